@@ -3,10 +3,12 @@
 #include "alerts/KSAlertItem.h"
 #include "alerts/KSAlertItemsController.h"
 #include "assistant/KSPolicyAggregator.h"
+#include "banners/KSDefaultBannerView.h"
 #include "base/KSLog.h"
 #include "core/Kestrine.h"
 #include "legacylock/KSAwayBulletinListItem.h"
 #include "legacylock/KSAwaySystemAlertItem.h"
+#include "legacylock/KSLockScreenNotificationBannerItemFactory.h"
 #include "legacylock/KSLockScreenNotificationCell.h"
 #include "legacylock/KSLockScreenNotificationListView.h"
 #include "legacylock/KSLockScreenPlugin.h"
@@ -19,11 +21,14 @@
 #include "scenes/KSSceneManagerCoordinator.h"
 
 #include "dispatch/DispatchQueue.h"
+#include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "kestrineuiservices/KSLockOverlayStylePropertiesFactory.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -124,6 +129,7 @@ void KSLockScreenNotificationListController::prepareForTeardown() {
     setView(nullptr);
     _deferredModelUpdate = nullptr;
     _actionContext = nullptr;
+    setActivePlugin(nullptr);
 }
 
 // --- State
@@ -228,6 +234,11 @@ void KSLockScreenNotificationListController::_addItem(const std::shared_ptr<KSAw
         if (const auto delegate = _delegate.lock())
             delegate->notificationListBecomingVisible(true);
     }
+    if (isUsingBanners() && KSLockScreenNotificationBannerItemFactory::sharedInstance()->supportsAwayListItem(item)) {
+        _bannerQueue.push_back(item);
+        if (_bannerTarget)
+            _bannerTarget->signalSource(sharedFromThis<KSLockScreenNotificationListController>());
+    }
 }
 
 void KSLockScreenNotificationListController::_modifyItem(const std::shared_ptr<KSAwayListItem>& item) {
@@ -254,6 +265,7 @@ void KSLockScreenNotificationListController::_removeItem(const std::shared_ptr<K
     if (found == _listItems.end())
         return;
     const long index = static_cast<long>(found - _listItems.begin());
+    std::erase(_bannerQueue, item);
     auto update = [this, item] {
         const auto at = std::find(_listItems.begin(), _listItems.end(), item);
         if (at != _listItems.end())
@@ -712,6 +724,11 @@ std::int64_t notificationBehaviorOf(const std::shared_ptr<KSLockScreenPlugin>& p
 // Behaviours 0 (untouched) and 3 (gives way to notifications) leave the list up.
 bool listVisibleForBehavior(std::int64_t behavior) { return behavior == 0 || behavior == 3; }
 
+// The plug-in shows the list's new items as banners instead.
+constexpr std::int64_t kBannerBehavior = 2;
+// The device's own screen, not a car screen.
+constexpr std::int64_t kDeviceBannerTargetIdiom = 0;
+
 } // namespace
 
 void KSLockScreenNotificationListController::setActivePlugin(const std::shared_ptr<KSLockScreenPlugin>& plugin) {
@@ -720,9 +737,86 @@ void KSLockScreenNotificationListController::setActivePlugin(const std::shared_p
     const auto oldBehavior = notificationBehaviorOf(_activePlugin);
     const auto newBehavior = notificationBehaviorOf(plugin);
     _activePlugin = plugin;
+    if ((oldBehavior == kBannerBehavior) != (newBehavior == kBannerBehavior))
+        _setUsingBanners(newBehavior == kBannerBehavior);
     const bool visible = listVisibleForBehavior(newBehavior);
     if (visible != listVisibleForBehavior(oldBehavior) && hasAnyContent()) {
         if (const auto delegate = this->delegate())
             delegate->notificationListBecomingVisible(visible);
     }
+}
+
+bool KSLockScreenNotificationListController::isUsingBanners() const {
+    return notificationBehaviorOf(_activePlugin) == kBannerBehavior;
+}
+
+void KSLockScreenNotificationListController::_setUsingBanners(bool usingBanners) {
+    KSLogCommon().info("Toggled banner enablement in the lockscreen: %@", usingBanners ? "YES" : "NO");
+    const auto manager = KSUIBannerTargetManager::sharedInstance();
+    if (usingBanners) {
+        manager->addObserver(sharedFromThis<KSLockScreenNotificationListController>());
+        for (const auto& target : manager->targets())
+            bannerTargetManagerDidAddTarget(*manager, target);
+    } else {
+        _bannerQueue.clear();
+        manager->removeObserver(this);
+        for (const auto& target : manager->targets())
+            bannerTargetManagerDidRemoveTarget(*manager, target);
+    }
+    if (const auto delegate = this->delegate())
+        delegate->bannerEnablementChanged();
+}
+
+void KSLockScreenNotificationListController::bannerTargetManagerDidAddTarget(
+    KSUIBannerTargetManager&, const std::shared_ptr<KSUIBannerTargetBase>& target) {
+    if (_bannerTarget || !target || target->bannerTargetIdiom() != kDeviceBannerTargetIdiom)
+        return;
+    _bannerTarget = target;
+    _bannerTarget->registerSource(sharedFromThis<KSLockScreenNotificationListController>());
+}
+
+void KSLockScreenNotificationListController::bannerTargetManagerDidRemoveTarget(
+    KSUIBannerTargetManager&, const std::shared_ptr<KSUIBannerTargetBase>& target) {
+    if (!target || target != _bannerTarget)
+        return;
+    const auto released = std::exchange(_bannerTarget, nullptr);
+    released->unregisterSource(sharedFromThis<KSLockScreenNotificationListController>());
+}
+
+std::shared_ptr<KSUIBannerItem> KSLockScreenNotificationListController::_bannerItemForFirstQueuedItem() const {
+    if (_bannerQueue.empty())
+        return nullptr;
+    auto self = std::const_pointer_cast<KSLockScreenNotificationListController>(
+        sharedFromThis<KSLockScreenNotificationListController>());
+    return KSLockScreenNotificationBannerItemFactory::sharedInstance()
+        ->bannerItemWithAwayListItemUnlockActionHandlerDelegate(_bannerQueue.front(), self, self);
+}
+
+std::shared_ptr<KSUIBannerItem>
+KSLockScreenNotificationListController::peekNextBannerItemForTarget(const KSUIBannerTargetBase&) {
+    return _bannerItemForFirstQueuedItem();
+}
+
+std::shared_ptr<KSUIBannerItem>
+KSLockScreenNotificationListController::dequeueNextBannerItemForTarget(const KSUIBannerTargetBase&) {
+    auto item = _bannerItemForFirstQueuedItem();
+    if (!_bannerQueue.empty())
+        _bannerQueue.pop_front();
+    return item;
+}
+
+std::shared_ptr<KSUIBannerView>
+KSLockScreenNotificationListController::newBannerViewForContext(const std::shared_ptr<KSUIBannerContext>& context) {
+    if (!context || context->source().get() != static_cast<KSUIBannerSource*>(this)) {
+        char reason[256];
+        std::snprintf(reason, sizeof reason, "%s sent to incorrect source(%p) -> %s", __func__,
+                      static_cast<const void*>(this), context ? context->description().c_str() : "(null)");
+        RaiseInternalInconsistency(reason);
+    }
+    return KSDefaultBannerView::withContext(context);
+}
+
+void KSLockScreenNotificationListController::bannerItemWasTapped(KSLockScreenNotificationBannerItem&) {
+    if (isUsingBanners() && _bannerTarget)
+        _bannerTarget->dismissCurrentBannerContextForSource(*this);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "legacylock/KSLockScreenNotificationBannerItem.h"
 #include "legacylock/KSLockScreenNotificationListDelegate.h"
 #include "legacylock/KSLockScreenNotificationViewDelegate.h"
 
 #include "alerts/KSAlertItemPresenter.h"
+#include "kestrineui/KSUIBannerTargetManager.h"
 #include "lock/KSLockScreenActionProvider.h"
 
 #include "tidings/TDObserver.h"
@@ -34,7 +36,9 @@ inline constexpr const char* KSMarkLockedBulletinsAsReadNotification =
 // queue, so a removal never overtakes an addition still being prepared. It
 // tells the lock screen when the list becomes visible or empty, and runs the
 // actions the user chooses: at once, after the passcode, or after unlock.
-// Main thread, except the bulletin entry points.
+// While the active plug-in asks for banners instead of the list, it feeds the
+// device's own banner target with its new items. Main thread, except the
+// bulletin entry points.
 class KSLockScreenPlugin;
 
 class KSLockScreenNotificationListController final : public TKViewController,
@@ -42,7 +46,10 @@ class KSLockScreenNotificationListController final : public TKViewController,
                                                      public KSLockScreenNotificationModel,
                                                      public KSLockScreenActionProvider,
                                                      public TDObserverDelegate,
-                                                     public KSAlertItemPresenter {
+                                                     public KSAlertItemPresenter,
+                                                     public KSUIBannerSource,
+                                                     public KSUIBannerTargetManagerObserver,
+                                                     public KSLockScreenNotificationBannerItemDelegate {
 public:
     // Where the user acted: the lock screen.
     static constexpr std::int64_t kLockScreenOrigin = 4;
@@ -74,6 +81,10 @@ public:
     // the list (any behaviour but 0 and 3).
     const std::shared_ptr<KSLockScreenPlugin>& activePlugin() const { return _activePlugin; }
     void setActivePlugin(const std::shared_ptr<KSLockScreenPlugin>& plugin);
+    // The active plug-in asks for banners (notification behaviour 2).
+    bool isUsingBanners() const;
+    const std::shared_ptr<KSUIBannerTargetBase>& bannerTarget() const { return _bannerTarget; }
+    const std::deque<std::shared_ptr<KSAwayListItem>>& bannerQueue() const { return _bannerQueue; }
     bool hasMissedUnreadNotifications() const { return _missedUnread; }
     void setIsOnscreen(bool onscreen);
     void setInScreenOffMode(bool screenOff);
@@ -132,6 +143,16 @@ public:
     void presentAlertItemAnimated(const std::shared_ptr<KSAlertItem>& alertItem, bool animated) override;
     void dismissAlertItemAnimated(const std::shared_ptr<KSAlertItem>& alertItem, bool animated) override;
 
+    // --- Banners (KSUIBannerSource, the target manager's observer, the items' delegate)
+    std::shared_ptr<KSUIBannerItem> peekNextBannerItemForTarget(const KSUIBannerTargetBase& target) override;
+    std::shared_ptr<KSUIBannerItem> dequeueNextBannerItemForTarget(const KSUIBannerTargetBase& target) override;
+    std::shared_ptr<KSUIBannerView> newBannerViewForContext(const std::shared_ptr<KSUIBannerContext>& context) override;
+    void bannerTargetManagerDidAddTarget(KSUIBannerTargetManager& manager,
+                                         const std::shared_ptr<KSUIBannerTargetBase>& target) override;
+    void bannerTargetManagerDidRemoveTarget(KSUIBannerTargetManager& manager,
+                                            const std::shared_ptr<KSUIBannerTargetBase>& target) override;
+    void bannerItemWasTapped(KSLockScreenNotificationBannerItem& item) override;
+
     // --- Snoozed alarms: the clock's pending requests
     void _scheduledClockPendingNotificationRequestsDidChange(
         const std::vector<UserNotificationRequestRef>& requests);
@@ -160,6 +181,8 @@ private:
     void _performModelUpdate(std::function<void()> update, const std::function<void()>& viewUpdate);
     void _dismissBulletinsForContext(const KSLockScreenActionContext& context);
     void _clearActionContextIfItBelongsToBulletinID(const std::string& bulletinID);
+    void _setUsingBanners(bool usingBanners);
+    std::shared_ptr<KSUIBannerItem> _bannerItemForFirstQueuedItem() const;
 
     std::weak_ptr<KSLockScreenNotificationListDelegate> _delegate;
     std::shared_ptr<KSLockScreenPlugin> _activePlugin;
@@ -170,6 +193,8 @@ private:
     std::function<void()> _deferredModelUpdate;
     bool _hasDeferredUpdateToClear = false;
     std::shared_ptr<KSLockScreenActionContext> _actionContext;
+    std::shared_ptr<KSUIBannerTargetBase> _bannerTarget;
+    std::deque<std::shared_ptr<KSAwayListItem>> _bannerQueue;
     bool _onscreen = false;
     bool _missedUnread = false;
     int _messagePrivacyRevealState = 0;

@@ -31,4 +31,6 @@ public:
                                                               const std::string& reason) {
         (void)item, (void)reason;
     }
+    // The list went to banners (a plug-in asks for them) or back.
+    virtual void bannerEnablementChanged() {}
 };

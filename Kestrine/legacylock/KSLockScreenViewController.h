@@ -276,6 +276,8 @@ public:
     // KSLockScreenNotificationListDelegate
     void attemptToUnlockUIFromNotification() override;
     void notificationListBecomingVisible(bool visible) override;
+    // While the list shows as banners, the list itself stays hidden.
+    void bannerEnablementChanged() override;
     std::shared_ptr<TKScrollView> lockScreenScrollView() override;
     void authenticateForNotificationActionWithCompletion(std::function<void(bool)> completion) override;
     // Full-screen bulletins (alarms), as the list asks.

@@ -13,6 +13,7 @@
 #include "lock/KSLockScreenManager.h"
 #include "statusbar/KSMainStatusBarStateProvider.h"
 
+#include "foundation/NotificationCenter.h"
 #include "toolkit/TKView.h"
 #include "toolkit/TKViewController.h"
 
@@ -127,6 +128,13 @@ void KSLockScreenViewController::pluginManagerWillUnloadPlugin(KSLockScreenPlugi
                                                                const std::shared_ptr<KSLockScreenPlugin>& plugin) {
     if (plugin)
         plugin->setOverlay(nullptr);
+}
+
+void KSLockScreenViewController::bannerEnablementChanged() {
+    const bool usingBanners = _notificationController && _notificationController->isUsingBanners();
+    if (const auto view = lockScreenViewIfLoaded())
+        view->setNotificationsHiddenForRequester(usingBanners, "KSNotificationListBannersEnabled");
+    NotificationCenter::defaultCenter()->post("KSDisplayBannerSuppressionChangedNotification");
 }
 
 void KSLockScreenViewController::pluginManagerActivePluginDidChange(KSLockScreenPluginManager&,

@@ -1,5 +1,7 @@
 #include "legacylock/KSCallLockScreenPlugin.h"
 #include "legacylock/KSLockScreenPlugin.h"
+#include "legacylock/KSLockScreenNotificationBannerItem.h"
+#include "legacylock/KSLockScreenNotificationListController.h"
 #include "legacylock/KSLockScreenPluginManager.h"
 #include "legacylock/KSLockScreenPluginNotifications.h"
 #include "legacylock/KSLockScreenPluginOverlayContext.h"
@@ -12,7 +14,9 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/PropertyList.h"
 #include "harness/TestEnvironment.h"
+#include "alerts/KSAlertItem.h"
 #include "kestrinefoundation/KSFUserAuthenticationController.h"
+#include "kestrineui/KSUIBannerTargetManager.h"
 #include "sillwork/SWPluginClassRegistry.h"
 #include "sillwork/SWPluginManager.h"
 #include "toolkit/TKView.h"
@@ -34,6 +38,7 @@ struct PluginSetup {
     std::int64_t backgroundStyle = 0;
     std::int64_t presentationStyle = 2;
     bool handlesEvents = false;
+    std::int64_t notificationBehavior = 0;
 };
 PluginSetup nextSetup;
 
@@ -46,6 +51,7 @@ public:
         appearance->setRestrictedCapabilities(setup.restricted);
         appearance->setBackgroundStyle(setup.backgroundStyle);
         appearance->setPresentationStyle(setup.presentationStyle);
+        appearance->setNotificationBehavior(setup.notificationBehavior);
     }
 
     std::shared_ptr<KSLockScreenPluginAgent> pluginAgent() const override { return agent.lock(); }
@@ -366,6 +372,106 @@ TEST_F(KSLockScreenPluginHostTests, ATransitionRunsEachAuxiliaryAnimationOnce) {
         "-[KSLockScreenPluginTransition _addToView] Lock screen view controller is not of expected type: "
         "KSLockScreenViewControllerBase"));
     EXPECT_EQ(activations, 1);
+}
+
+// A banner target that records what its sources do.
+class RecordingBannerTarget final : public KSUIBannerTargetImplementation {
+public:
+    explicit RecordingBannerTarget(std::int64_t idiom) : idiom(idiom) {}
+    void registerSource(const std::shared_ptr<KSUIBannerSource>& source) override { sources.push_back(source); }
+    void unregisterSource(const std::shared_ptr<KSUIBannerSource>& source) override { std::erase(sources, source); }
+    void modallyPresentBannerWithContext(const std::shared_ptr<KSUIBannerContext>&) override {}
+    bool isShowingModalBanner() const override { return false; }
+    void signalSource(const std::shared_ptr<KSUIBannerSource>&) override { ++signals; }
+    std::shared_ptr<KSUIBannerContext> currentBannerContextForSource(const KSUIBannerSource&) const override {
+        return nullptr;
+    }
+    void dismissCurrentBannerContextForSource(const KSUIBannerSource&) override { ++dismissals; }
+    void cacheBannerForContextWithCompletion(const std::shared_ptr<KSUIBannerContext>&,
+                                             std::function<void()>) override {}
+    void removeCachedBannerForContext(const std::shared_ptr<KSUIBannerContext>&) override {}
+    const void* bannerTargetIdentifier() const override { return this; }
+    std::int64_t bannerTargetIdiom() const override { return idiom; }
+
+    std::int64_t idiom;
+    std::vector<std::shared_ptr<KSUIBannerSource>> sources;
+    int signals = 0;
+    int dismissals = 0;
+};
+
+class RecordingListDelegate final : public KSLockScreenNotificationListDelegate {
+public:
+    void attemptToUnlockUIFromNotification() override {}
+    void notificationListBecomingVisible(bool visible) override { visibility.push_back(visible); }
+    std::shared_ptr<TKScrollView> lockScreenScrollView() override { return nullptr; }
+    void authenticateForNotificationActionWithCompletion(std::function<void(bool)> completion) override {
+        completion(false);
+    }
+    void bannerEnablementChanged() override { ++bannerChanges; }
+
+    std::vector<bool> visibility;
+    int bannerChanges = 0;
+};
+
+class TitledAlertItem final : public KSAlertItem {};
+
+TEST_F(KSLockScreenPluginTests, APluginThatAsksForBannersGetsTheListsNewItemsAsBannersOnTheDevicesOwnTarget) {
+    const auto manager = KSUIBannerTargetManager::sharedInstance();
+    const auto carTarget = std::make_shared<RecordingBannerTarget>(1);
+    const auto deviceTarget = std::make_shared<RecordingBannerTarget>(0);
+    manager->_registerTargetImplementation(carTarget);
+    manager->_registerTargetImplementation(deviceTarget);
+    const auto list = KSLockScreenNotificationListController::make();
+    const auto listDelegate = std::make_shared<RecordingListDelegate>();
+    list->setDelegate(listDelegate);
+    const auto before = std::make_shared<TitledAlertItem>();
+    list->presentAlertItemAnimated(before, false);
+    listDelegate->visibility.clear();
+
+    const auto plain = enable("Plain");
+    const auto banners = enable("Banners", {.notificationBehavior = 2});
+    list->setActivePlugin(plain);
+    EXPECT_FALSE(list->isUsingBanners());
+    list->setActivePlugin(banners);
+    EXPECT_TRUE(list->isUsingBanners());
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage("Toggled banner enablement in the lockscreen: YES"));
+    EXPECT_EQ(listDelegate->bannerChanges, 1);
+    EXPECT_EQ(listDelegate->visibility, std::vector<bool>{false}) << "the list with content goes away";
+    EXPECT_EQ(list->bannerTarget(), deviceTarget) << "a car screen's target is not the lock screen's";
+    EXPECT_TRUE(carTarget->sources.empty());
+    ASSERT_EQ(deviceTarget->sources.size(), 1u);
+    EXPECT_EQ(list->peekNextBannerItemForTarget(*deviceTarget), nullptr) << "items from before stay in the list";
+
+    const auto arrived = std::make_shared<TitledAlertItem>();
+    list->presentAlertItemAnimated(arrived, false);
+    EXPECT_EQ(deviceTarget->signals, 1);
+    const auto peeked = std::dynamic_pointer_cast<KSLockScreenNotificationBannerItem>(
+        list->peekNextBannerItemForTarget(*deviceTarget));
+    ASSERT_NE(peeked, nullptr);
+    EXPECT_EQ(list->bannerQueue().size(), 1u) << "a peek leaves the queue alone";
+    const auto banner = std::dynamic_pointer_cast<KSLockScreenNotificationBannerItem>(
+        list->dequeueNextBannerItemForTarget(*deviceTarget));
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->listItem(), peeked->listItem());
+    EXPECT_TRUE(list->bannerQueue().empty());
+    EXPECT_EQ(banner->delegate(), list);
+    list->bannerItemWasTapped(*banner);
+    EXPECT_EQ(deviceTarget->dismissals, 1);
+    const auto context = std::make_shared<KSUIBannerContext>(nullptr, banner);
+    EXPECT_THROW(list->newBannerViewForContext(context), InternalInconsistencyException)
+        << "a context of another source is refused";
+
+    list->presentAlertItemAnimated(std::make_shared<TitledAlertItem>(), false);
+    list->setActivePlugin(banners);
+    EXPECT_EQ(listDelegate->bannerChanges, 1) << "the same plug-in again changes nothing";
+    list->setActivePlugin(plain);
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage("Toggled banner enablement in the lockscreen: NO"));
+    EXPECT_EQ(listDelegate->bannerChanges, 2);
+    EXPECT_EQ(listDelegate->visibility, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(list->bannerQueue().empty()) << "leaving banners empties the queue";
+    EXPECT_EQ(list->bannerTarget(), nullptr);
+    EXPECT_TRUE(deviceTarget->sources.empty());
+    list->prepareForTeardown();
 }
 
 } // namespace
