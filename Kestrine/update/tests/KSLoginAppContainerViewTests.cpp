@@ -1,9 +1,15 @@
 #include "update/KSLoginAppContainerView.h"
+#include "update/KSLoginAppContainerOverlayWrapperView.h"
 
 #include "legacylock/KSLockScreenBatteryChargingView.h"
 #include "legacylock/KSLockScreenDeviceInformationTextView.h"
+#include "legacylock/KSLockOverlayView.h"
 
+#include "graphics/TKColor.h"
 #include "kestrinefoundation/KSFLockScreenMetrics.h"
+#include "kestrineuiservices/KSLockOverlayStylePropertiesFactory.h"
+#include "toolkit/TKBackdropView.h"
+#include "toolkit/TKBackdropViewSettings.h"
 #include "toolkit/TKLegibilitySettings.h"
 
 #include <gtest/gtest.h>
@@ -96,4 +102,30 @@ TEST(KSLoginAppContainerViewTests, TheChargingViewTakesTheLegibilitySettings) {
     view->setBatteryChargingView(charging);
     ASSERT_NE(charging->legibilitySettings(), nullptr);
     EXPECT_TRUE(charging->legibilitySettings()->isEqual(*settings));
+}
+
+TEST(KSLoginAppContainerViewTests, AnOverlayWrapperPutsItsOverlayOnTheBackdropItsStyleAsksFor) {
+    const auto overlay = KSLockOverlayView::withFrameStyle({0, 0, 10, 10}, 3);
+    const auto wrapper = KSLoginAppContainerOverlayWrapperView::make({0, 0, 320, 480}, overlay);
+    const KSLockOverlayStyleProperties properties =
+        overlay->underlayPropertiesFactory()->propertiesWithDeviceDefaultGraphicsQuality();
+    const auto& backdrop = wrapper->backdropView();
+    EXPECT_EQ(backdrop->blurRadius(), properties.blurRadius);
+    ASSERT_NE(backdrop->tintColor(), nullptr);
+    EXPECT_DOUBLE_EQ(backdrop->tintColor()->alpha(), properties.tintAlpha);
+    EXPECT_EQ(backdrop->inputSettings()->style, TKBackdropViewSettings::kPrivateStyleClear);
+    ASSERT_EQ(wrapper->subviews().size(), 2U);
+    EXPECT_EQ(wrapper->subviews().front(), backdrop);
+    EXPECT_EQ(wrapper->subviews().back(), overlay);
+
+    const auto pluginView = plainView();
+    const auto pluginWrapper = KSLoginAppContainerPluginWrapperView::make({0, 0, 320, 480}, wrapper, pluginView);
+    pluginWrapper->layoutSubviews();
+    wrapper->layoutSubviews();
+    EXPECT_EQ(pluginWrapper->subviews().back(), pluginView);
+    for (const auto& view : {std::shared_ptr<TKView>(wrapper), pluginView}) {
+        EXPECT_EQ(view->frame(), pluginWrapper->bounds());
+    }
+    EXPECT_EQ(overlay->frame(), wrapper->bounds());
+    EXPECT_EQ(backdrop->frame(), wrapper->bounds());
 }
