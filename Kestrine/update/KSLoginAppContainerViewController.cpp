@@ -2,6 +2,8 @@
 
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSOrientationLockManager.h"
+#include "statusbar/KSAppStatusBarSettings.h"
+#include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "statusbar/KSStatusBarStateAggregator.h"
 #include "update/KSLoginAppContainerView.h"
 
@@ -80,4 +82,51 @@ void KSLoginAppContainerViewController::sceneUpdatedStatusBarUserName(std::optio
 void KSLoginAppContainerViewController::sceneUpdatedRotationMode(std::int64_t mode) {
     KS_ASSERT_MAIN_THREAD();
     KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(mode == 1, kRotationLockReason);
+}
+
+void KSLoginAppContainerViewController::activate() {
+    KSLockScreenViewControllerBase::activate();
+    _reallyAcquireStatusBarAssertionIfNecessaryInitiallyVisible(false);
+}
+
+void KSLoginAppContainerViewController::deactivate() {
+    KSLockScreenViewControllerBase::deactivate();
+    _relinquishStatusBarAssertion();
+}
+
+void KSLoginAppContainerViewController::_reallyAcquireStatusBarAssertionIfNecessaryInitiallyVisible(bool visible) {
+    if (!_statusBarAssertion) {
+        _statusBarAssertion = std::make_shared<KSAppStatusBarSettingsAssertion>(!visible, kStatusBarAssertionLevel,
+                                                                                kStatusBarAssertionReason);
+    }
+}
+
+void KSLoginAppContainerViewController::_relinquishStatusBarAssertion() {
+    if (_statusBarAssertion) {
+        _statusBarAssertion->invalidate();
+        _statusBarAssertion = nullptr;
+    }
+}
+
+void KSLoginAppContainerViewController::_setStatusBarAlpha(double alpha) {
+    _statusBarAssertion->modifySettingsWithBlock(
+        [alpha](KSMutableAppStatusBarSettings& settings) { settings.setAlpha(alpha); });
+}
+
+void KSLoginAppContainerViewController::_showStatusBarForReason(const std::string& reason) {
+    KS_ASSERT_MAIN_THREAD();
+    if (!_statusBarReasons.insert(reason).second) {
+        return;
+    }
+    _reallyAcquireStatusBarAssertionIfNecessaryInitiallyVisible(true);
+    _setStatusBarAlpha(1);
+}
+
+void KSLoginAppContainerViewController::_hideStatusBarForReason(const std::string& reason) {
+    KS_ASSERT_MAIN_THREAD();
+    if (_statusBarReasons.erase(reason) == 0 || !_statusBarReasons.empty()) {
+        return;
+    }
+    _reallyAcquireStatusBarAssertionIfNecessaryInitiallyVisible(false);
+    _setStatusBarAlpha(0);
 }

@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
+class KSAppStatusBarSettingsAssertion;
 class KSLoginAppContainerView;
 
 // The lock-screen controller of a login session, which shows the login
@@ -19,6 +21,9 @@ class KSLoginAppContainerView;
 // when the login application has finished launching. Main thread only.
 class KSLoginAppContainerViewController final : public KSLockScreenViewControllerBase {
 public:
+    // The level and reason of the container's status-bar assertion.
+    static constexpr unsigned kStatusBarAssertionLevel = 8;
+    static constexpr const char* kStatusBarAssertionReason = "login";
     // Why the login application keeps the shell from rotating.
     static constexpr const char* kRotationLockReason = "LoginAppDisablingRotation";
 
@@ -49,7 +54,23 @@ public:
     bool hasTranslucentBackground() const override { return true; }
     bool showsKestrineStatusBar() const override { return false; }
 
+    // Active, the container holds a status-bar assertion, hidden at first.
+    void activate() override;
+    void deactivate() override;
+    // The status bar shows while any reason asks for it (reasons are a set).
+    void _showStatusBarForReason(const std::string& reason);
+    void _hideStatusBarForReason(const std::string& reason);
+    const std::shared_ptr<KSAppStatusBarSettingsAssertion>& _statusBarSettingsAssertion() const {
+        return _statusBarAssertion;
+    }
+
 private:
+    void _reallyAcquireStatusBarAssertionIfNecessaryInitiallyVisible(bool visible);
+    void _relinquishStatusBarAssertion();
+    void _setStatusBarAlpha(double alpha);
+
+    std::shared_ptr<KSAppStatusBarSettingsAssertion> _statusBarAssertion;
+    std::set<std::string> _statusBarReasons;
     std::shared_ptr<KSLoginAppContainerView> _containerView;
     std::int64_t _idleTimerMode = 0;
     ObserverList<KSLoginAppContainerViewControllerObserver> _loginObservers;

@@ -4,9 +4,11 @@
 #include "backlight/KSOrientationLockManager.h"
 #include "base/KSDefaults.h"
 #include "lock/KSLockScreenManager.h"
+#include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "update/KSUserSessionController.h"
 
 #include "foundation/SingletonRegistry.h"
+#include "toolkit/TKScreen.h"
 #include "kestrinefoundation/KSMultiUserDefaults.h"
 
 #include <gtest/gtest.h>
@@ -96,4 +98,30 @@ TEST(KSLoginAppContainerViewControllerTests, TheLoginApplicationSetsTheIdleTimer
         EXPECT_EQ(orientationLock->lockOverrideReasons().count(KSLoginAppContainerViewController::kRotationLockReason),
                   mode == 1 ? 1U : 0U);
     }
+}
+
+TEST(KSLoginAppContainerViewControllerTests, TheStatusBarShowsWhileAnyReasonAsksAndGoesWithTheContainer) {
+    const auto container = std::make_shared<KSLoginAppContainerViewController>();
+    container->_setTargetScreen(TKScreen::mainScreen());
+    container->activate();
+    const auto assertion = container->_statusBarSettingsAssertion();
+    ASSERT_NE(assertion, nullptr);
+    EXPECT_EQ(assertion->level(), KSLoginAppContainerViewController::kStatusBarAssertionLevel);
+    EXPECT_TRUE(assertion->statusBarHidden());
+
+    container->_showStatusBarForReason("SeekwardLockScreen");
+    container->_showStatusBarForReason("SeekwardLockScreen");
+    container->_showStatusBarForReason("other");
+    EXPECT_FALSE(assertion->statusBarHidden());
+    container->_hideStatusBarForReason("SeekwardLockScreen");
+    EXPECT_FALSE(assertion->statusBarHidden());
+    container->_hideStatusBarForReason("absent");
+    EXPECT_FALSE(assertion->statusBarHidden());
+    container->_hideStatusBarForReason("other");
+    EXPECT_TRUE(assertion->statusBarHidden());
+    EXPECT_EQ(container->_statusBarSettingsAssertion(), assertion);
+
+    container->deactivate();
+    EXPECT_FALSE(assertion->isValid());
+    EXPECT_EQ(container->_statusBarSettingsAssertion(), nullptr);
 }
