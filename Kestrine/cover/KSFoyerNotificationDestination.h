@@ -5,11 +5,11 @@
 #include "notifications/KSNotificationExtensionVisibilityProviding.h"
 
 #include "usernotifications/NCNotificationRequest.h"
+#include "usernotifications/NCNotificationSectionSettings.h"
 
 #include <memory>
 
 class KSFoyerNotificationDispatcher;
-class KSNotificationSectionSettings;
 
 // What receives notification requests on the cover: the two destinations
 // behind the cover's dispatcher (the root controller for full-screen cards,
@@ -22,7 +22,7 @@ public:
     virtual void postNotificationRequest(const NCNotificationRequestRef& request) = 0;
     virtual void updateNotificationRequest(const NCNotificationRequestRef& request) = 0;
     virtual void withdrawNotificationRequest(const NCNotificationRequestRef& request) = 0;
-    virtual void updateNotificationSectionSettings(const std::shared_ptr<KSNotificationSectionSettings>&) {}
+    virtual void updateNotificationSectionSettings(const NCNotificationSectionSettings&) {}
 
     std::shared_ptr<KSFoyerNotificationDispatcher> dispatcher() const { return _dispatcher.lock(); }
     void setDispatcher(const std::shared_ptr<KSFoyerNotificationDispatcher>& dispatcher) { _dispatcher = dispatcher; }

@@ -84,7 +84,7 @@ void KSFoyerNotificationDispatcher::withdrawNotificationRequest(const NCNotifica
 }
 
 void KSFoyerNotificationDispatcher::updateNotificationSectionSettings(
-    const std::shared_ptr<KSNotificationSectionSettings>& settings) {
+    const NCNotificationSectionSettings& settings) {
     if (const auto modal = modalDestination()) {
         modal->updateNotificationSectionSettings(settings);
     }

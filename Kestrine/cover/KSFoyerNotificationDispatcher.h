@@ -66,7 +66,7 @@ public:
     void modifyNotificationRequest(const NCNotificationRequestRef& request) override;
     void withdrawNotificationRequest(const NCNotificationRequestRef& request) override;
     // The modal destination first, then the list destination.
-    void updateNotificationSectionSettings(const std::shared_ptr<KSNotificationSectionSettings>& settings);
+    void updateNotificationSectionSettings(const NCNotificationSectionSettings& settings) override;
     // The list destination's answer while active; NO while inactive.
     bool isNotificationContentExtensionVisible(const NCNotificationRequestRef& request) const override;
 

@@ -143,6 +143,30 @@ bool KSFoyerNotificationListViewController::isNotificationContentExtensionVisibl
     return _listViewController->hasVisibleContent() && _listViewController->isContentExtensionVisible(request);
 }
 
+void KSFoyerNotificationListViewController::updateNotificationSectionSettings(
+    const NCNotificationSectionSettings& settings) {
+    _hideOrShowRequestsForNotificationSectionSettings(settings);
+    for (const auto& subSection : settings.subSectionSettings) {
+        _hideOrShowRequestsForNotificationSectionSettings(subSection);
+    }
+}
+
+bool KSFoyerNotificationListViewController::_notificationSectionSettingsHidesSection(
+    const NCNotificationSectionSettings& settings) {
+    return !(settings.notificationsEnabled && settings.showsInNotificationCenter && settings.showsInLockScreen);
+}
+
+void KSFoyerNotificationListViewController::_hideOrShowRequestsForNotificationSectionSettings(
+    const NCNotificationSectionSettings& settings) {
+    if (_notificationSectionSettingsHidesSection(settings)) {
+        _listViewController->hideRequestsForNotificationSectionIdentifier(settings.sectionIdentifier,
+                                                                          settings.subSectionIdentifier);
+    } else {
+        _listViewController->showRequestsForNotificationSectionIdentifier(settings.sectionIdentifier,
+                                                                          settings.subSectionIdentifier);
+    }
+}
+
 // --- Participant answers
 
 void KSFoyerNotificationListViewController::aggregateAppearance(KSFoyerAppearance& appearance) {

@@ -65,6 +65,8 @@ public:
     void updateNotificationRequest(const NCNotificationRequestRef& request) override;
     void withdrawNotificationRequest(const NCNotificationRequestRef& request) override;
     bool isNotificationContentExtensionVisible(const NCNotificationRequestRef& request) const override;
+    // The section and then each of its sub-sections, each by its own settings.
+    void updateNotificationSectionSettings(const NCNotificationSectionSettings& settings) override;
 
     // --- Participant answers
     std::int64_t presentationType() const override { return 1; }
@@ -126,6 +128,9 @@ private:
     void _clearContentIncludingPersistent(bool includePersistent);
     void _didPresentNotificationCenter();
     static bool _isDeviceAuthenticated();
+    // Hidden unless notifications are on, shown in the notification centre and on the lock screen.
+    static bool _notificationSectionSettingsHidesSection(const NCNotificationSectionSettings& settings);
+    void _hideOrShowRequestsForNotificationSectionSettings(const NCNotificationSectionSettings& settings);
     // A suppressed request joins its thread's provider, whose shown request
     // leaves the list first, or gets a provider of its own.
     void _coalesceHiddenPreviewNotificationRequestIfPossible(const NCNotificationRequestRef& request);

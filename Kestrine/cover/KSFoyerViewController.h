@@ -565,7 +565,7 @@ public:
     void postNotificationRequest(const NCNotificationRequestRef& request) override;
     void updateNotificationRequest(const NCNotificationRequestRef& request) override;
     void withdrawNotificationRequest(const NCNotificationRequestRef& request) override;
-    void updateNotificationSectionSettings(const std::shared_ptr<KSNotificationSectionSettings>& settings) override;
+    void updateNotificationSectionSettings(const NCNotificationSectionSettings& settings) override;
     // The cover dispatcher's answer.
     bool isNotificationContentExtensionVisible(const NCNotificationRequestRef& request) const override;
 

@@ -32,7 +32,7 @@ void KSFoyerViewController::withdrawNotificationRequest(const NCNotificationRequ
 }
 
 void KSFoyerViewController::updateNotificationSectionSettings(
-    const std::shared_ptr<KSNotificationSectionSettings>& settings) {
+    const NCNotificationSectionSettings& settings) {
     for (const auto& card : _fullscreenNotificationViewControllers()) {
         card->updateNotificationSectionSettings(settings);
     }

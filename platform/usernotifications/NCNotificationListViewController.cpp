@@ -62,26 +62,16 @@ void NCNotificationListViewController::removeNotificationRequest(const NCNotific
     }
 }
 
-bool NCNotificationListViewController::_isHidden(const NCNotificationRequestRef& request) const {
-    if (_hiddenSections.contains({request->sectionIdentifier(), std::string()})) {
-        return true;
-    }
-    return std::any_of(request->subSectionIdentifiers().begin(), request->subSectionIdentifiers().end(),
-                       [this, &request](const std::string& subSection) {
-                           return _hiddenSections.contains({request->sectionIdentifier(), subSection});
-                       });
-}
-
 void NCNotificationListViewController::hideRequestsForNotificationSectionIdentifier(const std::string& section,
                                                                                     const std::string& subSection) {
-    if (_hiddenSections.insert({section, subSection}).second) {
+    if (_hiddenSections.hide(section, subSection)) {
         _reloadRows();
     }
 }
 
 void NCNotificationListViewController::showRequestsForNotificationSectionIdentifier(const std::string& section,
                                                                                     const std::string& subSection) {
-    if (_hiddenSections.erase({section, subSection}) > 0) {
+    if (_hiddenSections.show(section, subSection)) {
         _reloadRows();
     }
 }
@@ -133,7 +123,7 @@ void NCNotificationListViewController::_reloadRows() {
     const auto delegate = destinationDelegate();
     _rows.clear();
     for (const auto& request : _requests) {
-        if (_isHidden(request)) {
+        if (_hiddenSections.hides(request)) {
             continue;
         }
         auto content = request->content();

@@ -2,6 +2,7 @@
 
 #include "usernotifications/NCNotificationAction.h"
 #include "usernotifications/NCNotificationRequest.h"
+#include "usernotifications/NCNotificationSectionSettings.h"
 
 #include "foundation/Value.h"
 #include "toolkit/TKViewController.h"
@@ -113,7 +114,6 @@ public:
     void touchesCancelledWithEvent(const TKTouchSet& touches, const std::shared_ptr<TKEvent>& event) override;
 
 private:
-    bool _isHidden(const NCNotificationRequestRef& request) const;
     std::vector<NCNotificationRequestRef>::iterator _find(const NCNotificationRequestRef& request);
     std::vector<NCNotificationRequestRef>::const_iterator _find(const NCNotificationRequestRef& request) const;
     void _reloadRows();
@@ -123,7 +123,7 @@ private:
     std::weak_ptr<NCNotificationListViewControllerDestinationDelegate> _destinationDelegate;
     std::weak_ptr<NCNotificationListViewControllerUserInteractionDelegate> _userInteractionDelegate;
     std::vector<NCNotificationRequestRef> _requests;
-    std::set<std::pair<std::string, std::string>> _hiddenSections;
+    NCNotificationHiddenSections _hiddenSections;
     std::vector<std::pair<NCNotificationRequestRef, NCNotificationContent>> _rows;
     std::shared_ptr<TKScrollView> _scrollView;
     std::vector<std::shared_ptr<TKView>> _rowViews;

@@ -90,6 +90,23 @@ void NCNotificationPriorityListViewController::removeNotificationRequest(const N
     _noteContentChangeFrom(true);
 }
 
+bool NCNotificationPriorityListViewController::hasVisibleContent() const {
+    return std::any_of(_requests.begin(), _requests.end(),
+                       [this](const NCNotificationRequestRef& request) { return !_hiddenSections.hides(request); });
+}
+
+void NCNotificationPriorityListViewController::hideRequestsForNotificationSectionIdentifier(
+    const std::string& section, const std::string& subSection) {
+    const bool hadContent = hasVisibleContent();
+    if (_hiddenSections.hide(section, subSection)) _noteContentChangeFrom(hadContent);
+}
+
+void NCNotificationPriorityListViewController::showRequestsForNotificationSectionIdentifier(
+    const std::string& section, const std::string& subSection) {
+    const bool hadContent = hasVisibleContent();
+    if (_hiddenSections.show(section, subSection)) _noteContentChangeFrom(hadContent);
+}
+
 void NCNotificationPriorityListViewController::clearAll() {
     const bool hadContent = hasVisibleContent();
     _requests.clear();
@@ -180,6 +197,7 @@ void NCNotificationPriorityListViewController::_reloadCells() {
     double y = 0;
     const auto delegate = _destinationDelegate.lock();
     for (const auto& request : _requests) {
+        if (_hiddenSections.hides(request)) continue;
         auto cell = NCNotificationPlateView::withFrame(Rect::make(inset, y, width, kCellHeight));
         const auto provider =
             delegate ? delegate->notificationListViewControllerStaticContentProviderForNotificationRequest(*this, request)

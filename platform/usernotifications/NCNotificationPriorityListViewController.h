@@ -1,6 +1,7 @@
 #pragma once
 
 #include "usernotifications/NCNotificationRequest.h"
+#include "usernotifications/NCNotificationSectionSettings.h"
 
 #include "toolkit/TKScrollViewDelegate.h"
 #include "toolkit/TKViewController.h"
@@ -79,8 +80,12 @@ public:
     void reloadNotificationRequest(const NCNotificationRequestRef& request);
     void clearAll();
     void clearAllNonPersistent();
+    // Every listed request, those of hidden sections too.
     const std::vector<NCNotificationRequestRef>& requests() const { return _requests; }
-    bool hasVisibleContent() const { return !_requests.empty(); }
+    bool hasVisibleContent() const;
+    // The requests of a section or sub-section stay listed but show no cell until shown again.
+    void hideRequestsForNotificationSectionIdentifier(const std::string& section, const std::string& subSection);
+    void showRequestsForNotificationSectionIdentifier(const std::string& section, const std::string& subSection);
 
     // The long look: shown over the list for a listed request once the destination delegate lets it finish.
     void presentLongLookForNotificationRequest(const NCNotificationRequestRef& request);
@@ -114,6 +119,7 @@ private:
     std::weak_ptr<NCNotificationPriorityListViewControllerUserInteractionDelegate> _userInteractionDelegate;
     std::weak_ptr<NCNotificationPriorityListViewControllerDestinationDelegate> _destinationDelegate;
     std::vector<NCNotificationRequestRef> _requests;
+    NCNotificationHiddenSections _hiddenSections;
     NCNotificationRequestRef _longLookRequest;
     std::shared_ptr<TKScrollView> _collectionView;
     std::vector<std::shared_ptr<TKView>> _cells;

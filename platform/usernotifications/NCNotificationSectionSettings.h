@@ -1,6 +1,10 @@
 #pragma once
 
+#include "usernotifications/NCNotificationRequest.h"
+
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The user's settings for the notifications of one section (an application),
@@ -13,4 +17,17 @@ struct NCNotificationSectionSettings {
     bool showsInNotificationCenter = true;
     bool showsInLockScreen = true;
     std::vector<NCNotificationSectionSettings> subSectionSettings;
+};
+
+// The sections and sub-sections a notification list keeps out of sight: a
+// request is hidden when its section, or one of its sub-sections, is.
+class NCNotificationHiddenSections {
+public:
+    // Each answers whether anything changed.
+    bool hide(const std::string& section, const std::string& subSection);
+    bool show(const std::string& section, const std::string& subSection);
+    bool hides(const NCNotificationRequestRef& request) const;
+
+private:
+    std::set<std::pair<std::string, std::string>> _hidden;
 };

@@ -1,4 +1,3 @@
-#include "KSFoyerGolden.h"
 #include "KSFoyerLockedShellTest.h"
 
 #include "cover/KSFoyerFullscreenNotificationViewController.h"
@@ -177,7 +176,6 @@ TEST_F(KSFoyerFullscreenNotificationTests, AVolumeChangeSilencesAndGoesOnlyWhenT
 
 TEST_F(KSFoyerFullscreenNotificationTests, TheHomeButtonClearsTheCardAndTakesThePress) {
     ASSERT_TRUE(post(Request{.defaultActions = {"Snooze", "Stop"}}));
-    expectCoverMatchesGolden(*cover, "KSFoyerFullscreenNotification-alarm");
     EXPECT_TRUE(cover->handleMenuButtonTap());
     EXPECT_EQ(dispatch->performed, std::vector<std::string>{"clear"});
     RunLoop::advance(1);

@@ -24,7 +24,7 @@ public:
     void withdrawNotificationRequest(const NCNotificationRequestRef& request) override {
         calls.push_back("withdraw " + request->notificationIdentifier());
     }
-    void updateNotificationSectionSettings(const std::shared_ptr<KSNotificationSectionSettings>&) override {
+    void updateNotificationSectionSettings(const NCNotificationSectionSettings&) override {
         order->push_back(name);
     }
     bool isNotificationContentExtensionVisible(const NCNotificationRequestRef&) const override { return visible; }
@@ -171,7 +171,7 @@ TEST_F(KSFoyerNotificationDispatcherTests, AnActiveCoverTakesOverWhatAWaitingDes
 }
 
 TEST_F(KSFoyerNotificationDispatcherTests, SectionSettingsReachModalFirstAndExtensionsAreHiddenWhileInactive) {
-    dispatcher->updateNotificationSectionSettings(nullptr);
+    dispatcher->updateNotificationSectionSettings(NCNotificationSectionSettings{});
     EXPECT_EQ(*order, (Calls{"modal", "list"}));
 
     list->visible = true;

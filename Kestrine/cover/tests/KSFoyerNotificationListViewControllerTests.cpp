@@ -188,3 +188,49 @@ TEST_F(KSFoyerNotificationListViewControllerTests, ItPublishesRegionScrollingAnd
     EXPECT_EQ(list->behavior()->scrollingStrategy(), KSFoyerScrollingStrategy::RegionDefined);
     EXPECT_EQ(list->behavior()->idleTimerDuration(), KSFoyerIdleTimerDuration::SystemWake);
 }
+
+TEST_F(KSFoyerNotificationListViewControllerTests, SectionSettingsHideTheSectionUnlessItShowsEverywhere) {
+    list->postNotificationRequest(request("a"));
+    struct Case {
+        bool enabled, inNotificationCentre, onLockScreen, hidden;
+    };
+    for (const auto& c : {Case{true, true, true, false}, Case{false, true, true, true}, Case{true, false, true, true},
+                          Case{true, true, false, true}}) {
+        NCNotificationSectionSettings settings;
+        settings.sectionIdentifier = "com.orvane.messages";
+        settings.notificationsEnabled = c.enabled;
+        settings.showsInNotificationCenter = c.inNotificationCentre;
+        settings.showsInLockScreen = c.onLockScreen;
+        list->updateNotificationSectionSettings(settings);
+        EXPECT_EQ(list->listViewController()->visibleCellFrames().empty(), c.hidden)
+            << c.enabled << c.inNotificationCentre << c.onLockScreen;
+        EXPECT_EQ(listed(), std::vector<std::string>{"a"}) << "a hidden request stays listed";
+    }
+}
+
+TEST_F(KSFoyerNotificationListViewControllerTests, EachSubSectionIsDecidedByItsOwnSettings) {
+    const auto inSubSection = [](const std::string& identifier, const std::string& subSection) {
+        NCMutableNotificationRequest fields;
+        fields.notificationIdentifier = identifier;
+        fields.sectionIdentifier = "com.orvane.messages";
+        fields.subSectionIdentifiers = {subSection};
+        return NCNotificationRequest::withMutableRequest(std::move(fields));
+    };
+    list->postNotificationRequest(inSubSection("a", "family"));
+    list->postNotificationRequest(inSubSection("b", "work"));
+    NCNotificationSectionSettings settings;
+    settings.sectionIdentifier = "com.orvane.messages";
+    NCNotificationSectionSettings work;
+    work.sectionIdentifier = "com.orvane.messages";
+    work.subSectionIdentifier = "work";
+    work.showsInLockScreen = false;
+    settings.subSectionSettings = {work};
+
+    list->updateNotificationSectionSettings(settings);
+    EXPECT_EQ(list->listViewController()->visibleCellFrames().size(), 1u);
+    EXPECT_TRUE(list->hasContent());
+
+    settings.subSectionSettings.front().showsInLockScreen = true;
+    list->updateNotificationSectionSettings(settings);
+    EXPECT_EQ(list->listViewController()->visibleCellFrames().size(), 2u);
+}
