@@ -35,6 +35,10 @@ inline constexpr std::string_view KSAssistantVisibilityDidChangeNotification =
     "KSAssistantVisibilityDidChangeNotification";
 inline constexpr std::string_view KSAssistantIsRunningDidChangeNotification =
     "KSAssistantIsRunningDidChangeNotification";
+// Posted by the application object, with the strings as user info (null to
+// clear them), for the assistant's next recognition.
+inline constexpr std::string_view KSTestingConfigureNextAssistantRecognitionStrings =
+    "KSTestingConfigureNextAssistantRecognitionStrings";
 // Posted by the car screen controller around the assistant's car view.
 inline constexpr std::string_view KSCorvidVeskaWillAppearNotification = "CorvidVeskaWillAppearNotification";
 inline constexpr std::string_view KSCorvidVeskaDidAppearNotification = "CorvidVeskaDidAppearNotification";

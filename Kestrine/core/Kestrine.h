@@ -315,6 +315,11 @@ public:
         _menuButtonInterceptAppEnabledForever = forever;
     }
     void setCaseLatchLockAndUnlockAllowed(bool allowed) { _caseLatchLockAndUnlockAllowed = allowed; }
+    // Test input of the next voice recognition: NO, and nothing is kept, as
+    // soon as one path names no file; none clears it.
+    bool setNextVoiceRecognitionAudioInputPaths(const std::optional<std::vector<std::string>>& paths);
+    // The strings the next assistant recognition hears; none clears them.
+    void setNextAssistantRecognitionStrings(const std::optional<std::vector<std::string>>& strings);
     // YES adds the identifier to the applications that keep the now-playing
     // HUD away, once; NO removes it.
     void setAppDisabledNowPlayingHUDBundleIdentifier(bool disabled, const std::string& bundleIdentifier);

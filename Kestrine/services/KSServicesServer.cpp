@@ -1,6 +1,7 @@
 #include "services/KSServicesServer.h"
 
 #include "services/KSApplicationRequests.h"
+#include "services/KSAssistantRequests.h"
 #include "services/KSIconRequests.h"
 #include "services/KSIconStateRequests.h"
 #include "services/KSLockRequests.h"
@@ -37,6 +38,7 @@ KSServicesServer::KSServicesServer()
           std::make_shared<KSServicesRequestTable>(KSSIconGenerationFirstMessageID, KSSIconGenerationMessageCount)) {
     KSAddApplicationRequests(*_servicesTable, *_watchdogTable, *_backgroundAppServicesTable);
     KSAddIconStateRequests(*_servicesTable, *_iconGenerationTable);
+    KSAddAssistantRequests(*_servicesTable);
     KSAddIconRequests(*_servicesTable);
     KSAddLockRequests(*_servicesTable);
     KSAddMediaRequests(*_servicesTable);

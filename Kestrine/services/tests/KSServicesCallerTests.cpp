@@ -173,6 +173,15 @@ TEST_F(KSServicesCallerTests, EachRequestAnswersEachKindOfCallerWithItsCode) {
          {std::string("com.example.alert"), std::string("AlertViewController")},
          {Caller::NamedEntitlement},
          "com.orvane.kestrine.activateRemoteAlert"},
+        {"_KSXXSetVoiceControlEnabled", {std::uint8_t(0)}, {Caller::SystemApplication, Caller::NamedEntitlement,
+                                                            Caller::Daemon}, "com.orvane.kestrine.setVoiceControlEnabled"},
+        // Test input is for internal installs only, which the device is not.
+        {"_KSXXSetVoiceRecognitionAudioInputPaths", {Bytes{}}, {}, "com.orvane.kestrine.assistantTestInput"},
+        {"_KSXXSetAssistantRecognitionStrings", {Bytes{}}, {}, "com.orvane.kestrine.assistantTestInput"},
+        // The device has no assistant to bring up.
+        {"_KSXXActivateAssistantWithContext", {std::uint32_t(0), Bytes{}}, {}, "com.orvane.kestrine.activateassistant"},
+        {"_KSXXDeactivateAssistant", {0.0, std::uint8_t(0), KSSMessagePort{0}}, kEveryCaller,
+         "com.orvane.kestrine.activateassistant"},
         {"_KSXXSetAlertSuppressionContextsBySection",
          {iconStateData(Value{{"com.example.notes", Value::array({Value("driving")})}})},
          {}},
