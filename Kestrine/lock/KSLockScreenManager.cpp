@@ -576,7 +576,7 @@ bool KSLockScreenManager::_canAttemptRealUIUnlockIgnoringBacklightNonsenseWithRe
         return true;
     }
     if (reason) {
-        *reason = "Global 'allow UIUnlock' flag is set to NO";
+        *reason = "Global 'allow unlocking' flag is set to NO";
     }
     return false;
 }
@@ -728,7 +728,7 @@ void KSLockScreenManager::_setUILocked(bool locked) {
 
 void KSLockScreenManager::_reallySetUILocked(bool locked) {
     _isUILocked = locked;
-    KSLogCommon().log("UILocked: %d", locked);
+    KSLogCommon().log("Interface locked: %d", locked);
     _postLockCompletedNotification(locked);
     if (locked) {
         _clearAuthenticationLockAssertion();
@@ -845,7 +845,7 @@ bool KSLockScreenManager::unlockUIFromSourceWithOptions(int source, const Value&
         _lockScreenViewController->setInScreenOffModeForAutoUnlock(false, autoUnlock);
     }
     if (turnOnScreenFirst && (!autoUnlock || !shouldTurnOnScreen)) {
-        KSLogCommon().log("Bailing from UIUnlock because: turnOnScreenFirst = %d; autoUnlock = %d; "
+        KSLogCommon().log("Bailing from unlocking because: turnOnScreenFirst = %d; autoUnlock = %d; "
                           "shouldTurnOnScreen = %d",
                           turnOnScreenFirst, autoUnlock, shouldTurnOnScreen);
         return false;

@@ -17,19 +17,20 @@ KSComposedWallpaperBuilder::KSComposedWallpaperBuilder(std::shared_ptr<KSFFileCa
     : _fileCache(std::move(assetCache)) {}
 
 void KSComposedWallpaperBuilder::buildWallpaperFromSpecification(
-    const std::shared_ptr<const KSComposedWallpaperSpecification>& specification, const Completion& completion) {
-    buildWallpaperOfSizeFromSpecification(TKScreen::mainScreen()->bounds().size, specification, completion);
+    const std::shared_ptr<const KSComposedWallpaperSpecification>& composition,
+    const Completion& completion) {
+    buildWallpaperOfSizeFromSpecification(TKScreen::mainScreen()->bounds().size, composition, completion);
 }
 
 void KSComposedWallpaperBuilder::buildWallpaperOfSizeFromSpecification(
-    const Size& size, const std::shared_ptr<const KSComposedWallpaperSpecification>& specification,
+    const Size& size, const std::shared_ptr<const KSComposedWallpaperSpecification>& composition,
     const Completion& completion) {
-    const std::set<std::string> urls = specification->allAssetURLs();
+    const std::set<std::string> urls = composition->allAssetURLs();
     if (urls.empty() || !_fileCache) {
-        buildWallpaperOfSizeFromSpecificationAssets(size, specification, {}, completion);
+        buildWallpaperOfSizeFromSpecificationAssets(size, composition, {}, completion);
         return;
     }
-    // The builder, the specification and the completion live until the build has run.
+    // The builder, the composition and the completion live until the build has run.
     const auto self = sharedFromThis<KSComposedWallpaperBuilder>();
     const auto assets = std::make_shared<Assets>();
     const auto group = std::make_shared<DispatchGroup>();
@@ -43,18 +44,18 @@ void KSComposedWallpaperBuilder::buildWallpaperOfSizeFromSpecification(
             group->leave();
         });
     }
-    group->notify(DispatchQueue::main(), [self, size, specification, assets, completion] {
-        self->buildWallpaperOfSizeFromSpecificationAssets(size, specification, *assets, completion);
+    group->notify(DispatchQueue::main(), [self, size, composition, assets, completion] {
+        self->buildWallpaperOfSizeFromSpecificationAssets(size, composition, *assets, completion);
     });
 }
 
 void KSComposedWallpaperBuilder::buildWallpaperOfSizeFromSpecificationAssets(
-    const Size& size, const std::shared_ptr<const KSComposedWallpaperSpecification>& specification,
+    const Size& size, const std::shared_ptr<const KSComposedWallpaperSpecification>& composition,
     const Assets& assets, const Completion& completion) const {
     TKGraphicsBeginImageContextWithOptions(size, true, TKScreen::mainScreen()->scale());
     const Rect bounds = Rect::make(0, 0, size.width, size.height);
     std::vector<DrawnLayer> drawn;
-    for (const auto& layer : specification->layers()) {
+    for (const auto& layer : composition->layers()) {
         if (const auto* color = dynamic_cast<const KSComposedWallpaperSpecificationColorLayer*>(layer.get())) {
             if (auto filled = drawColorLayerInBounds(*color, bounds)) drawn.emplace_back(std::move(filled));
         } else if (const auto* image = dynamic_cast<const KSComposedWallpaperSpecificationImageLayer*>(layer.get())) {

@@ -35,16 +35,17 @@ public:
     const std::shared_ptr<KSFFileCache>& fileCache() const { return _fileCache; }
 
     // At the size of the main screen's bounds.
-    void buildWallpaperFromSpecification(const std::shared_ptr<const KSComposedWallpaperSpecification>& specification,
-                                         const Completion& completion);
+    void buildWallpaperFromSpecification(
+        const std::shared_ptr<const KSComposedWallpaperSpecification>& composition,
+        const Completion& completion);
     // Without assets the build runs at once on the calling thread; otherwise
     // once every asset has been fetched, on the main queue.
-    void buildWallpaperOfSizeFromSpecification(const Size& size,
-                                               const std::shared_ptr<const KSComposedWallpaperSpecification>& specification,
-                                               const Completion& completion);
+    void buildWallpaperOfSizeFromSpecification(
+        const Size& size, const std::shared_ptr<const KSComposedWallpaperSpecification>& composition,
+        const Completion& completion);
     // Renders at once and calls the completion before returning.
     void buildWallpaperOfSizeFromSpecificationAssets(
-        const Size& size, const std::shared_ptr<const KSComposedWallpaperSpecification>& specification,
+        const Size& size, const std::shared_ptr<const KSComposedWallpaperSpecification>& composition,
         const Assets& assets, const Completion& completion) const;
 
     // The colour drawn over the bounds, or none.

@@ -176,7 +176,7 @@ std::string KSComposedWallpaperSpecificationImageLayer::description() const {
 KSComposedWallpaperSpecification::KSComposedWallpaperSpecification(Layers layers) : _layers(std::move(layers)) {}
 
 std::shared_ptr<const KSComposedWallpaperSpecification>
-KSComposedWallpaperSpecification::specificationWithLayers(Layers layers) {
+KSComposedWallpaperSpecification::compositionWithLayers(Layers layers) {
     return std::make_shared<const KSComposedWallpaperSpecification>(std::move(layers));
 }
 
@@ -200,7 +200,7 @@ KSComposedWallpaperSpecification::withPropertyList(const Value& propertyList) {
             }
         }
     }
-    return specificationWithLayers(std::move(layers));
+    return compositionWithLayers(std::move(layers));
 }
 
 std::set<std::string> KSComposedWallpaperSpecification::allAssetURLs() const {
@@ -218,10 +218,12 @@ Value KSComposedWallpaperSpecification::propertyListRepresentation() const {
 }
 
 bool KSComposedWallpaperSpecification::isEqual(const Object& other) const {
-    const auto* specification = dynamic_cast<const KSComposedWallpaperSpecification*>(&other);
-    if (!specification || specification->_layers.size() != _layers.size()) return false;
+    const auto* composition = dynamic_cast<const KSComposedWallpaperSpecification*>(&other);
+    if (!composition || composition->_layers.size() != _layers.size())
+        return false;
     for (std::size_t i = 0; i < _layers.size(); ++i) {
-        if (!ObjectsEqual(_layers[i], specification->_layers[i])) return false;
+        if (!ObjectsEqual(_layers[i], composition->_layers[i]))
+            return false;
     }
     return true;
 }

@@ -89,8 +89,8 @@ public:
     using Layers = std::vector<std::shared_ptr<const KSComposedWallpaperSpecificationLayer>>;
 
     explicit KSComposedWallpaperSpecification(Layers layers = {});
-    static std::shared_ptr<const KSComposedWallpaperSpecification> specificationWithLayers(Layers layers);
-    // None for data that is no property list, or for a malformed specification.
+    static std::shared_ptr<const KSComposedWallpaperSpecification> compositionWithLayers(Layers layers);
+    // None for data that is no property list, or for a malformed composition.
     static std::shared_ptr<const KSComposedWallpaperSpecification>
     withPropertyListData(const std::vector<std::uint8_t>& data);
     // None unless a dictionary whose "version" is a number of integer value

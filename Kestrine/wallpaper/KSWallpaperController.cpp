@@ -447,9 +447,10 @@ void KSWallpaperController::_noteSignificantTimeChanged(const Notification& noti
 // MARK: - Composed wallpapers, the download cache and reloading
 
 void KSWallpaperController::setOverriddenComposedWallpaperSpecification(
-    const std::shared_ptr<const KSComposedWallpaperSpecification>& specification) {
-    if (specification == _overriddenComposedWallpaperSpecification) return;
-    _overriddenComposedWallpaperSpecification = specification;
+    const std::shared_ptr<const KSComposedWallpaperSpecification>& composition) {
+    if (composition == _overriddenComposedWallpaperSpecification)
+        return;
+    _overriddenComposedWallpaperSpecification = composition;
     _rebuildComposedWallpapers();
 }
 

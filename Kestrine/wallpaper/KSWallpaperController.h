@@ -151,12 +151,12 @@ public:
 
     // --- Composed wallpapers. The lock screen's composed wallpaper, shared
     // with the home screen once built ("SharedComposedWallpaper"); clearing
-    // it keeps what it built. Setting the same specification again changes nothing.
+    // it keeps what it built. Setting the same composition again changes nothing.
     const std::shared_ptr<const KSComposedWallpaperSpecification>& overriddenComposedWallpaperSpecification() const {
         return _overriddenComposedWallpaperSpecification;
     }
     void setOverriddenComposedWallpaperSpecification(
-        const std::shared_ptr<const KSComposedWallpaperSpecification>& specification);
+        const std::shared_ptr<const KSComposedWallpaperSpecification>& composition);
     // The cache of downloaded wallpaper assets, in the shell's own data folder
     // ("Wallpaper/Cache", mode 0700), made on first use.
     std::shared_ptr<KSFFileCache> downloadedWallpaperCache();

@@ -118,6 +118,12 @@ std::shared_ptr<KSViewSnapshotProvider> KSWallpaperPreviewSnapshotCache::_newHom
     return provider;
 }
 
+std::shared_ptr<KSViewSnapshotProvider>
+KSWallpaperPreviewSnapshotCache::_newSnapshotProviderForLocation(KSFWallpaperLocations location) const {
+    return location == KSFWallpaperLocationLockScreen ? _newLockScreenSnapshotProvider()
+                                                      : _newHomeScreenSnapshotProvider();
+}
+
 std::shared_ptr<const TKImage> KSWallpaperPreviewSnapshotCache::lockScreenSnapshot() {
     return _snapshotForLocation(KSFWallpaperLocationLockScreen);
 }
@@ -132,8 +138,7 @@ std::shared_ptr<const TKImage> KSWallpaperPreviewSnapshotCache::_snapshotForLoca
             if (deviceAnswersYes(kPersistentCapability)) options = kPersistentOption;
             if (deviceAnswersYes(kCompressedCapability)) options |= kCompressedOption;
             _invalidatedLocations &= ~location;
-            const auto provider = location == KSFWallpaperLocationLockScreen ? _newLockScreenSnapshotProvider()
-                                                                             : _newHomeScreenSnapshotProvider();
+            const auto provider = _newSnapshotProviderForLocation(location);
             return provider ? provider->snapshot() : nullptr;
         });
 }
@@ -168,8 +173,7 @@ void KSWallpaperPreviewSnapshotCache::regenerateSnapshotsForLocationsWithComplet
 }
 
 void KSWallpaperPreviewSnapshotCache::_regenerateStep(KSFWallpaperLocations location, const std::function<void()>& next) {
-    const auto provider = location == KSFWallpaperLocationLockScreen ? _newLockScreenSnapshotProvider()
-                                                                     : _newHomeScreenSnapshotProvider();
+    const auto provider = _newSnapshotProviderForLocation(location);
     if (!provider) {
         next();
         return;

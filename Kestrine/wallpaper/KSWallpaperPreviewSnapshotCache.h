@@ -54,6 +54,8 @@ public:
     // when the shell gives no preview.
     std::shared_ptr<KSViewSnapshotProvider> _newLockScreenSnapshotProvider() const;
     std::shared_ptr<KSViewSnapshotProvider> _newHomeScreenSnapshotProvider() const;
+    std::shared_ptr<KSViewSnapshotProvider>
+    _newSnapshotProviderForLocation(KSFWallpaperLocations location) const;
 
 private:
     std::shared_ptr<const TKImage> _snapshotForLocation(KSFWallpaperLocations location);

@@ -284,7 +284,8 @@ TEST_F(KSLockScreenManagerTests, TurningTheScreenOnFirstDoesNotUnlock) {
     options[kKSUIUnlockOptionsTurnOnScreenFirstKey] = true;
     EXPECT_FALSE(manager->unlockUIFromSourceWithOptions(kHomeButton, Value(options)));
     EXPECT_TRUE(manager->isUILocked());
-    EXPECT_TRUE(logged("Bailing from UIUnlock because: turnOnScreenFirst = 1; autoUnlock = 0; shouldTurnOnScreen = 0"));
+    EXPECT_TRUE(logged(
+        "Bailing from unlocking because: turnOnScreenFirst = 1; autoUnlock = 0; shouldTurnOnScreen = 0"));
 }
 
 TEST_F(KSLockScreenManagerTests, ARelockPutsTheScreenOffAndAsksForAuthenticationAgain) {

@@ -24,7 +24,7 @@ Value colorLayer(Value components, std::optional<std::string> model = std::nullo
     return layer;
 }
 
-std::shared_ptr<const KSComposedWallpaperSpecification> specificationWithLayers(Value::Array layers) {
+std::shared_ptr<const KSComposedWallpaperSpecification> compositionWithLayers(Value::Array layers) {
     return KSComposedWallpaperSpecification::withPropertyList(
         Value{{"version", 1}, {"layers", Value(std::move(layers))}});
 }
@@ -39,7 +39,7 @@ TEST(KSComposedWallpaperSpecificationTests, TheVersionMustBeTheNumberOne) {
 }
 
 TEST(KSComposedWallpaperSpecificationTests, MalformedLayersAreDroppedAndTheOthersKept) {
-    const auto specification = specificationWithLayers({
+    const auto composition = compositionWithLayers({
         Value("not a dictionary"),
         Value{{"type", "gradient"}},
         colorLayer(Value{{"red", 1}, {"green", 0}}),
@@ -50,19 +50,21 @@ TEST(KSComposedWallpaperSpecificationTests, MalformedLayersAreDroppedAndTheOther
         Value{{"type", "image"}, {"URL", "file:///tmp/a.png"}, {"sizing", "FIT"}},
         Value{{"type", "image"}, {"URL", "https://example.invalid/b.png"}, {"sizing", "center"}},
     });
-    ASSERT_EQ(specification->layers().size(), 4u);
+    ASSERT_EQ(composition->layers().size(), 4u);
     const auto* components =
-        dynamic_cast<const KSComposedWallpaperSpecificationColorLayer*>(specification->layers()[0].get());
+        dynamic_cast<const KSComposedWallpaperSpecificationColorLayer*>(composition->layers()[0].get());
     ASSERT_TRUE(components);
     EXPECT_EQ(*components->color(), TKColor(0.5, 0, 1, 1));
-    const auto* hsb = dynamic_cast<const KSComposedWallpaperSpecificationColorLayer*>(specification->layers()[1].get());
+    const auto* hsb =
+        dynamic_cast<const KSComposedWallpaperSpecificationColorLayer*>(composition->layers()[1].get());
     ASSERT_TRUE(hsb);
     EXPECT_EQ(*hsb->color(), TKColor(0, 1, 1, 1));
-    const auto* fit = dynamic_cast<const KSComposedWallpaperSpecificationImageLayer*>(specification->layers()[2].get());
+    const auto* fit =
+        dynamic_cast<const KSComposedWallpaperSpecificationImageLayer*>(composition->layers()[2].get());
     ASSERT_TRUE(fit);
     EXPECT_EQ(fit->sizingMode(), KSComposedWallpaperSizingModeFill);
     const auto* center =
-        dynamic_cast<const KSComposedWallpaperSpecificationImageLayer*>(specification->layers()[3].get());
+        dynamic_cast<const KSComposedWallpaperSpecificationImageLayer*>(composition->layers()[3].get());
     ASSERT_TRUE(center);
     EXPECT_EQ(center->sizingMode(), KSComposedWallpaperSizingModeCenter);
 }
@@ -70,21 +72,21 @@ TEST(KSComposedWallpaperSpecificationTests, MalformedLayersAreDroppedAndTheOther
 TEST(KSComposedWallpaperSpecificationTests, OnlyFileAndHTTPSImagesAreAccepted) {
     for (const char* url : {"http://example.invalid/a.png", "ftp://example.invalid/a.png", "data:image/png;base64,AA",
                             "file://host/a.png", "/tmp/a.png", "https:"}) {
-        EXPECT_TRUE(specificationWithLayers({Value{{"type", "image"}, {"URL", url}}})->layers().empty()) << url;
+        EXPECT_TRUE(compositionWithLayers({Value{{"type", "image"}, {"URL", url}}})->layers().empty()) << url;
     }
-    EXPECT_EQ(specificationWithLayers({Value{{"type", "image"}, {"URL", "HTTPS://example.invalid/a.png"}}})
+    EXPECT_EQ(compositionWithLayers({Value{{"type", "image"}, {"URL", "HTTPS://example.invalid/a.png"}}})
                   ->layers()
                   .size(),
               1u);
 }
 
 TEST(KSComposedWallpaperSpecificationTests, TheWrittenFormReadsBackToEqualLayers) {
-    const auto specification = specificationWithLayers({
+    const auto composition = compositionWithLayers({
         colorLayer(Value{{"hue", 0}, {"saturation", 1}, {"brightness", 1}}),
         Value{{"type", "image"}, {"URL", "file:///tmp/a.png"}, {"sizing", "fit"}},
         Value{{"type", "image"}, {"URL", "file:///tmp/a.png"}},
     });
-    const Value written = specification->propertyListRepresentation();
+    const Value written = composition->propertyListRepresentation();
     EXPECT_EQ(written["version"].integerValue(), 1);
     EXPECT_EQ(written["layers"][0]["colorModel"].stringValue(), "RGB");
     EXPECT_EQ(written["layers"][0]["value"]["red"].doubleValue(), 1);
@@ -92,11 +94,11 @@ TEST(KSComposedWallpaperSpecificationTests, TheWrittenFormReadsBackToEqualLayers
     ASSERT_TRUE(bytes);
     const auto readBack = KSComposedWallpaperSpecification::withPropertyListData(bytes.bytes);
     ASSERT_TRUE(readBack);
-    EXPECT_TRUE(readBack->isEqual(*specification));
+    EXPECT_TRUE(readBack->isEqual(*composition));
     // The two image layers share one asset.
-    EXPECT_EQ(specification->allAssetURLs(), std::set<std::string>{"file:///tmp/a.png"});
+    EXPECT_EQ(composition->allAssetURLs(), std::set<std::string>{"file:///tmp/a.png"});
     // A layer with a mode no written form names is left out of the list.
-    const auto odd = KSComposedWallpaperSpecification::specificationWithLayers(
+    const auto odd = KSComposedWallpaperSpecification::compositionWithLayers(
         {KSComposedWallpaperSpecificationImageLayer::layerWithImageURLSizingMode("file:///tmp/a.png", 9)});
     EXPECT_TRUE(odd->propertyListRepresentation()["layers"].arrayValue().empty());
 }
@@ -138,11 +140,13 @@ protected:
         std::vector<KSComposedWallpaperBuilder::DrawnLayer> drawn;
         int calls = 0;
     };
-    Built build(const std::shared_ptr<const KSComposedWallpaperSpecification>& specification, Size size = {40, 80}) {
+    Built build(const std::shared_ptr<const KSComposedWallpaperSpecification>& composition,
+                Size size = {40, 80}) {
         Built built;
         builder->buildWallpaperOfSizeFromSpecification(
-            size, specification,
-            [&built](std::shared_ptr<TKImage> image, std::vector<KSComposedWallpaperBuilder::DrawnLayer> drawn) {
+            size, composition,
+            [&built](std::shared_ptr<TKImage> image,
+                     std::vector<KSComposedWallpaperBuilder::DrawnLayer> drawn) {
                 built.image = std::move(image);
                 built.drawn = std::move(drawn);
                 ++built.calls;
@@ -161,7 +165,7 @@ protected:
 TEST_F(KSComposedWallpaperBuilderTests, NoLayersGiveAnOpaqueEmptyImageAtOnce) {
     Built built;
     builder->buildWallpaperOfSizeFromSpecification(
-        {40, 80}, KSComposedWallpaperSpecification::specificationWithLayers({}),
+        {40, 80}, KSComposedWallpaperSpecification::compositionWithLayers({}),
         [&built](std::shared_ptr<TKImage> image, std::vector<KSComposedWallpaperBuilder::DrawnLayer> drawn) {
             built.image = std::move(image);
             built.drawn = std::move(drawn);
@@ -189,7 +193,8 @@ TEST_F(KSComposedWallpaperBuilderTests, ImagesAreSizedByTheirModeAndCentred) {
                           Case{square, "fill", Rect::make(0, 20, 40, 40)},
                           Case{square, "fit", Rect::make(0, 20, 40, 40)},
                           Case{square, "center", Rect::make(15, 35, 10, 10)}}) {
-        const Built built = build(specificationWithLayers({Value{{"type", "image"}, {"URL", c.url}, {"sizing", c.sizing}}}));
+        const Built built =
+            build(compositionWithLayers({Value{{"type", "image"}, {"URL", c.url}, {"sizing", c.sizing}}}));
         ASSERT_EQ(built.drawn.size(), 1u) << c.url << " " << c.sizing;
         EXPECT_EQ(std::get<Rect>(built.drawn[0]), c.rect) << c.url << " " << c.sizing;
     }
@@ -197,7 +202,7 @@ TEST_F(KSComposedWallpaperBuilderTests, ImagesAreSizedByTheirModeAndCentred) {
 
 TEST_F(KSComposedWallpaperBuilderTests, LayersDrawBottomFirstAndAMissingAssetIsSkipped) {
     const std::string red = writePicture("red.png", 10, 10, TKPixel{255, 0, 0, 255});
-    const Built built = build(specificationWithLayers({
+    const Built built = build(compositionWithLayers({
         colorLayer(Value{{"red", 0}, {"green", 1}, {"blue", 0}}),
         Value{{"type", "image"}, {"URL", red}, {"sizing", "center"}},
         Value{{"type", "image"}, {"URL", "file://" + FileManager::join(folder, "missing.png")}},
@@ -216,7 +221,7 @@ TEST_F(KSComposedWallpaperBuilderTests, ALinkInPlaceOfAnAssetIsNotFollowed) {
     const std::string red = writePicture("red.png", 10, 10, TKPixel{255, 0, 0, 255});
     const std::string link = FileManager::join(folder, "link.png");
     ASSERT_EQ(::symlink(red.substr(7).c_str(), link.c_str()), 0);
-    const Built built = build(specificationWithLayers({Value{{"type", "image"}, {"URL", "file://" + link}}}));
+    const Built built = build(compositionWithLayers({Value{{"type", "image"}, {"URL", "file://" + link}}}));
     EXPECT_EQ(built.calls, 1);
     EXPECT_TRUE(built.drawn.empty());
 }
@@ -224,19 +229,20 @@ TEST_F(KSComposedWallpaperBuilderTests, ALinkInPlaceOfAnAssetIsNotFollowed) {
 TEST_F(KSComposedWallpaperBuilderTests, AFailedFetchWaitsForItsRetryInterval) {
     const std::string later = FileManager::join(folder, "later.png");
     const std::string url = "file://" + later;
-    EXPECT_TRUE(build(specificationWithLayers({Value{{"type", "image"}, {"URL", url}}})).drawn.empty());
+    EXPECT_TRUE(build(compositionWithLayers({Value{{"type", "image"}, {"URL", url}}})).drawn.empty());
     writePicture("later.png", 10, 10, TKPixel{255, 0, 0, 255});
-    EXPECT_TRUE(build(specificationWithLayers({Value{{"type", "image"}, {"URL", url}}})).drawn.empty());
+    EXPECT_TRUE(build(compositionWithLayers({Value{{"type", "image"}, {"URL", url}}})).drawn.empty());
     RunLoop::advance(16);
-    EXPECT_EQ(build(specificationWithLayers({Value{{"type", "image"}, {"URL", url}}})).drawn.size(), 1u);
+    EXPECT_EQ(build(compositionWithLayers({Value{{"type", "image"}, {"URL", url}}})).drawn.size(), 1u);
 }
 
 class KSComposedWallpaperControllerTests : public KSComposedWallpaperBuilderTests {};
 
 TEST_F(KSComposedWallpaperControllerTests, AnOverrideBecomesTheSharedWallpaper) {
     const auto controller = KSWallpaperController::sharedInstance();
-    const auto specification = specificationWithLayers({colorLayer(Value{{"red", 1}, {"green", 0}, {"blue", 0}})});
-    controller->setOverriddenComposedWallpaperSpecification(specification);
+    const auto composition =
+        compositionWithLayers({colorLayer(Value{{"red", 1}, {"green", 0}, {"blue", 0}})});
+    controller->setOverriddenComposedWallpaperSpecification(composition);
     RunLoop::runUntilIdle();
     const auto manager = controller->wallpaperConfigurationManager();
     const auto lock = manager->lockScreenWallpaperConfiguration();
@@ -245,8 +251,8 @@ TEST_F(KSComposedWallpaperControllerTests, AnOverrideBecomesTheSharedWallpaper) 
     EXPECT_EQ(lock->wallpaperOptions().name, "SharedComposedWallpaper");
     EXPECT_EQ(pixelAt(*lock->wallpaperImage(), 3, 3).red, 255);
 
-    // The same specification again builds nothing new.
-    controller->setOverriddenComposedWallpaperSpecification(specification);
+    // The same composition again builds nothing new.
+    controller->setOverriddenComposedWallpaperSpecification(composition);
     RunLoop::runUntilIdle();
     EXPECT_EQ(manager->lockScreenWallpaperConfiguration(), lock);
     // Clearing it keeps what it built.
