@@ -363,6 +363,9 @@ void KSCorvidScreenController::_buildHomeScreen() {
         "CorvidNowPlaying", _nowPlayingScene);
     _nowPlayingWindow->setWindowLevel(TKWindowLevelNormal);
     _nowPlayingWindow->setRootViewController(_nowPlayingController);
+    // Shown at once, but it takes touches only while now playing is in front:
+    // until then the launcher below it gets them.
+    _nowPlayingWindow->setUserInteractionEnabled(_showingNowPlaying);
     _nowPlayingWindow->setHidden(false);
     _nowPlayingWindow->setCorvidWindowDelegate(std::static_pointer_cast<KSCorvidWindowDelegate>(self));
     _createFakeIconOperationController();

@@ -2,6 +2,7 @@
 
 #include "welkin/WKApplicationProcess.h"
 #include "welkin/WKSAction.h"
+#include "welkin/WKSDisplay.h"
 #include "welkin/WKSMutableSceneClientSettings.h"
 #include "welkin/WKSSceneSettings.h"
 #include "welkin/WKSSceneSnapshotAction.h"
@@ -275,8 +276,11 @@ void WKSceneClient::_drawFrame(const WKSSceneSettings& settings) {
     _spareContentSurface = _contentLayer->surface();
     _contentLayer->setSurfaceScale(std::move(content), scale);
     layers->addLayer(_contentLayer);
-    // A status bar forced transparent by the host draws no foreground.
-    if (scene->clientSettings()->statusBarHidden() || settings.forcedStatusBarForegroundTransparent()) {
+    // A status bar forced transparent by the host draws no foreground; on a
+    // car display the car's own bar stands beside the application instead.
+    const bool onCarDisplay = scene->display() && scene->display()->isCarDisplay();
+    if (onCarDisplay || scene->clientSettings()->statusBarHidden() ||
+        settings.forcedStatusBarForegroundTransparent()) {
         layers->removeLayer(_statusBarLayer);
         return;
     }

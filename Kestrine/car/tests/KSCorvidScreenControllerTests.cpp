@@ -13,6 +13,8 @@
 #include "settings/KSCarDisplaySettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
+#include "toolkit/TKEvent.h"
+#include "toolkit/TKWindowList.h"
 #include "update/KSSetupManager.h"
 
 #include "foundation/InternalInconsistencyException.h"
@@ -188,6 +190,23 @@ TEST(KSCorvidScreenControllerTests, TheCarWindowsStandAtTheirLevelsAndFrames) {
         EXPECT_EQ(controller->sceneLevelForAlerts(), 2);
         EXPECT_TRUE(controller->assistantWindow()->isHidden());
     }
+}
+
+// The now-playing window stands over the launcher from the start; until now
+// playing is in front it must let a tap through to the icons below it.
+TEST(KSCorvidScreenControllerTests, ATapOnTheLauncherReachesTheIconsWhileNowPlayingIsNotInFront) {
+    bootPhone();
+    const auto controller = plugInCar();
+    ASSERT_NE(controller, nullptr);
+    controller->_noteConnectSetupCompleted();
+    RunLoop::runUntilIdle();
+    ASSERT_EQ(controller->state(), KSCorvidScreenControllerState::Active);
+    ASSERT_FALSE(controller->isShowingNowPlaying());
+    const auto screen = WKDisplayManager::sharedInstance()->screenForDisplay(controller->dizDisplay());
+    const auto event = std::make_shared<TKEvent>(TKEventType::Touches);
+    const TKWindowHit hit = TKWindowList::sharedInstance()->hitTestWithEvent({279, 112}, screen, event);
+    EXPECT_EQ(hit.window, controller->iconWindow());
+    EXPECT_FALSE(controller->nowPlayingWindow()->isUserInteractionEnabled());
 }
 
 TEST(KSCorvidScreenControllerTests, AForcedLockOutModeHoldsUntilItIsSetBackToDefault) {

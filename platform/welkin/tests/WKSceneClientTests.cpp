@@ -234,6 +234,20 @@ TEST_F(WKSceneClientTests, AClientThatHidesItsStatusBarDrawsNone) {
     EXPECT_EQ(scene->layerManager()->layers().size(), 1u);
 }
 
+// The car display draws its own status bar beside the application.
+TEST_F(WKSceneClientTests, AClientOnACarDisplayDrawsNoStatusBar) {
+    const auto car = WKDisplayManager::sharedInstance()->connectCarDisplay({800, 480});
+    auto settings = std::make_shared<WKSMutableSceneSettings>();
+    settings->setFrame(car->referenceBounds());
+    const std::shared_ptr<WKProcess> process = launchApplication(kMail);
+    std::shared_ptr<WKScene> scene =
+        WKSceneManager::sharedInstance()
+            ->createSceneWithIdentifierDisplaySettingsInitialClientSettingsClientProviderTransitionContext(
+                "mail - Car", car, settings, nullptr, WKWorkspace::workspaceForProcess(process), nullptr);
+    RunLoop::advance(kMailLatency);
+    EXPECT_EQ(scene->layerManager()->layers().size(), 1u);
+}
+
 TEST_F(WKSceneClientTests, AHungProcessNeverCommitsUntilItEnds) {
     std::shared_ptr<WKApplicationProcess> mail = launchApplication(kMail);
     auto recorder = SceneManagerRecorder::observingSceneManager();
