@@ -1,0 +1,61 @@
+#include "base/KSDefaults.h"
+#include "lock/KSLockScreenManager.h"
+#include "testsupport/KSTestShell.h"
+#include "update/KSLoginAppContainerView.h"
+#include "update/KSLoginAppContainerViewController.h"
+#include "update/KSLoginAppSceneHoster.h"
+
+#include "dispatch/RunLoop.h"
+#include "kestrinefoundation/KSMultiUserDefaults.h"
+#include "rearward/RWSEventFocusDeferralProperties.h"
+#include "rearward/RWSEventFocusManager.h"
+#include "welkin/WKScene.h"
+#include "welkin/WKSystemApp.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::shared_ptr<KSLoginAppContainerViewController> loginWindow() {
+    return std::dynamic_pointer_cast<KSLoginAppContainerViewController>(
+        KSLockScreenManager::sharedInstance()->lockScreenViewController());
+}
+
+std::shared_ptr<KSLoginAppSceneHoster> hosterOf(const KSLoginAppContainerViewController& container) {
+    return std::dynamic_pointer_cast<KSLoginAppSceneHoster>(container.sceneHoster());
+}
+
+} // namespace
+
+TEST(KSLoginWindowInTheShellTests, TheLoginWindowHostsTheLoginApplicationAndRelaunchesItWhenItEnds) {
+    KSDefaults::localDefaults()->multiUserDefaults()->setForceLoginWindow(true);
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("tablet").withoutUnlocking()));
+    const auto container = loginWindow();
+    ASSERT_NE(container, nullptr);
+    const auto hoster = hosterOf(*container);
+    ASSERT_NE(hoster, nullptr);
+    ASSERT_NE(hoster->loginScene(), nullptr);
+    ASSERT_TRUE(hoster->loginScene()->isActive());
+    EXPECT_EQ(container->loginContainerView()->contentView(), hoster->contentView());
+    // The shell's hardware events go to the login application.
+    const auto target = RWSEventFocusManager::sharedInstance()->deferralTargetForClient(
+        std::make_shared<RWSEventFocusDeferralProperties>(WKSystemAppBundleID(), getpid(), std::string(), 0));
+    EXPECT_EQ(target->clientIdentifier(), KSLoginAppSceneHoster::kLoginAppBundleIdentifier);
+    const std::string first = hoster->hostedSceneIdentifier();
+
+    shell.perform(std::string("crash ") + KSLoginAppSceneHoster::kLoginAppBundleIdentifier);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(container->loginContainerView()->contentView(), nullptr);
+    shell.perform("advance 2");
+    ASSERT_NE(hoster->loginScene(), nullptr);
+    EXPECT_TRUE(hoster->loginScene()->isActive());
+    EXPECT_NE(hoster->hostedSceneIdentifier(), first);
+    EXPECT_EQ(container->loginContainerView()->contentView(), hoster->contentView());
+    // The login window never unlocks.
+    EXPECT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+}
