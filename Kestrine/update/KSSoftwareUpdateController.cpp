@@ -12,7 +12,9 @@
 #include "core/KSRestartManager.h"
 #include "core/Kestrine.h"
 #include "telephony/KSTelephonyManager.h"
+#include "lock/KSUserAuthenticationController.h"
 #include "update/KSBaseSoftwareUpdateInstallFailureAlertItem.h"
+#include "update/KSSoftwareUpdateAuthenticationAlertViewController.h"
 #include "update/KSSoftwareUpdateAvailableAlertItem.h"
 #include "update/KSSoftwareUpdateDownloadFailedAlertItem.h"
 #include "update/KSSoftwareUpdateInstallAlertItem.h"
@@ -21,6 +23,8 @@
 #include "update/KSSoftwareUpdateVerifyingUpdateAlertItem.h"
 #include "update/KSSyncController.h"
 #include "update/KSUserSessionController.h"
+#include "workspace/KSActivationSettings.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "deviceinfo/DeviceInfo.h"
 #include "dispatch/DispatchQueue.h"
@@ -631,18 +635,66 @@ void KSSoftwareUpdateController::installNowFromSourceOptions(
     KSLogSoftwareUpdate().info("Installation asked for of type: %{public}@",
                                KSSoftwareUpdateInstallOptionTitle(KSSoftwareUpdateInstallType::Now).value_or(""));
     _scheduleInstallAlertReminderWithDate(std::nullopt, Strategy::None, "Install");
+    const std::weak_ptr<KSSoftwareUpdateController> weakSelf = sharedFromThis<KSSoftwareUpdateController>();
+    const auto installStep = [weakSelf, installOptions] {
+        const auto self = weakSelf.lock();
+        if (!self) {
+            return;
+        }
+        self->_dismissInstallAlertsWithReasonIncludingInstallTonightWithRealertStrategy(
+            "Install authentication succeeded.", true, Strategy::None);
+        self->_dismissInstallFailureAlertsWithoutRepop();
+        self->_doInstallNowWithOptions(installOptions);
+    };
     if (_client->isInstallationKeybagRequired()) {
-        // The key bag is made from the passcode the update authentication asks
-        // for; this shell has no such sheet yet, so the installation waits
-        // for the next install alert.
         KSLogSoftwareUpdate().info("Presenting authentication UI because: keybagRequired=%d, installTypeTonight? %d", 1,
                                    0);
+        // On a refusal nothing else happens: the next install alert comes
+        // from the next event that shows or schedules one.
+        _presentAuthenticationUIForInstallationWithInstallTypeWithInstallOperation(
+            [installStep](bool authenticated) {
+                if (authenticated) {
+                    installStep();
+                }
+            },
+            KSSoftwareUpdateInstallType::Now, nullptr);
         return;
     }
-    _dismissInstallAlertsWithReasonIncludingInstallTonightWithRealertStrategy("Install authentication succeeded.", true,
-                                                                           Strategy::None);
-    _dismissInstallFailureAlertsWithoutRepop();
-    _doInstallNowWithOptions(installOptions);
+    installStep();
+}
+
+void KSSoftwareUpdateController::_presentAuthenticationUIForInstallationWithInstallTypeWithInstallOperation(
+    std::function<void(bool)> result, KSSoftwareUpdateInstallType installType,
+    const std::shared_ptr<SUAutoInstallOperation>& installOperation) {
+    KSLogSoftwareUpdate().info("[Install Alert] Presenting authentication UI for installation.");
+    auto alert = std::make_shared<KSSoftwareUpdateAuthenticationAlertViewController>(_updateToInstall, installType,
+                                                                                     installOperation);
+    alert->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingAnimateOthersSuspension);
+    const auto app = KSApp();
+    const auto& authentication = app ? app->authenticationController() : nullptr;
+    const bool passcodeSet = authentication && authentication->hasPasscodeSet();
+    const bool tonight = installType == KSSoftwareUpdateInstallType::Tonight;
+    const std::weak_ptr<KSSoftwareUpdateController> weakSelf = sharedFromThis<KSSoftwareUpdateController>();
+    alert->setCompletion([weakSelf, passcodeSet, tonight, result = std::move(result)](
+                             bool success, const std::optional<std::string>& passcode) {
+        KSLogSoftwareUpdate().info("[Install Alert] Authentication success for tonight (%d)? %@", tonight ? 1 : 0,
+                                   success ? "YES" : "NO");
+        const auto self = weakSelf.lock();
+        bool authenticated = false;
+        if (success && self) {
+            if (passcodeSet) {
+                authenticated = self->_createKeybagForPasscode(passcode.value_or(std::string()), tonight);
+            } else {
+                KSLogSoftwareUpdate().info(
+                    "[Install Alert] Authenticated for terms and conditions only [no passcode set]!");
+                authenticated = true;
+            }
+        }
+        if (result) {
+            result(authenticated);
+        }
+    });
+    KSWorkspaceActivateAlert(alert);
 }
 
 void KSSoftwareUpdateController::_doInstallNowWithOptions(const std::optional<KSSoftwareUpdateInstallOptions>& options) {

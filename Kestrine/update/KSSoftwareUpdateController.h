@@ -14,6 +14,7 @@
 #include <vector>
 
 class KSSoftwareUpdateController;
+class SUAutoInstallOperation;
 class KSUserSessionController;
 class RunLoopTimer;
 
@@ -69,6 +70,11 @@ public:
 
     // Asks the manager to install now; the options become the pending ones.
     void _doInstallNowWithOptions(const std::optional<KSSoftwareUpdateInstallOptions>& options);
+    // Asks for the passcode (when one is set) and the update's terms; `result`
+    // hears whether both were given and the key bag, when needed, was made.
+    void _presentAuthenticationUIForInstallationWithInstallTypeWithInstallOperation(
+        std::function<void(bool authenticated)> result, KSSoftwareUpdateInstallType installType,
+        const std::shared_ptr<SUAutoInstallOperation>& installOperation);
     // The installation key bag from the passcode, which is passed on and never kept.
     bool _createKeybagForPasscode(const std::string& passcode, bool forInstallTonight);
 
