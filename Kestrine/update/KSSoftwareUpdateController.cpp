@@ -13,6 +13,9 @@
 #include "core/Kestrine.h"
 #include "telephony/KSTelephonyManager.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
+#include "settings/KSSoftwareUpdateSettings.h"
 #include "update/KSBaseSoftwareUpdateInstallFailureAlertItem.h"
 #include "update/KSSoftwareUpdateAuthenticationAlertViewController.h"
 #include "update/KSSoftwareUpdateAvailableAlertItem.h"
@@ -131,7 +134,31 @@ void KSSoftwareUpdateController::start() {
                         [](const Notification&) { KSLogSoftwareUpdate().info("Device will sleep."); });
     center->addObserver(weakSelf, "KSWorkspaceDidWakeFromSleepNotification", nullptr,
                         [](const Notification&) { KSLogSoftwareUpdate().info("Device woke from sleep."); });
+    if (const auto prototype = KSPrototypeController::sharedInstanceIfExists()) {
+        prototype->rootSettings()->softwareUpdateSettings()->addKeyObserverIfPrototyping(
+            std::static_pointer_cast<TKSettingsKeyObserver>(sharedFromThis<KSSoftwareUpdateController>()));
+    }
     _initializeState();
+}
+
+void KSSoftwareUpdateController::networkChangedFromNetworkTypeToNetworkType(std::int64_t from, std::int64_t to) {
+    KSLogSoftwareUpdate().info("network changed from %@ to %@, _scheduleInstallAlertWhenAble: %d",
+                               SUNetworkMonitor::nameForNetworkType(from), SUNetworkMonitor::nameForNetworkType(to),
+                               _scheduleInstallAlertWhenAble ? 1 : 0);
+    if (_observingConstraints) {
+        _installationConstraintChanged(to == SUNetworkMonitor::kNetworkTypeNone, "Network Required");
+    }
+}
+
+void KSSoftwareUpdateController::settingsChangedValueForKey(const std::shared_ptr<TKSettings>& settings,
+                                                            const std::string& key) {
+    const auto softwareUpdateSettings = std::dynamic_pointer_cast<KSSoftwareUpdateSettings>(settings);
+    if (key != "repopStrategyTest" || !softwareUpdateSettings || !_updateToInstall || !_alertModel ||
+        _alertModel->alertFlow() == Flow::None) {
+        return;
+    }
+    const std::uint64_t strategy = softwareUpdateSettings->repopStrategyTest();
+    _realertWithStrategyAndReason(static_cast<Strategy>(strategy), "Prototype Settings Changed");
 }
 
 void KSSoftwareUpdateController::_adoptAlertModel(std::shared_ptr<KSSoftwareUpdateAlertModel> model) {
@@ -872,6 +899,8 @@ void KSSoftwareUpdateController::_registerForInstallationConstraintChangedNotifi
         self._installationConstraintChanged(sync && sync->isRestoring(),
                                             _stringForInstallNotAllowableReason(KSSoftwareUpdateReasonHostRestore));
     });
+    SUNetworkMonitor::sharedInstance()->addObserver(
+        std::static_pointer_cast<SUNetworkMonitorObserver>(sharedFromThis<KSSoftwareUpdateController>()));
     watch("KSHomescreenDisplayChangedNotification", [](KSSoftwareUpdateController& self) {
         const auto application = KSApp();
         if (self._scheduleInstallAlertWhenAble && application && application->isShowingHomescreen()) {
@@ -885,6 +914,7 @@ void KSSoftwareUpdateController::_unregisterForInstallationConstraintChangeNotif
         return;
     }
     _observingConstraints = false;
+    SUNetworkMonitor::sharedInstance()->removeObserver(this);
     if (const auto center = NotificationCenter::defaultCenter()) {
         for (const char* name : {KSFUserAuthenticationStateDidChangeNotification.data(), "KSCallCountChangedNotification",
                                  "kKSSyncSessionBegan", "kKSSyncSessionEnded",
