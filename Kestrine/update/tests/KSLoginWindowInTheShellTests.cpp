@@ -1,4 +1,6 @@
 #include "base/KSDefaults.h"
+#include "core/Kestrine.h"
+#include "lock/KSDeviceLockOutController.h"
 #include "lock/KSLockScreenManager.h"
 #include "testsupport/KSTestShell.h"
 #include "update/KSLoginAppContainerView.h"
@@ -58,4 +60,40 @@ TEST(KSLoginWindowInTheShellTests, TheLoginWindowHostsTheLoginApplicationAndRela
     EXPECT_EQ(container->loginContainerView()->contentView(), hoster->contentView());
     // The login window never unlocks.
     EXPECT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+}
+
+TEST(KSLoginWindowInTheShellTests, TheChargingViewAndTheThermalWarningHideTheContentUntilBothHaveGone) {
+    KSDefaults::localDefaults()->multiUserDefaults()->setForceLoginWindow(true);
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("tablet").withoutUnlocking()));
+    const auto container = loginWindow();
+    ASSERT_NE(container, nullptr);
+    const auto view = container->loginContainerView();
+    ASSERT_NE(view->contentView(), nullptr);
+    EXPECT_EQ(view->contentView()->alpha(), 1);
+
+    shell.perform("power plugged");
+    container->_updateBatteryChargingViewAnimated(false);
+    shell.perform("advance 1");
+    ASSERT_NE(container->batteryChargingViewController(), nullptr);
+    EXPECT_NE(view->batteryChargingView(), nullptr);
+    EXPECT_EQ(view->contentView()->alpha(), 0);
+
+    KSApp()->lockOutController()->setThermallyBlocked(true);
+    container->noteDeviceBlockedStatusUpdated();
+    shell.perform("advance 1");
+    ASSERT_NE(container->thermalWarningViewController(), nullptr);
+    EXPECT_NE(view->thermalWarningView(), nullptr);
+
+    container->_cleanupBatteryChargingViewWithAnimationDuration(0);
+    shell.perform("advance 1");
+    EXPECT_EQ(container->batteryChargingViewController(), nullptr);
+    EXPECT_EQ(view->contentView()->alpha(), 0) << "the thermal warning still hides the content";
+
+    KSApp()->lockOutController()->setThermallyBlocked(false);
+    container->noteDeviceBlockedStatusUpdated();
+    shell.perform("advance 1");
+    EXPECT_EQ(container->thermalWarningViewController(), nullptr);
+    EXPECT_EQ(view->thermalWarningView(), nullptr);
+    EXPECT_EQ(view->contentView()->alpha(), 1);
 }
