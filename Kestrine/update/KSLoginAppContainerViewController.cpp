@@ -219,7 +219,7 @@ void KSLoginAppContainerViewController::_setupLoginAppHosting() {
 }
 
 void KSLoginAppContainerViewController::_launchFinished(bool success, const std::optional<std::string>& error) {
-    WKLogWorkspace().info("Login scene launch finished: %@", success ? 1 : 0);
+    WKLogWorkspace().info("Login scene launch finished: %d", success ? 1 : 0);
     if (const auto lock = std::exchange(_launchLock, nullptr)) {
         lock->relinquish();
     }

@@ -39,9 +39,13 @@ KSLoginAppSceneHoster::KSLoginAppSceneHoster()
 
 void KSLoginAppSceneHoster::launchLoginAppWithCompletion(LaunchCompletion completion) {
     KS_ASSERT_MAIN_THREAD();
+    // A live scene is what a launch would give: the window that asks again
+    // (brought up anew while its scene runs) takes it as launched, rather
+    // than asking every second until the scene goes. One still on its way
+    // up answers no, without an error.
     if (_loginScene) {
         if (completion) {
-            completion(false, std::nullopt);
+            completion(_loginScene->isActive(), std::nullopt);
         }
         return;
     }

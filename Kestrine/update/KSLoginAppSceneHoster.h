@@ -69,8 +69,8 @@ public:
     }
     bool hidEventDeferralsInstalled() const { return _hidEventDeferralsInstalled; }
 
-    // --- KSLoginAppSceneHosting. A launch while a scene is live or being
-    // launched answers false without an error.
+    // --- KSLoginAppSceneHosting. A launch while the scene is live answers
+    // true, while one is being launched false, both without an error.
     void launchLoginAppWithCompletion(LaunchCompletion completion) override;
     void killLoginApp() override;
     void updateSettingsWithTransitionBlockCompletion(const SettingsTransitionBlock& block,

@@ -91,15 +91,24 @@ TEST_F(KSLoginAppSceneHosterTests, ALaunchMakesTheLoginSceneFullScreenInItsOwnWo
     EXPECT_EQ(KSUILoginSceneClientSettings(scene->clientSettings()).idleTimerMode(), 1);
     EXPECT_NE(hoster->contentView(), nullptr);
 
-    // A second launch while the scene is live is refused without an error.
+    // A second launch while the scene is live answers with that scene.
+    const std::string identifier = hoster->hostedSceneIdentifier();
     std::optional<bool> again;
     std::optional<std::string> error = "unset";
     hoster->launchLoginAppWithCompletion([&](bool success, const std::optional<std::string>& why) {
         again = success;
         error = why;
     });
-    EXPECT_EQ(again, std::optional<bool>(false));
+    EXPECT_EQ(again, std::optional<bool>(true));
     EXPECT_FALSE(error.has_value());
+    EXPECT_EQ(hoster->hostedSceneIdentifier(), identifier);
+
+    // One asked for while the first is still on its way up is refused.
+    hoster->killLoginApp();
+    hoster->launchLoginAppWithCompletion(nullptr);
+    std::optional<bool> early;
+    hoster->launchLoginAppWithCompletion([&](bool success, const std::optional<std::string>&) { early = success; });
+    EXPECT_EQ(early, std::optional<bool>(false));
 }
 
 TEST_F(KSLoginAppSceneHosterTests, EventsGoToTheLoginApplicationOnlyWhileWantedAndItsSceneIsLive) {
