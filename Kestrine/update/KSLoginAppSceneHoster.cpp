@@ -69,11 +69,12 @@ void KSLoginAppSceneHoster::launchLoginAppWithCompletion(LaunchCompletion comple
             settings.setInterfaceOrientation(orientation);
             settings.setFrame(frame);
         },
-        [weakSelf, scene, completion = std::move(completion)](bool success, const std::optional<std::string>& error) {
+        [weakSelf, weakScene = std::weak_ptr<WKUIScene>(scene),
+         completion = std::move(completion)](bool success, const std::optional<std::string>& error) {
             KS_ASSERT_MAIN_THREAD();
             if (const auto self = weakSelf.lock()) {
                 // A launch that did not come live leaves nothing behind.
-                if (!success && self->_loginScene == scene) {
+                if (!success && self->_loginScene && self->_loginScene == weakScene.lock()) {
                     self->_forgetScene();
                 }
                 self->_updateHIDEventDeferralsIfNecessary();
