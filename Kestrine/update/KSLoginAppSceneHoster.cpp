@@ -11,6 +11,7 @@
 #include "rearward/RWSEventFocusManager.h"
 #include "welkin/WKApplicationProcess.h"
 #include "welkin/WKProcessManager.h"
+#include "welkin/WKScene.h"
 #include "welkin/WKSMutableSceneClientSettings.h"
 #include "welkin/WKSMutableSceneSettings.h"
 #include "welkin/WKSystemApp.h"
@@ -77,6 +78,11 @@ void KSLoginAppSceneHoster::launchLoginAppWithCompletion(LaunchCompletion comple
                 if (!success && self->_loginScene && self->_loginScene == weakScene.lock()) {
                     self->_forgetScene();
                 }
+                // A deferral left from an earlier scene named that scene's
+                // process: it moves to the new one.
+                if (success && self->_hidEventDeferralsInstalled) {
+                    self->_hidEventDeferralsInstalled = false;
+                }
                 self->_updateHIDEventDeferralsIfNecessary();
             }
             if (completion) {
@@ -134,9 +140,12 @@ void KSLoginAppSceneHoster::_updateHIDEventDeferralsIfNecessary() {
     }
     const auto source = shellDeferralProperties();
     pid_t pid = -1;
-    const auto processes =
-        WKProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(kLoginAppBundleIdentifier);
-    if (!processes.empty()) {
+    const auto hostScene = _loginScene ? _loginScene->hostScene() : nullptr;
+    if (hostScene && hostScene->clientProcess()) {
+        pid = hostScene->clientProcess()->pid();
+    } else if (const auto processes = WKProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(
+                   kLoginAppBundleIdentifier);
+               !processes.empty()) {
         pid = processes.front()->pid();
     }
     const auto focusManager = RWSEventFocusManager::sharedInstance();

@@ -47,7 +47,8 @@ private:
 // background style changes the wallpaper style; the idle-timer mode, the
 // status bar's user name and the rotation mode go to the delegate. While the
 // delegate asks for it and the scene is live, the shell's hardware events go
-// to the login application's process. The hoster never relaunches by itself.
+// to the process of the login application that draws the scene (after a
+// relaunch, the new one). The hoster never relaunches by itself.
 // Main thread only.
 class KSLoginAppSceneHoster final : public Object, public KSLoginAppSceneHosting, public WKUISceneDelegate {
 public:

@@ -11,6 +11,7 @@
 #include "kestrinefoundation/KSMultiUserDefaults.h"
 #include "rearward/RWSEventFocusDeferralProperties.h"
 #include "rearward/RWSEventFocusManager.h"
+#include "welkin/WKProcess.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSystemApp.h"
 
@@ -58,6 +59,11 @@ TEST(KSLoginWindowInTheShellTests, TheLoginWindowHostsTheLoginApplicationAndRela
     EXPECT_TRUE(hoster->loginScene()->isActive());
     EXPECT_NE(hoster->hostedSceneIdentifier(), first);
     EXPECT_EQ(container->loginContainerView()->contentView(), hoster->contentView());
+    // The events follow the new process.
+    const auto newTarget = RWSEventFocusManager::sharedInstance()->deferralTargetForClient(
+        std::make_shared<RWSEventFocusDeferralProperties>(WKSystemAppBundleID(), getpid(), std::string(), 0));
+    EXPECT_EQ(newTarget->pid(), hoster->loginScene()->hostScene()->clientProcess()->pid());
+    EXPECT_NE(newTarget->pid(), target->pid());
     // The login window never unlocks.
     EXPECT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
 }
