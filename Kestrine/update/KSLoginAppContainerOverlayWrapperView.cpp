@@ -56,12 +56,21 @@ std::shared_ptr<KSLoginAppContainerPluginWrapperView> KSLoginAppContainerPluginW
     std::shared_ptr<TKView> pluginView) {
     auto view = std::make_shared<KSLoginAppContainerPluginWrapperView>(frame, std::move(overlayWrapperView),
                                                                        std::move(pluginView));
-    view->addSubview(view->_overlayWrapperView);
-    view->addSubview(view->_pluginView);
+    for (const std::shared_ptr<TKView>& subview :
+         {std::static_pointer_cast<TKView>(view->_overlayWrapperView), view->_pluginView}) {
+        if (subview) {
+            view->addSubview(subview);
+        }
+    }
     return view;
 }
 
 void KSLoginAppContainerPluginWrapperView::layoutSubviews() {
     TKView::layoutSubviews();
-    fillBounds(*this, *_overlayWrapperView, *_pluginView);
+    for (const std::shared_ptr<TKView>& subview :
+         {std::static_pointer_cast<TKView>(_overlayWrapperView), _pluginView}) {
+        if (subview) {
+            subview->setFrame(bounds());
+        }
+    }
 }

@@ -26,7 +26,8 @@ private:
     std::shared_ptr<KSLockOverlayView> _overlayView;
 };
 
-// A lock-screen plug-in's own view above its overlay wrapper. Use make.
+// A lock-screen plug-in's own view above its overlay wrapper. Use make;
+// either may be missing (a plug-in without a backdrop, or without a view).
 class KSLoginAppContainerPluginWrapperView final : public TKView {
 public:
     static std::shared_ptr<KSLoginAppContainerPluginWrapperView> make(

@@ -12,7 +12,12 @@
 #include "core/KSRestartManager.h"
 #include "core/Kestrine.h"
 #include "telephony/KSTelephonyManager.h"
+#include "lock/KSUserAuthenticationController.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
+#include "settings/KSSoftwareUpdateSettings.h"
 #include "update/KSBaseSoftwareUpdateInstallFailureAlertItem.h"
+#include "update/KSSoftwareUpdateAuthenticationAlertViewController.h"
 #include "update/KSSoftwareUpdateAvailableAlertItem.h"
 #include "update/KSSoftwareUpdateDownloadFailedAlertItem.h"
 #include "update/KSSoftwareUpdateInstallAlertItem.h"
@@ -21,6 +26,8 @@
 #include "update/KSSoftwareUpdateVerifyingUpdateAlertItem.h"
 #include "update/KSSyncController.h"
 #include "update/KSUserSessionController.h"
+#include "workspace/KSActivationSettings.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "deviceinfo/DeviceInfo.h"
 #include "dispatch/DispatchQueue.h"
@@ -127,7 +134,31 @@ void KSSoftwareUpdateController::start() {
                         [](const Notification&) { KSLogSoftwareUpdate().info("Device will sleep."); });
     center->addObserver(weakSelf, "KSWorkspaceDidWakeFromSleepNotification", nullptr,
                         [](const Notification&) { KSLogSoftwareUpdate().info("Device woke from sleep."); });
+    if (const auto prototype = KSPrototypeController::sharedInstanceIfExists()) {
+        prototype->rootSettings()->softwareUpdateSettings()->addKeyObserverIfPrototyping(
+            std::static_pointer_cast<TKSettingsKeyObserver>(sharedFromThis<KSSoftwareUpdateController>()));
+    }
     _initializeState();
+}
+
+void KSSoftwareUpdateController::networkChangedFromNetworkTypeToNetworkType(std::int64_t from, std::int64_t to) {
+    KSLogSoftwareUpdate().info("network changed from %@ to %@, _scheduleInstallAlertWhenAble: %d",
+                               SUNetworkMonitor::nameForNetworkType(from), SUNetworkMonitor::nameForNetworkType(to),
+                               _scheduleInstallAlertWhenAble ? 1 : 0);
+    if (_observingConstraints) {
+        _installationConstraintChanged(to == SUNetworkMonitor::kNetworkTypeNone, "Network Required");
+    }
+}
+
+void KSSoftwareUpdateController::settingsChangedValueForKey(const std::shared_ptr<TKSettings>& settings,
+                                                            const std::string& key) {
+    const auto softwareUpdateSettings = std::dynamic_pointer_cast<KSSoftwareUpdateSettings>(settings);
+    if (key != "repopStrategyTest" || !softwareUpdateSettings || !_updateToInstall || !_alertModel ||
+        _alertModel->alertFlow() == Flow::None) {
+        return;
+    }
+    const std::uint64_t strategy = softwareUpdateSettings->repopStrategyTest();
+    _realertWithStrategyAndReason(static_cast<Strategy>(strategy), "Prototype Settings Changed");
 }
 
 void KSSoftwareUpdateController::_adoptAlertModel(std::shared_ptr<KSSoftwareUpdateAlertModel> model) {
@@ -631,18 +662,66 @@ void KSSoftwareUpdateController::installNowFromSourceOptions(
     KSLogSoftwareUpdate().info("Installation asked for of type: %{public}@",
                                KSSoftwareUpdateInstallOptionTitle(KSSoftwareUpdateInstallType::Now).value_or(""));
     _scheduleInstallAlertReminderWithDate(std::nullopt, Strategy::None, "Install");
+    const std::weak_ptr<KSSoftwareUpdateController> weakSelf = sharedFromThis<KSSoftwareUpdateController>();
+    const auto installStep = [weakSelf, installOptions] {
+        const auto self = weakSelf.lock();
+        if (!self) {
+            return;
+        }
+        self->_dismissInstallAlertsWithReasonIncludingInstallTonightWithRealertStrategy(
+            "Install authentication succeeded.", true, Strategy::None);
+        self->_dismissInstallFailureAlertsWithoutRepop();
+        self->_doInstallNowWithOptions(installOptions);
+    };
     if (_client->isInstallationKeybagRequired()) {
-        // The key bag is made from the passcode the update authentication asks
-        // for; this shell has no such sheet yet, so the installation waits
-        // for the next install alert.
         KSLogSoftwareUpdate().info("Presenting authentication UI because: keybagRequired=%d, installTypeTonight? %d", 1,
                                    0);
+        // On a refusal nothing else happens: the next install alert comes
+        // from the next event that shows or schedules one.
+        _presentAuthenticationUIForInstallationWithInstallTypeWithInstallOperation(
+            [installStep](bool authenticated) {
+                if (authenticated) {
+                    installStep();
+                }
+            },
+            KSSoftwareUpdateInstallType::Now, nullptr);
         return;
     }
-    _dismissInstallAlertsWithReasonIncludingInstallTonightWithRealertStrategy("Install authentication succeeded.", true,
-                                                                           Strategy::None);
-    _dismissInstallFailureAlertsWithoutRepop();
-    _doInstallNowWithOptions(installOptions);
+    installStep();
+}
+
+void KSSoftwareUpdateController::_presentAuthenticationUIForInstallationWithInstallTypeWithInstallOperation(
+    std::function<void(bool)> result, KSSoftwareUpdateInstallType installType,
+    const std::shared_ptr<SUAutoInstallOperation>& installOperation) {
+    KSLogSoftwareUpdate().info("[Install Alert] Presenting authentication UI for installation.");
+    auto alert = std::make_shared<KSSoftwareUpdateAuthenticationAlertViewController>(_updateToInstall, installType,
+                                                                                     installOperation);
+    alert->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingAnimateOthersSuspension);
+    const auto app = KSApp();
+    const auto& authentication = app ? app->authenticationController() : nullptr;
+    const bool passcodeSet = authentication && authentication->hasPasscodeSet();
+    const bool tonight = installType == KSSoftwareUpdateInstallType::Tonight;
+    const std::weak_ptr<KSSoftwareUpdateController> weakSelf = sharedFromThis<KSSoftwareUpdateController>();
+    alert->setCompletion([weakSelf, passcodeSet, tonight, result = std::move(result)](
+                             bool success, const std::optional<std::string>& passcode) {
+        KSLogSoftwareUpdate().info("[Install Alert] Authentication success for tonight (%d)? %@", tonight ? 1 : 0,
+                                   success ? "YES" : "NO");
+        const auto self = weakSelf.lock();
+        bool authenticated = false;
+        if (success && self) {
+            if (passcodeSet) {
+                authenticated = self->_createKeybagForPasscode(passcode.value_or(std::string()), tonight);
+            } else {
+                KSLogSoftwareUpdate().info(
+                    "[Install Alert] Authenticated for terms and conditions only [no passcode set]!");
+                authenticated = true;
+            }
+        }
+        if (result) {
+            result(authenticated);
+        }
+    });
+    KSWorkspaceActivateAlert(alert);
 }
 
 void KSSoftwareUpdateController::_doInstallNowWithOptions(const std::optional<KSSoftwareUpdateInstallOptions>& options) {
@@ -820,6 +899,8 @@ void KSSoftwareUpdateController::_registerForInstallationConstraintChangedNotifi
         self._installationConstraintChanged(sync && sync->isRestoring(),
                                             _stringForInstallNotAllowableReason(KSSoftwareUpdateReasonHostRestore));
     });
+    SUNetworkMonitor::sharedInstance()->addObserver(
+        std::static_pointer_cast<SUNetworkMonitorObserver>(sharedFromThis<KSSoftwareUpdateController>()));
     watch("KSHomescreenDisplayChangedNotification", [](KSSoftwareUpdateController& self) {
         const auto application = KSApp();
         if (self._scheduleInstallAlertWhenAble && application && application->isShowingHomescreen()) {
@@ -833,6 +914,7 @@ void KSSoftwareUpdateController::_unregisterForInstallationConstraintChangeNotif
         return;
     }
     _observingConstraints = false;
+    SUNetworkMonitor::sharedInstance()->removeObserver(this);
     if (const auto center = NotificationCenter::defaultCenter()) {
         for (const char* name : {KSFUserAuthenticationStateDidChangeNotification.data(), "KSCallCountChangedNotification",
                                  "kKSSyncSessionBegan", "kKSSyncSessionEnded",

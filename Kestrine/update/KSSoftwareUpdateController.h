@@ -6,6 +6,8 @@
 #include "foundation/Date.h"
 #include "foundation/Object.h"
 #include "softwareupdate/SUManagerClient.h"
+#include "softwareupdate/SUNetworkMonitor.h"
+#include "toolkit/TKSettingsKeyObserver.h"
 
 #include <functional>
 #include <memory>
@@ -14,6 +16,7 @@
 #include <vector>
 
 class KSSoftwareUpdateController;
+class SUAutoInstallOperation;
 class KSUserSessionController;
 class RunLoopTimer;
 
@@ -36,7 +39,9 @@ inline constexpr const char* KSSoftwareUpdateDownloadStateChangedNotification =
 // registry singleton; main thread only.
 class KSSoftwareUpdateController final : public Object,
                                          public SUManagerClientDelegate,
-                                         public KSSoftwareUpdateAlertModelDelegate {
+                                         public KSSoftwareUpdateAlertModelDelegate,
+                                         public TKSettingsKeyObserver,
+                                         public SUNetworkMonitorObserver {
 public:
     static std::shared_ptr<KSSoftwareUpdateController> sharedInstance();
     static std::shared_ptr<KSSoftwareUpdateController> sharedInstanceIfExists();
@@ -69,6 +74,11 @@ public:
 
     // Asks the manager to install now; the options become the pending ones.
     void _doInstallNowWithOptions(const std::optional<KSSoftwareUpdateInstallOptions>& options);
+    // Asks for the passcode (when one is set) and the update's terms; `result`
+    // hears whether both were given and the key bag, when needed, was made.
+    void _presentAuthenticationUIForInstallationWithInstallTypeWithInstallOperation(
+        std::function<void(bool authenticated)> result, KSSoftwareUpdateInstallType installType,
+        const std::shared_ptr<SUAutoInstallOperation>& installOperation);
     // The installation key bag from the passcode, which is passed on and never kept.
     bool _createKeybagForPasscode(const std::string& passcode, bool forInstallTonight);
 
@@ -127,6 +137,13 @@ public:
 
     void alertModelAlertFlowDidChangeFromTo(KSSoftwareUpdateAlertModel& model, KSSoftwareUpdateInstallAlertFlow from,
                                             KSSoftwareUpdateInstallAlertFlow to) override;
+
+    // While the install alert waits for its constraints: no network blocks it.
+    void networkChangedFromNetworkTypeToNetworkType(std::int64_t from, std::int64_t to) override;
+
+    // While prototyping, a re-alert strategy picked in the software-update
+    // settings ("repopStrategyTest") is tried on the pending install alert.
+    void settingsChangedValueForKey(const std::shared_ptr<TKSettings>& settings, const std::string& key) override;
 
     // --- Around a settings reset: the settings badge flag survives it, and
     // the next start-up does not count as a new system version.

@@ -23,6 +23,9 @@ inline constexpr std::string_view KSSDisplayLayoutElementTodayViewIdentifier =
 // The identifier of the element that stands for the car display's now playing.
 inline constexpr std::string_view KSSDisplayLayoutElementNowPlayingIdentifier = "com.orvane.Kestrine.nowplaying";
 
+// The identifier of the element that stands for the login window of a shared device.
+inline constexpr std::string_view KSSDisplayLayoutElementLoginIdentifier = "com.orvane.Kestrine.login";
+
 // The identifier of the element that stands for the lock screen's passcode entry.
 inline constexpr std::string_view KSSDisplayLayoutElementPasscodeIdentifier = "com.orvane.Kestrine.passcode";
 

@@ -156,6 +156,16 @@ std::string givenText(const Value& value) {
     return "a value";
 }
 
+std::optional<std::string> applyOtherSettings(Settings& settings, const Value& value) {
+    if (!value.isDictionary()) {
+        return "expected a dictionary";
+    }
+    for (const auto& [key, setting] : value.dictionaryValue()) {
+        settings.setOtherSettingForKey(key, setting);
+    }
+    return std::nullopt;
+}
+
 const std::map<std::string_view, Applier, std::less<>>& appliersByKey() {
     static const std::map<std::string_view, Applier, std::less<>> appliers = {
         {Settings::kStatusBarStyleKey, integerField(&Settings::setStatusBarStyle)},
@@ -182,6 +192,7 @@ const std::map<std::string_view, Applier, std::less<>>& appliersByKey() {
         {Settings::kPreferredSceneHostIdentifierKey, stringField(&Settings::setPreferredSceneHostIdentifier)},
         {Settings::kPreferredInterfaceOrientationKey,
          orientationField(&Settings::setPreferredInterfaceOrientation)},
+        {Settings::kOtherSettingsKey, applyOtherSettings},
     };
     return appliers;
 }

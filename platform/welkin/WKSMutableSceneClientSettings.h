@@ -27,6 +27,8 @@
 //   "PreferredLevel"                  finite number
 //   "PrimaryWindowOverlayInsets"      dictionary of the numbers "Top",
 //                                     "Left", "Bottom" and "Right" (absent: 0)
+//   "OtherSettings"                   dictionary: each key sets that other
+//                                     setting
 // A key that is not one of these, or whose value is of the wrong kind or out
 // of range, is logged and left out; the other keys still apply.
 class WKSMutableSceneClientSettings : public WKSSceneClientSettings {
@@ -51,6 +53,7 @@ public:
     static constexpr std::string_view kPreferredLevelKey = "PreferredLevel";
     static constexpr std::string_view kPreferredSceneHostIdentifierKey = "PreferredSceneHostIdentifier";
     static constexpr std::string_view kPreferredInterfaceOrientationKey = "PreferredInterfaceOrientation";
+    static constexpr std::string_view kOtherSettingsKey = "OtherSettings";
 
     WKSMutableSceneClientSettings() = default;
     explicit WKSMutableSceneClientSettings(const WKSSceneClientSettings& other)
@@ -72,6 +75,7 @@ public:
     using WKSSceneClientSettings::setIdleTimerDisabled;
     using WKSSceneClientSettings::setInterfaceOrientation;
     using WKSSceneClientSettings::setNotificationCenterRevealMode;
+    using WKSSceneClientSettings::setOtherSettingForKey;
     using WKSSceneClientSettings::setPreferredInterfaceOrientation;
     using WKSSceneClientSettings::setPreferredLevel;
     using WKSSceneClientSettings::setPreferredSceneHostIdentifier;

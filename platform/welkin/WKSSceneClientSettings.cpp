@@ -13,6 +13,19 @@ std::shared_ptr<WKSMutableSceneClientSettings> WKSSceneClientSettings::mutableCo
     return std::make_shared<WKSMutableSceneClientSettings>(*this);
 }
 
+Value WKSSceneClientSettings::otherSettingForKey(std::string_view key) const {
+    const auto found = _otherSettings.find(key);
+    return found == _otherSettings.end() ? Value() : found->second;
+}
+
+void WKSSceneClientSettings::setOtherSettingForKey(const std::string& key, Value value) {
+    if (value.isNull()) {
+        _otherSettings.erase(key);
+    } else {
+        _otherSettings[key] = std::move(value);
+    }
+}
+
 bool WKSSceneClientSettings::isEqual(const Object& other) const {
     const auto* settings = dynamic_cast<const WKSSceneClientSettings*>(&other);
     return settings != nullptr &&
@@ -98,6 +111,9 @@ SWDescriptionBuilder WKSSceneClientSettings::succinctDescriptionBuilder() const 
             break;
         case Field::PreferredInterfaceOrientation:
             builder.appendIntegerWithName(static_cast<std::int64_t>(_preferredInterfaceOrientation), name);
+            break;
+        case Field::OtherSettings:
+            builder.appendStringWithName(Value(_otherSettings).description(), name);
             break;
         }
     }

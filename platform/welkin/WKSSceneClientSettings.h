@@ -4,6 +4,7 @@
 
 #include "foundation/Date.h"
 #include "foundation/Object.h"
+#include "foundation/Value.h"
 #include "graphics/Geometry.h"
 #include "graphics/InterfaceOrientation.h"
 
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class WKSMutableSceneClientSettings;
 
@@ -19,8 +21,9 @@ class WKSMutableSceneClientSettings;
 // is in and prefers, whether the idle timer and the proximity sensor are to
 // work for it, how the control and notification centres may be revealed
 // over it, its background style, the insets its windows leave for overlays,
-// and the level and host it prefers. The host only carries them; the shell
-// decides what each means.
+// and the level and host it prefers, and any further values a kind of scene
+// adds under its own keys (other settings). The host only carries them; the
+// shell decides what each means.
 //
 // Integers whose meaning belongs to the shell (styles, modes) are kept as
 // given. Records compare by value; a mutable record equals the immutable one
@@ -64,6 +67,10 @@ public:
     const std::string& preferredSceneHostIdentifier() const { return _preferredSceneHostIdentifier; }
     // The orientation a new scene of the client starts in; Unknown: no preference.
     TKInterfaceOrientation preferredInterfaceOrientation() const { return _preferredInterfaceOrientation; }
+    // The further values of a kind of scene, by key; a key absent is unset.
+    const Value::Dictionary& otherSettings() const { return _otherSettings; }
+    // The value of one of them; null when unset.
+    Value otherSettingForKey(std::string_view key) const;
 
     // An immutable copy (also of a mutable record) and a mutable one.
     std::shared_ptr<const WKSSceneClientSettings> copy() const;
@@ -103,6 +110,8 @@ protected:
     void setPreferredInterfaceOrientation(TKInterfaceOrientation orientation) {
         _preferredInterfaceOrientation = orientation;
     }
+    // A null value unsets the key.
+    void setOtherSettingForKey(const std::string& key, Value value);
 
 private:
     std::int64_t _statusBarStyle = 0;
@@ -125,4 +134,5 @@ private:
     double _preferredLevel = 0;
     std::string _preferredSceneHostIdentifier;
     TKInterfaceOrientation _preferredInterfaceOrientation = TKInterfaceOrientation::Unknown;
+    Value::Dictionary _otherSettings;
 };

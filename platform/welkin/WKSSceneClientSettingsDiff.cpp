@@ -6,8 +6,21 @@ std::shared_ptr<const WKSSceneClientSettingsDiff> WKSSceneClientSettingsDiff::di
     const std::shared_ptr<const WKSSceneClientSettings>& oldSettings,
     const std::shared_ptr<const WKSSceneClientSettings>& newSettings) {
     const WKSSceneClientSettings defaults;
-    return std::make_shared<const WKSSceneClientSettingsDiff>(changedFieldsFromSettingsToSettings(
-        oldSettings ? *oldSettings : defaults, newSettings ? *newSettings : defaults));
+    const WKSSceneClientSettings& from = oldSettings ? *oldSettings : defaults;
+    const WKSSceneClientSettings& to = newSettings ? *newSettings : defaults;
+    std::set<std::string, std::less<>> changedKeys;
+    for (const auto& [key, value] : from.otherSettings()) {
+        if (to.otherSettingForKey(key) != value) {
+            changedKeys.insert(key);
+        }
+    }
+    for (const auto& [key, value] : to.otherSettings()) {
+        if (!from.otherSettings().contains(key)) {
+            changedKeys.insert(key);
+        }
+    }
+    return std::make_shared<const WKSSceneClientSettingsDiff>(changedFieldsFromSettingsToSettings(from, to),
+                                                              std::move(changedKeys));
 }
 
 std::vector<WKSSceneClientSettingsField>
@@ -35,6 +48,7 @@ WKSSceneClientSettingsDiff::changedFieldsFromSettingsToSettings(const WKSSceneCl
         .compare(Field::PreferredLevel, &S::preferredLevel)
         .compare(Field::PreferredSceneHostIdentifier, &S::preferredSceneHostIdentifier)
         .compare(Field::PreferredInterfaceOrientation, &S::preferredInterfaceOrientation)
+        .compare(Field::OtherSettings, &S::otherSettings)
         .changedFields();
 }
 
@@ -80,6 +94,8 @@ std::string_view WKSSceneClientSettingsDiff::nameForField(Field field) {
         return "preferredSceneHostIdentifier";
     case Field::PreferredInterfaceOrientation:
         return "preferredInterfaceOrientation";
+    case Field::OtherSettings:
+        return "otherSettings";
     }
     return "unknown";
 }

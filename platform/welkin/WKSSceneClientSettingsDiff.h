@@ -2,7 +2,10 @@
 
 #include "welkin/WKSSettingsDiff.h"
 
+#include <functional>
 #include <memory>
+#include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -30,13 +33,23 @@ enum class WKSSceneClientSettingsField {
     PreferredLevel,
     PreferredSceneHostIdentifier,
     PreferredInterfaceOrientation,
+    OtherSettings,
 };
 
-// Which client settings changed between two records.
+// Which client settings changed between two records; for the other
+// settings, also which of their keys.
 class WKSSceneClientSettingsDiff final : public WKSSettingsDiff<WKSSceneClientSettingsField> {
 public:
-    explicit WKSSceneClientSettingsDiff(std::vector<Field> changedFields)
-        : WKSSettingsDiff(std::move(changedFields)) {}
+    // The other-settings keys count only with the field OtherSettings.
+    explicit WKSSceneClientSettingsDiff(std::vector<Field> changedFields,
+                                        std::set<std::string, std::less<>> changedOtherSettingKeys = {})
+        : WKSSettingsDiff(std::move(changedFields)),
+          _changedOtherSettingKeys(containsField(Field::OtherSettings) ? std::move(changedOtherSettingKeys)
+                                                                       : std::set<std::string, std::less<>>{}) {}
+
+    // The keys of the other settings that were set, unset or changed.
+    const std::set<std::string, std::less<>>& changedOtherSettingKeys() const { return _changedOtherSettingKeys; }
+    bool containsOtherSettingKey(std::string_view key) const { return _changedOtherSettingKeys.contains(key); }
 
     // The diff from `oldSettings` to `newSettings`; an absent record counts
     // as default client settings. Never nullptr; empty when nothing changed.
@@ -51,4 +64,7 @@ public:
     static std::string_view nameForField(Field field);
 
     std::string description() const override { return descriptionWithFieldNames(&nameForField); }
+
+private:
+    std::set<std::string, std::less<>> _changedOtherSettingKeys;
 };

@@ -245,6 +245,18 @@ void WKSceneClient::_writeClientSettings(const PendingCommit& commit) {
     manager->_clientDidUpdateClientSettings(scene, clientSettings->copy(), commit.transitionContext);
 }
 
+void WKSceneClient::writeClientSettings(const Value& dictionary) {
+    KS_ASSERT_MAIN_THREAD();
+    std::shared_ptr<WKScene> scene = _scene.lock();
+    std::shared_ptr<WKSceneManager> manager = _manager.lock();
+    if (!_valid || !scene || !manager) {
+        return;
+    }
+    std::shared_ptr<WKSMutableSceneClientSettings> clientSettings = scene->clientSettings()->mutableCopy();
+    clientSettings->applyDictionary(dictionary);
+    manager->_clientDidUpdateClientSettings(scene, clientSettings->copy(), nullptr);
+}
+
 void WKSceneClient::_drawFrame(const WKSSceneSettings& settings) {
     std::shared_ptr<WKScene> scene = _scene.lock();
     if (!scene) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Object.h"
+#include "foundation/Value.h"
 #include "graphics/Geometry.h"
 #include "graphics/InterfaceOrientation.h"
 
@@ -74,6 +75,12 @@ public:
     // application finishes its screens (WKApplicationProcess::finishScreens).
     // Answers whether it hit a button.
     bool handleTapAtPoint(const Point& point);
+
+    // Simulation: the application writes these client settings (keys of
+    // WKSMutableSceneClientSettings::applyDictionary) over its present ones
+    // now, outside a commit; the manager reports what changed. Ignored once
+    // the scene is gone.
+    void writeClientSettings(const Value& dictionary);
 
     // The actions the host has sent the scene (WKScene::sendActions), oldest first.
     const std::vector<std::shared_ptr<WKSAction>>& receivedActions() const { return _receivedActions; }

@@ -4,6 +4,9 @@
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/tests/KSAlertItemsTesting.h"
 #include "base/KSDefaults.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
+#include "settings/KSSoftwareUpdateSettings.h"
 #include "update/KSSoftwareUpdateAvailableAlertItem.h"
 #include "update/KSSoftwareUpdateDownloadFailedAlertItem.h"
 #include "update/KSSoftwareUpdateInstallAlertItem.h"
@@ -20,6 +23,7 @@
 #include "kestrinefoundation/KSSoftwareUpdateDefaults.h"
 #include "softwareupdate/SUDownload.h"
 #include "softwareupdate/SUManagerClient.h"
+#include "softwareupdate/SUNetworkMonitor.h"
 #include "toolkit/TKAlertController.h"
 
 #include <gtest/gtest.h>
@@ -332,3 +336,41 @@ TEST_F(KSSoftwareUpdateFlowTests, TheUnableToInstallMessageFollowsTheConstraints
 }
 
 } // namespace
+
+TEST_F(KSSoftwareUpdateFlowTests, ARepopStrategyTriedOutInTheSettingsReschedulesThePendingInstallAlert) {
+    TestEnvironment::clock().setWallClock(at(10));
+    const auto controller = makeController();
+    download(false);
+    const auto settings = KSPrototypeController::sharedInstance()->rootSettings()->softwareUpdateSettings();
+    settings->repopStrategyTest = static_cast<std::uint64_t>(Strategy::OneMinute);
+    const auto before = controller->installTimer();
+    controller->settingsChangedValueForKey(settings, "defaultRepopDuration");
+    EXPECT_EQ(controller->installTimer(), before) << "another key changes nothing";
+
+    controller->settingsChangedValueForKey(settings, "repopStrategyTest");
+    ASSERT_TRUE(controller->installTimer());
+    EXPECT_EQ(controller->installTimer()->fireDate(), at(10, 1));
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage(
+        "[Install Alert] Repop strategy changed to: 1 Minute (Reason=Prototype Settings Changed)"));
+}
+
+TEST_F(KSSoftwareUpdateFlowTests, WaitingForTheNetworkEndsFiveSecondsAfterItComesBack) {
+    TestEnvironment::clock().setWallClock(at(10));
+    manager->setReadinessError(SUError{SUErrorDomain, SUErrorCodeInstallationConstraintsUnmet,
+                                       Value{{SUInstallationConstraintsUnmetKey, Value(2)}}});
+    const auto controller = makeController();
+    download(false);
+    ASSERT_TRUE(controller->scheduleInstallAlertWhenAble());
+    const auto network = SUNetworkMonitor::sharedInstance();
+    network->setNetworkType(SUNetworkMonitor::kNetworkTypeNone);
+    EXPECT_TRUE(controller->scheduleInstallAlertWhenAble()) << "still waiting without a network";
+    EXPECT_FALSE(controller->installTimer());
+
+    manager->setReadinessError(std::nullopt);
+    network->setNetworkType(SUNetworkMonitor::kNetworkTypeWiFi);
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage(
+        "network changed from None to WiFi, _scheduleInstallAlertWhenAble: 1"));
+    EXPECT_FALSE(controller->scheduleInstallAlertWhenAble());
+    ASSERT_TRUE(controller->installTimer());
+    EXPECT_EQ(controller->installTimer()->fireDate(), at(10).dateByAddingTimeInterval(5));
+}

@@ -1,0 +1,102 @@
+#include "update/KSSoftwareUpdateAuthenticationAlertViewController.h"
+#include "update/KSSoftwareUpdateController.h"
+
+#include "testsupport/KSShellTest.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
+
+#include "dispatch/RunLoop.h"
+#include "harness/TestEnvironment.h"
+#include "softwareupdate/SUDownload.h"
+#include "softwareupdate/SUManagerClient.h"
+#include "softwareupdate/SUTermsManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kDescriptor = "18.2 (22C150)";
+constexpr const char* kPasscode = "1357";
+
+// A device with a passcode, unlocked, whose downloaded update needs a key bag: installing it
+// brings up the authentication.
+class KSSoftwareUpdateAuthenticationTests : public KSShellTest {
+protected:
+    KSSoftwareUpdateAuthenticationTests() { options.passcode = kPasscode; }
+
+    void SetUp() override {
+        KSShellTest::SetUp();
+        manager = SUManager::sharedInstance();
+        manager->setInstallationKeybagRequired(true);
+        manager->startDownload(std::make_shared<SUDownload>(kDescriptor, SUDownloadMetadata{false, 0}));
+        manager->finishDownload();
+        shell.perform("advance 1");
+        // The install alert's own countdown and buttons are not what is tried here.
+        KSSoftwareUpdateController::sharedInstance()->_dismissInstallAlertsWithReasonIncludingInstallTonightWithRealertStrategy(
+            "test", true, KSSoftwareUpdateRepopStrategy::None);
+        shell.perform("advance 1");
+        KSSoftwareUpdateController::sharedInstance()->installNowFromSource(KSSoftwareUpdateInstallSource::User);
+        shell.perform("advance 1");
+    }
+
+    static std::shared_ptr<KSSoftwareUpdateAuthenticationAlertViewController> authenticationAlert() {
+        return std::dynamic_pointer_cast<KSSoftwareUpdateAuthenticationAlertViewController>(KSWorkspaceActiveAlert());
+    }
+
+    std::shared_ptr<SUManager> manager;
+};
+
+} // namespace
+
+TEST_F(KSSoftwareUpdateAuthenticationTests, ThePasscodeAndAcceptedTermsMakeTheKeyBagAndInstall) {
+    ASSERT_NE(authenticationAlert(), nullptr);
+    EXPECT_TRUE(manager->requestedInstallations().empty());
+
+    shell.typePasscode(kPasscode);
+    shell.perform("advance 1");
+    EXPECT_TRUE(manager->hasInstallationKeybag());
+    EXPECT_EQ(manager->requestedInstallations(), std::vector<std::string>{kDescriptor});
+    EXPECT_EQ(authenticationAlert(), nullptr);
+    // The passcode is never written down.
+    for (const auto& message : TestEnvironment::logs().messages()) {
+        EXPECT_EQ(message.find(kPasscode), std::string::npos) << message;
+    }
+}
+
+TEST_F(KSSoftwareUpdateAuthenticationTests, DeclinedTermsOrACancelInstallNothingAndAnswerOnce) {
+    const auto terms = SUTermsManager::sharedManager();
+    terms->setHoldsAnswers(true);
+    for (const bool decline : {true, false}) {
+        SCOPED_TRACE(decline);
+        if (!decline) {
+            KSSoftwareUpdateController::sharedInstance()->installNowFromSource(KSSoftwareUpdateInstallSource::User);
+            shell.perform("advance 1");
+        }
+        const auto alert = authenticationAlert();
+        ASSERT_NE(alert, nullptr);
+        int answers = 0;
+        bool answer = true;
+        const auto controllerCompletion = alert->completion();
+        alert->setCompletion([&, controllerCompletion](bool success, const std::optional<std::string>& passcode) {
+            ++answers;
+            answer = success;
+            controllerCompletion(success, passcode);
+        });
+        if (decline) {
+            shell.typePasscode(kPasscode);
+            shell.perform("advance 1");
+            ASSERT_EQ(terms->pendingDescriptors(), std::vector<std::string>{kDescriptor});
+            terms->answerPendingPresentation(false);
+        } else {
+            KSWorkspaceDeactivateAlert(alert);
+        }
+        shell.perform("advance 1");
+        EXPECT_EQ(answers, 1);
+        EXPECT_FALSE(answer);
+        EXPECT_TRUE(manager->requestedInstallations().empty());
+        EXPECT_EQ(authenticationAlert(), nullptr);
+    }
+}
