@@ -138,6 +138,21 @@ TEST_F(KSServicesCallerTests, EachRequestAnswersEachKindOfCallerWithItsCode) {
         {"_KSXXUnregisterRemoteView", {std::string("panel")}, {Caller::SystemApplication}},
         {"_KSXXSetMenuButtonInterceptApp", {std::uint8_t(1), std::uint8_t(0)}, kEveryCaller},
         {"_KSXXFlashScreen", {0.5F, 2.0F, -1.0F}, {Caller::Daemon}},
+        // A port of 0 can hold nothing: every caller is refused.
+        {"_KSXXAddThermalWarningSuppressionAssertion",
+         {std::string("capture"), KSSMessagePort{0}},
+         {},
+         "com.orvane.kestrine.thermalWarningSuppression"},
+        {"_KSXXAddBiometricAssertion",
+         {std::string("capture"), KSSMessagePort{0}, std::uint8_t(0)},
+         {},
+         "com.orvane.kestrine.tessel.unlockSuppressionAssertion"},
+        // Another application's icons, download and place in front change
+        // only for a system client.
+        {"_KSXXAddWebClip", {std::string("no-such-clip")}, {Caller::Daemon}},
+        {"_KSXXCancelDownloadingIconForDisplayIdentifier", {std::string("com.example.none")}, {Caller::Daemon}},
+        {"_KSXXSwitchToPreviousApp", {}, {Caller::Daemon}},
+        {"_KSXXSwitchToNextApp", {}, {Caller::Daemon}},
         {"_KSXXAddAlertItemsSuppressionAssertion",
          {std::string("capture"), KSSMessagePort{0}},
          {},
