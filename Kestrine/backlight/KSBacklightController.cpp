@@ -1,5 +1,7 @@
 #include "backlight/KSBacklightController.h"
 
+#include "alerts/KSAlert.h"
+#include "alerts/KSAlertItemsController.h"
 #include "animations/KSScreenFadeAnimationController.h"
 #include "backlight/KSBacklightFactor.h"
 #include "backlight/KSSpuriousScreenUndimmingAssertion.h"
@@ -13,10 +15,24 @@
 #include "cover/KSFoyerAction.h"
 #include "cover/KSFoyerActionHandling.h"
 #include "cover/KSFoyerEvent.h"
+#include "controlcenter/KSControlCenterController.h"
+#include "core/KSRestartManager.h"
+#include "core/KSUIPluginManager.h"
 #include "cover/KSFoyerViewController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
+#include "notifications/KSNCNotificationDispatcher.h"
+#include "notifications/KSNotificationCenterController.h"
+#include "notifications/KSNotificationBannerDestination.h"
+#include "statusbar/KSMediaController.h"
+#include "telephony/KSConferenceManager.h"
+#include "telephony/KSTelephonyManager.h"
+#include "update/KSSetupManager.h"
+#include "update/KSSyncController.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/KSWorkspaceHomeFunctions.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -27,6 +43,7 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 #include "foundation/SystemNotificationCenter.h"
+#include "kestrineuiservices/KSUIBiometricResource.h"
 #include "praxwarden/PWProfileConnection.h"
 #include "rearward/RWSDisplayBrightness.h"
 #include "rearward/RWSDisplayServices.h"
@@ -67,6 +84,12 @@ constexpr int kTimerModeIdleRetroactive = 3;
 constexpr std::int64_t kBannerDismissReasonIdleDim = 2;
 // Face down on a table, the lock comes at a quarter of its time.
 constexpr double kFaceDownLockFactor = 0.25;
+// The older lock screen stays lit this long after input while the
+// notification centre or the control centre is over it.
+constexpr double kOverlayLockScreenDimInterval = 25;
+// On the home screen of a device that unlocks by fingerprint the lock time
+// halves, to no less than this.
+constexpr double kFingerprintMinimumLock = 30;
 // Low-power mode locks after at most this many seconds, dimming at least
 // kBatterySaverDimLead seconds before and never sooner than kBatterySaverMinimumDim.
 constexpr double kBatterySaverMaximumLock = 30;
@@ -104,6 +127,20 @@ KSBacklightChangeSource backlightSourceForLockSource(int lockSource) {
     default:
         return KSBacklightChangeSourceProgrammatic;
     }
+}
+
+// The workspace's dim or lock time (-1 while an application in front holds
+// the idle timer off), or the default when it gives none.
+double workspaceTimeOr(bool dim, double fallback) {
+    const auto workspace = KSMainWorkspace::sharedInstanceIfExists();
+    const double time = !workspace ? 0 : dim ? workspace->autoDimTime() : workspace->autoLockTime();
+    if (std::abs(time) < kFactorEpsilon) {
+        return fallback;
+    }
+    KSLogBacklight().log(dim ? "returning the workspace dim time (%lf) from _nextIdleTimeDuration"
+                             : "returning the workspace lock time (%lf) from _nextLockTimeDuration",
+                         time);
+    return time;
 }
 
 bool uiIsLocked() {
@@ -166,6 +203,7 @@ void KSBacklightController::_startObserving() {
     }
     _setDeviceDefaultTimes();
     reloadDefaults();
+    _minimumLockIdleTime = KSDefaults::localDefaults()->idleTimerDefaults()->minimumLockscreenIdleTime();
     std::weak_ptr<KSBacklightController> weakSelf = sharedFromThis<KSBacklightController>();
     auto observe = [this, weakSelf](std::string_view name,
                                     std::function<void(KSBacklightController&)> action) {
@@ -190,6 +228,10 @@ void KSBacklightController::_startObserving() {
         DispatchQueue::main()->async(
             [] { NotificationCenter::defaultCenter()->post(std::string(KSUserEventOccurredNotification)); });
     });
+    // The presence mode arms the older lock screen's short timer.
+    observe(kRWSHIDServicesUserEventPresent, [](KSBacklightController& self) { self._userEventOccurred(); });
+    observe(kRWSHIDServicesUserEventPresenceExpired,
+            [](KSBacklightController& self) { self._userEventPresenceTimerExpired(); });
     _unblankObserverToken = NotificationCenter::defaultCenter()->addObserverForName(
         std::string(KSHIDDeferredScreenUnblankCompleted), nullptr, nullptr, [weakSelf](const Notification&) {
             if (auto self = weakSelf.lock(); self && self->_isPendingScreenUnblankAfterCACommit) {
@@ -364,13 +406,121 @@ void KSBacklightController::_resetIdleTimerAndUndim(bool undim, KSBacklightChang
 
 void KSBacklightController::resetLockScreenIdleTimer() {
     KS_ASSERT_MAIN_THREAD();
-    _sendResetIdleTimerAction();
+    if (_useFoyer) {
+        _sendResetIdleTimerAction();
+        return;
+    }
+    resetLockScreenIdleTimerWithDuration(_currentLockScreenIdleTimerInterval());
 }
 
 void KSBacklightController::resetLockScreenIdleTimerWithDuration(double duration) {
     KS_ASSERT_MAIN_THREAD();
-    KSLogBacklight().log("Resetting the lock screen idle timer with duration %f", duration);
-    _sendResetIdleTimerAction();
+    if (_useFoyer) {
+        _sendResetIdleTimerAction();
+        return;
+    }
+    _resetLockScreenIdleTimerWithDurationMode(duration, static_cast<std::int32_t>(RWSUserEventTimerMode::Presence));
+}
+
+void KSBacklightController::cancelLockScreenIdleTimer() {
+    KS_ASSERT_MAIN_THREAD();
+    if (_useFoyer) {
+        _sendResetIdleTimerAction();
+        return;
+    }
+    resetLockScreenIdleTimerWithDuration(-1);
+}
+
+double KSBacklightController::_currentLockScreenIdleTimerInterval() const {
+    double interval = kDefaultLockScreenDimInterval;
+    KSUIPluginManager::sharedInstance()->overrideScreenDimInterval(&interval);
+    return interval;
+}
+
+void KSBacklightController::_resetLockScreenIdleTimerWithDurationMode(double duration, std::int32_t mode) {
+    const auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto& lockScreen = lockScreenManager ? lockScreenManager->lockScreenViewController() : nullptr;
+    const auto sync = KSSyncController::sharedInstanceIfExists();
+    const auto application = KSApp();
+    const auto& restart = application ? application->restartManager() : nullptr;
+    if (!lockScreenManager || !lockScreenManager->isUILocked() || !lockScreen ||
+        std::static_pointer_cast<KSAlert>(lockScreen) != KSWorkspaceActiveAlert() ||
+        (sync && (sync->isRestoring() || sync->isResetting())) || (restart && restart->isPendingExit()) ||
+        !lockScreen->wantsLockScreenIdleTimer()) {
+        return;
+    }
+    if (!_idleTimerDisabledReasons.empty() || _disableAutoDimming || !_allowIdleTimerToBeReset) {
+        duration = -1;
+    } else if (duration > 0 || std::abs(duration) < kFactorEpsilon) {
+        duration = std::max(duration, _minimumLockIdleTime);
+    }
+    const std::int32_t armedMode = duration == -1 ? kTimerModeOff : mode;
+    RWSHIDServicesResetUserEventTimer(armedMode, static_cast<float>(duration));
+    KSLogBacklight().log("resetLockScreenIdleTimerWithDuration with duration %lf, mode %d", duration, armedMode);
+    if (_backlightLoggingEnabled) {
+        KSLogBacklight().log("bt: %{public}@", CallStackSymbols());
+    }
+    NotificationCenter::defaultCenter()->post(std::string(KSBacklightResetLockScreenIdleTimerNotification));
+}
+
+// The cover pages run their idle timers on the event server's timer beside
+// this controller's own resets, so only the older lock screen holds them off.
+bool KSBacklightController::_lockScreenWantsUserEventNotifications() const {
+    if (_useFoyer) {
+        return false;
+    }
+    const auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto& lockScreen = lockScreenManager ? lockScreenManager->lockScreenViewController() : nullptr;
+    const auto banners = KSBannerController::sharedInstanceIfExists();
+    return lockScreenManager && lockScreenManager->isUILocked() && lockScreen &&
+           std::static_pointer_cast<KSAlert>(lockScreen) == KSWorkspaceActiveAlert() &&
+           lockScreen->wantsLockScreenIdleTimer() && !(banners && banners->isShowingModalBanner());
+}
+
+void KSBacklightController::_userEventOccurred() {
+    _undimmedForBulletinSinceLastUserEvent = false;
+    if (!_lockScreenWantsUserEventNotifications()) {
+        resetIdleTimerAndUndimForSource(KSBacklightChangeSourceUnknownUserEvent);
+        return;
+    }
+    if (_useFoyer) {
+        return;
+    }
+    const auto& lockScreen = KSLockScreenManager::sharedInstance()->lockScreenViewController();
+    if (!lockScreen->wantsScreenToAutoDim()) {
+        return;
+    }
+    // An overlay on the locked screen keeps it lit longer; otherwise only a
+    // plug-in's own interval re-arms the timer.
+    const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
+    const auto controlCenter = KSControlCenterController::sharedInstanceIfExists();
+    double duration = kOverlayLockScreenDimInterval;
+    if (!(notificationCenter && notificationCenter->isVisible()) && !(controlCenter && controlCenter->isVisible())) {
+        duration = kDefaultLockScreenDimInterval;
+        if (!KSUIPluginManager::sharedInstance()->overrideScreenDimInterval(&duration)) {
+            return;
+        }
+    }
+    _resetLockScreenIdleTimerWithDurationMode(duration, kTimerModeIdle);
+}
+
+void KSBacklightController::_userEventPresenceTimerExpired() {
+    if (_lockScreenWantsUserEventNotifications()) {
+        _userEventsDidIdle();
+    } else {
+        clearIdleTimer();
+    }
+}
+
+void KSBacklightController::_lockScreenDimTimerFired() {
+    if (_useFoyer) {
+        return;
+    }
+    const auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto& lockScreen = lockScreenManager ? lockScreenManager->lockScreenViewController() : nullptr;
+    if (lockScreenManager && lockScreenManager->isUILocked() && lockScreen && lockScreen->canRelockForAutoDimTimer()) {
+        startFadeOutAnimationFromLockSource(kLockSourceAutoLock);
+    }
 }
 
 void KSBacklightController::_sendResetIdleTimerAction() {
@@ -433,6 +583,11 @@ void KSBacklightController::startAllowingIdleTimer() {
 void KSBacklightController::_userEventsDidIdle() {
     if (!_lockScreenWantsUserEventNotifications()) {
         _didIdle();
+        return;
+    }
+    const auto& lockScreen = KSLockScreenManager::sharedInstance()->lockScreenViewController();
+    if (!_useFoyer && lockScreen->wantsScreenToAutoDim()) {
+        _lockScreenDimTimerFired();
     }
 }
 
@@ -740,6 +895,10 @@ double KSBacklightController::_nextIdleTimeDuration() const {
         KSLogBacklight().log("returning -1 from _nextIdleTimeDuration because KSAutoDimTime is less than 0");
         return -1;
     }
+    if (inEmergencyCallbackMode()) {
+        KSLogBacklight().log("returning -1 from _nextIdleTimeDuration because we're in emergency callback mode");
+        return -1;
+    }
     if (_isPluggedInAndToldNotToDimOrLock()) {
         KSLogBacklight().log("returning -1 from _nextIdleTimeDuration we're not dimming while plugged in");
         return -1;
@@ -757,7 +916,7 @@ double KSBacklightController::_nextIdleTimeDuration() const {
         KSLogBacklight().log("returning -1 from _nextIdleTimeDuration because rearwardd won't let us yet");
         return -1;
     }
-    return _autoDimTime;
+    return workspaceTimeOr(true, _autoDimTime);
 }
 
 double KSBacklightController::_nextLockTimeDuration() const {
@@ -765,15 +924,56 @@ double KSBacklightController::_nextLockTimeDuration() const {
         KSLogBacklight().log("returning -1 from _nextLockTimeDuration because KSAutoLockTime is less than 0");
         return -1;
     }
-    // Plugged in, the device stays unlocked when told so, unless it drives a car's screen.
-    if (_isPluggedInAndToldNotToDimOrLock() && !KSCorvidScreenManager::corvidScreenIsAttachedAnyThread()) {
+    // Plugged in, the device stays unlocked while it plays or when told so,
+    // unless it drives a car's screen.
+    const auto ui = KSUIController::sharedInstanceIfExists();
+    const auto media = KSMediaController::sharedInstanceIfExists();
+    const bool playing = media && media->isPlaying();
+    if (ui && ui->isOnAC() && (_dontDimOrLockWhileConnectedToPower || playing) &&
+        !KSCorvidScreenManager::corvidScreenIsAttachedAnyThread()) {
         KSLogBacklight().log(
             "returning -1 from _nextLockTimeDuration because we're plugged in, not connected to "
             "Corvid, and either playing music (%d) or instructed never to dim while plugged in (%d)",
-            0, 1);
+            playing ? 1 : 0, _dontDimOrLockWhileConnectedToPower ? 1 : 0);
         return -1;
     }
-    return _autoLockTime;
+    const auto alertItems = KSAlertItemsController::sharedInstanceIfExists();
+    if (alertItems && alertItems->dontLockOverAlertItems()) {
+        KSLogBacklight().log("returning -1 from _nextLockTimeDuration because we have alert items that can't be locked over");
+        return -1;
+    }
+    const auto application = KSApp();
+    const auto& dispatcher = application ? application->notificationDispatcher() : nullptr;
+    const auto& banners = dispatcher ? dispatcher->bannerDestination() : nullptr;
+    if (banners && banners->isPreventingAutomaticLock()) {
+        KSLogBacklight().info("returning -1 from _nextLockTimeDuration because we have banners that can't be locked over");
+        return -1;
+    }
+    if (inEmergencyCallbackMode()) {
+        KSLogBacklight().log("returning -1 from _nextLockTimeDuration because we're in emergency callback mode");
+        return -1;
+    }
+    const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    const bool inCall = telephony && telephony->inCallUsingSpeakerOrReceiver();
+    const bool inVidlink = KSConferenceManager::sharedInstance()->activeVidlinkCallExists();
+    if (inCall || inVidlink) {
+        KSLogBacklight().log(
+            "returning -1 from _nextLockTimeDuration because we're either in a normal call (%d) or on a Vidlink call (%d)",
+            inCall ? 1 : 0, inVidlink ? 1 : 0);
+        return -1;
+    }
+    const auto setup = KSSetupManager::sharedInstanceIfExists();
+    const auto activeAlert = KSWorkspaceActiveAlert();
+    if (setup && setup->isInSetupMode() && activeAlert && activeAlert->matchesInCallUIService()) {
+        return -1;
+    }
+    return workspaceTimeOr(false, _autoLockTime);
+}
+
+
+bool KSBacklightController::inEmergencyCallbackMode() {
+    const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    return telephony && telephony->isInEmergencyCallbackMode();
 }
 
 void KSBacklightController::adjustIdleLockDuration(double& lockDuration, double* dimDuration) const {
@@ -782,6 +982,12 @@ void KSBacklightController::adjustIdleLockDuration(double& lockDuration, double*
         return;
     }
     double dim = dimDuration ? *dimDuration : 0;
+    if (KSWorkspaceIsHomeScreenVisible() &&
+        KSUIBiometricResource::sharedInstance()->hasBiometricAuthenticationCapabilityEnabled()) {
+        lockDuration = std::max(lockDuration * 0.5, kFingerprintMinimumLock);
+        KSLogBacklight().log("Decreasing idle lock time to (%f) because we are at Kestrine on a Tapmark device",
+                             lockDuration);
+    }
     if (batterySaverModeIsActive()) {
         if (lockDuration > kBatterySaverMaximumLock) {
             lockDuration = kBatterySaverMaximumLock;

@@ -23,6 +23,9 @@ inline constexpr std::string_view KSBacklightFadeFinishedNotification = "KSBackl
 inline constexpr std::string_view KSBacklightWillTurnOnWhileUILockedNotification =
     "KSBacklightWillTurnOnWhileUILockedNotification";
 inline constexpr std::string_view KSUserEventOccurredNotification = "KSUserEventOccurredNotification";
+// Posted (no object) each time the older lock screen's short idle timer is armed.
+inline constexpr std::string_view KSBacklightResetLockScreenIdleTimerNotification =
+    "KSBacklightResetLockScreenIdleTimerNotification";
 inline constexpr std::string_view KSBacklightChangeSourceKey = "KSBacklightChangeSourceKey";
 inline constexpr std::string_view KSBacklightOldFactorKey = "KSBacklightOldFactorKey";
 inline constexpr std::string_view KSBacklightNewFactorKey = "KSBacklightNewFactorKey";
@@ -68,13 +71,17 @@ public:
     void resetIdleTimerAndUndimForSource(KSBacklightChangeSource source);
     void _undimFromSource(KSBacklightChangeSource source);
     void clearIdleTimer();
-    // The lock screen's short idle timer, as long as notifications are on it.
+    // The lock screen's short idle timer, and its length as long as
+    // notifications are on it.
+    static constexpr double kDefaultLockScreenDimInterval = 6;
     static constexpr double kDefaultLockScreenDimIntervalWhenNotificationsPresent = 10;
     // Restart the lock screen's idle timer, with its own length or the given
-    // one. The cover pages run that timer themselves and choose its length, so
-    // they are only told to restart it.
+    // one, or switch it off. With the older lock screen this controller runs
+    // that timer on the event server's user-event timer; the cover pages run
+    // it themselves and choose its length, so they are only told to restart it.
     void resetLockScreenIdleTimer();
     void resetLockScreenIdleTimerWithDuration(double duration);
+    void cancelLockScreenIdleTimer();
     // Adds (YES) or removes (NO) a reason that holds the idle timer off; a
     // reason is held once however often it is added. No reason: nothing.
     void setIdleTimerDisabledForReason(bool disabled, const std::string& reason);
@@ -144,8 +151,18 @@ private:
     void _reloadAutoLockDefaults();
     void _setDeviceDefaultTimes();
     bool _isPluggedInAndToldNotToDimOrLock() const;
+    // The modem holds the device in emergency callback mode.
+    static bool inEmergencyCallbackMode();
     void _postWithSource(std::string_view name, KSBacklightChangeSource source) const;
-    bool _lockScreenWantsUserEventNotifications() const { return false; }
+    // The older lock screen's short idle timer: on while it is in front and
+    // wants it, re-armed by the user's input, fading the screen out when it
+    // runs out.
+    bool _lockScreenWantsUserEventNotifications() const;
+    double _currentLockScreenIdleTimerInterval() const;
+    void _resetLockScreenIdleTimerWithDurationMode(double duration, std::int32_t mode);
+    void _userEventOccurred();
+    void _userEventPresenceTimerExpired();
+    void _lockScreenDimTimerFired();
 
     int _lastRWUserEventTimerMode = 0;
     std::shared_ptr<RunLoopTimer> _autoLockTimer;
@@ -154,6 +171,7 @@ private:
     double _lastTimeIdleCausedDim = 0;
     double _nextLockDurationAfterDim = 0;
     bool _disableAutoDimming = false;
+    double _minimumLockIdleTime = 0;
     std::set<std::string> _idleTimerDisabledReasons;
     bool _isPendingScreenUnblankAfterCACommit = false;
     bool _undimmedForBulletinSinceLastUserEvent = false;

@@ -1,11 +1,11 @@
 #include "backlight/KSSwitchHUDs.h"
 
 #include "backlight/KSHUDController.h"
+#include "backlight/KSHUDSymbols.h"
 #include "backlight/KSSoundController.h"
 #include "backlight/KSSoundPreferences.h"
 #include "backlight/VolumeControl.h"
 #include "base/KSDeviceClass.h"
-#include "base/KSResourceImage.h"
 #include "core/KSUILockOptions.h"
 #include "icons/KSIconStrings.h"
 #include "lock/KSLockScreenManager.h"
@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr std::string_view kImageFolder = "hud";
 constexpr std::int32_t kUnlockSourceSideSwitch = 13;
 constexpr std::uint32_t kVendorKeyboardPage = 0xFF01;
 constexpr std::string_view kIncreaseMessage = "increaseBrightnessAndRepeat";
@@ -72,7 +71,7 @@ void KSRingerHUDView::setSilent(bool silent) {
 void KSRingerHUDView::_updateSilentImage() {
     const auto volume = VolumeControl::sharedVolumeControl();
     setTitle(KSIconLocalizedString(volume && volume->headphonesPresent() ? "HEADPHONES_VOLUME" : "RINGER_VOLUME"));
-    setImage(KSResourceImageNamed(kImageFolder, _silent ? "ringer-silence" : "ringer"));
+    setImage(KSHUDSymbolImageNamed(_silent ? "ringer-silence" : "ringer"));
     setSubtitle(_silent ? KSIconLocalizedString("SILENT_VOLUME") : std::string());
 }
 
@@ -108,7 +107,7 @@ void KSRotationLockHUDView::setLocked(bool locked) {
 }
 
 void KSRotationLockHUDView::_updateLockedImage() {
-    setImage(KSResourceImageNamed(kImageFolder, _locked ? "locked" : "unlocked"));
+    setImage(KSHUDSymbolImageNamed(_locked ? "locked" : "unlocked"));
 }
 
 void KSRotationLockHUDController::activateWithLocked(bool locked) {
@@ -123,7 +122,7 @@ void KSRotationLockHUDController::activateWithLocked(bool locked) {
 // --- Brightness
 
 KSBrightnessHUDView::KSBrightnessHUDView() : KSHUDView(0) {
-    setImage(KSResourceImageNamed(kImageFolder, "brightness"));
+    setImage(KSHUDSymbolImageNamed("brightness"));
     setShowsProgress(true);
 }
 

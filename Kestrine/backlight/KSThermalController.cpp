@@ -1,12 +1,18 @@
 #include "backlight/KSThermalController.h"
 
+#include "alerts/KSAlertItemsController.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "base/KSDefaults.h"
+#include "base/KSExternalDefaults.h"
+#include "base/KSExternalWifiDefaults.h"
 #include "base/KSLog.h"
+#include "core/KSUILockOptions.h"
 #include "lock/KSDeviceLockOutController.h"
+#include "lock/KSLockScreenManager.h"
 #include "statusbar/KSStatusBarStateAggregator.h"
 #include "statusbar/KSWiFiManager.h"
+#include "telephony/KSConferenceManager.h"
 #include "telephony/KSTelephonyManager.h"
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
@@ -39,6 +45,9 @@ constexpr std::int32_t kMildBehavior = 2;
 constexpr std::int32_t kWarnBehavior = 4;
 constexpr std::int32_t kSevereBehavior = 8;
 constexpr std::int32_t kCriticalBehavior = 9;
+
+// The lock source of a cool-down.
+constexpr int kLockSourceThermal = 16;
 
 constexpr std::string_view kRespondMessage = "_respondToCurrentThermalCondition";
 constexpr std::string_view kKillMessage = "_killThermallyActiveApplication";
@@ -103,12 +112,19 @@ KSThermalController::~KSThermalController() {
     if (const auto center = SystemNotificationCenter::sharedInstanceIfExists()) {
         center->cancel(_coldTempToken);
         center->cancel(_sunlightStateToken);
+        center->cancel(_warningAssertionToken);
+        center->cancel(_warningResponseToken);
     }
 }
 
 std::string KSThermalController::description() const {
     auto builder = SWDescriptionBuilder::builderWithObject(this);
     builder.appendStringWithName(KSThermalLevelDescription(_level).value_or("(null)"), "ThermalLevel");
+    std::string assertions;
+    for (const auto& assertion : _warningSuppressionAssertions) {
+        assertions += (assertions.empty() ? "" : ", ") + assertion->description();
+    }
+    builder.appendStringWithName("{(" + assertions + ")}", "WarningSuppressionAssertions");
     return builder.build();
 }
 
@@ -136,6 +152,18 @@ void KSThermalController::startListeningForThermalEvents() {
     _sunlightStateToken = center->registerCheck(std::string(ThermalSensor::kSunlightStateName));
     if (_sunlightStateToken <= 0) {
         KSLogThermal().error("notify_register_check(kSunlightState) failed");
+    }
+    _warningAssertionToken = center->registerDispatch(
+        std::string(ThermalSensor::kWarningAlertName), DispatchQueue::main(), [weakSelf](int token) {
+            const auto self = weakSelf.lock();
+            const auto center = SystemNotificationCenter::sharedInstanceIfExists();
+            if (self && center) {
+                self->_didReceiveWarningAction(center->getState(token) == 1);
+            }
+        });
+    _warningResponseToken = center->registerCheck(std::string(ThermalSensor::kWarningDecisionName));
+    if (_warningResponseToken <= 0) {
+        KSLogThermal().error("notify_register_check(kOSThermalNotificationDecision) failed");
     }
 }
 
@@ -321,13 +349,16 @@ void KSThermalController::_setBlocked(bool blocked) {
     KSTelephonyManager::sharedTelephonyManager()->setNetworkRegistrationEnabled(!blocked);
     const auto thermalDefaults = KSDefaults::localDefaults()->thermalDefaults();
     const auto wifi = KSWiFiManager::sharedInstance();
+    const auto networkDefaults = KSDefaults::externalDefaults()->networkDefaults();
     if (blocked) {
         if (wifi->wiFiEnabled()) {
             wifi->setWiFiEnabled(false);
             thermalDefaults->setWasConnectedToWiFiWhenBrickedForThermalConditions(true);
         }
+        networkDefaults->setWifiEnabled(false);
     } else if (thermalDefaults->wasConnectedToWiFiWhenBrickedForThermalConditions()) {
         wifi->setWiFiEnabled(true);
+        networkDefaults->setWifiEnabled(true);
         thermalDefaults->setWasConnectedToWiFiWhenBrickedForThermalConditions(false);
     }
     const auto securityDefaults = KSDefaults::localDefaults()->securityDefaults();
@@ -358,6 +389,75 @@ void KSThermalController::removeThermalObserver(const std::shared_ptr<KSThermalO
         const auto held = weakObserver.lock();
         return !held || held == observer;
     });
+}
+
+// --- The warning
+
+void KSThermalController::_didReceiveWarningAction(bool show) {
+    const auto alerts = KSAlertItemsController::sharedInstance();
+    if (!show) {
+        alerts->deactivateAlertItemsOfClass<KSThermalWarningAlertItem>(KSAlertItemDeactivateReason::Replaced, true);
+        return;
+    }
+    const bool preference = KSDefaults::localDefaults()->thermalDefaults()->suppressThermalWarning();
+    if (preference || !_warningSuppressionAssertions.empty()) {
+        std::string reasons = preference ? " KSSuppressThermalWarning" : "";
+        for (const auto& assertion : _warningSuppressionAssertions) {
+            reasons += " " + assertion->reason();
+        }
+        logThermalEvent("ThermalWarningUISuppressed:" + reasons);
+        return;
+    }
+    const auto visible = std::dynamic_pointer_cast<KSThermalWarningAlertItem>(alerts->visibleAlertItem());
+    if (visible && visible->isWaitingForResponse()) {
+        return;
+    }
+    alerts->deactivateAlertItemsOfClass<KSThermalWarningAlertItem>(KSAlertItemDeactivateReason::Replaced, true);
+    alerts->activateAlertItem(std::make_shared<KSThermalWarningAlertItem>(sharedFromThis<KSThermalController>()));
+    logThermalEvent("ThermalWarningUIDisplayed");
+}
+
+void KSThermalController::thermalWarningAlertDidTriggerAction(KSThermalWarningAlertItem& alert, std::int32_t action) {
+    const auto center = SystemNotificationCenter::sharedInstance();
+    if (action == KSThermalWarningAlertItem::kActionIgnore || action == KSThermalWarningAlertItem::kActionCoolDown) {
+        center->setState(_warningResponseToken, action == KSThermalWarningAlertItem::kActionCoolDown ? 1 : 0);
+        center->post(ThermalSensor::kWarningDecisionName);
+    }
+    logThermalEvent("ThermalWarningUIAction: " + KSThermalWarningAlertItem::nameOfAction(action));
+    if (action != KSThermalWarningAlertItem::kActionCoolDown && action != KSThermalWarningAlertItem::kActionAutoCoolDown) {
+        return;
+    }
+    KSLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(kLockSourceThermal,
+                                                                      Value{{kKSUILockOptionsForceLockKey, true}});
+    // The telephony manager is not made for this.
+    if (const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false)) {
+        telephony->disconnectAllCalls();
+    }
+    KSConferenceManager::sharedInstance()->endVidlink();
+    KSWorkspaceTerminateAllApps(WKSApplicationTerminationReason::Thermal, false, "thermal cool down", nullptr);
+    KSAlertItemsController::sharedInstance()->activateAlertItem(alert.sharedFromThis<KSThermalWarningAlertItem>());
+}
+
+bool KSThermalController::captureWarningSuppressionAssertionWithPortReason(std::uint32_t port,
+                                                                          const std::string& reason) {
+    KS_ASSERT_MAIN_THREAD();
+    const auto assertion = KSAssertion::withClientPortReason(port, reason);
+    if (!assertion) {
+        KSLogThermal().info("Failed to create thermal warning assertion for reason %@", reason);
+        return false;
+    }
+    KSLogThermal().info("Adding thermal warning assertion : %@", assertion->description());
+    assertion->setDelegate(sharedFromThis<KSThermalController>());
+    _warningSuppressionAssertions.push_back(assertion);
+    _didReceiveWarningAction(false);
+    return true;
+}
+
+// A warning held off earlier does not come back by itself: the monitor's
+// next warning decides again.
+void KSThermalController::assertionExpired(const std::shared_ptr<KSAssertion>& assertion) {
+    KSLogCommon().info("Removing thermal warning assertion : %@", assertion->description());
+    std::erase(_warningSuppressionAssertions, assertion);
 }
 
 void KSThermalController::logThermalEvent(const std::string& event) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "alerts/KSAssertion.h"
+#include "alerts/KSThermalWarningAlertItem.h"
+
 #include "foundation/Object.h"
 
 #include <cstdint>
@@ -28,9 +31,13 @@ std::optional<std::string> KSThermalLevelDescription(std::int64_t level);
 // hottest levels (cellular registration and Wi-Fi off, the block persisted,
 // observers told), at the severe threshold samples the applications'
 // processor use for 10 s and ends the hottest one (or the front-most one),
-// and keeps the sunlight flag of internal installs for the
-// status bar. Main thread only.
-class KSThermalController final : public Object {
+// shows the thermal warning when the monitor asks for it (unless the
+// preference or another process's suppression assertion holds it off) and
+// tells the monitor the user's answer, and keeps the sunlight flag of
+// internal installs for the status bar. Main thread only.
+class KSThermalController final : public Object,
+                                  public KSAssertionDelegate,
+                                  public KSThermalWarningAlertItemDelegate {
 public:
     // A registry singleton.
     static std::shared_ptr<KSThermalController> sharedInstance();
@@ -57,6 +64,20 @@ public:
     // Records a thermal event by name in the thermal log.
     static void logThermalEvent(const std::string& event);
 
+    // Holds the thermal warning off until the client's `port` dies (a
+    // showing warning goes away at once); NO for port 0 or a port whose
+    // death cannot be watched. Each holder has an assertion of its own.
+    bool captureWarningSuppressionAssertionWithPortReason(std::uint32_t port, const std::string& reason);
+    const std::vector<std::shared_ptr<KSAssertion>>& warningSuppressionAssertions() const {
+        return _warningSuppressionAssertions;
+    }
+    // KSAssertionDelegate: a holder's port died.
+    void assertionExpired(const std::shared_ptr<KSAssertion>& assertion) override;
+    // KSThermalWarningAlertItemDelegate: ignoring (1) or cooling down (2)
+    // is posted back to the monitor; cooling down (2, or 3 by itself) locks,
+    // ends the calls and every application and shows the warning again.
+    void thermalWarningAlertDidTriggerAction(KSThermalWarningAlertItem& alert, std::int32_t action) override;
+
     // The sampling window, the share of one processor over it above which an
     // application is ended as the hottest, and the pause before the next look.
     static constexpr double kSamplingInterval = 10;
@@ -76,14 +97,19 @@ private:
     static bool _isLevelBlocked(std::int64_t level) { return level == 3 || level == 4; }
     void _setBlocked(bool blocked);
     void _updateSunlight(bool levelChanged);
+    // The monitor asks for the warning (YES) or takes it back (NO).
+    void _didReceiveWarningAction(bool show);
 
     std::int64_t _level = 0;
     bool _inSunlight = false;
     int _coldTempToken = 0;
     int _sunlightStateToken = 0;
+    int _warningAssertionToken = 0;
+    int _warningResponseToken = 0;
     bool _listening = false;
     bool _sampling = false;
     double _samplingStartTime = 0;
     CPUTimes _samplingStartCPUTimesByApp;
     std::vector<std::weak_ptr<KSThermalObserver>> _observers;
+    std::vector<std::shared_ptr<KSAssertion>> _warningSuppressionAssertions;
 };

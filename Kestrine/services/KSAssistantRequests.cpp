@@ -28,10 +28,7 @@
 #include "foundation/PropertyList.h"
 #include "foundation/Strings.h"
 
-#include <sys/stat.h>
-
 #include <cmath>
-#include <filesystem>
 #include <limits>
 
 namespace {
@@ -265,34 +262,7 @@ void addAssistantActivationRequests(KSServicesRequestTable& services) {
 } // namespace
 
 bool KSIsMediaFileForRequest(const std::string& path) {
-    namespace fs = std::filesystem;
-    if (!StringIsValidUTF8(path)) {
-        return false;
-    }
-    const fs::path media = fs::path(FileManager::homeDirectory()) / "Media";
-    const fs::path candidate(path);
-    auto step = candidate.begin();
-    for (const fs::path& part : media) {
-        if (step == candidate.end() || *step != part) {
-            return false;
-        }
-        ++step;
-    }
-    if (step == candidate.end()) {
-        return false;
-    }
-    fs::path reached = media;
-    struct stat status {};
-    for (; step != candidate.end(); ++step) {
-        if (step->empty() || *step == "." || *step == "..") {
-            return false;
-        }
-        reached /= *step;
-        if (::lstat(reached.c_str(), &status) != 0 || S_ISLNK(status.st_mode)) {
-            return false;
-        }
-    }
-    return S_ISREG(status.st_mode);
+    return KSIsRegularFileUnderFolderForRequest(path, FileManager::join(FileManager::homeDirectory(), "Media"));
 }
 
 void KSAddAssistantRequests(KSServicesRequestTable& services) {

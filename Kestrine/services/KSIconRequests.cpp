@@ -3,21 +3,83 @@
 #include "services/KSServicesMessageSender.h"
 #include "services/KSServicesRequestTable.h"
 
+#include "applications/KSApplicationLibraryObserver.h"
 #include "homescreen/KSIconController.h"
+#include "icons/KSBookmarkIcon.h"
+#include "icons/KSDownloadingIcon.h"
 #include "icons/KSFolder.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSLeafIcon.h"
 #include "icons/KSRootFolder.h"
+#include "workspace/KSWorkspaceHomeFunctions.h"
 
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "kestrineservices/KSSServicePorts.h"
 
+#include "toolkit/TKWebClip.h"
+#include "welkin/WKApplicationLibrary.h"
+
 #include "foundation/Strings.h"
+
+#include <algorithm>
 
 namespace {
 
 using Request = KSSRequestFrame::Decoded;
 using Values = std::vector<KSSMessageValue>;
+
+std::shared_ptr<TKWebClip> installedWebClipWithIdentifier(const std::string& identifier) {
+    for (const std::shared_ptr<TKWebClip>& clip : TKWebClip::installedWebClips()) {
+        if (clip->identifier() == identifier) {
+            return clip;
+        }
+    }
+    return nullptr;
+}
+
+// The web clip the user saved gets its icon: in the first free place of the
+// home screen, which shows it at once when it is on screen and otherwise
+// turns to its page.
+void addWebClipIcon(KSIconController& controller, const std::string& identifier) {
+    const std::shared_ptr<KSIconModel>& model = controller.model();
+    const std::shared_ptr<TKWebClip> clip = installedWebClipWithIdentifier(identifier);
+    if (!clip) {
+        KSLogCommon().info("Unable to find webclip with identifier [%{public}@] to add.", identifier);
+        return;
+    }
+    const std::shared_ptr<KSBookmarkIcon> icon = model->addBookmarkIconForWebClip(clip);
+    const std::shared_ptr<KSRootFolder>& root = model->rootFolder();
+    if (!icon || !root || root->indexPathForIcon(*icon)) {
+        return;
+    }
+    if (!root->addIcon(icon)) {
+        KSLogCommon().info("No room on the home screen for webclip [%{public}@].", identifier);
+        return;
+    }
+    controller.relayout();
+    model->saveIconStateIfNeeded();
+    if (!KSWorkspaceIsHomeScreenVisible()) {
+        controller.scrollToIconListContainingIconAnimate(icon, false);
+    }
+}
+
+// The downloading icon of a placeholder the store gave up goes, and the
+// application library hears of it.
+void cancelDownloadingIcon(KSIconController& controller, const std::string& bundleIdentifier) {
+    const std::string leafIdentifier = KSDownloadingIcon::leafIdentifierForApplicationPlaceholderBundleID(bundleIdentifier);
+    if (leafIdentifier.empty()) {
+        return;
+    }
+    WKLogAppLibrary().info("_KSXXCancelDownloadingIconForDisplayIdentifier: uniqueID=%{public}@", bundleIdentifier);
+    const std::shared_ptr<KSIconModel>& model = controller.model();
+    if (!model->leafIconForIdentifier(leafIdentifier)) {
+        return;
+    }
+    if (const auto observer = KSApplicationLibraryObserver::sharedInstanceIfExists()) {
+        observer->notePlaceholderCancelled(bundleIdentifier);
+    }
+    model->clearDesiredIconState();
+}
 
 } // namespace
 
@@ -44,6 +106,39 @@ void KSAddIconRequests(KSServicesRequestTable& services) {
             controller->uninstallIconAnimate(icon, true);
         } else {
             KSLogCommon().info("Unable to find icon with webclip identifier [%{public}@] for removal.", identifier);
+        }
+        return KSSReturnSuccess;
+    });
+
+    // Adding a web clip changes the home screen: a system client's request only.
+    services.setHandler("_KSXXAddWebClip", [](const Request& request, Values&) {
+        const std::int32_t result = KSAuthenticateSystemClientError(request.auditToken, "_KSXXAddWebClip");
+        if (result != KSSReturnSuccess) {
+            return result;
+        }
+        const std::shared_ptr<KSIconController> controller = KSIconController::sharedInstanceIfExists();
+        if (!controller) {
+            return KSSReturnSuccess;
+        }
+        controller->model()->clearDesiredIconState();
+        const std::string& identifier = KSRequestArgument<std::string>(request, 0);
+        if (StringIsValidUTF8(identifier) && !identifier.empty()) {
+            addWebClipIcon(*controller, identifier);
+        }
+        return KSSReturnSuccess;
+    });
+
+    // Another application's download is given up: a system client's request only.
+    services.setHandler("_KSXXCancelDownloadingIconForDisplayIdentifier", [](const Request& request, Values&) {
+        const std::int32_t result =
+            KSAuthenticateSystemClientError(request.auditToken, "_KSXXCancelDownloadingIconForDisplayIdentifier");
+        if (result != KSSReturnSuccess) {
+            return result;
+        }
+        const std::string& bundleIdentifier = KSRequestArgument<std::string>(request, 0);
+        const std::shared_ptr<KSIconController> controller = KSIconController::sharedInstanceIfExists();
+        if (StringIsValidUTF8(bundleIdentifier) && !bundleIdentifier.empty() && controller) {
+            cancelDownloadingIcon(*controller, bundleIdentifier);
         }
         return KSSReturnSuccess;
     });

@@ -14,6 +14,11 @@
 
 #include "dispatch/DeadNameSource.h"
 #include "foundation/PropertyList.h"
+#include "foundation/Strings.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
 
 KSAuditToken KSAuditTokenFromMessageTrailer(std::span<const std::uint8_t> trailer) {
     return KSSMessageTrailer::auditToken(trailer).value_or(KSAuditToken{});
@@ -114,4 +119,35 @@ std::int32_t KSCopyStringForReply(const std::optional<std::string>& string, std:
     }
     replyValues.emplace_back(*string);
     return KSSReturnSuccess;
+}
+
+bool KSIsRegularFileUnderFolderForRequest(const std::string& path, const std::string& folder) {
+    namespace fs = std::filesystem;
+    if (!StringIsValidUTF8(path) || folder.empty()) {
+        return false;
+    }
+    const fs::path root(folder);
+    const fs::path candidate(path);
+    auto step = candidate.begin();
+    for (const fs::path& part : root) {
+        if (step == candidate.end() || *step != part) {
+            return false;
+        }
+        ++step;
+    }
+    if (step == candidate.end()) {
+        return false;
+    }
+    fs::path reached = root;
+    struct stat status {};
+    for (; step != candidate.end(); ++step) {
+        if (step->empty() || *step == "." || *step == "..") {
+            return false;
+        }
+        reached /= *step;
+        if (::lstat(reached.c_str(), &status) != 0 || S_ISLNK(status.st_mode)) {
+            return false;
+        }
+    }
+    return S_ISREG(status.st_mode);
 }

@@ -47,6 +47,11 @@ void KSReleaseRequestSendRight(std::uint32_t right);
 // A send right that names a live port: neither none nor a dead name.
 bool KSIsValidRequestSendRight(std::uint32_t right);
 
+// A path a request names as the shell may open it: a regular file below
+// `folder` (an absolute path), reached through no link and no "." or ".."
+// step. Text that is not valid UTF-8 never is.
+bool KSIsRegularFileUnderFolderForRequest(const std::string& path, const std::string& folder);
+
 // A property-list result as the reply's data (empty for a null value): 0, or
 // 5 with "Unable to serialize object" in the log.
 std::int32_t KSSerializeObjectForReply(const Value& object, std::vector<KSSMessageValue>& replyValues);

@@ -12,6 +12,7 @@
 #include "services/KSShellSwitchRequests.h"
 #include "services/KSSuppressionRequests.h"
 #include "services/KSSystemUIRequests.h"
+#include "services/KSWallpaperRequests.h"
 #include "services/KSServicesRequestTable.h"
 
 #include "kestrineservices/KSSServicePorts.h"
@@ -47,6 +48,7 @@ KSServicesServer::KSServicesServer()
     KSAddSuppressionRequests(*_servicesTable, *_backgroundAppServicesTable);
     KSAddSystemUIRequests(*_servicesTable);
     KSAddShellSwitchRequests(*_servicesTable, *_backgroundAppServicesTable);
+    KSAddWallpaperRequests(*_servicesTable);
 }
 
 void KSServicesServer::_servePort(std::string_view name, const std::shared_ptr<KSServicesRequestTable>& table,

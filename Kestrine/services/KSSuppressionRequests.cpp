@@ -5,18 +5,24 @@
 
 #include "alerts/KSAlertItemsController.h"
 #include "applications/KSApplication.h"
+#include "backlight/KSThermalController.h"
+#include "lock/KSLockScreenManager.h"
+#include "lock/KSLockScreenTesselCoordinator.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "kestrineservices/KSSServicePorts.h"
+#include "kestrineservices/KSSSystemServiceKeys.h"
 
 #include "toolkit/TKMotionEffects.h"
 
 #include "dispatch/DeadNameSource.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/PropertyList.h"
+#include "foundation/SingletonRegistry.h"
 #include "foundation/Strings.h"
+#include "sillwork/SWSimpleAssertion.h"
 
 #include <map>
 #include <set>
@@ -26,6 +32,7 @@ namespace {
 using Request = KSSRequestFrame::Decoded;
 using Values = std::vector<KSSMessageValue>;
 
+constexpr std::string_view kThermalWarningSuppressionEntitlement = "com.orvane.kestrine.thermalWarningSuppression";
 constexpr std::string_view kAlertItemsSuppressionEntitlement = "com.orvane.kestrine.alertItemsSuppression";
 constexpr std::string_view kWallpaperAnimationSuspensionEntitlement = "com.orvane.kestrine.wallpaperAnimationSuspension";
 constexpr std::string_view kAlertSuppressionSectionEntitlement = "com.orvane.kestrine.alertSuppressionSectionIdentifier";
@@ -51,7 +58,91 @@ void watchPortUntilDeath(std::uint32_t right, std::function<void()> undo) {
     source->resume();
 }
 
+// Fingerprint unlocking held off per reason, by as many holders as gave it:
+// the coordinator's assertion for a reason ends with the last of them.
+class BiometricUnlockSuppressions final {
+public:
+    static BiometricUnlockSuppressions& shared() {
+        return *SharedInstance<BiometricUnlockSuppressions>::get(
+            [] { return std::make_shared<BiometricUnlockSuppressions>(); });
+    }
+    // NO without a fingerprint coordinator.
+    bool add(const std::string& reason) {
+        Held& held = _held[reason];
+        if (held.holders == 0) {
+            const auto manager = KSLockScreenManager::sharedInstanceIfExists();
+            const auto& coordinator = manager ? manager->tesselCoordinator() : nullptr;
+            if (!coordinator) {
+                _held.erase(reason);
+                return false;
+            }
+            held.assertion = coordinator->acquireDisableUnlockAssertionForReason(reason);
+        }
+        ++held.holders;
+        return true;
+    }
+    void remove(const std::string& reason) {
+        const auto held = _held.find(reason);
+        if (held == _held.end() || --held->second.holders > 0) {
+            return;
+        }
+        const std::shared_ptr<SWSimpleAssertion> assertion = held->second.assertion;
+        _held.erase(held);
+        if (assertion) {
+            assertion->invalidate();
+        }
+    }
+
+private:
+    struct Held {
+        int holders = 0;
+        std::shared_ptr<SWSimpleAssertion> assertion;
+    };
+    std::map<std::string, Held> _held;
+};
+
 void addAssertionRequests(KSServicesRequestTable& services, KSServicesRequestTable& backgroundAppServices) {
+    services.setHandler("_KSXXAddThermalWarningSuppressionAssertion", [](const Request& request, Values&) {
+        const std::uint32_t port = KSRequestArgument<KSSMessagePort>(request, 1).name;
+        const std::int32_t result = KSAuthenticateEntitlementError(
+            request.auditToken, kThermalWarningSuppressionEntitlement,
+            "result_t _KSXXAddThermalWarningSuppressionAssertion(port_t, char *, port_t, caller_token_t)");
+        const std::string& reason = KSRequestArgument<std::string>(request, 0);
+        // The controller holds one assertion per holder, and takes over the right.
+        if (result != KSSReturnSuccess || !StringIsValidUTF8(reason) ||
+            !KSThermalController::sharedInstance()->captureWarningSuppressionAssertionWithPortReason(port, reason)) {
+            KSReleaseRequestSendRight(port);
+            return KSSReturnRefused;
+        }
+        return KSSReturnSuccess;
+    });
+
+    // Type 0 holds fingerprint unlocking off until the port dies; type 1 is
+    // accepted and changes nothing. A reason that is no text is refused.
+    services.setHandler("_KSXXAddBiometricAssertion", [](const Request& request, Values&) {
+        const std::uint32_t port = KSRequestArgument<KSSMessagePort>(request, 1).name;
+        const std::int32_t result = KSAuthenticateEntitlementError(
+            request.auditToken, KSSBiometricsServiceUnlockSuppressionAssertionEntitlement,
+            "result_t _KSXXAddBiometricAssertion(port_t, char *, port_t, uint8_t, caller_token_t)");
+        const std::string& reason = KSRequestArgument<std::string>(request, 0);
+        const bool disables = KSRequestArgument<std::uint8_t>(request, 2) == 0;
+        if (result != KSSReturnSuccess || reason.empty() || !StringIsValidUTF8(reason) ||
+            !KSIsValidRequestSendRight(port)) {
+            KSReleaseRequestSendRight(port);
+            return KSSReturnRefused;
+        }
+        if (disables && !BiometricUnlockSuppressions::shared().add(reason)) {
+            KSReleaseRequestSendRight(port);
+            return KSSReturnRefused;
+        }
+        watchPortUntilDeath(port, [reason, disables] {
+            if (disables) {
+                BiometricUnlockSuppressions::shared().remove(reason);
+            }
+        });
+        return KSSReturnSuccess;
+    });
+
     services.setHandler("_KSXXAddAlertItemsSuppressionAssertion", [](const Request& request, Values&) {
         const std::uint32_t port = KSRequestArgument<KSSMessagePort>(request, 1).name;
         const std::int32_t result = KSAuthenticateEntitlementError(

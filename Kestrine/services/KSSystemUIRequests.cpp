@@ -3,11 +3,25 @@
 #include "services/KSServicesMessageSender.h"
 #include "services/KSServicesRequestTable.h"
 
+#include "alerts/KSAlertItemsController.h"
 #include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
 #include "backlight/KSScreenFlash.h"
+#include "base/KSLog.h"
 #include "core/KSSheetController.h"
+#include "core/KSUIController.h"
 #include "core/Kestrine.h"
+#include "lock/KSLockScreenManager.h"
 #include "scenes/KSRemoteViewsController.h"
+#include "switcher/KSSwitchAppList.h"
+#include "workspace/KSActivationSettings.h"
+#include "workspace/KSActivationSource.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceApplication.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/KSWorkspaceHomeFunctions.h"
 
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "kestrineservices/KSSServicePorts.h"
@@ -15,6 +29,7 @@
 #include "graphics/TKColor.h"
 
 #include "foundation/Strings.h"
+#include "sillwork/SWSettingFlag.h"
 
 #include <algorithm>
 #include <cmath>
@@ -98,6 +113,73 @@ void addRemoteViewRequests(KSServicesRequestTable& services) {
     });
 }
 
+// Why the application in front cannot be switched away from as the
+// sideways swipe would; none when it can.
+std::optional<std::string> switchAppRefusal(const std::shared_ptr<KSApplication>& front, KSSwitchAppList& list) {
+    const auto lockScreen = KSLockScreenManager::sharedInstanceIfExists();
+    if (lockScreen && lockScreen->isUILocked()) {
+        return "Not allowing the switch app gesture because we have lock state: 1";
+    }
+    if (KSWorkspaceIsBusy()) {
+        return "Not allowing the switch app gesture because the workspace is busy";
+    }
+    const auto alertItems = KSAlertItemsController::sharedInstanceIfExists();
+    if (alertItems && alertItems->hasVisibleAlert()) {
+        return "Not allowing the switch app gesture because there is an alert on screen that we can't dismiss'";
+    }
+    if (!front) {
+        return "Not allowing the switch app gesture because have no active app";
+    }
+    if (!list.containsBundleID(front->bundleIdentifier())) {
+        return "Not allowing the switch app gesture because the switch app list doesn't contain the current app: " +
+               front->bundleIdentifier() + " list: " + list.description() + " ";
+    }
+    const std::shared_ptr<Kestrine> application = KSApp();
+    if (application && application->isTypingActive()) {
+        return "Not allowing the switch app gesture because user is typing";
+    }
+    return std::nullopt;
+}
+
+// Brings up the application before (`toLeft`) or after the one in front in
+// the sideways swipe's list, as that swipe would, the next one sliding in
+// the other way.
+void programmaticSwitchApp(bool toLeft) {
+    const std::shared_ptr<KSUIController> ui = KSUIController::sharedInstanceIfExists();
+    if (!ui) {
+        return;
+    }
+    const std::shared_ptr<KSSwitchAppList> list = ui->switchAppList();
+    const std::shared_ptr<KSApplication> front = KSWorkspaceFrontmostApplication();
+    if (const std::optional<std::string> refusal = switchAppRefusal(front, *list)) {
+        KSLogSystemGestureSwitchApp().log("%{public}@", *refusal);
+        return;
+    }
+    const std::optional<std::string> target = toLeft ? list->applicationBundleIDBeforeBundleID(front->bundleIdentifier())
+                                                     : list->applicationBundleIDAfterBundleID(front->bundleIdentifier());
+    const auto applications = KSApplicationController::sharedInstanceIfExists();
+    const std::shared_ptr<KSApplication> application =
+        target && applications ? applications->applicationWithBundleIdentifier(*target) : nullptr;
+    if (!application) {
+        return;
+    }
+    const bool reverse = !toLeft;
+    const auto builder = [application, reverse](const KSMainWorkspace::Request& request) {
+        request->setSource(KSActivationSource::NonInteractiveSystemGesture);
+        request->setEventLabelWithFormat("{} - Accessibility", "KSSwitchAppGesture");
+        request->modifyApplicationContext([&](KSWorkspaceApplicationTransitionContext& context) {
+            const auto entity = KSWorkspaceApplication::entityForApplication(application);
+            entity->setFlagForActivationSetting(SWSettingFlagForBool(reverse), kKSAppActivationSettingReverseAnimation);
+            entity->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingDontResetSwitchAppList);
+            context.setActivatingApplication(entity);
+        });
+    };
+    const auto validator = [list](const KSMainWorkspace::Request&) {
+        return !switchAppRefusal(KSWorkspaceFrontmostApplication(), *list).has_value();
+    };
+    KSMainWorkspace::sharedInstance()->requestTransitionWithOptionsBuilderValidator(0, builder, validator);
+}
+
 void addSystemUIRequests(KSServicesRequestTable& services) {
     // Other senders are ignored without a log.
     services.setHandler("_KSXXSetMenuButtonInterceptApp", [](const Request& request, Values&) {
@@ -126,6 +208,18 @@ void addSystemUIRequests(KSServicesRequestTable& services) {
         }
         return KSSReturnSuccess;
     });
+
+    // The foreground application changes: a system client's request only.
+    for (const auto& [routine, toLeft] : {std::pair{"_KSXXSwitchToPreviousApp", true},
+                                          std::pair{"_KSXXSwitchToNextApp", false}}) {
+        services.setHandler(routine, [routine = std::string(routine), toLeft = toLeft](const Request& request, Values&) {
+            const std::int32_t result = KSAuthenticateSystemClientError(request.auditToken, routine);
+            if (result == KSSReturnSuccess) {
+                programmaticSwitchApp(toLeft);
+            }
+            return result;
+        });
+    }
 }
 
 } // namespace

@@ -39,6 +39,9 @@ inline constexpr long long kKSSHardwareButtonServiceEventMessageType = 0;
 
 inline constexpr std::string_view KSSBiometricsServiceUnlockCredentialEntitlement =
     "com.orvane.kestrine.tessel.unlockCredential";
+// Lets a process hold fingerprint unlocking off for as long as its port lives.
+inline constexpr std::string_view KSSBiometricsServiceUnlockSuppressionAssertionEntitlement =
+    "com.orvane.kestrine.tessel.unlockSuppressionAssertion";
 
 inline constexpr std::string_view KSSHardwareButtonServiceEventConsumerEntitlement =
     "com.orvane.kestrine.hardware-button-service.event-consumer";

@@ -21,6 +21,12 @@ public:
     // the device is (1 moderately, 2 very) and whether sunlight warms it.
     static constexpr std::string_view kColdPressureName = "com.orvane.system.thermalpressurelevel.cold";
     static constexpr std::string_view kSunlightStateName = "com.orvane.system.thermalsunlightstate";
+    // The monitor posts the warning name with state 1 when the user should be
+    // warned that the device is too warm, and another state when the warning
+    // should go; the shell answers on the decision name, state 1 for cooling
+    // down and 0 for ignoring the warning.
+    static constexpr std::string_view kWarningAlertName = "com.orvane.system.thermalwarning";
+    static constexpr std::string_view kWarningDecisionName = "com.orvane.system.thermalwarning.decision";
 
     // The raw level at which the monitor's mitigation behaviour number
     // `behavior` begins: ten steps per behaviour.

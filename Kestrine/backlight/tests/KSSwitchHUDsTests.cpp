@@ -4,6 +4,8 @@
 #include "icons/KSIconStrings.h"
 
 #include "dispatch/RunLoop.h"
+#include "graphics/TKImage.h"
+#include "graphics/TKPixelBuffer.h"
 #include "rearward/RWSDisplayBrightness.h"
 #include "rearward/RWSHIDEvent.h"
 #include "rearward/RWSHIDUsage.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -92,3 +95,35 @@ TEST(KSSwitchHUDsTests, AHeldBrightnessKeyStepsAtOnceAfterAPauseThenQuicklyAndSt
 }
 
 } // namespace
+
+// How many of the image's pixels are drawn (not clear).
+int drawnPixels(const TKImage& image) {
+    const auto pixels = image.uprightPixelBuffer();
+    int drawn = 0;
+    for (int y = 0; y < pixels->height(); ++y) {
+        for (int x = 0; x < pixels->width(); ++x) {
+            drawn += pixels->pixelAt(x, y).alpha > 0 ? 1 : 0;
+        }
+    }
+    return drawn;
+}
+
+TEST(KSSwitchHUDsTests, EachSwitchHUDShowsASymbolOfItsOwn) {
+    KSRingerHUDView ringer;
+    const auto bell = ringer.image();
+    ringer.setSilent(true);
+    KSRotationLockHUDView rotation;
+    const auto open = rotation.image();
+    rotation.setLocked(true);
+    const KSBrightnessHUDView brightness;
+    const std::pair<const char*, std::shared_ptr<TKImage>> symbols[] = {
+        {"ringer", bell}, {"ringer-silence", ringer.image()}, {"unlocked", open},
+        {"locked", rotation.image()}, {"brightness", brightness.image()}};
+    for (const auto& [name, image] : symbols) {
+        ASSERT_NE(image, nullptr) << name;
+        EXPECT_EQ(image->size(), (Size{64, 64})) << name;
+        EXPECT_GT(drawnPixels(*image), 200) << name;
+    }
+    EXPECT_NE(drawnPixels(*ringer.image()), drawnPixels(*bell)) << "the silenced bell is struck through";
+    EXPECT_NE(drawnPixels(*rotation.image()), drawnPixels(*open)) << "the shackle is shut or open";
+}

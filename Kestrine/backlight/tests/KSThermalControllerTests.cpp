@@ -1,8 +1,11 @@
 #include "backlight/KSThermalController.h"
 
+#include "alerts/KSAlertItemsController.h"
+#include "alerts/KSThermalWarningAlertItem.h"
 #include "applications/KSApplicationController.h"
 #include "base/KSDefaults.h"
 #include "lock/KSDeviceLockOutController.h"
+#include "lock/KSLockScreenManager.h"
 #include "statusbar/KSWiFiManager.h"
 #include "telephony/KSTelephonyManager.h"
 #include "testsupport/KSTestShell.h"
@@ -13,8 +16,11 @@
 #include "simulator/SimulatedWiFi.h"
 #include "telephony/RadlTelephonyServer.h"
 
+#include "dispatch/DeadNameSource.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/SystemNotificationCenter.h"
+#include "foundation/UserDefaults.h"
+#include "kestrinefoundation/KSAbstractDefaults.h"
 #include "harness/TestEnvironment.h"
 #include "sillwork/SWPlatform.h"
 #include "welkin/WKApplicationProcess.h"
@@ -240,3 +246,113 @@ TEST_F(KSThermalSamplingTests, CoolingDuringTheWindowCancelsTheRun) {
 }
 
 } // namespace
+
+// A booted shell whose thermal monitor asks for the overheating warning.
+class KSThermalWarningTests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(shell.boot());
+        TestEnvironment::logs().clear();
+    }
+    static void signalWarning(bool show) {
+        const auto center = SystemNotificationCenter::sharedInstance();
+        center->setState(ThermalSensor::kWarningAlertName, show ? 1 : 0);
+        center->post(ThermalSensor::kWarningAlertName);
+        RunLoop::runUntilIdle();
+    }
+    static std::shared_ptr<KSThermalWarningAlertItem> warning() {
+        const auto items = KSAlertItemsController::sharedInstance()->alertItemsOfClass<KSThermalWarningAlertItem>();
+        return items.empty() ? nullptr : std::dynamic_pointer_cast<KSThermalWarningAlertItem>(items.front());
+    }
+    static std::size_t logged(const std::string& text) {
+        return TestEnvironment::logs().recordsContaining(text).size();
+    }
+    static std::uint64_t decision() {
+        return SystemNotificationCenter::sharedInstance()->getState(ThermalSensor::kWarningDecisionName);
+    }
+
+    KSTestShell shell;
+};
+
+TEST_F(KSThermalWarningTests, TheMonitorShowsTheWarningOnceAndTakesItBack) {
+    signalWarning(true);
+    ASSERT_NE(warning(), nullptr);
+    EXPECT_EQ(KSAlertItemsController::sharedInstance()->visibleAlertItem(), warning());
+    EXPECT_EQ(logged("ThermalWarningUIDisplayed"), 1U);
+    signalWarning(true);
+    EXPECT_EQ(KSAlertItemsController::sharedInstance()->alertItemsOfClass<KSThermalWarningAlertItem>().size(), 1U)
+        << "a warning waiting for its answer stays the one shown";
+    EXPECT_EQ(logged("ThermalWarningUIDisplayed"), 1U);
+    signalWarning(false);
+    EXPECT_EQ(warning(), nullptr);
+}
+
+TEST_F(KSThermalWarningTests, AssertionsHoldTheWarningOffUntilTheirPortsDie) {
+    const auto controller = KSThermalController::sharedInstance();
+    signalWarning(true);
+    ASSERT_NE(warning(), nullptr);
+    EXPECT_FALSE(controller->captureWarningSuppressionAssertionWithPortReason(SendRights::kNull, "none"));
+    const std::uint32_t game = SendRights::insert();
+    const std::uint32_t video = SendRights::insert();
+    ASSERT_TRUE(controller->captureWarningSuppressionAssertionWithPortReason(game, "game"));
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(warning(), nullptr) << "a showing warning goes when an assertion is taken";
+    ASSERT_TRUE(controller->captureWarningSuppressionAssertionWithPortReason(video, "game"));
+
+    signalWarning(true);
+    EXPECT_EQ(warning(), nullptr);
+    EXPECT_EQ(logged("ThermalWarningUISuppressed: game game"), 1U) << "each holder's reason";
+
+    SendRights::noteDead(game);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(controller->warningSuppressionAssertions().size(), 1U);
+    EXPECT_FALSE(SendRights::isValid(game)) << "the dead right is released";
+    EXPECT_EQ(warning(), nullptr) << "a warning held off does not come back by itself";
+    signalWarning(true);
+    EXPECT_EQ(warning(), nullptr) << "the other holder still holds it off";
+
+    SendRights::noteDead(video);
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(controller->warningSuppressionAssertions().empty());
+    signalWarning(true);
+    EXPECT_NE(warning(), nullptr);
+}
+
+TEST_F(KSThermalWarningTests, ThePreferenceHoldsTheWarningOff) {
+    UserDefaults::forDomain(std::string(KSDefaultsDomain))->setObjectForKey(true, "suppressThermalWarning");
+    signalWarning(true);
+    EXPECT_EQ(warning(), nullptr);
+    EXPECT_EQ(logged("ThermalWarningUISuppressed: KSSuppressThermalWarning"), 1U);
+}
+
+TEST_F(KSThermalWarningTests, IgnoringTellsTheMonitorAndDoesNothingElse) {
+    signalWarning(true);
+    ASSERT_NE(warning(), nullptr);
+    SystemNotificationCenter::sharedInstance()->setState(ThermalSensor::kWarningDecisionName, 7);
+    warning()->dismissAlertCooldown(KSThermalWarningAlertItem::kActionIgnore);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(decision(), 0U);
+    EXPECT_EQ(logged("ThermalWarningUIAction: Ignore"), 1U);
+    EXPECT_FALSE(KSLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_EQ(warning(), nullptr);
+}
+
+TEST_F(KSThermalWarningTests, CoolingDownLocksEndsTheApplicationsAndShowsTheWarningAgain) {
+    const auto calculator =
+        KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.calculator");
+    ASSERT_TRUE(calculator && KSWorkspaceActivateApplicationWithActions(calculator, {}, nullptr));
+    RunLoop::advance(10);
+    ASSERT_FALSE(
+        WKProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier("com.orvane.calculator").empty());
+    signalWarning(true);
+    const auto shown = warning();
+    ASSERT_NE(shown, nullptr);
+    shown->dismissAlertCooldown(KSThermalWarningAlertItem::kActionCoolDown);
+    RunLoop::advance(2);
+    EXPECT_EQ(decision(), 1U);
+    EXPECT_EQ(logged("ThermalWarningUIAction: CoolDown"), 1U);
+    EXPECT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_TRUE(
+        WKProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier("com.orvane.calculator").empty());
+    EXPECT_EQ(warning(), shown) << "the answered warning is shown again";
+}

@@ -5,7 +5,11 @@
 #include "rearward/RWSDeviceOrientationEvent.h"
 #include "rearward/RWSOrientationService.h"
 #include "rearward/RWSProximitySensor.h"
+#include "simulator/SimulatedThermalSensor.h"
 
+#include "foundation/SystemNotificationCenter.h"
+
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -24,7 +28,7 @@ constexpr std::pair<std::string_view, RWSDeviceOrientation> kOrientations[] = {
 } // namespace
 
 std::vector<ControlCommandTable::Entry> DeviceCommands::entries() {
-    return {{"rotate", &rotate}, {"proximity", &proximity}};
+    return {{"rotate", &rotate}, {"proximity", &proximity}, {"thermal", &thermal}};
 }
 
 void DeviceCommands::rotate(const std::shared_ptr<ControlInvocation>& invocation) {
@@ -43,4 +47,19 @@ void DeviceCommands::proximity(const std::shared_ptr<ControlInvocation>& invocat
     const std::string state = invocation->arguments().text("STATE");
     RWSProximitySensor::sharedInstance()->setObjectWithinProximity(state == "near");
     invocation->succeed("proximity " + state);
+}
+
+void DeviceCommands::thermal(const std::shared_ptr<ControlInvocation>& invocation) {
+    const auto pressure = static_cast<std::int32_t>(invocation->arguments().integer("PRESSURE", 0));
+    SimulatedThermalSensor::sharedInstance()->setState({.level = pressure});
+    std::string text = "thermal pressure " + std::to_string(pressure);
+    if (invocation->arguments().has("--warning")) {
+        const bool show = invocation->arguments().text("--warning") == "show";
+        const auto center = SystemNotificationCenter::sharedInstance();
+        center->setState(ThermalSensor::kWarningAlertName, show ? 1 : 0);
+        center->post(ThermalSensor::kWarningAlertName);
+        text += show ? ", warning asked for" : ", warning taken back";
+    }
+    // The shell hears of both on the main queue; the reply waits for it.
+    invocation->after(0, [invocation, text] { invocation->succeed(text); });
 }

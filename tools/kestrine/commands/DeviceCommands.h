@@ -9,7 +9,8 @@ class ControlInvocation;
 
 // The device's sensors, through the event server: "rotate ORIENTATION" (how
 // the device is held) and "proximity near|far" (an object in front of the
-// sensor or not).
+// sensor or not); and the thermal monitor: "thermal PRESSURE [--warning
+// show|hide]" (how hot the device runs, and whether it asks for the warning).
 class DeviceCommands {
 public:
     static std::vector<ControlCommandTable::Entry> entries();
@@ -17,4 +18,5 @@ public:
 private:
     static void rotate(const std::shared_ptr<ControlInvocation>& invocation);
     static void proximity(const std::shared_ptr<ControlInvocation>& invocation);
+    static void thermal(const std::shared_ptr<ControlInvocation>& invocation);
 };

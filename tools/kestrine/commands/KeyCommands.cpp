@@ -4,6 +4,9 @@
 
 #include "rearward/RWSHIDEventServer.h"
 #include "rearward/RWSHIDKeyboard.h"
+#include "rearward/RWSHIDUsage.h"
+
+#include <iterator>
 
 #include <optional>
 #include <string>
@@ -13,14 +16,34 @@ namespace {
 
 const RWSHIDInputOptions kKeyboard{kRWSHIDEventSourceKeyboard, {}};
 
+// The keyboard's brightness keys, which report on the consumer page.
+const RWSHIDKeyboardKey kBrightnessKeys[] = {{"brightness-up", kRWSHIDUsageConsumerBrightnessUp, {}, {}, 0},
+                                             {"brightness-down", kRWSHIDUsageConsumerBrightnessDown, {}, {}, 0}};
+
+const RWSHIDKeyboardKey* keyNamed(std::string_view name) {
+    if (const RWSHIDKeyboardKey* key = RWSHIDKeyboardKeyNamed(name)) {
+        return key;
+    }
+    for (const RWSHIDKeyboardKey& key : kBrightnessKeys) {
+        if (key.name == name) {
+            return &key;
+        }
+    }
+    return nullptr;
+}
+
+std::uint32_t pageOf(const RWSHIDKeyboardKey& key) {
+    const bool brightness = &key >= std::begin(kBrightnessKeys) && &key < std::end(kBrightnessKeys);
+    return brightness ? kRWSHIDPageConsumer : kRWSHIDPageKeyboard;
+}
+
 bool isDown(const RWSHIDKeyboardKey& key) {
-    return RWSHIDEventServer::sharedInstance()->isKeyDown(kRWSHIDPageKeyboard, key.usage);
+    return RWSHIDEventServer::sharedInstance()->isKeyDown(pageOf(key), key.usage);
 }
 
 bool send(const RWSHIDKeyboardKey& key, bool down) {
     const auto server = RWSHIDEventServer::sharedInstance();
-    return down ? server->keyDown(kRWSHIDPageKeyboard, key.usage, kKeyboard)
-                : server->keyUp(kRWSHIDPageKeyboard, key.usage, kKeyboard);
+    return down ? server->keyDown(pageOf(key), key.usage, kKeyboard) : server->keyUp(pageOf(key), key.usage, kKeyboard);
 }
 
 // The modifier keys of "command,shift"; nothing, after a failed reply, when a
@@ -52,10 +75,10 @@ std::vector<ControlCommandTable::Entry> KeyCommands::entries() {
 
 void KeyCommands::key(const std::shared_ptr<ControlInvocation>& invocation) {
     const std::string name = invocation->arguments().text("KEY");
-    const RWSHIDKeyboardKey* key = RWSHIDKeyboardKeyNamed(name);
+    const RWSHIDKeyboardKey* key = keyNamed(name);
     if (!key) {
         invocation->failUsage("the keyboard has no key \"" + name + "\" (keys: " + RWSHIDKeyboardKeyNames() +
-                              ")");
+                              ", brightness-up, brightness-down)");
         return;
     }
     const bool hold = invocation->arguments().has("--hold");

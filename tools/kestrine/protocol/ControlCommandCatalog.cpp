@@ -13,6 +13,8 @@ constexpr double kFarthestPoint = 100000;
 constexpr double kLongestGesture = 60;
 // As many clicks as the event server plays in one request.
 constexpr double kMostClicks = 10;
+// The thermal monitor's pressure levels: ten a mitigation step, the hottest step 9.
+constexpr double kHottestPressure = 200;
 // A battery's charge, in percent.
 constexpr double kFullCharge = 100;
 // System sounds are numbered with 32 bits; re-alerts come every two minutes,
@@ -64,6 +66,11 @@ std::vector<ControlCommandSyntax> makeCatalog() {
          {P::choice("STATE", {"near", "far"})},
          {},
          "puts an object near the proximity sensor or takes it away"},
+        {"thermal",
+         {P::integer("PRESSURE", 0, kHottestPressure)},
+         {P::choice("--warning", {"show", "hide"}).withValueName("show|hide")},
+         "sets the thermal monitor's pressure level (20 mild, 40 warm, 80 severe, 90 critical), and has it ask for "
+         "the overheating warning or take it back"},
         {"battery",
          {P::integer("PERCENT", 0, kFullCharge)},
          {P::flag("--charging"), P::flag("--plugged"), P::flag("--unplugged")},

@@ -2,12 +2,14 @@
 #include "StandInShellTest.h"
 
 #include "rearward/RWSHIDEventServer.h"
+#include "rearward/RWSHIDUsage.h"
 #include "rearward/RWSHistory.h"
 #include "rearward/RWSOrientationService.h"
 #include "rearward/RWSProximitySensor.h"
 #include "rearward/RWSTouchInjector.h"
 
 #include "simulator/SimulatedPowerSource.h"
+#include "simulator/SimulatedThermalSensor.h"
 
 #include "kestrinefoundation/KSFUserAuthenticationController.h"
 
@@ -32,6 +34,7 @@
 #include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"
 #include "foundation/Log.h"
+#include "foundation/SystemNotificationCenter.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -130,6 +133,25 @@ TEST_F(ControlCommandsTests, RotateAndProximity) {
     EXPECT_TRUE(RWSProximitySensor::sharedInstance()->isObjectWithinProximity());
     EXPECT_EQ(shell.run("proximity far").wireText(), "ok proximity far\n");
     EXPECT_FALSE(RWSProximitySensor::sharedInstance()->isObjectWithinProximity());
+}
+
+TEST_F(ControlCommandsTests, TheThermalMonitorsPressureAndItsWarning) {
+    EXPECT_EQ(shell.run("thermal 85").wireText(), "ok thermal pressure 85\n");
+    EXPECT_EQ(SimulatedThermalSensor::sharedInstance()->state().level, 85);
+    const auto center = SystemNotificationCenter::sharedInstance();
+    EXPECT_EQ(shell.run("thermal 50 --warning show").wireText(), "ok thermal pressure 50, warning asked for\n");
+    EXPECT_EQ(center->getState(ThermalSensor::kWarningAlertName), 1U);
+    EXPECT_EQ(shell.run("thermal 10 --warning hide").wireText(), "ok thermal pressure 10, warning taken back\n");
+    EXPECT_EQ(center->getState(ThermalSensor::kWarningAlertName), 0U);
+    EXPECT_FALSE(shell.run("thermal 500").isOk());
+}
+
+TEST_F(ControlCommandsTests, TheBrightnessKeysReportOnTheConsumerPage) {
+    const auto server = RWSHIDEventServer::sharedInstance();
+    EXPECT_EQ(shell.run("key brightness-up --hold").wireText(), "ok holding brightness-up\n");
+    EXPECT_TRUE(server->isKeyDown(kRWSHIDPageConsumer, kRWSHIDUsageConsumerBrightnessUp));
+    EXPECT_EQ(shell.run("key brightness-up --release").wireText(), "ok released brightness-up\n");
+    EXPECT_FALSE(server->isKeyDown(kRWSHIDPageConsumer, kRWSHIDUsageConsumerBrightnessUp));
 }
 
 TEST_F(ControlCommandsTests, BatteryAndExternalPower) {

@@ -1,0 +1,111 @@
+#include "backlight/KSBacklightController.h"
+
+#include "alerts/KSAlert.h"
+#include "lock/KSLockScreenManager.h"
+#include "lock/KSLockScreenViewControllerBase.h"
+#include "testsupport/KSTestShell.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
+
+#include "kestrineuiservices/KSUIBiometricResource.h"
+
+#include "dispatch/RunLoop.h"
+#include "foundation/NotificationCenter.h"
+#include "rearward/RWSUserEventTimer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kLockButton = 1;
+
+class KSLockScreenIdleTimerTests : public ::testing::Test {
+protected:
+    // Locked, the lock screen in front and the screen lit again.
+    void lockAndLight() {
+        const auto manager = KSLockScreenManager::sharedInstance();
+        manager->lockUIFromSourceWithOptions(kLockButton, Value());
+        RunLoop::advance(1);
+        ASSERT_TRUE(manager->isUILocked());
+        ASSERT_EQ(KSWorkspaceActiveAlert(), std::static_pointer_cast<KSAlert>(manager->lockScreenViewController()));
+        backlight()->turnOnScreenFullyWithBacklightSource(KSBacklightChangeSourceHomeButton);
+        RunLoop::runUntilIdle();
+        ASSERT_TRUE(backlight()->screenIsOn());
+    }
+    // Counts the arming of the short timer into `resets`.
+    static std::shared_ptr<Object> countResets(int& resets) {
+        return NotificationCenter::defaultCenter()->addObserverForName(
+            std::string(KSBacklightResetLockScreenIdleTimerNotification), nullptr, nullptr,
+            [&resets](const Notification&) { ++resets; });
+    }
+    static std::shared_ptr<KSBacklightController> backlight() { return KSBacklightController::sharedInstance(); }
+    static std::shared_ptr<RWSUserEventTimer> timer() { return RWSUserEventTimer::sharedInstance(); }
+
+    KSTestShell shell;
+};
+
+// The older lock screen goes dark on its own short timer: 6 s after the
+// timer is armed without a touch the screen fades out.
+TEST_F(KSLockScreenIdleTimerTests, TheOlderLockScreenDimsOnItsOwnShortTimer) {
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(false)));
+    lockAndLight();
+    int resets = 0;
+    const auto token = countResets(resets);
+    backlight()->resetLockScreenIdleTimer();
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(timer()->mode(), RWSUserEventTimerMode::Presence);
+    EXPECT_DOUBLE_EQ(timer()->interval(), KSBacklightController::kDefaultLockScreenDimInterval);
+    RunLoop::advance(5.9);
+    EXPECT_TRUE(backlight()->screenIsOn());
+    RunLoop::advance(2);
+    EXPECT_FALSE(backlight()->screenIsOn());
+    EXPECT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+
+    // A hold on the idle timer switches the short timer off.
+    lockAndLight();
+    backlight()->setIdleTimerDisabledForReason(true, "test");
+    backlight()->resetLockScreenIdleTimerWithDuration(0);
+    EXPECT_EQ(timer()->mode(), RWSUserEventTimerMode::Off);
+    RunLoop::advance(10);
+    EXPECT_TRUE(backlight()->screenIsOn());
+    backlight()->setIdleTimerDisabledForReason(false, "test");
+    backlight()->cancelLockScreenIdleTimer();
+    EXPECT_EQ(timer()->mode(), RWSUserEventTimerMode::Off);
+    NotificationCenter::defaultCenter()->removeObserver(token);
+}
+
+// The cover pages run the timer themselves: they are only told to reset it.
+TEST_F(KSLockScreenIdleTimerTests, WithTheCoverPagesTheTimerIsTheirs) {
+    ASSERT_TRUE(shell.boot());
+    lockAndLight();
+    int resets = 0;
+    const auto token = countResets(resets);
+    backlight()->resetLockScreenIdleTimer();
+    backlight()->resetLockScreenIdleTimerWithDuration(3);
+    backlight()->cancelLockScreenIdleTimer();
+    EXPECT_EQ(resets, 0);
+    EXPECT_NE(timer()->mode(), RWSUserEventTimerMode::Presence);
+    NotificationCenter::defaultCenter()->removeObserver(token);
+}
+
+// On the home screen of a device that unlocks by fingerprint the lock time
+// halves, to no less than 30 s, and the dim follows it.
+TEST_F(KSLockScreenIdleTimerTests, FingerprintUnlockHalvesTheLockTimeOnTheHomeScreen) {
+    ASSERT_TRUE(shell.boot());
+    const struct {
+        bool fingerprint;
+        double lock;
+        double expectedLock;
+        double expectedDim;
+    } cases[] = {{true, 60, 30, 20}, {true, 300, 150, 130}, {true, 40, 30, 20}, {false, 60, 60, 40}};
+    for (const auto& c : cases) {
+        KSUIBiometricResource::sharedInstance()->setBiometricAuthenticationCapabilityEnabled(c.fingerprint);
+        double lock = c.lock;
+        double dim = 0;
+        backlight()->adjustIdleLockDuration(lock, &dim);
+        EXPECT_DOUBLE_EQ(lock, c.expectedLock) << c.lock << " fingerprint " << c.fingerprint;
+        EXPECT_DOUBLE_EQ(dim, c.expectedDim) << c.lock << " fingerprint " << c.fingerprint;
+    }
+    KSUIBiometricResource::sharedInstance()->setBiometricAuthenticationCapabilityEnabled(false);
+}
+
+} // namespace

@@ -1,0 +1,277 @@
+#include "ServicesTestSupport.h"
+
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "backlight/KSThermalController.h"
+#include "core/KSUIController.h"
+#include "homescreen/KSIconController.h"
+#include "icons/KSIconModel.h"
+#include "icons/KSLeafIcon.h"
+#include "icons/KSRootFolder.h"
+#include "lock/KSLockScreenManager.h"
+#include "lock/KSLockScreenTesselCoordinator.h"
+#include "switcher/KSSwitchAppList.h"
+#include "testsupport/KSTestShell.h"
+#include "wallpaper/KSWallpaperController.h"
+#include "workspace/KSWorkspaceFunctions.h"
+
+#include "kestrineservices/KSSReplyFrame.h"
+#include "kestrineservices/KSSSystemServiceKeys.h"
+#include "kestrineuiservices/KSUIBiometricResource.h"
+
+#include "graphics/TKColor.h"
+#include "graphics/TKGraphicsContext.h"
+#include "graphics/TKGraphicsContextStack.h"
+#include "graphics/TKImage.h"
+#include "sillwork/SWAuditToken.h"
+#include "sillwork/SWProcessTable.h"
+#include "toolkit/TKScreen.h"
+#include "toolkit/TKWebClip.h"
+
+#include "dispatch/DeadNameSource.h"
+#include "dispatch/RunLoop.h"
+#include "foundation/FileManager.h"
+#include "foundation/PropertyList.h"
+#include "foundation/ResourceDirectory.h"
+#include "harness/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using servicestest::serveRequest;
+using Bytes = std::vector<std::uint8_t>;
+using E = KSSMessageEncoding;
+
+// A booted shell and a system process that holds the entitlements of the
+// suppression and wallpaper requests.
+class KSShellRequestsInTheShellTests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(shell.boot());
+        RunLoop::runUntilIdle();
+        SWProcessTable::Process daemon;
+        daemon.processName = "tool";
+        daemon.entitlements = Value{{"com.orvane.kestrine.thermalWarningSuppression", Value(true)},
+                                    {std::string(KSSBiometricsServiceUnlockSuppressionAssertionEntitlement), Value(true)},
+                                    {"com.orvane.kestrine.setWallpaperVariant", Value(true)}};
+        SWProcessTable::sharedInstance()->addProcessWithPID(7003, daemon);
+        token = SWAuditToken::tokenForPID(7003)->auditToken();
+        TestEnvironment::logs().clear();
+    }
+
+    std::optional<KSSReplyFrame::Decoded> send(std::string_view name, const std::vector<KSSMessageValue>& arguments,
+                                               const std::vector<KSSMessageEncoding>& reply = {}) {
+        return KSSReplyFrame::decode(serveRequest(token, name, arguments), reply);
+    }
+    std::int32_t code(std::string_view name, const std::vector<KSSMessageValue>& arguments) {
+        return send(name, arguments)->returnCode;
+    }
+    static std::shared_ptr<KSApplication> application(const std::string& bundleIdentifier) {
+        return KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
+    }
+    static void activate(const std::string& bundleIdentifier) {
+        ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(application(bundleIdentifier), {}, nullptr));
+        RunLoop::advance(10);
+    }
+
+    KSTestShell shell;
+    KSSMessageTrailer::AuditToken token{};
+};
+
+TEST_F(KSShellRequestsInTheShellTests, AThermalWarningAssertionLastsWhileItsPortLives) {
+    const auto controller = KSThermalController::sharedInstance();
+    EXPECT_EQ(code("_KSXXAddThermalWarningSuppressionAssertion", {std::string("game"), KSSMessagePort{0}}),
+              KSSReturnRefused);
+    const std::uint32_t port = SendRights::insert();
+    EXPECT_EQ(code("_KSXXAddThermalWarningSuppressionAssertion", {std::string("game"), KSSMessagePort{port}}),
+              KSSReturnSuccess);
+    ASSERT_EQ(controller->warningSuppressionAssertions().size(), 1U);
+    EXPECT_EQ(controller->warningSuppressionAssertions().front()->reason(), "game");
+    SendRights::noteDead(port);
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(controller->warningSuppressionAssertions().empty());
+    EXPECT_FALSE(SendRights::isValid(port));
+}
+
+// Two holders of one reason: fingerprint unlocking comes back with the last.
+TEST_F(KSShellRequestsInTheShellTests, BiometricUnlockingStaysOffUntilTheLastHolderOfAReasonEnds) {
+    KSUIBiometricResource::sharedInstance()->setBiometricAuthenticationCapabilityEnabled(true);
+    const auto& coordinator = KSLockScreenManager::sharedInstance()->tesselCoordinator();
+    ASSERT_NE(coordinator, nullptr);
+    ASSERT_FALSE(coordinator->isUnlockingDisabled());
+    const std::uint32_t first = SendRights::insert();
+    const std::uint32_t second = SendRights::insert();
+    const std::uint32_t kept = SendRights::insert();
+    EXPECT_EQ(code("_KSXXAddBiometricAssertion", {std::string("payment"), KSSMessagePort{kept}, std::uint8_t(1)}),
+              KSSReturnSuccess);
+    EXPECT_FALSE(coordinator->isUnlockingDisabled()) << "type 1 changes nothing";
+    EXPECT_EQ(code("_KSXXAddBiometricAssertion", {std::string("payment"), KSSMessagePort{first}, std::uint8_t(0)}),
+              KSSReturnSuccess);
+    EXPECT_EQ(code("_KSXXAddBiometricAssertion", {std::string("payment"), KSSMessagePort{second}, std::uint8_t(0)}),
+              KSSReturnSuccess);
+    EXPECT_TRUE(coordinator->isUnlockingDisabled());
+    SendRights::noteDead(first);
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(coordinator->isUnlockingDisabled()) << "the second holder still holds it";
+    SendRights::noteDead(second);
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(coordinator->isUnlockingDisabled());
+    const std::uint32_t unnamed = SendRights::insert();
+    EXPECT_EQ(code("_KSXXAddBiometricAssertion", {std::string(), KSSMessagePort{unnamed}, std::uint8_t(0)}),
+              KSSReturnRefused)
+        << "no reason";
+    EXPECT_FALSE(SendRights::isValid(unnamed)) << "a refusal releases the right";
+    SendRights::noteDead(kept);
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(SendRights::isValid(kept));
+}
+
+TEST_F(KSShellRequestsInTheShellTests, TheNextAndPreviousApplicationsComeUpAsTheSwipeWouldBringThem) {
+    activate("com.orvane.calculator");
+    activate("com.example.weatherly");
+    const auto list = KSUIController::sharedInstance()->switchAppList();
+    list->setList({"com.example.weatherly", "com.orvane.calculator"});
+    EXPECT_EQ(code("_KSXXSwitchToNextApp", {}), KSSReturnSuccess);
+    RunLoop::advance(10);
+    EXPECT_EQ(KSWorkspaceFrontmostApplication(), application("com.orvane.calculator"));
+    EXPECT_EQ(code("_KSXXSwitchToPreviousApp", {}), KSSReturnSuccess);
+    RunLoop::advance(10);
+    EXPECT_EQ(KSWorkspaceFrontmostApplication(), application("com.example.weatherly"));
+    EXPECT_EQ(code("_KSXXSwitchToPreviousApp", {}), KSSReturnSuccess);
+    RunLoop::advance(10);
+    EXPECT_EQ(KSWorkspaceFrontmostApplication(), application("com.example.weatherly")) << "no wrapping round";
+}
+
+TEST_F(KSShellRequestsInTheShellTests, AnAddedWebClipGetsAPlaceOnTheHomeScreen) {
+    TKWebClip::Description description;
+    description.identifier = "news";
+    description.title = "News";
+    description.pageURL = "https://news.example/";
+    ASSERT_FALSE(TKWebClip(description).writeToDisk().has_value());
+    const auto& model = KSIconController::sharedInstance()->model();
+    EXPECT_EQ(code("_KSXXAddWebClip", {std::string("news")}), KSSReturnSuccess);
+    const auto icon = model->bookmarkIconForWebClipIdentifier("news");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(model->rootFolder()->indexPathForIcon(*icon).has_value());
+    EXPECT_EQ(code("_KSXXAddWebClip", {std::string("news")}), KSSReturnSuccess);
+    std::size_t placed = 0;
+    model->rootFolder()->enumerateAllIconsUsingBlock(
+        [&](const std::shared_ptr<KSIcon>& each, const KSIndexPath&, bool&) { placed += each == icon ? 1 : 0; });
+    EXPECT_EQ(placed, 1U) << "a clip is placed once";
+    EXPECT_EQ(code("_KSXXAddWebClip", {std::string("missing")}), KSSReturnSuccess);
+    EXPECT_EQ(TestEnvironment::logs().recordsContaining("Unable to find webclip with identifier [missing]").size(), 1U);
+}
+
+// A plain picture of `size` points, at scale 1, as PNG.
+Bytes pictureData(const Size& size) {
+    TKGraphicsBeginImageContextWithOptions(size, true, 1);
+    TKGraphicsGetCurrentContext()->setFillColor(TKColor(0.2, 0.4, 0.8, 1));
+    TKGraphicsGetCurrentContext()->fillRect({{0, 0}, size});
+    const auto image = TKGraphicsGetImageFromCurrentImageContext();
+    TKGraphicsEndImageContext();
+    return *image->pngData();
+}
+
+std::vector<KSSMessageValue> imageRequest(Bytes data, std::uint8_t mask, float parallax, float zoom, Rect crop,
+                                          double stillTime = 0) {
+    return {std::move(data), mask,          parallax,        zoom,          float(crop.origin.x),
+            float(crop.origin.y), float(crop.size.width), float(crop.size.height), std::uint8_t(1),
+            std::uint8_t(1), std::uint8_t(0), stillTime, std::string()};
+}
+
+TEST_F(KSShellRequestsInTheShellTests, AStillPictureIsSetWithItsOptionsOrTheBestCrop) {
+    const std::vector<E> flag{E::UInt8};
+    const std::vector<E> options{E::Float, E::Float, E::Float, E::Float, E::Float, E::Float,
+                                 E::UInt8, E::UInt8, E::UInt8, E::Double};
+    auto reply = send("_KSXXSetWallpaperImageForLocations",
+                      imageRequest(pictureData({750, 750}), 2, 1, 2, Rect{{10, 20}, {300, 400}}), flag);
+    ASSERT_EQ(reply->returnCode, KSSReturnSuccess);
+    EXPECT_EQ(std::get<std::uint8_t>(reply->values.at(0)), 1);
+    auto read = send("_KSXXGetWallpaperOptions", {std::uint8_t(1)}, options);
+    ASSERT_EQ(read->returnCode, KSSReturnSuccess);
+    EXPECT_EQ(std::get<float>(read->values.at(1)), 2.0F) << "zoom";
+    EXPECT_EQ(std::get<float>(read->values.at(4)), 300.0F) << "crop width";
+
+    // Moving with the device, no crop, zoom 1, no name, no video: the screen's best fit.
+    reply = send("_KSXXSetWallpaperImageForLocations", imageRequest(pictureData({750, 750}), 2, 1, 1, {}), flag);
+    EXPECT_EQ(std::get<std::uint8_t>(reply->values.at(0)), 1);
+    read = send("_KSXXGetWallpaperOptions", {std::uint8_t(1)}, options);
+    const Size screen = TKScreen::mainScreen()->bounds().size;
+    EXPECT_NEAR(std::get<float>(read->values.at(5)), 750.0F, 0.01) << "the full height";
+    EXPECT_NEAR(std::get<float>(read->values.at(4)), 750 * screen.width / screen.height, 0.01);
+
+    for (const auto& bad : {imageRequest(pictureData({10, 10}), 2, 1, 0, {}),
+                            imageRequest(pictureData({10, 10}), 2, std::nanf(""), 1, {}),
+                            imageRequest(pictureData({10, 10}), 2, 1, 1, {}, -1),
+                            imageRequest(Bytes{1, 2, 3}, 2, 1, 1, {}), imageRequest(pictureData({10, 10}), 0, 1, 1, {})}) {
+        reply = send("_KSXXSetWallpaperImageForLocations", bad, flag);
+        ASSERT_EQ(reply->returnCode, KSSReturnSuccess);
+        EXPECT_EQ(std::get<std::uint8_t>(reply->values.at(0)), 0) << "nothing set";
+    }
+}
+
+TEST_F(KSShellRequestsInTheShellTests, TheVariantSwitchesOnlyBetweenTheTwo) {
+    auto reply = send("_KSXXSetWallpaperVariant", {std::uint8_t(2)}, {E::UInt8});
+    ASSERT_EQ(reply->returnCode, KSSReturnSuccess);
+    EXPECT_EQ(std::get<std::uint8_t>(reply->values.at(0)), 0);
+    reply = send("_KSXXSetWallpaperVariant", {std::uint8_t(1)}, {E::UInt8});
+    EXPECT_EQ(std::get<std::uint8_t>(reply->values.at(0)), 1);
+    EXPECT_EQ(KSWallpaperController::sharedInstance()->variant(), KSWallpaperVariantHomeScreen);
+
+    reply = send("_KSXXGetWallpaperLegibilitySettings", {std::uint8_t(1)}, {E::Data});
+    ASSERT_EQ(reply->returnCode, KSSReturnSuccess);
+    const Value settings = PropertyList::read(std::get<Bytes>(reply->values.at(0))).value;
+    EXPECT_TRUE(settings["style"].isNumber());
+    reply = send("_KSXXGetWallpaperLegibilitySettings", {std::uint8_t(7)}, {E::Data});
+    ASSERT_EQ(reply->returnCode, KSSReturnSuccess);
+    EXPECT_TRUE(std::get<Bytes>(reply->values.at(0)).empty()) << "no such variant";
+}
+
+TEST_F(KSShellRequestsInTheShellTests, TheCurrentPictureComesAtAWidthWithinBounds) {
+    const double width = TKScreen::mainScreen()->bounds().size.width;
+    const auto reply = send("_KSXXGetCurrentLockScreenImage", {width / 2}, {E::Data});
+    ASSERT_EQ(reply->returnCode, KSSReturnSuccess);
+    const auto image = TKImage::imageWithData(std::get<Bytes>(reply->values.at(0)));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->pixelWidth(), static_cast<int>(width / 2 * TKScreen::mainScreen()->scale()));
+    for (const double bad : {0.0, -5.0, width * 100, std::nan("")}) {
+        EXPECT_EQ(send("_KSXXGetCurrentHomeScreenImage", {bad})->returnCode, KSSReturnRefused) << bad;
+    }
+}
+
+// A video is taken only from a file the sender may hand over: in its own
+// container or the system's resources, through no link and no step up.
+TEST_F(KSShellRequestsInTheShellTests, ALockScreenVideoComesOnlyFromTheSendersOwnFiles) {
+    namespace fs = std::filesystem;
+    send("_KSXXSetWallpaperImageForLocations", imageRequest(pictureData({100, 100}), 1, 0, 1, {}), {E::UInt8});
+    const fs::path outside = fs::path(FileManager::homeDirectory()) / "outside.mov";
+    std::ofstream(outside) << "video";
+    const auto set = [&](const std::string& path) {
+        const auto reply = send("_KSXXSetWallpaperAsset", {path, std::uint8_t(0), 0.0F, 0.0F, 1.0F, 1.0F}, {E::UInt8});
+        EXPECT_EQ(reply->returnCode, KSSReturnSuccess);
+        return std::get<std::uint8_t>(reply->values.at(0)) != 0;
+    };
+    EXPECT_FALSE(set(outside.string())) << "the sender is no application with a container there";
+    const auto resources = ResourceDirectory::path();
+    ASSERT_TRUE(resources);
+    EXPECT_FALSE(set(*resources + "/../outside.mov"));
+    const auto configuration = [] {
+        return KSWallpaperController::sharedInstance()->wallpaperConfigurationManager()->wallpaperConfigurationForVariant(
+            KSWallpaperVariantLockScreen);
+    };
+    EXPECT_TRUE(configuration()->videoURL().empty());
+    EXPECT_TRUE(set(*resources + "/hud/ringer.png")) << "a file of the system's resources";
+    EXPECT_EQ(configuration()->videoURL(), "file://" + *resources + "/hud/ringer.png");
+    EXPECT_TRUE(configuration()->wallpaperOptions().hasVideo);
+    const auto reply = send("_KSXXClearWallpaperAsset", {}, {E::UInt8});
+    EXPECT_EQ(std::get<std::uint8_t>(reply->values.at(0)), 1);
+    EXPECT_TRUE(configuration()->videoURL().empty());
+    EXPECT_NE(configuration()->wallpaperImage(), nullptr) << "the picture stays";
+}
+
+} // namespace
