@@ -119,7 +119,7 @@ void KSUISwitchAppSwipeAnimationController::_startAnimation() {
         return;
     }
     _startingView = _newAnimationWrapperViewForLayoutStateRoleMaskDisplayMode(
-        layoutStateOf(_startingTransitionContext), kLocalRolesMask, KSAppViewDisplayMode::LiveContent);
+        layoutStateOf(_startingTransitionContext), kLocalRolesMask, KSAppViewDisplayMode::LiveSnapshot);
     _addToContainer(_startingView);
     layoutController->view()->setHidden(true);
 }
@@ -198,7 +198,7 @@ void KSUISwitchAppSwipeAnimationController::startAnimatingInDirectionWithContext
 
     _removeWrapper(_startingView);
     _startingView =
-        _newAnimationWrapperViewForLayoutStateRoleMaskDisplayMode(startingLayout, roleMask, KSAppViewDisplayMode::LiveContent);
+        _newAnimationWrapperViewForLayoutStateRoleMaskDisplayMode(startingLayout, roleMask, KSAppViewDisplayMode::LiveSnapshot);
     _addToContainer(_startingView);
     _removeWrapper(_targetView);
     if (_targetTransitionContext) {
