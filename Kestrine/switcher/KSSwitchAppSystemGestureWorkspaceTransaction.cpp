@@ -5,11 +5,9 @@
 #include "applications/KSApplicationController.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "base/KSLog.h"
-#include "controlcenter/KSControlCenterController.h"
 #include "core/Kestrine.h"
 #include "hardware/KSSystemGestureOrientationLock.h"
 #include "hardware/KSTouchTemplateGestureRecognizer.h"
-#include "notifications/KSNotificationCenterController.h"
 #include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
 #include "switcher/KSSwitchAppList.h"
 #include "wallpaper/KSWallpaperController.h"
@@ -50,14 +48,7 @@ void KSSwitchAppSystemGestureWorkspaceTransaction::setSwitchAppList(const std::s
 
 void KSSwitchAppSystemGestureWorkspaceTransaction::_begin() {
     KSSystemGestureWorkspaceTransaction::_begin();
-    if (const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
-        notificationCenter && notificationCenter->isVisible()) {
-        notificationCenter->dismissAnimated(true);
-    }
-    if (const auto controlCenter = KSControlCenterController::sharedInstanceIfExists();
-        controlCenter && controlCenter->isVisible()) {
-        controlCenter->dismissAnimated(true);
-    }
+    _dismissNotificationCenterAndControlCenter();
     _resignActiveAssertion->acquire();
 
     const TKInterfaceOrientation orientation = KSSystemGestureInterfaceOrientation();
