@@ -24,6 +24,8 @@ class KSHomeScreenWindow;
 class KSScrunchAppsSystemGestureWorkspaceTransaction;
 class KSScrunchSystemGestureRecognizer;
 class KSSwitcherSlideUpSystemGestureRecognizer;
+class KSSwitchAppSystemGestureRecognizer;
+class KSSwitchAppSystemGestureWorkspaceTransaction;
 class KSSwitchAppList;
 class VolumeControl;
 class KSLeafIcon;
@@ -226,8 +228,9 @@ public:
 
     // --- The multitasking system gestures of tablets: the four- or
     // five-finger pinch that sends the application in front home, as a
-    // workspace transaction that follows the fingers, and the slide up to the
-    // app switcher (core/KSUIControllerSystemGestures.cpp).
+    // workspace transaction that follows the fingers, the slide up to the
+    // app switcher and the sideways swipe between applications
+    // (core/KSUIControllerSystemGestures.cpp).
     const std::shared_ptr<KSScrunchSystemGestureRecognizer>& scrunchSystemGestureRecognizer() const {
         return _scrunchSystemGestureRecognizer;
     }
@@ -237,6 +240,13 @@ public:
     }
     const std::shared_ptr<KSScrunchAppsSystemGestureWorkspaceTransaction>& scrunchAppsTransaction() const {
         return _scrunchAppsTransaction;
+    }
+    // The sideways multi-finger swipe to the neighbouring application.
+    const std::shared_ptr<KSSwitchAppSystemGestureRecognizer>& switchAppSystemGestureRecognizer() const {
+        return _switchAppSystemGestureRecognizer;
+    }
+    const std::shared_ptr<KSSwitchAppSystemGestureWorkspaceTransaction>& switchAppGestureTransaction() const {
+        return _switchAppGestureTransaction;
     }
     // The applications the sideways multi-finger swipe walks along, made on
     // first use. Clearing resets it from the recents, unless clear requests are
@@ -250,6 +260,8 @@ public:
     bool gestureRecognizerShouldBegin(const std::shared_ptr<TKGestureRecognizer>& recognizer) override;
     // Each refusal is logged with its reason.
     bool _scrunchSystemGestureShouldBegin(TKGestureRecognizer& recognizer);
+    // Always while a gesture transaction runs; each refusal is logged.
+    bool _switchAppSystemGestureShouldBegin(TKGestureRecognizer& recognizer);
     // The tracked pinch transaction has finished.
     void transactionDidComplete(const std::shared_ptr<SWTransaction>& transaction) override;
 
@@ -258,6 +270,8 @@ private:
     void _installSystemGestures();
     void _handleScrunchGesture(TKGestureRecognizer& recognizer);
     void _scrunchGestureBegan();
+    void _handleSwitchAppGesture(TKGestureRecognizer& recognizer);
+    void _switchAppGestureBegan();
 
     std::shared_ptr<KSHomeScreenWindow> _window;
     std::shared_ptr<TKView> _iconsView;
@@ -275,6 +289,8 @@ private:
     std::shared_ptr<KSScrunchSystemGestureRecognizer> _scrunchSystemGestureRecognizer;
     std::shared_ptr<KSSwitcherSlideUpSystemGestureRecognizer> _switcherSlideUpGestureRecognizer;
     std::shared_ptr<KSScrunchAppsSystemGestureWorkspaceTransaction> _scrunchAppsTransaction;
+    std::shared_ptr<KSSwitchAppSystemGestureRecognizer> _switchAppSystemGestureRecognizer;
+    std::shared_ptr<KSSwitchAppSystemGestureWorkspaceTransaction> _switchAppGestureTransaction;
     std::shared_ptr<KSSwitchAppList> _switchAppList;
     std::int64_t _ignoreSwitchAppListClearRequests = 0;
 };

@@ -1,6 +1,6 @@
 // The home UI root's multitasking system gestures of tablets: the pinch that
-// goes home, the slide up to the app switcher and the list the sideways swipe
-// walks along.
+// goes home, the slide up to the app switcher, and the sideways swipe between
+// applications with the list it walks along.
 #include "core/KSUIController.h"
 
 #include "alerts/KSAlertItemsController.h"
@@ -11,9 +11,15 @@
 #include "hardware/KSScrunchSystemGestureRecognizer.h"
 #include "hardware/KSSystemGestureManager.h"
 #include "lock/KSLockStateAggregator.h"
+#include "scenes/KSLayoutElement.h"
+#include "scenes/KSLayoutState.h"
+#include "scenes/KSMainDisplayLayoutState.h"
+#include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSLayoutRole.h"
 #include "switcher/KSMainSwitcherGestureCoordinator.h"
 #include "switcher/KSSwitchAppList.h"
+#include "switcher/KSSwitchAppSystemGestureRecognizer.h"
+#include "switcher/KSSwitchAppSystemGestureWorkspaceTransaction.h"
 #include "switcher/KSSwitcherSlideUpSystemGestureRecognizer.h"
 #include "workspace/KSActivationSource.h"
 #include "workspace/KSMainWorkspace.h"
@@ -35,6 +41,7 @@ namespace {
 constexpr std::string_view kScrunchEventLabel = "KSScrunchAppGesture";
 // Deactivate the side application, and no animation of the request's own: the pinch animates.
 constexpr std::uint64_t kScrunchRequestOptions = 5;
+constexpr std::string_view kSwitchAppEventLabel = "KSSwitchAppGesture";
 
 const char* yesOrNo(bool value) {
     return value ? "YES" : "NO";
@@ -67,27 +74,33 @@ void KSUIController::_installSystemGestures() {
         return;
     }
     const std::weak_ptr<KSUIController> weakSelf = sharedFromThis<KSUIController>();
+    // Fingers only, with this controller deciding whether each may begin.
+    const auto install = [this](const std::shared_ptr<TKGestureRecognizer>& recognizer, KSSystemGestureType type) {
+        recognizer->setDelegate(std::static_pointer_cast<TKGestureRecognizerDelegate>(sharedFromThis<KSUIController>()));
+        KSSetStylusTouchesAllowed(*recognizer, false);
+        KSSystemGestureManager::mainDisplayManager()->addGestureRecognizerWithType(recognizer, type);
+    };
     _scrunchSystemGestureRecognizer = std::make_shared<KSScrunchSystemGestureRecognizer>(
         shared_from_this(), [weakSelf](TKGestureRecognizer& recognizer) {
             if (const auto self = weakSelf.lock()) {
                 self->_handleScrunchGesture(recognizer);
             }
         });
-    _scrunchSystemGestureRecognizer->setDelegate(
-        std::static_pointer_cast<TKGestureRecognizerDelegate>(sharedFromThis<KSUIController>()));
-    KSSetStylusTouchesAllowed(*_scrunchSystemGestureRecognizer, false);
-    KSSystemGestureManager::mainDisplayManager()->addGestureRecognizerWithType(_scrunchSystemGestureRecognizer,
-                                                                               KSSystemGestureTypeSuspendApp);
+    install(_scrunchSystemGestureRecognizer, KSSystemGestureTypeSuspendApp);
 
     _switcherSlideUpGestureRecognizer = std::make_shared<KSSwitcherSlideUpSystemGestureRecognizer>(
         shared_from_this(), [](TKGestureRecognizer& recognizer) {
             KSMainSwitcherGestureCoordinator::sharedInstance()->handleSwitcherSlideUpGesture(recognizer);
         });
-    _switcherSlideUpGestureRecognizer->setDelegate(
-        std::static_pointer_cast<TKGestureRecognizerDelegate>(sharedFromThis<KSUIController>()));
-    KSSetStylusTouchesAllowed(*_switcherSlideUpGestureRecognizer, false);
-    KSSystemGestureManager::mainDisplayManager()->addGestureRecognizerWithType(_switcherSlideUpGestureRecognizer,
-                                                                               KSSystemGestureTypeSwitcherSlideUp);
+    install(_switcherSlideUpGestureRecognizer, KSSystemGestureTypeSwitcherSlideUp);
+
+    _switchAppSystemGestureRecognizer = std::make_shared<KSSwitchAppSystemGestureRecognizer>(
+        shared_from_this(), [weakSelf](TKGestureRecognizer& recognizer) {
+            if (const auto self = weakSelf.lock()) {
+                self->_handleSwitchAppGesture(recognizer);
+            }
+        });
+    install(_switchAppSystemGestureRecognizer, KSSystemGestureTypeSwitchApp);
 }
 
 const std::shared_ptr<KSSwitchAppList>& KSUIController::switchAppList() {
@@ -117,6 +130,9 @@ void KSUIController::_endIgnoringSwitchAppListClearRequests() {
 bool KSUIController::gestureRecognizerShouldBegin(const std::shared_ptr<TKGestureRecognizer>& recognizer) {
     if (recognizer && recognizer == _scrunchSystemGestureRecognizer) {
         return _scrunchSystemGestureShouldBegin(*recognizer);
+    }
+    if (recognizer && recognizer == _switchAppSystemGestureRecognizer) {
+        return _switchAppSystemGestureShouldBegin(*recognizer);
     }
     return true;
 }
@@ -222,8 +238,106 @@ void KSUIController::_scrunchGestureBegan() {
     }
 }
 
+bool KSUIController::_switchAppSystemGestureShouldBegin(TKGestureRecognizer&) {
+    if (_switchAppGestureTransaction) {
+        return true;
+    }
+    Logger& log = KSLogSystemGestureSwitchApp();
+    if (!KSSystemGestureManager::mainDisplayManager()->isGestureWithTypeAllowed(KSSystemGestureTypeSwitchApp)) {
+        log.info("Not allowing the switch app gesture because no system gestures are allowed");
+        return false;
+    }
+    if (const auto lockState = KSLockStateAggregator::sharedInstance()->lockState()) {
+        log.info("Not allowing the switch app gesture because we have a lock state: %lu", lockState);
+        return false;
+    }
+    if (WKWorkspaceEventQueue::sharedInstance()->isLocked()) {
+        log.info("Not allowing the switch app gesture because the workspace is locked");
+        return false;
+    }
+    const int alertState = _dismissSheetsAndDetermineAlertStateForMenuClickOrSystemGesture();
+    if (!(alertState & kKSAlertStateCanDeactivateForMenuClick)) {
+        log.info("Not allowing the switch app gesture because there is an alert on screen that we can't dismiss: %d",
+                 alertState);
+        return false;
+    }
+    const auto layoutController = KSSceneLayoutViewController::mainDisplayLayoutViewController();
+    const auto layout =
+        std::dynamic_pointer_cast<KSMainDisplayLayoutState>(layoutController ? layoutController->layoutState() : nullptr);
+    if (layout && layout->elementWithRole(KSLayoutRole::Side) &&
+        layout->sideAppPresentationStyle() == KSSideAppPresentationStyle::Overlay) {
+        log.info("Not allowing the switch app gesture because a side application is over the primary one");
+        return false;
+    }
+    const auto application = KSWorkspaceFrontmostApplication();
+    if (!application || !switchAppList()->containsBundleID(application->bundleIdentifier())) {
+        log.info("Not allowing the switch app gesture because the top app is not in the list: %@", application);
+        return false;
+    }
+    if (const auto app = KSApp(); app && app->isTypingActive()) {
+        log.info("Not allowing the switch app gesture because user is typing");
+        return false;
+    }
+    return true;
+}
+
+void KSUIController::_handleSwitchAppGesture(TKGestureRecognizer& recognizer) {
+    if (recognizer.state() == TKGestureRecognizerState::Began && !_switchAppGestureTransaction) {
+        _switchAppGestureBegan();
+    } else if (const auto transaction = _switchAppGestureTransaction) {
+        transaction->systemGestureStateChanged(recognizer);
+    }
+}
+
+void KSUIController::_switchAppGestureBegan() {
+    KSLogSystemGestureSwitchApp().debug("Gesture began");
+    const auto recognizer = _switchAppSystemGestureRecognizer;
+    const std::uint64_t sequence = recognizer->sequenceNumber();
+    const std::weak_ptr<KSUIController> weakSelf = sharedFromThis<KSUIController>();
+    const auto builder = [weakSelf, recognizer](const KSMainWorkspace::Request& request) {
+        request->setSource(KSActivationSource::SystemGesture);
+        request->setEventLabel(std::string(kSwitchAppEventLabel));
+        request->setTransactionProvider([weakSelf, recognizer](const KSMainWorkspace::Request& request) {
+            auto transaction = std::make_shared<KSSwitchAppSystemGestureWorkspaceTransaction>(request);
+            transaction->setGestureRecognizer(recognizer);
+            if (const auto self = weakSelf.lock()) {
+                transaction->setSwitchAppList(self->switchAppList());
+                self->_switchAppGestureTransaction = transaction;
+                transaction->addObserver(std::static_pointer_cast<SWTransactionObserver>(self));
+            }
+            return transaction;
+        });
+        // The swipes start from the layout on screen.
+        const auto layoutController = KSSceneLayoutViewController::mainDisplayLayoutViewController();
+        const auto layout = layoutController ? layoutController->layoutState() : nullptr;
+        request->modifyApplicationContext([&layout](KSWorkspaceApplicationTransitionContext& context) {
+            KSEnumerateLocalLayoutRoles([&](KSLayoutRole role) {
+                if (const auto element = layout ? layout->elementWithRole(role) : nullptr) {
+                    context.setEntityForLayoutRole(element->workspaceEntity(), role);
+                }
+            });
+        });
+    };
+    const auto validator = [recognizer, sequence](const KSMainWorkspace::Request&) {
+        return recognizer->sequenceNumber() == sequence && recognizer->state() == TKGestureRecognizerState::Began;
+    };
+    if (!KSMainWorkspace::sharedInstance()->requestTransitionWithOptionsBuilderValidator(0, builder, validator)) {
+        // Fails the running gesture.
+        recognizer->setEnabled(false);
+        recognizer->setEnabled(true);
+    }
+}
+
 void KSUIController::transactionDidComplete(const std::shared_ptr<SWTransaction>& transaction) {
-    if (!transaction || transaction != _scrunchAppsTransaction) {
+    if (!transaction) {
+        return;
+    }
+    if (transaction == _switchAppGestureTransaction) {
+        KSLogSystemGestureSwitchApp().debug("Switch app transaction completed: %@", transaction);
+        _switchAppGestureTransaction = nullptr;
+        return;
+    }
+    if (transaction != _scrunchAppsTransaction) {
         return;
     }
     KSLogSystemGestureScrunch().debug("Scrunch transaction completed: %@", transaction);

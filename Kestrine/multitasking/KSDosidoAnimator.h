@@ -1,6 +1,6 @@
 #pragma once
 
-#include "animations/KSUIAnimationStepping.h"
+#include "multitasking/KSDosidoAnimatorProtocol.h"
 #include "multitasking/KSZOrderAnimatableView.h"
 
 #include "foundation/Date.h"
@@ -27,10 +27,8 @@ class TKView;
 // Stepped, the animation stands still where a percentage puts it, and only
 // finishing forward (finished) or backward (not finished) completes it. Main
 // thread only.
-class KSDosidoAnimator : public Object, public KSUIAnimationStepping {
+class KSDosidoAnimator : public Object, public KSDosidoAnimatorProtocol {
 public:
-    using Completion = std::function<void(bool finished)>;
-
     static constexpr TimeInterval kDefaultDuration = 0.5;
     static constexpr const char* kZPositionInOutAnimationKey = "zPosition-in-out";
 
@@ -71,9 +69,9 @@ public:
     // Runs the animation with the factory (none: at once). After clean-up
     // this is a programming error.
     void animateDosidoWithFactoryCompletion(const std::shared_ptr<SWUIAnimationFactory>& factory,
-                                            Completion completion);
+                                            Completion completion) override;
     // Takes the hierarchy down (once); also done on release.
-    void cancelDosido() { _cleanupDosido(); }
+    void cancelDosido() override { _cleanupDosido(); }
 
 protected:
     virtual void _prepareDosido();

@@ -4,13 +4,11 @@
 #include "backlight/KSOrientationLockManager.h"
 #include "base/KSLog.h"
 #include "base/KSStateDescriptions.h"
-#include "controlcenter/KSControlCenterController.h"
 #include "core/KSUIController.h"
 #include "core/Kestrine.h"
 #include "hardware/KSScrunchSystemGestureRecognizer.h"
 #include "hardware/KSSystemGestureOrientationLock.h"
 #include "homescreen/KSViewControllerTransitionContext.h"
-#include "notifications/KSNotificationCenterController.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
 #include "workspace/KSMainWorkspace.h"
@@ -109,14 +107,7 @@ void KSScrunchAppsSystemGestureWorkspaceTransaction::_beginAnimation() {
     if (!_animationController) {
         return;
     }
-    if (const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
-        notificationCenter && notificationCenter->isVisible()) {
-        notificationCenter->dismissAnimated(true);
-    }
-    if (const auto controlCenter = KSControlCenterController::sharedInstanceIfExists();
-        controlCenter && controlCenter->isVisible()) {
-        controlCenter->dismissAnimated(true);
-    }
+    _dismissNotificationCenterAndControlCenter();
     addMilestone(milestone(kAnimationFinishedMilestone));
     addChildTransaction(_animationController);
 }

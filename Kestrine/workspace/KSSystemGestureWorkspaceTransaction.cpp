@@ -1,6 +1,8 @@
 #include "workspace/KSSystemGestureWorkspaceTransaction.h"
 
 #include "assistant/KSKeyboardSuppressionManager.h"
+#include "controlcenter/KSControlCenterController.h"
+#include "notifications/KSNotificationCenterController.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 
@@ -37,4 +39,15 @@ void KSSystemGestureWorkspaceTransaction::_begin() {
 void KSSystemGestureWorkspaceTransaction::_didComplete() {
     KSKeyboardSuppressionManager::sharedInstance()->stopSuppressingKeyboardWithReason(_keyboardSuppressionReason);
     KSMainWorkspaceTransaction::_didComplete();
+}
+
+void KSSystemGestureWorkspaceTransaction::_dismissNotificationCenterAndControlCenter() {
+    if (const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
+        notificationCenter && notificationCenter->isVisible()) {
+        notificationCenter->dismissAnimated(true);
+    }
+    if (const auto controlCenter = KSControlCenterController::sharedInstanceIfExists();
+        controlCenter && controlCenter->isVisible()) {
+        controlCenter->dismissAnimated(true);
+    }
 }

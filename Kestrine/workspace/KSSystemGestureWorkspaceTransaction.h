@@ -31,6 +31,8 @@ protected:
     void _didComplete() override;
     virtual void _finishWithCompletionType(std::int64_t) {}
     virtual void _setupAnimation() {}
+    // Whichever of the two shows goes away, animated: the gesture takes the screen.
+    static void _dismissNotificationCenterAndControlCenter();
     virtual void _beginAnimation() {}
 
 private:

@@ -110,7 +110,7 @@ bool RWSTouchInjector::tap(const Point& point, const std::string& displayIdentif
 }
 
 bool RWSTouchInjector::swipe(const Point& from, const Point& to, TimeInterval duration, int steps,
-                             const std::string& displayIdentifier) {
+                             const std::string& displayIdentifier, int fingers) {
     KS_ASSERT_MAIN_THREAD();
     if (!_touchDisplay(displayIdentifier) || !_isValidGesture(duration, steps)) {
         return false;
@@ -119,7 +119,16 @@ bool RWSTouchInjector::swipe(const Point& from, const Point& to, TimeInterval du
         RWSLogHID().error("Refusing a swipe to %@: not a point on the screen", to.description());
         return false;
     }
-    return _play({{from, to}}, duration, steps, displayIdentifier);
+    if (fingers < 1 || fingers > kMaximumFingers) {
+        RWSLogHID().error("Refusing a swipe with %d fingers: 1 to %ld may touch", fingers, kMaximumFingers);
+        return false;
+    }
+    std::vector<Path> paths;
+    for (int finger = 0; finger < fingers; ++finger) {
+        const double offset = (finger - (fingers - 1) / 2.0) * kFingerSpacing;
+        paths.push_back({{from.x + offset, from.y}, {to.x + offset, to.y}});
+    }
+    return _play(paths, duration, steps, displayIdentifier);
 }
 
 bool RWSTouchInjector::pinch(const Point& center, double startDistance, double endDistance,

@@ -33,6 +33,7 @@ public:
     static constexpr double kMinimumPinchDistance = 1;
     // Fingers are numbered from 0 up to (not including) this.
     static constexpr long kMaximumFingers = 10;
+    static constexpr double kFingerSpacing = 100;
 
     static std::shared_ptr<RWSTouchInjector> sharedInstance();
     static std::shared_ptr<RWSTouchInjector> sharedInstanceIfExists();
@@ -49,9 +50,11 @@ public:
     // A finger goes down and up at once.
     bool tap(const Point& point, const std::string& displayIdentifier = {});
     // A finger goes down at `from` now, moves in `steps` equal steps to `to`
-    // over `duration` seconds and goes up with the last step.
+    // over `duration` seconds and goes up with the last step. With more than
+    // one finger they go down in a horizontal row kFingerSpacing apart,
+    // centred on `from`, and all move alike; more than kMaximumFingers are refused.
     bool swipe(const Point& from, const Point& to, TimeInterval duration, int steps,
-               const std::string& displayIdentifier = {});
+               const std::string& displayIdentifier = {}, int fingers = 1);
     // Two fingers go down on a horizontal line through `center`,
     // `startDistance` apart, and move in `steps` equal steps until they are
     // `endDistance` apart, over `duration` seconds; both go up with the last

@@ -78,13 +78,15 @@ void TouchCommands::swipe(const std::shared_ptr<ControlInvocation>& invocation) 
     const Point from = pointArgument(arguments, "X1", "Y1");
     const Point to = pointArgument(arguments, "X2", "Y2");
     const TimeInterval duration = arguments.number("--duration", kDefaultSwipeDuration);
+    const auto fingers = static_cast<int>(arguments.integer("--fingers", 1));
     if (!RWSTouchInjector::sharedInstance()->swipe(from, to, duration, stepsForDuration(duration),
-                                                   DisplayOption::inputIdentifier(*display))) {
+                                                   DisplayOption::inputIdentifier(*display), fingers)) {
         invocation->fail(kRefused);
         return;
     }
+    const std::string hands = fingers == 1 ? "" : LogFormat::format(" with %d fingers", {fingers});
     succeedAfter(invocation, duration,
-                 "swiped from " + from.description() + " to " + to.description() +
+                 "swiped from " + from.description() + " to " + to.description() + hands +
                      DisplayOption::replySuffix(*display));
 }
 

@@ -15,6 +15,8 @@ constexpr double kLongestGesture = 60;
 constexpr double kMostClicks = 10;
 // The thermal monitor's pressure levels: ten a mitigation step, the hottest step 9.
 constexpr double kHottestPressure = 200;
+// As many fingers as the event server tracks at once.
+constexpr double kMostFingers = 10;
 // A battery's charge, in percent.
 constexpr double kFullCharge = 100;
 // System sounds are numbered with 32 bits; re-alerts come every two minutes,
@@ -50,8 +52,8 @@ std::vector<ControlCommandSyntax> makeCatalog() {
          "touches a display at a point (in points): a tap, or a finger held that long"},
         {"swipe",
          {coordinate("X1"), coordinate("Y1"), coordinate("X2"), coordinate("Y2")},
-         {duration, display},
-         "moves a finger across a display (over 0.3 s unless given)"},
+         {duration, P::integer("--fingers", 1, kMostFingers).withValueName("N"), display},
+         "moves a finger, or N fingers side by side, across a display (over 0.3 s unless given)"},
         {"pinch",
          {coordinate("X"), coordinate("Y"), P::number("FROM", 1, kFarthestPoint),
           P::number("TO", 1, kFarthestPoint)},
