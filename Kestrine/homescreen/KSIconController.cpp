@@ -1342,14 +1342,32 @@ void KSIconController::iconTouchEnded(KSIconView& iconView, bool) {
     if (_grabbedIcon && _iconOfView(iconView) == _grabbedIcon) setGrabbedIcon(nullptr);
 }
 
-bool KSIconController::iconShouldAllowTap(KSIconView&) { return !isScrolling() && !_grabbedIcon; }
+bool KSIconController::iconShouldAllowTap(KSIconView& iconView) {
+    if (isScrolling()) return false;
+    // While quick actions peek or show, only their floating icon takes taps.
+    if (_isAppIconFirmpressControllerPeekingOrShowing()) return &iconView == _appIconFirmpressIconView.get();
+    return !_grabbedIcon;
+}
 
-void KSIconController::iconTapped(KSIconView& iconView) { iconWasTapped(_iconOfView(iconView)); }
+void KSIconController::iconTapped(KSIconView& iconView) {
+    const auto icon = _iconOfView(iconView);
+    if (&iconView == _appIconFirmpressIconView.get()) {
+        // The floating icon opens the application as its own icon would, and the menu goes.
+        const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+        _dismissAppIconFirmpressControllerIfNecessaryAnimatedWithCompletionHandler(true, [weakSelf, icon] {
+            if (const auto self = weakSelf.lock()) self->iconWasTapped(icon);
+        });
+        return;
+    }
+    iconWasTapped(icon);
+}
 
 void KSIconController::iconHandleLongPress(KSIconView& iconView) {
     const auto icon = _iconOfView(iconView);
     const auto reachability = KSReachabilityManager::sharedInstanceIfExists();
-    if (!icon || KSWorkspaceIsBusy() || (reachability && reachability->reachabilityModeActive()) || !isEditingAllowed()) {
+    // A press that opened quick actions is theirs.
+    if (!icon || KSWorkspaceIsBusy() || (reachability && reachability->reachabilityModeActive()) || !isEditingAllowed() ||
+        _isAppIconFirmpressControllerPeekingOrShowing()) {
         return;
     }
     std::shared_ptr<KSIconListView> listView;

@@ -9,7 +9,9 @@
 #include "icons/KSIconModelDelegate.h"
 #include "icons/KSIconViewDelegate.h"
 #include "icons/KSIconViewMapDelegate.h"
+#include "kestrineui/KSUIAppIconFirmpressController.h"
 #include "toolkit/TKAnimation.h"
+#include "toolkit/TKGestureRecognizerDelegate.h"
 #include "toolkit/TKViewController.h"
 
 #include <cstdint>
@@ -35,6 +37,7 @@ class KSIconViewMap;
 class KSIconVisibilityService;
 class KSLeafIconViewController;
 class KSDockIconListView;
+class KSUIFirmpressGestureRecognizer;
 class KSRootFolder;
 class KSRootFolderController;
 class KSWorkspaceTransitionRequest;
@@ -62,7 +65,10 @@ class KSIconController final : public TKViewController,
                                public KSApplicationRestrictionObserver,
                                public KSTreeNodeViewControllerDelegate,
                                public KSHomeScreenIconTransitionAnimatorDelegate,
-                               public TKAnimationDelegate {
+                               public TKAnimationDelegate,
+                               public TKGestureRecognizerDelegate,
+                               public KSUIAppIconFirmpressControllerDataSource,
+                               public KSUIAppIconFirmpressControllerDelegate {
 public:
     // Posted system-wide after the home screen's icon state was saved.
     static constexpr const char* kIconStateChangedNotification = "com.orvane.kestrine.iconStateChanged";
@@ -285,6 +291,92 @@ public:
     // No notification settings restrict badges yet: every icon shows its badge.
     bool iconViewDisplaysBadges(const KSIconView&) override { return true; }
 
+    // --- Quick actions: a firm press on an icon of a page, the dock or a
+    // folder page shows its shortcut items (on a device with pressure touch).
+    // A press that stays steady without growing firm enters editing as a long
+    // press does; a short one is a tap.
+    static constexpr const char* kShortcutItemTypeShare = "com.orvane.kestrine.application-shortcut-item.share";
+    static constexpr const char* kShortcutItemTypePrioritizeDownload =
+        "com.orvane.kestrine.application-shortcut-item.prioritize-download";
+    static constexpr const char* kShortcutItemTypePauseDownload =
+        "com.orvane.kestrine.application-shortcut-item.pause-download";
+    static constexpr const char* kShortcutItemTypeResumeDownload =
+        "com.orvane.kestrine.application-shortcut-item.resume-download";
+    static constexpr const char* kShortcutItemTypeCancelDownload =
+        "com.orvane.kestrine.application-shortcut-item.cancel-download";
+    static constexpr const char* kShortcutItemTypeUnreadNotifications =
+        "com.orvane.kestrine.application-shortcut-item.unread-notifications";
+    static constexpr const char* kShortcutItemTypeRenameFolder =
+        "com.orvane.kestrine.application-shortcut-item.rename-folder";
+    static constexpr const char* kDisableScrollingForAppIconFirmpressReason =
+        "KSIconControllerDisableScrollingForAppIconFirmpressReason";
+    static constexpr const char* kDisableRotationForAppIconFirmpressReason =
+        "KSIconControllerDisableRotationForAppIconFirmpressReason";
+    static constexpr const char* kQuickActionOpenedCounterFormat = "com.orvane.kestrine.quickaction.opened.%@";
+    static constexpr const char* kQuickActionSelectedCounterFormat = "com.orvane.kestrine.quickaction.selected.%@";
+    // A folder offers the unread notifications of at most this many of its applications.
+    static constexpr std::size_t kMaximumUnreadNotificationItems = 4;
+    // The press-and-hold fallback samples the press this often and enters
+    // editing after this many steady samples in a row.
+    static constexpr double kAppIconFirmpressEditingSampleInterval = 0.05;
+    static constexpr std::int64_t kAppIconFirmpressEditingSteadySamples = 15;
+    static constexpr double kAppIconFirmpressTapDuration = 0.25;
+    // Whether the device reads how hard a finger presses.
+    static bool deviceSupportsPressureTouch();
+    const std::shared_ptr<KSUIAppIconFirmpressController>& appIconFirmpressController() const {
+        return _appIconFirmpressController;
+    }
+    // The floating copy of the pressed icon while the menu shows.
+    const std::shared_ptr<KSIconView>& appIconFirmpressIconView() const { return _appIconFirmpressIconView; }
+    bool gestureRecognizerShouldBegin(const std::shared_ptr<TKGestureRecognizer>& recognizer) override;
+    bool _appIconFirmpressGestureRecognizerShouldBegin();
+    bool _isAppIconFirmpressControllerPeekingOrShowing() const;
+    void _dismissAppIconFirmpressControllerIfNecessaryAnimatedWithCompletionHandler(bool animated,
+                                                                                   std::function<void()> completion);
+    void _handleAppIconFirmpressGestureRecognizer(KSUIFirmpressGestureRecognizer& recognizer);
+    static bool _iconViewInDockOrFolder(const KSIconView& iconView);
+    // The key the usage counters of an icon's quick actions are kept under.
+    static std::string _aggregateLoggingAppKeyForIcon(const KSIcon& icon);
+
+    // --- KSUIAppIconFirmpressControllerDataSource
+    std::shared_ptr<TKView>
+    appIconFirmpressControllerNewIconViewCopyForGestureRecognizer(KSUIAppIconFirmpressController& controller,
+                                                                  KSUIFirmpressGestureRecognizer& recognizer) override;
+    Rect appIconFirmpressControllerIconViewFrameForGestureRecognizer(KSUIAppIconFirmpressController& controller,
+                                                                     KSUIFirmpressGestureRecognizer& recognizer) override;
+    std::optional<std::string> appIconFirmpressControllerApplicationBundleIdentifierForGestureRecognizer(
+        KSUIAppIconFirmpressController& controller, KSUIFirmpressGestureRecognizer& recognizer) override;
+    std::optional<std::string> appIconFirmpressControllerApplicationBundleURLForGestureRecognizer(
+        KSUIAppIconFirmpressController& controller, KSUIFirmpressGestureRecognizer& recognizer) override;
+    std::optional<std::string> appIconFirmpressControllerApplicationShortcutWidgetBundleIdentifierForGestureRecognizer(
+        KSUIAppIconFirmpressController& controller, KSUIFirmpressGestureRecognizer& recognizer) override;
+    std::optional<std::vector<KSSApplicationShortcutItem>>
+    appIconFirmpressControllerApplicationShortcutItemsForGestureRecognizer(
+        KSUIAppIconFirmpressController& controller, KSUIFirmpressGestureRecognizer& recognizer) override;
+    EdgeInsets appIconFirmpressControllerIconImageInsetsForGestureRecognizer(
+        KSUIAppIconFirmpressController& controller, KSUIFirmpressGestureRecognizer& recognizer) override;
+    double appIconFirmpressControllerIconImageCornerRadiusForGestureRecognizer(
+        KSUIAppIconFirmpressController& controller, KSUIFirmpressGestureRecognizer& recognizer) override;
+    std::shared_ptr<TKView> appIconFirmpressControllerZoomDownViewForGestureRecognizer(
+        KSUIAppIconFirmpressController& controller, KSUIFirmpressGestureRecognizer& recognizer) override;
+    Point appIconFirmpressControllerZoomDownCenterForGestureRecognizer(
+        KSUIAppIconFirmpressController& controller, KSUIFirmpressGestureRecognizer& recognizer) override;
+
+    // --- KSUIAppIconFirmpressControllerDelegate
+    bool appIconFirmpressControllerShouldHandleGestureRecognizer(KSUIAppIconFirmpressController& controller,
+                                                                 KSUIFirmpressGestureRecognizer& recognizer) override;
+    void appIconFirmpressControllerWillPresentForGestureRecognizer(KSUIAppIconFirmpressController& controller,
+                                                                   KSUIFirmpressGestureRecognizer& recognizer) override;
+    void appIconFirmpressControllerDidPresentForGestureRecognizer(KSUIAppIconFirmpressController& controller,
+                                                                  KSUIFirmpressGestureRecognizer& recognizer) override;
+    void appIconFirmpressControllerWillDismissForGestureRecognizer(KSUIAppIconFirmpressController& controller,
+                                                                   KSUIFirmpressGestureRecognizer& recognizer) override;
+    void appIconFirmpressControllerDidDismissForGestureRecognizer(KSUIAppIconFirmpressController& controller,
+                                                                  KSUIFirmpressGestureRecognizer& recognizer) override;
+    bool appIconFirmpressControllerShouldActivateApplicationShortcutItemAtIndexForGestureRecognizer(
+        KSUIAppIconFirmpressController& controller, const KSSApplicationShortcutItem& item, std::size_t index,
+        KSUIFirmpressGestureRecognizer& recognizer) override;
+
     // --- KSIconViewDelegate
     void iconTouchBegan(KSIconView& iconView) override;
     bool respondsToIconTouchMoved() const override { return true; }
@@ -355,6 +447,9 @@ public:
     std::size_t viewMapNumberOfViewsToPrepareOfClass(KSIconViewMap& map, std::type_index viewClass) override;
     std::size_t viewMapMaxRecycledViewsOfClass(KSReusableViewMap& map, std::type_index viewClass) override;
     std::shared_ptr<KSWindow> windowForRecycledViewsInViewMap(KSReusableViewMap& map) override;
+    // Icons of pages, the dock and folder pages get the quick-action recognizer.
+    void viewMapConfigureIconView(KSIconViewMap& map, KSIconView& iconView) override;
+    void viewMapWillRecycleView(KSReusableViewMap& map, const std::shared_ptr<TKView>& view) override;
 
     // --- KSApplicationRestrictionObserver
     void applicationRestrictionControllerDidUpdateVisibleTagsHiddenTags(
@@ -419,6 +514,14 @@ private:
                                                                   bool animated, bool openFolderOnFinish,
                                                                   const std::function<void()>& completion);
 
+    // One step of the press-and-hold fallback with the press's force velocity.
+    void _appIconFirmpressEditingSampleWithVelocity(KSUIFirmpressGestureRecognizer& recognizer, double velocity);
+    // The icon of the view a quick-action recognizer is on.
+    static std::shared_ptr<KSIcon> _iconOfFirmpressGestureRecognizer(const KSUIFirmpressGestureRecognizer& recognizer);
+    std::vector<KSSApplicationShortcutItem> _applicationShortcutItemsForApplicationIcon(const KSIcon& icon) const;
+    std::vector<KSSApplicationShortcutItem> _applicationShortcutItemsForFolderIcon(const KSIcon& icon) const;
+    void _renameFolderFromQuickAction(const std::shared_ptr<KSIcon>& folderIcon);
+
     std::set<std::string> _visibleTags;
     std::set<std::string> _hiddenTags;
     bool _tagsKnown = false;
@@ -459,4 +562,9 @@ private:
     std::shared_ptr<KSIconViewMap> _homescreenIconViewMap;
     bool _hasRestrictedEnforcedLayout = false;
     std::shared_ptr<SWTimer> _launchRetryTimer;
+    std::shared_ptr<KSUIAppIconFirmpressController> _appIconFirmpressController;
+    std::shared_ptr<KSIconView> _appIconFirmpressIconView;
+    std::shared_ptr<SWTimer> _appIconFirmpressEditingTimer;
+    std::int64_t _appIconFirmpressEditingScore = 0;
+    bool _appIconFirmpressSkipCancelAllTouches = false;
 };
