@@ -11,6 +11,7 @@
 #include "base/KSLog.h"
 #include "core/KSUIController.h"
 #include "sillwork/SWPlatform.h"
+#include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKMotionEffects.h"
 #include "backlight/KSBacklightController.h"
 #include "multitasking/KSPIPController.h"
@@ -23,6 +24,7 @@
 #include "homescreen/KSFolderView.h"
 #include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSIconListView.h"
+#include "homescreen/KSIconPageIndicatorImageSetCache.h"
 #include "homescreen/KSRootFolderController.h"
 #include "icons/KSApplicationIcon.h"
 #include "icons/KSDefaultIconModelStore.h"
@@ -1460,7 +1462,11 @@ void KSIconController::unscatterAnimatedAfterDelayWithCompletion(bool animated, 
 
 void KSIconController::setLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings) {
     KS_ASSERT_MAIN_THREAD();
+    const bool same = settings == _legibilitySettings ||
+                      (settings && _legibilitySettings && settings->isEqual(*_legibilitySettings));
+    if (same) return;
     _legibilitySettings = std::move(settings);
+    KSIconPageIndicatorImageSetCache::homescreenPageIndicatorImageSetCache()->setLegibilitySettings(_legibilitySettings);
     if (_rootFolderControllerStorage) _rootFolderControllerStorage->setLegibilitySettings(_legibilitySettings);
     if (_homescreenIconViewMap) _homescreenIconViewMap->setLegibilitySettings(_legibilitySettings);
 }
