@@ -338,6 +338,26 @@ public:
     // The key the usage counters of an icon's quick actions are kept under.
     static std::string _aggregateLoggingAppKeyForIcon(const KSIcon& icon);
 
+    // --- Performance tests of folders and quick actions: each sets its
+    // scene up, reports to the application's performance tests and puts the
+    // home screen's layout back as it was.
+    static constexpr const char* kFolderOpenTestName = "FolderOpen";
+    static constexpr const char* kFolderCloseTestName = "FolderClose";
+    static constexpr const char* kScrollFolderTestName = "ScrollFolder";
+    static constexpr const char* kAppIconFirmpressTestApplicationKey = "testApplication";
+    static constexpr const char* kUnableToCreateTestFolderFailure = "Unable to create test folder";
+    Value _ppt_currentHomescreenState();
+    void _ppt_restoreHomescreenState(const Value& state);
+    // A folder of every application icon of the root folder but the last
+    // three (at least the first two); none with fewer than four.
+    std::shared_ptr<KSFolder> _createTestFolder();
+    void _runFolderOpenTest();
+    void _runFolderCloseTest();
+    void _runScrollFolderTest(std::int64_t page);
+    // "AppIconFirmpressPeek", "AppIconFirmpressPresent" and
+    // "AppIconFirmpressDismiss", each also with "InDock" after it.
+    void _runAppIconFirmpressTestWithOptions(const std::string& name, const Value& options);
+
     // --- KSUIAppIconFirmpressControllerDataSource
     std::shared_ptr<TKView>
     appIconFirmpressControllerNewIconViewCopyForGestureRecognizer(KSUIAppIconFirmpressController& controller,
@@ -521,6 +541,9 @@ private:
     std::vector<KSSApplicationShortcutItem> _applicationShortcutItemsForApplicationIcon(const KSIcon& icon) const;
     std::vector<KSSApplicationShortcutItem> _applicationShortcutItemsForFolderIcon(const KSIcon& icon) const;
     void _renameFolderFromQuickAction(const std::shared_ptr<KSIcon>& folderIcon);
+    // The start of every folder test: the saved layout and the test folder's
+    // icon shown on its page; none (the test failed) without a folder.
+    std::shared_ptr<KSIcon> _prepareFolderTest(const std::string& name, Value& savedState);
 
     std::set<std::string> _visibleTags;
     std::set<std::string> _hiddenTags;

@@ -4,6 +4,7 @@
 #include "homescreen/KSRootFolderController.h"
 #include "homescreen/KSRootFolderView.h"
 #include "homescreen/tests/KSHomeScreenTestSupport.h"
+#include "icons/KSFolder.h"
 #include "icons/KSFolderIcon.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSIconView.h"
@@ -15,6 +16,7 @@
 #include "testsupport/KSTestShell.h"
 
 #include "analytics/AnalyticsCounters.h"
+#include "toolkit/TKApplicationPerformanceTests.h"
 #include "dispatch/RunLoop.h"
 #include "rearward/RWSTouchInjector.h"
 #include "toolkit/TKWindow.h"
@@ -22,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -227,4 +231,101 @@ TEST_F(KSIconQuickActionTests, UsageCountersAreKeptByTheKindOfIcon) {
     EXPECT_EQ(KSIconController::_aggregateLoggingAppKeyForIcon(*folderIcon), "folder");
     EXPECT_EQ(KSIconController::_aggregateLoggingAppKeyForIcon(KSLeafIcon("com.example.none", "com.example.none")),
               "unknown");
+}
+
+namespace {
+
+using Report = TKApplicationPerformanceTests::Report;
+using Kind = TKApplicationPerformanceTests::ReportKind;
+
+// The reports since `first`, as kind and sub-test.
+std::vector<std::pair<Kind, std::string>> reportsSince(std::size_t first) {
+    std::vector<std::pair<Kind, std::string>> seen;
+    const auto& reports = TKApplicationPerformanceTests::sharedInstance()->reports();
+    for (std::size_t i = first; i < reports.size(); ++i) seen.emplace_back(reports[i].kind, reports[i].subTest);
+    return seen;
+}
+
+// A first page of `count` applications (2, 3, ...) and an empty dock.
+Value pageOfApplications(std::size_t count) {
+    Value::Array page;
+    for (std::size_t i = 0; i < count; ++i) page.push_back(hometest::leaf(2 + i));
+    return Value::array({Value::array({}), Value(std::move(page))});
+}
+
+} // namespace
+
+TEST_F(KSIconQuickActionTests, TheTestFolderHoldsEveryApplicationButTheLastThreeAndAtLeastTwo) {
+    struct Case {
+        std::size_t applications;
+        std::optional<std::size_t> inFolder;
+    };
+    for (const Case c : {Case{3, std::nullopt}, Case{4, 2}, Case{5, 2}, Case{6, 3}, Case{8, 5}}) {
+        ASSERT_TRUE(controller->importIconState(pageOfApplications(c.applications)));
+        RunLoop::runUntilIdle();
+        const auto folder = controller->_createTestFolder();
+        ASSERT_EQ(folder != nullptr, c.inFolder.has_value()) << c.applications;
+        if (folder) {
+            EXPECT_EQ(folder->orderedIcons().size(), *c.inFolder) << c.applications;
+        }
+        RunLoop::advance(1);
+    }
+}
+
+TEST_F(KSIconQuickActionTests, TheFolderOpenTestReportsItsSpansAndPutsTheLayoutBack) {
+    const Value before = controller->_ppt_currentHomescreenState();
+    const std::size_t first = TKApplicationPerformanceTests::sharedInstance()->reports().size();
+    controller->_runFolderOpenTest();
+    RunLoop::advance(2 * hometest::kFolderZoomTime + 2);
+    const auto seen = reportsSince(first);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), std::make_pair(Kind::StartedTest, std::string()));
+    EXPECT_NE(std::find(seen.begin(), seen.end(), std::make_pair(Kind::FinishedSubTest, std::string("commitDelay"))),
+              seen.end());
+    EXPECT_NE(std::find(seen.begin(), seen.end(), std::make_pair(Kind::FinishedTest, std::string())), seen.end());
+    EXPECT_FALSE(controller->hasOpenFolder());
+    EXPECT_EQ(controller->_ppt_currentHomescreenState(), before) << "the test folder is gone again";
+
+    ASSERT_TRUE(controller->importIconState(pageOfApplications(3)));
+    const std::size_t failed = TKApplicationPerformanceTests::sharedInstance()->reports().size();
+    controller->_runFolderCloseTest();
+    ASSERT_EQ(reportsSince(failed).size(), 1u);
+    const Report& report = TKApplicationPerformanceTests::sharedInstance()->reports().back();
+    EXPECT_EQ(report.kind, Kind::FailedTest);
+    EXPECT_EQ(report.test, KSIconController::kFolderCloseTestName);
+    EXPECT_EQ(report.failure, KSIconController::kUnableToCreateTestFolderFailure);
+}
+
+TEST_F(KSIconQuickActionTests, ThePeekTestRampsTheForceForTwoHundredFramesBeforeItsAnimationEnds) {
+    const auto performance = TKApplicationPerformanceTests::sharedInstance();
+    const std::size_t first = performance->reports().size();
+    controller->_runAppIconFirmpressTestWithOptions("AppIconFirmpressPeek",
+                                                    Value{{KSIconController::kAppIconFirmpressTestApplicationKey, appID(2)}});
+    RunLoop::advance(0.1 + 1.0 / 60);
+    EXPECT_EQ(menu()->state(), Menu::Peeking);
+    RunLoop::advance(5);
+    EXPECT_EQ(reportsSince(first),
+              (std::vector<std::pair<Kind, std::string>>{{Kind::StartedTest, ""},
+                                                         {Kind::StartedSubTest, "Delay"},
+                                                         {Kind::FinishedSubTest, "Delay"},
+                                                         {Kind::StartedSubTest, "Animation"},
+                                                         {Kind::FinishedSubTest, "Animation"},
+                                                         {Kind::FinishedTest, ""}}));
+    const auto& reports = performance->reports();
+    EXPECT_GE(reports.back().time - reports[first].time, 199.0 / 60) << "the force reached 1 first";
+    EXPECT_EQ(menu()->state(), Menu::Idle) << "dismissed a second later";
+
+    const std::size_t present = reports.size();
+    controller->_runAppIconFirmpressTestWithOptions("AppIconFirmpressPresentInDock",
+                                                    Value{{KSIconController::kAppIconFirmpressTestApplicationKey, appID(2)}});
+    RunLoop::advance(0.2);
+    EXPECT_EQ(menu()->state(), Menu::Showing);
+    RunLoop::advance(2);
+    EXPECT_EQ(reportsSince(present).back(), std::make_pair(Kind::FinishedTest, std::string()));
+    EXPECT_EQ(menu()->state(), Menu::Idle);
+
+    controller->_runAppIconFirmpressTestWithOptions("AppIconFirmpressDismiss",
+                                                    Value{{KSIconController::kAppIconFirmpressTestApplicationKey,
+                                                           std::string("com.example.missing")}});
+    EXPECT_EQ(performance->reports().back().kind, Kind::FailedTest);
 }
