@@ -9,6 +9,7 @@
 #include "base/KSDefaults.h"
 #include "core/Kestrine.h"
 #include "base/KSLog.h"
+#include "base/KSNotifications.h"
 #include "core/KSUIController.h"
 #include "sillwork/SWPlatform.h"
 #include "toolkit/TKLegibilitySettings.h"
@@ -554,7 +555,7 @@ const std::shared_ptr<KSIconModel>& KSIconController::model() {
 }
 
 bool KSIconController::relayout() {
-    if (!_grabbedIcon && _droppedIconsAnimatingIntoPlace.empty()) {
+    if (!_grabbedIcon && _droppedIconsAnimatingIntoPlace.empty() && !hasAnimatingFolder()) {
         model()->layout();
         _needsRelayout = false;
         return true;
@@ -772,14 +773,17 @@ void KSIconController::pushExpandedIconWithTransitionRequestAnimatedCompletion(
         _currentTransitionRequest = request;
         const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
         auto done = _expansionCompletion(completion, true);
+        if (animated) _setHasAnimatingFolder(true);
         current->pushFolderIconAnimatedCompletion(folderIcon, animated, [weakSelf, icon, done](bool finished) {
             const auto self = weakSelf.lock();
             if (self && finished) {
                 self->_expandedIcon = icon;
                 self->_grabbedIconIsDraggedOutOfFolderView = false;
             }
+            if (self) self->_setHasAnimatingFolder(false);
             done(finished);
         });
+        NotificationCenter::defaultCenter()->post(kOpenFolderChangedNotification);
         return;
     }
     // An application expands from its icon on a list of the folder on show
@@ -831,12 +835,14 @@ void KSIconController::popExpandedIconWithTransitionRequestAnimatedCompletion(
     _currentTransitionRequest = request;
     const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
     auto done = _expansionCompletion(completion, false);
+    if (animated) _setHasAnimatingFolder(true);
     outer->popFolderAnimatedCompletion(animated, [weakSelf, done](bool finished) {
         if (const auto self = weakSelf.lock()) {
             // The folder outside, if any, is the open one now.
             const auto still = self->_openFolderController();
             const auto folder = still ? still->folder() : nullptr;
             self->_expandedIcon = folder ? folder->icon() : nullptr;
+            self->_setHasAnimatingFolder(false);
         }
         done(finished);
     });
@@ -1207,6 +1213,53 @@ void KSIconController::handleHomeButtonTap() {
     if (const auto view = _mappedIconView(_lastTouchedIcon); view && view->isTouchDownInIcon()) {
         view->touchesCancelledWithEvent({}, nullptr);
     }
+}
+
+// --- Folder animation
+
+void KSIconController::_setHasAnimatingFolder(bool animating) {
+    if (animating == _animatingFolder) return;
+    _animatingFolder = animating;
+    _noteFolderAnimationStateDidChange();
+}
+
+void KSIconController::_setAnimatingFolderCreation(bool animating) {
+    if (animating == _isAnimatingFolderCreation) return;
+    _isAnimatingFolderCreation = animating;
+    _noteFolderAnimationStateDidChange();
+}
+
+void KSIconController::_noteFolderAnimationStateDidChange() {
+    const bool animating = hasAnimatingFolder();
+    if (animating != _isAnimatingSignficantly) {
+        _isAnimatingSignficantly = animating;
+        const auto wallpaper = KSWallpaperController::sharedInstanceIfExists();
+        if (animating) {
+            KSNoteSignificantAnimationWillBegin();
+            if (wallpaper) wallpaper->suspendColorSamplingForReason(kFolderAnimationColorSamplingReason);
+        } else {
+            KSNoteSignificantAnimationDidEnd();
+            if (wallpaper) wallpaper->resumeColorSamplingForReason(kFolderAnimationColorSamplingReason);
+        }
+    }
+    if (animating) return;
+    if (_needsRelayout) {
+        KSLogCommon().log("KSIconController: requesting delayed relayout because folder finished animating.");
+        relayout();
+    }
+}
+
+std::size_t KSIconController::_folderRowsForFolder(const KSFolder& folder) {
+    return _folderRowsForFolderInOrientation(folder, orientation());
+}
+
+std::size_t KSIconController::_folderRowsForFolderInOrientation(const KSFolder& folder,
+                                                                TKInterfaceOrientation orientation) const {
+    const std::size_t columns = KSFolderIconListView::iconColumnsForInterfaceOrientation(orientation);
+    const std::size_t rows = KSFolderIconListView::iconRowsForInterfaceOrientation(orientation);
+    const std::size_t icons = folder.orderedIcons().size() + (_grabbedIcon ? 1 : 0);
+    if (columns == 0) return std::min<std::size_t>(rows, 1);
+    return std::min(rows, icons == 0 ? std::size_t{1} : (icons - 1) / columns + 1);
 }
 
 // --- Editing

@@ -191,6 +191,20 @@ public:
     // navigation step has ended.
     void _enqueueTransitionNameWithHandler(const std::string& name, std::function<void()> handler);
 
+    // --- Folder animation: a folder opens or closes, or a new folder is
+    // filled and opened. Meanwhile relayouts wait, the animation counts as
+    // significant and the wallpaper stops sampling its colours.
+    // Posted, without object, when a folder begins to open.
+    static constexpr const char* kOpenFolderChangedNotification = "KSIconOpenFolderChangedNotification";
+    static constexpr const char* kFolderAnimationColorSamplingReason = "folder animation";
+    bool hasAnimatingFolder() const { return _animatingFolder || _isAnimatingFolderCreation; }
+    void _setHasAnimatingFolder(bool animating);
+    void _setAnimatingFolderCreation(bool animating);
+    // The rows of a page the folder's icons fill (a grabbed icon counts as
+    // one more), at least 1 and at most the page's rows.
+    std::size_t _folderRowsForFolder(const KSFolder& folder);
+    std::size_t _folderRowsForFolderInOrientation(const KSFolder& folder, TKInterfaceOrientation orientation) const;
+
     // --- Launch from a tap
     void iconWasTapped(const std::shared_ptr<KSIcon>& icon);
     // The deferred part of the launch; none means the icon waiting for its retry.
@@ -534,6 +548,7 @@ private:
                                                                   bool animated, bool openFolderOnFinish,
                                                                   const std::function<void()>& completion);
 
+    void _noteFolderAnimationStateDidChange();
     // One step of the press-and-hold fallback with the press's force velocity.
     void _appIconFirmpressEditingSampleWithVelocity(KSUIFirmpressGestureRecognizer& recognizer, double velocity);
     // The icon of the view a quick-action recognizer is on.
@@ -585,6 +600,10 @@ private:
     std::shared_ptr<KSIconViewMap> _homescreenIconViewMap;
     bool _hasRestrictedEnforcedLayout = false;
     std::shared_ptr<SWTimer> _launchRetryTimer;
+    bool _animatingFolder = false;
+    bool _isAnimatingFolderCreation = false;
+    // What the rest of the system last heard of the two above.
+    bool _isAnimatingSignficantly = false;
     std::shared_ptr<KSUIAppIconFirmpressController> _appIconFirmpressController;
     std::shared_ptr<KSIconView> _appIconFirmpressIconView;
     std::shared_ptr<SWTimer> _appIconFirmpressEditingTimer;
