@@ -107,8 +107,23 @@ public:
     // dismissal always animates. Whether either showed.
     bool dismissQuesaOrTodayViewAnimated(bool animated) { return dismissQuesaOrTodayViewAnimatedEnqueueDismissal(animated, true); }
     bool dismissQuesaOrTodayViewAnimatedEnqueueDismissal(bool animated, bool enqueueDismissal);
+    // Search presentation sources: 1 pulled down from the home screen, 2 the
+    // today view, 4 a partial pull-down, 5 a breadcrumb.
+    static constexpr std::uint64_t kQuesaSourcePullDown = 1;
+    // Brings the today page on screen (where the main display's policy
+    // allows it), leaving search; the completion (may be empty) runs after.
+    void activateTodayViewWithCompletion(std::function<void()> completion);
+    // Pulled down over the pages for source 1, else at the top of the today
+    // page; from a breadcrumb every folder closes first. Whether anything
+    // was presented.
+    bool presentQuesaFromSourceFromBreadcrumbAnimated(std::uint64_t source, bool fromBreadcrumb, bool animated);
+    bool _presentTopEdgeQuesa(bool animated);
     bool _dismissTopEdgeQuesa(bool animated);
+    bool _presentRightEdgeQuesa(bool animated);
     bool _dismissRightEdgeQuesa(bool animated);
+    bool _isShowingPullDownSearch() const;
+    bool _isShowingSearchableTodayView() const;
+    void dismissTodayViewSearchForHardwareKeyboard(bool forHardwareKeyboard);
 
     // --- Root lists
     void _prepareToResetRootIconLists();
