@@ -2,6 +2,7 @@
 
 #include "homescreen/KSFolderIconListView.h"
 #include "homescreen/KSIconListView.h"
+#include "homescreen/KSIconPageIndicatorImageSetCache.h"
 #include "homescreen/tests/KSHomeScreenTestSupport.h"
 #include "icons/KSFolder.h"
 #include "icons/KSFolderIcon.h"
@@ -13,6 +14,8 @@
 #include "base/KSNotifications.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
+#include "graphics/TKColor.h"
+#include "toolkit/TKLegibilitySettings.h"
 
 #include <gtest/gtest.h>
 
@@ -57,4 +60,18 @@ TEST(KSFolderAnimationStateTests, AFolderFillsAsManyRowsAsItsIconsNeedUpToAPage)
         }
         EXPECT_EQ(controller->_folderRowsForFolderInOrientation(*folder, orientation), rows) << icons;
     }
+}
+
+TEST(KSHomeScreenLegibilityTests, NewSettingsReachThePageIndicatorsAndEqualOnesChangeNothing) {
+    const auto controller = hometest::showIdleHomeScreen(1, {375, 667}, 2);
+    ASSERT_NE(controller, nullptr);
+    const auto cache = KSIconPageIndicatorImageSetCache::homescreenPageIndicatorImageSetCache();
+    const auto dark = std::make_shared<const TKLegibilitySettings>(2, TKColor::whiteColor());
+    controller->setLegibilitySettings(dark);
+    EXPECT_EQ(controller->legibilitySettings(), dark);
+    EXPECT_EQ(cache->legibilitySettings(), dark);
+
+    const auto same = std::make_shared<const TKLegibilitySettings>(2, TKColor::whiteColor());
+    controller->setLegibilitySettings(same);
+    EXPECT_EQ(controller->legibilitySettings(), dark) << "equal settings are not taken again";
 }
