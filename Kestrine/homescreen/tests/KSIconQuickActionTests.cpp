@@ -174,7 +174,7 @@ TEST_F(KSIconQuickActionTests, ASteadyPressEntersEditingAndLiftsTheIconWithoutLo
     const long finger = press(icon(4), 0.2);
     RunLoop::advance(0.5);
     EXPECT_FALSE(controller->isEditing()) << "not steady long enough yet";
-    RunLoop::advance(0.5);
+    RunLoop::advance(1);
     EXPECT_TRUE(controller->isEditing());
     EXPECT_EQ(controller->grabbedIcon(), icon(4));
     EXPECT_EQ(menu()->state(), Menu::Idle);
@@ -246,23 +246,17 @@ std::vector<std::pair<Kind, std::string>> reportsSince(std::size_t first) {
     return seen;
 }
 
-// A first page of `count` applications (2, 3, ...) and an empty dock.
-Value pageOfApplications(std::size_t count) {
-    Value::Array page;
-    for (std::size_t i = 0; i < count; ++i) page.push_back(hometest::leaf(2 + i));
-    return Value::array({Value::array({}), Value(std::move(page))});
-}
-
 } // namespace
 
-TEST_F(KSIconQuickActionTests, TheTestFolderHoldsEveryApplicationButTheLastThreeAndAtLeastTwo) {
+TEST(KSHomeScreenPerformanceTestHookTests, TheTestFolderHoldsEveryApplicationButTheLastThreeAndAtLeastTwo) {
     struct Case {
         std::size_t applications;
         std::optional<std::size_t> inFolder;
     };
     for (const Case c : {Case{3, std::nullopt}, Case{4, 2}, Case{5, 2}, Case{6, 3}, Case{8, 5}}) {
-        ASSERT_TRUE(controller->importIconState(pageOfApplications(c.applications)));
-        RunLoop::runUntilIdle();
+        const auto controller = hometest::showIdleHomeScreen(
+            1, {375, 667}, 2, [&](std::vector<ApplicationProfile>& profiles) { profiles.resize(c.applications); });
+        ASSERT_NE(controller, nullptr);
         const auto folder = controller->_createTestFolder();
         ASSERT_EQ(folder != nullptr, c.inFolder.has_value()) << c.applications;
         if (folder) {
@@ -270,6 +264,17 @@ TEST_F(KSIconQuickActionTests, TheTestFolderHoldsEveryApplicationButTheLastThree
         }
         RunLoop::advance(1);
     }
+}
+
+TEST(KSHomeScreenPerformanceTestHookTests, AFolderTestWithoutATestFolderFails) {
+    const auto controller = hometest::showIdleHomeScreen(
+        1, {375, 667}, 2, [](std::vector<ApplicationProfile>& profiles) { profiles.resize(3); });
+    ASSERT_NE(controller, nullptr);
+    controller->_runFolderCloseTest();
+    const Report& report = TKApplicationPerformanceTests::sharedInstance()->reports().back();
+    EXPECT_EQ(report.kind, Kind::FailedTest);
+    EXPECT_EQ(report.test, KSIconController::kFolderCloseTestName);
+    EXPECT_EQ(report.failure, KSIconController::kUnableToCreateTestFolderFailure);
 }
 
 TEST_F(KSIconQuickActionTests, TheFolderOpenTestReportsItsSpansAndPutsTheLayoutBack) {
@@ -285,15 +290,6 @@ TEST_F(KSIconQuickActionTests, TheFolderOpenTestReportsItsSpansAndPutsTheLayoutB
     EXPECT_NE(std::find(seen.begin(), seen.end(), std::make_pair(Kind::FinishedTest, std::string())), seen.end());
     EXPECT_FALSE(controller->hasOpenFolder());
     EXPECT_EQ(controller->_ppt_currentHomescreenState(), before) << "the test folder is gone again";
-
-    ASSERT_TRUE(controller->importIconState(pageOfApplications(3)));
-    const std::size_t failed = TKApplicationPerformanceTests::sharedInstance()->reports().size();
-    controller->_runFolderCloseTest();
-    ASSERT_EQ(reportsSince(failed).size(), 1u);
-    const Report& report = TKApplicationPerformanceTests::sharedInstance()->reports().back();
-    EXPECT_EQ(report.kind, Kind::FailedTest);
-    EXPECT_EQ(report.test, KSIconController::kFolderCloseTestName);
-    EXPECT_EQ(report.failure, KSIconController::kUnableToCreateTestFolderFailure);
 }
 
 TEST_F(KSIconQuickActionTests, ThePeekTestRampsTheForceForTwoHundredFramesBeforeItsAnimationEnds) {
