@@ -11,6 +11,11 @@ double KSUIFirmpressGestureRecognizer::firmpressProgress() const {
     return _firmpressCompleted ? 1 : std::clamp(_force / kFirmpressForce, 0.0, 1.0);
 }
 
+double KSUIFirmpressGestureRecognizer::touchForceVelocity() const {
+    const bool resting = Clock::current().mediaTime() - _lastForceSampleTime > VelocitySamples::kWindow;
+    return _touch && !resting ? _forceSamples.perSecond() : 0;
+}
+
 TimeInterval KSUIFirmpressGestureRecognizer::pressDuration() const {
     return _touch ? Clock::current().mediaTime() - _downTime : 0;
 }
@@ -40,6 +45,7 @@ void KSUIFirmpressGestureRecognizer::touchesBeganWithEvent(const TKTouchSet& tou
     _downTime = Clock::current().mediaTime();
     _force = 0;
     _forceSamples.add(_downTime, 0);
+    _lastForceSampleTime = _downTime;
 }
 
 void KSUIFirmpressGestureRecognizer::touchesMovedWithEvent(const TKTouchSet&, const std::shared_ptr<TKEvent>&) {
@@ -47,7 +53,8 @@ void KSUIFirmpressGestureRecognizer::touchesMovedWithEvent(const TKTouchSet&, co
         return;
     }
     _force = TKEventDispatcher::sharedInstance()->forceOfTouch(_touch);
-    _forceSamples.add(Clock::current().mediaTime(), _force);
+    _lastForceSampleTime = Clock::current().mediaTime();
+    _forceSamples.add(_lastForceSampleTime, _force);
     _firmpressCompleted = _firmpressCompleted || _force >= kFirmpressForce;
     if (isInProgress()) {
         setState(TKGestureRecognizerState::Changed);

@@ -24,8 +24,9 @@ public:
 
     // How hard the finger presses now; 0 with no finger down.
     double touchForce() const { return _force; }
-    // How fast the force changes, in force per second (0 while it rests).
-    double touchForceVelocity() const { return _forceSamples.perSecond(); }
+    // How fast the force changes, in force per second: 0 once it has rested
+    // for the samples' window.
+    double touchForceVelocity() const;
     // How hard the press is on its way to firm: 0 to 1.
     double firmpressProgress() const;
     bool firmpressCompleted() const { return _firmpressCompleted; }
@@ -46,5 +47,6 @@ private:
     TimeInterval _downTime = 0;
     double _force = 0;
     VelocitySamples _forceSamples;
+    TimeInterval _lastForceSampleTime = 0;
     bool _firmpressCompleted = false;
 };

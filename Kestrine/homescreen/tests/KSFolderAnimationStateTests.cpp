@@ -39,9 +39,9 @@ TEST(KSFolderAnimationStateTests, AFolderOpeningHoldsRelayoutsCountsAsSignifican
     EXPECT_TRUE(controller->needsRelayout());
 
     RunLoop::advance(hometest::kFolderZoomTime);
-    EXPECT_TRUE(controller->hasOpenFolder());
     EXPECT_FALSE(controller->hasAnimatingFolder());
-    EXPECT_FALSE(controller->needsRelayout()) << "the waiting relayout ran once the folder was open";
+    EXPECT_FALSE(KSSignificantAnimationInProgress());
+    EXPECT_FALSE(controller->needsRelayout()) << "the waiting relayout ran once the folder had opened";
     NotificationCenter::defaultCenter()->removeObserver(observer);
 }
 

@@ -257,6 +257,11 @@ TEST(KSHomeScreenPerformanceTestHookTests, TheTestFolderHoldsEveryApplicationBut
         const auto controller = hometest::showIdleHomeScreen(
             1, {375, 667}, 2, [&](std::vector<ApplicationProfile>& profiles) { profiles.resize(c.applications); });
         ASSERT_NE(controller, nullptr);
+        // Every application on the first page, none in the dock.
+        Value::Array page;
+        for (std::size_t i = 0; i < c.applications; ++i) page.push_back(hometest::leaf(i));
+        ASSERT_TRUE(controller->importIconState(Value::array({Value::array({}), Value(std::move(page))})));
+        RunLoop::runUntilIdle();
         const auto folder = controller->_createTestFolder();
         ASSERT_EQ(folder != nullptr, c.inFolder.has_value()) << c.applications;
         if (folder) {
