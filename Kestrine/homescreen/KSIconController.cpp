@@ -555,7 +555,7 @@ const std::shared_ptr<KSIconModel>& KSIconController::model() {
 }
 
 bool KSIconController::relayout() {
-    if (!_grabbedIcon && _droppedIconsAnimatingIntoPlace.empty() && !hasAnimatingFolder()) {
+    if (!_grabbedIcon && _droppedIconsAnimatingIntoPlace.empty()) {
         model()->layout();
         _needsRelayout = false;
         return true;

@@ -207,8 +207,9 @@ public:
     void _enqueueTransitionNameWithHandler(const std::string& name, std::function<void()> handler);
 
     // --- Folder animation: a folder opens or closes, or a new folder is
-    // filled and opened. Meanwhile relayouts wait, the animation counts as
-    // significant and the wallpaper stops sampling its colours.
+    // filled and opened. Meanwhile the animation counts as significant and
+    // the wallpaper stops sampling its colours; a relayout that waited for a
+    // dragged or dropping icon runs when it ends.
     // Posted, without object, when a folder begins to open.
     static constexpr const char* kOpenFolderChangedNotification = "KSIconOpenFolderChangedNotification";
     static constexpr const char* kFolderAnimationColorSamplingReason = "folder animation";

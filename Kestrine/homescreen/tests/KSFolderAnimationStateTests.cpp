@@ -22,7 +22,7 @@
 #include <memory>
 #include <string>
 
-TEST(KSFolderAnimationStateTests, AFolderOpeningHoldsRelayoutsCountsAsSignificantAndIsAnnounced) {
+TEST(KSFolderAnimationStateTests, AFolderOpeningCountsAsSignificantAndIsAnnounced) {
     const auto controller = hometest::showIdleHomeScreen(1, {375, 667}, 2);
     ASSERT_NE(controller, nullptr);
     int announced = 0;
@@ -35,13 +35,11 @@ TEST(KSFolderAnimationStateTests, AFolderOpeningHoldsRelayoutsCountsAsSignifican
     EXPECT_TRUE(controller->hasAnimatingFolder());
     EXPECT_TRUE(KSSignificantAnimationInProgress());
     EXPECT_EQ(announced, 1);
-    EXPECT_FALSE(controller->relayout()) << "a relayout waits for the folder";
-    EXPECT_TRUE(controller->needsRelayout());
 
     RunLoop::advance(hometest::kFolderZoomTime);
     EXPECT_FALSE(controller->hasAnimatingFolder());
     EXPECT_FALSE(KSSignificantAnimationInProgress());
-    EXPECT_FALSE(controller->needsRelayout()) << "the waiting relayout ran once the folder had opened";
+    EXPECT_TRUE(controller->hasOpenFolder());
     NotificationCenter::defaultCenter()->removeObserver(observer);
 }
 
