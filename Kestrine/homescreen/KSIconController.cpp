@@ -9,8 +9,10 @@
 #include "base/KSDefaults.h"
 #include "core/Kestrine.h"
 #include "base/KSLog.h"
+#include "base/KSNotifications.h"
 #include "core/KSUIController.h"
 #include "sillwork/SWPlatform.h"
+#include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKMotionEffects.h"
 #include "backlight/KSBacklightController.h"
 #include "multitasking/KSPIPController.h"
@@ -23,6 +25,7 @@
 #include "homescreen/KSFolderView.h"
 #include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSIconListView.h"
+#include "homescreen/KSIconPageIndicatorImageSetCache.h"
 #include "homescreen/KSRootFolderController.h"
 #include "icons/KSApplicationIcon.h"
 #include "icons/KSDefaultIconModelStore.h"
@@ -770,14 +773,17 @@ void KSIconController::pushExpandedIconWithTransitionRequestAnimatedCompletion(
         _currentTransitionRequest = request;
         const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
         auto done = _expansionCompletion(completion, true);
+        if (animated) _setHasAnimatingFolder(true);
         current->pushFolderIconAnimatedCompletion(folderIcon, animated, [weakSelf, icon, done](bool finished) {
             const auto self = weakSelf.lock();
             if (self && finished) {
                 self->_expandedIcon = icon;
                 self->_grabbedIconIsDraggedOutOfFolderView = false;
             }
+            if (self) self->_setHasAnimatingFolder(false);
             done(finished);
         });
+        NotificationCenter::defaultCenter()->post(kOpenFolderChangedNotification);
         return;
     }
     // An application expands from its icon on a list of the folder on show
@@ -829,12 +835,14 @@ void KSIconController::popExpandedIconWithTransitionRequestAnimatedCompletion(
     _currentTransitionRequest = request;
     const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
     auto done = _expansionCompletion(completion, false);
+    if (animated) _setHasAnimatingFolder(true);
     outer->popFolderAnimatedCompletion(animated, [weakSelf, done](bool finished) {
         if (const auto self = weakSelf.lock()) {
             // The folder outside, if any, is the open one now.
             const auto still = self->_openFolderController();
             const auto folder = still ? still->folder() : nullptr;
             self->_expandedIcon = folder ? folder->icon() : nullptr;
+            self->_setHasAnimatingFolder(false);
         }
         done(finished);
     });
@@ -1207,6 +1215,53 @@ void KSIconController::handleHomeButtonTap() {
     }
 }
 
+// --- Folder animation
+
+void KSIconController::_setHasAnimatingFolder(bool animating) {
+    if (animating == _animatingFolder) return;
+    _animatingFolder = animating;
+    _noteFolderAnimationStateDidChange();
+}
+
+void KSIconController::_setAnimatingFolderCreation(bool animating) {
+    if (animating == _isAnimatingFolderCreation) return;
+    _isAnimatingFolderCreation = animating;
+    _noteFolderAnimationStateDidChange();
+}
+
+void KSIconController::_noteFolderAnimationStateDidChange() {
+    const bool animating = hasAnimatingFolder();
+    if (animating != _isAnimatingSignficantly) {
+        _isAnimatingSignficantly = animating;
+        const auto wallpaper = KSWallpaperController::sharedInstanceIfExists();
+        if (animating) {
+            KSNoteSignificantAnimationWillBegin();
+            if (wallpaper) wallpaper->suspendColorSamplingForReason(kFolderAnimationColorSamplingReason);
+        } else {
+            KSNoteSignificantAnimationDidEnd();
+            if (wallpaper) wallpaper->resumeColorSamplingForReason(kFolderAnimationColorSamplingReason);
+        }
+    }
+    if (animating) return;
+    if (_needsRelayout) {
+        KSLogCommon().log("KSIconController: requesting delayed relayout because folder finished animating.");
+        relayout();
+    }
+}
+
+std::size_t KSIconController::_folderRowsForFolder(const KSFolder& folder) {
+    return _folderRowsForFolderInOrientation(folder, orientation());
+}
+
+std::size_t KSIconController::_folderRowsForFolderInOrientation(const KSFolder& folder,
+                                                                TKInterfaceOrientation orientation) const {
+    const std::size_t columns = KSFolderIconListView::iconColumnsForInterfaceOrientation(orientation);
+    const std::size_t rows = KSFolderIconListView::iconRowsForInterfaceOrientation(orientation);
+    const std::size_t icons = folder.orderedIcons().size() + (_grabbedIcon ? 1 : 0);
+    if (columns == 0) return std::min<std::size_t>(rows, 1);
+    return std::min(rows, icons == 0 ? std::size_t{1} : (icons - 1) / columns + 1);
+}
+
 // --- Editing
 
 bool KSIconController::isEditingAllowed() const {
@@ -1342,14 +1397,32 @@ void KSIconController::iconTouchEnded(KSIconView& iconView, bool) {
     if (_grabbedIcon && _iconOfView(iconView) == _grabbedIcon) setGrabbedIcon(nullptr);
 }
 
-bool KSIconController::iconShouldAllowTap(KSIconView&) { return !isScrolling() && !_grabbedIcon; }
+bool KSIconController::iconShouldAllowTap(KSIconView& iconView) {
+    if (isScrolling()) return false;
+    // While quick actions peek or show, only their floating icon takes taps.
+    if (_isAppIconFirmpressControllerPeekingOrShowing()) return &iconView == _appIconFirmpressIconView.get();
+    return !_grabbedIcon;
+}
 
-void KSIconController::iconTapped(KSIconView& iconView) { iconWasTapped(_iconOfView(iconView)); }
+void KSIconController::iconTapped(KSIconView& iconView) {
+    const auto icon = _iconOfView(iconView);
+    if (&iconView == _appIconFirmpressIconView.get()) {
+        // The floating icon opens the application as its own icon would, and the menu goes.
+        const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+        _dismissAppIconFirmpressControllerIfNecessaryAnimatedWithCompletionHandler(true, [weakSelf, icon] {
+            if (const auto self = weakSelf.lock()) self->iconWasTapped(icon);
+        });
+        return;
+    }
+    iconWasTapped(icon);
+}
 
 void KSIconController::iconHandleLongPress(KSIconView& iconView) {
     const auto icon = _iconOfView(iconView);
     const auto reachability = KSReachabilityManager::sharedInstanceIfExists();
-    if (!icon || KSWorkspaceIsBusy() || (reachability && reachability->reachabilityModeActive()) || !isEditingAllowed()) {
+    // A press that opened quick actions is theirs.
+    if (!icon || KSWorkspaceIsBusy() || (reachability && reachability->reachabilityModeActive()) || !isEditingAllowed() ||
+        _isAppIconFirmpressControllerPeekingOrShowing()) {
         return;
     }
     std::shared_ptr<KSIconListView> listView;
@@ -1442,7 +1515,11 @@ void KSIconController::unscatterAnimatedAfterDelayWithCompletion(bool animated, 
 
 void KSIconController::setLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings) {
     KS_ASSERT_MAIN_THREAD();
+    const bool same = settings == _legibilitySettings ||
+                      (settings && _legibilitySettings && settings->isEqual(*_legibilitySettings));
+    if (same) return;
     _legibilitySettings = std::move(settings);
+    KSIconPageIndicatorImageSetCache::homescreenPageIndicatorImageSetCache()->setLegibilitySettings(_legibilitySettings);
     if (_rootFolderControllerStorage) _rootFolderControllerStorage->setLegibilitySettings(_legibilitySettings);
     if (_homescreenIconViewMap) _homescreenIconViewMap->setLegibilitySettings(_legibilitySettings);
 }

@@ -9,7 +9,9 @@
 #include "icons/KSIconModelDelegate.h"
 #include "icons/KSIconViewDelegate.h"
 #include "icons/KSIconViewMapDelegate.h"
+#include "kestrineui/KSUIAppIconFirmpressController.h"
 #include "toolkit/TKAnimation.h"
+#include "toolkit/TKGestureRecognizerDelegate.h"
 #include "toolkit/TKViewController.h"
 
 #include <cstdint>
@@ -35,6 +37,7 @@ class KSIconViewMap;
 class KSIconVisibilityService;
 class KSLeafIconViewController;
 class KSDockIconListView;
+class KSUIFirmpressGestureRecognizer;
 class KSRootFolder;
 class KSRootFolderController;
 class KSWorkspaceTransitionRequest;
@@ -62,7 +65,10 @@ class KSIconController final : public TKViewController,
                                public KSApplicationRestrictionObserver,
                                public KSTreeNodeViewControllerDelegate,
                                public KSHomeScreenIconTransitionAnimatorDelegate,
-                               public TKAnimationDelegate {
+                               public TKAnimationDelegate,
+                               public TKGestureRecognizerDelegate,
+                               public KSUIAppIconFirmpressControllerDataSource,
+                               public KSUIAppIconFirmpressControllerDelegate {
 public:
     // Posted system-wide after the home screen's icon state was saved.
     static constexpr const char* kIconStateChangedNotification = "com.orvane.kestrine.iconStateChanged";
@@ -101,8 +107,23 @@ public:
     // dismissal always animates. Whether either showed.
     bool dismissQuesaOrTodayViewAnimated(bool animated) { return dismissQuesaOrTodayViewAnimatedEnqueueDismissal(animated, true); }
     bool dismissQuesaOrTodayViewAnimatedEnqueueDismissal(bool animated, bool enqueueDismissal);
+    // Search presentation sources: 1 pulled down from the home screen, 2 the
+    // today view, 4 a partial pull-down, 5 a breadcrumb.
+    static constexpr std::uint64_t kQuesaSourcePullDown = 1;
+    // Brings the today page on screen (where the main display's policy
+    // allows it), leaving search; the completion (may be empty) runs after.
+    void activateTodayViewWithCompletion(std::function<void()> completion);
+    // Pulled down over the pages for source 1, else at the top of the today
+    // page; from a breadcrumb every folder closes first. Whether anything
+    // was presented.
+    bool presentQuesaFromSourceFromBreadcrumbAnimated(std::uint64_t source, bool fromBreadcrumb, bool animated);
+    bool _presentTopEdgeQuesa(bool animated);
     bool _dismissTopEdgeQuesa(bool animated);
+    bool _presentRightEdgeQuesa(bool animated);
     bool _dismissRightEdgeQuesa(bool animated);
+    bool _isShowingPullDownSearch() const;
+    bool _isShowingSearchableTodayView() const;
+    void dismissTodayViewSearchForHardwareKeyboard(bool forHardwareKeyboard);
 
     // --- Root lists
     void _prepareToResetRootIconLists();
@@ -184,6 +205,21 @@ public:
     // Runs `handler` on the home screen's transition queue, after any running
     // navigation step has ended.
     void _enqueueTransitionNameWithHandler(const std::string& name, std::function<void()> handler);
+
+    // --- Folder animation: a folder opens or closes, or a new folder is
+    // filled and opened. Meanwhile the animation counts as significant and
+    // the wallpaper stops sampling its colours; a relayout that waited for a
+    // dragged or dropping icon runs when it ends.
+    // Posted, without object, when a folder begins to open.
+    static constexpr const char* kOpenFolderChangedNotification = "KSIconOpenFolderChangedNotification";
+    static constexpr const char* kFolderAnimationColorSamplingReason = "folder animation";
+    bool hasAnimatingFolder() const { return _animatingFolder || _isAnimatingFolderCreation; }
+    void _setHasAnimatingFolder(bool animating);
+    void _setAnimatingFolderCreation(bool animating);
+    // The rows of a page the folder's icons fill (a grabbed icon counts as
+    // one more), at least 1 and at most the page's rows.
+    std::size_t _folderRowsForFolder(const KSFolder& folder);
+    std::size_t _folderRowsForFolderInOrientation(const KSFolder& folder, TKInterfaceOrientation orientation) const;
 
     // --- Launch from a tap
     void iconWasTapped(const std::shared_ptr<KSIcon>& icon);
@@ -285,6 +321,112 @@ public:
     // No notification settings restrict badges yet: every icon shows its badge.
     bool iconViewDisplaysBadges(const KSIconView&) override { return true; }
 
+    // --- Quick actions: a firm press on an icon of a page, the dock or a
+    // folder page shows its shortcut items (on a device with pressure touch).
+    // A press that stays steady without growing firm enters editing as a long
+    // press does; a short one is a tap.
+    static constexpr const char* kShortcutItemTypeShare = "com.orvane.kestrine.application-shortcut-item.share";
+    static constexpr const char* kShortcutItemTypePrioritizeDownload =
+        "com.orvane.kestrine.application-shortcut-item.prioritize-download";
+    static constexpr const char* kShortcutItemTypePauseDownload =
+        "com.orvane.kestrine.application-shortcut-item.pause-download";
+    static constexpr const char* kShortcutItemTypeResumeDownload =
+        "com.orvane.kestrine.application-shortcut-item.resume-download";
+    static constexpr const char* kShortcutItemTypeCancelDownload =
+        "com.orvane.kestrine.application-shortcut-item.cancel-download";
+    static constexpr const char* kShortcutItemTypeUnreadNotifications =
+        "com.orvane.kestrine.application-shortcut-item.unread-notifications";
+    static constexpr const char* kShortcutItemTypeRenameFolder =
+        "com.orvane.kestrine.application-shortcut-item.rename-folder";
+    static constexpr const char* kDisableScrollingForAppIconFirmpressReason =
+        "KSIconControllerDisableScrollingForAppIconFirmpressReason";
+    static constexpr const char* kDisableRotationForAppIconFirmpressReason =
+        "KSIconControllerDisableRotationForAppIconFirmpressReason";
+    static constexpr const char* kQuickActionOpenedCounterFormat = "com.orvane.kestrine.quickaction.opened.%@";
+    static constexpr const char* kQuickActionSelectedCounterFormat = "com.orvane.kestrine.quickaction.selected.%@";
+    // A folder offers the unread notifications of at most this many of its applications.
+    static constexpr std::size_t kMaximumUnreadNotificationItems = 4;
+    // The press-and-hold fallback samples the press this often and enters
+    // editing after this many steady samples in a row.
+    static constexpr double kAppIconFirmpressEditingSampleInterval = 0.05;
+    static constexpr std::int64_t kAppIconFirmpressEditingSteadySamples = 15;
+    static constexpr double kAppIconFirmpressTapDuration = 0.25;
+    // Whether the device reads how hard a finger presses.
+    static bool deviceSupportsPressureTouch();
+    const std::shared_ptr<KSUIAppIconFirmpressController>& appIconFirmpressController() const {
+        return _appIconFirmpressController;
+    }
+    // The floating copy of the pressed icon while the menu shows.
+    const std::shared_ptr<KSIconView>& appIconFirmpressIconView() const { return _appIconFirmpressIconView; }
+    bool gestureRecognizerShouldBegin(const std::shared_ptr<TKGestureRecognizer>& recognizer) override;
+    bool _appIconFirmpressGestureRecognizerShouldBegin();
+    bool _isAppIconFirmpressControllerPeekingOrShowing() const;
+    void _dismissAppIconFirmpressControllerIfNecessaryAnimatedWithCompletionHandler(bool animated,
+                                                                                   std::function<void()> completion);
+    void _handleAppIconFirmpressGestureRecognizer(KSUIFirmpressGestureRecognizer& recognizer);
+    static bool _iconViewInDockOrFolder(const KSIconView& iconView);
+    // The key the usage counters of an icon's quick actions are kept under.
+    static std::string _aggregateLoggingAppKeyForIcon(const KSIcon& icon);
+
+    // --- Performance tests of folders and quick actions: each sets its
+    // scene up, reports to the application's performance tests and puts the
+    // home screen's layout back as it was.
+    static constexpr const char* kFolderOpenTestName = "FolderOpen";
+    static constexpr const char* kFolderCloseTestName = "FolderClose";
+    static constexpr const char* kScrollFolderTestName = "ScrollFolder";
+    static constexpr const char* kAppIconFirmpressTestApplicationKey = "testApplication";
+    static constexpr const char* kUnableToCreateTestFolderFailure = "Unable to create test folder";
+    Value _ppt_currentHomescreenState();
+    void _ppt_restoreHomescreenState(const Value& state);
+    // A folder of every application icon of the root folder but the last
+    // three (at least the first two); none with fewer than four.
+    std::shared_ptr<KSFolder> _createTestFolder();
+    void _runFolderOpenTest();
+    void _runFolderCloseTest();
+    void _runScrollFolderTest(std::int64_t page);
+    // "AppIconFirmpressPeek", "AppIconFirmpressPresent" and
+    // "AppIconFirmpressDismiss", each also with "InDock" after it.
+    void _runAppIconFirmpressTestWithOptions(const std::string& name, const Value& options);
+
+    // --- KSUIAppIconFirmpressControllerDataSource
+    std::shared_ptr<TKView>
+    appIconFirmpressControllerNewIconViewCopyForGestureRecognizer(KSUIAppIconFirmpressController& controller,
+                                                                  KSUIFirmpressGestureRecognizer& recognizer) override;
+    Rect appIconFirmpressControllerIconViewFrameForGestureRecognizer(KSUIAppIconFirmpressController& controller,
+                                                                     KSUIFirmpressGestureRecognizer& recognizer) override;
+    std::optional<std::string> appIconFirmpressControllerApplicationBundleIdentifierForGestureRecognizer(
+        KSUIAppIconFirmpressController& controller, KSUIFirmpressGestureRecognizer& recognizer) override;
+    std::optional<std::string> appIconFirmpressControllerApplicationBundleURLForGestureRecognizer(
+        KSUIAppIconFirmpressController& controller, KSUIFirmpressGestureRecognizer& recognizer) override;
+    std::optional<std::string> appIconFirmpressControllerApplicationShortcutWidgetBundleIdentifierForGestureRecognizer(
+        KSUIAppIconFirmpressController& controller, KSUIFirmpressGestureRecognizer& recognizer) override;
+    std::optional<std::vector<KSSApplicationShortcutItem>>
+    appIconFirmpressControllerApplicationShortcutItemsForGestureRecognizer(
+        KSUIAppIconFirmpressController& controller, KSUIFirmpressGestureRecognizer& recognizer) override;
+    EdgeInsets appIconFirmpressControllerIconImageInsetsForGestureRecognizer(
+        KSUIAppIconFirmpressController& controller, KSUIFirmpressGestureRecognizer& recognizer) override;
+    double appIconFirmpressControllerIconImageCornerRadiusForGestureRecognizer(
+        KSUIAppIconFirmpressController& controller, KSUIFirmpressGestureRecognizer& recognizer) override;
+    std::shared_ptr<TKView> appIconFirmpressControllerZoomDownViewForGestureRecognizer(
+        KSUIAppIconFirmpressController& controller, KSUIFirmpressGestureRecognizer& recognizer) override;
+    Point appIconFirmpressControllerZoomDownCenterForGestureRecognizer(
+        KSUIAppIconFirmpressController& controller, KSUIFirmpressGestureRecognizer& recognizer) override;
+
+    // --- KSUIAppIconFirmpressControllerDelegate
+    bool appIconFirmpressControllerShouldHandleGestureRecognizer(KSUIAppIconFirmpressController& controller,
+                                                                 KSUIFirmpressGestureRecognizer& recognizer) override;
+    void appIconFirmpressControllerWillPresentForGestureRecognizer(KSUIAppIconFirmpressController& controller,
+                                                                   KSUIFirmpressGestureRecognizer& recognizer) override;
+    void appIconFirmpressControllerDidPresentForGestureRecognizer(KSUIAppIconFirmpressController& controller,
+                                                                  KSUIFirmpressGestureRecognizer& recognizer) override;
+    void appIconFirmpressControllerWillDismissForGestureRecognizer(KSUIAppIconFirmpressController& controller,
+                                                                   KSUIFirmpressGestureRecognizer& recognizer) override;
+    void appIconFirmpressControllerDidDismissForGestureRecognizer(KSUIAppIconFirmpressController& controller,
+                                                                  KSUIFirmpressGestureRecognizer& recognizer) override;
+    bool appIconFirmpressControllerShouldActivateApplicationShortcutItemAtIndexForGestureRecognizer(
+        KSUIAppIconFirmpressController& controller, const KSSApplicationShortcutItem& item, std::size_t index,
+        KSUIFirmpressGestureRecognizer& recognizer) override;
+
     // --- KSIconViewDelegate
     void iconTouchBegan(KSIconView& iconView) override;
     bool respondsToIconTouchMoved() const override { return true; }
@@ -355,6 +497,9 @@ public:
     std::size_t viewMapNumberOfViewsToPrepareOfClass(KSIconViewMap& map, std::type_index viewClass) override;
     std::size_t viewMapMaxRecycledViewsOfClass(KSReusableViewMap& map, std::type_index viewClass) override;
     std::shared_ptr<KSWindow> windowForRecycledViewsInViewMap(KSReusableViewMap& map) override;
+    // Icons of pages, the dock and folder pages get the quick-action recognizer.
+    void viewMapConfigureIconView(KSIconViewMap& map, KSIconView& iconView) override;
+    void viewMapWillRecycleView(KSReusableViewMap& map, const std::shared_ptr<TKView>& view) override;
 
     // --- KSApplicationRestrictionObserver
     void applicationRestrictionControllerDidUpdateVisibleTagsHiddenTags(
@@ -419,6 +564,18 @@ private:
                                                                   bool animated, bool openFolderOnFinish,
                                                                   const std::function<void()>& completion);
 
+    void _noteFolderAnimationStateDidChange();
+    // One step of the press-and-hold fallback with the press's force velocity.
+    void _appIconFirmpressEditingSampleWithVelocity(KSUIFirmpressGestureRecognizer& recognizer, double velocity);
+    // The icon of the view a quick-action recognizer is on.
+    static std::shared_ptr<KSIcon> _iconOfFirmpressGestureRecognizer(const KSUIFirmpressGestureRecognizer& recognizer);
+    std::vector<KSSApplicationShortcutItem> _applicationShortcutItemsForApplicationIcon(const KSIcon& icon) const;
+    std::vector<KSSApplicationShortcutItem> _applicationShortcutItemsForFolderIcon(const KSIcon& icon) const;
+    void _renameFolderFromQuickAction(const std::shared_ptr<KSIcon>& folderIcon);
+    // The start of every folder test: the saved layout and the test folder's
+    // icon shown on its page; none (the test failed) without a folder.
+    std::shared_ptr<KSIcon> _prepareFolderTest(const std::string& name, Value& savedState);
+
     std::set<std::string> _visibleTags;
     std::set<std::string> _hiddenTags;
     bool _tagsKnown = false;
@@ -459,4 +616,13 @@ private:
     std::shared_ptr<KSIconViewMap> _homescreenIconViewMap;
     bool _hasRestrictedEnforcedLayout = false;
     std::shared_ptr<SWTimer> _launchRetryTimer;
+    bool _animatingFolder = false;
+    bool _isAnimatingFolderCreation = false;
+    // What the rest of the system last heard of the two above.
+    bool _isAnimatingSignficantly = false;
+    std::shared_ptr<KSUIAppIconFirmpressController> _appIconFirmpressController;
+    std::shared_ptr<KSIconView> _appIconFirmpressIconView;
+    std::shared_ptr<SWTimer> _appIconFirmpressEditingTimer;
+    std::int64_t _appIconFirmpressEditingScore = 0;
+    bool _appIconFirmpressSkipCancelAllTouches = false;
 };

@@ -397,6 +397,7 @@ void KSIconController::addIconsIntoFolderIconAnimatedOpenFolderOnFinishComplete(
             }
         }
         if (completion) completion();
+        if (const auto self = weakSelf.lock()) self->_setAnimatingFolderCreation(false);
     };
     if (!flights.empty()) {
         const double total = static_cast<double>(flights.size() - 1) * kFolderFlyInStagger + kFolderFlyInDuration;
@@ -415,6 +416,7 @@ void KSIconController::addIconsIntoFolderIconAnimatedOpenFolderOnFinishComplete(
             finish);
     }
     setRecipientIconDuration(nullptr, kFolderFlyInDuration);
+    if (openFolderOnFinish) _setAnimatingFolderCreation(true);
     if (flights.empty()) finish(true);
 }
 

@@ -2,6 +2,11 @@
 
 #include "homescreen/KSRootFolderController.h"
 #include "homescreen/KSRootFolderView.h"
+#include "assistant/KSPolicyAggregator.h"
+#include "scenes/KSMainDisplaySceneManager.h"
+#include "scenes/KSSceneManagerCoordinator.h"
+#include "search/KSHomeScreenSearchableTodayViewController.h"
+#include "search/KSSearchEtceteraIsolatedViewController.h"
 #include "search/KSSearchGesture.h"
 
 #include "sillwork/SWEventQueueEvent.h"
@@ -12,19 +17,88 @@ namespace {
 constexpr const char* kDismissQuesaEventName = "Dismiss Quesa";
 // The first page of icons, right of the today page (-1).
 constexpr std::int64_t kFirstIconPageIndex = 0;
+constexpr std::int64_t kTodayPageIndex = -1;
+// Search leaves as its cancel button makes it.
+constexpr KSSearchDismissalReason kDismissalReasonCancelButton = 1;
 
 } // namespace
 
-bool KSIconController::isShowingQuesaOrTodayView() const {
+bool KSIconController::_isShowingPullDownSearch() const {
     const auto controller = _rootFolderController();
     const auto view = controller ? controller->rootFolderView() : nullptr;
-    return view && (view->isPullDownSearchVisible() || view->isSearchableTodayViewVisible());
+    return view && view->isPullDownSearchVisible();
 }
 
-bool KSIconController::isShowingTodayView() const {
+bool KSIconController::_isShowingSearchableTodayView() const {
     const auto controller = _rootFolderController();
     const auto view = controller ? controller->rootFolderView() : nullptr;
     return view && view->isSearchableTodayViewVisible();
+}
+
+bool KSIconController::isShowingQuesaOrTodayView() const {
+    return _isShowingPullDownSearch() || _isShowingSearchableTodayView();
+}
+
+bool KSIconController::isShowingTodayView() const { return _isShowingSearchableTodayView(); }
+
+void KSIconController::activateTodayViewWithCompletion(std::function<void()> completion) {
+    const auto manager = KSSceneManagerCoordinator::mainDisplaySceneManager();
+    const auto aggregator = manager ? manager->policyAggregator() : nullptr;
+    const auto& root = _rootFolderController();
+    if (!aggregator || !aggregator->allowsCapability(KSPolicyAggregatorCapability::TodayView) || !root) {
+        if (completion) completion();
+        return;
+    }
+    root->setCurrentPageIndexAnimatedCompletion(kTodayPageIndex, true, [completion = std::move(completion)] {
+        if (KSSearchEtceteraIsSearchVisible()) KSSearchEtceteraDismissSearch(kDismissalReasonCancelButton);
+        if (completion) completion();
+    });
+}
+
+bool KSIconController::presentQuesaFromSourceFromBreadcrumbAnimated(std::uint64_t source, bool fromBreadcrumb,
+                                                                    bool animated) {
+    const auto controller = _rootFolderController();
+    const auto view = controller ? controller->rootFolderView() : nullptr;
+    if (view) view->setQuesaTransitioningFromBreadcrumb(fromBreadcrumb);
+    if (fromBreadcrumb) popToCurrentRootIconList();
+    const bool presented =
+        source == kQuesaSourcePullDown ? _presentTopEdgeQuesa(animated) : _presentRightEdgeQuesa(animated);
+    if (view) view->setQuesaTransitioningFromBreadcrumb(false);
+    return presented;
+}
+
+bool KSIconController::_presentTopEdgeQuesa(bool animated) {
+    if (_isShowingPullDownSearch()) {
+        return false;
+    }
+    KSSearchGesture::sharedInstance()->revealAnimated(animated);
+    return true;
+}
+
+bool KSIconController::_presentRightEdgeQuesa(bool animated) {
+    const auto controller = _rootFolderController();
+    const auto view = controller ? controller->rootFolderView() : nullptr;
+    if (!view) {
+        return false;
+    }
+    bool presented = false;
+    if (!view->isSearchableTodayViewVisible()) {
+        view->setCurrentPageIndexAnimatedCompletion(kTodayPageIndex, animated, nullptr);
+        presented = true;
+    }
+    if (const auto& today = view->searchableTodayViewController(); today && !today->isShowingQuesa()) {
+        today->_enterQuesaAnimatedCompletion(animated, nullptr);
+        presented = true;
+    }
+    return presented;
+}
+
+void KSIconController::dismissTodayViewSearchForHardwareKeyboard(bool) {
+    const auto controller = _rootFolderController();
+    const auto view = controller ? controller->rootFolderView() : nullptr;
+    if (const auto today = view ? view->searchableTodayViewController() : nullptr) {
+        today->dismissSearchForHardwareKeyboard();
+    }
 }
 
 bool KSIconController::dismissQuesaOrTodayViewAnimatedEnqueueDismissal(bool, bool enqueueDismissal) {

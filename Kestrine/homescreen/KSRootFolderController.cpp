@@ -2,11 +2,29 @@
 
 #include "homescreen/KSDockIconListView.h"
 #include "homescreen/KSDockView.h"
+#include "homescreen/KSIconListView.h"
 #include "homescreen/KSRootFolderView.h"
 #include "homescreen/KSRootIconListView.h"
+#include "icons/KSFolderIcon.h"
+#include "icons/KSIconListModel.h"
 #include "icons/KSRootFolder.h"
 #include "search/KSHomeScreenPullDownSearchViewController.h"
 #include "search/KSHomeScreenSearchableTodayViewController.h"
+
+#include <algorithm>
+
+namespace {
+
+// The home-screen rotation style of large phones, whose dock moves to the side in landscape.
+constexpr int kSideDockRotationStyle = 2;
+// Over a side dock the outermost points at the screen's edge still start auto-scroll.
+constexpr double kSideDockAutoscrollMargin = 8;
+
+bool isLandscape(TKInterfaceOrientation orientation) {
+    return orientation == TKInterfaceOrientation::LandscapeRight || orientation == TKInterfaceOrientation::LandscapeLeft;
+}
+
+} // namespace
 
 KSRootFolderController::KSRootFolderController(TKInterfaceOrientation orientation,
                                                std::shared_ptr<KSIconViewMap> viewMap)
@@ -17,6 +35,15 @@ std::shared_ptr<KSRootFolderController> KSRootFolderController::make(std::shared
                                                                      std::shared_ptr<KSIconViewMap> viewMap) {
     auto controller = std::make_shared<KSRootFolderController>(orientation, std::move(viewMap));
     controller->_setUpWithFolder(std::move(folder));
+    if (KSIconListView::homeScreenRotationStyle() == kSideDockRotationStyle) {
+        if (const auto view = controller->rootFolderView()) {
+            view->setDockEdge(dockEdgeForOrientationRotationStyle(orientation, kSideDockRotationStyle));
+        }
+        if (const auto dock = controller->dockListView()) {
+            dock->setLayoutReversed(dockLayoutReversedForOrientationRotationStyle(orientation, kSideDockRotationStyle));
+        }
+        controller->_managesStatusBarWidth = true;
+    }
     // The view's pull-down search and today hosts are this controller's children.
     if (const auto view = controller->rootFolderView();
         view && view->pullDownSearchViewController() && view->searchableTodayViewController()) {
@@ -81,7 +108,54 @@ std::uint64_t KSRootFolderController::dockEdge() const {
 Rect KSRootFolderController::_autoscrollExclusionRegion() const {
     const auto view = rootFolderView();
     const auto& dock = view ? view->dockView() : nullptr;
-    return dock && dock->superview() ? dock->superview()->convertRectToView(dock->frame(), view) : Rect{};
+    if (!dock || !dock->superview()) return Rect{};
+    Rect region = dock->superview()->convertRectToView(dock->frame(), view);
+    if (dock->dockEdge() == KSDockView::kEdgeRight) {
+        region.size.width = std::max(0.0, region.size.width - kSideDockAutoscrollMargin);
+    }
+    return region;
+}
+
+std::vector<std::shared_ptr<KSFolderController>> KSRootFolderController::folderControllers() {
+    std::vector<std::shared_ptr<KSFolderController>> controllers;
+    for (auto controller = sharedFromThis<KSFolderController>(); controller;
+         controller = controller->innerFolderController()) {
+        controllers.push_back(controller);
+    }
+    return controllers;
+}
+
+std::uint64_t KSRootFolderController::dockEdgeForOrientationRotationStyle(TKInterfaceOrientation orientation,
+                                                                          int rotationStyle) {
+    return rotationStyle == kSideDockRotationStyle && isLandscape(orientation) ? KSDockView::kEdgeRight
+                                                                               : KSDockView::kEdgeBottom;
+}
+
+bool KSRootFolderController::dockLayoutReversedForOrientationRotationStyle(TKInterfaceOrientation orientation,
+                                                                          int rotationStyle) {
+    return rotationStyle == kSideDockRotationStyle && isLandscape(orientation);
+}
+
+EdgeInsets KSRootFolderController::statusBarInsetsForOrientation(TKInterfaceOrientation orientation) const {
+    return KSRootFolderView::_statusBarInsetsForDockEdgeDockOffscreenPercentage(
+        dockEdgeForOrientationRotationStyle(orientation, KSIconListView::homeScreenRotationStyle()), 0);
+}
+
+bool KSRootFolderController::shouldOpenFolderIcon(const std::shared_ptr<KSFolderIcon>& folderIcon) const {
+    if (KSFolderController::shouldOpenFolderIcon(folderIcon)) return true;
+    const auto root = rootFolder();
+    const auto dock = root ? root->dock() : nullptr;
+    return folderIcon && dock && folderIcon->parent() == std::static_pointer_cast<KSTreeNode>(dock);
+}
+
+void KSRootFolderController::prepareToOpen() {
+    KSFolderController::prepareToOpen();
+    _managesStatusBarWidth = KSIconListView::homeScreenRotationStyle() == kSideDockRotationStyle;
+}
+
+void KSRootFolderController::prepareToClose() {
+    KSFolderController::prepareToClose();
+    _managesStatusBarWidth = false;
 }
 
 bool KSRootFolderController::hasDock() const {

@@ -2,6 +2,8 @@
 
 #include "homescreen/KSFolderController.h"
 
+#include <vector>
+
 class KSRootFolder;
 class KSRootFolderView;
 
@@ -19,6 +21,24 @@ public:
 
     std::shared_ptr<KSRootFolder> rootFolder() const;
     std::shared_ptr<KSRootFolderView> rootFolderView() const;
+    // This controller and each folder controller open inside it, outermost first.
+    std::vector<std::shared_ptr<KSFolderController>> folderControllers();
+
+    // Where the dock lies in an orientation with the side-dock rotation style
+    // (KSIconListView::homeScreenRotationStyle 2): the bottom in portrait,
+    // the right in landscape, its icons then laid out from the bottom up;
+    // with another style always the bottom, in order.
+    static std::uint64_t dockEdgeForOrientationRotationStyle(TKInterfaceOrientation orientation, int rotationStyle);
+    static bool dockLayoutReversedForOrientationRotationStyle(TKInterfaceOrientation orientation, int rotationStyle);
+    // While it is in front with the side dock, the status bar spares the dock.
+    bool managesStatusBarWidth() const { return _managesStatusBarWidth; }
+    void setManagesStatusBarWidth(bool manages) { _managesStatusBarWidth = manages; }
+    // The insets the status bar keeps clear of the dock in `orientation`.
+    EdgeInsets statusBarInsetsForOrientation(TKInterfaceOrientation orientation) const;
+    // Folder icons in the dock can always be opened.
+    bool shouldOpenFolderIcon(const std::shared_ptr<KSFolderIcon>& folderIcon) const override;
+    void prepareToOpen() override;
+    void prepareToClose() override;
 
     bool setCurrentPageIndexAnimatedCompletion(std::int64_t index, bool animated, Completion completion) override;
     bool isDisplayingIcon(const std::shared_ptr<KSIcon>& icon) const override;
@@ -34,6 +54,9 @@ protected:
     std::shared_ptr<KSFolderView> _makeContentView() override;
     KSIconListViewClass listViewClass() const override;
     bool _listIndexIsVisible(std::size_t index) const override;
-    // The dock.
+    // The dock; a side dock leaves its outermost 8 points to auto-scroll.
     Rect _autoscrollExclusionRegion() const override;
+
+private:
+    bool _managesStatusBarWidth = false;
 };

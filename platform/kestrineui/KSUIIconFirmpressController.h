@@ -39,13 +39,31 @@ public:
         std::lock_guard lock(state->mutex);
         state->peekingOrShowing = peekingOrShowing;
     }
-    // Closes the menu, when one shows, and then runs `completion` (at once:
-    // the menu here has no closing animation of its own).
-    static void _dismissAnimatedWithCompletionHandler(bool, const std::function<void()>& completion) {
+    // Closes the menu, when one shows, and then runs `completion`: once the
+    // menu has gone (KSUIAppIconFirmpressController), at once without one.
+    static void _dismissAnimatedWithCompletionHandler(bool animated, const std::function<void()>& completion) {
+        DismissHandler dismiss;
+        {
+            const auto state = shared();
+            std::lock_guard lock(state->mutex);
+            dismiss = state->dismissHandler;
+        }
+        if (dismiss) {
+            dismiss(animated, completion);
+            return;
+        }
         _setPeekingOrShowing(false);
         if (completion) {
             completion();
         }
+    }
+    // Set by the menu that peeks or shows (and cleared as it goes): how a
+    // dismissal asked here reaches it.
+    using DismissHandler = std::function<void(bool animated, std::function<void()> completion)>;
+    static void _setDismissHandler(DismissHandler handler) {
+        const auto state = shared();
+        std::lock_guard lock(state->mutex);
+        state->dismissHandler = std::move(handler);
     }
 
 private:
@@ -53,6 +71,7 @@ private:
         std::mutex mutex;
         std::optional<std::string> visibleWidget;
         bool peekingOrShowing = false;
+        DismissHandler dismissHandler;
     };
     static std::shared_ptr<State> shared() {
         return SharedInstance<State>::get([] { return std::make_shared<State>(); });

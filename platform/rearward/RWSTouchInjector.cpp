@@ -84,6 +84,23 @@ bool RWSTouchInjector::touchMove(long finger, const Point& point) {
     return true;
 }
 
+bool RWSTouchInjector::touchPress(long finger, double force) {
+    KS_ASSERT_MAIN_THREAD();
+    auto found = _fingers.find(finger);
+    if (found == _fingers.end()) {
+        RWSLogHID().error("Refusing to press with finger %ld: it is not down", finger);
+        return false;
+    }
+    if (!(force >= 0 && force <= 1)) {
+        RWSLogHID().error("Refusing to press with finger %ld at force %f: a force runs from 0 to 1", finger, force);
+        return false;
+    }
+    const Finger pressing = found->second;
+    TKEventDispatcher::sharedInstance()->touchPress(pressing.touch, force);
+    _recordTouch("touchPress", finger, pressing.displayIdentifier, std::nullopt, force);
+    return true;
+}
+
 bool RWSTouchInjector::touchUp(long finger) {
     KS_ASSERT_MAIN_THREAD();
     auto found = _fingers.find(finger);
@@ -261,11 +278,14 @@ bool RWSTouchInjector::_play(const std::vector<Path>& paths, TimeInterval durati
 }
 
 void RWSTouchInjector::_recordTouch(const char* request, long finger, const std::string& displayIdentifier,
-                                    const std::optional<Point>& point) {
+                                    const std::optional<Point>& point, const std::optional<double>& force) {
     Value arguments{{"finger", finger}};
     if (point) {
         arguments.set("x", point->x);
         arguments.set("y", point->y);
+    }
+    if (force) {
+        arguments.set("force", *force);
     }
     if (!displayIdentifier.empty()) {
         arguments.set("display", displayIdentifier);

@@ -44,6 +44,9 @@ public:
     std::optional<long> touchDown(const Point& point, const std::string& displayIdentifier = {});
     bool touchMove(long finger, const Point& point);
     bool touchUp(long finger);
+    // A finger that is down presses with `force`, from 0 (resting) to 1 (as
+    // hard as the screen reads); anything outside that is refused.
+    bool touchPress(long finger, double force);
     // The toolkit's touch of a finger that is down; nullptr otherwise.
     std::shared_ptr<TKTouch> touchForFinger(long finger) const;
 
@@ -88,7 +91,7 @@ private:
                const std::string& displayIdentifier);
     // Records a finger's change and feeds the idle timer.
     void _recordTouch(const char* request, long finger, const std::string& displayIdentifier,
-                      const std::optional<Point>& point);
+                      const std::optional<Point>& point, const std::optional<double>& force = std::nullopt);
 
     std::map<long, Finger> _fingers;
 };

@@ -52,11 +52,22 @@ void TKApplicationPerformanceTests::finishedSubTestForTest(const std::string& su
     }
 }
 
-void TKApplicationPerformanceTests::_report(ReportKind kind, const std::string& test, const std::string& subTest) {
-    static constexpr const char* kVerbs[] = {"started test", "finished test", "started sub-test", "finished sub-test"};
+void TKApplicationPerformanceTests::failedTestWithFailure(const std::string& name, const std::string& failure) {
+    _report(ReportKind::FailedTest, name, {}, failure);
+    if (isRunningTest(name)) {
+        _runningTest.reset();
+    }
+}
+
+void TKApplicationPerformanceTests::_report(ReportKind kind, const std::string& test, const std::string& subTest,
+                                            const std::string& failure) {
+    static constexpr const char* kVerbs[] = {"started test", "finished test", "started sub-test", "finished sub-test",
+                                             "failed test"};
     const TimeInterval time = Clock::current().mediaTime();
-    _reports.push_back({kind, test, subTest, time});
-    if (subTest.empty()) {
+    _reports.push_back({kind, test, subTest, time, failure});
+    if (kind == ReportKind::FailedTest) {
+        testLog().error("failed test %{public}@ at %f: %{public}@", test, time, failure.empty() ? "(no reason)" : failure);
+    } else if (subTest.empty()) {
         testLog().info("%s %{public}@ at %f", kVerbs[static_cast<int>(kind)], test, time);
     } else {
         testLog().info("%s %{public}@ of %{public}@ at %f", kVerbs[static_cast<int>(kind)], subTest, test, time);

@@ -12,15 +12,19 @@
 // startedTest to finishedTest; sub-tests are spans timed inside a test. Each
 // report is kept in order with the media time it was made at, for the
 // harness that runs the test, and logged. Reports about a test that is not
-// running are dropped. A registry singleton; main thread only.
+// running are dropped, except failures: a test may fail before it starts
+// (its scene could not be set up), and a failure ends the test when it runs.
+// A registry singleton; main thread only.
 class TKApplicationPerformanceTests final : public Object {
 public:
-    enum class ReportKind { StartedTest, FinishedTest, StartedSubTest, FinishedSubTest };
+    enum class ReportKind { StartedTest, FinishedTest, StartedSubTest, FinishedSubTest, FailedTest };
     struct Report {
         ReportKind kind;
         std::string test;
-        std::string subTest; // empty for the test's own start and finish
+        std::string subTest; // empty for the test's own start, finish and failure
         TimeInterval time;
+        std::string failure; // what went wrong, for a failure that says
+
         bool operator==(const Report& other) const = default;
     };
 
@@ -37,11 +41,14 @@ public:
     void finishedTest(const std::string& name);
     void startedSubTestForTest(const std::string& subTest, const std::string& test);
     void finishedSubTestForTest(const std::string& subTest, const std::string& test);
+    void failedTest(const std::string& name) { failedTestWithFailure(name, {}); }
+    void failedTestWithFailure(const std::string& name, const std::string& failure);
 
     const std::vector<Report>& reports() const { return _reports; }
 
 private:
-    void _report(ReportKind kind, const std::string& test, const std::string& subTest);
+    void _report(ReportKind kind, const std::string& test, const std::string& subTest,
+                 const std::string& failure = {});
 
     std::optional<std::string> _runningTest;
     std::vector<Report> _reports;

@@ -75,6 +75,8 @@ struct TKEventDispatcher::TrackedTouch {
     // The finger's touch for the screen's system gestures: in the
     // system-gesture window, for no view.
     bool systemGesture = false;
+    // How hard the finger presses (touchPress).
+    double force = 0;
 };
 
 struct TKEventDispatcher::TrackedPress {
@@ -315,6 +317,25 @@ void TKEventDispatcher::touchMove(const std::shared_ptr<TKTouch>& touch, const P
             _dispatchTouch(tracked, TKTouchPhase::Moved);
         }
     }
+}
+
+void TKEventDispatcher::touchPress(const std::shared_ptr<TKTouch>& touch, double force) {
+    KS_ASSERT_MAIN_THREAD();
+    for (const std::shared_ptr<TrackedTouch>& tracked : _trackedTouchesOfFinger(touch)) {
+        if (!tracked->finished) {
+            tracked->force = force;
+            _dispatchTouch(tracked, TKTouchPhase::Moved);
+        }
+    }
+}
+
+double TKEventDispatcher::forceOfTouch(const std::shared_ptr<TKTouch>& touch) const {
+    for (const std::shared_ptr<TrackedTouch>& tracked : _touches) {
+        if (tracked->touch == touch && !tracked->finished) {
+            return tracked->force;
+        }
+    }
+    return 0;
 }
 
 void TKEventDispatcher::touchUp(const std::shared_ptr<TKTouch>& touch) {

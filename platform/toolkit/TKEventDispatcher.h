@@ -94,6 +94,12 @@ public:
     void touchMove(const std::shared_ptr<TKTouch>& touch, const Point& screenPoint);
     void touchUp(const std::shared_ptr<TKTouch>& touch);
     void touchCancel(const std::shared_ptr<TKTouch>& touch);
+    // The finger presses with `force`, from 0 (resting on the glass) to 1 (as
+    // hard as the screen reads): its touches move in place, so recognizers
+    // read the new force. Nothing for a touch that is already up.
+    void touchPress(const std::shared_ptr<TKTouch>& touch, double force);
+    // How hard the finger of `touch` presses now; 0 for a touch not down.
+    double forceOfTouch(const std::shared_ptr<TKTouch>& touch) const;
 
     std::shared_ptr<TKPress> pressDown(TKPressType type);
     // These do nothing for a press that is already up.

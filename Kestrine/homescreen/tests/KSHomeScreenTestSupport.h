@@ -14,6 +14,7 @@
 #include "workspace/KSWorkspacePowerFunctions.h"
 
 #include "dispatch/RunLoop.h"
+#include "simulator/SimulatedDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -49,11 +50,13 @@ inline Value standardIconState() {
 }
 
 // An unlocked device on its idle home screen, with apps 0 to 12 installed
-// (their profiles changed first by `adjust`, when given) and the standard
-// layout; none (and a test failure) when it cannot be shown.
+// (their profiles changed first by `adjust`, when given), the device's
+// capability answers `capabilities` (a dictionary; null for none) and the
+// standard layout; none (and a test failure) when it cannot be shown.
 inline std::shared_ptr<KSIconController>
 showIdleHomeScreen(std::int64_t deviceClass, const Size& screen, double scale,
-                   const std::function<void(std::vector<ApplicationProfile>&)>& adjust = nullptr) {
+                   const std::function<void(std::vector<ApplicationProfile>&)>& adjust = nullptr,
+                   const Value& capabilities = Value()) {
     useDevice(deviceClass, screen, scale);
     std::vector<ApplicationProfile> profiles;
     for (std::size_t i = 0; i < kApplicationCount; ++i) {
@@ -61,6 +64,11 @@ showIdleHomeScreen(std::int64_t deviceClass, const Size& screen, double scale,
     }
     if (adjust) adjust(profiles);
     KSTestDevice::install(profiles, false);
+    if (!capabilities.isNull()) {
+        DeviceProfile device = *SimulatedDevice::sharedInstance()->profile();
+        device.capabilities = capabilities;
+        SimulatedDevice::sharedInstance()->setProfile(device);
+    }
     KSMainWorkspace::start();
     KSLockScreenManager::sharedInstance()->_noteStartupTransitionWillBegin();
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);

@@ -1,6 +1,8 @@
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSRootFolderController.h"
 #include "homescreen/KSRootFolderView.h"
+#include "homescreen/KSIconListView.h"
+#include "search/KSHomeScreenSearchableTodayViewController.h"
 #include "homescreen/tests/KSHomeScreenTestSupport.h"
 
 #include "dispatch/RunLoop.h"
@@ -53,4 +55,43 @@ TEST_F(KSIconControllerQuesaTests, TheTodayPageGivesWayToTheFirstPageOfIcons) {
     settle();
     EXPECT_FALSE(view->isSearchableTodayViewVisible());
     EXPECT_EQ(view->currentPageIndex(), 0);
+}
+
+TEST_F(KSIconControllerQuesaTests, SearchComesDownFromTheTopForAPullDownAndOnTheTodayPageOtherwise) {
+    EXPECT_TRUE(controller->presentQuesaFromSourceFromBreadcrumbAnimated(KSIconController::kQuesaSourcePullDown, false, true));
+    settle();
+    EXPECT_TRUE(controller->_isShowingPullDownSearch());
+    EXPECT_FALSE(controller->presentQuesaFromSourceFromBreadcrumbAnimated(KSIconController::kQuesaSourcePullDown, false, true))
+        << "already down";
+    EXPECT_TRUE(controller->dismissQuesaOrTodayViewAnimated(true));
+    settle();
+
+    EXPECT_TRUE(controller->presentQuesaFromSourceFromBreadcrumbAnimated(2, false, true));
+    settle();
+    EXPECT_TRUE(controller->_isShowingSearchableTodayView());
+    EXPECT_EQ(view->currentPageIndex(), -1);
+    EXPECT_TRUE(view->searchableTodayViewController()->isShowingQuesa());
+    EXPECT_FALSE(controller->presentQuesaFromSourceFromBreadcrumbAnimated(2, false, true))
+        << "the today page and its search already show";
+}
+
+TEST_F(KSIconControllerQuesaTests, FromABreadcrumbAnOpenFolderClosesAtOnceBeforeSearchComes) {
+    const auto folderIcon = controller->rootIconListAtIndex(0)->icons().back();
+    ASSERT_TRUE(folderIcon->isFolderIcon());
+    controller->pushExpandedIconWithTransitionRequestAnimatedCompletion(folderIcon, nullptr, false, nullptr);
+    settle();
+    ASSERT_TRUE(controller->hasOpenFolder());
+    EXPECT_TRUE(controller->presentQuesaFromSourceFromBreadcrumbAnimated(5, true, true));
+    EXPECT_FALSE(controller->hasOpenFolder());
+    EXPECT_FALSE(view->isQuesaTransitioningFromBreadcrumb()) << "the mark lasts for the presentation only";
+    settle();
+    EXPECT_TRUE(controller->_isShowingSearchableTodayView());
+}
+
+TEST_F(KSIconControllerQuesaTests, ActivatingTheTodayViewShowsTheTodayPageAndRunsTheCompletionOnce) {
+    int completions = 0;
+    controller->activateTodayViewWithCompletion([&] { ++completions; });
+    settle();
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(view->currentPageIndex(), -1);
 }

@@ -44,8 +44,14 @@ void TouchCommands::touch(const std::shared_ptr<ControlInvocation>& invocation) 
     }
     const std::string displayIdentifier = DisplayOption::inputIdentifier(*display);
     const Point point = pointArgument(invocation->arguments(), "X", "Y");
-    const TimeInterval duration = invocation->arguments().number("--duration", 0);
-    const std::string reply = "touched " + point.description() + DisplayOption::replySuffix(*display);
+    const bool presses = invocation->arguments().has("--force");
+    const double force = invocation->arguments().number("--force", 0);
+    const TimeInterval duration =
+        invocation->arguments().number("--duration", presses ? kDefaultPressDuration : 0);
+    std::string reply = "touched " + point.description() + DisplayOption::replySuffix(*display);
+    if (presses) {
+        reply += LogFormat::format(" pressing at force %g", {force});
+    }
     std::shared_ptr<RWSTouchInjector> injector = RWSTouchInjector::sharedInstance();
     if (duration == 0) {
         if (!injector->tap(point, displayIdentifier)) {
@@ -59,6 +65,19 @@ void TouchCommands::touch(const std::shared_ptr<ControlInvocation>& invocation) 
     if (!finger) {
         invocation->fail(kRefused);
         return;
+    }
+    if (presses) {
+        // The force rises in equal steps, once a frame, while the finger is down.
+        const int steps = stepsForDuration(kForceRiseDuration);
+        for (int step = 1; step <= steps; ++step) {
+            const TimeInterval at = kForceRiseDuration * step / steps;
+            if (at >= duration) {
+                break;
+            }
+            invocation->after(at, [finger = *finger, pressed = force * step / steps] {
+                RWSTouchInjector::sharedInstance()->touchPress(finger, pressed);
+            });
+        }
     }
     invocation->after(duration, [invocation, finger = *finger, reply] {
         if (!RWSTouchInjector::sharedInstance()->touchUp(finger)) {

@@ -11,7 +11,8 @@ class ControlInvocation;
 
 // Fingers on a display (the main one, or the car display with "--display
 // car"), through the event server, in points of its portrait space: "touch X
-// Y [--duration SECONDS]" (a tap, or a finger held that long), "swipe X1 Y1
+// Y [--duration SECONDS] [--force F]" (a tap, or a finger held that long,
+// pressing as hard as F from 0 to 1 once its force has risen), "swipe X1 Y1
 // X2 Y2 [--duration SECONDS]", "pinch X Y FROM TO [--duration SECONDS]" (two
 // fingers on a horizontal line through X Y, FROM points apart moving to TO
 // apart). Each replies once its fingers are up.
@@ -19,6 +20,10 @@ class TouchCommands {
 public:
     static constexpr TimeInterval kDefaultSwipeDuration = 0.3;
     static constexpr TimeInterval kDefaultPinchDuration = 0.5;
+    // A finger that presses is held this long unless given, and its force
+    // rises to the one asked for over the first steps.
+    static constexpr TimeInterval kDefaultPressDuration = 0.5;
+    static constexpr TimeInterval kForceRiseDuration = 0.1;
     // Moving fingers move once a frame.
     static constexpr double kStepsPerSecond = 60;
 

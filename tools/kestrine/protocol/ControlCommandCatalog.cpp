@@ -48,8 +48,9 @@ std::vector<ControlCommandSyntax> makeCatalog() {
         {"ringer", {P::choice("POSITION", {"on", "off"})}, {}, "sets the ringer switch (off: silent)"},
         {"touch",
          {coordinate("X"), coordinate("Y")},
-         {duration, display},
-         "touches a display at a point (in points): a tap, or a finger held that long"},
+         {duration, P::number("--force", 0, 1).withValueName("F"), display},
+         "touches a display at a point (in points): a tap, or a finger held that long, pressing as hard as F "
+         "(0 to 1) with --force"},
         {"swipe",
          {coordinate("X1"), coordinate("Y1"), coordinate("X2"), coordinate("Y2")},
          {duration, P::integer("--fingers", 1, kMostFingers).withValueName("N"), display},

@@ -1,0 +1,553 @@
+#include "homescreen/KSIconController.h"
+
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "applications/KSApplicationInfo.h"
+#include "backlight/KSOrientationLockManager.h"
+#include "base/KSLog.h"
+#include "base/KSScreenScale.h"
+#include "homescreen/KSFolderController.h"
+#include "homescreen/KSFolderTitleTextField.h"
+#include "homescreen/KSFolderView.h"
+#include "homescreen/KSRootFolderController.h"
+#include "homescreen/KSRootFolderView.h"
+#include "icons/KSApplicationIcon.h"
+#include "icons/KSFolderIcon.h"
+#include "icons/KSFolderIconView.h"
+#include "icons/KSIconStrings.h"
+#include "icons/KSIconView.h"
+#include "icons/KSIconViewMap.h"
+#include "search/KSSearchGesture.h"
+#include "services/KSApplicationShortcutStoreManager.h"
+#include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/KSWorkspaceHomeFunctions.h"
+
+#include "analytics/AnalyticsCounters.h"
+#include "deviceinfo/DeviceInfo.h"
+#include "dispatch/DispatchQueue.h"
+#include "foundation/LogFormat.h"
+#include "graphics/TKImage.h"
+#include "iconartwork/IAIconVariant.h"
+#include "kestrineui/KSUIFirmpressGestureRecognizer.h"
+#include "rearward/RWSTouchInjector.h"
+#include "sillwork/SWTimer.h"
+#include "toolkit/TKScreen.h"
+#include "toolkit/TKWindow.h"
+
+#include <cmath>
+#include <utility>
+
+namespace {
+
+constexpr const char* kPressureTouchCapability = "pressure-touch";
+constexpr const char* kStringTable = "Kestrine";
+constexpr const char* kRenameFolderTitleKey = "RENAME_FOLDER_APPLICATION_SHORTCUT_ITEM_TITLE";
+// The icon image format the menu's pictures of applications use.
+constexpr int kShortcutIconImageFormat = 2;
+// Steadiness: a force that changes slower than this (in force per second,
+// scaled by 100) counts as holding still.
+constexpr double kSteadyForceVelocity = 60;
+constexpr const char* kThirdPartyLoggingKey = "thirdParty";
+constexpr const char* kUnknownLoggingKey = "unknown";
+
+std::shared_ptr<KSApplication> applicationOfIcon(const KSIcon& icon) {
+    const auto* applicationIcon = dynamic_cast<const KSApplicationIcon*>(&icon);
+    return applicationIcon ? applicationIcon->application() : nullptr;
+}
+
+bool isShellApplication(const KSApplication& application) {
+    return application.isSystemApplication() || application.isInternalApplication();
+}
+
+KSIconView* iconViewOfRecognizer(const KSUIFirmpressGestureRecognizer& recognizer) {
+    return dynamic_cast<KSIconView*>(recognizer.view().get());
+}
+
+} // namespace
+
+bool KSIconController::deviceSupportsPressureTouch() {
+    return DeviceInfo::capabilityAnswer(kPressureTouchCapability).asBool().value_or(false);
+}
+
+std::shared_ptr<KSIcon>
+KSIconController::_iconOfFirmpressGestureRecognizer(const KSUIFirmpressGestureRecognizer& recognizer) {
+    const KSIconView* view = iconViewOfRecognizer(recognizer);
+    return view ? view->icon() : nullptr;
+}
+
+// --- Whether a press may start
+
+bool KSIconController::gestureRecognizerShouldBegin(const std::shared_ptr<TKGestureRecognizer>& recognizer) {
+    if (std::dynamic_pointer_cast<KSUIFirmpressGestureRecognizer>(recognizer)) {
+        return _appIconFirmpressGestureRecognizerShouldBegin();
+    }
+    return true;
+}
+
+bool KSIconController::_appIconFirmpressGestureRecognizerShouldBegin() {
+    if (_isEditing || isScrolling() || isTransitioning() || _isAppIconFirmpressControllerPeekingOrShowing()) {
+        return false;
+    }
+    return !KSWorkspaceIsBusy();
+}
+
+bool KSIconController::_isAppIconFirmpressControllerPeekingOrShowing() const {
+    return _appIconFirmpressController && _appIconFirmpressController->state() > KSUIAppIconFirmpressController::Idle;
+}
+
+void KSIconController::_dismissAppIconFirmpressControllerIfNecessaryAnimatedWithCompletionHandler(
+    bool animated, std::function<void()> completion) {
+    if (_appIconFirmpressController) {
+        _appIconFirmpressController->dismissAnimatedWithCompletionHandler(animated, std::move(completion));
+    } else if (completion) {
+        completion();
+    }
+}
+
+bool KSIconController::_iconViewInDockOrFolder(const KSIconView& iconView) {
+    return iconView.location() == KSIconLocation::Dock || iconView.location() == KSIconLocation::FolderPage;
+}
+
+std::string KSIconController::_aggregateLoggingAppKeyForIcon(const KSIcon& icon) {
+    if (icon.isApplicationIcon()) {
+        const auto application = applicationOfIcon(icon);
+        if (application && isShellApplication(*application)) {
+            return application->bundleIdentifier();
+        }
+        return kThirdPartyLoggingKey;
+    }
+    if (icon.isBookmarkIcon()) {
+        return "bookmark";
+    }
+    if (icon.isFolderIcon()) {
+        return "folder";
+    }
+    if (icon.isDownloadingIcon()) {
+        // The application the download installs, as the device knows it.
+        const auto bundleIdentifier = icon.applicationBundleID();
+        const auto controller = KSApplicationController::sharedInstanceIfExists();
+        const auto application =
+            bundleIdentifier && controller ? controller->applicationWithBundleIdentifier(*bundleIdentifier) : nullptr;
+        if (!application) {
+            return kUnknownLoggingKey;
+        }
+        return isShellApplication(*application) ? application->bundleIdentifier() : kThirdPartyLoggingKey;
+    }
+    return kUnknownLoggingKey;
+}
+
+// --- The recognizers of the home screen's icon views
+
+void KSIconController::viewMapConfigureIconView(KSIconViewMap&, KSIconView& iconView) {
+    const auto icon = iconView.icon();
+    const KSIconLocation location = iconView.location();
+    const bool placed = location == KSIconLocation::HomeScreen || location == KSIconLocation::Dock ||
+                        location == KSIconLocation::FolderPage;
+    const bool pressable = icon && (icon->isApplicationIcon() || icon->isBookmarkIcon() ||
+                                    icon->isDownloadingIcon() || icon->isFolderIcon());
+    if (!placed || !pressable || !deviceSupportsPressureTouch() ||
+        std::dynamic_pointer_cast<KSUIFirmpressGestureRecognizer>(iconView.appIconFirmpressGestureRecognizer())) {
+        return;
+    }
+    if (!_appIconFirmpressController) {
+        _appIconFirmpressController = std::make_shared<KSUIAppIconFirmpressController>();
+        _appIconFirmpressController->setDataSource(sharedFromThis<KSIconController>());
+        _appIconFirmpressController->setDelegate(sharedFromThis<KSIconController>());
+        _appIconFirmpressController->setApplicationShortcutItemActivationHandler(
+            [](const KSSApplicationShortcutItem& item, const std::string& bundleIdentifier) {
+                const auto application = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(
+                    bundleIdentifier);
+                if (!application) {
+                    KSLogIcon().error("Not activating shortcut item %@: no application %@", item.type(),
+                                      bundleIdentifier);
+                    return;
+                }
+                KSLogIcon().log("Activating shortcut item %@ of %@", item.type(), bundleIdentifier);
+                KSWorkspaceActivateApplication(application);
+            });
+    }
+    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+    auto recognizer = std::make_shared<KSUIFirmpressGestureRecognizer>(
+        shared_from_this(), [weakSelf](TKGestureRecognizer& sender) {
+            if (const auto self = weakSelf.lock()) {
+                self->_handleAppIconFirmpressGestureRecognizer(static_cast<KSUIFirmpressGestureRecognizer&>(sender));
+            }
+        });
+    recognizer->setDelegate(sharedFromThis<KSIconController>());
+    // The view keeps its own touches: its taps and long presses are its own
+    // until the press grows firm.
+    recognizer->setCancelsTouchesInView(false);
+    recognizer->setDelaysTouchesEnded(false);
+    iconView.setAppIconFirmpressGestureRecognizer(recognizer);
+    _appIconFirmpressController->startHandlingGestureRecognizer(recognizer);
+}
+
+void KSIconController::viewMapWillRecycleView(KSReusableViewMap&, const std::shared_ptr<TKView>& view) {
+    const auto iconView = std::dynamic_pointer_cast<KSIconView>(view);
+    const auto recognizer = iconView ? std::dynamic_pointer_cast<KSUIFirmpressGestureRecognizer>(
+                                           iconView->appIconFirmpressGestureRecognizer())
+                                     : nullptr;
+    if (!recognizer) {
+        return;
+    }
+    if (_appIconFirmpressController) {
+        _appIconFirmpressController->stopHandlingGestureRecognizer(recognizer);
+    }
+    iconView->setAppIconFirmpressGestureRecognizer(nullptr);
+}
+
+// --- The press-and-hold fallback
+
+void KSIconController::_handleAppIconFirmpressGestureRecognizer(KSUIFirmpressGestureRecognizer& recognizer) {
+    if (const auto timer = std::exchange(_appIconFirmpressEditingTimer, nullptr)) {
+        timer->cancel();
+    }
+    switch (recognizer.state()) {
+    case TKGestureRecognizerState::Began:
+        _appIconFirmpressEditingScore = 0;
+        break;
+    case TKGestureRecognizerState::Changed: {
+        if (recognizer.firmpressCompleted() || _appIconFirmpressEditingScore < 0) {
+            break;
+        }
+        _appIconFirmpressEditingSampleWithVelocity(recognizer, recognizer.touchForceVelocity());
+        if (_appIconFirmpressEditingScore < 0) {
+            break;
+        }
+        // A press that rests sends no changes: the timer samples it meanwhile.
+        const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+        const std::weak_ptr<KSUIFirmpressGestureRecognizer> weakRecognizer =
+            recognizer.sharedFromThis<KSUIFirmpressGestureRecognizer>();
+        _appIconFirmpressEditingTimer = std::make_shared<SWTimer>("KSIconControllerAppIconFirmpressEditing");
+        _appIconFirmpressEditingTimer->scheduleRepeatingWithFireIntervalRepeatIntervalQueueHandler(
+            kAppIconFirmpressEditingSampleInterval, kAppIconFirmpressEditingSampleInterval, DispatchQueue::main(),
+            [weakSelf, weakRecognizer](SWTimer&) {
+                const auto self = weakSelf.lock();
+                const auto pressed = weakRecognizer.lock();
+                if (self && pressed) {
+                    self->_appIconFirmpressEditingSampleWithVelocity(*pressed, 0);
+                }
+            });
+        break;
+    }
+    case TKGestureRecognizerState::Ended: {
+        if (recognizer.firmpressCompleted() || recognizer.pressDuration() > kAppIconFirmpressTapDuration) {
+            break;
+        }
+        // A short press is a tap of the icon, and only this one: the view
+        // does not see its touch as down in the icon any more.
+        const auto view = std::dynamic_pointer_cast<KSIconView>(recognizer.view());
+        if (!view) {
+            break;
+        }
+        view->setTouchDownInIcon(false);
+        const bool showing = _appIconFirmpressController &&
+                             _appIconFirmpressController->state() == KSUIAppIconFirmpressController::Showing;
+        const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+        _dismissAppIconFirmpressControllerIfNecessaryAnimatedWithCompletionHandler(showing, [weakSelf, view] {
+            if (const auto self = weakSelf.lock()) {
+                self->iconTapped(*view);
+            }
+        });
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void KSIconController::_appIconFirmpressEditingSampleWithVelocity(KSUIFirmpressGestureRecognizer& recognizer,
+                                                                 double velocity) {
+    if (recognizer.firmpressCompleted() || _appIconFirmpressEditingScore < 0) {
+        return;
+    }
+    if (std::abs(100 * velocity) < kSteadyForceVelocity) {
+        ++_appIconFirmpressEditingScore;
+    } else {
+        _appIconFirmpressEditingScore = std::max<std::int64_t>(0, _appIconFirmpressEditingScore - 1);
+    }
+    if (_appIconFirmpressEditingScore < kAppIconFirmpressEditingSteadySamples) {
+        return;
+    }
+    _appIconFirmpressEditingScore = -1;
+    if (const auto timer = std::exchange(_appIconFirmpressEditingTimer, nullptr)) {
+        timer->cancel();
+    }
+    _appIconFirmpressSkipCancelAllTouches = true;
+    const auto view = std::dynamic_pointer_cast<KSIconView>(recognizer.view());
+    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+    _dismissAppIconFirmpressControllerIfNecessaryAnimatedWithCompletionHandler(true, [weakSelf, view] {
+        const auto self = weakSelf.lock();
+        if (!self) {
+            return;
+        }
+        if (view && view->isTouchDownInIcon()) {
+            // The press is the long press: the view's own timer does not run it twice.
+            view->cancelLongPressTimer();
+            self->iconHandleLongPress(*view);
+        } else {
+            self->setIsEditing(true);
+        }
+    });
+}
+
+// --- What the menu shows
+
+std::shared_ptr<TKView> KSIconController::appIconFirmpressControllerNewIconViewCopyForGestureRecognizer(
+    KSUIAppIconFirmpressController&, KSUIFirmpressGestureRecognizer& recognizer) {
+    const KSIconView* pressed = iconViewOfRecognizer(recognizer);
+    const auto icon = pressed ? pressed->icon() : nullptr;
+    if (!icon) {
+        return nullptr;
+    }
+    auto copy = icon->isFolderIcon() ? std::static_pointer_cast<KSIconView>(std::make_shared<KSFolderIconView>(
+                                           KSIconView::kContentTypeImageOnly))
+                                     : std::make_shared<KSIconView>(KSIconView::kContentTypeImageOnly);
+    copy->setEnabled(false);
+    copy->setIcon(icon);
+    copy->setWallpaperRelativeImageCenter(pressed->wallpaperRelativeImageCenter());
+    if (icon->isApplicationIcon() || icon->isBookmarkIcon() || icon->isFolderIcon()) {
+        _appIconFirmpressIconView = copy;
+    }
+    return copy;
+}
+
+Rect KSIconController::appIconFirmpressControllerIconViewFrameForGestureRecognizer(
+    KSUIAppIconFirmpressController&, KSUIFirmpressGestureRecognizer& recognizer) {
+    const KSIconView* pressed = iconViewOfRecognizer(recognizer);
+    const auto window = pressed ? pressed->window() : nullptr;
+    if (!window) {
+        return KSIconView::defaultIconImageFrame();
+    }
+    const Rect inWindow = pressed->convertRectToView(KSIconView::defaultIconImageFrame(), nullptr);
+    return {window->convertPointToScreen(inWindow.origin), inWindow.size};
+}
+
+std::optional<std::string> KSIconController::appIconFirmpressControllerApplicationBundleIdentifierForGestureRecognizer(
+    KSUIAppIconFirmpressController&, KSUIFirmpressGestureRecognizer& recognizer) {
+    const auto icon = _iconOfFirmpressGestureRecognizer(recognizer);
+    const auto application = icon ? applicationOfIcon(*icon) : nullptr;
+    return application ? std::optional<std::string>(application->bundleIdentifier()) : std::nullopt;
+}
+
+std::optional<std::string> KSIconController::appIconFirmpressControllerApplicationBundleURLForGestureRecognizer(
+    KSUIAppIconFirmpressController&, KSUIFirmpressGestureRecognizer& recognizer) {
+    const auto icon = _iconOfFirmpressGestureRecognizer(recognizer);
+    const auto application = icon ? applicationOfIcon(*icon) : nullptr;
+    return application ? std::optional<std::string>(application->info()->bundlePath()) : std::nullopt;
+}
+
+std::optional<std::string>
+KSIconController::appIconFirmpressControllerApplicationShortcutWidgetBundleIdentifierForGestureRecognizer(
+    KSUIAppIconFirmpressController&, KSUIFirmpressGestureRecognizer& recognizer) {
+    const auto icon = _iconOfFirmpressGestureRecognizer(recognizer);
+    const auto application = icon ? applicationOfIcon(*icon) : nullptr;
+    return application ? application->info()->applicationShortcutWidgetBundleIdentifier() : std::nullopt;
+}
+
+std::optional<std::vector<KSSApplicationShortcutItem>>
+KSIconController::appIconFirmpressControllerApplicationShortcutItemsForGestureRecognizer(
+    KSUIAppIconFirmpressController&, KSUIFirmpressGestureRecognizer& recognizer) {
+    const auto icon = _iconOfFirmpressGestureRecognizer(recognizer);
+    std::vector<KSSApplicationShortcutItem> items;
+    if (icon && icon->isApplicationIcon()) {
+        items = _applicationShortcutItemsForApplicationIcon(*icon);
+    } else if (icon && icon->isFolderIcon()) {
+        items = _applicationShortcutItemsForFolderIcon(*icon);
+    }
+    if (items.empty()) {
+        return std::nullopt;
+    }
+    return items;
+}
+
+std::vector<KSSApplicationShortcutItem>
+KSIconController::_applicationShortcutItemsForApplicationIcon(const KSIcon& icon) const {
+    const auto application = applicationOfIcon(icon);
+    if (!application) {
+        return {};
+    }
+    std::vector<KSSApplicationShortcutItem> staticItems;
+    for (const Value& declaration : application->info()->staticApplicationShortcutItems()) {
+        if (auto item = KSSApplicationShortcutItem::itemFromBundleDeclaration(declaration)) {
+            staticItems.push_back(std::move(*item));
+        }
+    }
+    const auto dynamicItems =
+        KSApplicationShortcutStoreManager::sharedManager()->applicationShortcutItemsForBundleIdentifierWithVersion(
+            application->bundleIdentifier(), application->info()->dynamicApplicationShortcutItemsVersion());
+    return KSUIAppIconFirmpressController::
+        filteredApplicationShortcutItemsWithStaticApplicationShortcutItemsDynamicApplicationShortcutItems(
+            staticItems, dynamicItems.value_or(std::vector<KSSApplicationShortcutItem>{}));
+}
+
+std::vector<KSSApplicationShortcutItem> KSIconController::_applicationShortcutItemsForFolderIcon(const KSIcon& icon) const {
+    const auto* folderIcon = dynamic_cast<const KSFolderIcon*>(&icon);
+    if (!folderIcon) {
+        return {};
+    }
+    std::vector<KSSApplicationShortcutItem> items;
+    auto badged = folderIcon->applicationIconsWithBadgesSortedByImportance();
+    for (auto found = badged.rbegin(); found != badged.rend() && items.size() < kMaximumUnreadNotificationItems;
+         ++found) {
+        const auto& applicationIcon = *found;
+        const auto bundleIdentifier = applicationIcon->applicationBundleID();
+        if (!bundleIdentifier) {
+            continue;
+        }
+        KSSApplicationShortcutItem item(kShortcutItemTypeUnreadNotifications,
+                                        applicationIcon->displayName().value_or(*bundleIdentifier));
+        item.setBundleIdentifierToLaunch(bundleIdentifier);
+        const auto image = applicationIcon->getIconImage(kShortcutIconImageFormat);
+        if (auto data = image ? image->pngData() : std::nullopt) {
+            item.setIcon(std::make_shared<KSSApplicationShortcutCustomImageIcon>(std::move(*data)));
+        }
+        items.push_back(std::move(item));
+    }
+    if (isEditingAllowed()) {
+        KSSApplicationShortcutItem rename(kShortcutItemTypeRenameFolder,
+                                          KSIconLocalizedStringFromTable(kRenameFolderTitleKey, kStringTable));
+        rename.setIcon(std::make_shared<KSSApplicationShortcutSystemIcon>(0));
+        items.push_back(std::move(rename));
+    }
+    return items;
+}
+
+EdgeInsets KSIconController::appIconFirmpressControllerIconImageInsetsForGestureRecognizer(
+    KSUIAppIconFirmpressController&, KSUIFirmpressGestureRecognizer&) {
+    return {};
+}
+
+double KSIconController::appIconFirmpressControllerIconImageCornerRadiusForGestureRecognizer(
+    KSUIAppIconFirmpressController&, KSUIFirmpressGestureRecognizer&) {
+    const auto variant = IAIconVariant::forFormatScale(kShortcutIconImageFormat, KSScreenScale());
+    return variant ? variant->cornerRadius() : 0;
+}
+
+std::shared_ptr<TKView> KSIconController::appIconFirmpressControllerZoomDownViewForGestureRecognizer(
+    KSUIAppIconFirmpressController&, KSUIFirmpressGestureRecognizer& recognizer) {
+    const KSIconView* pressed = iconViewOfRecognizer(recognizer);
+    return pressed && !_iconViewInDockOrFolder(*pressed) ? pressed->superview() : nullptr;
+}
+
+Point KSIconController::appIconFirmpressControllerZoomDownCenterForGestureRecognizer(
+    KSUIAppIconFirmpressController&, KSUIFirmpressGestureRecognizer& recognizer) {
+    const KSIconView* pressed = iconViewOfRecognizer(recognizer);
+    if (!pressed || _iconViewInDockOrFolder(*pressed)) {
+        return {};
+    }
+    const Rect frame = pressed->convertRectToView(KSIconView::defaultIconImageFrame(), pressed->superview());
+    return {frame.midX(), frame.midY()};
+}
+
+// --- The menu comes and goes
+
+bool KSIconController::appIconFirmpressControllerShouldHandleGestureRecognizer(KSUIAppIconFirmpressController&,
+                                                                               KSUIFirmpressGestureRecognizer&) {
+    return _appIconFirmpressGestureRecognizerShouldBegin();
+}
+
+void KSIconController::appIconFirmpressControllerWillPresentForGestureRecognizer(
+    KSUIAppIconFirmpressController&, KSUIFirmpressGestureRecognizer& recognizer) {
+    if (const auto& root = _rootFolderController(); root && root->rootFolderView()) {
+        root->rootFolderView()->_setScrollingDisabledForReason(true, kDisableScrollingForAppIconFirmpressReason);
+    }
+    KSSearchGesture::sharedInstance()->setDisabledForReason(true, kDisableScrollingForAppIconFirmpressReason);
+    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(
+        true, kDisableRotationForAppIconFirmpressReason);
+    if (KSIconView* pressed = iconViewOfRecognizer(recognizer)) {
+        pressed->setIconImageAndAccessoryAlpha(0);
+        // The menu is this press's answer, not a long press.
+        pressed->cancelLongPressTimer();
+    }
+}
+
+void KSIconController::appIconFirmpressControllerDidPresentForGestureRecognizer(
+    KSUIAppIconFirmpressController&, KSUIFirmpressGestureRecognizer& recognizer) {
+    if (const auto icon = _iconOfFirmpressGestureRecognizer(recognizer)) {
+        AnalyticsAddValueForScalarKey(LogFormat::format(kQuickActionOpenedCounterFormat,
+                                                        {_aggregateLoggingAppKeyForIcon(*icon)}),
+                                      1);
+    }
+    if (_appIconFirmpressIconView) {
+        _appIconFirmpressIconView->setDelegate(sharedFromThis<KSIconController>());
+        _appIconFirmpressIconView->setEnabled(true);
+    }
+}
+
+void KSIconController::appIconFirmpressControllerWillDismissForGestureRecognizer(KSUIAppIconFirmpressController&,
+                                                                                 KSUIFirmpressGestureRecognizer&) {
+    if (_appIconFirmpressIconView) {
+        _appIconFirmpressIconView->setDelegate(nullptr);
+        _appIconFirmpressIconView->setEnabled(false);
+    }
+}
+
+void KSIconController::appIconFirmpressControllerDidDismissForGestureRecognizer(
+    KSUIAppIconFirmpressController&, KSUIFirmpressGestureRecognizer& recognizer) {
+    _appIconFirmpressIconView = nullptr;
+    if (KSIconView* pressed = iconViewOfRecognizer(recognizer)) {
+        pressed->setIconImageAndAccessoryAlpha(1);
+    }
+    if (const auto& root = _rootFolderController(); root && root->rootFolderView()) {
+        root->rootFolderView()->_setScrollingDisabledForReason(false, kDisableScrollingForAppIconFirmpressReason);
+    }
+    KSSearchGesture::sharedInstance()->setDisabledForReason(false, kDisableScrollingForAppIconFirmpressReason);
+    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(
+        false, kDisableRotationForAppIconFirmpressReason);
+    if (!_appIconFirmpressSkipCancelAllTouches) {
+        RWSHIDServicesCancelAllTouches();
+    }
+    _appIconFirmpressSkipCancelAllTouches = false;
+}
+
+// --- Choosing an item
+
+bool KSIconController::appIconFirmpressControllerShouldActivateApplicationShortcutItemAtIndexForGestureRecognizer(
+    KSUIAppIconFirmpressController&, const KSSApplicationShortcutItem& item, std::size_t index,
+    KSUIFirmpressGestureRecognizer& recognizer) {
+    const auto icon = _iconOfFirmpressGestureRecognizer(recognizer);
+    if (!icon) {
+        return true;
+    }
+    const auto application = applicationOfIcon(*icon);
+    const std::int64_t selections =
+        application && isShellApplication(*application) ? static_cast<std::int64_t>(index) : 1;
+    AnalyticsAddValueForScalarKey(
+        LogFormat::format(kQuickActionSelectedCounterFormat, {_aggregateLoggingAppKeyForIcon(*icon)}), selections);
+    if (!icon->isFolderIcon()) {
+        return !icon->isBookmarkIcon() && !icon->isDownloadingIcon();
+    }
+    if (item.type() == kShortcutItemTypeUnreadNotifications) {
+        const auto controller = KSApplicationController::sharedInstance();
+        const auto chosen = item.bundleIdentifierToLaunch()
+                                ? controller->applicationWithBundleIdentifier(*item.bundleIdentifierToLaunch())
+                                : nullptr;
+        if (chosen) {
+            KSWorkspaceActivateApplication(chosen);
+        } else {
+            KSLogIcon().error("Not opening the unread notifications of %@: no such application",
+                              item.bundleIdentifierToLaunch().value_or("(none)"));
+        }
+    } else if (item.type() == kShortcutItemTypeRenameFolder) {
+        _renameFolderFromQuickAction(icon);
+    }
+    return false;
+}
+
+void KSIconController::_renameFolderFromQuickAction(const std::shared_ptr<KSIcon>& folderIcon) {
+    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+    pushExpandedIconWithTransitionRequestAnimatedCompletion(folderIcon, nullptr, true, [weakSelf](bool) {
+        const auto self = weakSelf.lock();
+        if (!self) {
+            return;
+        }
+        self->setIsEditing(true);
+        const auto folder = self->_openFolderController();
+        const auto view = folder ? folder->contentView() : nullptr;
+        const auto& title = view ? view->titleTextField() : nullptr;
+        if (title && title->showingEditUI()) {
+            title->becomeFirstResponder();
+        }
+    });
+}

@@ -1,0 +1,75 @@
+#include "homescreen/KSIconController.h"
+
+#include "homescreen/KSFolderIconListView.h"
+#include "homescreen/KSIconListView.h"
+#include "homescreen/KSIconPageIndicatorImageSetCache.h"
+#include "homescreen/tests/KSHomeScreenTestSupport.h"
+#include "icons/KSFolder.h"
+#include "icons/KSFolderIcon.h"
+#include "icons/KSIconListModel.h"
+#include "icons/KSIconModel.h"
+#include "icons/KSLeafIcon.h"
+#include "icons/KSRootFolder.h"
+
+#include "base/KSNotifications.h"
+#include "dispatch/RunLoop.h"
+#include "foundation/NotificationCenter.h"
+#include "graphics/TKColor.h"
+#include "toolkit/TKLegibilitySettings.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+TEST(KSFolderAnimationStateTests, AFolderOpeningCountsAsSignificantAndIsAnnounced) {
+    const auto controller = hometest::showIdleHomeScreen(1, {375, 667}, 2);
+    ASSERT_NE(controller, nullptr);
+    int announced = 0;
+    const auto observer = NotificationCenter::defaultCenter()->addObserverForName(
+        KSIconController::kOpenFolderChangedNotification, nullptr, nullptr, [&](const Notification&) { ++announced; });
+    const auto folderIcon = controller->rootIconListAtIndex(0)->icons().back();
+    ASSERT_TRUE(folderIcon->isFolderIcon());
+
+    controller->pushExpandedIconWithTransitionRequestAnimatedCompletion(folderIcon, nullptr, true, nullptr);
+    EXPECT_TRUE(controller->hasAnimatingFolder());
+    EXPECT_TRUE(KSSignificantAnimationInProgress());
+    EXPECT_EQ(announced, 1);
+
+    RunLoop::advance(hometest::kFolderZoomTime);
+    EXPECT_FALSE(controller->hasAnimatingFolder());
+    EXPECT_FALSE(KSSignificantAnimationInProgress());
+    EXPECT_TRUE(controller->hasOpenFolder());
+    NotificationCenter::defaultCenter()->removeObserver(observer);
+}
+
+TEST(KSFolderAnimationStateTests, AFolderFillsAsManyRowsAsItsIconsNeedUpToAPage) {
+    const auto controller = hometest::showIdleHomeScreen(1, {375, 667}, 2);
+    ASSERT_NE(controller, nullptr);
+    const auto orientation = TKInterfaceOrientation::Portrait;
+    ASSERT_EQ(KSFolderIconListView::iconColumnsForInterfaceOrientation(orientation), 3u);
+    ASSERT_EQ(KSFolderIconListView::iconRowsForInterfaceOrientation(orientation), 3u);
+    const std::pair<std::size_t, std::size_t> cases[] = {{0, 1}, {1, 1}, {3, 1}, {4, 2}, {7, 3}, {12, 3}};
+    for (const auto& [icons, rows] : cases) {
+        const auto folder = KSFolder::withMaxListCountMaxIconCountInLists(15, 9);
+        for (std::size_t i = 0; i < icons; ++i) {
+            const std::string identifier = "com.example.folded" + std::to_string(i);
+            folder->addIcon(std::make_shared<KSLeafIcon>(identifier, identifier));
+        }
+        EXPECT_EQ(controller->_folderRowsForFolderInOrientation(*folder, orientation), rows) << icons;
+    }
+}
+
+TEST(KSHomeScreenLegibilityTests, NewSettingsReachThePageIndicatorsAndEqualOnesChangeNothing) {
+    const auto controller = hometest::showIdleHomeScreen(1, {375, 667}, 2);
+    ASSERT_NE(controller, nullptr);
+    const auto cache = KSIconPageIndicatorImageSetCache::homescreenPageIndicatorImageSetCache();
+    const auto dark = std::make_shared<const TKLegibilitySettings>(2, TKColor::whiteColor());
+    controller->setLegibilitySettings(dark);
+    EXPECT_EQ(controller->legibilitySettings(), dark);
+    EXPECT_EQ(cache->legibilitySettings(), dark);
+
+    const auto same = std::make_shared<const TKLegibilitySettings>(2, TKColor::whiteColor());
+    controller->setLegibilitySettings(same);
+    EXPECT_EQ(controller->legibilitySettings(), dark) << "equal settings are not taken again";
+}

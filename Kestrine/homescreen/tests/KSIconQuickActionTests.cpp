@@ -1,0 +1,332 @@
+#include "homescreen/KSIconController.h"
+
+#include "homescreen/KSIconListView.h"
+#include "homescreen/KSRootFolderController.h"
+#include "homescreen/KSRootFolderView.h"
+#include "homescreen/tests/KSHomeScreenTestSupport.h"
+#include "icons/KSFolder.h"
+#include "icons/KSFolderIcon.h"
+#include "icons/KSIconModel.h"
+#include "icons/KSIconView.h"
+#include "icons/KSIconViewMap.h"
+#include "icons/KSLeafIcon.h"
+#include "kestrineui/KSUIAppIconFirmpressController.h"
+#include "kestrineui/KSUIFirmpressGestureRecognizer.h"
+#include "kestrineui/KSUIIconFirmpressController.h"
+#include "testsupport/KSTestShell.h"
+
+#include "analytics/AnalyticsCounters.h"
+#include "toolkit/TKApplicationPerformanceTests.h"
+#include "dispatch/RunLoop.h"
+#include "rearward/RWSTouchInjector.h"
+#include "toolkit/TKWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+#include <string>
+#include <vector>
+
+namespace {
+
+using hometest::appID;
+using Menu = KSUIAppIconFirmpressController;
+
+// Five items declared by app 2, of which the menu shows four.
+Value declaredItems() {
+    Value::Array items;
+    for (const char* title : {"Compose", "Search", "Inbox", "Drafts", "Outbox"}) {
+        items.push_back(Value{{"TKApplicationShortcutItemType", std::string("com.example.") + title},
+                              {"TKApplicationShortcutItemTitle", title}});
+    }
+    return Value(std::move(items));
+}
+
+std::int64_t counter(const std::string& format, const std::string& key) {
+    std::string name = format;
+    name.replace(name.find("%@"), 2, key);
+    return AnalyticsCounters::sharedInstance()->valueForScalarKey(name);
+}
+
+// An unlocked phone that reads how hard a finger presses, on its home screen:
+// the dock holds apps 0 and 1, the first page apps 2 to 9 and a folder of apps
+// 10 and 11. App 2 declares five shortcut items.
+class KSIconQuickActionTests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        controller = hometest::showIdleHomeScreen(
+            1, {375, 667}, 2,
+            [](std::vector<ApplicationProfile>& profiles) {
+                profiles[2].infoDictionary.set("TKApplicationShortcutItems", declaredItems());
+            },
+            Value{{"pressure-touch", true}});
+        ASSERT_NE(controller, nullptr);
+        page = controller->rootIconListAtIndex(0);
+        ASSERT_NE(page, nullptr);
+    }
+
+    std::shared_ptr<KSIcon> icon(std::size_t i) const { return controller->model()->leafIconForIdentifier(appID(i)); }
+    std::shared_ptr<KSIconView> viewOf(const std::shared_ptr<KSIcon>& icon) const {
+        return controller->homescreenIconViewMap()->mappedIconViewForIcon(icon);
+    }
+    Point screenPointOf(const std::shared_ptr<KSIcon>& icon) const {
+        const auto view = viewOf(icon);
+        EXPECT_NE(view, nullptr);
+        return view ? view->convertPointToView(view->iconImageCenter(), nullptr) : Point{};
+    }
+    // A finger goes down on the icon and presses in steps of a frame up to `force`.
+    long press(const std::shared_ptr<KSIcon>& icon, double force) const {
+        auto& injector = *RWSTouchInjector::sharedInstance();
+        const auto finger = injector.touchDown(screenPointOf(icon));
+        EXPECT_TRUE(finger.has_value());
+        for (int step = 1; step <= 3; ++step) {
+            RunLoop::advance(1.0 / 60);
+            injector.touchPress(*finger, force * step / 3);
+        }
+        return finger.value_or(0);
+    }
+    const std::shared_ptr<Menu>& menu() const { return controller->appIconFirmpressController(); }
+
+    std::shared_ptr<KSIconController> controller;
+    std::shared_ptr<KSIconListView> page;
+};
+
+} // namespace
+
+TEST_F(KSIconQuickActionTests, AFirmPressShowsTheItemsBesideAFloatingIconAndAChosenItemOpensTheApplication) {
+    const auto pressed = icon(2);
+    const auto pressedView = viewOf(pressed);
+    ASSERT_NE(pressedView, nullptr);
+    ASSERT_NE(std::dynamic_pointer_cast<KSUIFirmpressGestureRecognizer>(pressedView->appIconFirmpressGestureRecognizer()),
+              nullptr);
+    ASSERT_NE(menu(), nullptr);
+
+    const long finger = press(pressed, 0.3);
+    EXPECT_EQ(menu()->state(), Menu::Peeking) << "a press that is not firm yet peeks";
+    EXPECT_TRUE(KSUIIconFirmpressController::_isPeekingOrShowing());
+    RWSTouchInjector::sharedInstance()->touchPress(finger, 0.7);
+    ASSERT_EQ(menu()->state(), Menu::Showing);
+    std::vector<std::string> titles;
+    for (const auto& item : menu()->applicationShortcutItems()) titles.push_back(item.localizedTitle());
+    EXPECT_EQ(titles, (std::vector<std::string>{"Compose", "Search", "Inbox", "Drafts"}));
+    ASSERT_NE(controller->appIconFirmpressIconView(), nullptr);
+    EXPECT_EQ(controller->appIconFirmpressIconView()->icon(), pressed);
+    EXPECT_TRUE(controller->appIconFirmpressIconView()->isEnabled()) << "the floating icon can be tapped";
+    EXPECT_EQ(pressedView->iconImageAlpha(), 0) << "the pressed icon hides under its copy";
+    EXPECT_EQ(counter(KSIconController::kQuickActionOpenedCounterFormat, "thirdParty"), 1);
+    EXPECT_FALSE(controller->_appIconFirmpressGestureRecognizerShouldBegin()) << "one menu at a time";
+
+    // The menu stays once the finger lifts; the page's icons take no taps meanwhile.
+    ASSERT_TRUE(RWSTouchInjector::sharedInstance()->touchUp(finger));
+    RunLoop::advance(1);
+    EXPECT_EQ(menu()->state(), Menu::Showing);
+    EXPECT_FALSE(controller->iconShouldAllowTap(*viewOf(icon(3))));
+    EXPECT_FALSE(controller->isEditing());
+
+    // A tap on the second row.
+    const Rect platter = menu()->platterFrame();
+    ASSERT_TRUE(RWSTouchInjector::sharedInstance()->tap(
+        menu()->window()->convertPointToScreen({platter.midX(), platter.minY() + Menu::kRowHeight * 1.5})));
+    RunLoop::advance(Menu::kDismissalDuration);
+    EXPECT_EQ(menu()->state(), Menu::Idle);
+    EXPECT_FALSE(KSUIIconFirmpressController::_isPeekingOrShowing());
+    EXPECT_EQ(controller->appIconFirmpressIconView(), nullptr);
+    EXPECT_EQ(pressedView->iconImageAlpha(), 1);
+    EXPECT_EQ(counter(KSIconController::kQuickActionSelectedCounterFormat, "thirdParty"), 1);
+    RunLoop::advance(10);
+    const auto foreground = KSWorkspaceForegroundApplications();
+    ASSERT_EQ(foreground.size(), 1u);
+    EXPECT_EQ(foreground.front()->bundleIdentifier(), appID(2));
+}
+
+TEST_F(KSIconQuickActionTests, AnIconWithNothingToOfferShowsNoMenuAndATapOutsideClosesOne) {
+    const long bare = press(icon(3), 0.7);
+    EXPECT_EQ(menu()->state(), Menu::Idle) << "app 3 declares no items";
+    RWSTouchInjector::sharedInstance()->touchUp(bare);
+    RunLoop::advance(1);
+
+    const long finger = press(icon(2), 0.7);
+    ASSERT_EQ(menu()->state(), Menu::Showing);
+    RWSTouchInjector::sharedInstance()->touchUp(finger);
+    RWSTouchInjector::sharedInstance()->tap({20, 640});
+    RunLoop::advance(Menu::kDismissalDuration);
+    EXPECT_EQ(menu()->state(), Menu::Idle);
+    RunLoop::advance(10);
+    EXPECT_TRUE(KSWorkspaceForegroundApplications().empty()) << "nothing opened";
+}
+
+TEST_F(KSIconQuickActionTests, AShortPressThatNeverGrowsFirmIsOneTapOfTheIcon) {
+    const long finger = press(icon(2), 0.2);
+    EXPECT_EQ(menu()->state(), Menu::Peeking);
+    RunLoop::advance(0.1);
+    ASSERT_TRUE(RWSTouchInjector::sharedInstance()->touchUp(finger));
+    EXPECT_EQ(menu()->state(), Menu::Idle);
+    EXPECT_EQ(controller->highlightedIcon(), icon(2)) << "tapped";
+    RunLoop::advance(10);
+    const auto foreground = KSWorkspaceForegroundApplications();
+    ASSERT_EQ(foreground.size(), 1u);
+    EXPECT_EQ(foreground.front()->bundleIdentifier(), appID(2));
+}
+
+TEST_F(KSIconQuickActionTests, ASteadyPressEntersEditingAndLiftsTheIconWithoutLosingTheTouch) {
+    const long finger = press(icon(4), 0.2);
+    RunLoop::advance(0.5);
+    EXPECT_FALSE(controller->isEditing()) << "not steady long enough yet";
+    RunLoop::advance(1);
+    EXPECT_TRUE(controller->isEditing());
+    EXPECT_EQ(controller->grabbedIcon(), icon(4));
+    EXPECT_EQ(menu()->state(), Menu::Idle);
+    EXPECT_NE(RWSTouchInjector::sharedInstance()->touchForFinger(finger), nullptr) << "the finger still drags";
+    EXPECT_TRUE(RWSTouchInjector::sharedInstance()->touchUp(finger));
+    RunLoop::advance(1);
+    EXPECT_EQ(controller->grabbedIcon(), nullptr);
+
+    // While editing no press begins.
+    const long again = press(icon(2), 0.7);
+    EXPECT_EQ(menu()->state(), Menu::Idle);
+    RWSTouchInjector::sharedInstance()->touchUp(again);
+}
+
+TEST_F(KSIconQuickActionTests, AFolderOffersTheUnreadNotificationsOfItsFourMostBadgedApplicationsThenRename) {
+    Value::Array firstPage;
+    Value::Array inside;
+    for (std::size_t i = 2; i < 8; ++i) inside.push_back(hometest::leaf(i));
+    firstPage.push_back(Value{{"listType", "folder"},
+                              {"displayName", "Six"},
+                              {"iconLists", Value::array({Value(std::move(inside))})}});
+    ASSERT_TRUE(controller->importIconState(
+        Value::array({Value::array({hometest::leaf(0), hometest::leaf(1)}), Value(std::move(firstPage))})));
+    RunLoop::runUntilIdle();
+    for (std::size_t i = 2; i < 8; ++i) icon(i)->setBadge(Value(static_cast<std::int64_t>(i)));
+    const auto folderIcon = controller->rootIconListAtIndex(0)->icons().front();
+    ASSERT_TRUE(folderIcon->isFolderIcon());
+
+    const long finger = press(folderIcon, 0.7);
+    ASSERT_EQ(menu()->state(), Menu::Showing);
+    std::vector<std::string> launched;
+    const auto& items = menu()->applicationShortcutItems();
+    for (const auto& item : items) launched.push_back(item.bundleIdentifierToLaunch().value_or(item.type()));
+    EXPECT_EQ(launched, (std::vector<std::string>{appID(7), appID(6), appID(5), appID(4),
+                                                  KSIconController::kShortcutItemTypeRenameFolder}));
+    EXPECT_EQ(items.front().type(), KSIconController::kShortcutItemTypeUnreadNotifications);
+    EXPECT_EQ(items.back().localizedTitle(), "Rename");
+    RWSTouchInjector::sharedInstance()->touchUp(finger);
+
+    // Rename opens the folder in editing mode.
+    ASSERT_TRUE(menu()->activateApplicationShortcutItemAtIndex(items.size() - 1));
+    RunLoop::advance(hometest::kFolderZoomTime);
+    EXPECT_TRUE(controller->hasOpenFolder());
+    EXPECT_TRUE(controller->isEditing());
+    EXPECT_EQ(counter(KSIconController::kQuickActionSelectedCounterFormat, "folder"), 1);
+    EXPECT_FALSE(menu()->activateApplicationShortcutItemAtIndex(0)) << "the menu has gone";
+}
+
+TEST_F(KSIconQuickActionTests, UsageCountersAreKeptByTheKindOfIcon) {
+    controller->importIconState(hometest::standardIconState());
+    EXPECT_EQ(KSIconController::_aggregateLoggingAppKeyForIcon(*icon(2)), "thirdParty");
+    const auto folderIcon = controller->rootIconListAtIndex(0)->icons().back();
+    ASSERT_TRUE(folderIcon->isFolderIcon());
+    EXPECT_EQ(KSIconController::_aggregateLoggingAppKeyForIcon(*folderIcon), "folder");
+    EXPECT_EQ(KSIconController::_aggregateLoggingAppKeyForIcon(KSLeafIcon("com.example.none", "com.example.none")),
+              "unknown");
+}
+
+namespace {
+
+using Report = TKApplicationPerformanceTests::Report;
+using Kind = TKApplicationPerformanceTests::ReportKind;
+
+// The reports since `first`, as kind and sub-test.
+std::vector<std::pair<Kind, std::string>> reportsSince(std::size_t first) {
+    std::vector<std::pair<Kind, std::string>> seen;
+    const auto& reports = TKApplicationPerformanceTests::sharedInstance()->reports();
+    for (std::size_t i = first; i < reports.size(); ++i) seen.emplace_back(reports[i].kind, reports[i].subTest);
+    return seen;
+}
+
+} // namespace
+
+TEST(KSHomeScreenPerformanceTestHookTests, TheTestFolderHoldsEveryApplicationButTheLastThreeAndAtLeastTwo) {
+    struct Case {
+        std::size_t applications;
+        std::optional<std::size_t> inFolder;
+    };
+    for (const Case c : {Case{3, std::nullopt}, Case{4, 2}, Case{5, 2}, Case{6, 3}, Case{8, 5}}) {
+        const auto controller = hometest::showIdleHomeScreen(
+            1, {375, 667}, 2, [&](std::vector<ApplicationProfile>& profiles) { profiles.resize(c.applications); });
+        ASSERT_NE(controller, nullptr);
+        // Every application on the first page, none in the dock.
+        Value::Array page;
+        for (std::size_t i = 0; i < c.applications; ++i) page.push_back(hometest::leaf(i));
+        ASSERT_TRUE(controller->importIconState(Value::array({Value::array({}), Value(std::move(page))})));
+        RunLoop::runUntilIdle();
+        const auto folder = controller->_createTestFolder();
+        ASSERT_EQ(folder != nullptr, c.inFolder.has_value()) << c.applications;
+        if (folder) {
+            EXPECT_EQ(folder->orderedIcons().size(), *c.inFolder) << c.applications;
+        }
+        RunLoop::advance(1);
+    }
+}
+
+TEST(KSHomeScreenPerformanceTestHookTests, AFolderTestWithoutATestFolderFails) {
+    const auto controller = hometest::showIdleHomeScreen(
+        1, {375, 667}, 2, [](std::vector<ApplicationProfile>& profiles) { profiles.resize(3); });
+    ASSERT_NE(controller, nullptr);
+    controller->_runFolderCloseTest();
+    const Report& report = TKApplicationPerformanceTests::sharedInstance()->reports().back();
+    EXPECT_EQ(report.kind, Kind::FailedTest);
+    EXPECT_EQ(report.test, KSIconController::kFolderCloseTestName);
+    EXPECT_EQ(report.failure, KSIconController::kUnableToCreateTestFolderFailure);
+}
+
+TEST_F(KSIconQuickActionTests, TheFolderOpenTestReportsItsSpansAndPutsTheLayoutBack) {
+    const Value before = controller->_ppt_currentHomescreenState();
+    const std::size_t first = TKApplicationPerformanceTests::sharedInstance()->reports().size();
+    controller->_runFolderOpenTest();
+    RunLoop::advance(2 * hometest::kFolderZoomTime + 2);
+    const auto seen = reportsSince(first);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), std::make_pair(Kind::StartedTest, std::string()));
+    EXPECT_NE(std::find(seen.begin(), seen.end(), std::make_pair(Kind::FinishedSubTest, std::string("commitDelay"))),
+              seen.end());
+    EXPECT_NE(std::find(seen.begin(), seen.end(), std::make_pair(Kind::FinishedTest, std::string())), seen.end());
+    EXPECT_FALSE(controller->hasOpenFolder());
+    EXPECT_EQ(controller->_ppt_currentHomescreenState(), before) << "the test folder is gone again";
+}
+
+TEST_F(KSIconQuickActionTests, ThePeekTestRampsTheForceForTwoHundredFramesBeforeItsAnimationEnds) {
+    const auto performance = TKApplicationPerformanceTests::sharedInstance();
+    const std::size_t first = performance->reports().size();
+    controller->_runAppIconFirmpressTestWithOptions("AppIconFirmpressPeek",
+                                                    Value{{KSIconController::kAppIconFirmpressTestApplicationKey, appID(2)}});
+    RunLoop::advance(0.1 + 1.0 / 60);
+    EXPECT_EQ(menu()->state(), Menu::Peeking);
+    RunLoop::advance(5);
+    EXPECT_EQ(reportsSince(first),
+              (std::vector<std::pair<Kind, std::string>>{{Kind::StartedTest, ""},
+                                                         {Kind::StartedSubTest, "Delay"},
+                                                         {Kind::FinishedSubTest, "Delay"},
+                                                         {Kind::StartedSubTest, "Animation"},
+                                                         {Kind::FinishedSubTest, "Animation"},
+                                                         {Kind::FinishedTest, ""}}));
+    const auto& reports = performance->reports();
+    EXPECT_GE(reports.back().time - reports[first].time, 199.0 / 60) << "the force reached 1 first";
+    EXPECT_EQ(menu()->state(), Menu::Idle) << "dismissed a second later";
+
+    const std::size_t present = reports.size();
+    controller->_runAppIconFirmpressTestWithOptions("AppIconFirmpressPresentInDock",
+                                                    Value{{KSIconController::kAppIconFirmpressTestApplicationKey, appID(2)}});
+    RunLoop::advance(0.2);
+    EXPECT_EQ(menu()->state(), Menu::Showing);
+    RunLoop::advance(2);
+    EXPECT_EQ(reportsSince(present).back(), std::make_pair(Kind::FinishedTest, std::string()));
+    EXPECT_EQ(menu()->state(), Menu::Idle);
+
+    controller->_runAppIconFirmpressTestWithOptions("AppIconFirmpressDismiss",
+                                                    Value{{KSIconController::kAppIconFirmpressTestApplicationKey,
+                                                           std::string("com.example.missing")}});
+    EXPECT_EQ(performance->reports().back().kind, Kind::FailedTest);
+}
