@@ -11,14 +11,22 @@
 #include "scenes/KSSideAppState.h"
 #include "scenes/tests/KSSceneLayoutTesting.h"
 
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
+
 #include "dispatch/RunLoop.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "graphics/AffineTransform.h"
+#include "sillwork/SWAnimationSettings.h"
 #include "kestrineservices/KSSDisplayLayoutElement.h"
+#include "toolkit/TKLayer.h"
 #include "toolkit/TKView.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+#include <numbers>
+#include <optional>
 
 namespace {
 
@@ -156,3 +164,61 @@ TEST_F(KSMainDisplaySceneLayoutBehaviourTests, AHomePressGoesToTheGrabbersAndThe
 }
 
 } // namespace
+
+TEST_F(KSMainDisplaySceneLayoutBehaviourTests, ATurnCarriesTheElementViewsFromTheOldOrientationIntoTheNewFrames) {
+    showSide(Style::Pinned);
+    const auto request = requestFor(kNotes, kMaps);
+    request->modifyApplicationContext([](KSWorkspaceApplicationTransitionContext& context) {
+        context.setInterfaceOrientation(TKInterfaceOrientation::LandscapeRight);
+    });
+    const auto transaction = std::make_shared<KSSceneLayoutWorkspaceTransaction>(request);
+    delegate->holdsCompletion = true;
+    transaction->setDelegate(delegate);
+    transaction->begin();
+    RunLoop::advance(2);
+    ASSERT_TRUE(delegate->pendingCompletion) << "the layout transition is under way";
+    ASSERT_TRUE(main()->_isCurrentlyRotating());
+
+    const auto container = main()->sceneContainerView();
+    const auto primary = main()->primaryLayoutElementController()->containerView();
+    const auto side = main()->sideLayoutElementController()->containerView();
+    const auto to = main()->_transitioningToLayoutState();
+    const Rect primaryEnd = main()->referenceFrameForIdentifierInLayoutState(kNotes, to);
+    const Rect sideEnd = main()->referenceFrameForIdentifierInLayoutState(kMaps, to);
+    std::optional<bool> finished;
+    main()->_rotateAppViewsWithAnimationSettingsCompletion(std::make_shared<SWAnimationSettings>(0.4),
+                                                           [&finished](bool done) { finished = done; });
+    // Both views turn inside one view, which starts turned back to portrait.
+    const auto rotation = primary->superview();
+    ASSERT_NE(rotation, container);
+    EXPECT_EQ(side->superview(), rotation);
+    EXPECT_EQ(rotation->superview(), container);
+    const auto start = rotation->layer()->presentationLayer();
+    const AffineTransform turn = start->affineTransform();
+    const AffineTransform quarterBack = AffineTransform::makeRotation(-std::numbers::pi / 2);
+    for (const auto& [actual, expected] : {std::pair{turn.a, quarterBack.a}, std::pair{turn.b, quarterBack.b},
+                                           std::pair{turn.c, quarterBack.c}, std::pair{turn.d, quarterBack.d}}) {
+        EXPECT_NEAR(actual, expected, 1e-9);
+    }
+    EXPECT_EQ(start->bounds().size, (Size{container->bounds().height(), container->bounds().width()}));
+
+    RunLoop::advance(0.5);
+    ASSERT_EQ(finished, std::optional<bool>(true));
+    EXPECT_EQ(primary->superview(), container);
+    EXPECT_EQ(side->superview(), container);
+    EXPECT_EQ(rotation->superview(), nullptr);
+    EXPECT_TRUE(primary->transform().isIdentity());
+    EXPECT_EQ(primary->frame(), primaryEnd);
+    EXPECT_EQ(side->frame(), sideEnd);
+
+    delegate->pendingCompletion();
+    RunLoop::advance(2);
+    EXPECT_TRUE(transaction->isComplete());
+    EXPECT_EQ(main()->layoutState()->interfaceOrientation(), TKInterfaceOrientation::LandscapeRight);
+}
+
+TEST_F(KSMainDisplaySceneLayoutBehaviourTests, OnlyARotationAsksForTheTurnOfTheElementViews) {
+    showSide(Style::Pinned);
+    EXPECT_THROW(main()->_rotateAppViewsWithAnimationSettingsCompletion(nullptr, nullptr),
+                 InternalInconsistencyException);
+}
