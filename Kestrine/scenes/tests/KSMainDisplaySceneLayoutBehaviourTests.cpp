@@ -1,3 +1,4 @@
+#include "animations/KSUIAnimationController.h"
 #include "scenes/KSAppContainerViewController.h"
 #include "scenes/KSAppView.h"
 #include "scenes/KSLayoutElement.h"
@@ -221,4 +222,70 @@ TEST_F(KSMainDisplaySceneLayoutBehaviourTests, OnlyARotationAsksForTheTurnOfTheE
     showSide(Style::Pinned);
     EXPECT_THROW(main()->_rotateAppViewsWithAnimationSettingsCompletion(nullptr, nullptr),
                  InternalInconsistencyException);
+}
+
+namespace {
+
+// The layout animation the main display picks for moving from the shown
+// layout to the one the request asks for, with the side state given first.
+class KSMainDisplayAnimationSelectionTests : public KSMainDisplaySceneLayoutBehaviourTests {
+protected:
+    std::shared_ptr<KSUIAnimationController> animationFor(const std::shared_ptr<KSSideAppState>& sideState,
+                                                          const char* primary, const char* side) {
+        KSSceneManagerCoordinator::mainDisplaySceneManager()->setSideAppState(sideState);
+        request = requestFor(primary, side);
+        transaction = std::make_shared<KSSceneLayoutWorkspaceTransaction>(request);
+        delegate->holdsCompletion = true;
+        transaction->setDelegate(delegate);
+        transaction->begin();
+        RunLoop::advance(2);
+        EXPECT_TRUE(delegate->pendingCompletion) << "the layout transition is under way";
+        return main()->animationControllerForTransitionRequest(request);
+    }
+    void TearDown() override {
+        if (delegate->pendingCompletion) {
+            delegate->pendingCompletion();
+            RunLoop::advance(2);
+        }
+    }
+    static std::shared_ptr<KSSideAppState> mapsBeside(Style style, KSSideAppPresentationWidth width) {
+        auto state = KSSideAppState::initialState();
+        state->setSideAppIdentifier(std::string(kMaps));
+        state->setPresentationStyle(style);
+        state->setPresentationWidth(width);
+        return state;
+    }
+    static double durationOf(const std::shared_ptr<KSUIAnimationController>& controller) {
+        return controller && controller->animationSettings() ? controller->animationSettings()->duration() : -1;
+    }
+
+    std::shared_ptr<KSWorkspaceTransitionRequest> request;
+    std::shared_ptr<KSSceneLayoutWorkspaceTransaction> transaction;
+};
+
+} // namespace
+
+TEST_F(KSMainDisplayAnimationSelectionTests, AWiderSideApplicationBesideTheSamePrimaryResizes) {
+    showSide(Style::Pinned);
+    const auto resize = animationFor(mapsBeside(Style::Pinned, KSSideAppPresentationWidth::HalfScreen), kNotes, kMaps);
+    ASSERT_NE(resize, nullptr);
+    EXPECT_DOUBLE_EQ(durationOf(resize), 0.25);
+}
+
+TEST_F(KSMainDisplayAnimationSelectionTests, ASideApplicationSlidOverTheSamePrimaryUsesThePushAndPopTiming) {
+    run(transactionFor(kNotes));
+    const auto slide = animationFor(mapsBeside(Style::Overlay, KSSideAppPresentationWidth::Narrow), kNotes, kMaps);
+    ASSERT_NE(slide, nullptr);
+    EXPECT_DOUBLE_EQ(durationOf(slide), 0.5) << "a tablet";
+}
+
+TEST_F(KSMainDisplayAnimationSelectionTests, PushingTheApplicationAlreadyPrimaryFailsItsPreconditions) {
+    showSide(Style::Pinned);
+    animationFor(mapsBeside(Style::Pinned, KSSideAppPresentationWidth::HalfScreen), kNotes, kMaps);
+    std::optional<bool> finished;
+    EXPECT_THROW(main()->pushLayoutElementViewControllerWithCompletion(
+                     main()->_transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Primary),
+                     [&finished](bool done) { finished = done; }),
+                 InternalInconsistencyException);
+    EXPECT_EQ(finished, std::optional<bool>(false));
 }
