@@ -187,11 +187,6 @@ public:
     // The side application takes the whole screen, 0.25 s.
     std::shared_ptr<KSUIAnimationController>
     _sideAppMakePrimaryAnimationControllerWithTransitionRequest(const std::shared_ptr<KSWorkspaceTransitionRequest>& request);
-    // The side switcher comes into the side role and leaves it, pacing itself (0.5 s held).
-    std::shared_ptr<KSUIAnimationController> _sideSwitcherPresentationAnimationControllerWithTransitionRequest(
-        const std::shared_ptr<KSWorkspaceTransitionRequest>& request);
-    std::shared_ptr<KSUIAnimationController> _sideSwitcherDismissalAnimationControllerWithTransitionRequest(
-        const std::shared_ptr<KSWorkspaceTransitionRequest>& request);
     // Primary and side keep their elements and resize, 0.25 s.
     std::shared_ptr<KSUIAnimationController>
     _resizeAppsAnimationControllerWithTransitionRequest(const std::shared_ptr<KSWorkspaceTransitionRequest>& request);
@@ -264,8 +259,6 @@ public:
     // The side application grows over the screen as the primary slides away.
     void _makeSideAppControllerPrimaryWithAnimationSettingsCompletion(
         const std::shared_ptr<const SWAnimationSettings>& settings, ElementAnimationCompletion completion);
-    // The side switcher's transition in or out of the side role, paced by its own thrown motion.
-    void _transitionToOrFromSideSwitcherForPresentingCompletion(bool presenting, ElementAnimationCompletion completion);
     // Primary and side (and the breadcrumb) move to their frames in the new
     // state, at once while the user resizes.
     void _resizeAppViewsWithAnimationSettingsCompletion(const std::shared_ptr<const SWAnimationSettings>& settings,

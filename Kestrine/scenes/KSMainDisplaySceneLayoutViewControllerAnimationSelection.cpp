@@ -29,8 +29,6 @@
 namespace {
 
 constexpr TimeInterval kResizeDuration = 0.25;
-// Held by the side switcher's animations, which pace themselves.
-constexpr TimeInterval kSideSwitcherDuration = 0.5;
 
 std::string identifierOf(const std::shared_ptr<KSLayoutElementViewController>& controller) {
     return controller && controller->layoutElement() ? controller->layoutElement()->identifier().value_or("(null)")
@@ -138,13 +136,11 @@ std::shared_ptr<KSUIAnimationController> KSMainDisplaySceneLayoutViewController:
             controller = _sideAppPopOffAnimationControllerWithTransitionRequest(request);
         }
     } else if (p0 && s0 && s1 && sameElement(p0, p1)) {
+        // The side switcher's own coming and going is left to its transition;
+        // a side application revealed over it, or one replacing another, slides in.
         const auto gestures = sceneLayoutGestureManager();
         const bool revealing = gestures && gestures->sideSwitcherRevealGestureActive();
-        if (isSideSwitcher(s1) && !revealing) {
-            controller = _sideSwitcherPresentationAnimationControllerWithTransitionRequest(request);
-        } else if (isSideSwitcher(s0) && !revealing) {
-            controller = _sideSwitcherDismissalAnimationControllerWithTransitionRequest(request);
-        } else {
+        if (revealing || (!isSideSwitcher(s0) && !isSideSwitcher(s1))) {
             controller = _sideAppPresentationAnimationControllerWithTransitionRequestAnimationSettings(
                 request, plainSettings(KSDosidoAnimator::kDefaultDuration));
         }
@@ -255,28 +251,6 @@ KSMainDisplaySceneLayoutViewController::_sideAppMakePrimaryAnimationControllerWi
         [](KSMainDisplaySceneLayoutViewController& layout, const std::shared_ptr<const SWAnimationSettings>& settings,
            ElementAnimationCompletion completion) {
             layout._makeSideAppControllerPrimaryWithAnimationSettingsCompletion(settings, std::move(completion));
-        });
-}
-
-std::shared_ptr<KSUIAnimationController>
-KSMainDisplaySceneLayoutViewController::_sideSwitcherPresentationAnimationControllerWithTransitionRequest(
-    const std::shared_ptr<KSWorkspaceTransitionRequest>& request) {
-    return _layoutAnimationControllerWithTransitionRequestAnimationSettings(
-        request, plainSettings(kSideSwitcherDuration),
-        [](KSMainDisplaySceneLayoutViewController& layout, const std::shared_ptr<const SWAnimationSettings>&,
-           ElementAnimationCompletion completion) {
-            layout._transitionToOrFromSideSwitcherForPresentingCompletion(true, std::move(completion));
-        });
-}
-
-std::shared_ptr<KSUIAnimationController>
-KSMainDisplaySceneLayoutViewController::_sideSwitcherDismissalAnimationControllerWithTransitionRequest(
-    const std::shared_ptr<KSWorkspaceTransitionRequest>& request) {
-    return _layoutAnimationControllerWithTransitionRequestAnimationSettings(
-        request, plainSettings(kSideSwitcherDuration),
-        [](KSMainDisplaySceneLayoutViewController& layout, const std::shared_ptr<const SWAnimationSettings>&,
-           ElementAnimationCompletion completion) {
-            layout._transitionToOrFromSideSwitcherForPresentingCompletion(false, std::move(completion));
         });
 }
 

@@ -1,15 +1,10 @@
 // The main display's element animations that move several element views
-// together: pushing and popping the primary application, the side
-// application sliding over and away or becoming primary, and the side
-// switcher coming and going.
+// together: pushing and popping the primary application, and the side
+// application sliding over and away or becoming primary.
 #include "scenes/KSMainDisplaySceneLayoutViewController.h"
 
 #include "animations/KSAnimationUtilities.h"
 #include "multitasking/KSMainDisplaySceneLayoutGestureManager.h"
-#include "multitasking/KSSideSwitcherViewController.h"
-#include "scenes/KSAppContainerViewController.h"
-#include "scenes/KSAppView.h"
-#include "scenes/KSDisplayItem.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutElementContainerView.h"
 #include "scenes/KSMainDisplayLayoutState.h"
@@ -18,12 +13,10 @@
 #include "sillwork/SWMutableAnimationSettings.h"
 #include "sillwork/SWPlatform.h"
 #include "sillwork/SWUIAnimationFactory.h"
-#include "toolkit/TKDynamicValueAnimation.h"
 #include "toolkit/TKMediaTimingFunction.h"
 #include "toolkit/TKView.h"
 #include "welkin/WKSceneLayoutLog.h"
 
-#include <algorithm>
 
 namespace {
 
@@ -418,62 +411,6 @@ void KSMainDisplaySceneLayoutViewController::_makeSideAppControllerPrimaryWithAn
             if (const auto self = weakSelf.lock()) {
                 self->_reenableSubviewReordering();
             }
-            if (completion) {
-                completion(finished);
-            }
-        });
-}
-
-// --- The side switcher
-
-void KSMainDisplaySceneLayoutViewController::_transitionToOrFromSideSwitcherForPresentingCompletion(
-    bool presenting, ElementAnimationCompletion completion) {
-    const auto current = _layoutElementControllerForLayoutRole(KSLayoutRole::Side);
-    if (!current) {
-        failPreconditions(completion);
-    }
-    const auto previous = _transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Side);
-    const auto moving = presenting ? previous : current;
-    if (!moving || !moving->layoutElement()) {
-        failPreconditions(completion);
-    }
-    const auto switcher = KSSideSwitcherViewController::sharedInstance();
-    current->containerView()->setFrame(_frameOfLayoutElementViewControllerInLayoutState(*current, _transitioningToLayoutState()));
-    const auto previousContainer = std::dynamic_pointer_cast<KSAppContainerViewController>(previous);
-    const KSAppViewDisplayMode startMode =
-        presenting && previousContainer ? previousContainer->displayMode() : KSAppViewDisplayMode::Automatic;
-    switcher->startTransitionWithDisplayItemPresentingFromDisplayMode(
-        KSDisplayItem::displayItemWithTypeDisplayIdentifier("App", moving->layoutElement()->identifier().value_or("")),
-        presenting, startMode);
-    const std::shared_ptr<TKView> container = sceneContainerView();
-    container->bringSubviewToFront(moving->view());
-    container->bringSubviewToFront(switcher->view());
-    const auto currentContainer = std::dynamic_pointer_cast<KSAppContainerViewController>(current);
-    if (!presenting && currentContainer) {
-        currentContainer->setDisplayModeOptionsWithAnimationFactoryCompletion(
-            switcher->displayModeForTransitioningDisplayItem(), 0, nullptr, nullptr);
-    }
-    moving->view()->setHidden(true);
-    switcher->prepareToEndTransitionAnimated(true);
-    const auto animation = _newSideSwitcherDynamicAnimationForPresenting(presenting);
-    const auto switcherView = switcher->containerView();
-    animation->runWithValueApplierCompletion(
-        [switcher, switcherView](double value) {
-            const double progress = std::clamp(value, 0.0, 1.0);
-            switcher->setTransitionProgress(progress);
-            switcherView->setWantsPinResizeGrabberWithPercent(true, 1 - progress);
-        },
-        [presenting, switcher, moving, currentContainer, completion = std::move(completion)](bool finished) {
-            switcher->endTransitionWithSuccess(true);
-            if (!presenting && currentContainer) {
-                if (const auto appView = currentContainer->appView()) {
-                    appView->setHidden(false);
-                }
-                currentContainer->setDisplayModeOptionsWithAnimationFactoryCompletion(
-                    KSAppViewDisplayMode::Automatic, 0, KSAppView::defaultDisplayModeAnimationFactory(), nullptr);
-            }
-            switcher->setWantsPinResizeGrabber(false);
-            moving->setWantsPinResizeGrabber(true);
             if (completion) {
                 completion(finished);
             }
