@@ -504,8 +504,10 @@ std::shared_ptr<TKView> KSAppView::_snapshotOrDefaultImageView() const {
                              ? Size{_referenceSize.height, _referenceSize.width}
                              : _referenceSize;
     auto wrapper = std::make_shared<KSOrientationTransformWrapperView>(Rect::make(0, 0, natural.width, natural.height));
+    // The picture lies in the display's portrait space; the app view is laid
+    // out in its orientation, so the picture turns back into it.
     wrapper->addContentView(zoomView);
-    wrapper->setContentOrientation(_orientation);
+    wrapper->setContainerOrientation(_orientation);
     return wrapper;
 }
 

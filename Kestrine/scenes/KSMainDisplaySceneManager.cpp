@@ -14,6 +14,7 @@
 #include "kestrinefoundation/KSWorkspaceDefaults.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "sillwork/SWPlatform.h"
+#include "toolkit/TKDevice.h"
 #include "toolkit/TKStatusBar.h"
 #include "welkin/WKProcess.h"
 #include "welkin/WKSDisplay.h"
@@ -24,6 +25,7 @@
 #include "welkin/WKScene.h"
 #include "welkin/WKUIRequestDeviceOrientationAction.h"
 #include "welkin/WKUIStatusBarTapAction.h"
+#include "welkin/WKTKApplicationSceneClientSettingsDiffInspector.h"
 #include "workspace/KSWorkspaceDoubleHeightStatusBarFunctions.h"
 
 #include <algorithm>
@@ -41,6 +43,13 @@ KSMainDisplaySceneManager::withDisplayScreen(std::shared_ptr<WKSDisplay> display
                                                              self->_appKilledInAppSwitcher(notification);
                                                          }
                                                      });
+    NotificationCenter::defaultCenter()->addObserver(weakManager, std::string(TKDeviceOrientationDidChangeNotification),
+                                                     TKDevice::currentDevice(),
+                                                     [weakManager](const Notification& notification) {
+                                                         if (const auto self = weakManager.lock()) {
+                                                             self->_deviceOrientationChanged(notification);
+                                                         }
+                                                     });
     manager->_faceContactExpectationManager = KSFaceContactExpectationManager::withSceneManager(manager);
     KSApplicationController::sharedInstance()->restrictionController()->addObserver(manager);
     return manager;
@@ -54,6 +63,9 @@ KSMainDisplaySceneManager::KSMainDisplaySceneManager(std::shared_ptr<WKSDisplay>
 
 KSMainDisplaySceneManager::~KSMainDisplaySceneManager() {
     NotificationCenter::defaultCenter()->removeObserver(this);
+    if (_appClientSettingsInspector) {
+        _appClientSettingsInspector->removeAllObservers();
+    }
     if (const auto registry = KSApplicationController::sharedInstanceIfExists()) {
         registry->restrictionController()->removeObserver(this);
     }

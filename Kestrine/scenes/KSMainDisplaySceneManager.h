@@ -3,11 +3,20 @@
 #include "applications/KSApplicationRestrictionController.h"
 #include "scenes/KSSceneManager.h"
 
+#include "graphics/InterfaceOrientation.h"
+
+#include <cstdint>
 #include <memory>
 
+class KSApplication;
 class KSFaceContactExpectationManager;
 class KSSideAppState;
+class KSTrellisSettings;
 class Notification;
+class SWMutableAnimationSettings;
+class WKSSceneSettings;
+class WKSSceneTransitionContext;
+class WKTKApplicationSceneClientSettingsDiffInspector;
 class WKUIRequestDeviceOrientationAction;
 class WKUIStatusBarTapAction;
 
@@ -66,6 +75,43 @@ public:
     // The user quit an application in the switcher.
     void _appKilledInAppSwitcher(const Notification& notification);
 
+    // --- Rotation of the foreground application scenes. The device's turns
+    // and the applications' own changes of orientation ask the workspace for
+    // a rotation; when the workspace gets to it, the request goes on only if
+    // no newer one was made since, no alert holds the screen (unless forced)
+    // and the layout can turn: then the application scenes turn with the
+    // layout, or the home screen alone when nothing is in front.
+    // The orientation most recently asked for; Unknown before the first request.
+    TKInterfaceOrientation validInterfaceOrientation() const { return _validInterfaceOrientation; }
+    std::uint64_t validInterfaceOrientationChangeCount() const { return _validInterfaceOrientationChangeCount; }
+    std::uint64_t processedValidInterfaceOrientationChangeCount() const {
+        return _processedValidInterfaceOrientationChangeCount;
+    }
+    // The toolkit device turned: an upright orientation other than the valid
+    // one is asked for, unforced.
+    void _deviceOrientationChanged(const Notification& notification);
+    // An application changed the orientation of its scene: its status-bar
+    // orientation follows; a foreground scene that takes device-orientation
+    // events asks for the turn and, afterwards, has its settings brought into
+    // line with what the application asked for.
+    void _applicationInitiatedChangefromInterfaceOrientationToInterfaceOrientationSceneSceneSettingsTransitionContext(
+        const std::shared_ptr<KSApplication>& application, TKInterfaceOrientation from, TKInterfaceOrientation to,
+        const std::shared_ptr<WKScene>& scene, const std::shared_ptr<const WKSSceneSettings>& settings,
+        const std::shared_ptr<WKSSceneTransitionContext>& transitionContext);
+    void _updateExternalForegroundApplicationScenesToInterfaceOrientationForce(TKInterfaceOrientation orientation,
+                                                                             bool force);
+    // NO when a foreground application turns itself (device-orientation
+    // events on in both its settings and its client settings).
+    bool _animateGeometryChangesForExternalForegroundApplicationScenes() const;
+    // The window rotation duration times the slow-down factor, doubled for a
+    // half turn, eased in and out.
+    static std::shared_ptr<SWMutableAnimationSettings>
+    _rotationAnimationSettingsForRotationFromInterfaceOrientationToInterfaceOrientationTrellisSettings(
+        TKInterfaceOrientation from, TKInterfaceOrientation to, const KSTrellisSettings& settings);
+
+    // The observers of the client settings of other applications' scenes, made on first use.
+    const std::shared_ptr<WKTKApplicationSceneClientSettingsDiffInspector>& _appClientSettingsDiffInspector();
+
 protected:
     // The main display's own layout controller.
     std::shared_ptr<KSSceneLayoutViewController>
@@ -82,6 +128,11 @@ protected:
     std::vector<std::shared_ptr<const WKSSceneSnapshotRequest>> _snapshotRequestsForApplicationSceneSettings(
         const std::shared_ptr<KSApplication>& application, const std::shared_ptr<WKScene>& scene,
         const std::shared_ptr<const WKSSceneSettings>& settings) override;
+    // Another application's scene goes to the application inspector.
+    void _sceneDidUpdateClientSettingsWithDiffOldClientSettingsTransitionContext(
+        const std::shared_ptr<WKScene>& scene, const std::shared_ptr<const WKSSceneClientSettingsDiff>& diff,
+        const std::shared_ptr<const WKSSceneClientSettings>& oldClientSettings,
+        const std::shared_ptr<WKSSceneTransitionContext>& transitionContext) override;
 
 private:
     // Acts only on a tap whose style is the double-height bar the scene shows.
@@ -89,6 +140,13 @@ private:
     bool _handleDeviceOrientationRequestForScene(const WKUIRequestDeviceOrientationAction& action,
                                                  const WKScene& scene);
 
+    // Puts the scene's settings in the orientation its application asked for, if it still differs.
+    static void _applyClientInterfaceOrientationToScene(const std::shared_ptr<WKScene>& scene);
+
     std::shared_ptr<KSSideAppState> _sideAppState;
     std::shared_ptr<KSFaceContactExpectationManager> _faceContactExpectationManager;
+    std::shared_ptr<WKTKApplicationSceneClientSettingsDiffInspector> _appClientSettingsInspector;
+    TKInterfaceOrientation _validInterfaceOrientation = TKInterfaceOrientation::Unknown;
+    std::uint64_t _validInterfaceOrientationChangeCount = 0;
+    std::uint64_t _processedValidInterfaceOrientationChangeCount = 0;
 };

@@ -164,7 +164,8 @@ protected:
     void _didInterruptWithReason(const std::string& reason) override;
     void _childTransactionDidComplete(const std::shared_ptr<SWTransaction>& child) override;
 
-    void _acquireResignActiveAssertion();
+    // The applications on screen resign active for the transition.
+    virtual void _acquireResignActiveAssertion();
     void _relinquishResignActiveAssertion();
     void _delayTransitionCompletionForRequester(const std::string& requester);
     void _stopDelayingTransitionCompletionForRequester(const std::string& requester);

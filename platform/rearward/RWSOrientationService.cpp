@@ -5,6 +5,8 @@
 
 #include "welkin/WKSystemApp.h"
 
+#include "toolkit/TKDevice.h"
+
 #include "dispatch/DispatchQueue.h"
 #include "foundation/Clock.h"
 #include "foundation/Logger.h"
@@ -39,6 +41,8 @@ bool RWSOrientationService::setDeviceOrientation(int orientation) {
     if (RWSDeviceOrientationIsNonFlat(newOrientation)) {
         _nonFlatDeviceOrientation = newOrientation;
     }
+    // Every process's toolkit device hears of the motion, whoever takes the events.
+    DispatchQueue::main()->async([orientation] { TKDevice::currentDevice()->_setOrientation(orientation); });
     if (_client && _eventsEnabled) {
         _deliverEvent(
             std::make_shared<RWSDeviceOrientationEvent>(newOrientation, Clock::current().mediaTime()));

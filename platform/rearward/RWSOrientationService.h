@@ -20,7 +20,8 @@
 // enabled, and its delivery is recorded ("orientationEventDelivered"): the
 // shell itself (its bundle identifier) gets it on the main queue, in its
 // application object's _handleDeviceOrientationChangedEvent; any other
-// client is an application.
+// client is an application. Each change also reaches the toolkit's current
+// device (TKDevice) on the main queue, whoever takes the events.
 //
 // The shell also locks and unlocks the orientation (the rotation lock in
 // force) and tells the server the interface orientation it shows. Main thread

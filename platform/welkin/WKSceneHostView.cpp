@@ -3,12 +3,15 @@
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneClient.h"
 #include "welkin/WKSceneContent.h"
+#include "welkin/WKSSceneSettings.h"
 
 #include "sillwork/SWDescriptionBuilder.h"
 
+#include "graphics/InterfaceOrientation.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKPixelSurface.h"
 #include "toolkit/TKLayer.h"
+#include "toolkit/TKLayerTransaction.h"
 #include "toolkit/TKTouch.h"
 
 #include <algorithm>
@@ -33,6 +36,13 @@ Size sizeOfContent(const WKSceneContent& content) {
         size.height = std::max(size.height, picture.surface->height() / picture.scale);
     }
     return size;
+}
+
+// The scene's interface orientation; portrait for a scene without one.
+TKInterfaceOrientation orientationOfScene(const std::shared_ptr<WKScene>& scene) {
+    const TKInterfaceOrientation orientation =
+        scene && scene->settings() ? scene->settings()->interfaceOrientation() : TKInterfaceOrientation::Portrait;
+    return TKInterfaceOrientationIsValid(orientation) ? orientation : TKInterfaceOrientation::Portrait;
 }
 
 } // namespace
@@ -61,9 +71,16 @@ void WKSceneHostView::touchesEndedWithEvent(const TKTouchSet& touches,
         return;
     }
     const Point upPoint = touches.front()->locationInView(sharedFromThis<TKView>());
-    if (std::hypot(upPoint.x - downPoint->x, upPoint.y - downPoint->y) <= kTapSlop) {
-        scene->client()->handleTapAtPoint(upPoint);
+    if (std::hypot(upPoint.x - downPoint->x, upPoint.y - downPoint->y) > kTapSlop) {
+        return;
     }
+    // From the interface back into the portrait frame the client draws in.
+    const TKInterfaceOrientation orientation = orientationOfScene(scene);
+    const Size frameSize = scene->settings()->frame().standardized().size;
+    const Size interfaceSize = TKSizeForInterfaceOrientation(frameSize, orientation);
+    const Point turned = TKInterfaceOrientationTransform(orientation).applyToPoint(
+        Point{upPoint.x - interfaceSize.width / 2, upPoint.y - interfaceSize.height / 2});
+    scene->client()->handleTapAtPoint(Point{turned.x + frameSize.width / 2, turned.y + frameSize.height / 2});
 }
 
 std::string WKSceneHostView::description() const {
@@ -87,7 +104,19 @@ void WKSceneHostView::_showLiveContentBackgroundColor(const std::shared_ptr<cons
     _hosting = true;
     setBackgroundColor(_hasBackgroundColorWhileHosting ? _backgroundColorWhileHosting
                                                        : std::move(backgroundColor));
-    _replaceContentLayer(content->layerWithBounds({{0, 0}, sizeOfContent(*content)}));
+    const Size size = sizeOfContent(*content);
+    std::shared_ptr<TKLayer> layer = content->layerWithBounds({{0, 0}, size});
+    const TKInterfaceOrientation orientation = orientationOfScene(_scene.lock());
+    if (orientation != TKInterfaceOrientation::Portrait) {
+        // The inverse of the client's turn of its interface into the portrait frame.
+        const Size interfaceSize = TKSizeForInterfaceOrientation(size, orientation);
+        TKLayerTransaction::begin();
+        TKLayerTransaction::setDisableActions(true);
+        layer->setPosition({interfaceSize.width / 2, interfaceSize.height / 2});
+        layer->setAffineTransform(TKInterfaceOrientationTransform(orientation).invert());
+        TKLayerTransaction::commit();
+    }
+    _replaceContentLayer(std::move(layer));
 }
 
 void WKSceneHostView::_stopHostingClearing(bool clear) {

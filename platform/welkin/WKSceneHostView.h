@@ -25,8 +25,12 @@ enum class WKSceneHostAppearanceStyle : std::int64_t {
 // while that requester hosts the scene (it is the manager's active requester)
 // the view shows the scene's layers live, over the manager's default
 // background colour while hosting; otherwise what its appearance style says.
-// The content sits at its own size with the scene's top-left corner at the
-// view's origin. Taps on it while it hosts go to the scene's application.
+// The view is laid out in the scene's interface orientation: the content,
+// drawn in the display's fixed portrait space, is turned from there into that
+// orientation, so that it stands upright in the view with the interface's
+// top-left corner at the view's origin (at its own size: a portrait scene's
+// content is not turned). Taps on it while it hosts go to the scene's
+// application, turned back into the scene's portrait frame.
 // Made and driven by WKSceneHostManager; main thread only.
 class WKSceneHostView final : public TKView {
 public:

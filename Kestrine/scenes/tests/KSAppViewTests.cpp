@@ -7,6 +7,8 @@
 
 #include "applications/KSApplication.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "graphics/AffineTransform.h"
+#include "graphics/InterfaceOrientation.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKPixelSurface.h"
 #include "toolkit/TKLayer.h"
@@ -217,6 +219,31 @@ TEST_F(KSAppViewTests, StaticContentFromTheSavedSnapshotGivesWayToTheLiveScene) 
     // Once the live scene shows, the still picture is let go.
     EXPECT_EQ(view->staticContentView(), nullptr);
     view->removeFromSuperview();
+}
+
+TEST_F(KSAppViewTests, ALandscapeAppViewTurnsItsPortraitPictureUpright) {
+    run(transactionFor(kNotes));
+    viewOf(kNotes, nullptr)->saveSuspendSnapshot();
+    run(transactionFor(nullptr));
+    RunLoop::advance(10);
+
+    const auto view = KSAppView::make(application(kNotes), WKSceneTesting::kScreenSize,
+                                      TKInterfaceOrientation::LandscapeRight, nullptr, nullptr);
+    views.push_back(view);
+    EXPECT_EQ(view->bounds().size, (Size{200, 120})) << "laid out in landscape";
+    view->setDisplayModeOptionsWithAnimationFactoryCompletion(
+        KSAppViewDisplayMode::Automatic, KSAppViewDisplayModeOptionAnyStaticContent, nullptr, nullptr);
+    ASSERT_EQ(view->effectiveDisplayMode(), KSAppViewDisplayMode::StaticContent);
+    const auto wrapper = view->staticContentView();
+    ASSERT_NE(wrapper, nullptr);
+    wrapper->layoutIfNeeded();
+    ASSERT_EQ(wrapper->subviews().size(), 1u);
+    // The picture keeps the display's portrait frame and turns back by the
+    // orientation's angle, so that the turn of the layout shows it upright.
+    const auto picture = wrapper->subviews().front();
+    EXPECT_EQ(picture->bounds().size, WKSceneTesting::kScreenSize);
+    EXPECT_EQ(picture->transform(), AffineTransform::makeRotation(-TKInterfaceOrientationAngle(
+                                        TKInterfaceOrientation::LandscapeRight)));
 }
 
 TEST_F(KSAppViewTests, TheContainerOpensAnApplicationAloneFromHomeOnItsPlaceholder) {

@@ -1,3 +1,4 @@
+#include "animations/KSUIAnimationController.h"
 #include "scenes/KSAppContainerViewController.h"
 #include "scenes/KSAppView.h"
 #include "scenes/KSLayoutElement.h"
@@ -11,14 +12,22 @@
 #include "scenes/KSSideAppState.h"
 #include "scenes/tests/KSSceneLayoutTesting.h"
 
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
+
 #include "dispatch/RunLoop.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "graphics/AffineTransform.h"
+#include "sillwork/SWAnimationSettings.h"
 #include "kestrineservices/KSSDisplayLayoutElement.h"
+#include "toolkit/TKLayer.h"
 #include "toolkit/TKView.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+#include <numbers>
+#include <optional>
 
 namespace {
 
@@ -156,3 +165,127 @@ TEST_F(KSMainDisplaySceneLayoutBehaviourTests, AHomePressGoesToTheGrabbersAndThe
 }
 
 } // namespace
+
+TEST_F(KSMainDisplaySceneLayoutBehaviourTests, ATurnCarriesTheElementViewsFromTheOldOrientationIntoTheNewFrames) {
+    showSide(Style::Pinned);
+    const auto request = requestFor(kNotes, kMaps);
+    request->modifyApplicationContext([](KSWorkspaceApplicationTransitionContext& context) {
+        context.setInterfaceOrientation(TKInterfaceOrientation::LandscapeRight);
+    });
+    const auto transaction = std::make_shared<KSSceneLayoutWorkspaceTransaction>(request);
+    delegate->holdsCompletion = true;
+    transaction->setDelegate(delegate);
+    transaction->begin();
+    RunLoop::advance(2);
+    ASSERT_TRUE(delegate->pendingCompletion) << "the layout transition is under way";
+    ASSERT_TRUE(main()->_isCurrentlyRotating());
+
+    const auto container = main()->sceneContainerView();
+    const auto primary = main()->primaryLayoutElementController()->containerView();
+    const auto side = main()->sideLayoutElementController()->containerView();
+    const auto to = main()->_transitioningToLayoutState();
+    const Rect primaryEnd = main()->referenceFrameForIdentifierInLayoutState(kNotes, to);
+    const Rect sideEnd = main()->referenceFrameForIdentifierInLayoutState(kMaps, to);
+    std::optional<bool> finished;
+    main()->_rotateAppViewsWithAnimationSettingsCompletion(std::make_shared<SWAnimationSettings>(0.4),
+                                                           [&finished](bool done) { finished = done; });
+    // Both views turn inside one view, which starts turned back to portrait.
+    const auto rotation = primary->superview();
+    ASSERT_NE(rotation, container);
+    EXPECT_EQ(side->superview(), rotation);
+    EXPECT_EQ(rotation->superview(), container);
+    const auto start = rotation->layer()->presentationLayer();
+    const AffineTransform turn = start->affineTransform();
+    const AffineTransform quarterBack = AffineTransform::makeRotation(-std::numbers::pi / 2);
+    for (const auto& [actual, expected] : {std::pair{turn.a, quarterBack.a}, std::pair{turn.b, quarterBack.b},
+                                           std::pair{turn.c, quarterBack.c}, std::pair{turn.d, quarterBack.d}}) {
+        EXPECT_NEAR(actual, expected, 1e-9);
+    }
+    EXPECT_EQ(start->bounds().size, (Size{container->bounds().height(), container->bounds().width()}));
+
+    RunLoop::advance(0.5);
+    ASSERT_EQ(finished, std::optional<bool>(true));
+    EXPECT_EQ(primary->superview(), container);
+    EXPECT_EQ(side->superview(), container);
+    EXPECT_EQ(rotation->superview(), nullptr);
+    EXPECT_TRUE(primary->transform().isIdentity());
+    EXPECT_EQ(primary->frame(), primaryEnd);
+    EXPECT_EQ(side->frame(), sideEnd);
+
+    delegate->pendingCompletion();
+    RunLoop::advance(2);
+    EXPECT_TRUE(transaction->isComplete());
+    EXPECT_EQ(main()->layoutState()->interfaceOrientation(), TKInterfaceOrientation::LandscapeRight);
+}
+
+TEST_F(KSMainDisplaySceneLayoutBehaviourTests, OnlyARotationAsksForTheTurnOfTheElementViews) {
+    showSide(Style::Pinned);
+    EXPECT_THROW(main()->_rotateAppViewsWithAnimationSettingsCompletion(nullptr, nullptr),
+                 InternalInconsistencyException);
+}
+
+namespace {
+
+// The layout animation the main display picks for moving from the shown
+// layout to the one the request asks for, with the side state given first.
+class KSMainDisplayAnimationSelectionTests : public KSMainDisplaySceneLayoutBehaviourTests {
+protected:
+    std::shared_ptr<KSUIAnimationController> animationFor(const std::shared_ptr<KSSideAppState>& sideState,
+                                                          const char* primary, const char* side) {
+        KSSceneManagerCoordinator::mainDisplaySceneManager()->setSideAppState(sideState);
+        request = requestFor(primary, side);
+        transaction = std::make_shared<KSSceneLayoutWorkspaceTransaction>(request);
+        delegate->holdsCompletion = true;
+        transaction->setDelegate(delegate);
+        transaction->begin();
+        RunLoop::advance(2);
+        EXPECT_TRUE(delegate->pendingCompletion) << "the layout transition is under way";
+        return main()->animationControllerForTransitionRequest(request);
+    }
+    void TearDown() override {
+        if (delegate->pendingCompletion) {
+            delegate->pendingCompletion();
+            RunLoop::advance(2);
+        }
+    }
+    static std::shared_ptr<KSSideAppState> mapsBeside(Style style, KSSideAppPresentationWidth width) {
+        auto state = KSSideAppState::initialState();
+        state->setSideAppIdentifier(std::string(kMaps));
+        state->setPresentationStyle(style);
+        state->setPresentationWidth(width);
+        return state;
+    }
+    static double durationOf(const std::shared_ptr<KSUIAnimationController>& controller) {
+        return controller && controller->animationSettings() ? controller->animationSettings()->duration() : -1;
+    }
+
+    std::shared_ptr<KSWorkspaceTransitionRequest> request;
+    std::shared_ptr<KSSceneLayoutWorkspaceTransaction> transaction;
+};
+
+} // namespace
+
+TEST_F(KSMainDisplayAnimationSelectionTests, AWiderSideApplicationBesideTheSamePrimaryResizes) {
+    showSide(Style::Pinned);
+    const auto resize = animationFor(mapsBeside(Style::Pinned, KSSideAppPresentationWidth::HalfScreen), kNotes, kMaps);
+    ASSERT_NE(resize, nullptr);
+    EXPECT_DOUBLE_EQ(durationOf(resize), 0.25);
+}
+
+TEST_F(KSMainDisplayAnimationSelectionTests, ASideApplicationSlidOverTheSamePrimaryUsesThePushAndPopTiming) {
+    run(transactionFor(kNotes));
+    const auto slide = animationFor(mapsBeside(Style::Overlay, KSSideAppPresentationWidth::Narrow), kNotes, kMaps);
+    ASSERT_NE(slide, nullptr);
+    EXPECT_DOUBLE_EQ(durationOf(slide), 0.5) << "a tablet";
+}
+
+TEST_F(KSMainDisplayAnimationSelectionTests, PushingTheApplicationAlreadyPrimaryFailsItsPreconditions) {
+    showSide(Style::Pinned);
+    animationFor(mapsBeside(Style::Pinned, KSSideAppPresentationWidth::HalfScreen), kNotes, kMaps);
+    std::optional<bool> finished;
+    EXPECT_THROW(main()->pushLayoutElementViewControllerWithCompletion(
+                     main()->_transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Primary),
+                     [&finished](bool done) { finished = done; }),
+                 InternalInconsistencyException);
+    EXPECT_EQ(finished, std::optional<bool>(false));
+}

@@ -151,12 +151,15 @@ TEST_F(WKSceneHostManagerTests, TheLiveViewShowsEachCommitOfTheScene) {
         settings.setInterfaceOrientation(TKInterfaceOrientation::LandscapeRight);
     });
     RunLoop::advance(kMailLatency / 2);
-    EXPECT_FALSE(showsApplication(pictureOf(view), kStatusBarX, kStatusBarY, kMail)) << "before the commit";
+    EXPECT_TRUE(showsApplication(pictureOf(view), kPlainX, kPlainY, kMail)) << "before the commit";
     RunLoop::advance(kMailLatency / 2);
-    // Turned, the status bar runs along the display's right edge.
+    // The client turns its interface into the portrait frame; the view turns
+    // it back, so that it stands upright in a view laid out in landscape: the
+    // status bar still runs along the top, and the picture is 120 points high.
     const TKPixelBuffer turned = pictureOf(view);
-    EXPECT_TRUE(showsApplication(turned, kStatusBarX, kStatusBarY, kMail));
-    EXPECT_FALSE(showsApplication(turned, 117, 100, kMail));
+    EXPECT_FALSE(showsApplication(turned, kStatusBarX, kStatusBarY, kMail));
+    EXPECT_TRUE(showsApplication(turned, kPlainX, 100, kMail));
+    EXPECT_FALSE(showsApplication(turned, kPlainX, kPlainY, kMail));
 }
 
 TEST_F(WKSceneHostManagerTests, WhileAnotherHostsAViewShowsWhatItsAppearanceStyleSays) {

@@ -1,0 +1,46 @@
+#include "scenes/KSSceneLayoutViewControllerAnimator.h"
+
+#include <utility>
+
+void _KSSceneLayoutViewControllerTransitionContext::__runAlongsideAnimations() {
+    for (const Block& block : std::exchange(_alongside, {})) {
+        block(*this);
+    }
+}
+
+void _KSSceneLayoutViewControllerTransitionContext::completeTransition(bool didComplete) {
+    const bool first = !isCompleted();
+    TKViewControllerTransitionContext::completeTransition(didComplete);
+    if (!first) {
+        return;
+    }
+    for (const Block& block : std::exchange(_completions, {})) {
+        block(*this);
+    }
+}
+
+TimeInterval _KSSceneLayoutViewControllerTransitionContext::transitionDuration() const {
+    const auto& animator = this->animator();
+    return animator ? animator->transitionDuration(nullptr) : 0;
+}
+
+bool _KSSceneLayoutViewControllerTransitionContext::animateAlongsideTransitionCompletion(Block animation,
+                                                                                         Block completion) {
+    if (isCompleted()) {
+        return false;
+    }
+    if (animation) {
+        _alongside.push_back(std::move(animation));
+    }
+    if (completion) {
+        _completions.push_back(std::move(completion));
+    }
+    return true;
+}
+
+void _KSSceneLayoutViewControllerAnimator::animateTransition(
+    const std::shared_ptr<TKViewControllerContextTransitioning>& transitionContext) {
+    if (const auto context = std::dynamic_pointer_cast<_KSSceneLayoutViewControllerTransitionContext>(transitionContext)) {
+        context->__runAlongsideAnimations();
+    }
+}

@@ -1,0 +1,189 @@
+#include "scenes/KSMainDisplaySceneManager.h"
+
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "scenes/KSLayoutElementContainerView.h"
+#include "scenes/KSLayoutElementViewController.h"
+#include "scenes/KSLayoutState.h"
+#include "scenes/KSMainDisplaySceneLayoutViewController.h"
+#include "scenes/KSSceneManagerCoordinator.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
+#include "settings/KSTrellisSettings.h"
+#include "testsupport/KSShellTest.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSStateSettings.h"
+
+#include "foundation/LogCapture.h"
+#include "sillwork/SWEventQueueLock.h"
+#include "sillwork/SWMutableAnimationSettings.h"
+#include "welkin/WKProcess.h"
+#include "welkin/WKSMutableSceneSettings.h"
+#include "welkin/WKScene.h"
+#include "welkin/WKWorkspaceEventQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+namespace {
+
+constexpr const char* kCalendar = "com.orvane.calendar";
+
+class KSForegroundSceneRotationTests : public KSShellTest {
+protected:
+    KSForegroundSceneRotationTests() { options.onDevice("tablet"); }
+
+    static std::shared_ptr<KSMainDisplaySceneManager> manager() {
+        return KSSceneManagerCoordinator::mainDisplaySceneManager();
+    }
+    static std::shared_ptr<KSMainDisplaySceneLayoutViewController> layout() {
+        return std::dynamic_pointer_cast<KSMainDisplaySceneLayoutViewController>(manager()->layoutController());
+    }
+    static TKInterfaceOrientation layoutOrientation() { return layout()->layoutState()->interfaceOrientation(); }
+    static std::shared_ptr<WKScene> calendarScene() {
+        for (const auto& scene : *manager()->externalForegroundApplicationScenes()) {
+            if (scene->clientProcess() && scene->clientProcess()->bundleIdentifier() == kCalendar) {
+                return scene;
+            }
+        }
+        return nullptr;
+    }
+
+    // Calendar, from its icon on the first page, in front.
+    void openCalendar() {
+        shell.perform("press home");
+        shell.perform("advance 2");
+        shell.perform("touch 112 126");
+        shell.perform("advance 3");
+        ASSERT_NE(calendarScene(), nullptr);
+    }
+};
+
+} // namespace
+
+TEST_F(KSForegroundSceneRotationTests, TurningTheDeviceTurnsTheApplicationAndTheLayout) {
+    openCalendar();
+    const auto sink = LogCapture::begin();
+    shell.perform("rotate landscape-left");
+    shell.perform("advance 2");
+
+    EXPECT_TRUE(sink->containsMessage("Requesting scene rotate transaction from 1 to 3"));
+    EXPECT_EQ(manager()->validInterfaceOrientation(), TKInterfaceOrientation::LandscapeRight);
+    EXPECT_EQ(layoutOrientation(), TKInterfaceOrientation::LandscapeRight);
+    EXPECT_EQ(calendarScene()->settings()->interfaceOrientation(), TKInterfaceOrientation::LandscapeRight);
+    EXPECT_EQ(application->activeInterfaceOrientation(), TKInterfaceOrientation::LandscapeRight);
+
+    // The element view is back in the scene container, unturned, over the whole screen.
+    const auto primary = layout()->primaryLayoutElementController();
+    ASSERT_NE(primary, nullptr);
+    const auto view = primary->containerView();
+    EXPECT_EQ(view->superview(), layout()->sceneContainerView());
+    EXPECT_TRUE(view->transform().isIdentity());
+    EXPECT_EQ(view->frame(), Rect::make(0, 0, 768, 1024));
+    EXPECT_EQ(view->orientation(), TKInterfaceOrientation::LandscapeRight);
+
+    shell.perform("rotate portrait");
+    shell.perform("advance 2");
+    EXPECT_EQ(layoutOrientation(), TKInterfaceOrientation::Portrait);
+    EXPECT_EQ(calendarScene()->settings()->interfaceOrientation(), TKInterfaceOrientation::Portrait);
+}
+
+TEST_F(KSForegroundSceneRotationTests, LyingFlatOrTheOrientationAlreadyValidAsksForNothing) {
+    openCalendar();
+    shell.perform("rotate landscape-left");
+    shell.perform("advance 2");
+    const std::uint64_t requests = manager()->validInterfaceOrientationChangeCount();
+
+    shell.perform("rotate face-up");
+    shell.perform("advance 1");
+    EXPECT_EQ(manager()->validInterfaceOrientationChangeCount(), requests);
+    // Picked up again the way it was held: nothing new either.
+    shell.perform("rotate landscape-left");
+    shell.perform("advance 1");
+    EXPECT_EQ(manager()->validInterfaceOrientationChangeCount(), requests);
+    EXPECT_EQ(layoutOrientation(), TKInterfaceOrientation::LandscapeRight);
+}
+
+TEST_F(KSForegroundSceneRotationTests, OfTwoTurnsWaitingTheFirstTakesTheNewestOrientationAndTheOtherIsStale) {
+    openCalendar();
+    const auto sink = LogCapture::begin();
+    const auto lock = KSMainWorkspace::sharedInstance()->eventQueue()->acquireLockForReason("test");
+    manager()->_updateExternalForegroundApplicationScenesToInterfaceOrientationForce(
+        TKInterfaceOrientation::LandscapeRight, false);
+    manager()->_updateExternalForegroundApplicationScenesToInterfaceOrientationForce(
+        TKInterfaceOrientation::LandscapeLeft, false);
+    lock->relinquish();
+    shell.perform("advance 2");
+
+    EXPECT_TRUE(sink->containsMessage("Requesting scene rotate transaction from 1 to 4"));
+    EXPECT_TRUE(sink->containsMessage(
+        "Not updating foreground app scenes to 4 (LandscapeLeft) because orientation change request is stale"));
+    EXPECT_EQ(layoutOrientation(), TKInterfaceOrientation::LandscapeLeft);
+    EXPECT_EQ(manager()->processedValidInterfaceOrientationChangeCount(),
+              manager()->validInterfaceOrientationChangeCount());
+}
+
+TEST_F(KSForegroundSceneRotationTests, WithNothingInFrontTheHomeScreenTurnsAlone) {
+    shell.perform("press home");
+    shell.perform("advance 2");
+    const auto sink = LogCapture::begin();
+    shell.perform("rotate landscape-left");
+    shell.perform("advance 2");
+    EXPECT_TRUE(sink->containsMessage("Requesting null layout transaction for rotation from 1 to 3"));
+    EXPECT_FALSE(sink->containsMessage("Requesting scene rotate transaction"));
+}
+
+TEST_F(KSForegroundSceneRotationTests, AnApplicationInTheBackgroundChangingItsOrientationOnlyUpdatesItsStatusBar) {
+    openCalendar();
+    const auto scene = calendarScene();
+    const auto calendar = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(kCalendar);
+    auto settings = std::make_shared<WKSMutableSceneSettings>(*scene->settings());
+    settings->setBackgrounded(true);
+    const std::uint64_t requests = manager()->validInterfaceOrientationChangeCount();
+
+    manager()->_applicationInitiatedChangefromInterfaceOrientationToInterfaceOrientationSceneSceneSettingsTransitionContext(
+        calendar, TKInterfaceOrientation::Portrait, TKInterfaceOrientation::LandscapeLeft, scene, settings, nullptr);
+
+    EXPECT_EQ(calendar->objectForStateSetting(kKSStateSettingStatusBarOrientation).integerValue(),
+              static_cast<std::int64_t>(TKInterfaceOrientation::LandscapeLeft));
+    EXPECT_EQ(manager()->validInterfaceOrientationChangeCount(), requests);
+}
+
+TEST_F(KSForegroundSceneRotationTests, AHalfTurnTakesTwiceAsLongAsAQuarterTurnSlowedDownByTheSettings) {
+    KSTrellisSettings& settings = *KSPrototypeController::sharedInstance()->rootSettings()->trellisSettings();
+    settings.rotationSlowdownFactor = 2.0;
+    const auto duration = [&](TKInterfaceOrientation from, TKInterfaceOrientation to) {
+        return KSMainDisplaySceneManager::
+            _rotationAnimationSettingsForRotationFromInterfaceOrientationToInterfaceOrientationTrellisSettings(
+                from, to, settings)
+                ->duration();
+    };
+    const double quarter = duration(TKInterfaceOrientation::Portrait, TKInterfaceOrientation::LandscapeRight);
+    EXPECT_DOUBLE_EQ(quarter, 2 * application->windowRotationDuration());
+    EXPECT_GT(quarter, 0);
+    EXPECT_DOUBLE_EQ(duration(TKInterfaceOrientation::LandscapeRight, TKInterfaceOrientation::LandscapeLeft),
+                     2 * quarter);
+    EXPECT_DOUBLE_EQ(duration(TKInterfaceOrientation::Portrait, TKInterfaceOrientation::PortraitUpsideDown),
+                     2 * quarter);
+    EXPECT_DOUBLE_EQ(duration(TKInterfaceOrientation::Portrait, TKInterfaceOrientation::Portrait), quarter);
+}
+
+TEST(KSMainDisplayRotationAngleTests, TheViewsTurnByTheSourceAngleLessTheTargetAngle) {
+    struct Case {
+        TKInterfaceOrientation from;
+        TKInterfaceOrientation to;
+        double angle;
+    };
+    using O = TKInterfaceOrientation;
+    constexpr double pi = std::numbers::pi;
+    for (const Case& c : {Case{O::Portrait, O::LandscapeLeft, pi / 2}, Case{O::LandscapeLeft, O::LandscapeRight, -pi},
+                          Case{O::LandscapeRight, O::LandscapeLeft, pi},
+                          Case{O::PortraitUpsideDown, O::LandscapeLeft, 3 * pi / 2}}) {
+        EXPECT_DOUBLE_EQ(
+            KSMainDisplaySceneLayoutViewController::_rotationAngleFromInterfaceOrientationToInterfaceOrientation(c.from,
+                                                                                                               c.to),
+            c.angle)
+            << TKInterfaceOrientationName(c.from) << " to " << TKInterfaceOrientationName(c.to);
+    }
+}
