@@ -311,7 +311,16 @@ void TKEventDispatcher::_touchDeliveryPoliciesDidChange() {
 
 void TKEventDispatcher::touchMove(const std::shared_ptr<TKTouch>& touch, const Point& screenPoint) {
     KS_ASSERT_MAIN_THREAD();
-    for (const std::shared_ptr<TrackedTouch>& tracked : _trackedTouchesOfFinger(touch)) {
+    const std::vector<std::shared_ptr<TrackedTouch>> moving = _trackedTouchesOfFinger(touch);
+    // Each finger's move is an event of its own: the other fingers stand still
+    // in it, so their last step is not counted again by whoever reads how far
+    // the touches of the event moved.
+    for (const std::shared_ptr<TrackedTouch>& other : _touches) {
+        if (!other->finished && std::find(moving.begin(), moving.end(), other) == moving.end()) {
+            other->touch->_moveTo(other->touch->_screenLocation());
+        }
+    }
+    for (const std::shared_ptr<TrackedTouch>& tracked : moving) {
         if (!tracked->finished) {
             tracked->touch->_moveTo({screenPoint.x + tracked->offset.x, screenPoint.y + tracked->offset.y});
             _dispatchTouch(tracked, TKTouchPhase::Moved);

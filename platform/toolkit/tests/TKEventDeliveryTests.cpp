@@ -246,6 +246,23 @@ TEST(TKEventDeliveryTest, TheEventListsTheTouchesDown) {
     EXPECT_TRUE(event->allTouches().empty());
 }
 
+// Each finger's move is its own event: in it the other fingers stand still,
+// so a reader of the event's motion counts each step once.
+TEST(TKEventDeliveryTest, FingersThatDoNotMoveInAnEventHaveNotMovedSinceTheLastOne) {
+    Scene scene;
+    const long first = *scene.injector.touchDown({100, 150});
+    const long second = *scene.injector.touchDown({300, 400});
+    const auto firstTouch = scene.injector.touchForFinger(first);
+    const auto secondTouch = scene.injector.touchForFinger(second);
+    scene.injector.touchMove(first, {110, 150});
+    scene.injector.touchMove(second, {310, 400});
+    EXPECT_EQ(secondTouch->previousLocationInView(nullptr), (Point{300, 400}));
+    EXPECT_EQ(firstTouch->locationInView(nullptr), (Point{110, 150}));
+    EXPECT_EQ(firstTouch->previousLocationInView(nullptr), (Point{110, 150}));
+    scene.injector.touchUp(first);
+    scene.injector.touchUp(second);
+}
+
 TEST(TKEventDeliveryTest, TheInjectorRefusesBadInput) {
     Scene scene;
     const long finger = *scene.injector.touchDown(kInButton, 3);
