@@ -415,6 +415,7 @@ void KSBacklightController::resetLockScreenIdleTimer() {
 
 void KSBacklightController::resetLockScreenIdleTimerWithDuration(double duration) {
     KS_ASSERT_MAIN_THREAD();
+    KSLogBacklight().log("Resetting the lock screen idle timer with duration %f", duration);
     if (_useFoyer) {
         _sendResetIdleTimerAction();
         return;
