@@ -47,6 +47,7 @@
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
 #include "toolkit/TKMediaTimingFunction.h"
+#include "toolkit/TKPanGestureRecognizer.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKViewAnimation.h"
 #include "toolkit/TKViewControllerTransitioning.h"
@@ -178,6 +179,8 @@ void KSFoyerViewController::_finishConstruction() {
             KSPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings());
     _tesselUnlockBehaviorConfiguration->setDelegate(self);
     tesselUnlockBehaviorConfigurationDidChange(*_tesselUnlockBehaviorConfiguration);
+    _slideUpToAppController = KSFoyerSlideUpToAppController::create();
+    _slideUpToAppController->setDelegate(self);
 }
 
 KSFoyerViewController::~KSFoyerViewController() {
@@ -261,6 +264,8 @@ void KSFoyerViewController::viewDidLoad() {
         _notificationDispatcher->setListDestination(
             std::dynamic_pointer_cast<KSFoyerNotificationDestination>(_mainPageViewController->contentViewController()));
     }
+    view->setSlideUpToAppView(_slideUpToAppController->clippingView());
+    view->addGestureRecognizer(_slideUpToAppController->panGestureRecognizer());
 }
 
 void KSFoyerViewController::viewWillAppear(bool animated) {
@@ -625,6 +630,7 @@ SWDescriptionBuilder KSFoyerViewController::descriptionBuilderWithMultilinePrefi
         builder.appendStringWithName(KSAppearStateDescription(appearState()), "appearState");
         builder.appendArraySectionWithNameSkipIfEmpty(_pageViewControllers, "pageControllers", false);
         builder.appendObjectWithNameSkipIfNil(_modalPresentationController, "modalPresentationController", true);
+        builder.appendObjectWithNameSkipIfNil(_slideUpToAppController, "slideUpAppController", true);
         builder.appendObjectWithNameSkipIfNil(_bottomPresentationController, "bottomPresentationController", true);
         builder.appendObjectWithName(_notificationDispatcher, "notificationDispatcher");
         builder.appendObjectWithName(_activeAppearance, "activeAppearance");

@@ -10,6 +10,7 @@
 #include "cover/KSFoyerNotificationDestination.h"
 #include "cover/KSFoyerPresentation.h"
 #include "cover/KSFoyerScrollGestureController.h"
+#include "cover/KSFoyerSlideUpToAppController.h"
 #include "cover/KSFoyerTesselUnlockBehaviorConfiguration.h"
 #include "cover/KSFoyerTransitionContext.h"
 #include "cover/KSFoyerView.h"
@@ -102,6 +103,7 @@ class KSFoyerViewController : public KSLockScreenViewControllerBase,
                               public KSFoyerViewControllerProtocol,
                               public KSFoyerViewDelegate,
                               public KSFoyerViewTransitionSource,
+                              public KSFoyerSlideUpToAppControllerDelegate,
                               public KSFoyerLegibilityProviderDelegate,
                               public KSFoyerNotificationDestination,
                               public KSFoyerScrollGestureControllerDelegate,
@@ -278,6 +280,26 @@ public:
 
     // The call, shown again from the lock screen (no unlock, animated).
     void launchInCallAlert() override;
+
+    // --- The slide-up to an application from the bottom edge
+    const std::shared_ptr<KSFoyerSlideUpToAppController>& slideUpToAppController() const {
+        return _slideUpToAppController;
+    }
+    // YES unless a cover transition runs.
+    bool slideControllerShouldBeginSliding(KSFoyerSlideUpToAppController& controller) override;
+    // The main page's grabber shows the application.
+    void slideControllerDidUpdateWithApplicationWithBundleIdentifier(
+        KSFoyerSlideUpToAppController& controller, const std::optional<std::string>& bundleIdentifier) override;
+    // An unlock request of the slide-up (source 23, intent 2) to the delegate.
+    void slideControllerRequestedUnlockWithActionBlock(KSFoyerSlideUpToAppController& controller,
+                                                       std::function<void(bool unlocked)> block) override;
+    // A launch without animation marks the cover to go after the next
+    // launch, without animating.
+    void slideControllerPrepareForSlideUpAppLaunchAnimated(KSFoyerSlideUpToAppController& controller,
+                                                           bool animated) override;
+    // The main page's grabber, for this controller's own slide-up controller only.
+    std::shared_ptr<KSSlideUpAppGrabberView>
+    slideControllerRequestedGrabberView(KSFoyerSlideUpToAppController& controller) override;
 
     // --- Workspace requests while locked: YES when the cover took the request
     // (the caller then runs no transaction for it).
@@ -736,4 +758,5 @@ private:
     std::shared_ptr<SWTimer> _chargingViewControllerTimer;
     std::shared_ptr<KSLockScreenTimerViewController> _timerViewController;
     std::shared_ptr<KSFoyerSetupViewController> _setupController;
+    std::shared_ptr<KSFoyerSlideUpToAppController> _slideUpToAppController;
 };
