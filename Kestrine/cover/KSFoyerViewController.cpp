@@ -10,6 +10,7 @@
 #include "cover/KSFoyerNotificationDispatcher.h"
 #include "cover/KSFoyerPageControl.h"
 #include "cover/KSFoyerPageViewController.h"
+#include "cover/KSFoyerPluginViewController.h"
 #include "cover/KSFoyerPowerChangeObserver.h"
 #include "cover/KSFoyerPresentationViewController.h"
 #include "cover/KSFoyerView.h"
@@ -179,6 +180,7 @@ void KSFoyerViewController::_finishConstruction() {
             KSPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings());
     _tesselUnlockBehaviorConfiguration->setDelegate(self);
     tesselUnlockBehaviorConfigurationDidChange(*_tesselUnlockBehaviorConfiguration);
+    _pluginManager = KSLockScreenPluginManager::create();
     _slideUpToAppController = KSFoyerSlideUpToAppController::create();
     _slideUpToAppController->setDelegate(self);
 }
@@ -284,6 +286,8 @@ void KSFoyerViewController::viewWillAppear(bool animated) {
 void KSFoyerViewController::viewDidAppear(bool animated) {
     TKViewController::viewDidAppear(animated);
     _setupShimraWallpaperGesture();
+    _pluginManager->setDelegate(_self());
+    _pluginManager->setEnabled(true);
     if (_dateViewController) {
         _dateViewController->endAppearanceTransition();
     }
@@ -339,6 +343,11 @@ void KSFoyerViewController::displayDidDisappear() {
     if (_bottomPresentationController) {
         _bottomPresentationController->dismissPresentationAnimated(false);
     }
+    // The content goes with the layers: the disabled manager reports no change.
+    _pluginManager->setDelegate(nullptr);
+    _pluginManager->setEnabled(false);
+    _pluginViewController = nullptr;
+    _pluginViewControllerPresentationStyle = 0;
     _notificationDispatcher->setActive(false);
     if (_dateViewController) {
         sw_removeChildViewControllerAnimatedTransitionBlock(_self(), _dateViewController, false, {});
@@ -478,7 +487,13 @@ bool KSFoyerViewController::routeEvent(const std::shared_ptr<const KSFoyerEvent>
     if (event->isConsumable()) {
         bool handled = false;
         if (_modalPresentationController->participantState() == KSFoyerParticipantState::Active) {
-            handled = _modalPresentationController->handleEvent(event);
+            // A modal plug-in is asked before the rest of the modal layer.
+            const auto& modal = _modalPresentationController->contentViewControllers();
+            const bool pluginIsModal =
+                _pluginViewController &&
+                std::find(modal.begin(), modal.end(), _pluginViewController) != modal.end();
+            handled = (pluginIsModal && _pluginViewController->handleEvent(event)) ||
+                      _modalPresentationController->handleEvent(event);
         } else if (_bottomPresentationController &&
                    _bottomPresentationController->participantState() == KSFoyerParticipantState::Active) {
             handled = _bottomPresentationController->handleEvent(event);

@@ -17,6 +17,7 @@
 #include "cover/KSFoyerViewControllerProtocol.h"
 #include "cover/KSFoyerViewPresenting.h"
 
+#include "legacylock/KSLockScreenPluginManager.h"
 #include "legacylock/KSLockScreenTimerViewController.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "scenes/KSAppViewController.h"
@@ -41,6 +42,7 @@ class KSFakeStatusBarView;
 class KSFoyerBlockEventHandler;
 class KSFoyerChargingViewController;
 class KSFoyerFullscreenNotificationViewController;
+class KSFoyerPluginViewController;
 class KSFoyerPowerChangeObserver;
 class KSFoyerSetupViewController;
 class KSFoyerHomeButtonShowPasscodeRecognizer;
@@ -104,6 +106,7 @@ class KSFoyerViewController : public KSLockScreenViewControllerBase,
                               public KSFoyerViewDelegate,
                               public KSFoyerViewTransitionSource,
                               public KSFoyerSlideUpToAppControllerDelegate,
+                              public KSLockScreenPluginManagerDelegate,
                               public KSFoyerLegibilityProviderDelegate,
                               public KSFoyerNotificationDestination,
                               public KSFoyerScrollGestureControllerDelegate,
@@ -300,6 +303,31 @@ public:
     // The main page's grabber, for this controller's own slide-up controller only.
     std::shared_ptr<KSSlideUpAppGrabberView>
     slideControllerRequestedGrabberView(KSFoyerSlideUpToAppController& controller) override;
+
+    // --- Lock-screen plug-ins: the displayed plug-in is cover content,
+    // inside the main page or on the modal layer by its presentation style.
+    const std::shared_ptr<KSLockScreenPluginManager>& pluginManager() const { return _pluginManager; }
+    const std::shared_ptr<KSFoyerPluginViewController>& pluginViewController() const { return _pluginViewController; }
+    std::int64_t pluginViewControllerPresentationStyle() const { return _pluginViewControllerPresentationStyle; }
+    void pluginManagerDisplayedPluginDidChangeFromPluginToPlugin(KSLockScreenPluginManager& manager,
+                                                                 const std::shared_ptr<KSLockScreenPlugin>& from,
+                                                                 const std::shared_ptr<KSLockScreenPlugin>& to) override;
+    // A change of presentation style moves the content, without animation.
+    void pluginManagerDisplayedPluginDidUpdateAppearance(KSLockScreenPluginManager& manager,
+                                                         const std::shared_ptr<KSLockScreenPlugin>& plugin) override;
+    // Refused (NO, logged): plug-in actions have no lock-screen action context yet.
+    bool pluginManagerPluginHandleAction(KSLockScreenPluginManager& manager,
+                                         const std::shared_ptr<KSLockScreenPlugin>& plugin,
+                                         const std::shared_ptr<const KSLockScreenPluginAction>& action) override;
+    // The content replaces the current one: the old is dismissed (animated
+    // only when no new content follows), the new presented animated.
+    void _setPluginViewController(const std::shared_ptr<KSFoyerPluginViewController>& controller);
+    void _presentPluginViewControllerWithStyleAnimatedCompletion(
+        const std::shared_ptr<KSFoyerPluginViewController>& controller, std::int64_t style, bool animated,
+        std::function<void()> completion);
+    void _dismissPluginViewControllerWithStyleAnimatedCompletion(
+        const std::shared_ptr<KSFoyerPluginViewController>& controller, std::int64_t style, bool animated,
+        std::function<void()> completion);
 
     // --- Workspace requests while locked: YES when the cover took the request
     // (the caller then runs no transaction for it).
@@ -759,4 +787,7 @@ private:
     std::shared_ptr<KSLockScreenTimerViewController> _timerViewController;
     std::shared_ptr<KSFoyerSetupViewController> _setupController;
     std::shared_ptr<KSFoyerSlideUpToAppController> _slideUpToAppController;
+    std::shared_ptr<KSLockScreenPluginManager> _pluginManager;
+    std::shared_ptr<KSFoyerPluginViewController> _pluginViewController;
+    std::int64_t _pluginViewControllerPresentationStyle = 0;
 };
