@@ -43,6 +43,7 @@ class KSFoyerBlockEventHandler;
 class KSFoyerChargingViewController;
 class KSFoyerFullscreenNotificationViewController;
 class KSFoyerPluginViewController;
+class KSWallpaperTallydLogger;
 class KSFoyerPowerChangeObserver;
 class KSFoyerSetupViewController;
 class KSFoyerHomeButtonShowPasscodeRecognizer;
@@ -491,6 +492,11 @@ public:
     const std::shared_ptr<KSFShimraWallpaperView>& shimraWallpaperView() const { return _shimraWallpaperView; }
     void setShimraWallpaperView(const std::shared_ptr<KSFShimraWallpaperView>& view);
     bool shimraPlayerIsInteracting() const { return _shimraPlayerIsInteracting; }
+    // Counts the plays of the moving photo; made on first use.
+    const std::shared_ptr<KSWallpaperTallydLogger>& wallpaperTallydLogger();
+    void setWallpaperTallydLogger(std::shared_ptr<KSWallpaperTallydLogger> logger) {
+        _wallpaperTallydLogger = std::move(logger);
+    }
     // Playback state Unknown is refused (InternalInconsistencyException) after the behaviours are rebuilt.
     void shimraWallpaperViewPlaybackStateDidChange(KSFShimraWallpaperView& view) override;
     void shimraWallpaperViewIsInteractingDidChange(KSFShimraWallpaperView& view) override;
@@ -790,4 +796,5 @@ private:
     std::shared_ptr<KSLockScreenPluginManager> _pluginManager;
     std::shared_ptr<KSFoyerPluginViewController> _pluginViewController;
     std::int64_t _pluginViewControllerPresentationStyle = 0;
+    std::shared_ptr<KSWallpaperTallydLogger> _wallpaperTallydLogger;
 };

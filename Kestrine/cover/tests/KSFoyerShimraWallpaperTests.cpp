@@ -4,7 +4,12 @@
 #include "cover/KSFoyerNotificationDispatcher.h"
 #include "cover/KSFoyerView.h"
 
+#include "base/KSDefaults.h"
+#include "wallpaper/KSWallpaperTallydLogger.h"
+
 #include "kestrinefoundation/KSFShimraWallpaperView.h"
+#include "kestrinefoundation/KSLocalDefaults.h"
+#include "kestrinefoundation/KSWallpaperDefaults.h"
 #include "rearward/RWSTouchInjector.h"
 #include "toolkit/TKGestureRecognizer.h"
 #include "toolkit/TKScreen.h"
@@ -112,4 +117,13 @@ TEST_F(KSFoyerShimraWallpaperTests, ThePressNeverBeginsOverABlurredBackground) {
     RunLoop::advance(1);
     ASSERT_GT(static_cast<int>(cover->activeAppearance()->backgroundStyle()), 2);
     EXPECT_FALSE(cover->gestureRecognizerShouldBegin(recognizer));
+}
+
+TEST_F(KSFoyerShimraWallpaperTests, EachPlayIsCounted) {
+    const auto defaults = KSDefaults::localDefaults()->wallpaperDefaults();
+    const std::int64_t before = defaults->shimraWallpaperPlayCount();
+    lift(press());
+    RunLoop::advance(kPhotoDuration + 1);
+    EXPECT_EQ(defaults->shimraWallpaperPlayCount(), before + 1);
+    EXPECT_TRUE(cover->wallpaperTallydLogger());
 }
