@@ -16,6 +16,7 @@
 #include "cover/KSFoyerView.h"
 #include "cover/KSFoyerViewControllerProtocol.h"
 #include "cover/KSFoyerViewPresenting.h"
+#include "cover/KSFoyerWallpaperOverlayHosting.h"
 
 #include "legacylock/KSLockScreenPluginManager.h"
 #include "legacylock/KSLockScreenTimerViewController.h"
@@ -104,6 +105,7 @@ public:
 class KSFoyerViewController : public KSLockScreenViewControllerBase,
                               public virtual KSFoyerViewPresenting,
                               public KSFoyerViewControllerProtocol,
+                              public KSFoyerWallpaperOverlayHosting,
                               public KSFoyerViewDelegate,
                               public KSFoyerViewTransitionSource,
                               public KSFoyerSlideUpToAppControllerDelegate,
@@ -497,6 +499,10 @@ public:
     void setWallpaperTallydLogger(std::shared_ptr<KSWallpaperTallydLogger> logger) {
         _wallpaperTallydLogger = std::move(logger);
     }
+
+    // KSFoyerWallpaperOverlayHosting: the overlay is the root view's background.
+    void startHostingWallpaperOverlay(const std::shared_ptr<KSFoyerBackgroundView>& overlay) override;
+    std::shared_ptr<KSFoyerBackgroundView> relinquishHostingOfWallpaperOverlay() override;
     // Playback state Unknown is refused (InternalInconsistencyException) after the behaviours are rebuilt.
     void shimraWallpaperViewPlaybackStateDidChange(KSFShimraWallpaperView& view) override;
     void shimraWallpaperViewIsInteractingDidChange(KSFShimraWallpaperView& view) override;

@@ -641,7 +641,9 @@ void KSFoyerViewController::_updateBackground() {
     } else {
         view->setBackgroundStyle(style);
     }
-    view->backgroundView()->setBackgroundColor(_activeAppearance->backgroundColor());
+    if (const auto& background = view->backgroundView()) {
+        background->setBackgroundColor(_activeAppearance->backgroundColor());
+    }
 }
 
 void KSFoyerViewController::_updateForegroundView() {

@@ -146,3 +146,19 @@ const std::shared_ptr<KSWallpaperTallydLogger>& KSFoyerViewController::wallpaper
     }
     return _wallpaperTallydLogger;
 }
+
+void KSFoyerViewController::startHostingWallpaperOverlay(const std::shared_ptr<KSFoyerBackgroundView>& overlay) {
+    if (const auto view = foyerView()) {
+        view->setBackgroundView(overlay);
+    }
+}
+
+std::shared_ptr<KSFoyerBackgroundView> KSFoyerViewController::relinquishHostingOfWallpaperOverlay() {
+    const auto view = foyerView();
+    if (!view) {
+        return nullptr;
+    }
+    auto overlay = view->backgroundView();
+    view->setBackgroundView(nullptr);
+    return overlay;
+}

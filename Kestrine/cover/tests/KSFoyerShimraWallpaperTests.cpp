@@ -1,5 +1,6 @@
 #include "KSFoyerLockedShellTest.h"
 
+#include "cover/KSFoyerBackgroundView.h"
 #include "cover/KSFoyerBehavior.h"
 #include "cover/KSFoyerNotificationDispatcher.h"
 #include "cover/KSFoyerView.h"
@@ -126,4 +127,23 @@ TEST_F(KSFoyerShimraWallpaperTests, EachPlayIsCounted) {
     RunLoop::advance(kPhotoDuration + 1);
     EXPECT_EQ(defaults->shimraWallpaperPlayCount(), before + 1);
     EXPECT_TRUE(cover->wallpaperTallydLogger());
+}
+
+TEST_F(KSFoyerShimraWallpaperTests, TheWallpaperOverlayIsLentAndGivenBack) {
+    const auto root = cover->foyerView();
+    const auto background = root->backgroundView();
+    ASSERT_TRUE(background);
+    EXPECT_EQ(cover->relinquishHostingOfWallpaperOverlay(), background);
+    EXPECT_FALSE(root->backgroundView());
+    EXPECT_FALSE(background->superview());
+    EXPECT_EQ(cover->relinquishHostingOfWallpaperOverlay(), nullptr);
+    // The cover goes on without a background of its own.
+    cover->updateActiveAppearanceForReason("test");
+    root->layoutIfNeeded();
+
+    cover->startHostingWallpaperOverlay(background);
+    EXPECT_EQ(root->backgroundView(), background);
+    ASSERT_FALSE(root->subviews().empty());
+    EXPECT_EQ(root->subviews().front(), background);
+    EXPECT_FALSE(background->isUserInteractionEnabled());
 }
