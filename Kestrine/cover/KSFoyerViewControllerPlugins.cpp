@@ -13,10 +13,39 @@ namespace {
 
 constexpr const char* kPluginAppearanceChangedReason = "PluginAppearanceChanged";
 
-void tellLifecycleObservers(const std::shared_ptr<KSLockScreenPlugin>& plugin,
-                            void (KSLockScreenPluginLifecycleObserver::*call)(const std::shared_ptr<KSLockScreenPlugin>&)) {
+using LifecycleCall = void (KSLockScreenPluginLifecycleObserver::*)(const std::shared_ptr<KSLockScreenPlugin>&);
+using Step = std::function<void(std::function<void()> done)>;
+
+void tellLifecycleObservers(const std::shared_ptr<KSLockScreenPlugin>& plugin, LifecycleCall call) {
     plugin->enumerateLifecycleObserversUsingBlock(
         [&](const std::shared_ptr<KSLockScreenPluginLifecycleObserver>& observer) { ((*observer).*call)(plugin); });
+}
+
+// One presentation or dismissal of plug-in content: with no style only the
+// completion runs; otherwise the observers hear `will`, the step runs in the
+// main page (style 1) or on the modal layer, and once it is done the
+// completion runs and the observers hear `did`.
+void runPluginStep(std::int64_t style, const std::shared_ptr<KSLockScreenPlugin>& plugin, LifecycleCall will,
+                   LifecycleCall did, const Step& inMainPage, const Step& onModalLayer,
+                   std::function<void()> completion) {
+    if (style == KSFoyerPluginViewController::kPresentationStyleNone) {
+        if (completion) {
+            completion();
+        }
+        return;
+    }
+    tellLifecycleObservers(plugin, will);
+    auto done = [plugin, did, completion = std::move(completion)] {
+        if (completion) {
+            completion();
+        }
+        tellLifecycleObservers(plugin, did);
+    };
+    if (style == KSFoyerPluginViewController::kPresentationStyleMainPage) {
+        inMainPage(std::move(done));
+    } else {
+        onModalLayer(std::move(done));
+    }
 }
 
 } // namespace
@@ -51,52 +80,38 @@ void KSFoyerViewController::_setPluginViewController(const std::shared_ptr<KSFoy
 void KSFoyerViewController::_presentPluginViewControllerWithStyleAnimatedCompletion(
     const std::shared_ptr<KSFoyerPluginViewController>& controller, std::int64_t style, bool animated,
     std::function<void()> completion) {
-    if (style == KSFoyerPluginViewController::kPresentationStyleNone) {
-        if (completion) {
-            completion();
-        }
-        return;
-    }
-    const auto plugin = controller->plugin();
-    tellLifecycleObservers(plugin, &KSLockScreenPluginLifecycleObserver::willPresentLockScreenPlugin);
-    auto presented = [plugin, completion = std::move(completion)] {
-        if (completion) {
-            completion();
-        }
-        tellLifecycleObservers(plugin, &KSLockScreenPluginLifecycleObserver::didPresentLockScreenPlugin);
-    };
-    if (style == KSFoyerPluginViewController::kPresentationStyleMainPage) {
-        _mainPageViewController->presentContentViewControllerAnimatedCompletion(controller, animated,
-                                                                                 std::move(presented));
-    } else {
-        _presentModalViewControllerAnimatedCompletion(controller, animated, std::move(presented));
-    }
+    runPluginStep(
+        style, controller->plugin(), &KSLockScreenPluginLifecycleObserver::willPresentLockScreenPlugin,
+        &KSLockScreenPluginLifecycleObserver::didPresentLockScreenPlugin,
+        [&](std::function<void()> done) {
+            _mainPageViewController->presentContentViewControllerAnimatedCompletion(controller, animated,
+                                                                                     std::move(done));
+        },
+        [&](std::function<void()> done) {
+            _presentModalViewControllerAnimatedCompletion(controller, animated, std::move(done));
+        },
+        std::move(completion));
 }
 
 void KSFoyerViewController::_dismissPluginViewControllerWithStyleAnimatedCompletion(
     const std::shared_ptr<KSFoyerPluginViewController>& controller, std::int64_t style, bool animated,
     std::function<void()> completion) {
-    if (style == KSFoyerPluginViewController::kPresentationStyleNone) {
-        if (completion) {
-            completion();
-        }
-        return;
-    }
-    const auto plugin = controller->plugin();
-    tellLifecycleObservers(plugin, &KSLockScreenPluginLifecycleObserver::willDismissLockScreenPlugin);
-    auto dismissed = [controller, plugin, completion = std::move(completion)] {
-        controller->setPresenter(nullptr);
-        if (completion) {
-            completion();
-        }
-        tellLifecycleObservers(plugin, &KSLockScreenPluginLifecycleObserver::didDismissLockScreenPlugin);
-    };
-    if (style == KSFoyerPluginViewController::kPresentationStyleMainPage) {
-        _mainPageViewController->dismissContentViewControllerAnimatedCompletion(controller, animated,
-                                                                                 std::move(dismissed));
-    } else {
-        _dismissModalViewControllerAnimatedCompletion(controller, animated, std::move(dismissed));
-    }
+    runPluginStep(
+        style, controller->plugin(), &KSLockScreenPluginLifecycleObserver::willDismissLockScreenPlugin,
+        &KSLockScreenPluginLifecycleObserver::didDismissLockScreenPlugin,
+        [&](std::function<void()> done) {
+            _mainPageViewController->dismissContentViewControllerAnimatedCompletion(controller, animated,
+                                                                                     std::move(done));
+        },
+        [&](std::function<void()> done) {
+            _dismissModalViewControllerAnimatedCompletion(controller, animated, std::move(done));
+        },
+        [controller, completion = std::move(completion)] {
+            controller->setPresenter(nullptr);
+            if (completion) {
+                completion();
+            }
+        });
 }
 
 void KSFoyerViewController::pluginManagerDisplayedPluginDidUpdateAppearance(KSLockScreenPluginManager&,
