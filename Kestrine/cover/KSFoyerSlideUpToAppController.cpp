@@ -233,7 +233,11 @@ bool KSFoyerSlideUpToAppController::gestureRecognizerShouldBegin(const std::shar
     const Rect zone = Rect::make(frame.origin.x + insets.left, frame.origin.y + insets.top,
                                  frame.size.width - insets.left - insets.right,
                                  frame.size.height - insets.top - insets.bottom);
-    const Point location = grabber->superview()->convertPointFromView(recognizer->locationInView(view), view);
+    // Where the finger went down: a quick flick is well past the grabber by the time the pan begins.
+    const auto& pan = static_cast<const TKPanGestureRecognizer&>(*recognizer);
+    const Point now = pan.locationInView(view);
+    const Point moved = pan.translationInView(view);
+    const Point location = grabber->superview()->convertPointFromView(Point{now.x - moved.x, now.y - moved.y}, view);
     return zone.containsPoint(location);
 }
 
@@ -309,6 +313,19 @@ void KSFoyerSlideUpToAppController::_updateSlideUpToAppControllerWithCurrentSugg
     }
 }
 
+std::optional<std::string> KSFoyerSlideUpToAppController::grabberBundleIdentifier() const {
+    if (_isAssistantSuggestion()) {
+        return KSBestAppSuggestion::kVeskaBundleIdentifier;
+    }
+    if (_isCallPellisSuggestion()) {
+        return std::string(KSApplicationController::kMobilePhoneBundleIdentifier);
+    }
+    if (_targetApp) {
+        return _targetApp->bundleIdentifier();
+    }
+    return std::nullopt;
+}
+
 bool KSFoyerSlideUpToAppController::_isAssistantSuggestion() const {
     return _targetAppInfo && _targetAppInfo->isVeskaSuggestion();
 }
@@ -336,16 +353,8 @@ void KSFoyerSlideUpToAppController::_setTargetAppWithAppSuggestion(
     if (application != _targetApp || suggestion != _targetAppInfo) {
         _targetApp = application;
         _targetAppInfo = suggestion;
-        std::optional<std::string> bundleIdentifier;
-        if (_isAssistantSuggestion()) {
-            bundleIdentifier = KSBestAppSuggestion::kVeskaBundleIdentifier;
-        } else if (_isCallPellisSuggestion()) {
-            bundleIdentifier = std::string(KSApplicationController::kMobilePhoneBundleIdentifier);
-        } else if (_targetApp) {
-            bundleIdentifier = _targetApp->bundleIdentifier();
-        }
         if (const auto owner = delegate()) {
-            owner->slideControllerDidUpdateWithApplicationWithBundleIdentifier(*this, bundleIdentifier);
+            owner->slideControllerDidUpdateWithApplicationWithBundleIdentifier(*this, grabberBundleIdentifier());
         }
     }
     _setState(_targetApp || _isAssistantSuggestion() || _isCallPellisSuggestion() ? State::Ready : State::Inactive);

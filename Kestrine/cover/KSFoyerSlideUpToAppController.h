@@ -119,6 +119,10 @@ public:
     const std::shared_ptr<KSApplication>& targetApp() const { return _targetApp; }
     const std::shared_ptr<KSBestAppSuggestion>& targetAppInfo() const { return _targetAppInfo; }
     double currentYOffset() const { return _currentYOffset; }
+    // What the grabber shows for the target: the assistant's or the phone
+    // application's bundle identifier for a hand-over, else the target
+    // application's; none without a target.
+    std::optional<std::string> grabberBundleIdentifier() const;
     const std::shared_ptr<KSMainWorkspaceTransaction>& launchAppTransaction() const { return _launchAppTransaction; }
 
     // Back to rest: a passcode asked for goes away, the content goes, the

@@ -268,6 +268,11 @@ void KSFoyerViewController::viewDidLoad() {
     }
     view->setSlideUpToAppView(_slideUpToAppController->clippingView());
     view->addGestureRecognizer(_slideUpToAppController->panGestureRecognizer());
+    // The target may have come with applications installed since, and the
+    // main page's grabber is new with the view.
+    _slideUpToAppController->_suggestedAppDidChange();
+    slideControllerDidUpdateWithApplicationWithBundleIdentifier(*_slideUpToAppController,
+                                                                _slideUpToAppController->grabberBundleIdentifier());
 }
 
 void KSFoyerViewController::viewWillAppear(bool animated) {

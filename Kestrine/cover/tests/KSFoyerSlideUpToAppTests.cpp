@@ -214,7 +214,8 @@ TEST_F(KSFoyerSlideUpToAppTests, AFlickFromTheGrabberOpensTheApplication) {
     ASSERT_TRUE(grabber && grabber->window());
     const Rect frame = grabber->convertRectToView(grabber->bounds(), nullptr);
     const Point start{frame.midX(), frame.midY()};
-    ASSERT_TRUE(RWSTouchInjector::sharedInstance()->swipe(start, {start.x, start.y - 400}, 0.15, 10));
+    // A quick flick: the finger is far past the grabber by the first step.
+    ASSERT_TRUE(RWSTouchInjector::sharedInstance()->swipe(start, {start.x, start.y - 400}, 0.1, 4));
     RunLoop::advance(5);
     const auto front = KSWorkspaceFrontmostApplication();
     ASSERT_TRUE(front);
