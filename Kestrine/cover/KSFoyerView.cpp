@@ -218,18 +218,49 @@ void KSFoyerView::updatePageControl() {
     }
 }
 
-KSFoyerBackgroundStyle KSFoyerView::backgroundStyle() const { return _backgroundView->backgroundStyle(); }
-void KSFoyerView::setBackgroundStyle(KSFoyerBackgroundStyle style) { _backgroundView->setBackgroundStyle(style); }
+KSFoyerBackgroundStyle KSFoyerView::backgroundStyle() const {
+    return _backgroundView ? _backgroundView->backgroundStyle() : KSFoyerBackgroundStyle::Inherit;
+}
+void KSFoyerView::setBackgroundStyle(KSFoyerBackgroundStyle style) {
+    if (_backgroundView) {
+        _backgroundView->setBackgroundStyle(style);
+    }
+}
 void KSFoyerView::beginTransitionToBackgroundStyle(KSFoyerBackgroundStyle style) {
-    _backgroundView->beginTransitionToBackgroundStyle(style);
+    if (_backgroundView) {
+        _backgroundView->beginTransitionToBackgroundStyle(style);
+    }
 }
 void KSFoyerView::updateBackgroundStyleTransitionProgress(double progress) {
-    _backgroundView->updateBackgroundStyleTransitionProgress(progress);
+    if (_backgroundView) {
+        _backgroundView->updateBackgroundStyleTransitionProgress(progress);
+    }
 }
 void KSFoyerView::completeTransitionToBackgroundStyle(KSFoyerBackgroundStyle style) {
-    _backgroundView->completeTransitionToBackgroundStyle(style);
+    if (_backgroundView) {
+        _backgroundView->completeTransitionToBackgroundStyle(style);
+    }
 }
-bool KSFoyerView::isTransitioningBackgroundStyle() const { return _backgroundView->isTransitioningBackgroundStyle(); }
+bool KSFoyerView::isTransitioningBackgroundStyle() const {
+    return _backgroundView && _backgroundView->isTransitioningBackgroundStyle();
+}
+
+void KSFoyerView::setBackgroundView(const std::shared_ptr<KSFoyerBackgroundView>& view) {
+    if (view != _backgroundView) {
+        if (_backgroundView) {
+            _backgroundView->removeFromSuperview();
+        }
+        _backgroundView = view;
+        if (_backgroundView) {
+            _backgroundView->setUserInteractionEnabled(false);
+        }
+    }
+    if (_backgroundView && _backgroundView->superview().get() != this) {
+        addSubview(_backgroundView);
+        sendSubviewToBack(_backgroundView);
+        setNeedsLayout();
+    }
+}
 
 bool KSFoyerView::isTransitioning() const { return _scrollView->isScrolling(); }
 
@@ -242,7 +273,9 @@ void KSFoyerView::cancelTransition() {
 void KSFoyerView::layoutSubviews() {
     KSAlertView::layoutSubviews();
     const Rect full = bounds();
-    _backgroundView->setFrame(full);
+    if (_backgroundView) {
+        _backgroundView->setFrame(full);
+    }
     if (_modalPresentationView) {
         _modalPresentationView->setFrame(full);
     }
@@ -460,7 +493,9 @@ void KSFoyerView::_orderSubviews() {
     if (_slideUpToAppView) {
         sendSubviewToBack(_slideUpToAppView);
     }
-    sendSubviewToBack(_backgroundView);
+    if (_backgroundView) {
+        sendSubviewToBack(_backgroundView);
+    }
     if (_modalPresentationView) {
         bringSubviewToFront(_modalPresentationView);
     }

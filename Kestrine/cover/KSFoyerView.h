@@ -115,7 +115,10 @@ public:
     std::shared_ptr<KSFoyerViewDelegate> delegate() const { return _delegate.lock(); }
     void setDelegate(const std::shared_ptr<KSFoyerViewDelegate>& delegate) { _delegate = delegate; }
 
+    // The back-most view, never taking touches; none while the cover lends
+    // its place to a wallpaper overlay's host.
     const std::shared_ptr<KSFoyerBackgroundView>& backgroundView() const { return _backgroundView; }
+    void setBackgroundView(const std::shared_ptr<KSFoyerBackgroundView>& view);
     const std::shared_ptr<KSPagedScrollView>& scrollView() const { return _scrollView; }
     const std::shared_ptr<KSFoyerPageControl>& pageControl() const { return _pageControl; }
     const std::shared_ptr<KSFTouchPassThroughView>& slideableContentView() const { return _slideableContentView; }

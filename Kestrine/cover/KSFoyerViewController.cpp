@@ -10,6 +10,7 @@
 #include "cover/KSFoyerNotificationDispatcher.h"
 #include "cover/KSFoyerPageControl.h"
 #include "cover/KSFoyerPageViewController.h"
+#include "cover/KSFoyerPluginViewController.h"
 #include "cover/KSFoyerPowerChangeObserver.h"
 #include "cover/KSFoyerPresentationViewController.h"
 #include "cover/KSFoyerView.h"
@@ -47,6 +48,7 @@
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
 #include "toolkit/TKMediaTimingFunction.h"
+#include "toolkit/TKPanGestureRecognizer.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKViewAnimation.h"
 #include "toolkit/TKViewControllerTransitioning.h"
@@ -178,6 +180,9 @@ void KSFoyerViewController::_finishConstruction() {
             KSPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings());
     _tesselUnlockBehaviorConfiguration->setDelegate(self);
     tesselUnlockBehaviorConfigurationDidChange(*_tesselUnlockBehaviorConfiguration);
+    _pluginManager = KSLockScreenPluginManager::create();
+    _slideUpToAppController = KSFoyerSlideUpToAppController::create();
+    _slideUpToAppController->setDelegate(self);
 }
 
 KSFoyerViewController::~KSFoyerViewController() {
@@ -261,6 +266,13 @@ void KSFoyerViewController::viewDidLoad() {
         _notificationDispatcher->setListDestination(
             std::dynamic_pointer_cast<KSFoyerNotificationDestination>(_mainPageViewController->contentViewController()));
     }
+    view->setSlideUpToAppView(_slideUpToAppController->clippingView());
+    view->addGestureRecognizer(_slideUpToAppController->panGestureRecognizer());
+    // The target may have come with applications installed since, and the
+    // main page's grabber is new with the view.
+    _slideUpToAppController->_suggestedAppDidChange();
+    slideControllerDidUpdateWithApplicationWithBundleIdentifier(*_slideUpToAppController,
+                                                                _slideUpToAppController->grabberBundleIdentifier());
 }
 
 void KSFoyerViewController::viewWillAppear(bool animated) {
@@ -279,6 +291,8 @@ void KSFoyerViewController::viewWillAppear(bool animated) {
 void KSFoyerViewController::viewDidAppear(bool animated) {
     TKViewController::viewDidAppear(animated);
     _setupShimraWallpaperGesture();
+    _pluginManager->setDelegate(_self());
+    _pluginManager->setEnabled(true);
     if (_dateViewController) {
         _dateViewController->endAppearanceTransition();
     }
@@ -334,6 +348,11 @@ void KSFoyerViewController::displayDidDisappear() {
     if (_bottomPresentationController) {
         _bottomPresentationController->dismissPresentationAnimated(false);
     }
+    // The content goes with the layers: the disabled manager reports no change.
+    _pluginManager->setDelegate(nullptr);
+    _pluginManager->setEnabled(false);
+    _pluginViewController = nullptr;
+    _pluginViewControllerPresentationStyle = 0;
     _notificationDispatcher->setActive(false);
     if (_dateViewController) {
         sw_removeChildViewControllerAnimatedTransitionBlock(_self(), _dateViewController, false, {});
@@ -473,7 +492,13 @@ bool KSFoyerViewController::routeEvent(const std::shared_ptr<const KSFoyerEvent>
     if (event->isConsumable()) {
         bool handled = false;
         if (_modalPresentationController->participantState() == KSFoyerParticipantState::Active) {
-            handled = _modalPresentationController->handleEvent(event);
+            // A modal plug-in is asked before the rest of the modal layer.
+            const auto& modal = _modalPresentationController->contentViewControllers();
+            const bool pluginIsModal =
+                _pluginViewController &&
+                std::find(modal.begin(), modal.end(), _pluginViewController) != modal.end();
+            handled = (pluginIsModal && _pluginViewController->handleEvent(event)) ||
+                      _modalPresentationController->handleEvent(event);
         } else if (_bottomPresentationController &&
                    _bottomPresentationController->participantState() == KSFoyerParticipantState::Active) {
             handled = _bottomPresentationController->handleEvent(event);
@@ -625,6 +650,7 @@ SWDescriptionBuilder KSFoyerViewController::descriptionBuilderWithMultilinePrefi
         builder.appendStringWithName(KSAppearStateDescription(appearState()), "appearState");
         builder.appendArraySectionWithNameSkipIfEmpty(_pageViewControllers, "pageControllers", false);
         builder.appendObjectWithNameSkipIfNil(_modalPresentationController, "modalPresentationController", true);
+        builder.appendObjectWithNameSkipIfNil(_slideUpToAppController, "slideUpAppController", true);
         builder.appendObjectWithNameSkipIfNil(_bottomPresentationController, "bottomPresentationController", true);
         builder.appendObjectWithName(_notificationDispatcher, "notificationDispatcher");
         builder.appendObjectWithName(_activeAppearance, "activeAppearance");

@@ -10,12 +10,15 @@
 #include "cover/KSFoyerNotificationDestination.h"
 #include "cover/KSFoyerPresentation.h"
 #include "cover/KSFoyerScrollGestureController.h"
+#include "cover/KSFoyerSlideUpToAppController.h"
 #include "cover/KSFoyerTesselUnlockBehaviorConfiguration.h"
 #include "cover/KSFoyerTransitionContext.h"
 #include "cover/KSFoyerView.h"
 #include "cover/KSFoyerViewControllerProtocol.h"
 #include "cover/KSFoyerViewPresenting.h"
+#include "cover/KSFoyerWallpaperOverlayHosting.h"
 
+#include "legacylock/KSLockScreenPluginManager.h"
 #include "legacylock/KSLockScreenTimerViewController.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "scenes/KSAppViewController.h"
@@ -40,6 +43,8 @@ class KSFakeStatusBarView;
 class KSFoyerBlockEventHandler;
 class KSFoyerChargingViewController;
 class KSFoyerFullscreenNotificationViewController;
+class KSFoyerPluginViewController;
+class KSWallpaperTallydLogger;
 class KSFoyerPowerChangeObserver;
 class KSFoyerSetupViewController;
 class KSFoyerHomeButtonShowPasscodeRecognizer;
@@ -100,8 +105,11 @@ public:
 class KSFoyerViewController : public KSLockScreenViewControllerBase,
                               public virtual KSFoyerViewPresenting,
                               public KSFoyerViewControllerProtocol,
+                              public KSFoyerWallpaperOverlayHosting,
                               public KSFoyerViewDelegate,
                               public KSFoyerViewTransitionSource,
+                              public KSFoyerSlideUpToAppControllerDelegate,
+                              public KSLockScreenPluginManagerDelegate,
                               public KSFoyerLegibilityProviderDelegate,
                               public KSFoyerNotificationDestination,
                               public KSFoyerScrollGestureControllerDelegate,
@@ -279,6 +287,51 @@ public:
     // The call, shown again from the lock screen (no unlock, animated).
     void launchInCallAlert() override;
 
+    // --- The slide-up to an application from the bottom edge
+    const std::shared_ptr<KSFoyerSlideUpToAppController>& slideUpToAppController() const {
+        return _slideUpToAppController;
+    }
+    // YES unless a cover transition runs.
+    bool slideControllerShouldBeginSliding(KSFoyerSlideUpToAppController& controller) override;
+    // The main page's grabber shows the application.
+    void slideControllerDidUpdateWithApplicationWithBundleIdentifier(
+        KSFoyerSlideUpToAppController& controller, const std::optional<std::string>& bundleIdentifier) override;
+    // An unlock request of the slide-up (source 23, intent 2) to the delegate.
+    void slideControllerRequestedUnlockWithActionBlock(KSFoyerSlideUpToAppController& controller,
+                                                       std::function<void(bool unlocked)> block) override;
+    // A launch without animation marks the cover to go after the next
+    // launch, without animating.
+    void slideControllerPrepareForSlideUpAppLaunchAnimated(KSFoyerSlideUpToAppController& controller,
+                                                           bool animated) override;
+    // The main page's grabber, for this controller's own slide-up controller only.
+    std::shared_ptr<KSSlideUpAppGrabberView>
+    slideControllerRequestedGrabberView(KSFoyerSlideUpToAppController& controller) override;
+
+    // --- Lock-screen plug-ins: the displayed plug-in is cover content,
+    // inside the main page or on the modal layer by its presentation style.
+    const std::shared_ptr<KSLockScreenPluginManager>& pluginManager() const { return _pluginManager; }
+    const std::shared_ptr<KSFoyerPluginViewController>& pluginViewController() const { return _pluginViewController; }
+    std::int64_t pluginViewControllerPresentationStyle() const { return _pluginViewControllerPresentationStyle; }
+    void pluginManagerDisplayedPluginDidChangeFromPluginToPlugin(KSLockScreenPluginManager& manager,
+                                                                 const std::shared_ptr<KSLockScreenPlugin>& from,
+                                                                 const std::shared_ptr<KSLockScreenPlugin>& to) override;
+    // A change of presentation style moves the content, without animation.
+    void pluginManagerDisplayedPluginDidUpdateAppearance(KSLockScreenPluginManager& manager,
+                                                         const std::shared_ptr<KSLockScreenPlugin>& plugin) override;
+    // Refused (NO, logged): plug-in actions have no lock-screen action context yet.
+    bool pluginManagerPluginHandleAction(KSLockScreenPluginManager& manager,
+                                         const std::shared_ptr<KSLockScreenPlugin>& plugin,
+                                         const std::shared_ptr<const KSLockScreenPluginAction>& action) override;
+    // The content replaces the current one: the old is dismissed (animated
+    // only when no new content follows), the new presented animated.
+    void _setPluginViewController(const std::shared_ptr<KSFoyerPluginViewController>& controller);
+    void _presentPluginViewControllerWithStyleAnimatedCompletion(
+        const std::shared_ptr<KSFoyerPluginViewController>& controller, std::int64_t style, bool animated,
+        std::function<void()> completion);
+    void _dismissPluginViewControllerWithStyleAnimatedCompletion(
+        const std::shared_ptr<KSFoyerPluginViewController>& controller, std::int64_t style, bool animated,
+        std::function<void()> completion);
+
     // --- Workspace requests while locked: YES when the cover took the request
     // (the caller then runs no transaction for it).
     bool handleTransitionRequest(const std::shared_ptr<KSWorkspaceTransitionRequest>& request);
@@ -441,6 +494,15 @@ public:
     const std::shared_ptr<KSFShimraWallpaperView>& shimraWallpaperView() const { return _shimraWallpaperView; }
     void setShimraWallpaperView(const std::shared_ptr<KSFShimraWallpaperView>& view);
     bool shimraPlayerIsInteracting() const { return _shimraPlayerIsInteracting; }
+    // Counts the plays of the moving photo; made on first use.
+    const std::shared_ptr<KSWallpaperTallydLogger>& wallpaperTallydLogger();
+    void setWallpaperTallydLogger(std::shared_ptr<KSWallpaperTallydLogger> logger) {
+        _wallpaperTallydLogger = std::move(logger);
+    }
+
+    // KSFoyerWallpaperOverlayHosting: the overlay is the root view's background.
+    void startHostingWallpaperOverlay(const std::shared_ptr<KSFoyerBackgroundView>& overlay) override;
+    std::shared_ptr<KSFoyerBackgroundView> relinquishHostingOfWallpaperOverlay() override;
     // Playback state Unknown is refused (InternalInconsistencyException) after the behaviours are rebuilt.
     void shimraWallpaperViewPlaybackStateDidChange(KSFShimraWallpaperView& view) override;
     void shimraWallpaperViewIsInteractingDidChange(KSFShimraWallpaperView& view) override;
@@ -736,4 +798,9 @@ private:
     std::shared_ptr<SWTimer> _chargingViewControllerTimer;
     std::shared_ptr<KSLockScreenTimerViewController> _timerViewController;
     std::shared_ptr<KSFoyerSetupViewController> _setupController;
+    std::shared_ptr<KSFoyerSlideUpToAppController> _slideUpToAppController;
+    std::shared_ptr<KSLockScreenPluginManager> _pluginManager;
+    std::shared_ptr<KSFoyerPluginViewController> _pluginViewController;
+    std::int64_t _pluginViewControllerPresentationStyle = 0;
+    std::shared_ptr<KSWallpaperTallydLogger> _wallpaperTallydLogger;
 };

@@ -178,6 +178,9 @@ void KSFoyerViewController::updateActiveAppearanceForReason(const std::string& r
     auto unionAppearance = KSFoyerAppearance::appearanceWithIdentifier(std::string(kActiveIdentifier));
     unionAppearance->unionAppearance(pageAppearance.get());
     unionAppearance->unionAppearance(_localAppearance.get());
+    if (_slideUpToAppController && _slideUpToAppController->participantState() == KSFoyerParticipantState::Active) {
+        unionAppearance->unionAppearance(KSFoyerAppearance::appearanceForProvider(_slideUpToAppController.get()).get());
+    }
     unionAppearance->unionAppearance(modalAppearance.get());
     unionAppearance->unionAppearance(appearanceForParticipant(_bottomPresentationController.get()).get());
     const KSFoyerAppearance& U = *unionAppearance;
@@ -638,7 +641,9 @@ void KSFoyerViewController::_updateBackground() {
     } else {
         view->setBackgroundStyle(style);
     }
-    view->backgroundView()->setBackgroundColor(_activeAppearance->backgroundColor());
+    if (const auto& background = view->backgroundView()) {
+        background->setBackgroundColor(_activeAppearance->backgroundColor());
+    }
 }
 
 void KSFoyerViewController::_updateForegroundView() {

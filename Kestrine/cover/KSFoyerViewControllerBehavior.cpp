@@ -175,8 +175,12 @@ void KSFoyerViewController::_updateSetupBehavior() {
 }
 
 void KSFoyerViewController::_updateScrollingBehavior() {
-    const KSFoyerScrollingStrategy strategy =
-        _hasContentAboveFoyer ? KSFoyerScrollingStrategy::Default : KSFoyerScrollingStrategy::Inherit;
+    const bool slidingUp =
+        _slideUpToAppController &&
+        _currentTransitionSource == static_cast<const KSFoyerViewTransitionSource*>(_slideUpToAppController.get());
+    const KSFoyerScrollingStrategy strategy = _hasContentAboveFoyer ? KSFoyerScrollingStrategy::Default
+                                              : slidingUp           ? KSFoyerScrollingStrategy::Disabled
+                                                                    : KSFoyerScrollingStrategy::Inherit;
     if (_localBehavior->scrollingStrategy() != strategy) {
         _localBehavior->setScrollingStrategy(strategy);
     }

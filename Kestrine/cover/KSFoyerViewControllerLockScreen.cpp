@@ -493,6 +493,11 @@ bool KSFoyerViewController::canUIUnlockFromSource(int source) const {
         log.debug("[Unlock] Returning NO because unlock is disabled.");
         return false;
     }
+    if (_slideUpToAppController && _slideUpToAppController->isSliding() &&
+        _currentTransitionSource == static_cast<const KSFoyerViewTransitionSource*>(_slideUpToAppController.get())) {
+        log.debug("[Unlock] Returning NO because the slide up to app controller is sliding.");
+        return false;
+    }
     const auto answer = [&log](bool result, const char* reason) {
         if (reason) {
             log.debug("[Unlock] Returning %@ because %@.", yesOrNo(result), reason);

@@ -4,6 +4,7 @@
 #include "cover/KSFoyerView.h"
 
 #include "base/KSLog.h"
+#include "wallpaper/KSWallpaperTallydLogger.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -66,6 +67,7 @@ void KSFoyerViewController::shimraWallpaperViewPlaybackStateDidChange(KSFShimraW
             break;
         case KSFShimraWallpaperView::Playing:
             _shimraBehavior->setIdleTimerMode(KSFoyerIdleTimerMode::Disabled);
+            wallpaperTallydLogger()->incrementShimraPlayCount();
             _updateUIForPlayingImmediately(true, true);
             break;
         default:
@@ -136,4 +138,27 @@ void KSFoyerViewController::_actuallyUpdateUIForShimraPlaying(bool playing) {
     _shimraBehavior->setScrollingStrategy(playing ? KSFoyerScrollingStrategy::Disabled
                                                   : KSFoyerScrollingStrategy::Inherit);
     updateActiveBehaviorsForReason(std::string("shimraPlaying-") + (playing ? "YES" : "NO"));
+}
+
+const std::shared_ptr<KSWallpaperTallydLogger>& KSFoyerViewController::wallpaperTallydLogger() {
+    if (!_wallpaperTallydLogger) {
+        _wallpaperTallydLogger = std::make_shared<KSWallpaperTallydLogger>();
+    }
+    return _wallpaperTallydLogger;
+}
+
+void KSFoyerViewController::startHostingWallpaperOverlay(const std::shared_ptr<KSFoyerBackgroundView>& overlay) {
+    if (const auto view = foyerView()) {
+        view->setBackgroundView(overlay);
+    }
+}
+
+std::shared_ptr<KSFoyerBackgroundView> KSFoyerViewController::relinquishHostingOfWallpaperOverlay() {
+    const auto view = foyerView();
+    if (!view) {
+        return nullptr;
+    }
+    auto overlay = view->backgroundView();
+    view->setBackgroundView(nullptr);
+    return overlay;
 }

@@ -121,13 +121,19 @@ void KSFoyerViewController::transitionSourceWillBeginWithType(KSFoyerViewTransit
                        source.transitionSourceIdentifier());
     _setOrientationLockOverride(true, kIsTransitioningReason);
     if (!_currentTransitionSource) {
-        // The type goes first: the behaviour then keeps still until the end
-        // (a page set change from inside the begin would nest a transition).
         _currentTransitionSource = &source;
         const auto* object = dynamic_cast<const Object*>(&source);
         _currentTransitionSourceLifetime = object ? object->weak_from_this() : std::weak_ptr<const Object>();
-        _transitionType = type;
+        // Paging sets the type first: the behaviour then keeps still until
+        // the end (a page set change from inside the begin would nest a
+        // transition). Any other source's begin is taken into the behaviour
+        // (a slide-up holds paging off while it runs); a page set change
+        // meanwhile begins no transition of its own, as this source runs.
+        if (_isSourceForHorizontalScrolling(source)) {
+            _transitionType = type;
+        }
         updateActiveBehaviorsForReason("beginTransition-" + source.transitionSourceIdentifier());
+        _transitionType = type;
         _previousAppearance = _activeAppearance;
     }
     if (!_displayLayoutTransition) {

@@ -61,6 +61,11 @@ public:
         this, "notificationScrollForIdleTimerDisabledOffsetSlabra"};
     // The upward speed (points per second) a released slide-up must reach to open its application.
     Setting<double> appGrabberSlideUpVelocityThreshold{this, "appGrabberSlideUpVelocityThreshold"};
+    // A test switch: the cover's slide-up grabber offers a stand-in target
+    // when nothing is suggested, by pellisIconType (0 the music application,
+    // 1 an assistant hand-over, 2 a call hand-over).
+    Setting<bool> showPellisIcon{this, "showPellisIcon"};
+    Setting<std::int64_t> pellisIconType{this, "pellisIconType"};
 
     // Does not call KSUISettings's, so the object does not follow prototyping changes.
     void setDefaultValues() override {

@@ -29,6 +29,10 @@ inline constexpr std::string_view KSSDisplayLayoutElementLoginIdentifier = "com.
 // The identifier of the element that stands for the lock screen's passcode entry.
 inline constexpr std::string_view KSSDisplayLayoutElementPasscodeIdentifier = "com.orvane.Kestrine.passcode";
 
+// The identifier of the element that stands for turn-by-turn navigation shown on the lock screen.
+inline constexpr std::string_view KSSDisplayLayoutElementLockScreenNavigationIdentifier =
+    "com.orvane.Kestrine.lockscreen.navigation";
+
 // An element of a display's layout as the shell publishes it: the home
 // screen, an application, a switcher. It carries nothing beyond the host's
 // record; its own class lets clients tell the shell's elements apart.

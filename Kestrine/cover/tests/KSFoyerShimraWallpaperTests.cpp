@@ -1,10 +1,16 @@
 #include "KSFoyerLockedShellTest.h"
 
+#include "cover/KSFoyerBackgroundView.h"
 #include "cover/KSFoyerBehavior.h"
 #include "cover/KSFoyerNotificationDispatcher.h"
 #include "cover/KSFoyerView.h"
 
+#include "base/KSDefaults.h"
+#include "wallpaper/KSWallpaperTallydLogger.h"
+
 #include "kestrinefoundation/KSFShimraWallpaperView.h"
+#include "kestrinefoundation/KSLocalDefaults.h"
+#include "kestrinefoundation/KSWallpaperDefaults.h"
 #include "rearward/RWSTouchInjector.h"
 #include "toolkit/TKGestureRecognizer.h"
 #include "toolkit/TKScreen.h"
@@ -112,4 +118,32 @@ TEST_F(KSFoyerShimraWallpaperTests, ThePressNeverBeginsOverABlurredBackground) {
     RunLoop::advance(1);
     ASSERT_GT(static_cast<int>(cover->activeAppearance()->backgroundStyle()), 2);
     EXPECT_FALSE(cover->gestureRecognizerShouldBegin(recognizer));
+}
+
+TEST_F(KSFoyerShimraWallpaperTests, EachPlayIsCounted) {
+    const auto defaults = KSDefaults::localDefaults()->wallpaperDefaults();
+    const std::int64_t before = defaults->shimraWallpaperPlayCount();
+    lift(press());
+    RunLoop::advance(kPhotoDuration + 1);
+    EXPECT_EQ(defaults->shimraWallpaperPlayCount(), before + 1);
+    EXPECT_TRUE(cover->wallpaperTallydLogger());
+}
+
+TEST_F(KSFoyerShimraWallpaperTests, TheWallpaperOverlayIsLentAndGivenBack) {
+    const auto root = cover->foyerView();
+    const auto background = root->backgroundView();
+    ASSERT_TRUE(background);
+    EXPECT_EQ(cover->relinquishHostingOfWallpaperOverlay(), background);
+    EXPECT_FALSE(root->backgroundView());
+    EXPECT_FALSE(background->superview());
+    EXPECT_EQ(cover->relinquishHostingOfWallpaperOverlay(), nullptr);
+    // The cover goes on without a background of its own.
+    cover->updateActiveAppearanceForReason("test");
+    root->layoutIfNeeded();
+
+    cover->startHostingWallpaperOverlay(background);
+    EXPECT_EQ(root->backgroundView(), background);
+    ASSERT_FALSE(root->subviews().empty());
+    EXPECT_EQ(root->subviews().front(), background);
+    EXPECT_FALSE(background->isUserInteractionEnabled());
 }

@@ -1,0 +1,144 @@
+#include "cover/KSFoyerViewController.h"
+
+#include "cover/KSFoyerMainPageViewController.h"
+#include "cover/KSFoyerPluginViewController.h"
+
+#include "base/KSLog.h"
+
+#include "foundation/InternalInconsistencyException.h"
+#include "kestrinefoundation/KSFLoggingMethodProem.h"
+#include "toolkit/TKView.h"
+
+namespace {
+
+constexpr const char* kPluginAppearanceChangedReason = "PluginAppearanceChanged";
+
+using LifecycleCall = void (KSLockScreenPluginLifecycleObserver::*)(const std::shared_ptr<KSLockScreenPlugin>&);
+using Step = std::function<void(std::function<void()> done)>;
+
+void tellLifecycleObservers(const std::shared_ptr<KSLockScreenPlugin>& plugin, LifecycleCall call) {
+    plugin->enumerateLifecycleObserversUsingBlock(
+        [&](const std::shared_ptr<KSLockScreenPluginLifecycleObserver>& observer) { ((*observer).*call)(plugin); });
+}
+
+// One presentation or dismissal of plug-in content: with no style only the
+// completion runs; otherwise the observers hear `will`, the step runs in the
+// main page (style 1) or on the modal layer, and once it is done the
+// completion runs and the observers hear `did`.
+void runPluginStep(std::int64_t style, const std::shared_ptr<KSLockScreenPlugin>& plugin, LifecycleCall will,
+                   LifecycleCall did, const Step& inMainPage, const Step& onModalLayer,
+                   std::function<void()> completion) {
+    if (style == KSFoyerPluginViewController::kPresentationStyleNone) {
+        if (completion) {
+            completion();
+        }
+        return;
+    }
+    tellLifecycleObservers(plugin, will);
+    auto done = [plugin, did, completion = std::move(completion)] {
+        if (completion) {
+            completion();
+        }
+        tellLifecycleObservers(plugin, did);
+    };
+    if (style == KSFoyerPluginViewController::kPresentationStyleMainPage) {
+        inMainPage(std::move(done));
+    } else {
+        onModalLayer(std::move(done));
+    }
+}
+
+} // namespace
+
+void KSFoyerViewController::pluginManagerDisplayedPluginDidChangeFromPluginToPlugin(
+    KSLockScreenPluginManager&, const std::shared_ptr<KSLockScreenPlugin>&, const std::shared_ptr<KSLockScreenPlugin>& to) {
+    _setPluginViewController(KSFoyerPluginViewController::withLockScreenPlugin(to));
+}
+
+void KSFoyerViewController::_setPluginViewController(const std::shared_ptr<KSFoyerPluginViewController>& controller) {
+    if (controller == _pluginViewController) {
+        return;
+    }
+    if (const auto current = _pluginViewController) {
+        KSLogFoyer().debug("Dismissing plugin view controller for plugin: %@", current->plugin()->description());
+        _dismissPluginViewControllerWithStyleAnimatedCompletion(
+            current, _pluginViewControllerPresentationStyle, controller == nullptr, [current] {
+                KSLogFoyer().debug("Dismissed plugin view controller: %@.", current->description());
+            });
+    }
+    _pluginViewController = controller;
+    _pluginViewControllerPresentationStyle = controller ? controller->presentationStyle() : 0;
+    if (controller) {
+        KSLogFoyer().debug("Presenting plugin view controller for plugin: %@", controller->plugin()->description());
+        _presentPluginViewControllerWithStyleAnimatedCompletion(
+            controller, _pluginViewControllerPresentationStyle, true, [controller] {
+                KSLogFoyer().debug("Presented plugin view controller: %@.", controller->description());
+            });
+    }
+}
+
+void KSFoyerViewController::_presentPluginViewControllerWithStyleAnimatedCompletion(
+    const std::shared_ptr<KSFoyerPluginViewController>& controller, std::int64_t style, bool animated,
+    std::function<void()> completion) {
+    runPluginStep(
+        style, controller->plugin(), &KSLockScreenPluginLifecycleObserver::willPresentLockScreenPlugin,
+        &KSLockScreenPluginLifecycleObserver::didPresentLockScreenPlugin,
+        [&](std::function<void()> done) {
+            _mainPageViewController->presentContentViewControllerAnimatedCompletion(controller, animated,
+                                                                                     std::move(done));
+        },
+        [&](std::function<void()> done) {
+            _presentModalViewControllerAnimatedCompletion(controller, animated, std::move(done));
+        },
+        std::move(completion));
+}
+
+void KSFoyerViewController::_dismissPluginViewControllerWithStyleAnimatedCompletion(
+    const std::shared_ptr<KSFoyerPluginViewController>& controller, std::int64_t style, bool animated,
+    std::function<void()> completion) {
+    runPluginStep(
+        style, controller->plugin(), &KSLockScreenPluginLifecycleObserver::willDismissLockScreenPlugin,
+        &KSLockScreenPluginLifecycleObserver::didDismissLockScreenPlugin,
+        [&](std::function<void()> done) {
+            _mainPageViewController->dismissContentViewControllerAnimatedCompletion(controller, animated,
+                                                                                     std::move(done));
+        },
+        [&](std::function<void()> done) {
+            _dismissModalViewControllerAnimatedCompletion(controller, animated, std::move(done));
+        },
+        [controller, completion = std::move(completion)] {
+            controller->setPresenter(nullptr);
+            if (completion) {
+                completion();
+            }
+        });
+}
+
+void KSFoyerViewController::pluginManagerDisplayedPluginDidUpdateAppearance(KSLockScreenPluginManager&,
+                                                                          const std::shared_ptr<KSLockScreenPlugin>& plugin) {
+    KS_ASSERT(_pluginViewController, "We must have a plugin for the active one to have changed it's appearance.");
+    KS_ASSERT(plugin == _pluginViewController->plugin(),
+              "The active plugin that changed wasn't the one we knew about now.");
+    KSLogFoyer().info("Active uplugin changed it's appearance style: %@", plugin->description());
+    const std::int64_t style = _pluginViewController->presentationStyle();
+    if (style != _pluginViewControllerPresentationStyle) {
+        const auto controller = _pluginViewController;
+        const std::int64_t old = _pluginViewControllerPresentationStyle;
+        TKView::performWithoutAnimation([&] {
+            KSLogFoyer().debug("Plugin changed presentation style from %d to %d: %@", old, style,
+                               plugin->description());
+            _dismissPluginViewControllerWithStyleAnimatedCompletion(controller, old, false, nullptr);
+            _pluginViewControllerPresentationStyle = style;
+            _presentPluginViewControllerWithStyleAnimatedCompletion(controller, style, false, nullptr);
+        });
+    }
+    updateActiveAppearanceForReason(kPluginAppearanceChangedReason);
+}
+
+bool KSFoyerViewController::pluginManagerPluginHandleAction(KSLockScreenPluginManager&,
+                                                            const std::shared_ptr<KSLockScreenPlugin>& plugin,
+                                                            const std::shared_ptr<const KSLockScreenPluginAction>&) {
+    KSLogFoyer().info("%@ Refusing an action of plugin %@: no lock-screen action context is made for plugin actions",
+                      KSFLoggingMethodProem(this), plugin ? plugin->name() : std::string("(null)"));
+    return false;
+}

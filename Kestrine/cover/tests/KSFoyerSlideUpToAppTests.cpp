@@ -1,0 +1,270 @@
+#include "cover/KSFoyerComponent.h"
+#include "cover/KSFoyerMainPageContentViewController.h"
+#include "cover/KSFoyerMainPageViewController.h"
+#include "cover/KSFoyerSlideUpToAppController.h"
+#include "cover/KSFoyerView.h"
+#include "cover/tests/KSFoyerLockedShellTest.h"
+
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "legacylock/KSSlideUpAppGrabberView.h"
+#include "lock/KSUserAuthenticationController.h"
+#include "settings/KSLockScreenSettings.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
+#include "switcher/KSBestAppSuggestion.h"
+#include "testing/KSPellisTestSuggestions.h"
+#include "workspace/KSDeactivationSettings.h"
+#include "workspace/KSWorkspaceFunctions.h"
+
+#include "foundation/InternalInconsistencyException.h"
+#include "rearward/RWSTouchInjector.h"
+#include "toolkit/TKScreen.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using State = KSFoyerSlideUpToAppController::State;
+
+constexpr const char* kPasscode = "1357";
+
+std::shared_ptr<KSLockScreenSettings> lockScreenSettings() {
+    return KSPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings();
+}
+
+// The cover, locked, with the lock screen's test switch offering the music
+// application on the slide-up grabber.
+class KSFoyerSlideUpToAppTests : public KSFoyerLockedShellTest {
+protected:
+    void SetUp() override {
+        KSFoyerLockedShellTest::SetUp();
+        slideUp = cover->slideUpToAppController();
+        ASSERT_TRUE(slideUp);
+    }
+
+    void offerMusic() {
+        lockScreenSettings()->pellisIconType = 0;
+        lockScreenSettings()->showPellisIcon = true;
+        ASSERT_EQ(slideUp->_state(), State::Ready);
+    }
+
+    // The finger has moved the content up by `distance` and lets go at `velocity` (upward negative).
+    void slideAndRelease(double distance, double velocity, bool cancelled = false) {
+        slideUp->_setState(State::Sliding);
+        slideUp->_beginSlideWithYTranslation(-distance);
+        slideUp->_endSlideWithYTranslationVelocityCancelled(-distance, velocity, cancelled);
+    }
+
+    static double screenHeight() { return TKScreen::mainScreen()->bounds().size.height; }
+
+    std::shared_ptr<KSFoyerSlideUpToAppController> slideUp;
+};
+
+TEST_F(KSFoyerSlideUpToAppTests, NothingSuggestedLeavesTheSlideInactiveWithItsWindowHidden) {
+    EXPECT_EQ(slideUp->_state(), State::Inactive);
+    EXPECT_FALSE(slideUp->targetApp());
+    ASSERT_TRUE(cover->foyerView());
+    EXPECT_EQ(cover->foyerView()->slideUpToAppView(), slideUp->clippingView());
+    EXPECT_TRUE(slideUp->clippingView()->isHidden());
+    EXPECT_EQ(slideUp->participantState(), KSFoyerParticipantState::Inactive);
+}
+
+TEST_F(KSFoyerSlideUpToAppTests, TheTestSwitchChoosesTheStandInTarget) {
+    offerMusic();
+    ASSERT_TRUE(slideUp->targetApp());
+    EXPECT_EQ(slideUp->targetApp()->bundleIdentifier(), KSApplicationController::kMusicApplicationBundleIdentifier);
+    EXPECT_FALSE(slideUp->targetAppInfo());
+
+    lockScreenSettings()->pellisIconType = 2;
+    EXPECT_EQ(slideUp->_state(), State::Ready);
+    EXPECT_FALSE(slideUp->targetApp());
+    ASSERT_TRUE(slideUp->targetAppInfo());
+    EXPECT_TRUE(slideUp->targetAppInfo()->isCallPellisSuggestion());
+    EXPECT_FALSE(slideUp->targetAppInfo()->uniqueIdentifier().empty());
+
+    // Device management does not explicitly allow the assistant: its hand-over is ignored.
+    lockScreenSettings()->pellisIconType = 1;
+    EXPECT_TRUE(slideUp->targetAppInfo()->isCallPellisSuggestion());
+
+    lockScreenSettings()->showPellisIcon = false;
+    EXPECT_EQ(slideUp->_state(), State::Inactive);
+    EXPECT_TRUE(slideUp->clippingView()->isHidden());
+}
+
+TEST_F(KSFoyerSlideUpToAppTests, ASuggestionFromTheProviderWinsOverTheTestSwitch) {
+    lockScreenSettings()->showPellisIcon = true;
+    const auto messages = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.messages");
+    ASSERT_TRUE(messages);
+    class Suggestion final : public KSBestAppSuggestion {
+    public:
+        std::string bundleIdentifier() const override { return "com.orvane.messages"; }
+    };
+    const auto suggestion = std::make_shared<Suggestion>();
+    slideUp->setSuggestedAppProvider([&] { return KSFoyerSlideUpToAppController::SuggestedApp{suggestion, messages}; });
+    EXPECT_EQ(slideUp->targetApp(), messages);
+    EXPECT_EQ(slideUp->targetAppInfo(), suggestion);
+    EXPECT_EQ(slideUp->_state(), State::Ready);
+}
+
+TEST_F(KSFoyerSlideUpToAppTests, OnlyTheReleaseSpeedDecides) {
+    struct Case {
+        double velocity;
+        bool cancelled;
+        bool completes;
+    };
+    for (const Case& c : {Case{-450, false, true}, Case{-449, false, false}, Case{-3000, true, false}}) {
+        SCOPED_TRACE(testing::Message() << "velocity " << c.velocity << (c.cancelled ? " cancelled" : ""));
+        slideUp->reset();
+        lockScreenSettings()->showPellisIcon = false;
+        lockScreenSettings()->pellisIconType = 2;
+        lockScreenSettings()->showPellisIcon = true;
+        ASSERT_EQ(slideUp->_state(), State::Ready);
+        slideAndRelease(screenHeight() * 0.9, c.velocity, c.cancelled);
+        RunLoop::advance(3);
+        if (c.completes) {
+            EXPECT_EQ(slideUp->_state(), State::TransitioningToApp);
+            EXPECT_DOUBLE_EQ(slideUp->currentYOffset(), -screenHeight());
+        } else {
+            EXPECT_EQ(slideUp->_state(), State::Ready);
+            EXPECT_DOUBLE_EQ(slideUp->currentYOffset(), 0);
+            EXPECT_FALSE(slideUp->appDefaultImageView());
+            EXPECT_FALSE(cover->isTransitioning());
+        }
+    }
+}
+
+TEST_F(KSFoyerSlideUpToAppTests, WhileSlidingTheCoverGetsOutOfTheWay) {
+    offerMusic();
+    slideUp->_setState(State::Sliding);
+    slideUp->_beginSlideWithYTranslation(-100);
+    EXPECT_TRUE(cover->isTransitioning());
+    EXPECT_FALSE(cover->canUIUnlockFromSource(11));
+    EXPECT_FALSE(cover->slideControllerShouldBeginSliding(*slideUp));
+    EXPECT_FALSE(slideUp->clippingView()->isHidden());
+    const Rect clip = slideUp->clippingView()->frame();
+    EXPECT_DOUBLE_EQ(clip.size.height, 100);
+    EXPECT_DOUBLE_EQ(clip.origin.y, screenHeight() - 100);
+    const auto slideable = cover->activeAppearance()->componentForTypeIdentifier(KSFoyerComponentType::SlideableContent,
+                                                                       "(active)");
+    ASSERT_TRUE(slideable);
+    // The cover's content rises with the finger.
+    EXPECT_DOUBLE_EQ(slideable->offset().y, -100);
+    EXPECT_EQ(cover->activeBehavior()->scrollingStrategy(), KSFoyerScrollingStrategy::Disabled);
+}
+
+TEST_F(KSFoyerSlideUpToAppTests, TheApplicationFadesInOverTheFirstThreeQuarters) {
+    offerMusic();
+    slideUp->_setState(State::Sliding);
+    slideUp->_beginSlideWithYTranslation(0);
+    ASSERT_TRUE(slideUp->appDefaultImageView());
+    EXPECT_DOUBLE_EQ(slideUp->appDefaultImageView()->alpha(), 0.25);
+    slideUp->_updateSlideWithYTranslation(-screenHeight() * 0.375);
+    EXPECT_DOUBLE_EQ(slideUp->appDefaultImageView()->alpha(), 0.625);
+    slideUp->_updateSlideWithYTranslation(-screenHeight() * 0.75);
+    EXPECT_DOUBLE_EQ(slideUp->appDefaultImageView()->alpha(), 1);
+    // The content stays still on screen while the window over it grows.
+    EXPECT_DOUBLE_EQ(slideUp->appDefaultImageView()->frame().origin.y, screenHeight() * 0.75 - screenHeight());
+}
+
+TEST_F(KSFoyerSlideUpToAppTests, ATargetChangeWaitsForTheSlideDown) {
+    offerMusic();
+    const auto music = slideUp->targetApp();
+    slideUp->_setState(State::Sliding);
+    slideUp->_beginSlideWithYTranslation(-100);
+    lockScreenSettings()->pellisIconType = 2;
+    EXPECT_EQ(slideUp->targetApp(), music);
+    slideUp->_endSlideWithYTranslationVelocityCancelled(-100, 0, false);
+    RunLoop::advance(3);
+    EXPECT_FALSE(slideUp->targetApp());
+    ASSERT_TRUE(slideUp->targetAppInfo());
+    EXPECT_TRUE(slideUp->targetAppInfo()->isCallPellisSuggestion());
+}
+
+TEST_F(KSFoyerSlideUpToAppTests, AChangeTheStateMachineDoesNotAllowIsRefused) {
+    EXPECT_THROW(slideUp->_setState(State::Sliding), InternalInconsistencyException);
+    EXPECT_THROW(slideUp->_setState(State::TransitioningToApp), InternalInconsistencyException);
+    EXPECT_NO_THROW(slideUp->_setState(State::Inactive));
+    offerMusic();
+    EXPECT_THROW(slideUp->_setState(State::Passcode), InternalInconsistencyException);
+}
+
+TEST_F(KSFoyerSlideUpToAppTests, UnlockedTheApplicationLaunchesWithoutAnimation) {
+    offerMusic();
+    slideAndRelease(200, -2000);
+    // The launch waits for the content to reach the top.
+    EXPECT_FALSE(cover->boolForDeactivationSetting(kKSDeactivationSettingAlertAfterNextLaunch));
+    RunLoop::advance(0.2);
+    EXPECT_TRUE(cover->boolForDeactivationSetting(kKSDeactivationSettingAlertAfterNextLaunch));
+    EXPECT_TRUE(cover->boolForDeactivationSetting(kKSDeactivationSettingAlertDisableAnimating));
+    RunLoop::advance(5);
+    const auto front = KSWorkspaceFrontmostApplication();
+    ASSERT_TRUE(front);
+    EXPECT_EQ(front->bundleIdentifier(), KSApplicationController::kMusicApplicationBundleIdentifier);
+    EXPECT_FALSE(slideUp->isTransitioning());
+    EXPECT_FALSE(slideUp->launchAppTransaction());
+}
+
+// A person drags the grabber up from the bottom edge and flicks.
+TEST_F(KSFoyerSlideUpToAppTests, AFlickFromTheGrabberOpensTheApplication) {
+    offerMusic();
+    // The grabber takes the icon's size at the next layout.
+    RunLoop::advance(0.1);
+    const auto grabber = cover->mainPageViewController()->contentViewController()->slideUpAppGrabberView();
+    ASSERT_TRUE(grabber && grabber->window());
+    const Rect frame = grabber->convertRectToView(grabber->bounds(), nullptr);
+    const Point start{frame.midX(), frame.midY()};
+    // A quick flick: the finger is far past the grabber by the first step.
+    ASSERT_TRUE(RWSTouchInjector::sharedInstance()->swipe(start, {start.x, start.y - 400}, 0.1, 4));
+    RunLoop::advance(5);
+    const auto front = KSWorkspaceFrontmostApplication();
+    ASSERT_TRUE(front);
+    EXPECT_EQ(front->bundleIdentifier(), KSApplicationController::kMusicApplicationBundleIdentifier);
+}
+
+TEST_F(KSFoyerSlideUpToAppTests, AFlickAwayFromTheGrabberSlidesNothing) {
+    offerMusic();
+    const double w = TKScreen::mainScreen()->bounds().size.width;
+    ASSERT_TRUE(RWSTouchInjector::sharedInstance()->swipe({w / 2, screenHeight() - 200}, {w / 2, 100}, 0.15, 10));
+    RunLoop::advance(5);
+    EXPECT_EQ(slideUp->_state(), State::Ready);
+    EXPECT_TRUE(manager->isUILocked());
+}
+
+class KSFoyerSlideUpWithPasscodeTests : public KSFoyerSlideUpToAppTests {
+protected:
+    void SetUp() override {
+        KSUserAuthenticationController::sharedInstance()->setPasscode(kPasscode);
+        KSFoyerSlideUpToAppTests::SetUp();
+    }
+};
+
+TEST_F(KSFoyerSlideUpWithPasscodeTests, LockedTheUnlockIsAskedAsTheContentRises) {
+    offerMusic();
+    slideAndRelease(200, -2000);
+    // Before the animation has run.
+    EXPECT_EQ(slideUp->_state(), State::Passcode);
+    RunLoop::advance(2);
+    EXPECT_TRUE(cover->isPasscodeLockVisible());
+    shell.typePasscode(kPasscode);
+    RunLoop::advance(5);
+    const auto front = KSWorkspaceFrontmostApplication();
+    ASSERT_TRUE(front);
+    EXPECT_EQ(front->bundleIdentifier(), KSApplicationController::kMusicApplicationBundleIdentifier);
+    // The launch after the passcode was animated: the cover was not told to go without.
+    EXPECT_FALSE(cover->boolForDeactivationSetting(kKSDeactivationSettingAlertDisableAnimating));
+}
+
+TEST_F(KSFoyerSlideUpWithPasscodeTests, AResetTakesThePasscodeAwayAndRestsTheSlide) {
+    offerMusic();
+    slideAndRelease(200, -2000);
+    RunLoop::advance(2);
+    ASSERT_TRUE(cover->isPasscodeLockVisible());
+    slideUp->reset();
+    RunLoop::advance(1);
+    EXPECT_FALSE(cover->isPasscodeLockVisible());
+    EXPECT_EQ(slideUp->_state(), State::Ready);
+    EXPECT_DOUBLE_EQ(slideUp->currentYOffset(), 0);
+}
+
+} // namespace
