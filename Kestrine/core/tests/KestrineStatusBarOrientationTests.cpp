@@ -1,12 +1,18 @@
 #include "core/Kestrine.h"
 
+#include "core/KSUIPluginHost.h"
+#include "core/KSUIPluginManager.h"
 #include "core/KSUIController.h"
 #include "homescreen/KSHomeScreenWindow.h"
 #include "testsupport/KSTestShell.h"
 
 #include "dispatch/RunLoop.h"
+#include "foundation/FileManager.h"
+#include "foundation/PropertyList.h"
 #include "foundation/NotificationCenter.h"
 #include "harness/TestEnvironment.h"
+#include "kestrineuiservices/KSUIPluginController.h"
+#include "sillwork/SWPluginManager.h"
 #include "toolkit/TKInterfaceOrientationNotifications.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKStatusBar.h"
@@ -124,4 +130,46 @@ TEST_F(KestrineStatusBarOrientationTests, FaceContactFlagsChangeOnlyTheOneNamed)
     EXPECT_TRUE(application->expectsFaceContactInLandscape());
     application->setExpectsFaceContact(false);
     EXPECT_FALSE(application->expectsFaceContactInLandscape());
+}
+
+namespace {
+
+// A plug-in host that never needs to dismiss its plug-in.
+class RestoringHost final : public KSUIPluginHost {
+public:
+    void _dismissUIPluginAnimated(const std::shared_ptr<KSUIPluginController>&, bool) override {}
+};
+
+} // namespace
+
+// On a phone whose home screen never turns, a plug-in going away puts the
+// status bar and the shell back upright.
+TEST(KSUIPluginHostOrientationTests, AHiddenPluginPutsThePhoneBackUpright) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot());
+    const auto application = shell.application();
+    ASSERT_EQ(Kestrine::homeScreenRotationStyle(), 0);
+    const std::string folder = FileManager::join(TestEnvironment::home(), "PlugIns");
+    const auto plugins = SWPluginManager::mainManager();
+    plugins->setShellPluginFolder(folder);
+    plugins->setPluginFolders({folder});
+    const Value info{{"BundleIdentifier", "com.example.restoring"}, {"PrincipalClass", "KSUIPluginController"}};
+    ASSERT_EQ(PropertyList::writeFile(info, FileManager::join(FileManager::join(folder, "R.uibundle"), "Info.plist"),
+                                      PropertyList::Format::XML),
+              std::nullopt);
+    const auto host = std::make_shared<RestoringHost>();
+    const auto plugin = KSUIPluginManager::sharedInstance()->loadUIPluginNamedWithHost("R.uibundle", host);
+    ASSERT_TRUE(plugin);
+
+    plugin->setVisible(true);
+    application->_setStatusBarOrientationLogMessage(TKInterfaceOrientation::LandscapeLeft, "plug-in turned");
+    application->noteInterfaceOrientationChangedForceLogMessage(TKInterfaceOrientation::LandscapeLeft, true,
+                                                                "plug-in turned");
+    plugin->setVisible(false);
+    EXPECT_EQ(application->statusBarOrientation(), TKInterfaceOrientation::Portrait);
+    EXPECT_EQ(application->activeInterfaceOrientation(), TKInterfaceOrientation::Portrait);
+    EXPECT_TRUE(logged("Updated status bar orientation to 1 (message: 'KSUIPluginHost restore orientation')"));
+    EXPECT_FALSE(TestEnvironment::logs()
+                     .recordsContaining("(message: 'KSUIPluginHost restore orientation (not locked, no app)')")
+                     .empty());
 }
