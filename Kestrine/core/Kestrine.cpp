@@ -635,6 +635,9 @@ void Kestrine::_runStartupTransition() {
                 self->noteInterfaceOrientationChangedForceLogMessage(
                     self->_activeInterfaceOrientation, true, "Finishing our initialization of orientation at startup.");
             }
+            if (const auto ui = KSUIController::sharedInstanceIfExists()) {
+                ui->playConnectedToPowerSoundIfNecessary();
+            }
             KSLockScreenManager::sharedInstance()->_noteStartupTransitionWillBegin();
         });
         observer.addTransactionDidBeginBlock([](const std::shared_ptr<SWTransaction>&) {
