@@ -1,4 +1,5 @@
 #include "settings/KSAlertItemsSettings.h"
+#include "settings/KSAppSwitcherSettings.h"
 #include "settings/KSLegibilitySettings.h"
 #include "settings/KSLockScreenTestPluginSettings.h"
 #include "settings/KSNotificationCenterSettings.h"
@@ -156,4 +157,68 @@ TEST(KSSettingsFamilies, SmallFamiliesHaveTheirDefaultsAndRows) {
     const auto alertItems = KSAlertItemsSettings::withDefaultValues();
     EXPECT_EQ(alertItems->testItemToken(), 0);
     EXPECT_TRUE(rowTitled(*KSAlertItemsSettings::settingsControllerModule(), "Disable TD Handlers"));
+}
+
+TEST(KSAppSwitcherSettings, SimplicityBitsStylesAndTheCommitTranslation) {
+    const auto settings = KSAppSwitcherSettings::withDefaultValues();
+    for (const std::int64_t option : {1, 2, 4, 8, 16}) {
+        EXPECT_FALSE(settings->shouldSimplifyForOptions(option)) << option;
+    }
+    settings->simplicityOptions = 27;
+    for (const std::int64_t option : {1, 2, 8, 16}) {
+        EXPECT_TRUE(settings->shouldSimplifyForOptions(option)) << option;
+    }
+    EXPECT_FALSE(settings->shouldSimplifyForOptions(4)) << "27 keeps the labels";
+
+    EXPECT_FALSE(settings->usesMinimalSwitcher());
+    settings->switcherStyle = 1;
+    EXPECT_TRUE(settings->usesMinimalSwitcher());
+    settings->switcherStyle = 2;
+    EXPECT_FALSE(settings->usesMinimalSwitcher()) << "any other style is the deck";
+
+    EXPECT_EQ(settings->commitToNextAppTranslationOrDefault(), 0.8);
+    settings->commitToNextAppTranslation = 0;
+    EXPECT_EQ(settings->commitToNextAppTranslationOrDefault(), 0.8) << "0 reads as the default";
+    settings->commitToNextAppTranslation = 0.6;
+    EXPECT_EQ(settings->commitToNextAppTranslationOrDefault(), 0.6);
+}
+
+TEST(KSAppSwitcherSettings, TheModuleOffersItsChoicesAndRestoresTheSwapsSpring) {
+    const auto settings = KSAppSwitcherSettings::withDefaultValues();
+    EXPECT_TRUE(settings->useSphelGesture());
+    EXPECT_EQ(settings->deckSwitcherForegroundSaturationDeltaFactor(), 1.8);
+    EXPECT_EQ(settings->deckSwitcherBackgroundBlurRadius(), 60);
+    const auto module = KSAppSwitcherSettings::settingsControllerModule();
+    ASSERT_EQ(module->contents().size(), 10u);
+    EXPECT_EQ(module->contents()[1]->rows().size(), 20u) << "the gesture's section";
+    const auto scale = rowTitled(*module, "Next App Pop Scale");
+    ASSERT_TRUE(scale);
+    EXPECT_TRUE(scale->isShownForSettings(*settings));
+    settings->useSphelGesture = false;
+    EXPECT_FALSE(scale->isShownForSettings(*settings)) << "shown only while the gesture is on";
+    EXPECT_TRUE(module->contents()[1]->rows()[0]->isShownForSettings(*settings)) << "its switch always";
+
+    const auto style = std::dynamic_pointer_cast<KWSChoiceRow>(rowTitled(*module, "Wallpaper Style"));
+    ASSERT_TRUE(style);
+    EXPECT_EQ(style->possibleValues().size(), 31u);
+    EXPECT_FALSE(style->indexOfValue(Value(13)).has_value()) << "13 is not offered";
+    EXPECT_EQ(style->titles()[*style->indexOfValue(Value(30))], "Switcher Foreground Light (Tinted Blur)");
+    const auto simplicity = std::dynamic_pointer_cast<KWSChoiceRow>(rowTitled(*module, "Simplicity"));
+    ASSERT_TRUE(simplicity);
+    EXPECT_EQ(simplicity->titles().back(), "No Snapshots & Bars & Icons & Blurs");
+
+    auto& dosido = *settings->dosidoAnimationSettings();
+    dosido.duration = 1;
+    dosido.mass = 1;
+    dosido.animationType = KSAnimationSettings::kAnimationTypeBasic;
+    const auto restore = rowTitled(*module, "Restore Defaults");
+    ASSERT_TRUE(restore);
+    KWSettingsController controller(settings);
+    ASSERT_TRUE(restore->performSelectionInController(controller, settings));
+    EXPECT_EQ(dosido.animationType(), KSAnimationSettings::kAnimationTypeSpring);
+    EXPECT_EQ(dosido.duration(), 0.58);
+    EXPECT_EQ(dosido.mass(), 4.0);
+    EXPECT_EQ(dosido.stiffness(), 1000.0);
+    EXPECT_EQ(dosido.damping(), 500.0);
+    EXPECT_EQ(dosido.curve(), KSAnimationCurveSettings::kCurveEaseIn);
 }
