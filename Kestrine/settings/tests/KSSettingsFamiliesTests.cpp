@@ -1,5 +1,7 @@
 #include "settings/KSAlertItemsSettings.h"
 #include "settings/KSAppSwitcherSettings.h"
+#include "settings/KSFolderSettings.h"
+#include "settings/KSIconColorSettings.h"
 #include "settings/KSLegibilitySettings.h"
 #include "settings/KSLockScreenTestPluginSettings.h"
 #include "settings/KSNotificationCenterSettings.h"
@@ -221,4 +223,30 @@ TEST(KSAppSwitcherSettings, TheModuleOffersItsChoicesAndRestoresTheSwapsSpring) 
     EXPECT_EQ(dosido.stiffness(), 1000.0);
     EXPECT_EQ(dosido.damping(), 500.0);
     EXPECT_EQ(dosido.curve(), KSAnimationCurveSettings::kCurveEaseIn);
+}
+
+TEST(KSFolderAndIconColorSettings, TheirModulesAndTheFolderDefaults) {
+    const auto folders = KSFolderSettings::withDefaultValues();
+    EXPECT_FALSE(folders->allowNestedFolders());
+    EXPECT_FALSE(folders->oneColumnAtATime());
+    EXPECT_FALSE(folders->sortsIconsAlphabetically());
+    EXPECT_EQ(folders->minPinchScale(), 0.8);
+    const auto folderModule = KSFolderSettings::settingsControllerModule();
+    EXPECT_EQ(rowCount(*folderModule), 5u);
+    EXPECT_FALSE(rowTitled(*folderModule, "Restore Defaults")) << "restored only with the whole tree";
+    const auto sorting = rowTitled(*folderModule, "Ignore user order and sort alphabetically");
+    ASSERT_TRUE(sorting);
+    ASSERT_TRUE(sorting->commitEnteredValue(Value(true), folders));
+    EXPECT_TRUE(folders->sortsIconsAlphabetically());
+
+    const auto colors = KSIconColorSettings::withDefaultValues();
+    const auto colorModule = KSIconColorSettings::settingsControllerModule();
+    ASSERT_EQ(colorModule->contents().size(), 4u);
+    EXPECT_EQ(colorModule->contents()[1]->rows().size(), 6u) << "the adaptive tint";
+    colors->closeBoxesEverywhere = true;
+    const auto restore = rowTitled(*colorModule, "Restore Defaults");
+    ASSERT_TRUE(restore);
+    KWSettingsController controller(colors);
+    ASSERT_TRUE(restore->performSelectionInController(controller, colors));
+    EXPECT_FALSE(colors->closeBoxesEverywhere());
 }
