@@ -1,10 +1,12 @@
 #include "settings/KSAlertItemsSettings.h"
 #include "settings/KSAppSwitcherSettings.h"
 #include "settings/KSFolderSettings.h"
+#include "settings/KSHomeButtonSettings.h"
 #include "settings/KSIconColorSettings.h"
 #include "settings/KSLegibilitySettings.h"
 #include "settings/KSLockScreenTestPluginSettings.h"
 #include "settings/KSNotificationCenterSettings.h"
+#include "settings/KSReachabilitySettings.h"
 #include "settings/KSShimraWallpaperSettings.h"
 #include "settings/KSSoftwareUpdateSettings.h"
 #include "settings/KSTrellisSettings.h"
@@ -249,4 +251,29 @@ TEST(KSFolderAndIconColorSettings, TheirModulesAndTheFolderDefaults) {
     KWSettingsController controller(colors);
     ASSERT_TRUE(restore->performSelectionInController(controller, colors));
     EXPECT_FALSE(colors->closeBoxesEverywhere());
+}
+
+TEST(KSHomeButtonSettings, TheDoubleTapSwitchAndTheStandAloneTapTiming) {
+    const auto settings = KSHomeButtonSettings::withDefaultValues();
+    EXPECT_TRUE(settings->doubleTapOnMenuDown());
+    const auto module = KSHomeButtonSettings::settingsControllerModule();
+    EXPECT_TRUE(rowTitled(*module, "Double tap on menu down"));
+    EXPECT_TRUE(rowTitled(*module, "Restore Defaults"));
+
+    const auto timing = KSHomeButtonTimingSettings::createWithDurationDelay(0.1, 0.05);
+    EXPECT_EQ(timing->displayName(), "Duration: 0.100; Delay: 0.050");
+    EXPECT_NE(timing->description().find("; duration = 0.100, delay = 0.050>"), std::string::npos);
+    EXPECT_EQ(timing->description().rfind("<KSHomeButtonTimingSettings: ", 0), 0u);
+    EXPECT_EQ(KSHomeButtonTimingSettings::withDefaultValues()->tapDuration(), 0);
+    EXPECT_EQ(rowCount(*KSHomeButtonTimingSettings::settingsControllerModule()), 2u);
+}
+
+TEST(KSReachabilitySettings, TheModuleHasNoRestoreAndPairsEachSpringSliderWithAField) {
+    const auto module = KSReachabilitySettings::settingsControllerModule();
+    ASSERT_EQ(module->contents().size(), 4u);
+    EXPECT_EQ(module->contents()[2]->rows().size(), 8u);
+    EXPECT_FALSE(rowTitled(*module, "Restore Defaults"));
+    const auto mass = std::dynamic_pointer_cast<KWSSliderRow>(rowTitled(*module, "Mass"));
+    ASSERT_TRUE(mass);
+    EXPECT_EQ(mass->maxValue(), 100);
 }
