@@ -238,7 +238,6 @@ void KSUIController::updateBatteryState(const Value& status) {
         playConnectedToPowerSoundIfNecessary();
         KSWorkspaceLogUsageForPowerSourceChange(_isOnAC);
         center->post(kACStatusChangedNotification, nullptr, status);
-        ACPowerChanged();
     }
 
     const int percentage = batteryCapacityAsPercentage();
@@ -321,10 +320,6 @@ void KSUIController::playConnectedToPowerSoundIfNecessary() {
     }
 }
 
-void KSUIController::ACPowerChanged() {
-    _possiblyWakeForPowerStatusChangeWithUnlockSource(kPowerChangeUnlockSource);
-}
-
 void KSUIController::externalChargingAccessoriesChanged() {
     bool connected = false;
     if (const auto devices = TQBatteryDeviceController::sharedInstanceIfExists()) {
@@ -377,11 +372,14 @@ void KSUIController::_startObserving() {
         weak_from_this(), std::string(PowerSource::kDidChangeNotification), nullptr,
         [this](const Notification& notification) { updateBatteryState(notification.userInfo()); });
     const std::weak_ptr<KSUIController> weakSelf = sharedFromThis<KSUIController>();
+    // The library tells of changes on its own queue.
     TQBatteryDeviceController::sharedInstance()->addDeviceChangeHandlerWithIdentifier(
         [weakSelf](const auto&...) {
-            if (const auto self = weakSelf.lock()) {
-                self->externalChargingAccessoriesChanged();
-            }
+            DispatchQueue::main()->async([weakSelf] {
+                if (const auto self = weakSelf.lock()) {
+                    self->externalChargingAccessoriesChanged();
+                }
+            });
         },
         kChargingAccessoriesHandlerIdentifier);
     _installSystemGestures();
