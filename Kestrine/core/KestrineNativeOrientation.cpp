@@ -2,11 +2,11 @@
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertView.h"
+#include "applications/KSApplication.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "backlight/KSTransientActiveInterfaceOrientationRequester.h"
 #include "core/KSRestartManager.h"
 #include "core/KSUIController.h"
-#include "applications/KSApplication.h"
 #include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSIconListView.h"
 #include "scenes/KSLayoutState.h"
