@@ -16,7 +16,9 @@
 #include "icons/KSModelsHost.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenPreviewView.h"
+#include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
 #include "settings/KSSettingsHost.h"
+#include "statusbar/KSAmbrelController.h"
 #include "statusbar/KSMediaController.h"
 #include "statusbar/KSPlatformController.h"
 #include "switcher/KSDeckSwitcherLayout.h"
@@ -25,7 +27,10 @@
 #include "wallpaper/KSWallpaperController.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
+#include "display/DisplayAdaptationClient.h"
 #include "toolkit/TKScreen.h"
+
+#include <limits>
 
 namespace {
 
@@ -54,6 +59,30 @@ public:
 
     void setAlphaForWindow(double alpha, const std::shared_ptr<TKWindow>& window) override {
         KSWindowHidingManager::sharedInstance()->setAlphaForWindow(alpha, window);
+    }
+
+    float whitePointAdaptationStrength(std::int64_t style) override {
+        if (const auto controller = KSAmbrelController::sharedInstanceIfExists()) {
+            return controller->whitePointAdaptationStrengthForWhitePointAdaptivityStyle(style);
+        }
+        // The settings come before the display's controller at start-up, and
+        // must not make it before the display is known: the display answers.
+        return DisplayAdaptationClient::isSupported()
+                   ? DisplayAdaptationClient::sharedInstance()
+                         ->strengths()[KSAdaptationModeForWhitePointAdaptivityStyle(style)]
+                   : std::numeric_limits<float>::quiet_NaN();
+    }
+
+    void setWhitePointAdaptationStrength(float strength, std::int64_t style) override {
+        KSAmbrelController::sharedInstance()->setWhitePointAdaptationStrengthForWhitePointAdaptivityStyle(strength,
+                                                                                                        style);
+    }
+
+    // Nothing where the display cannot adapt.
+    void updateWhitePointAdaptationStrength() override {
+        if (const auto controller = KSSceneLayoutWhitePointAdaptationController::sharedInstance()) {
+            controller->updateWhitePointAdaptationStrength();
+        }
     }
 
     std::vector<std::string> testRecipeClassNames() override {

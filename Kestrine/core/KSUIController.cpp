@@ -2,16 +2,20 @@
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertItemsController.h"
+#include "alerts/KSDismissOnlyAlertItem.h"
 #include "alerts/KSLowPowerAlertItem.h"
 #include "alerts/KSModalAlertPresentationCoordinator.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "backlight/KSBacklightController.h"
 #include "backlight/KSBacklightFactor.h"
 #include "backlight/KSSoundController.h"
 #include "backlight/VolumeControl.h"
 #include "base/KSAnalytics.h"
 #include "base/KSLog.h"
+#include "core/KSBaseStartupTransition.h"
 #include "core/KSRestartManager.h"
+#include "core/KSStartupTransitionContext.h"
 #include "core/KSSheetController.h"
 #include "core/KSUILockOptions.h"
 #include "core/Kestrine.h"
@@ -25,11 +29,22 @@
 #include "homescreen/KSHomeScreenViewController.h"
 #include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSIconController.h"
+#include "icons/KSIconStrings.h"
 #include "icons/KSLeafIcon.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "power/PowerSource.h"
+#include "batterydevices/TQBatteryDeviceController.h"
+#include "batterydevices/TQBatteryDevice.h"
+#include "base/KSDefaults.h"
+#include "foundation/SystemNotificationCenter.h"
+#include "kestrinefoundation/KSLocalDefaults.h"
+#include "kestrinefoundation/KSPowerDefaults.h"
+#include "kestrineui/KSUISound.h"
+#include "kestrineui/KSUIUnlockSource.h"
+#include "rearward/RWSDisplayServices.h"
+#include "workspace/KSWorkspacePowerFunctions.h"
 #include "rearward/RWSHIDEvent.h"
 #include "statusbar/KSAppStatusBarSettings.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
@@ -46,6 +61,7 @@
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -55,6 +71,15 @@ constexpr const char* kDismissSwitcherMethod = "dismissAppSwitcherForHomeButtonP
 constexpr const char* kDoublePressDownMethod = "handleHomeButtonDoublePressDown";
 constexpr const char* kActivateSwitcherNoninteractiveEvent = "ActivateSwitcherNoninteractive";
 constexpr int kRelockLockSource = 6;
+// The unlock sources of a change of external power and of a charging accessory.
+constexpr std::int32_t kPowerChangeUnlockSource = 20;
+constexpr std::int32_t kChargingAccessoryUnlockSource = 21;
+// The shell UI library's feedback event of a connected power source.
+constexpr std::int64_t kConnectedToPowerFeedbackEventType = 1003;
+constexpr const char* kBatteryAtCriticalLevelReason = "BatteryAtCriticalLevel";
+constexpr const char* kFullyChargedNotification = "com.orvane.kestrine.fullycharged";
+constexpr const char* kPluggedInNotification = "com.orvane.kestrine.pluggedin";
+constexpr const char* kChargingAccessoriesHandlerIdentifier = "KSUIController";
 
 // Holds the flag for the time of one home-button handler, whichever way it returns.
 class HandlingHomePress {
@@ -67,6 +92,42 @@ public:
 private:
     bool& _flag;
 };
+
+// The battery as a power-source status tells it; while the power
+// preference "hideACPower" is set, never on external power nor charging.
+struct BatteryReading {
+    float capacity = 0;
+    bool onAC = false;
+    bool fullyCharged = false;
+    bool charging = false;
+    bool chargeIncapable = false;
+    bool unsupportedCharger = false;
+};
+
+BatteryReading readBattery(const Value& status) {
+    const bool hideACPower = KSDefaults::localDefaults()->powerDefaults()->hideACPower();
+    BatteryReading reading;
+    const auto current = static_cast<float>(status["CurrentCapacity"].integerValue());
+    const auto maximum = static_cast<float>(status["MaxCapacity"].integerValue());
+    // Zero over zero, and any charge over no maximum, read as full.
+    float fraction = maximum == 0 && current >= 0 ? 1.0F : current / maximum;
+    if (std::isnan(fraction)) {
+        fraction = 1.0F;
+    }
+    reading.capacity = std::clamp(fraction, 0.0F, 1.0F);
+    const bool externalConnected = status["ExternalConnected"].boolValue();
+    const bool chargeCapable = status["ExternalChargeCapable"].boolValue();
+    reading.onAC = !hideACPower && externalConnected;
+    reading.fullyCharged = status["FullyCharged"].boolValue() || reading.capacity > 0.999F;
+    reading.charging = !hideACPower && !reading.fullyCharged && status["IsCharging"].boolValue();
+    // The platform's unsupported-operation code, as the adapter reports it.
+    constexpr auto kUnsupportedOperation = static_cast<std::int32_t>(0xE00002C7U);
+    reading.unsupportedCharger = !externalConnected && !chargeCapable &&
+                                 static_cast<std::int32_t>(status["AdapterInfo"].integerValue()) ==
+                                     kUnsupportedOperation;
+    reading.chargeIncapable = reading.onAC && !chargeCapable;
+    return reading;
+}
 
 bool uiIsLockedOrLockedOut() {
     const auto lockManager = KSLockScreenManager::sharedInstanceIfExists();
@@ -123,10 +184,175 @@ KSUIController::~KSUIController() {
 }
 
 void KSUIController::setIsConnectedToUnsupportedChargingAccessory(bool connected) {
-    if (connected == _connectedToUnsupportedChargingAccessory)
+    if (connected == _isConnectedToUnsupportedChargingAccessory) {
         return;
-    _connectedToUnsupportedChargingAccessory = connected;
+    }
+    _isConnectedToUnsupportedChargingAccessory = connected;
+    if (connected && KSWorkspaceIsSystemBootComplete()) {
+        const auto lockManager = KSLockScreenManager::sharedInstanceIfExists();
+        if (lockManager && lockManager->isUILocked()) {
+            Value::Dictionary options;
+            options[kKSUIUnlockOptionsTurnOnScreenFirstKey] = Value(true);
+            lockManager->unlockUIFromSourceWithOptions(kPowerChangeUnlockSource, Value(std::move(options)));
+        } else {
+            KSBacklightController::sharedInstance()->resetIdleTimerAndUndimForSource(
+                KSUIConvertUnlockSourceToBacklightChangeSource(kPowerChangeUnlockSource));
+            _unsupportedChargerAlert = std::make_shared<KSDismissOnlyAlertItem>(
+                KSIconLocalizedString("UNSUPPORTED_CHARGING_ACCESSORY"), std::nullopt);
+            KSAlertItemsController::sharedInstance()->activateAlertItem(_unsupportedChargerAlert);
+        }
+    } else if (!connected && _unsupportedChargerAlert) {
+        KSAlertItemsController::sharedInstance()->deactivateAlertItem(std::exchange(_unsupportedChargerAlert, nullptr));
+    }
     NotificationCenter::defaultCenter()->post(kUnsupportedChargingAccessoryStatusChangedNotification);
+}
+
+int KSUIController::batteryCapacityAsPercentage() const {
+    return std::min(100, static_cast<int>(std::ceil(_batteryCapacity * 100.0F)));
+}
+
+bool KSUIController::_readBatteryStatus(const Value& status) {
+    const BatteryReading reading = readBattery(status);
+    _batteryCapacity = reading.capacity;
+    _isOnAC = reading.onAC;
+    _isFullyCharged = reading.fullyCharged;
+    _isBatteryCharging = reading.charging;
+    _isConnectedToChargeIncapablePowerSource = reading.chargeIncapable;
+    return reading.unsupportedCharger;
+}
+
+void KSUIController::updateBatteryState(const Value& status) {
+    KS_ASSERT_MAIN_THREAD();
+    const bool wasOnAC = _isOnAC;
+    const bool wasCharging = _isBatteryCharging;
+    const bool wasChargeIncapable = _isConnectedToChargeIncapablePowerSource;
+    const bool unsupportedCharger = _readBatteryStatus(status);
+    if (!RWSDisplayServicesDisplayIsTethered()) {
+        setIsConnectedToUnsupportedChargingAccessory(unsupportedCharger);
+    }
+    const auto center = NotificationCenter::defaultCenter();
+    if (_isConnectedToChargeIncapablePowerSource != wasChargeIncapable) {
+        center->post(kBatteryNotChargingStatusChangedNotification);
+    }
+    if (_isOnAC != wasOnAC) {
+        playConnectedToPowerSoundIfNecessary();
+        KSWorkspaceLogUsageForPowerSourceChange(_isOnAC);
+        center->post(kACStatusChangedNotification, nullptr, status);
+    }
+
+    const int percentage = batteryCapacityAsPercentage();
+    if (status["AtCriticalLevel"].boolValue()) {
+        const auto application = KSApp();
+        const auto restartManager = application ? application->restartManager() : nullptr;
+        if (_isOnAC) {
+            KSLogCommon().error("Restarting immediately due to kIOPMPSAtCriticalLevelKey battery notification");
+            if (restartManager) {
+                restartManager->rebootForReason(kBatteryAtCriticalLevelReason);
+            }
+        } else {
+            KSLogCommon().error("Shutting down immediately due to kIOPMPSAtCriticalLevelKey battery notification");
+            if (restartManager) {
+                restartManager->shutdownForReason(kBatteryAtCriticalLevelReason);
+            }
+        }
+    } else if (!status["CapacityEstimated"].boolValue()) {
+        KSLowPowerAlertItem::setBatteryLevel(static_cast<std::uint32_t>(percentage));
+    }
+
+    const bool poweredNow = _isOnAC || _isBatteryCharging;
+    const bool poweredBefore = wasOnAC || wasCharging;
+    const auto systemCenter = SystemNotificationCenter::sharedInstance();
+    static int fullyChargedToken = 0;
+    static int pluggedInToken = 0;
+    if (!systemCenter->isValidToken(fullyChargedToken)) {
+        fullyChargedToken = systemCenter->registerCheck(kFullyChargedNotification);
+    }
+    if (!systemCenter->isValidToken(pluggedInToken)) {
+        pluggedInToken = systemCenter->registerCheck(kPluggedInNotification);
+    }
+    std::uint64_t fullyCharged = 0;
+    if (percentage >= 90) {
+        fullyCharged = 1;
+        if (poweredNow) {
+            KSWorkspaceResetUsageAfterCharge();
+        } else if (poweredBefore) {
+            _batteryLoggingStartCapacity = percentage;
+            KSWorkspaceResetUsageAfterCharge();
+            KSWorkspaceStartUsageClocks();
+        } else {
+            KSWorkspaceStartUsageClocks();
+        }
+    } else {
+        KSWorkspaceStartUsageClocks();
+        if (poweredNow && !poweredBefore) {
+            KSWorkspaceSetHasChargedPartially(true);
+        }
+    }
+    if (systemCenter->isValidToken(fullyChargedToken)) {
+        systemCenter->setState(fullyChargedToken, fullyCharged);
+    }
+    systemCenter->post(kFullyChargedNotification);
+    if (systemCenter->isValidToken(pluggedInToken)) {
+        systemCenter->setState(pluggedInToken, _isOnAC ? 1 : (_isBatteryCharging ? 1 : 0));
+        if (poweredNow != poweredBefore) {
+            systemCenter->post(kPluggedInNotification);
+        }
+    }
+
+    const auto powerDefaults = KSDefaults::localDefaults()->powerDefaults();
+    const std::int64_t lowBatteryLevel = powerDefaults->lowBatteryLevel();
+    if (!_isOnAC && !_isBatteryCharging && lowBatteryLevel >= 1 && lowBatteryLevel == percentage) {
+        KSWorkspaceSaveUsageDefaults();
+    }
+}
+
+void KSUIController::playConnectedToPowerSoundIfNecessary() {
+    const auto application = KSApp();
+    const auto restartManager = application ? application->restartManager() : nullptr;
+    const auto transition = restartManager ? restartManager->startupTransition() : nullptr;
+    const auto context = transition ? transition->context() : nullptr;
+    if (context && (context->overlay() || context->isDark())) {
+        return;
+    }
+    if (restartManager && _isOnAC) {
+        KSSoundController::sharedInstance()->playSoundWithDefaultEnvironment(
+            KSUISound::soundWithFeedbackEventType(kConnectedToPowerFeedbackEventType));
+    }
+}
+
+void KSUIController::externalChargingAccessoriesChanged() {
+    bool connected = false;
+    if (const auto devices = TQBatteryDeviceController::sharedInstanceIfExists()) {
+        for (const auto& device : devices->connectedDevices()) {
+            if (!device->isInternal() && device->isPowerSource()) {
+                connected = true;
+                break;
+            }
+        }
+    }
+    if (connected == _isConnectedToExternalChargingAccessory) {
+        return;
+    }
+    _isConnectedToExternalChargingAccessory = connected;
+    NotificationCenter::defaultCenter()->post(kExternalChargeAccessoryConnectedStatusChangedNotification);
+    _possiblyWakeForPowerStatusChangeWithUnlockSource(kChargingAccessoryUnlockSource);
+}
+
+void KSUIController::_possiblyWakeForPowerStatusChangeWithUnlockSource(std::int32_t source) {
+    const auto application = KSApp();
+    if (application && application->caseIsEnabledAndLatched()) {
+        return;
+    }
+    const auto lockManager = KSLockScreenManager::sharedInstanceIfExists();
+    if (lockManager && lockManager->isUILocked()) {
+        Value::Dictionary options;
+        options[kKSUIUnlockOptionsTurnOnScreenFirstKey] = Value(true);
+        options[kKSUIUnlockOptionsStartFadeInAnimation] = Value(true);
+        lockManager->unlockUIFromSourceWithOptions(source, Value(std::move(options)));
+        return;
+    }
+    KSBacklightController::sharedInstance()->resetIdleTimerAndUndimForSource(
+        KSUIConvertUnlockSourceToBacklightChangeSource(source));
 }
 
 void KSUIController::_startObserving() {
@@ -139,33 +365,30 @@ void KSUIController::_startObserving() {
     _updateLegibility();
     KSFolderTitleTextField::warmupIfNecessary();
     KSFolderBackgroundView::warmupIfNecessary();
-    _connectedToExternalPower = isConnectedToExternalChargingSource();
+    // The battery as it is at start-up, taken without announcing it, then
+    // every status the power source posts.
+    _readBatteryStatus(PowerSource::current()->status());
     NotificationCenter::defaultCenter()->addObserver(
         weak_from_this(), std::string(PowerSource::kDidChangeNotification), nullptr,
-        [this](const Notification&) {
-            const bool connected = isConnectedToExternalChargingSource();
-            if (connected != _connectedToExternalPower) {
-                _connectedToExternalPower = connected;
-                NotificationCenter::defaultCenter()->post(kACStatusChangedNotification);
-            }
-            KSLowPowerAlertItem::setBatteryLevel(
-                static_cast<std::uint32_t>(PowerSource::current()->state().batteryLevel));
-        });
+        [this](const Notification& notification) { updateBatteryState(notification.userInfo()); });
+    const std::weak_ptr<KSUIController> weakSelf = sharedFromThis<KSUIController>();
+    // The library tells of changes on its own queue.
+    TQBatteryDeviceController::sharedInstance()->addDeviceChangeHandlerWithIdentifier(
+        [weakSelf](const auto&...) {
+            DispatchQueue::main()->async([weakSelf] {
+                if (const auto self = weakSelf.lock()) {
+                    self->externalChargingAccessoriesChanged();
+                }
+            });
+        },
+        kChargingAccessoriesHandlerIdentifier);
     _installSystemGestures();
-}
-
-float KSUIController::batteryCapacity() const {
-    return static_cast<float>(PowerSource::current()->state().batteryLevel) /
-           PowerSource::kMaximumBatteryLevel;
 }
 
 bool KSUIController::supportsDetailedBatteryCapacity() const {
     return DeviceInfo::capabilityAnswer("gas-gauge-battery").boolValue();
 }
 
-bool KSUIController::isConnectedToExternalChargingSource() const {
-    return PowerSource::current()->state().externalPowerConnected;
-}
 
 // --- Content
 

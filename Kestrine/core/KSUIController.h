@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Object.h"
+#include "foundation/Value.h"
 #include "graphics/AffineTransform.h"
 #include "graphics/InterfaceOrientation.h"
 #include "hardware/KSSystemGestureRecognizerDelegate.h"
@@ -9,12 +10,14 @@
 #include "sillwork/SWTransactionObserver.h"
 #include "wallpaper/KSWallpaperObserver.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
+class KSAlertItem;
 class KSAppStatusBarSettingsAssertion;
 class KSFakeStatusBarView;
 struct KSAppStatusBarTransitionInfo;
@@ -55,6 +58,13 @@ public:
     // Posted in process (no object) when an unsupported charger is connected or taken away.
     static constexpr const char* kUnsupportedChargingAccessoryStatusChangedNotification =
         "KSUIUnsupportedChargingAccessoryStatusChangedNotification";
+    // Posted in process (no object) when a power source that cannot charge
+    // the battery is connected or taken away.
+    static constexpr const char* kBatteryNotChargingStatusChangedNotification =
+        "KSUIBatteryNotChargingStatusChangedNotification";
+    // Posted in process (no object) when a charging accessory is connected or taken away.
+    static constexpr const char* kExternalChargeAccessoryConnectedStatusChangedNotification =
+        "KSUIExternalChargeAccessoryConnectedStatusChangedNotification";
 
     static std::shared_ptr<KSUIController> sharedInstance();
     static std::shared_ptr<KSUIController> sharedInstanceIfExists();
@@ -74,19 +84,44 @@ public:
     bool allowsIconRotation() const;
 
     // --- Power
-    // Whether the device is on external power (a charging accessory would
-    // count too; the device has no such accessories).
-    bool isConnectedToExternalChargingSource() const;
-    // The battery's charge, 0 to 1.
-    float batteryCapacity() const;
-    // Whether the device is on external power.
-    bool isOnAC() const { return _connectedToExternalPower; }
-    bool isConnectedToUnsupportedChargingAccessory() const { return _connectedToUnsupportedChargingAccessory; }
-    // Announces each change.
+    // A power-source status ("CurrentCapacity", "MaxCapacity", "Voltage",
+    // "ExternalConnected", "FullyCharged", "IsCharging",
+    // "ExternalChargeCapable", "AdapterInfo", "CapacityEstimated",
+    // "AtCriticalLevel"; a missing key reads as 0 or NO): the battery's state
+    // is taken from it and each change announced; the critical level shuts
+    // the device down (on battery) or reboots it (on external power) at once.
+    // While the power preference "hideACPower" is set the device is never on
+    // external power nor charging.
+    void updateBatteryState(const Value& status);
+    // The connect sound, on external power, unless the start-up transition
+    // runs over an overlay or for a dark boot.
+    void playConnectedToPowerSoundIfNecessary();
+    // The battery's charge, 0 to 1, as of the last status.
+    float batteryCapacity() const { return _batteryCapacity; }
+    // The charge in percent, rounded up, at most 100.
+    int batteryCapacityAsPercentage() const;
+    bool isBatteryCharging() const { return _isBatteryCharging; }
+    bool isFullyCharged() const { return _isFullyCharged; }
+    bool isOnAC() const { return _isOnAC; }
+    bool isConnectedToChargeIncapablePowerSource() const { return _isConnectedToChargeIncapablePowerSource; }
+    // On external power, or a charging accessory is connected.
+    bool isConnectedToExternalChargingSource() const { return _isOnAC || _isConnectedToExternalChargingAccessory; }
+    bool isConnectedToUnsupportedChargingAccessory() const { return _isConnectedToUnsupportedChargingAccessory; }
+    // Announces each change; a newly seen one after boot wakes the screen
+    // and, unless the UI is locked, raises the unsupported-charger alert.
     void setIsConnectedToUnsupportedChargingAccessory(bool connected);
     // The battery's gauge reports the charge to the percent (the device
     // capability "gas-gauge-battery").
     bool supportsDetailedBatteryCapacity() const;
+    // The battery devices changed: whether one is an outside power source.
+    void externalChargingAccessoriesChanged();
+    // Unless a latched cover holds the screen off: a locked UI is asked to
+    // unlock (turning the screen on first), else the idle timer restarts.
+    void _possiblyWakeForPowerStatusChangeWithUnlockSource(std::int32_t source);
+    // The device has no headset dock.
+    bool isHeadsetDocked() const { return false; }
+    bool isHeadsetBatteryCharging() const { return false; }
+    std::uint8_t headsetBatteryCapacity() const { return 0; }
 
     // --- Content
     // Under a locked UI or a lock-out the UI is locked again instead (source
@@ -267,6 +302,9 @@ public:
 
 private:
     void _startObserving();
+    // Takes the battery's fields from a power-source status; answers whether
+    // it reports an unsupported charger.
+    bool _readBatteryStatus(const Value& status);
     void _installSystemGestures();
     void _handleScrunchGesture(TKGestureRecognizer& recognizer);
     void _scrunchGestureBegan();
@@ -284,8 +322,15 @@ private:
     std::shared_ptr<VolumeControl> _volumeHandler;
     std::map<std::string, int> _contentRequiringReasons;
     bool _wasTornDownWhenBeganRequiring = false;
-    bool _connectedToExternalPower = false;
-    bool _connectedToUnsupportedChargingAccessory = false;
+    float _batteryCapacity = 0;
+    bool _isOnAC = false;
+    bool _isBatteryCharging = false;
+    bool _isFullyCharged = false;
+    bool _isConnectedToChargeIncapablePowerSource = false;
+    bool _isConnectedToExternalChargingAccessory = false;
+    bool _isConnectedToUnsupportedChargingAccessory = false;
+    int _batteryLoggingStartCapacity = 0;
+    std::shared_ptr<KSAlertItem> _unsupportedChargerAlert;
     std::shared_ptr<KSScrunchSystemGestureRecognizer> _scrunchSystemGestureRecognizer;
     std::shared_ptr<KSSwitcherSlideUpSystemGestureRecognizer> _switcherSlideUpGestureRecognizer;
     std::shared_ptr<KSScrunchAppsSystemGestureWorkspaceTransaction> _scrunchAppsTransaction;

@@ -3,8 +3,8 @@
 #include "applications/KSApplication.h"
 #include "base/KSDefaults.h"
 #include "core/Kestrine.h"
-#include "homescreen/KSIconListView.h"
 #include "lock/KSLockScreenManager.h"
+#include "workspace/KSStateSettings.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -293,7 +293,11 @@ void KSUIPluginHost::_restoreOrientation() {
     if (!application) {
         return;
     }
-    const bool rotates = KSIconListView::homeScreenRotationStyle() != 0;
+    const bool rotates = Kestrine::homeScreenRotationStyle() != 0;
+    if (!rotates) {
+        application->_setStatusBarOrientationLogMessage(TKInterfaceOrientation::Portrait,
+                                                        "KSUIPluginHost restore orientation");
+    }
     const auto lockManager = KSLockScreenManager::sharedInstanceIfExists();
     const bool uiLocked = lockManager && lockManager->isUILocked();
     if (uiLocked) {
@@ -312,13 +316,18 @@ void KSUIPluginHost::_restoreOrientation() {
         }
         return;
     }
-    const auto orientation = static_cast<TKInterfaceOrientation>(front->currentInterfaceOrientation());
+    // The application's status bar says how it is turned.
+    auto orientation =
+        static_cast<TKInterfaceOrientation>(front->flagForStateSetting(kKSStateSettingStatusBarOrientation));
+    if (!isOrientation(orientation)) {
+        orientation = static_cast<TKInterfaceOrientation>(front->currentInterfaceOrientation());
+    }
     if (!isOrientation(orientation)) {
         return;
     }
     constexpr const char* message = "KSUIPluginHost restore orientation (not locked, has app)";
     if (rotates) {
-        application->updateNativeOrientationWithLogMessage(message);
+        application->updateNativeOrientationWithOrientationLogMessage(orientation, message);
     }
     application->noteInterfaceOrientationChangedForceLogMessage(orientation, true, message);
 }

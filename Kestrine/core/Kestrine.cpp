@@ -65,6 +65,7 @@
 #include "multitasking/KSPIPController.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSEventObserverRegistry.h"
+#include "hardware/KSReachabilityManager.h"
 #include "lock/KSLockScreenManager.h"
 #include "switcher/KSMainSwitcherViewController.h"
 #include "lock/KSLockScreenUnlockRequest.h"
@@ -436,6 +437,13 @@ Kestrine::Kestrine() {
             "properly.");
     }
     _activeInterfaceOrientation = scene->settings()->interfaceOrientation();
+    // The status bar turns with the windows it follows.
+    TKWindow::_setInterfaceRotationHandler(
+        [](TKWindow& window, TKInterfaceOrientation orientation, TimeInterval duration) {
+            if (const auto self = KSApp()) {
+                self->noteWindowDidRotateToOrientationDuration(window, orientation, duration);
+            }
+        });
     _synchronizeCloudCriticalDataOperation = std::make_shared<KSSynchronizeCloudCriticalDataOperation>();
     _synchronizeCloudCriticalDataOperation->startSynchronize();
 }
@@ -627,6 +635,9 @@ void Kestrine::_runStartupTransition() {
                 self->noteInterfaceOrientationChangedForceLogMessage(
                     self->_activeInterfaceOrientation, true, "Finishing our initialization of orientation at startup.");
             }
+            if (const auto ui = KSUIController::sharedInstanceIfExists()) {
+                ui->playConnectedToPowerSoundIfNecessary();
+            }
             KSLockScreenManager::sharedInstance()->_noteStartupTransitionWillBegin();
         });
         observer.addTransactionDidBeginBlock([](const std::shared_ptr<SWTransaction>&) {
@@ -731,6 +742,7 @@ void Kestrine::_runDeferredItemsBlock() {
 }
 
 void Kestrine::_startupTransitionDidComplete() {
+    _deliverPendingDeviceOrientationChangeEvent();
     const auto alertItemsController = KSAlertItemsController::sharedInstance();
     WKWorkspaceEventQueue::sharedInstance()->executeOrAppendEvent(SWEventQueueEvent::eventWithNameHandler(
         std::string(kUnpendStartupAlertItemsEventName), [alertItemsController] {
@@ -901,12 +913,16 @@ void Kestrine::noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForc
         sheets->sendStatusBarOrientationWillChangeToSheetsDuration(orientation, duration);
     }
     const TKInterfaceOrientation oldOrientation = std::exchange(_activeInterfaceOrientation, orientation);
+    RWSDisplayServicesUpdateTetheredDisplayOrientationIfNecessary(orientation);
     if (updateMirroredDisplays) {
         updateMirroredDisplayOrientationWithLogMessage("active interface orientation changed");
     }
     KSSetDeviceInterfaceOrientation(orientation);
     if (!force && KSWorkspaceIsSystemBootComplete()) {
         KSBacklightController::sharedInstance()->resetIdleTimerAndUndimForSource(KSBacklightChangeSourceProgrammatic);
+    }
+    if (const auto reachability = KSReachabilityManager::sharedInstanceIfExists()) {
+        reachability->deactivateReachabilityModeForObserver(nullptr);
     }
     for (const auto& observer : observers) {
         observer->activeInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation(
@@ -1007,6 +1023,7 @@ void Kestrine::frontDisplayDidChange(const std::shared_ptr<Object>& display) {
     if (backlight->screenIsOn()) {
         backlight->resetIdleTimerAndUndimForSource(KSBacklightChangeSourceProgrammatic);
     }
+    updateOrientationDetectionSettings();
     KSSheetController::sharedInstance()->dismissAllSheets();
     noteSubstantialTransitionOccured();
     NotificationCenter::defaultCenter()->post(std::string(kFrontmostDisplayChangedNotification), nullptr,

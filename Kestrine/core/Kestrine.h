@@ -35,8 +35,11 @@ class KSCardItemsController;
 class Notification;
 class TKStatusBarWindow;
 class TKEvent;
+class TKWindow;
+class WKSDisplay;
 enum class KSWorkspaceURLLookupResult : std::int32_t;
 class KSActivationSettings;
+class KSAlertView;
 class KSApplication;
 class KSCombinationHardwareButton;
 class KSHomeHardwareButton;
@@ -160,15 +163,67 @@ public:
     // is used up and goes no further.
     bool handleKeyUIEvent(const TKKeyEvent& event) override;
 
-    // The top transient orientation when one is pushed, else the shell's own.
+    // The top transient orientation when one is pushed, else the orientation
+    // of an active alert's window (one that hosts no application) when it has
+    // one, else the shell's own.
     TKInterfaceOrientation activeInterfaceOrientation() const;
     TKInterfaceOrientation activeInterfaceOrientationWithoutConsideringAlerts() const {
         return _activeInterfaceOrientation;
     }
+    // The orientation alerts show in: the front application's while the main
+    // display has applications in front, else the shell's interface's.
+    TKInterfaceOrientation alertInterfaceOrientation() const;
+    // The main display's layout orientation: a UI plug-in's override, else
+    // the shell's active orientation.
+    TKInterfaceOrientation _frontMostAppOrientation() const;
     // Replaces any entry of the same reason; the last pushed entry wins.
     void pushTransientActiveInterfaceOrientationForReason(TKInterfaceOrientation orientation,
                                                           const std::string& reason);
     void popTransientActiveInterfaceOrientationForReason(const std::string& reason);
+    void _removeTransientActiveInterfaceOrientationOverrideForReason(const std::string& reason) {
+        popTransientActiveInterfaceOrientationForReason(reason);
+    }
+    // Upside-down portrait only on a tablet.
+    static bool supportsPortraitUpsideDownOrientation();
+    // How the home screen turns: 0 never (small phones), 1 the tablet's,
+    // 2 a tall phone's.
+    static int homeScreenRotationStyle();
+    static bool homeScreenRotationStyleWantsViewkitRotation() {
+        const int style = homeScreenRotationStyle();
+        return style == 1 || style == 2;
+    }
+    static bool homeScreenSupportsRotation() { return homeScreenRotationStyle() != 0; }
+    // Whether the status bar turns with `window` as it rotates: only with
+    // the home screen's window.
+    bool _statusBarOrientationFollowsWindow(const TKWindow& window) const;
+    // The window turned its interface to `orientation` over `duration`
+    // seconds: a window the status bar follows takes it along (animated
+    // when `duration` > 0).
+    void noteWindowDidRotateToOrientationDuration(const TKWindow& window, TKInterfaceOrientation orientation,
+                                                  double duration);
+    // Turns the status bar (the platform's, in its window) to `orientation`,
+    // logged with the message; the animated form turns it over the status
+    // bar's default animation. What is shown in landscape (an application
+    // turned so, the home screen) calls it to get a status bar along its top.
+    void _setStatusBarOrientationLogMessage(TKInterfaceOrientation orientation, const std::string& logMessage) {
+        _setStatusBarOrientationAnimatedLogMessage(orientation, false, logMessage);
+    }
+    void _setStatusBarOrientationAnimatedLogMessage(TKInterfaceOrientation orientation, bool animated,
+                                                    const std::string& logMessage);
+    TKInterfaceOrientation statusBarOrientation() const;
+    // The device orientation the toolkit holds; an unchanged one is only logged.
+    void _setDeviceOrientationAnimatedLogMessage(TKInterfaceOrientation orientation, bool animated,
+                                                 const std::string& logMessage);
+    TKInterfaceOrientation deviceOrientation() const { return _deviceOrientation; }
+    bool expectsFaceContact() const { return _expectsFaceContact; }
+    bool expectsFaceContactInLandscape() const { return _expectsFaceContact && _expectsFaceContactInLandscape; }
+    void setExpectsFaceContact(bool expects) { setExpectsFaceContactInLandscape(expects, false); }
+    // Only a change of the flag it names (the landscape one when
+    // `inLandscape`) is stored.
+    void setExpectsFaceContactInLandscape(bool expects, bool inLandscape);
+    // The shell keeps no default orientation of its own to override.
+    void _overrideDefaultInterfaceOrientationWithOrientation(TKInterfaceOrientation) {}
+    void _removeDefaultInterfaceOrientatationOverride() {}
     // Accessibility's hooks around application animations: told as an
     // activation or deactivation animation begins, they do nothing, and they
     // ask for no extra delay before a deactivation.
@@ -206,19 +261,75 @@ public:
         noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForceLogMessage(orientation, 0, true, force,
                                                                                      logMessage);
     }
+    void noteInterfaceOrientationChangedLogMessage(TKInterfaceOrientation orientation, const std::string& logMessage) {
+        noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForceLogMessage(orientation, 0, true, false,
+                                                                                     logMessage);
+    }
+    void noteInterfaceOrientationChangedDurationLogMessage(TKInterfaceOrientation orientation, double duration,
+                                                           const std::string& logMessage) {
+        noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForceLogMessage(orientation, duration, true,
+                                                                                     false, logMessage);
+    }
+    void noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysLogMessage(TKInterfaceOrientation orientation,
+                                                                                 double duration,
+                                                                                 bool updateMirroredDisplays,
+                                                                                 const std::string& logMessage) {
+        noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForceLogMessage(
+            orientation, duration, updateMirroredDisplays, false, logMessage);
+    }
+    // An alert view turns: while its alert is the active one, observers and
+    // the platform hear the turn, but the shell's own orientation stays.
+    void noteAlertViewWillChangeInterfaceOrientationDuration(const std::shared_ptr<KSAlertView>& alertView,
+                                                             TKInterfaceOrientation orientation, double duration);
     void updateMirroredDisplayOrientationWithLogMessage(const std::string& logMessage);
     // The interface orientation the device is held in: portrait during setup
     // on a rotating phone, the user's rotation lock, else the last upright
     // device orientation (portrait, or the active orientation when the home
     // screen rotates, before there is one); upside down only on a tablet.
     TKInterfaceOrientation interfaceOrientationForCurrentDeviceOrientation() const;
-    // Turns the shell to interfaceOrientationForCurrentDeviceOrientation
-    // (unforced), the mirrored displays with it.
-    void updateNativeOrientationWithLogMessage(const std::string& logMessage);
+    // Turns the shell (unforced, at once) to `orientation`, the mirrored
+    // displays with it when asked, then posts
+    // TKApplicationActiveInterfaceOrientationDidChangeNotification.
+    void _updateNativeOrientationWithOrientationUpdateMirroredDisplaysAnimatedLogMessage(
+        TKInterfaceOrientation orientation, bool updateMirroredDisplays, bool animated,
+        const std::string& logMessage);
+    // The same for the orientation the device is held in.
+    void updateNativeOrientationWithLogMessage(const std::string& logMessage) {
+        _updateNativeOrientationWithOrientationUpdateMirroredDisplaysAnimatedLogMessage(
+            interfaceOrientationForCurrentDeviceOrientation(), true, false, logMessage);
+    }
+    void updateNativeOrientationAnimatedLogMessage(bool animated, const std::string& logMessage) {
+        _updateNativeOrientationWithOrientationUpdateMirroredDisplaysAnimatedLogMessage(
+            interfaceOrientationForCurrentDeviceOrientation(), true, animated, logMessage);
+    }
+    void updateNativeOrientationAndMirroredDisplaysLogMessage(bool updateMirroredDisplays,
+                                                              const std::string& logMessage) {
+        _updateNativeOrientationWithOrientationUpdateMirroredDisplaysAnimatedLogMessage(
+            interfaceOrientationForCurrentDeviceOrientation(), updateMirroredDisplays, false, logMessage);
+    }
+    void updateNativeOrientationWithOrientationLogMessage(TKInterfaceOrientation orientation,
+                                                          const std::string& logMessage) {
+        _updateNativeOrientationWithOrientationUpdateMirroredDisplaysAnimatedLogMessage(orientation, true, false,
+                                                                                      logMessage);
+    }
+    // Posts TKApplicationActiveInterfaceOrientationDidChangeNotification with
+    // the application as object and the flag under
+    // TKApplicationRotateAnimatedUserInfoKey.
+    void _postActiveInterfaceOrientationChangedNotificationAnimated(bool animated);
     // The device turned: on the workspace's event queue, unless the rotation
     // lock holds another orientation or a later turn is already queued, the
     // shell turns to the orientation for the device.
+    // While the start-up transition runs the event is held instead (the
+    // latest one), for the start-up sequence to deliver when it ends.
     void _handleDeviceOrientationChangedEvent(const std::shared_ptr<const RWSDeviceOrientationEvent>& event) override;
+    const std::shared_ptr<const RWSDeviceOrientationEvent>&
+    pendingDeviceOrientationChangeEventDuringStartupTransition() const {
+        return _pendingDeviceOrientationChangeEvent;
+    }
+    // The scene layout of `display` changed: after launch, on the main
+    // display, the front display is told again (without an active alert) and
+    // the shell takes the layout's orientation when it has a primary element.
+    void noteSceneLayoutDidUpdateOnDisplay(const std::shared_ptr<WKSDisplay>& display);
     // What is in front changed (an alert, an application, or nothing): the
     // idle timer restarts when the screen is on, sheets go, and everyone is
     // told ("KSFrontmostDisplayChangedNotification", the display under
@@ -550,6 +661,13 @@ private:
     std::int32_t _lastRequestedStatusBarStyleOverrides = 0;
     bool _wantsOrientationEvents = false;
     std::uint64_t _deviceOrientationEventSequence = 0;
+    TKInterfaceOrientation _deviceOrientation = TKInterfaceOrientation::Unknown;
+    std::shared_ptr<const RWSDeviceOrientationEvent> _pendingDeviceOrientationChangeEvent;
+    // The event held during the start-up transition goes on the queue.
+    void _deliverPendingDeviceOrientationChangeEvent();
+    // Turns the event into a device turn on the workspace's event queue.
+    void _enqueueDeviceOrientationChangedEvent(const std::shared_ptr<const RWSDeviceOrientationEvent>& event,
+                                               bool pendedDuringStartup);
     // The client and wish last sent to the event server.
     std::optional<std::string> _orientationEventsClient;
     bool _orientationEventsEnabled = false;

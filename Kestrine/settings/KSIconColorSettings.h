@@ -2,6 +2,10 @@
 
 #include "settings/KSUISettingsSubclass.h"
 
+#include <memory>
+
+class KWSModule;
+
 // The tunable settings of the icons' adaptive colours: whether close boxes and
 // folder icons sit on blurred wallpaper, and how the flat colour that stands in
 // for the blur is tinted after the wallpaper.
@@ -32,4 +36,8 @@ public:
         suppressJitter = false;
         closeBoxesEverywhere = false;
     }
+
+    // "Icon Colors": the blurs, the adaptive tint, the close-box debugging
+    // switches and a restore of the defaults.
+    static std::shared_ptr<KWSModule> settingsControllerModule();
 };

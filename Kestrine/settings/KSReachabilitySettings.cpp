@@ -1,10 +1,17 @@
 #include "settings/KSReachabilitySettings.h"
 
+#include "knobworks/KWSEditFloatRow.h"
+#include "knobworks/KWSModule.h"
+#include "knobworks/KWSSliderRow.h"
+#include "knobworks/KWSSwitchRow.h"
 #include "sillwork/SWPlatform.h"
 #include "sillwork/SWSpringAnimationSettings.h"
 #include "sillwork/SWUIAnimationFactory.h"
 #include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKScreen.h"
+
+#include <string>
+#include <tuple>
 
 namespace {
 
@@ -44,4 +51,39 @@ std::shared_ptr<SWUIAnimationFactory> KSReachabilitySettings::animationFactory()
     }
     return SWUIAnimationFactory::factoryWithSettings(
         std::make_shared<SWSpringAnimationSettings>(mass(), stiffness(), damping(), epsilon()));
+}
+
+namespace {
+
+// A slider and a float field of four decimals on the same key and range.
+KWSModule::Rows sliderAndField(const std::string& title, const std::string& keyPath, double minimum, double maximum) {
+    return {KWSSliderRow::rowWithTitleValueKeyPath(title, keyPath)->minValueMaxValue(minimum, maximum),
+            KWSEditFloatRow::rowWithTitleValueKeyPath(title, keyPath)->betweenAnd(minimum, maximum)->precision(4)};
+}
+
+} // namespace
+
+std::shared_ptr<KWSModule> KSReachabilitySettings::settingsControllerModule() {
+    KWSModule::Rows spring;
+    for (const auto& [title, key, maximum] : {std::tuple{"Mass", "mass", 100.0}, std::tuple{"Stiffness", "stiffness", 2000.0},
+                                             std::tuple{"Damping", "damping", 2000.0}}) {
+        const auto rows = sliderAndField(title, key, 1, maximum);
+        spring.insert(spring.end(), rows.begin(), rows.end());
+    }
+    const auto epsilonRows = sliderAndField("Epsilon", "epsilon", 0, 10);
+    spring.insert(spring.end(), epsilonRows.begin(), epsilonRows.end());
+    return KWSModule::moduleWithTitleContents(
+        "Reachability",
+        {KWSModule::sectionWithRowsTitle({KWSSwitchRow::rowWithTitleValueKeyPath("Allow on all devices", "allowOnAllDevices")},
+                                         "General Settings (Must Kill Kestrine)"),
+         KWSModule::sectionWithRowsTitle(
+             {KWSSliderRow::rowWithTitleValueKeyPath("Default", "reachabilityDefaultKeepAlive")->minValueMaxValue(1, 15),
+              KWSSliderRow::rowWithTitleValueKeyPath("After Touch", "reachabilityInteractiveKeepAlive")
+                  ->minValueMaxValue(1, 15)},
+             "Reachability Keep Alive"),
+         KWSModule::sectionWithRowsTitle(std::move(spring), "Spring Values"),
+         KWSModule::sectionWithRowsTitle(
+             {KWSSliderRow::rowWithTitleValueKeyPath("Offset Factor", "yOffsetFactor")->minValueMaxValue(0, 1),
+              KWSEditFloatRow::rowWithTitleValueKeyPath("Offset Factor", "yOffsetFactor")->betweenAnd(0, 1)},
+             "Positioning")});
 }

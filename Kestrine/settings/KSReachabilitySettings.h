@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class KWSModule;
 class SWUIAnimationFactory;
 
 // The tunable settings of reachability: whether every device allows it, how
@@ -26,4 +27,8 @@ public:
 
     // The spring of the settings, or a plain slide while reduce motion is on.
     std::shared_ptr<SWUIAnimationFactory> animationFactory() const;
+
+    // "Reachability": the switch, the keep-alives, the spring and the offset;
+    // no restore of the defaults.
+    static std::shared_ptr<KWSModule> settingsControllerModule();
 };

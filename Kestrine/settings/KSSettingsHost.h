@@ -2,6 +2,7 @@
 
 #include "base/KSRegisteredHost.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,10 +13,12 @@ class KSVolumePressBandit;
 class TKWindow;
 
 // What the settings ask of the shell above them: the volume buttons and the
-// media volume, the idle timer, the settings window, the test recipes and two
-// facts of the platform. Without a host the settings register no bandits, hold
-// no idle-timer reasons, offer no recipes, show no window, read the volume as 0
-// and set none, and take the platform for an outside install of no known model.
+// media volume, the idle timer, the settings window, the test recipes, the
+// display's white-point adaptation and two facts of the platform. Without a
+// host the settings register no bandits, hold no idle-timer reasons, offer no
+// recipes, show no window, read the volume as 0 and set none, read every
+// white-point strength as NaN, and take the platform for an outside install of
+// no known model.
 class KSSettingsHost : public KSRegisteredHost<KSSettingsHost> {
 public:
     virtual ~KSSettingsHost() = default;
@@ -39,6 +42,13 @@ public:
     // The media volume, 0 to 1.
     virtual float volume() = 0;
     virtual void setVolume(float volume) = 0;
+
+    // The display's white-point adaptation strength of an adaptivity style (0
+    // standard to 4 game; NaN where the display cannot adapt), its change, and
+    // the strength applied again to what is on screen.
+    virtual float whitePointAdaptationStrength(std::int64_t style) = 0;
+    virtual void setWhitePointAdaptationStrength(float strength, std::int64_t style) = 0;
+    virtual void updateWhitePointAdaptationStrength() = 0;
 
     virtual bool isInternalInstall() = 0;
     virtual std::optional<std::string> productType() = 0;

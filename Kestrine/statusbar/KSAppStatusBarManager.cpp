@@ -192,7 +192,7 @@ EdgeInsets KSAppStatusBarManager::statusBarEdgeInsets() const {
 }
 
 void KSAppStatusBarManager::_applyEdgeInsetsToStatusBar() {
-    const Rect standard = TKStatusBar::standardWindowFrame();
+    const Rect standard = TKStatusBar::standardWindowFrame(statusBar().orientation());
     const EdgeInsets insets = statusBarEdgeInsets();
     const Rect frame = Rect::make(standard.origin.x + insets.left, standard.origin.y + insets.top,
                                   standard.size.width - (insets.left + insets.right),

@@ -12,10 +12,18 @@ TKStatusBar& TKStatusBar::applicationStatusBar() {
     return *SharedInstance<TKStatusBar>::get([] { return std::make_shared<TKStatusBar>(); });
 }
 
-Rect TKStatusBar::standardWindowFrame() {
+Rect TKStatusBar::standardWindowFrame(TKInterfaceOrientation orientation) {
     const auto screen = TKScreen::mainScreen();
-    const double width = screen ? screen->bounds().size.width : 0;
+    const double width = screen ? TKSizeForInterfaceOrientation(screen->bounds().size, orientation).width : 0;
     return Rect::make(0, 0, width, kDefaultHeight);
+}
+
+TKInterfaceOrientation TKStatusBar::orientation() const {
+    return _statusBarWindow ? _statusBarWindow->orientation() : TKInterfaceOrientation::Portrait;
+}
+
+Rect TKStatusBar::windowFrame() const {
+    return _statusBarWindow ? _statusBarWindow->interfaceFrame() : _windowFrame;
 }
 
 const std::shared_ptr<TKStatusBarWindow>& TKStatusBar::statusBarWindow() {
@@ -73,7 +81,7 @@ void TKStatusBar::setWindowFrame(const Rect& frame) {
     _windowFrame = frame;
     ++_windowFrameChangeCount;
     if (_statusBarWindow) {
-        _statusBarWindow->setFrame(frame);
+        _statusBarWindow->setInterfaceFrame(frame);
     }
 }
 

@@ -69,9 +69,14 @@ public:
 
     double windowLevel() const { return _windowLevel; }
     void setWindowLevel(double level);
-    // The frame of the status-bar window across the top of the main screen.
-    static Rect standardWindowFrame();
-    const Rect& windowFrame() const { return _windowFrame; }
+    // The frame of the status-bar window across the top of the main screen
+    // turned to `orientation`, in the space of the interface so turned.
+    static Rect standardWindowFrame(TKInterfaceOrientation orientation = TKInterfaceOrientation::Portrait);
+    // The interface orientation the bar is drawn for: its window's once made.
+    TKInterfaceOrientation orientation() const;
+    // The window's frame in the space of the interface in the bar's
+    // orientation; a turn of the window keeps its insets from either end.
+    Rect windowFrame() const;
     void setWindowFrame(const Rect& frame);
     int windowFrameChangeCount() const { return _windowFrameChangeCount; }
 

@@ -139,6 +139,27 @@ void TKWindow::synchronizeDrawing() {
     TKLayerTransaction::flush();
 }
 
+namespace {
+
+TKWindow::InterfaceRotationHandler& interfaceRotationHandler() {
+    static TKWindow::InterfaceRotationHandler handler;
+    return handler;
+}
+
+} // namespace
+
+void TKWindow::_setInterfaceRotationHandler(InterfaceRotationHandler handler) {
+    interfaceRotationHandler() = std::move(handler);
+}
+
+void TKWindow::_setRotatableViewOrientationDurationForce(TKInterfaceOrientation orientation, TimeInterval duration,
+                                                         bool /*force*/) {
+    _interfaceOrientation = orientation;
+    if (const auto& handler = interfaceRotationHandler()) {
+        handler(*this, orientation, duration);
+    }
+}
+
 void TKWindow::_setRotating(bool rotating) {
     if (rotating == _rotating)
         return;

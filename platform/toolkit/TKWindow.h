@@ -5,6 +5,7 @@
 #include "toolkit/TKView.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -102,12 +103,14 @@ public:
     // Turns the interface to `orientation`; the window's views keep their
     // geometry, so callers that turn content place it themselves. A forced
     // turn applies even where the window would refuse the orientation.
+    // The application's rotation handler hears of each turn.
     void _setRotatableViewOrientationDurationForce(TKInterfaceOrientation orientation, TimeInterval duration,
-                                                   bool force) {
-        (void)duration;
-        (void)force;
-        _interfaceOrientation = orientation;
-    }
+                                                   bool force);
+    // How the application hears that a window turned its interface (to turn
+    // the status bar with the windows it follows); none unless set.
+    using InterfaceRotationHandler =
+        std::function<void(TKWindow& window, TKInterfaceOrientation orientation, TimeInterval duration)>;
+    static void _setInterfaceRotationHandler(InterfaceRotationHandler handler);
 
     // Whether the window is turning its interface to another orientation.
     bool isRotating() const { return _rotating; }

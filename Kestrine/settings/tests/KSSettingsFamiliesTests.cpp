@@ -1,7 +1,12 @@
 #include "settings/KSAlertItemsSettings.h"
+#include "settings/KSAppSwitcherSettings.h"
+#include "settings/KSFolderSettings.h"
+#include "settings/KSHomeButtonSettings.h"
+#include "settings/KSIconColorSettings.h"
 #include "settings/KSLegibilitySettings.h"
 #include "settings/KSLockScreenTestPluginSettings.h"
 #include "settings/KSNotificationCenterSettings.h"
+#include "settings/KSReachabilitySettings.h"
 #include "settings/KSShimraWallpaperSettings.h"
 #include "settings/KSSoftwareUpdateSettings.h"
 #include "settings/KSTrellisSettings.h"
@@ -156,4 +161,119 @@ TEST(KSSettingsFamilies, SmallFamiliesHaveTheirDefaultsAndRows) {
     const auto alertItems = KSAlertItemsSettings::withDefaultValues();
     EXPECT_EQ(alertItems->testItemToken(), 0);
     EXPECT_TRUE(rowTitled(*KSAlertItemsSettings::settingsControllerModule(), "Disable TD Handlers"));
+}
+
+TEST(KSAppSwitcherSettings, SimplicityBitsStylesAndTheCommitTranslation) {
+    const auto settings = KSAppSwitcherSettings::withDefaultValues();
+    for (const std::int64_t option : {1, 2, 4, 8, 16}) {
+        EXPECT_FALSE(settings->shouldSimplifyForOptions(option)) << option;
+    }
+    settings->simplicityOptions = 27;
+    for (const std::int64_t option : {1, 2, 8, 16}) {
+        EXPECT_TRUE(settings->shouldSimplifyForOptions(option)) << option;
+    }
+    EXPECT_FALSE(settings->shouldSimplifyForOptions(4)) << "27 keeps the labels";
+
+    EXPECT_FALSE(settings->usesMinimalSwitcher());
+    settings->switcherStyle = 1;
+    EXPECT_TRUE(settings->usesMinimalSwitcher());
+    settings->switcherStyle = 2;
+    EXPECT_FALSE(settings->usesMinimalSwitcher()) << "any other style is the deck";
+
+    EXPECT_EQ(settings->commitToNextAppTranslationOrDefault(), 0.8);
+    settings->commitToNextAppTranslation = 0;
+    EXPECT_EQ(settings->commitToNextAppTranslationOrDefault(), 0.8) << "0 reads as the default";
+    settings->commitToNextAppTranslation = 0.6;
+    EXPECT_EQ(settings->commitToNextAppTranslationOrDefault(), 0.6);
+}
+
+TEST(KSAppSwitcherSettings, TheModuleOffersItsChoicesAndRestoresTheSwapsSpring) {
+    const auto settings = KSAppSwitcherSettings::withDefaultValues();
+    EXPECT_TRUE(settings->useSphelGesture());
+    EXPECT_EQ(settings->deckSwitcherForegroundSaturationDeltaFactor(), 1.8);
+    EXPECT_EQ(settings->deckSwitcherBackgroundBlurRadius(), 60);
+    const auto module = KSAppSwitcherSettings::settingsControllerModule();
+    ASSERT_EQ(module->contents().size(), 10u);
+    EXPECT_EQ(module->contents()[1]->rows().size(), 20u) << "the gesture's section";
+    const auto scale = rowTitled(*module, "Next App Pop Scale");
+    ASSERT_TRUE(scale);
+    EXPECT_TRUE(scale->isShownForSettings(*settings));
+    settings->useSphelGesture = false;
+    EXPECT_FALSE(scale->isShownForSettings(*settings)) << "shown only while the gesture is on";
+    EXPECT_TRUE(module->contents()[1]->rows()[0]->isShownForSettings(*settings)) << "its switch always";
+
+    const auto style = std::dynamic_pointer_cast<KWSChoiceRow>(rowTitled(*module, "Wallpaper Style"));
+    ASSERT_TRUE(style);
+    EXPECT_EQ(style->possibleValues().size(), 31u);
+    EXPECT_FALSE(style->indexOfValue(Value(13)).has_value()) << "13 is not offered";
+    EXPECT_EQ(style->titles()[*style->indexOfValue(Value(30))], "Switcher Foreground Light (Tinted Blur)");
+    const auto simplicity = std::dynamic_pointer_cast<KWSChoiceRow>(rowTitled(*module, "Simplicity"));
+    ASSERT_TRUE(simplicity);
+    EXPECT_EQ(simplicity->titles().back(), "No Snapshots & Bars & Icons & Blurs");
+
+    auto& dosido = *settings->dosidoAnimationSettings();
+    dosido.duration = 1;
+    dosido.mass = 1;
+    dosido.animationType = KSAnimationSettings::kAnimationTypeBasic;
+    const auto restore = rowTitled(*module, "Restore Defaults");
+    ASSERT_TRUE(restore);
+    KWSettingsController controller(settings);
+    ASSERT_TRUE(restore->performSelectionInController(controller, settings));
+    EXPECT_EQ(dosido.animationType(), KSAnimationSettings::kAnimationTypeSpring);
+    EXPECT_EQ(dosido.duration(), 0.58);
+    EXPECT_EQ(dosido.mass(), 4.0);
+    EXPECT_EQ(dosido.stiffness(), 1000.0);
+    EXPECT_EQ(dosido.damping(), 500.0);
+    EXPECT_EQ(dosido.curve(), KSAnimationCurveSettings::kCurveEaseIn);
+}
+
+TEST(KSFolderAndIconColorSettings, TheirModulesAndTheFolderDefaults) {
+    const auto folders = KSFolderSettings::withDefaultValues();
+    EXPECT_FALSE(folders->allowNestedFolders());
+    EXPECT_FALSE(folders->oneColumnAtATime());
+    EXPECT_FALSE(folders->sortsIconsAlphabetically());
+    EXPECT_EQ(folders->minPinchScale(), 0.8);
+    const auto folderModule = KSFolderSettings::settingsControllerModule();
+    EXPECT_EQ(rowCount(*folderModule), 5u);
+    EXPECT_FALSE(rowTitled(*folderModule, "Restore Defaults")) << "restored only with the whole tree";
+    const auto sorting = rowTitled(*folderModule, "Ignore user order and sort alphabetically");
+    ASSERT_TRUE(sorting);
+    ASSERT_TRUE(sorting->commitEnteredValue(Value(true), folders));
+    EXPECT_TRUE(folders->sortsIconsAlphabetically());
+
+    const auto colors = KSIconColorSettings::withDefaultValues();
+    const auto colorModule = KSIconColorSettings::settingsControllerModule();
+    ASSERT_EQ(colorModule->contents().size(), 4u);
+    EXPECT_EQ(colorModule->contents()[1]->rows().size(), 6u) << "the adaptive tint";
+    colors->closeBoxesEverywhere = true;
+    const auto restore = rowTitled(*colorModule, "Restore Defaults");
+    ASSERT_TRUE(restore);
+    KWSettingsController controller(colors);
+    ASSERT_TRUE(restore->performSelectionInController(controller, colors));
+    EXPECT_FALSE(colors->closeBoxesEverywhere());
+}
+
+TEST(KSHomeButtonSettings, TheDoubleTapSwitchAndTheStandAloneTapTiming) {
+    const auto settings = KSHomeButtonSettings::withDefaultValues();
+    EXPECT_TRUE(settings->doubleTapOnMenuDown());
+    const auto module = KSHomeButtonSettings::settingsControllerModule();
+    EXPECT_TRUE(rowTitled(*module, "Double tap on menu down"));
+    EXPECT_TRUE(rowTitled(*module, "Restore Defaults"));
+
+    const auto timing = KSHomeButtonTimingSettings::createWithDurationDelay(0.1, 0.05);
+    EXPECT_EQ(timing->displayName(), "Duration: 0.100; Delay: 0.050");
+    EXPECT_NE(timing->description().find("; duration = 0.100, delay = 0.050>"), std::string::npos);
+    EXPECT_EQ(timing->description().rfind("<KSHomeButtonTimingSettings: ", 0), 0u);
+    EXPECT_EQ(KSHomeButtonTimingSettings::withDefaultValues()->tapDuration(), 0);
+    EXPECT_EQ(rowCount(*KSHomeButtonTimingSettings::settingsControllerModule()), 2u);
+}
+
+TEST(KSReachabilitySettings, TheModuleHasNoRestoreAndPairsEachSpringSliderWithAField) {
+    const auto module = KSReachabilitySettings::settingsControllerModule();
+    ASSERT_EQ(module->contents().size(), 4u);
+    EXPECT_EQ(module->contents()[2]->rows().size(), 8u);
+    EXPECT_FALSE(rowTitled(*module, "Restore Defaults"));
+    const auto mass = std::dynamic_pointer_cast<KWSSliderRow>(rowTitled(*module, "Mass"));
+    ASSERT_TRUE(mass);
+    EXPECT_EQ(mass->maxValue(), 100);
 }

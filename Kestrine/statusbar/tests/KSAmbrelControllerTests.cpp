@@ -1,11 +1,16 @@
 #include "statusbar/KSAmbrelController.h"
 
+#include "core/KSShellHosts.h"
 #include "settings/KSAmbrelSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 
 #include "dispatch/RunLoop.h"
 #include "display/DisplayAdaptationClient.h"
+#include "knobworks/KWSModule.h"
+#include "knobworks/KWSRow.h"
+#include "knobworks/KWSSection.h"
+#include "knobworks/KWSettingsController.h"
 #include "sillwork/SWAnimationSettings.h"
 #include "simulator/SimulatedDevice.h"
 #include "toolkit/TKMediaTimingFunction.h"
@@ -13,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -142,3 +149,63 @@ TEST(KSAmbrelControllerTests,
 }
 
 } // namespace
+
+namespace {
+
+std::shared_ptr<KWSRow> ambrelRowTitled(const KWSModule& module, const std::string& title) {
+    for (const auto& section : module.contents()) {
+        for (const auto& row : section->rows()) {
+            if (row->title() == title) {
+                return row;
+            }
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST(KSAmbrelSettingsTests, TheStrengthsMirrorTheDisplaysAndTheEditorWritesThemThrough) {
+    setAdaptationSupported(true);
+    KSInstallShellHosts();
+    const auto controller = KSAmbrelController::sharedInstance();
+    const auto settings = KSAmbrelSettings::withDefaultValues();
+    EXPECT_EQ(settings->whitePointAdaptationStrengthReading(),
+              controller->whitePointAdaptationStrengthForWhitePointAdaptivityStyle(1));
+
+    const auto module = KSAmbrelSettings::settingsControllerModule();
+    const auto reading = ambrelRowTitled(*module, "Reading");
+    ASSERT_TRUE(reading);
+    const float photo = controller->whitePointAdaptationStrengthForWhitePointAdaptivityStyle(2);
+    ASSERT_TRUE(reading->commitEnteredValue(Value(0.5), settings));
+    EXPECT_EQ(controller->whitePointAdaptationStrengthForWhitePointAdaptivityStyle(1), 0.5F);
+    EXPECT_EQ(settings->whitePointAdaptationStrengthReading(), 0.5F);
+    EXPECT_EQ(controller->whitePointAdaptationStrengthForWhitePointAdaptivityStyle(2), photo) << "untouched";
+
+    settings->whitePointAdaptationUpdateDefaultDuration = 9.0F;
+    const auto restore = ambrelRowTitled(*module, "Restore Defaults");
+    ASSERT_TRUE(restore);
+    KWSettingsController editor(settings);
+    ASSERT_TRUE(restore->performSelectionInController(editor, settings));
+    const std::vector<float> restored{0.2F, 0.2F, 0.1F, 0.1F, 0.1F};
+    for (std::int64_t style = 0; style < 5; ++style) {
+        EXPECT_EQ(controller->whitePointAdaptationStrengthForWhitePointAdaptivityStyle(style), restored[style])
+            << style;
+    }
+    EXPECT_EQ(settings->whitePointAdaptationStrengthStandard(), 0.2F) << "read back from the display";
+    EXPECT_EQ(settings->whitePointAdaptationStrengthGame(), 0.1F);
+    EXPECT_EQ(settings->whitePointAdaptationUpdateDefaultDuration(), 2.0F);
+
+    // Restoring from the root reads the display as it is, without resetting it.
+    controller->setWhitePointAdaptationStrengthForWhitePointAdaptivityStyle(0.7F, 4);
+    settings->restoreDefaultValues();
+    EXPECT_EQ(settings->whitePointAdaptationStrengthGame(), 0.7F);
+}
+
+TEST(KSAmbrelSettingsTests, ADisplayThatCannotAdaptGivesNaNStrengths) {
+    setAdaptationSupported(false);
+    KSInstallShellHosts();
+    const auto settings = KSAmbrelSettings::withDefaultValues();
+    EXPECT_TRUE(std::isnan(settings->whitePointAdaptationStrengthStandard()));
+    EXPECT_TRUE(std::isnan(settings->whitePointAdaptationStrengthVideo()));
+}

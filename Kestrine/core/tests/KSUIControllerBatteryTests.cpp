@@ -1,0 +1,186 @@
+#include "core/KSUIController.h"
+
+#include "alerts/KSAlertItemsController.h"
+#include "alerts/KSDismissOnlyAlertItem.h"
+#include "base/KSDefaults.h"
+#include "core/KSRestartManager.h"
+#include "core/Kestrine.h"
+#include "lock/KSLockScreenManager.h"
+#include "testsupport/KSTestShell.h"
+
+#include "dispatch/RunLoop.h"
+#include "foundation/NotificationCenter.h"
+#include "harness/TestEnvironment.h"
+#include "kestrinefoundation/KSLocalDefaults.h"
+#include "kestrinefoundation/KSPowerDefaults.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A power-source status on battery unless told otherwise.
+Value status(std::int64_t current, std::int64_t maximum, bool external = false, bool charging = false) {
+    return Value{{"CurrentCapacity", Value(current)},
+                 {"MaxCapacity", Value(maximum)},
+                 {"ExternalConnected", Value(external)},
+                 {"ExternalChargeCapable", Value(external)},
+                 {"IsCharging", Value(charging)}};
+}
+
+// Counts the in-process posts of one notification.
+struct PostCounter {
+    explicit PostCounter(const char* name)
+        : token(NotificationCenter::defaultCenter()->addObserverForName(
+              name, nullptr, nullptr, [this](const Notification& notification) {
+                  ++count;
+                  userInfo = notification.userInfo();
+              })) {}
+    ~PostCounter() { NotificationCenter::defaultCenter()->removeObserver(token); }
+    PostCounter(const PostCounter&) = delete;
+    PostCounter& operator=(const PostCounter&) = delete;
+
+    int count = 0;
+    Value userInfo;
+    std::shared_ptr<Object> token;
+};
+
+// A set-up phone on its home screen, unlocked.
+class KSUIControllerBatteryTests : public ::testing::Test {
+public:
+    void SetUp() override {
+        ASSERT_TRUE(shell.boot());
+        controller = KSUIController::sharedInstance();
+    }
+
+    KSTestShell shell;
+    std::shared_ptr<KSUIController> controller;
+};
+
+struct CapacityCase {
+    std::int64_t current;
+    std::int64_t maximum;
+    bool charging;
+    float fraction;
+    int percentage;
+    bool fullyCharged;
+    bool reportedCharging;
+};
+
+} // namespace
+
+TEST_F(KSUIControllerBatteryTests, TheChargeIsAFractionRoundedUpToThePercentAndNearlyFullIsFull) {
+    const CapacityCase cases[] = {
+        {891, 1000, true, 0.891F, 90, false, true},
+        {9991, 10000, true, 0.9991F, 100, true, false},
+        {0, 0, false, 1.0F, 100, true, false},
+        {5, 0, false, 1.0F, 100, true, false},
+        {1200, 1000, false, 1.0F, 100, true, false},
+        {50, 100, false, 0.5F, 50, false, false},
+    };
+    for (const auto& battery : cases) {
+        SCOPED_TRACE(std::to_string(battery.current) + " of " + std::to_string(battery.maximum));
+        controller->updateBatteryState(status(battery.current, battery.maximum, true, battery.charging));
+        EXPECT_FLOAT_EQ(controller->batteryCapacity(), battery.fraction);
+        EXPECT_EQ(controller->batteryCapacityAsPercentage(), battery.percentage);
+        EXPECT_EQ(controller->isFullyCharged(), battery.fullyCharged);
+        EXPECT_EQ(controller->isBatteryCharging(), battery.reportedCharging);
+    }
+}
+
+TEST_F(KSUIControllerBatteryTests, OnlyAChangeOfExternalPowerIsAnnouncedAndHiddenPowerIsNone) {
+    PostCounter ac(KSUIController::kACStatusChangedNotification);
+    controller->updateBatteryState(status(50, 100));
+    EXPECT_EQ(ac.count, 0) << "on battery as before";
+    controller->updateBatteryState(status(50, 100, true, true));
+    EXPECT_TRUE(controller->isOnAC());
+    EXPECT_TRUE(controller->isConnectedToExternalChargingSource());
+    EXPECT_EQ(ac.count, 1);
+    EXPECT_EQ(ac.userInfo["CurrentCapacity"].integerValue(), 50) << "the status goes with it";
+    controller->updateBatteryState(status(51, 100, true, true));
+    EXPECT_EQ(ac.count, 1);
+    controller->updateBatteryState(status(51, 100));
+    EXPECT_EQ(ac.count, 2);
+
+    KSDefaults::localDefaults()->powerDefaults()->setHideACPower(true);
+    controller->updateBatteryState(status(51, 100, true, true));
+    EXPECT_FALSE(controller->isOnAC());
+    EXPECT_FALSE(controller->isBatteryCharging());
+    EXPECT_EQ(ac.count, 2) << "a hidden charger changes nothing";
+}
+
+TEST_F(KSUIControllerBatteryTests, APowerSourceThatCannotChargeIsToldApart) {
+    PostCounter notCharging(KSUIController::kBatteryNotChargingStatusChangedNotification);
+    Value weak = status(50, 100, true);
+    weak.set("ExternalChargeCapable", Value(false));
+    controller->updateBatteryState(weak);
+    EXPECT_TRUE(controller->isConnectedToChargeIncapablePowerSource());
+    EXPECT_EQ(notCharging.count, 1);
+    controller->updateBatteryState(weak);
+    EXPECT_EQ(notCharging.count, 1);
+    controller->updateBatteryState(status(50, 100));
+    EXPECT_FALSE(controller->isConnectedToChargeIncapablePowerSource());
+    EXPECT_EQ(notCharging.count, 2);
+}
+
+TEST_F(KSUIControllerBatteryTests, AnUnsupportedChargerRaisesItsAlertUnlessTheUIIsLocked) {
+    Value unsupported = status(50, 100);
+    unsupported.set("AdapterInfo", Value(static_cast<std::int64_t>(static_cast<std::int32_t>(0xE00002C7U))));
+    controller->updateBatteryState(unsupported);
+    ASSERT_TRUE(controller->isConnectedToUnsupportedChargingAccessory());
+    RunLoop::advance(1);
+    const auto alert = std::dynamic_pointer_cast<KSDismissOnlyAlertItem>(
+        KSAlertItemsController::sharedInstance()->visibleAlertItem());
+    ASSERT_TRUE(alert) << "the alert shows over the unlocked home screen";
+    controller->updateBatteryState(status(50, 100));
+    EXPECT_FALSE(controller->isConnectedToUnsupportedChargingAccessory());
+    RunLoop::advance(1);
+    EXPECT_FALSE(KSAlertItemsController::sharedInstance()->visibleAlertItem()) << "and goes with the charger";
+
+    shell.run("press lock");
+    RunLoop::advance(1);
+    ASSERT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+    controller->updateBatteryState(unsupported);
+    RunLoop::advance(1);
+    EXPECT_TRUE(controller->isConnectedToUnsupportedChargingAccessory());
+    EXPECT_FALSE(KSAlertItemsController::sharedInstance()->visibleAlertItem()) << "the locked screen only wakes";
+}
+
+TEST_F(KSUIControllerBatteryTests, ACriticalBatteryShutsDownOnBatteryAndRebootsOnExternalPower) {
+    // The way down ends the process; the forked child shares the virtual clock.
+    const auto endsTheProcess = [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) != 3; };
+    for (const bool external : {false, true}) {
+        SCOPED_TRACE(external ? "on external power" : "on battery");
+        EXPECT_EXIT(
+            {
+                Value critical = status(1, 100, external, external);
+                critical.set("AtCriticalLevel", Value(true));
+                controller->updateBatteryState(critical);
+                RunLoop::advance(5);
+                std::_Exit(3);
+            },
+            endsTheProcess,
+            external ? "Restarting immediately due to kIOPMPSAtCriticalLevelKey battery notification(.|\n)*"
+                       "Reboot requested with context: (.|\\n)*BatteryAtCriticalLevel"
+                     : "Shutting down immediately due to kIOPMPSAtCriticalLevelKey battery notification(.|\n)*"
+                       "Shutdown requested for reason: BatteryAtCriticalLevel");
+    }
+}
+
+TEST_F(KSUIControllerBatteryTests, TheDevicesChargerReachesTheBatteryState) {
+    shell.perform("battery 40 --charging --plugged");
+    RunLoop::advance(1);
+    EXPECT_TRUE(controller->isOnAC());
+    EXPECT_TRUE(controller->isBatteryCharging());
+    EXPECT_EQ(controller->batteryCapacityAsPercentage(), 40);
+    shell.perform("power unplugged");
+    RunLoop::advance(1);
+    EXPECT_FALSE(controller->isOnAC());
+    EXPECT_FALSE(controller->isConnectedToExternalChargingSource());
+}

@@ -1,0 +1,175 @@
+#include "core/Kestrine.h"
+
+#include "core/KSUIPluginHost.h"
+#include "core/KSUIPluginManager.h"
+#include "core/KSUIController.h"
+#include "homescreen/KSHomeScreenWindow.h"
+#include "testsupport/KSTestShell.h"
+
+#include "dispatch/RunLoop.h"
+#include "foundation/FileManager.h"
+#include "foundation/PropertyList.h"
+#include "foundation/NotificationCenter.h"
+#include "harness/TestEnvironment.h"
+#include "kestrineuiservices/KSUIPluginController.h"
+#include "sillwork/SWPluginManager.h"
+#include "toolkit/TKInterfaceOrientationNotifications.h"
+#include "toolkit/TKScreen.h"
+#include "toolkit/TKStatusBar.h"
+#include "toolkit/TKStatusBarWindow.h"
+#include "toolkit/TKWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+bool logged(std::string_view line) {
+    return TestEnvironment::logs().containsMessage(line);
+}
+
+struct TurnCase {
+    const char* rotate;
+    TKInterfaceOrientation orientation;
+    Rect statusBarFrame;
+};
+
+// A set-up, unlocked tablet on its home screen (768 by 1024 points).
+class KestrineStatusBarOrientationTests : public ::testing::Test {
+public:
+    void SetUp() override {
+        ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("tablet")));
+        application = shell.application();
+        ASSERT_TRUE(application);
+    }
+
+    void rotate(const std::string& orientation) {
+        shell.run("rotate " + orientation);
+        RunLoop::advance(2);
+    }
+
+    KSTestShell shell;
+    std::shared_ptr<Kestrine> application;
+};
+
+} // namespace
+
+TEST_F(KestrineStatusBarOrientationTests, TheStatusBarTurnsWithTheHomeScreenAlongItsTopEdge) {
+    const auto& window = application->statusBarWindow();
+    const Size screen = TKScreen::mainScreen()->bounds().size;
+    ASSERT_EQ(screen, (Size{768, 1024}));
+    const TurnCase cases[] = {
+        {"landscape-left", TKInterfaceOrientation::LandscapeRight, Rect::make(748, 0, 20, 1024)},
+        {"portrait-upside-down", TKInterfaceOrientation::PortraitUpsideDown, Rect::make(0, 1004, 768, 20)},
+        {"landscape-right", TKInterfaceOrientation::LandscapeLeft, Rect::make(0, 0, 20, 1024)},
+        {"portrait", TKInterfaceOrientation::Portrait, Rect::make(0, 0, 768, 20)},
+    };
+    for (const auto& turn : cases) {
+        SCOPED_TRACE(turn.rotate);
+        TestEnvironment::logs().clear();
+        rotate(turn.rotate);
+        ASSERT_EQ(application->activeInterfaceOrientation(), turn.orientation);
+        EXPECT_EQ(application->statusBarOrientation(), turn.orientation);
+        EXPECT_EQ(window->frame(), turn.statusBarFrame);
+        EXPECT_TRUE(logged("Updated status bar orientation to " + std::to_string(static_cast<int>(turn.orientation)) +
+                           " (message: 'home screen window rotated') with animation"));
+    }
+}
+
+TEST_F(KestrineStatusBarOrientationTests, OnlyTheHomeScreenWindowTakesTheStatusBarAlong) {
+    const auto& homeWindow = KSUIController::sharedInstance()->window();
+    EXPECT_TRUE(application->_statusBarOrientationFollowsWindow(*homeWindow));
+    const auto other = std::make_shared<TKWindow>();
+    EXPECT_FALSE(application->_statusBarOrientationFollowsWindow(*other));
+    other->_setRotatableViewOrientationDurationForce(TKInterfaceOrientation::LandscapeLeft, 0, true);
+    EXPECT_EQ(application->statusBarOrientation(), TKInterfaceOrientation::Portrait);
+    EXPECT_FALSE(application->statusBarWindow()->lastOrientationAnimationParameters().has_value());
+}
+
+TEST_F(KestrineStatusBarOrientationTests, SettingTheStatusBarOrientationIsLoggedAndRefusesNonOrientations) {
+    TestEnvironment::logs().clear();
+    application->_setStatusBarOrientationLogMessage(TKInterfaceOrientation::LandscapeLeft, "application turned");
+    EXPECT_EQ(application->statusBarOrientation(), TKInterfaceOrientation::LandscapeLeft);
+    EXPECT_FALSE(application->statusBarWindow()->lastOrientationAnimationParameters().has_value());
+    EXPECT_TRUE(logged("Updated status bar orientation to 4 (message: 'application turned')"));
+
+    application->_setStatusBarOrientationAnimatedLogMessage(TKInterfaceOrientation::LandscapeRight, true, "again");
+    EXPECT_TRUE(application->statusBarWindow()->lastOrientationAnimationParameters().has_value());
+    EXPECT_TRUE(logged("Updated status bar orientation to 3 (message: 'again') with animation"));
+
+    application->_setStatusBarOrientationLogMessage(TKInterfaceOrientation::Unknown, "nothing");
+    EXPECT_EQ(application->statusBarOrientation(), TKInterfaceOrientation::LandscapeRight);
+    EXPECT_TRUE(logged("Refusing to turn the status bar to 0 (message: 'nothing')"));
+}
+
+TEST_F(KestrineStatusBarOrientationTests, TheNativeOrientationFormsTurnTheShellAndPostTheChange) {
+    std::vector<bool> posts;
+    const auto token = NotificationCenter::defaultCenter()->addObserverForName(
+        std::string(TKApplicationActiveInterfaceOrientationDidChangeNotification), application, nullptr,
+        [&posts](const Notification& notification) {
+            posts.push_back(
+                notification.userInfo()[std::string(TKApplicationRotateAnimatedUserInfoKey)].boolValue());
+        });
+    application->updateNativeOrientationWithOrientationLogMessage(TKInterfaceOrientation::LandscapeLeft, "given");
+    EXPECT_EQ(application->activeInterfaceOrientation(), TKInterfaceOrientation::LandscapeLeft);
+    application->updateNativeOrientationAnimatedLogMessage(true, "from the device");
+    EXPECT_EQ(application->activeInterfaceOrientation(), TKInterfaceOrientation::Portrait)
+        << "the device is held upright";
+    application->updateNativeOrientationAndMirroredDisplaysLogMessage(false, "unchanged");
+    EXPECT_EQ(posts, (std::vector<bool>{false, true, false})) << "posted even when nothing turned";
+    NotificationCenter::defaultCenter()->removeObserver(token);
+}
+
+TEST_F(KestrineStatusBarOrientationTests, FaceContactFlagsChangeOnlyTheOneNamed) {
+    application->setExpectsFaceContactInLandscape(true, true);
+    EXPECT_FALSE(application->expectsFaceContact());
+    EXPECT_FALSE(application->expectsFaceContactInLandscape()) << "both flags are needed";
+    application->setExpectsFaceContact(true);
+    EXPECT_TRUE(application->expectsFaceContactInLandscape());
+    application->setExpectsFaceContact(false);
+    EXPECT_FALSE(application->expectsFaceContactInLandscape());
+}
+
+namespace {
+
+// A plug-in host that never needs to dismiss its plug-in.
+class RestoringHost final : public KSUIPluginHost {
+public:
+    void _dismissUIPluginAnimated(const std::shared_ptr<KSUIPluginController>&, bool) override {}
+};
+
+} // namespace
+
+// On a phone whose home screen never turns, a plug-in going away puts the
+// status bar and the shell back upright.
+TEST(KSUIPluginHostOrientationTests, AHiddenPluginPutsThePhoneBackUpright) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot());
+    const auto application = shell.application();
+    ASSERT_EQ(Kestrine::homeScreenRotationStyle(), 0);
+    const std::string folder = FileManager::join(TestEnvironment::home(), "PlugIns");
+    const auto plugins = SWPluginManager::mainManager();
+    plugins->setShellPluginFolder(folder);
+    plugins->setPluginFolders({folder});
+    const Value info{{"BundleIdentifier", "com.example.restoring"}, {"PrincipalClass", "KSUIPluginController"}};
+    ASSERT_EQ(PropertyList::writeFile(info, FileManager::join(FileManager::join(folder, "R.uibundle"), "Info.plist"),
+                                      PropertyList::Format::XML),
+              std::nullopt);
+    const auto host = std::make_shared<RestoringHost>();
+    const auto plugin = KSUIPluginManager::sharedInstance()->loadUIPluginNamedWithHost("R.uibundle", host);
+    ASSERT_TRUE(plugin);
+
+    plugin->setVisible(true);
+    application->_setStatusBarOrientationLogMessage(TKInterfaceOrientation::LandscapeLeft, "plug-in turned");
+    application->noteInterfaceOrientationChangedForceLogMessage(TKInterfaceOrientation::LandscapeLeft, true,
+                                                                "plug-in turned");
+    plugin->setVisible(false);
+    EXPECT_EQ(application->statusBarOrientation(), TKInterfaceOrientation::Portrait);
+    EXPECT_EQ(application->activeInterfaceOrientation(), TKInterfaceOrientation::Portrait);
+    EXPECT_TRUE(logged("Updated status bar orientation to 1 (message: 'KSUIPluginHost restore orientation')"));
+    EXPECT_FALSE(TestEnvironment::logs()
+                     .recordsContaining("(message: 'KSUIPluginHost restore orientation (not locked, no app)')")
+                     .empty());
+}
