@@ -485,9 +485,20 @@ void KSLockScreenSlideUpToAppController::abortAnimatedTransition() {
     }
 }
 
+bool KSLockScreenSlideUpToAppController::respondsToCoordinatedPresentingOperation(
+    KSCoordinatedPresentingOperation operation) const {
+    switch (operation) {
+    case KSCoordinatedPresentingOperation::ShouldBeginHintForGesture:
+    case KSCoordinatedPresentingOperation::ConflictingGestures:
+        return false;
+    default:
+        return true;
+    }
+}
+
 void KSLockScreenSlideUpToAppController::setPresentingDelegate(
-    std::shared_ptr<KSPresentingDelegate> delegate) {
-    _presentingDelegate = std::move(delegate);
+    const std::shared_ptr<KSPresentingDelegate>& delegate) {
+    _presentingDelegate = delegate;
     if (_bounceAnimator) {
         _bounceAnimator->setPresentingDelegate(std::static_pointer_cast<KSPresentingDelegate>(
             sharedFromThis<KSLockScreenSlideUpToAppController>()));

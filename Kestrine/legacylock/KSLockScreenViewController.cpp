@@ -13,6 +13,7 @@
 #include "legacylock/KSLockOverlayTransition.h"
 #include "legacylock/KSLockOverlayView.h"
 #include "legacylock/KSLockScreenDateViewController.h"
+#include "legacylock/KSLockScreenHintManager.h"
 #include "cover/KSFoyerResetRestoreViewController.h"
 #include "legacylock/KSLockScreenDeviceBlockViewController.h"
 #include "legacylock/KSLockScreenDeviceInformationTextViewController.h"
@@ -128,6 +129,10 @@ std::shared_ptr<KSLockScreenSettings> lockScreenSettings() {
 KSLockScreenViewController::KSLockScreenViewController() = default;
 
 KSLockScreenViewController::~KSLockScreenViewController() {
+    for (const auto& slideUp : {_cameraController, _bottomLeftAppController}) {
+        if (slideUp)
+            slideUp->setDelegate(nullptr);
+    }
     if (_observerToken)
         NotificationCenter::defaultCenter()->removeObserver(_observerToken);
     if (const auto wallpaper = KSWallpaperController::sharedInstanceIfExists())
@@ -155,6 +160,10 @@ void KSLockScreenViewController::_setUpIfNeeded() {
     _timerViewController = KSLockScreenTimerViewController::make();
     _timerViewController->setDelegate(self);
     _timerViewController->setEnabled(!_inScreenOffMode);
+    _createCameraControllerIfNecessary();
+    _bottomLeftAppController = KSLockScreenSlideUpToAppController::create();
+    _bottomLeftAppController->setDelegate(self);
+    _hintManager = KSLockScreenHintManager::create();
 
     _observerToken = std::make_shared<Object>();
     const std::weak_ptr<KSLockScreenViewController> weakSelf = self;
@@ -251,7 +260,11 @@ void KSLockScreenViewController::loadView() {
     _addDateView();
     _addStatusTextView();
     _addNotificationView();
+    _createCameraControllerIfNecessary();
+    _addCameraGrabberIfNecessary();
     _addDeviceInformationTextView();
+    if (!_inScreenOffMode)
+        _addBottomLeftGrabberIfNecessaryForAutoUnlock(false);
     _addUserPictureOverlayIfNecessary();
     updateLegibility();
     if (const auto passcode = _lockScreenView->passcodeView())
@@ -382,6 +395,7 @@ void KSLockScreenViewController::_releaseLockScreenView() {
     _removeAllOverlays();
     exitEmergencyDialerAnimated(false);
     _destroyEmergencyDialerAnimated(false);
+    _setHintManagerEnabledIfPossibleRemovingLockScreenView(false, true);
     view->setDelegate(nullptr);
     _removeChildViewController(_dateViewController, [](KSLockScreenView& view) { view.setDateView(nullptr); });
     _removeChildViewController(_statusTextViewController,
@@ -393,6 +407,10 @@ void KSLockScreenViewController::_releaseLockScreenView() {
     _setNowPlayingControllerEnabled(false);
     _removeDeviceInformationTextView();
     _hasAuthenticatedForNotificationAction = false;
+    for (const auto& slideUp : {_cameraController, _bottomLeftAppController}) {
+        if (slideUp)
+            slideUp->setLockScreenViewForce(nullptr, true);
+    }
     view->removeFromSuperview();
     _lockScreenView = nullptr;
     setDisplay(nullptr);
@@ -419,10 +437,16 @@ void KSLockScreenViewController::viewWillAppear(bool animated) {
         view->startAnimating();
 }
 
+void KSLockScreenViewController::viewDidAppear(bool animated) {
+    KSLockScreenViewControllerBase::viewDidAppear(animated);
+    _setHintManagerEnabledIfPossible(true);
+}
+
 void KSLockScreenViewController::viewWillDisappear(bool animated) {
     KSLockScreenViewControllerBase::viewWillDisappear(animated);
     if (const auto view = lockScreenViewIfLoaded())
         view->stopAnimating();
+    _setHintManagerEnabledIfPossible(false);
 }
 
 void KSLockScreenViewController::viewDidDisappear(bool animated) {
@@ -461,12 +485,20 @@ void setWallpaperOrientationSource(KSWallpaperOrientationSource source, TKInterf
 
 void KSLockScreenViewController::activate() {
     KSLockScreenViewControllerBase::activate();
+    for (const auto& slideUp : {_cameraController, _bottomLeftAppController}) {
+        if (slideUp)
+            slideUp->activate();
+    }
     if (_forcesPortraitOrientation())
         setWallpaperOrientationSource(KSWallpaperOrientationSource::LockScreen, TKInterfaceOrientation::Portrait, false);
 }
 
 void KSLockScreenViewController::deactivate() {
     KSLockScreenViewControllerBase::deactivate();
+    for (const auto& slideUp : {_cameraController, _bottomLeftAppController}) {
+        if (slideUp)
+            slideUp->deactivate();
+    }
     const auto application = KSApp();
     if (_forcesPortraitOrientation() && application)
         setWallpaperOrientationSource(KSWallpaperOrientationSource::Default, application->activeInterfaceOrientation(),
@@ -795,6 +827,10 @@ void KSLockScreenViewController::setInScreenOffModeForAutoUnlock(bool screenOff,
         _hasAuthenticatedForNotificationAction = false;
     if (_notificationController)
         _notificationController->setInScreenOffMode(screenOff);
+    for (const auto& slideUp : {_cameraController, _bottomLeftAppController}) {
+        if (slideUp)
+            slideUp->setInScreenOffMode(screenOff);
+    }
     const auto view = lockScreenViewIfLoaded();
     if (const auto passcode = view ? view->passcodeView() : nullptr)
         passcode->setScreenOn(!screenOff);
@@ -812,6 +848,7 @@ void KSLockScreenViewController::setInScreenOffModeForAutoUnlock(bool screenOff,
     }
     view->startAnimating();
     _showChargingTextIfNecessary();
+    _addBottomLeftGrabberIfNecessaryForAutoUnlock(forAutoUnlock);
 }
 
 void KSLockScreenViewController::screenFadeAnimationControllerSetRelevantViewsHiddenForRequester(
