@@ -8,6 +8,7 @@
 #include "core/KSUIController.h"
 #include "core/KSUILockOptions.h"
 #include "core/Kestrine.h"
+#include "hardware/KSHomeHardwareButton.h"
 #include "icons/KSIconStrings.h"
 #include "legacylock/KSLockOverlayContext.h"
 #include "legacylock/KSLockOverlayTransition.h"
@@ -41,6 +42,8 @@
 #include "settings/KSLockScreenSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
+#include "telephony/KSConferenceManager.h"
+#include "telephony/KSInCallAlertManager.h"
 #include "telephony/KSTelephonyManager.h"
 #include "update/KSSyncController.h"
 #include "update/KSUserSessionController.h"
@@ -203,6 +206,34 @@ void KSLockScreenViewController::_setUpIfNeeded() {
                             if (const auto controller = weakSelf.lock())
                                 controller->_notificationCenterDidPresent();
                         });
+    for (const char* name : {"KSLockScreenTelephoneCallUINeedsUpdateNotification",
+                             "KSLockScreenVidlinkCallUINeedsUpdateNotification", "KSFrontmostDisplayChangedNotification"}) {
+        const bool callInfo = std::string_view(name) != "KSFrontmostDisplayChangedNotification";
+        center->addObserver(_observerToken, name, nullptr, [weakSelf, callInfo](const Notification&) {
+            const auto controller = weakSelf.lock();
+            if (!controller)
+                return;
+            controller->_evaluateLockUIForActiveCalls();
+            if (callInfo)
+                controller->_addCameraGrabberIfNecessary();
+        });
+    }
+    center->addObserver(_observerToken, "KSCallCountChangedNotification", nullptr, [weakSelf](const Notification&) {
+        const auto controller = weakSelf.lock();
+        if (!controller)
+            return;
+        const auto view = controller->lockScreenViewIfLoaded();
+        if (const auto passcode = view ? view->passcodeView() : nullptr) {
+            const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+            passcode->setShowsEmergencyCallButton(telephony && telephony->emergencyCallSupported());
+        }
+        controller->_addCameraGrabberIfNecessary();
+    });
+    center->addObserver(_observerToken, kSuggestedAppChangedNotification, nullptr,
+                        [weakSelf](const Notification& notification) {
+                            if (const auto controller = weakSelf.lock())
+                                controller->_handleSuggestedAppChanged(notification.userInfo());
+                        });
     if (const auto wallpaper = KSWallpaperController::sharedInstanceIfExists())
         wallpaper->addObserverForVariant(self, kLockVariant);
     lockScreenActionManager();
@@ -255,6 +286,7 @@ void KSLockScreenViewController::loadView() {
     setView(_lockScreenView);
     if (!_inScreenOffMode)
         _lockScreenView->startAnimating();
+    _evaluateLockUIForActiveCalls();
     _addRemoveOrChangePasscodeViewIfNecessary();
     _addTimerViewIfNecessary();
     _addDateView();
@@ -422,6 +454,7 @@ void KSLockScreenViewController::viewWillAppear(bool animated) {
     const auto view = lockScreenViewIfLoaded();
     if (!view)
         return;
+    _evaluateLockUIForActiveCalls();
     view->_noteAppearing();
     pluginManager().setDelegate(_self());
     pluginManager().setEnabled(true);
@@ -569,11 +602,19 @@ bool KSLockScreenViewController::shouldAutoUnlockForSource(int source) const {
 }
 
 
-bool KSLockScreenViewController::requiresPasscodeInputForUIUnlockFromSourceWithOptions(int,
+bool KSLockScreenViewController::requiresPasscodeInputForUIUnlockFromSourceWithOptions(int source,
                                                                                        const Value& options) const {
+    const auto context = currentLockScreenActionContext();
+    if (_isHidingPasscodeWhileInCall) {
+        // Back to the call without the passcode, unless the lock screen or the
+        // notification centre unlocks for an action.
+        const bool forAction = (source == kUnlockSourceNotificationCenter || source == kUnlockSourceLockScreen) &&
+                               context && !_isAuthenticated();
+        if (!forAction)
+            return false;
+    }
     if (_isAuthenticated())
         return false;
-    const auto context = currentLockScreenActionContext();
     if (context && context->canBypassPinLock())
         return false;
     return !optionIsTrue(options, kBypassPasscodeKey);
@@ -626,8 +667,23 @@ void KSLockScreenViewController::finishUIUnlockFromSource(int source) {
 
 void KSLockScreenViewController::prepareForTesselUnlockWithCompletion(Completion completion) {
     if (!isPasscodeLockVisible()) {
-        if (completion)
-            completion();
+        const bool slideUpPasscode = (_cameraController && _cameraController->isShowingPasscodeView()) ||
+                                     (_bottomLeftAppController && _bottomLeftAppController->isShowingPasscodeView());
+        if (!_isHidingPasscodeWhileInCall || slideUpPasscode) {
+            if (completion)
+                completion();
+            return;
+        }
+        // The fingerprint goes back to the call once the home button is up.
+        const auto app = KSApp();
+        const auto reactivate = [] {
+            KSInCallAlertManager::sharedInstance()->reactivateAlertFromLockScreenWithUIUnlockDisableAnimatedTransition(
+                true, false);
+        };
+        if (const auto button = app ? app->homeHardwareButton() : nullptr)
+            button->performAfterMenuButtonUpIsHandledUsingBlock(reactivate);
+        else
+            reactivate();
         return;
     }
     _attemptingPasscodeUnlock = true;
@@ -687,7 +743,7 @@ void KSLockScreenViewController::_addRemoveOrChangePasscodeViewIfNecessaryCanAdd
     if (!view)
         return;
     const auto current = view->passcodeView();
-    if (_isAuthenticated() || !canAdd) {
+    if (_isAuthenticated() || _isHidingPasscodeWhileInCall || !canAdd) {
         if (canRemove && current) {
             current->setDelegate(nullptr);
             view->setPasscodeView(nullptr);
@@ -708,9 +764,12 @@ void KSLockScreenViewController::_addRemoveOrChangePasscodeViewIfNecessaryCanAdd
 }
 
 void KSLockScreenViewController::_passcodeStateChanged() {
+    if (_isAuthenticated())
+        setForcesPasscodeViewDuringCall(false);
     if (_attemptingPasscodeUnlock)
         return;
     const bool passcodeVisible = isPasscodeLockVisible();
+    _evaluateLockUIForActiveCalls();
     if (!_isAuthenticated()) {
         _addRemoveOrChangePasscodeViewIfNecessaryCanAddCanRemove(true, false);
     } else if (passcodeVisible) {
@@ -732,6 +791,8 @@ void KSLockScreenViewController::lockScreenViewDidScrollToPage(KSLockScreenView&
         setCustomLockScreenActionContext(nullptr);
         if (const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists())
             notificationCenter->invalidateLockScreenActionContext();
+        _setHintManagerEnabledIfPossible(true);
+        _evaluateLockUIForActiveCalls();
         _addRemoveOrChangePasscodeViewIfNecessary();
         return;
     }
@@ -739,9 +800,17 @@ void KSLockScreenViewController::lockScreenViewDidScrollToPage(KSLockScreenView&
     if (passcode && !passcode->isFirstResponder())
         passcode->becomeFirstResponder();
     if (_isAuthenticated()) {
-        if (const auto delegate = this->delegate())
+        if (_nextUnlockShouldReturnToCall) {
+            KSInCallAlertManager::sharedInstance()->reactivateAlertFromLockScreenWithUIUnlockDisableAnimatedTransition(
+                true, true);
+        } else if (const auto delegate = this->delegate()) {
             delegate->startUIUnlockFromSourceWithOptions(kUnlockSourceLockScreen, Value());
+        }
+    } else if (_isHidingPasscodeWhileInCall) {
+        KSInCallAlertManager::sharedInstance()->reactivateAlertFromLockScreenWithUIUnlockDisableAnimatedTransition(
+            false, true);
     }
+    _setHintManagerEnabledIfPossible(false);
 }
 
 void KSLockScreenViewController::passcodeLockViewPasscodeDidChange(KSUIPasscodeLockView& view) {
@@ -757,7 +826,42 @@ void KSLockScreenViewController::passcodeLockViewPasscodeEnteredViaTessel(KSUIPa
 }
 
 void KSLockScreenViewController::passcodeLockViewCancelButtonPressed(KSUIPasscodeLockView&) {
+    setForcesPasscodeViewDuringCall(false);
     setPasscodeLockVisibleAnimated(false, true);
+}
+
+// --- Passcode withheld during a call
+
+bool KSLockScreenViewController::__shouldHidePasscodeForActiveCall() const {
+    if (_isAuthenticated() || _forcePasscodeWhileInCall || !_nextUnlockShouldReturnToCall)
+        return false;
+    if (_notificationController && _notificationController->hasAnyContent())
+        return false;
+    const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    const auto conference = KSConferenceManager::sharedInstance();
+    const bool videoCall = conference && conference->activeVidlinkCallExists();
+    if (!(telephony && telephony->inCall()) && !videoCall)
+        return false;
+    return (telephony && (telephony->telephonyCallCount() > 0 || telephony->vidlinkAudioCallCount() > 0)) || videoCall;
+}
+
+void KSLockScreenViewController::_evaluateLockUIForActiveCalls() {
+    const bool hide = __shouldHidePasscodeForActiveCall();
+    if (hide == _isHidingPasscodeWhileInCall)
+        return;
+    _isHidingPasscodeWhileInCall = hide;
+    _addRemoveOrChangePasscodeViewIfNecessary();
+    NotificationCenter::defaultCenter()->post(kHidingPasscodeDuringCallChangedNotification, _self());
+}
+
+void KSLockScreenViewController::setForcesPasscodeViewDuringCall(bool forces) {
+    _forcePasscodeWhileInCall = forces;
+    _evaluateLockUIForActiveCalls();
+}
+
+void KSLockScreenViewController::noteNextUnlockShouldReturnToCallIfPossible(bool returnToCall) {
+    _nextUnlockShouldReturnToCall = returnToCall;
+    _evaluateLockUIForActiveCalls();
 }
 
 void KSLockScreenViewController::passcodeLockViewEmergencyCallButtonPressed(KSUIPasscodeLockView&) {
@@ -1501,6 +1605,7 @@ void KSLockScreenViewController::attemptToUnlockUIFromNotification() {
 
 void KSLockScreenViewController::notificationListBecomingVisible(bool visible) {
     _notificationListVisible = visible;
+    _evaluateLockUIForActiveCalls();
     const auto view = lockScreenViewIfLoaded();
     if (!view)
         return;

@@ -140,6 +140,17 @@ public:
     void handleBiometricEvent(std::uint64_t event) override;
     void shakeSlideToUnlockTextWithCustomText(const std::string& text) override;
 
+    // --- Passcode withheld during a call: while a call runs and the next
+    // unlock should return to it, the passcode page stays away and an unlock
+    // from the lock screen goes back to the call.
+    static constexpr const char* kHidingPasscodeDuringCallChangedNotification =
+        "KSLockScreenHidingPasscodeViewDuringCallChangedNotification";
+    void setForcesPasscodeViewDuringCall(bool forces) override;
+    bool isHidingPasscodeViewDuringCall() const override { return _isHidingPasscodeWhileInCall; }
+    void noteNextUnlockShouldReturnToCallIfPossible(bool returnToCall) override;
+    bool __shouldHidePasscodeForActiveCall() const;
+    void _evaluateLockUIForActiveCalls();
+
     // --- Passcode page
     bool isPasscodeLockVisible() const override;
     void setPasscodeLockVisibleAnimatedCompletion(bool visible, bool animated, Completion completion) override;
@@ -496,6 +507,9 @@ private:
     bool _attemptingPasscodeUnlock = false;
     bool _wasAutoUnlocked = false;
     bool _suppressWallpaperAlphaChangeOnScroll = false;
+    bool _forcePasscodeWhileInCall = false;
+    bool _isHidingPasscodeWhileInCall = false;
+    bool _nextUnlockShouldReturnToCall = false;
     std::shared_ptr<KSLockScreenNotificationListController> _notificationController;
     std::shared_ptr<TDObserver> _bulletinObserver;
     std::shared_ptr<KSLockScreenNowPlayingController> _nowPlayingController;

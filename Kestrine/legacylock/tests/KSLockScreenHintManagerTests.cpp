@@ -8,6 +8,7 @@
 #include "legacylock/KSSlideUpAppGrabberView.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "telephony/KSTelephonyManager.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
@@ -225,3 +226,29 @@ TEST_F(KSLockScreenHintsInTheShellTests, TheCentresMayNotStartWhileTheLockScreen
     EXPECT_TRUE(controller->allowSystemGestureAtLocation({size.width / 2, size.height - 1}));
 }
 
+TEST_F(KSLockScreenHintsInTheShellTests, DuringACallThatTheUnlockReturnsToThePasscodeIsWithheldUntilForced) {
+    KSUserAuthenticationController::sharedInstance()->setPasscode("135790");
+    lock();
+    ASSERT_TRUE(view->passcodeView()) << "the user has not proved who they are";
+    const auto telephony = KSTelephonyManager::sharedTelephonyManager();
+    telephony->setInCall(true);
+    RunLoop::advance(1);
+    controller->noteNextUnlockShouldReturnToCallIfPossible(true);
+    EXPECT_TRUE(controller->isHidingPasscodeViewDuringCall());
+    EXPECT_FALSE(view->passcodeView()) << "the passcode page is withheld";
+    EXPECT_FALSE(controller->requiresPasscodeInputForUIUnlockFromSourceWithOptions(11, Value()))
+        << "the home button goes back to the call";
+
+    controller->setForcesPasscodeViewDuringCall(true);
+    EXPECT_FALSE(controller->isHidingPasscodeViewDuringCall());
+    EXPECT_TRUE(view->passcodeView());
+    EXPECT_TRUE(controller->requiresPasscodeInputForUIUnlockFromSourceWithOptions(11, Value()));
+
+    controller->setForcesPasscodeViewDuringCall(false);
+    EXPECT_TRUE(controller->isHidingPasscodeViewDuringCall());
+    telephony->setInCall(false);
+    RunLoop::advance(1);
+    controller->noteNextUnlockShouldReturnToCallIfPossible(false);
+    EXPECT_FALSE(controller->isHidingPasscodeViewDuringCall());
+    EXPECT_TRUE(view->passcodeView()) << "the call is over: the passcode page is back";
+}
