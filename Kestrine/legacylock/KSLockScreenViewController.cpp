@@ -1577,6 +1577,21 @@ bool KSLockScreenViewController::lockScreenIsShowingBulletins() const {
     return hasNotifications() && _notificationController->isViewLoaded();
 }
 
+void KSLockScreenViewController::activateCardItemAnimated(const std::shared_ptr<KSSCardItem>& cardItem, bool animated) {
+    if (_notificationController)
+        _notificationController->activateCardItemAnimated(cardItem, animated);
+}
+
+void KSLockScreenViewController::updateCardItem(const std::shared_ptr<KSSCardItem>& cardItem) {
+    if (_notificationController)
+        _notificationController->updateCardItem(cardItem);
+}
+
+void KSLockScreenViewController::deactivateCardItem(const std::shared_ptr<KSSCardItem>& cardItem) {
+    if (_notificationController)
+        _notificationController->deactivateCardItem(cardItem);
+}
+
 bool KSLockScreenViewController::hasNotifications() const {
     return _notificationController && _notificationController->hasAnyContent();
 }

@@ -284,6 +284,10 @@ public:
     const std::shared_ptr<KSLockScreenNowPlayingController>& nowPlayingController() const { return _nowPlayingController; }
     void _setNowPlayingControllerEnabled(bool enabled);
     bool lockScreenIsShowingBulletins() const override;
+    // Card items from the card-items service go to the notification list.
+    void activateCardItemAnimated(const std::shared_ptr<KSSCardItem>& cardItem, bool animated);
+    void updateCardItem(const std::shared_ptr<KSSCardItem>& cardItem);
+    void deactivateCardItem(const std::shared_ptr<KSSCardItem>& cardItem);
     bool hasNotifications() const;
     std::optional<bool> hasAuthenticatedForNotificationAction() const override {
         return _hasAuthenticatedForNotificationAction;
