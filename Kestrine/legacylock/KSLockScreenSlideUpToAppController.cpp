@@ -877,7 +877,11 @@ void KSLockScreenSlideUpToAppController::transactionDidBegin(
     }
     _appBackgroundView->setAlpha(1);
     const auto& layout = _slideUpTransaction->layoutController();
-    const auto wrapper = layout ? layout->animationWrapperViewForLayoutStateInterfaceOrientation(
+    // The layout has a state to show only once its own transition runs; until
+    // then the slide shows no picture of the application (asking earlier is
+    // a programming error of the layout, which raises).
+    const auto wrapper = layout && layout->_isCurrentlyTransitioning()
+                             ? layout->animationWrapperViewForLayoutStateInterfaceOrientation(
                                       layout->_transitioningToLayoutState(), activeOrientation())
                                 : nullptr;
     if (!wrapper) {

@@ -10,6 +10,7 @@
 #include "lock/KSUserAuthenticationController.h"
 #include "telephony/KSTelephonyManager.h"
 #include "testsupport/KSTestShell.h"
+#include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "dispatch/RunLoop.h"
@@ -181,6 +182,9 @@ TEST_F(KSLockScreenHintsInTheShellTests, AQuickTapOnThePageBouncesItAsItsOwnTapA
     EXPECT_EQ(hints->activeController().get(), static_cast<KSCoordinatedPresenting*>(view.get()));
     EXPECT_TRUE(view->bounceAnimator()->isAnimating()) << "the page bounces";
     EXPECT_NE(hints->gestureState(), State::Pressing) << "no press hint";
+    RunLoop::advance(15);
+    EXPECT_FALSE(view->bounceAnimator()->isAnimating());
+    EXPECT_EQ(hints->gestureState(), State::None) << "the bounce's end resets the sequence";
 }
 
 TEST_F(KSLockScreenHintsInTheShellTests, AHeldTouchShowsThePressHintAndLiftingItResetsTheSequence) {
@@ -252,3 +256,21 @@ TEST_F(KSLockScreenHintsInTheShellTests, DuringACallThatTheUnlockReturnsToThePas
     EXPECT_FALSE(controller->isHidingPasscodeViewDuringCall());
     EXPECT_TRUE(view->passcodeView()) << "the call is over: the passcode page is back";
 }
+
+TEST_F(KSLockScreenHintsInTheShellTests, ATapOnTheCameraGrabberHintsTheCameraAndFallsBack) {
+    lock();
+    ASSERT_TRUE(view->cameraGrabberView());
+    const Point grabber = centre(view->cameraGrabberView());
+    const auto injector = TKEventInjector::sharedInstance();
+    const auto finger = injector->touchDown(grabber);
+    ASSERT_TRUE(finger);
+    RunLoop::advance(0.05);
+    injector->touchUp(*finger);
+    RunLoop::advance(15);
+
+    EXPECT_EQ(KSWorkspaceActiveAlert(), controller) << "a hint opens nothing";
+    EXPECT_TRUE(manager->isUILocked());
+    EXPECT_FALSE(KSMainWorkspace::sharedInstance()->currentTransaction()) << "the slide's transaction has ended";
+    EXPECT_FALSE(controller->lockScreenCameraController()->isCurrentlySliding());
+}
+
