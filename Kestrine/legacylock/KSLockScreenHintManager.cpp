@@ -716,23 +716,23 @@ void KSLockScreenHintManager::presentingControllerDidFinishPresentation(KSCoordi
         _resetAndReenable();
 }
 
+bool KSLockScreenHintManager::_isConflictingGestureOfController(const KSCoordinatedPresenting* controller,
+                                                                const std::shared_ptr<TKGestureRecognizer>& recognizer) const {
+    const auto registration = _registration(controller);
+    return _gestureHandlingEnabled && registration &&
+           std::find(registration->conflictingGestures.begin(), registration->conflictingGestures.end(), recognizer) !=
+               registration->conflictingGestures.end();
+}
+
 void KSLockScreenHintManager::presentingControllerConflictingGestureDidBegin(
     KSCoordinatedPresenting* controller, const std::shared_ptr<TKGestureRecognizer>& recognizer) {
-    if (!_gestureHandlingEnabled)
-        return;
-    const auto registration = _registration(controller);
-    if (registration && std::find(registration->conflictingGestures.begin(), registration->conflictingGestures.end(),
-                                  recognizer) != registration->conflictingGestures.end())
+    if (_isConflictingGestureOfController(controller, recognizer))
         _setLocalGestureEnabled(_longPressGesture, false);
 }
 
 void KSLockScreenHintManager::presentingControllerConflictingGestureDidEnd(
     KSCoordinatedPresenting* controller, const std::shared_ptr<TKGestureRecognizer>& recognizer) {
-    if (!_gestureHandlingEnabled)
-        return;
-    const auto registration = _registration(controller);
-    if (registration && std::find(registration->conflictingGestures.begin(), registration->conflictingGestures.end(),
-                                  recognizer) != registration->conflictingGestures.end())
+    if (_isConflictingGestureOfController(controller, recognizer))
         _resetAndReenable();
 }
 
@@ -876,6 +876,26 @@ void KSLockScreenHintManager::_handleTap(const std::shared_ptr<TKGestureRecogniz
     _showTapHint();
 }
 
+void KSLockScreenHintManager::_animateControllerToPoint(const std::shared_ptr<const TKBasicAnimation>& prototype,
+                                                       TKViewAnimationOptions options,
+                                                       const std::shared_ptr<KSCoordinatedPresenting>& controller,
+                                                       const Point& point, AnimationCompletion completion) {
+    const std::weak_ptr<KSLockScreenHintManager> weakSelf = sharedFromThis<KSLockScreenHintManager>();
+    const std::weak_ptr<KSCoordinatedPresenting> weakController = controller;
+    TKViewAnimation::animateWithPrototypeDelayOptionsAnimationsCompletion(
+        prototype, 0, options,
+        [weakController, point] {
+            if (const auto c = weakController.lock())
+                c->updateTransitionWithTouchLocationVelocity(point, {0, 0});
+        },
+        [weakSelf, weakController, completion = std::move(completion)](bool finished) {
+            const auto self = weakSelf.lock();
+            const auto c = weakController.lock();
+            if (self && c)
+                completion(*self, c, finished);
+        });
+}
+
 void KSLockScreenHintManager::_showTapHint() {
     const auto controller = activeController();
     if (!controller)
@@ -887,59 +907,46 @@ void KSLockScreenHintManager::_showTapHint() {
     }
     // Without either centre the hint keeps its standard length.
     const double ratio = largest > 0 ? std::fabs(controller->hintDisplacement()) / largest : 1;
-    const double outDuration = kTapOutDuration * ratio;
-    const double backDuration = kTapBackDuration * ratio;
     const auto timing = TKMediaTimingFunction::functionWithControlPoints(0.25, 0.1, 0.25, 1.0);
     const auto prototype = [timing](double duration) {
         auto animation = TKViewAnimation::basicPrototype(duration, 0);
         animation->setTimingFunction(timing);
         return animation;
     };
+    const auto out = prototype(kTapOutDuration * ratio);
+    const auto back = prototype(kTapBackDuration * ratio);
     const bool wasTransitioning = controller->isPresentingControllerTransitioning();
     const std::weak_ptr<KSLockScreenHintManager> weakSelf = sharedFromThis<KSLockScreenHintManager>();
-    const std::weak_ptr<KSCoordinatedPresenting> weakController = controller;
+    const auto endBack = [](KSLockScreenHintManager& self, const std::shared_ptr<KSCoordinatedPresenting>& c,
+                            const Point& p0, std::uint64_t edge, bool finished) {
+        const bool active = self.activeController() == c;
+        if (active && !(finished && self._gestureState == State::EndingTap))
+            return;
+        c->endTransitionWithVelocityWasCancelledCompletion(_returnVelocity(p0, edge), false, nullptr);
+        if (!active)
+            self._resetAndReenable();
+    };
+    const auto goBack = [back, endBack](KSLockScreenHintManager& self, const std::shared_ptr<KSCoordinatedPresenting>& c,
+                                        bool finished) {
+        if (self.activeController() == c && !(finished && self._gestureState == State::Tapped))
+            return;
+        self.setGestureState(State::EndingTap);
+        const std::uint64_t edge = self._activeHintEdge;
+        const Point p0 =
+            self._edgePoint(self._tapGesture ? self._tapGesture->locationInView(self._lockScreenView) : Point{}, edge);
+        self._animateControllerToPoint(back, TKViewAnimationOptionBeginFromCurrentState, c, p0,
+                                       [endBack, p0, edge](KSLockScreenHintManager& manager,
+                                                           const std::shared_ptr<KSCoordinatedPresenting>& c2,
+                                                           bool done) { endBack(manager, c2, p0, edge, done); });
+    };
     _presentForTapOrPress(
         _tapGesture,
-        [=](const Point& q) {
-            TKViewAnimation::animateWithPrototypeDelayOptionsAnimationsCompletion(
-                prototype(outDuration), 0, wasTransitioning ? TKViewAnimationOptionBeginFromCurrentState : 0,
-                [weakController, q] {
-                    if (const auto c = weakController.lock())
-                        c->updateTransitionWithTouchLocationVelocity(q, {0, 0});
-                },
-                [=](bool finished) {
-                    const auto self = weakSelf.lock();
-                    const auto c = weakController.lock();
-                    if (!self || !c)
-                        return;
-                    const bool stillActive = self->activeController() == c;
-                    if (stillActive && !(finished && self->_gestureState == State::Tapped))
-                        return;
-                    self->setGestureState(State::EndingTap);
-                    const Point p0 = self->_edgePoint(
-                        self->_tapGesture ? self->_tapGesture->locationInView(self->_lockScreenView) : Point{},
-                        self->_activeHintEdge);
-                    const std::uint64_t edge = self->_activeHintEdge;
-                    TKViewAnimation::animateWithPrototypeDelayOptionsAnimationsCompletion(
-                        prototype(backDuration), 0, TKViewAnimationOptionBeginFromCurrentState,
-                        [weakController, p0] {
-                            if (const auto c2 = weakController.lock())
-                                c2->updateTransitionWithTouchLocationVelocity(p0, {0, 0});
-                        },
-                        [weakSelf, weakController, p0, edge](bool finished2) {
-                            const auto self2 = weakSelf.lock();
-                            const auto c2 = weakController.lock();
-                            if (!self2 || !c2)
-                                return;
-                            const bool active2 = self2->activeController() == c2;
-                            if (active2 && !(finished2 && self2->_gestureState == State::EndingTap))
-                                return;
-                            c2->endTransitionWithVelocityWasCancelledCompletion(_returnVelocity(p0, edge), false,
-                                                                                nullptr);
-                            if (!active2)
-                                self2->_resetAndReenable();
-                        });
-                });
+        [weakSelf, out, wasTransitioning, goBack, controller = std::weak_ptr(controller)](const Point& q) {
+            const auto self = weakSelf.lock();
+            const auto c = controller.lock();
+            if (self && c)
+                self->_animateControllerToPoint(out, wasTransitioning ? TKViewAnimationOptionBeginFromCurrentState : 0,
+                                                c, q, goBack);
         },
         true);
 }
@@ -1017,22 +1024,21 @@ void KSLockScreenHintManager::_showPressHint(bool fromCurrentState) {
     _presentForTapOrPress(
         _longPressGesture,
         [weakSelf, weakController, fromCurrentState](const Point& q) {
+            const auto self = weakSelf.lock();
+            const auto c = weakController.lock();
+            if (!self || !c)
+                return;
             auto spring = std::make_shared<TKSpringAnimation>();
             spring->setMass(1);
             spring->setStiffness(350);
             spring->setDamping(20);
-            TKViewAnimation::animateWithPrototypeDelayOptionsAnimationsCompletion(
-                spring, 0, fromCurrentState ? TKViewAnimationOptionBeginFromCurrentState : 0,
-                [weakController, q] {
-                    if (const auto c = weakController.lock())
-                        c->updateTransitionWithTouchLocationVelocity(q, {0, 0});
-                },
-                [weakSelf](bool) {
-                    const auto self = weakSelf.lock();
-                    if (!self || self->_gestureState != State::Pressing)
+            self->_animateControllerToPoint(
+                spring, fromCurrentState ? TKViewAnimationOptionBeginFromCurrentState : 0, c, q,
+                [](KSLockScreenHintManager& manager, const std::shared_ptr<KSCoordinatedPresenting>&, bool) {
+                    if (manager._gestureState != State::Pressing)
                         return;
-                    self->setGestureState(State::Pressed);
-                    self->_resetGesture(self->_tapGesture);
+                    manager.setGestureState(State::Pressed);
+                    manager._resetGesture(manager._tapGesture);
                 });
         },
         false);
@@ -1047,28 +1053,17 @@ void KSLockScreenHintManager::_dismissForPress(const std::shared_ptr<KSCoordinat
         controller->abortAnimatedTransition();
     const std::uint64_t edge = controller->hintEdge();
     const Point p = _edgePoint(_longPressGesture ? _longPressGesture->locationInView(_lockScreenView) : Point{}, edge);
-    const std::weak_ptr<KSLockScreenHintManager> weakSelf = sharedFromThis<KSLockScreenHintManager>();
-    const std::weak_ptr<KSCoordinatedPresenting> weakController = controller;
-    TKView::animateWithDurationDelayOptionsAnimationsCompletion(
-        kPressDismissalDuration, 0,
-        TKViewAnimationOptionAllowUserInteraction | TKViewAnimationOptionBeginFromCurrentState,
-        [weakController, p] {
-            if (const auto c = weakController.lock())
-                c->updateTransitionWithTouchLocationVelocity(p, {0, 0});
-        },
-        [weakSelf, weakController, p, edge](bool finished) {
-            const auto self = weakSelf.lock();
-            const auto c = weakController.lock();
-            if (!self || !c)
+    constexpr TKViewAnimationOptions kOptions =
+        TKViewAnimationOptionAllowUserInteraction | TKViewAnimationOptionBeginFromCurrentState;
+    _animateControllerToPoint(
+        TKViewAnimation::basicPrototype(kPressDismissalDuration, kOptions), kOptions, controller, p,
+        [p, edge](KSLockScreenHintManager& manager, const std::shared_ptr<KSCoordinatedPresenting>& c, bool finished) {
+            const bool active = manager.activeController() == c;
+            if (active && (!finished || !stateIn(manager._gestureState, {State::EndingPress, State::CancellingPress})))
                 return;
-            if (self->activeController() == c) {
-                if (!finished || !stateIn(self->_gestureState, {State::EndingPress, State::CancellingPress}))
-                    return;
-                c->endTransitionWithVelocityWasCancelledCompletion(_returnVelocity(p, edge), false, nullptr);
-                self->_resetAndReenable();
-            } else {
-                c->endTransitionWithVelocityWasCancelledCompletion(_returnVelocity(p, edge), false, nullptr);
-            }
+            c->endTransitionWithVelocityWasCancelledCompletion(_returnVelocity(p, edge), false, nullptr);
+            if (active)
+                manager._resetAndReenable();
         });
 }
 

@@ -11,6 +11,7 @@
 #include "toolkit/TKLongPressGestureRecognizer.h"
 #include "toolkit/TKPanGestureRecognizer.h"
 #include "toolkit/TKTapGestureRecognizer.h"
+#include "toolkit/TKViewAnimation.h"
 
 #include <cstdint>
 #include <functional>
@@ -22,6 +23,7 @@
 class KSLockScreenView;
 class KSLockScreenViewController;
 class RunLoopTimer;
+class TKBasicAnimation;
 
 // The hint manager's own recognizers; they behave as the toolkit's.
 class KSLockScreenHintTapGestureRecognizer final : public TKTapGestureRecognizer {};
@@ -157,7 +159,9 @@ private:
         std::vector<std::shared_ptr<TKGestureRecognizer>> gestures;
         std::vector<std::shared_ptr<TKGestureRecognizer>> conflictingGestures;
     };
-    using Animation = std::function<void()>;
+    using AnimationCompletion = std::function<void(KSLockScreenHintManager& manager,
+                                                   const std::shared_ptr<KSCoordinatedPresenting>& controller,
+                                                   bool finished)>;
 
     void _startObserving();
     void _installLocalGestures();
@@ -171,6 +175,9 @@ private:
     void _reenableAllGestures();
     void _cancelGuestGesturesExceptForController(const KSCoordinatedPresenting* controller);
     const Registration* _registration(const KSCoordinatedPresenting* controller) const;
+    // While gesture handling is on: `recognizer` is one of the registered controller's conflicting gestures.
+    bool _isConflictingGestureOfController(const KSCoordinatedPresenting* controller,
+                                           const std::shared_ptr<TKGestureRecognizer>& recognizer) const;
     std::shared_ptr<KSCoordinatedPresenting> _registeredController(const KSCoordinatedPresenting* controller) const;
     std::shared_ptr<KSLockScreenViewController> _lockScreenViewController() const;
     std::shared_ptr<KSCoordinatedPresenting> _controllerForIdentifier(std::int64_t identifier) const;
@@ -190,6 +197,12 @@ private:
     static Point _returnVelocity(const Point& edgePoint, std::uint64_t edge);
     void _presentForTapOrPress(const std::shared_ptr<TKGestureRecognizer>& gesture,
                                const std::function<void(const Point& hintPoint)>& block, bool abort);
+    // Moves the controller's transition to `point` (at rest) in one view
+    // animation; the completion runs while the manager and the controller live.
+    void _animateControllerToPoint(const std::shared_ptr<const TKBasicAnimation>& prototype,
+                                   TKViewAnimationOptions options,
+                                   const std::shared_ptr<KSCoordinatedPresenting>& controller, const Point& point,
+                                   AnimationCompletion completion);
     void _showTapHint();
     void _showPressHint(bool fromCurrentState);
     void _dismissForPress(const std::shared_ptr<KSCoordinatedPresenting>& controller, bool abort);

@@ -117,6 +117,15 @@ public:
         ASSERT_TRUE(hints);
     }
 
+    // A finger down in the middle of the page, held 0.05 seconds.
+    long touchTheMiddleOfThePage() const {
+        const Size size = view->bounds().size;
+        const auto finger = TKEventInjector::sharedInstance()->touchDown({size.width / 2, size.height / 2});
+        EXPECT_TRUE(finger);
+        RunLoop::advance(0.05);
+        return finger.value_or(0);
+    }
+
     Point centre(const std::shared_ptr<TKView>& v) const {
         const Rect frame = v->superview()->convertRectToView(v->frame(), view);
         return {frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2};
@@ -169,12 +178,7 @@ TEST_F(KSLockScreenHintsInTheShellTests, ATouchPicksTheControllerOfItsZone) {
 
 TEST_F(KSLockScreenHintsInTheShellTests, AQuickTapOnThePageBouncesItAsItsOwnTapAndShowsNoPressHint) {
     lock();
-    const auto injector = TKEventInjector::sharedInstance();
-    const Size size = view->bounds().size;
-    const auto finger = injector->touchDown({size.width / 2, size.height / 2});
-    ASSERT_TRUE(finger);
-    RunLoop::advance(0.05);
-    injector->touchUp(*finger);
+    TKEventInjector::sharedInstance()->touchUp(touchTheMiddleOfThePage());
     RunLoop::advance(0.01);
     // The page bounces with its own tap, which the manager follows as a guest gesture.
     EXPECT_EQ(hints->gestureState(), State::Tapped);
@@ -189,17 +193,13 @@ TEST_F(KSLockScreenHintsInTheShellTests, AQuickTapOnThePageBouncesItAsItsOwnTapA
 
 TEST_F(KSLockScreenHintsInTheShellTests, AHeldTouchShowsThePressHintAndLiftingItResetsTheSequence) {
     lock();
-    const auto injector = TKEventInjector::sharedInstance();
-    const Size size = view->bounds().size;
-    const auto finger = injector->touchDown({size.width / 2, size.height / 2});
-    ASSERT_TRUE(finger);
-    RunLoop::advance(0.05);
+    const long finger = touchTheMiddleOfThePage();
     EXPECT_EQ(hints->gestureState(), State::None) << "within the tap period nothing is hinted yet";
     RunLoop::advance(0.1);
     EXPECT_EQ(hints->gestureState(), State::Pressing);
     RunLoop::advance(1);
     EXPECT_EQ(hints->gestureState(), State::Pressed);
-    injector->touchUp(*finger);
+    TKEventInjector::sharedInstance()->touchUp(finger);
     RunLoop::advance(0.01);
     EXPECT_EQ(hints->gestureState(), State::EndingPress);
     RunLoop::advance(0.3);
