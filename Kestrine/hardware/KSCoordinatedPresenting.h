@@ -4,6 +4,25 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
+
+class KSPresentingDelegate;
+class TKGestureRecognizer;
+class TKView;
+
+// The operations a sheet may leave out; respondsToCoordinatedPresentingOperation
+// says which it answers.
+enum class KSCoordinatedPresentingOperation {
+    TreatCurrentPositionAsBoundaryForGesture,
+    CancelGestureRecognizer,
+    ReenableGestureRecognizer,
+    ShouldBeginHintForGesture,
+    PresentingDelegate,
+    Gestures,
+    ConflictingGestures,
+    TapExcludedViews,
+};
 
 // A sheet that a finger elsewhere (the lock screen's hint gestures) can drive
 // from the edge it comes in by: it begins where the finger is, follows it, and
@@ -25,4 +44,34 @@ public:
     virtual void endTransitionWithVelocityWasCancelledCompletion(const Point& velocity, bool cancelled,
                                                                  std::function<void(bool)> completion) = 0;
     virtual void abortAnimatedTransition() = 0;
+
+    // --- Optional. A sheet with gestures of its own ("guest" gestures) hands
+    // them to the coordinator, which may cancel and re-enable them, and hears
+    // about them through its presenting delegate.
+    virtual bool respondsToCoordinatedPresentingOperation(KSCoordinatedPresentingOperation operation) const {
+        (void)operation;
+        return false;
+    }
+    // A guest pan taking over from a hint: the sheet holds where it is shown now.
+    virtual void treatCurrentPositionAsBoundaryForGesture(const std::shared_ptr<TKGestureRecognizer>& recognizer) {
+        (void)recognizer;
+    }
+    virtual void cancelGestureRecognizer(const std::shared_ptr<TKGestureRecognizer>& recognizer) {
+        (void)recognizer;
+    }
+    virtual void reenableGestureRecognizer(const std::shared_ptr<TKGestureRecognizer>& recognizer) {
+        (void)recognizer;
+    }
+    // Whether a press hint may begin for the coordinator's gesture.
+    virtual bool shouldBeginHintForGesture(const std::shared_ptr<TKGestureRecognizer>& recognizer) {
+        (void)recognizer;
+        return true;
+    }
+    virtual std::shared_ptr<KSPresentingDelegate> presentingDelegate() const { return nullptr; }
+    virtual void setPresentingDelegate(const std::shared_ptr<KSPresentingDelegate>& delegate) { (void)delegate; }
+    virtual std::vector<std::shared_ptr<TKGestureRecognizer>> gestures() const { return {}; }
+    // Gestures that a press hint must give time to (its start waits a little over their views).
+    virtual std::vector<std::shared_ptr<TKGestureRecognizer>> conflictingGestures() const { return {}; }
+    // Views under which a press hint does not begin.
+    virtual std::vector<std::shared_ptr<TKView>> tapExcludedViews() const { return {}; }
 };

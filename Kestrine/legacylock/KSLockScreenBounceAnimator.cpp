@@ -212,6 +212,10 @@ void KSLockScreenBounceAnimator::_handleTapGesture(const std::shared_ptr<TKGestu
     }
     _beginAnimatingForRecognizer(recognizer);
     _behavior->bounce();
+    // An animator that came to rest wakes only for a behaviour added to it:
+    // without this the kick would wait, and the bounce never end.
+    _animator->removeBehavior(_behavior);
+    _animator->addBehavior(_behavior);
 }
 
 void KSLockScreenBounceAnimator::_beginAnimatingForRecognizer(

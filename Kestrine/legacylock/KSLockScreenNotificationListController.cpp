@@ -7,6 +7,8 @@
 #include "base/KSLog.h"
 #include "core/Kestrine.h"
 #include "legacylock/KSAwayBulletinListItem.h"
+#include "legacylock/KSAwayCardListItem.h"
+#include "kestrineservices/KSSCardItem.h"
 #include "legacylock/KSAwaySystemAlertItem.h"
 #include "legacylock/KSLockScreenNotificationBannerItemFactory.h"
 #include "legacylock/KSLockScreenNotificationCell.h"
@@ -546,6 +548,44 @@ void KSLockScreenNotificationListController::dismissAlertItemAnimated(
     } else {
         TKView::performWithoutAnimation([this, found] { _removeItem(found, true); });
     }
+}
+
+// --- Card items
+
+std::shared_ptr<KSAwayCardListItem>
+KSLockScreenNotificationListController::_cardListItemForCardItem(const KSSCardItem& cardItem) const {
+    for (const auto& item : _listItems) {
+        const auto card = std::dynamic_pointer_cast<KSAwayCardListItem>(item);
+        // By the card's identifier: an updated card is no longer equal to the one listed.
+        if (card && card->cardItem() && card->cardItem()->identifier() == cardItem.identifier())
+            return card;
+    }
+    return nullptr;
+}
+
+void KSLockScreenNotificationListController::activateCardItemAnimated(const std::shared_ptr<KSSCardItem>& cardItem,
+                                                                      bool) {
+    updateCardItem(cardItem);
+}
+
+void KSLockScreenNotificationListController::updateCardItem(const std::shared_ptr<KSSCardItem>& cardItem) {
+    if (!cardItem)
+        return;
+    if (const auto listed = _cardListItemForCardItem(*cardItem)) {
+        listed->setCardItem(cardItem);
+        _modifyItem(listed);
+        return;
+    }
+    const auto item = std::make_shared<KSAwayCardListItem>();
+    item->setCardItem(cardItem);
+    _addItem(item);
+}
+
+void KSLockScreenNotificationListController::deactivateCardItem(const std::shared_ptr<KSSCardItem>& cardItem) {
+    if (!cardItem)
+        return;
+    if (const auto listed = _cardListItemForCardItem(*cardItem))
+        _removeItem(listed, true);
 }
 
 void KSLockScreenNotificationListController::_scheduledClockPendingNotificationRequestsDidChange(

@@ -18,6 +18,8 @@
 #include <mutex>
 #include <vector>
 
+class KSAwayCardListItem;
+class KSSCardItem;
 class KSAwayBulletinListItem;
 class KSAwayListItem;
 class KSLockOverlayStylePropertiesFactory;
@@ -143,6 +145,13 @@ public:
     void presentAlertItemAnimated(const std::shared_ptr<KSAlertItem>& alertItem, bool animated) override;
     void dismissAlertItemAnimated(const std::shared_ptr<KSAlertItem>& alertItem, bool animated) override;
 
+    // --- Card items (passes), as the card-items service sends them through
+    // the lock screen. Activating or updating a card already listed changes
+    // its row; otherwise a row is added. The animation flag is not used.
+    void activateCardItemAnimated(const std::shared_ptr<KSSCardItem>& cardItem, bool animated);
+    void updateCardItem(const std::shared_ptr<KSSCardItem>& cardItem);
+    void deactivateCardItem(const std::shared_ptr<KSSCardItem>& cardItem);
+
     // --- Banners (KSUIBannerSource, the target manager's observer, the items' delegate)
     std::shared_ptr<KSUIBannerItem> peekNextBannerItemForTarget(const KSUIBannerTargetBase& target) override;
     std::shared_ptr<KSUIBannerItem> dequeueNextBannerItemForTarget(const KSUIBannerTargetBase& target) override;
@@ -174,6 +183,7 @@ private:
 
     long _sortedIndexForItem(const std::shared_ptr<KSAwayListItem>& item) const;
     void _sortListItems();
+    std::shared_ptr<KSAwayCardListItem> _cardListItemForCardItem(const KSSCardItem& cardItem) const;
     void _addItem(const std::shared_ptr<KSAwayListItem>& item);
     void _modifyItem(const std::shared_ptr<KSAwayListItem>& item);
     void _removeItem(const std::shared_ptr<KSAwayListItem>& item, bool updateView);

@@ -6,7 +6,10 @@
 #include "core/Kestrine.h"
 #include "icons/KSIconStrings.h"
 #include "legacylock/KSAwayBulletinListItem.h"
+#include "legacylock/KSAwayCardListItem.h"
 #include "legacylock/KSAwaySystemAlertItem.h"
+#include "legacylock/KSLockScreenPassfoldCell.h"
+#include "graphics/TKImage.h"
 #include "legacylock/KSLockScreenBulletinCell.h"
 #include "legacylock/KSLockScreenNotificationScrollView.h"
 #include "legacylock/KSLockScreenNotificationSeparatorView.h"
@@ -49,6 +52,7 @@ constexpr std::int64_t kPasscodePage = 99;
 constexpr std::int64_t kLockScreenOrigin = 4;
 constexpr const char* kBulletinCellIdentifier = "BulletinCell";
 constexpr const char* kSystemAlertCellIdentifier = "SystemAlertCell";
+constexpr const char* kPassfoldCellIdentifier = "PassfoldCell";
 constexpr const char* kSnoozedAlarmCellIdentifier = "SnoozedAlarmCell";
 constexpr const char* kThrowawayCellIdentifier = "throwaway cell";
 constexpr double kMinimumMeasuredWidth = 1.1920928955078125e-7;
@@ -417,6 +421,12 @@ double KSLockScreenNotificationListView::_heightForRow(long row) {
             rowHeightForTitleSubtitleBodyMaxLinesAttachmentSizeSecondaryContentSizeDatesVisibleRowWidthIncludeUnlockActionText(
                 bulletin->title(), bulletin->subtitle(), bulletin->message(), bulletin->maxMessageLines(),
                 Size{}, secondarySize, bulletin->hasEventDate(), width, row == 0);
+    } else if (const auto card = std::dynamic_pointer_cast<KSAwayCardListItem>(item)) {
+        const auto thumbnail = card->cardThumbnail();
+        height = KSLockScreenBulletinCell::
+            rowHeightForTitleSubtitleBodyMaxLinesAttachmentSizeSecondaryContentSizeDatesVisibleRowWidthIncludeUnlockActionText(
+                card->title(), std::nullopt, card->body(), 0, thumbnail ? thumbnail->size() : Size{}, Size{}, false,
+                width, row == 0);
     } else if (std::dynamic_pointer_cast<KSSnoozedAlarmListItem>(item)) {
         height = KSLockScreenSnoozedAlarmCell::rowHeight();
     } else if (const auto alert = std::dynamic_pointer_cast<KSAwaySystemAlertItem>(item)) {
@@ -464,6 +474,8 @@ KSLockScreenNotificationListView::tableViewCellForRowAtIndexPath(TKTableView& ta
         identifier = kBulletinCellIdentifier;
     } else if (std::dynamic_pointer_cast<KSAwaySystemAlertItem>(item)) {
         identifier = kSystemAlertCellIdentifier;
+    } else if (std::dynamic_pointer_cast<KSAwayCardListItem>(item)) {
+        identifier = kPassfoldCellIdentifier;
     } else {
         KSLogCommon().error(
             "Lock screen notification table view is being asked for a cell with no corresponding item.");
@@ -478,6 +490,8 @@ KSLockScreenNotificationListView::tableViewCellForRowAtIndexPath(TKTableView& ta
                                                                        identifier);
         } else if (identifier == kBulletinCellIdentifier) {
             cell = TKTableViewCell::make<KSLockScreenBulletinCell>(TKTableViewCellStyle::Default, identifier);
+        } else if (identifier == kPassfoldCellIdentifier) {
+            cell = TKTableViewCell::make<KSLockScreenPassfoldCell>(TKTableViewCellStyle::Default, identifier);
         } else {
             cell =
                 TKTableViewCell::make<KSLockScreenSystemAlertCell>(TKTableViewCellStyle::Default, identifier);
@@ -502,6 +516,14 @@ void KSLockScreenNotificationListView::_fillCell(const std::shared_ptr<KSLockScr
         alarmCell->setFireDate(snoozed->fireDate());
         // The factory has no action of its own for a snoozed alarm: the row is not swiped.
         alarmCell->setLockScreenActionContext(nullptr);
+    } else if (const auto card = std::dynamic_pointer_cast<KSAwayCardListItem>(item)) {
+        cell->setPrimaryText(card->title());
+        cell->setSecondaryText(card->body());
+        cell->setIcon(card->iconImage());
+        cell->setAttachmentImage(card->cardThumbnail());
+        cell->setRelevanceDateLabel(nullptr);
+        // The action-context factory has no action of its own for a card: the row is not swiped.
+        cell->setLockScreenActionContext(nullptr);
     } else if (const auto alert = std::dynamic_pointer_cast<KSAwaySystemAlertItem>(item)) {
         cell->setIcon(alert->iconImage());
         cell->setPrimaryText(alert->title());

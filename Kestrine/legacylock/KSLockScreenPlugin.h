@@ -46,6 +46,14 @@ public:
     static constexpr std::int64_t kEventVolumeDown = 6;
     static constexpr std::int64_t kEventHeadsetButton = 7;
     static constexpr std::int64_t kEventHeadsetButtonHeld = 8;
+    // Capabilities a plug-in may restrict (isCapabilityRestricted).
+    static constexpr std::uint64_t kCapabilityCamera = 4;
+    static constexpr std::uint64_t kCapabilityUnlock = 8;
+    static constexpr std::uint64_t kCapabilityLogout = 16;
+    static constexpr std::uint64_t kCapabilitySlideToUnlockTextImmediately = 32;
+    static constexpr std::uint64_t kCapabilityMediaControls = 64;
+    static constexpr std::uint64_t kCapabilityControlCenter = 256;
+    static constexpr std::uint64_t kCapabilityNotificationCenter = 512;
 
     // A usable plug-in name: one path component of letters, digits, dots,
     // dashes and underscores, and not "." or "..".

@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr std::uint64_t kCapabilityCamera = 4;
-constexpr std::uint64_t kCapabilityLogout = 16;
-constexpr std::uint64_t kCapabilityMediaControls = 64;
+constexpr std::uint64_t kCapabilityCamera = KSLockScreenPlugin::kCapabilityCamera;
+constexpr std::uint64_t kCapabilityLogout = KSLockScreenPlugin::kCapabilityLogout;
+constexpr std::uint64_t kCapabilityMediaControls = KSLockScreenPlugin::kCapabilityMediaControls;
 
 } // namespace
 

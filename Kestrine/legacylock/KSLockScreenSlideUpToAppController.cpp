@@ -485,9 +485,20 @@ void KSLockScreenSlideUpToAppController::abortAnimatedTransition() {
     }
 }
 
+bool KSLockScreenSlideUpToAppController::respondsToCoordinatedPresentingOperation(
+    KSCoordinatedPresentingOperation operation) const {
+    switch (operation) {
+    case KSCoordinatedPresentingOperation::ShouldBeginHintForGesture:
+    case KSCoordinatedPresentingOperation::ConflictingGestures:
+        return false;
+    default:
+        return true;
+    }
+}
+
 void KSLockScreenSlideUpToAppController::setPresentingDelegate(
-    std::shared_ptr<KSPresentingDelegate> delegate) {
-    _presentingDelegate = std::move(delegate);
+    const std::shared_ptr<KSPresentingDelegate>& delegate) {
+    _presentingDelegate = delegate;
     if (_bounceAnimator) {
         _bounceAnimator->setPresentingDelegate(std::static_pointer_cast<KSPresentingDelegate>(
             sharedFromThis<KSLockScreenSlideUpToAppController>()));
@@ -866,7 +877,11 @@ void KSLockScreenSlideUpToAppController::transactionDidBegin(
     }
     _appBackgroundView->setAlpha(1);
     const auto& layout = _slideUpTransaction->layoutController();
-    const auto wrapper = layout ? layout->animationWrapperViewForLayoutStateInterfaceOrientation(
+    // The layout has a state to show only once its own transition runs; until
+    // then the slide shows no picture of the application (asking earlier is
+    // a programming error of the layout, which raises).
+    const auto wrapper = layout && layout->_isCurrentlyTransitioning()
+                             ? layout->animationWrapperViewForLayoutStateInterfaceOrientation(
                                       layout->_transitioningToLayoutState(), activeOrientation())
                                 : nullptr;
     if (!wrapper) {

@@ -157,15 +157,18 @@ public:
     void endTransitionWithVelocityWasCancelledCompletion(const Point& velocity, bool cancelled,
                                                          std::function<void(bool)> completion) override;
     void abortAnimatedTransition() override;
+    // The bounce animator's gestures go to the coordinator; no conflicting
+    // gestures and no press-hint question.
+    bool respondsToCoordinatedPresentingOperation(KSCoordinatedPresentingOperation operation) const override;
     // Held strongly; also the bounce animator's presenting delegate.
-    const std::shared_ptr<KSPresentingDelegate>& presentingDelegate() const { return _presentingDelegate; }
-    void setPresentingDelegate(std::shared_ptr<KSPresentingDelegate> delegate);
-    std::vector<std::shared_ptr<TKGestureRecognizer>> gestures() const;
-    std::vector<std::shared_ptr<TKView>> tapExcludedViews() const;
-    void cancelGestureRecognizer(const std::shared_ptr<TKGestureRecognizer>& recognizer);
-    void reenableGestureRecognizer(const std::shared_ptr<TKGestureRecognizer>& recognizer);
+    std::shared_ptr<KSPresentingDelegate> presentingDelegate() const override { return _presentingDelegate; }
+    void setPresentingDelegate(const std::shared_ptr<KSPresentingDelegate>& delegate) override;
+    std::vector<std::shared_ptr<TKGestureRecognizer>> gestures() const override;
+    std::vector<std::shared_ptr<TKView>> tapExcludedViews() const override;
+    void cancelGestureRecognizer(const std::shared_ptr<TKGestureRecognizer>& recognizer) override;
+    void reenableGestureRecognizer(const std::shared_ptr<TKGestureRecognizer>& recognizer) override;
     // Holds the foreground where it is until a guest gesture's bounce passes it.
-    void treatCurrentPositionAsBoundaryForGesture(const std::shared_ptr<TKGestureRecognizer>& recognizer);
+    void treatCurrentPositionAsBoundaryForGesture(const std::shared_ptr<TKGestureRecognizer>& recognizer) override;
 
     // KSPresentingDelegate: everything goes on to the presenting delegate, as from this controller.
     bool presentingControllerGestureRecognizerShouldReceiveTouch(

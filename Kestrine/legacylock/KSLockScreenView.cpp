@@ -245,6 +245,35 @@ void KSLockScreenView::setPresentingDelegate(const std::shared_ptr<KSPresentingD
     _bounceAnimator->setPresentingDelegate(sharedFromThis<KSLockScreenView>());
 }
 
+bool KSLockScreenView::respondsToCoordinatedPresentingOperation(KSCoordinatedPresentingOperation operation) const {
+    switch (operation) {
+    case KSCoordinatedPresentingOperation::PresentingDelegate:
+    case KSCoordinatedPresentingOperation::Gestures:
+    case KSCoordinatedPresentingOperation::CancelGestureRecognizer:
+    case KSCoordinatedPresentingOperation::ReenableGestureRecognizer:
+    case KSCoordinatedPresentingOperation::TapExcludedViews:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::vector<std::shared_ptr<TKGestureRecognizer>> KSLockScreenView::gestures() const {
+    return _bounceAnimator->gestures();
+}
+
+std::vector<std::shared_ptr<TKView>> KSLockScreenView::tapExcludedViews() const {
+    return _bounceAnimator->tapExcludedViews();
+}
+
+void KSLockScreenView::cancelGestureRecognizer(const std::shared_ptr<TKGestureRecognizer>& recognizer) {
+    _bounceAnimator->cancelGestureRecognizer(recognizer);
+}
+
+void KSLockScreenView::reenableGestureRecognizer(const std::shared_ptr<TKGestureRecognizer>& recognizer) {
+    _bounceAnimator->reenableGestureRecognizer(recognizer);
+}
+
 bool KSLockScreenView::presentingControllerGestureRecognizerShouldReceiveTouch(
     KSCoordinatedPresenting* controller, const std::shared_ptr<TKGestureRecognizer>& recognizer,
     const std::shared_ptr<TKTouch>& touch) {

@@ -157,8 +157,14 @@ public:
     // The sideways bounce that hints, on a tap, that the main page moves.
     const std::shared_ptr<KSLockScreenBounceAnimator>& bounceAnimator() const { return _bounceAnimator; }
     // Who coordinates the lock screen's gestures (the hint manager); held weakly.
-    std::shared_ptr<KSPresentingDelegate> presentingDelegate() const { return _presentingDelegate.lock(); }
-    void setPresentingDelegate(const std::shared_ptr<KSPresentingDelegate>& delegate);
+    std::shared_ptr<KSPresentingDelegate> presentingDelegate() const override { return _presentingDelegate.lock(); }
+    void setPresentingDelegate(const std::shared_ptr<KSPresentingDelegate>& delegate) override;
+    // Its guest gesture is the bounce animator's tap.
+    bool respondsToCoordinatedPresentingOperation(KSCoordinatedPresentingOperation operation) const override;
+    std::vector<std::shared_ptr<TKGestureRecognizer>> gestures() const override;
+    std::vector<std::shared_ptr<TKView>> tapExcludedViews() const override;
+    void cancelGestureRecognizer(const std::shared_ptr<TKGestureRecognizer>& recognizer) override;
+    void reenableGestureRecognizer(const std::shared_ptr<TKGestureRecognizer>& recognizer) override;
     // KSCoordinatedPresenting: hint gestures drag the main page sideways (identifier 5, left edge).
     std::int64_t coordinatedPresentingControllerIdentifier() const override { return 5; }
     double hintDisplacement() const override;

@@ -8,11 +8,13 @@
 #include "core/KSUIController.h"
 #include "core/KSUILockOptions.h"
 #include "core/Kestrine.h"
+#include "hardware/KSHomeHardwareButton.h"
 #include "icons/KSIconStrings.h"
 #include "legacylock/KSLockOverlayContext.h"
 #include "legacylock/KSLockOverlayTransition.h"
 #include "legacylock/KSLockOverlayView.h"
 #include "legacylock/KSLockScreenDateViewController.h"
+#include "legacylock/KSLockScreenHintManager.h"
 #include "cover/KSFoyerResetRestoreViewController.h"
 #include "legacylock/KSLockScreenDeviceBlockViewController.h"
 #include "legacylock/KSLockScreenDeviceInformationTextViewController.h"
@@ -40,6 +42,8 @@
 #include "settings/KSLockScreenSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
+#include "telephony/KSConferenceManager.h"
+#include "telephony/KSInCallAlertManager.h"
 #include "telephony/KSTelephonyManager.h"
 #include "update/KSSyncController.h"
 #include "update/KSUserSessionController.h"
@@ -128,6 +132,10 @@ std::shared_ptr<KSLockScreenSettings> lockScreenSettings() {
 KSLockScreenViewController::KSLockScreenViewController() = default;
 
 KSLockScreenViewController::~KSLockScreenViewController() {
+    for (const auto& slideUp : {_cameraController, _bottomLeftAppController}) {
+        if (slideUp)
+            slideUp->setDelegate(nullptr);
+    }
     if (_observerToken)
         NotificationCenter::defaultCenter()->removeObserver(_observerToken);
     if (const auto wallpaper = KSWallpaperController::sharedInstanceIfExists())
@@ -155,6 +163,10 @@ void KSLockScreenViewController::_setUpIfNeeded() {
     _timerViewController = KSLockScreenTimerViewController::make();
     _timerViewController->setDelegate(self);
     _timerViewController->setEnabled(!_inScreenOffMode);
+    _createCameraControllerIfNecessary();
+    _bottomLeftAppController = KSLockScreenSlideUpToAppController::create();
+    _bottomLeftAppController->setDelegate(self);
+    _hintManager = KSLockScreenHintManager::create();
 
     _observerToken = std::make_shared<Object>();
     const std::weak_ptr<KSLockScreenViewController> weakSelf = self;
@@ -193,6 +205,34 @@ void KSLockScreenViewController::_setUpIfNeeded() {
                         [weakSelf](const Notification&) {
                             if (const auto controller = weakSelf.lock())
                                 controller->_notificationCenterDidPresent();
+                        });
+    for (const char* name : {"KSLockScreenTelephoneCallUINeedsUpdateNotification",
+                             "KSLockScreenVidlinkCallUINeedsUpdateNotification", "KSFrontmostDisplayChangedNotification"}) {
+        const bool callInfo = std::string_view(name) != "KSFrontmostDisplayChangedNotification";
+        center->addObserver(_observerToken, name, nullptr, [weakSelf, callInfo](const Notification&) {
+            const auto controller = weakSelf.lock();
+            if (!controller)
+                return;
+            controller->_evaluateLockUIForActiveCalls();
+            if (callInfo)
+                controller->_addCameraGrabberIfNecessary();
+        });
+    }
+    center->addObserver(_observerToken, "KSCallCountChangedNotification", nullptr, [weakSelf](const Notification&) {
+        const auto controller = weakSelf.lock();
+        if (!controller)
+            return;
+        const auto view = controller->lockScreenViewIfLoaded();
+        if (const auto passcode = view ? view->passcodeView() : nullptr) {
+            const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+            passcode->setShowsEmergencyCallButton(telephony && telephony->emergencyCallSupported());
+        }
+        controller->_addCameraGrabberIfNecessary();
+    });
+    center->addObserver(_observerToken, kSuggestedAppChangedNotification, nullptr,
+                        [weakSelf](const Notification& notification) {
+                            if (const auto controller = weakSelf.lock())
+                                controller->_handleSuggestedAppChanged(notification.userInfo());
                         });
     if (const auto wallpaper = KSWallpaperController::sharedInstanceIfExists())
         wallpaper->addObserverForVariant(self, kLockVariant);
@@ -246,12 +286,17 @@ void KSLockScreenViewController::loadView() {
     setView(_lockScreenView);
     if (!_inScreenOffMode)
         _lockScreenView->startAnimating();
+    _evaluateLockUIForActiveCalls();
     _addRemoveOrChangePasscodeViewIfNecessary();
     _addTimerViewIfNecessary();
     _addDateView();
     _addStatusTextView();
     _addNotificationView();
+    _createCameraControllerIfNecessary();
+    _addCameraGrabberIfNecessary();
     _addDeviceInformationTextView();
+    if (!_inScreenOffMode)
+        _addBottomLeftGrabberIfNecessaryForAutoUnlock(false);
     _addUserPictureOverlayIfNecessary();
     updateLegibility();
     if (const auto passcode = _lockScreenView->passcodeView())
@@ -382,6 +427,7 @@ void KSLockScreenViewController::_releaseLockScreenView() {
     _removeAllOverlays();
     exitEmergencyDialerAnimated(false);
     _destroyEmergencyDialerAnimated(false);
+    _setHintManagerEnabledIfPossibleRemovingLockScreenView(false, true);
     view->setDelegate(nullptr);
     _removeChildViewController(_dateViewController, [](KSLockScreenView& view) { view.setDateView(nullptr); });
     _removeChildViewController(_statusTextViewController,
@@ -393,6 +439,10 @@ void KSLockScreenViewController::_releaseLockScreenView() {
     _setNowPlayingControllerEnabled(false);
     _removeDeviceInformationTextView();
     _hasAuthenticatedForNotificationAction = false;
+    for (const auto& slideUp : {_cameraController, _bottomLeftAppController}) {
+        if (slideUp)
+            slideUp->setLockScreenViewForce(nullptr, true);
+    }
     view->removeFromSuperview();
     _lockScreenView = nullptr;
     setDisplay(nullptr);
@@ -404,6 +454,7 @@ void KSLockScreenViewController::viewWillAppear(bool animated) {
     const auto view = lockScreenViewIfLoaded();
     if (!view)
         return;
+    _evaluateLockUIForActiveCalls();
     view->_noteAppearing();
     pluginManager().setDelegate(_self());
     pluginManager().setEnabled(true);
@@ -419,10 +470,16 @@ void KSLockScreenViewController::viewWillAppear(bool animated) {
         view->startAnimating();
 }
 
+void KSLockScreenViewController::viewDidAppear(bool animated) {
+    KSLockScreenViewControllerBase::viewDidAppear(animated);
+    _setHintManagerEnabledIfPossible(true);
+}
+
 void KSLockScreenViewController::viewWillDisappear(bool animated) {
     KSLockScreenViewControllerBase::viewWillDisappear(animated);
     if (const auto view = lockScreenViewIfLoaded())
         view->stopAnimating();
+    _setHintManagerEnabledIfPossible(false);
 }
 
 void KSLockScreenViewController::viewDidDisappear(bool animated) {
@@ -461,12 +518,20 @@ void setWallpaperOrientationSource(KSWallpaperOrientationSource source, TKInterf
 
 void KSLockScreenViewController::activate() {
     KSLockScreenViewControllerBase::activate();
+    for (const auto& slideUp : {_cameraController, _bottomLeftAppController}) {
+        if (slideUp)
+            slideUp->activate();
+    }
     if (_forcesPortraitOrientation())
         setWallpaperOrientationSource(KSWallpaperOrientationSource::LockScreen, TKInterfaceOrientation::Portrait, false);
 }
 
 void KSLockScreenViewController::deactivate() {
     KSLockScreenViewControllerBase::deactivate();
+    for (const auto& slideUp : {_cameraController, _bottomLeftAppController}) {
+        if (slideUp)
+            slideUp->deactivate();
+    }
     const auto application = KSApp();
     if (_forcesPortraitOrientation() && application)
         setWallpaperOrientationSource(KSWallpaperOrientationSource::Default, application->activeInterfaceOrientation(),
@@ -537,11 +602,19 @@ bool KSLockScreenViewController::shouldAutoUnlockForSource(int source) const {
 }
 
 
-bool KSLockScreenViewController::requiresPasscodeInputForUIUnlockFromSourceWithOptions(int,
+bool KSLockScreenViewController::requiresPasscodeInputForUIUnlockFromSourceWithOptions(int source,
                                                                                        const Value& options) const {
+    const auto context = currentLockScreenActionContext();
+    if (_isHidingPasscodeWhileInCall) {
+        // Back to the call without the passcode, unless the lock screen or the
+        // notification centre unlocks for an action.
+        const bool forAction = (source == kUnlockSourceNotificationCenter || source == kUnlockSourceLockScreen) &&
+                               context && !_isAuthenticated();
+        if (!forAction)
+            return false;
+    }
     if (_isAuthenticated())
         return false;
-    const auto context = currentLockScreenActionContext();
     if (context && context->canBypassPinLock())
         return false;
     return !optionIsTrue(options, kBypassPasscodeKey);
@@ -594,8 +667,23 @@ void KSLockScreenViewController::finishUIUnlockFromSource(int source) {
 
 void KSLockScreenViewController::prepareForTesselUnlockWithCompletion(Completion completion) {
     if (!isPasscodeLockVisible()) {
-        if (completion)
-            completion();
+        const bool slideUpPasscode = (_cameraController && _cameraController->isShowingPasscodeView()) ||
+                                     (_bottomLeftAppController && _bottomLeftAppController->isShowingPasscodeView());
+        if (!_isHidingPasscodeWhileInCall || slideUpPasscode) {
+            if (completion)
+                completion();
+            return;
+        }
+        // The fingerprint goes back to the call once the home button is up.
+        const auto app = KSApp();
+        const auto reactivate = [] {
+            KSInCallAlertManager::sharedInstance()->reactivateAlertFromLockScreenWithUIUnlockDisableAnimatedTransition(
+                true, false);
+        };
+        if (const auto button = app ? app->homeHardwareButton() : nullptr)
+            button->performAfterMenuButtonUpIsHandledUsingBlock(reactivate);
+        else
+            reactivate();
         return;
     }
     _attemptingPasscodeUnlock = true;
@@ -655,7 +743,7 @@ void KSLockScreenViewController::_addRemoveOrChangePasscodeViewIfNecessaryCanAdd
     if (!view)
         return;
     const auto current = view->passcodeView();
-    if (_isAuthenticated() || !canAdd) {
+    if (_isAuthenticated() || _isHidingPasscodeWhileInCall || !canAdd) {
         if (canRemove && current) {
             current->setDelegate(nullptr);
             view->setPasscodeView(nullptr);
@@ -676,9 +764,12 @@ void KSLockScreenViewController::_addRemoveOrChangePasscodeViewIfNecessaryCanAdd
 }
 
 void KSLockScreenViewController::_passcodeStateChanged() {
+    if (_isAuthenticated())
+        setForcesPasscodeViewDuringCall(false);
     if (_attemptingPasscodeUnlock)
         return;
     const bool passcodeVisible = isPasscodeLockVisible();
+    _evaluateLockUIForActiveCalls();
     if (!_isAuthenticated()) {
         _addRemoveOrChangePasscodeViewIfNecessaryCanAddCanRemove(true, false);
     } else if (passcodeVisible) {
@@ -700,6 +791,8 @@ void KSLockScreenViewController::lockScreenViewDidScrollToPage(KSLockScreenView&
         setCustomLockScreenActionContext(nullptr);
         if (const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists())
             notificationCenter->invalidateLockScreenActionContext();
+        _setHintManagerEnabledIfPossible(true);
+        _evaluateLockUIForActiveCalls();
         _addRemoveOrChangePasscodeViewIfNecessary();
         return;
     }
@@ -707,9 +800,17 @@ void KSLockScreenViewController::lockScreenViewDidScrollToPage(KSLockScreenView&
     if (passcode && !passcode->isFirstResponder())
         passcode->becomeFirstResponder();
     if (_isAuthenticated()) {
-        if (const auto delegate = this->delegate())
+        if (_nextUnlockShouldReturnToCall) {
+            KSInCallAlertManager::sharedInstance()->reactivateAlertFromLockScreenWithUIUnlockDisableAnimatedTransition(
+                true, true);
+        } else if (const auto delegate = this->delegate()) {
             delegate->startUIUnlockFromSourceWithOptions(kUnlockSourceLockScreen, Value());
+        }
+    } else if (_isHidingPasscodeWhileInCall) {
+        KSInCallAlertManager::sharedInstance()->reactivateAlertFromLockScreenWithUIUnlockDisableAnimatedTransition(
+            false, true);
     }
+    _setHintManagerEnabledIfPossible(false);
 }
 
 void KSLockScreenViewController::passcodeLockViewPasscodeDidChange(KSUIPasscodeLockView& view) {
@@ -725,7 +826,42 @@ void KSLockScreenViewController::passcodeLockViewPasscodeEnteredViaTessel(KSUIPa
 }
 
 void KSLockScreenViewController::passcodeLockViewCancelButtonPressed(KSUIPasscodeLockView&) {
+    setForcesPasscodeViewDuringCall(false);
     setPasscodeLockVisibleAnimated(false, true);
+}
+
+// --- Passcode withheld during a call
+
+bool KSLockScreenViewController::__shouldHidePasscodeForActiveCall() const {
+    if (_isAuthenticated() || _forcePasscodeWhileInCall || !_nextUnlockShouldReturnToCall)
+        return false;
+    if (_notificationController && _notificationController->hasAnyContent())
+        return false;
+    const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    const auto conference = KSConferenceManager::sharedInstance();
+    const bool videoCall = conference && conference->activeVidlinkCallExists();
+    if (!(telephony && telephony->inCall()) && !videoCall)
+        return false;
+    return (telephony && (telephony->telephonyCallCount() > 0 || telephony->vidlinkAudioCallCount() > 0)) || videoCall;
+}
+
+void KSLockScreenViewController::_evaluateLockUIForActiveCalls() {
+    const bool hide = __shouldHidePasscodeForActiveCall();
+    if (hide == _isHidingPasscodeWhileInCall)
+        return;
+    _isHidingPasscodeWhileInCall = hide;
+    _addRemoveOrChangePasscodeViewIfNecessary();
+    NotificationCenter::defaultCenter()->post(kHidingPasscodeDuringCallChangedNotification, _self());
+}
+
+void KSLockScreenViewController::setForcesPasscodeViewDuringCall(bool forces) {
+    _forcePasscodeWhileInCall = forces;
+    _evaluateLockUIForActiveCalls();
+}
+
+void KSLockScreenViewController::noteNextUnlockShouldReturnToCallIfPossible(bool returnToCall) {
+    _nextUnlockShouldReturnToCall = returnToCall;
+    _evaluateLockUIForActiveCalls();
 }
 
 void KSLockScreenViewController::passcodeLockViewEmergencyCallButtonPressed(KSUIPasscodeLockView&) {
@@ -795,6 +931,10 @@ void KSLockScreenViewController::setInScreenOffModeForAutoUnlock(bool screenOff,
         _hasAuthenticatedForNotificationAction = false;
     if (_notificationController)
         _notificationController->setInScreenOffMode(screenOff);
+    for (const auto& slideUp : {_cameraController, _bottomLeftAppController}) {
+        if (slideUp)
+            slideUp->setInScreenOffMode(screenOff);
+    }
     const auto view = lockScreenViewIfLoaded();
     if (const auto passcode = view ? view->passcodeView() : nullptr)
         passcode->setScreenOn(!screenOff);
@@ -812,6 +952,7 @@ void KSLockScreenViewController::setInScreenOffModeForAutoUnlock(bool screenOff,
     }
     view->startAnimating();
     _showChargingTextIfNecessary();
+    _addBottomLeftGrabberIfNecessaryForAutoUnlock(forAutoUnlock);
 }
 
 void KSLockScreenViewController::screenFadeAnimationControllerSetRelevantViewsHiddenForRequester(
@@ -1436,6 +1577,21 @@ bool KSLockScreenViewController::lockScreenIsShowingBulletins() const {
     return hasNotifications() && _notificationController->isViewLoaded();
 }
 
+void KSLockScreenViewController::activateCardItemAnimated(const std::shared_ptr<KSSCardItem>& cardItem, bool animated) {
+    if (_notificationController)
+        _notificationController->activateCardItemAnimated(cardItem, animated);
+}
+
+void KSLockScreenViewController::updateCardItem(const std::shared_ptr<KSSCardItem>& cardItem) {
+    if (_notificationController)
+        _notificationController->updateCardItem(cardItem);
+}
+
+void KSLockScreenViewController::deactivateCardItem(const std::shared_ptr<KSSCardItem>& cardItem) {
+    if (_notificationController)
+        _notificationController->deactivateCardItem(cardItem);
+}
+
 bool KSLockScreenViewController::hasNotifications() const {
     return _notificationController && _notificationController->hasAnyContent();
 }
@@ -1464,6 +1620,7 @@ void KSLockScreenViewController::attemptToUnlockUIFromNotification() {
 
 void KSLockScreenViewController::notificationListBecomingVisible(bool visible) {
     _notificationListVisible = visible;
+    _evaluateLockUIForActiveCalls();
     const auto view = lockScreenViewIfLoaded();
     if (!view)
         return;

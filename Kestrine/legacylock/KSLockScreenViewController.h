@@ -5,6 +5,7 @@
 #include "legacylock/KSLockScreenBatteryChargingViewController.h"
 #include "legacylock/KSLockScreenNotificationListDelegate.h"
 #include "legacylock/KSLockScreenPluginManager.h"
+#include "legacylock/KSLockScreenSlideUpToAppController.h"
 #include "legacylock/KSLockScreenTimerViewController.h"
 #include "legacylock/KSLockScreenViewControllerDelegate.h"
 #include "legacylock/KSLockScreenViewDelegate.h"
@@ -35,6 +36,8 @@ class KSLockScreenTemperatureWarningViewController;
 class KSLockScreenActionManager;
 class KSLockScreenDateViewController;
 class KSLockScreenDeviceInformationTextViewController;
+class KSLockScreenHintManager;
+class KSSCardItem;
 class KSLockScreenStatusTextViewController;
 class KSLockScreenNotificationListController;
 class KSLockScreenNowPlayingController;
@@ -58,7 +61,8 @@ class KSLockScreenViewController : public KSLockScreenViewControllerBase,
                                    public KSLockScreenEmergencyCallViewControllerDelegate,
                                    public KSLockScreenNotificationListDelegate,
                                    public KSLockScreenBatteryChargingViewControllerDelegate,
-                                   public KSLockScreenPluginManagerDelegate {
+                                   public KSLockScreenPluginManagerDelegate,
+                                   public KSLockScreenSlideUpToAppControllerDelegate {
 public:
     static constexpr double kPasscodeIdleDuration = 20;
     static constexpr double kPluginIdleDuration = 25;
@@ -96,6 +100,7 @@ public:
     void loadView() override;
     std::shared_ptr<KSAlertView> alertDisplayViewWithSize(const Size& size) override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
     void displayDidDisappear() override;
@@ -134,6 +139,17 @@ public:
     // unlock (event 4) takes the authentication back at once.
     void handleBiometricEvent(std::uint64_t event) override;
     void shakeSlideToUnlockTextWithCustomText(const std::string& text) override;
+
+    // --- Passcode withheld during a call: while a call runs and the next
+    // unlock should return to it, the passcode page stays away and an unlock
+    // from the lock screen goes back to the call.
+    static constexpr const char* kHidingPasscodeDuringCallChangedNotification =
+        "KSLockScreenHidingPasscodeViewDuringCallChangedNotification";
+    void setForcesPasscodeViewDuringCall(bool forces) override;
+    bool isHidingPasscodeViewDuringCall() const override { return _isHidingPasscodeWhileInCall; }
+    void noteNextUnlockShouldReturnToCallIfPossible(bool returnToCall) override;
+    bool __shouldHidePasscodeForActiveCall() const;
+    void _evaluateLockUIForActiveCalls();
 
     // --- Passcode page
     bool isPasscodeLockVisible() const override;
@@ -194,7 +210,6 @@ public:
     void lockScreenViewDidEndScrollingOnPage(KSLockScreenView& view, std::int64_t page) override;
     std::optional<std::string> effectiveCustomSlideToUnlockText() override;
     bool wantsToShowStatusBarTime() override { return shouldShowLockStatusBarTime(); }
-    bool isAllowingWallpaperBlurUpdates() override { return true; }
 
     // KSLockScreenTimerViewControllerDelegate
     void timerControllerDidStartTimer(KSLockScreenTimerViewController& controller) override;
@@ -269,6 +284,10 @@ public:
     const std::shared_ptr<KSLockScreenNowPlayingController>& nowPlayingController() const { return _nowPlayingController; }
     void _setNowPlayingControllerEnabled(bool enabled);
     bool lockScreenIsShowingBulletins() const override;
+    // Card items from the card-items service go to the notification list.
+    void activateCardItemAnimated(const std::shared_ptr<KSSCardItem>& cardItem, bool animated);
+    void updateCardItem(const std::shared_ptr<KSSCardItem>& cardItem);
+    void deactivateCardItem(const std::shared_ptr<KSSCardItem>& cardItem);
     bool hasNotifications() const;
     std::optional<bool> hasAuthenticatedForNotificationAction() const override {
         return _hasAuthenticatedForNotificationAction;
@@ -332,11 +351,67 @@ public:
                                                                  const std::shared_ptr<KSLockScreenPlugin>& from,
                                                                  const std::shared_ptr<KSLockScreenPlugin>& to) override;
 
+    // --- Slide-up applications, hints and system gestures. The camera slides
+    // up from the bottom-right grabber, the suggested application from the
+    // bottom-left one; the hint manager lets taps, presses and pans on the
+    // grabbers and edges hint at what they pull out.
+    static constexpr const char* kCameraGrabberImageName = "camera-lockscreen";
+    static constexpr const char* kCameraLaunchURL = "camera://?launchsource=lockscreen";
+    static constexpr const char* kSuggestedAppChangedNotification = "KSSuggestedAppChangedNotification";
+    static constexpr const char* kNewSuggestedAppKey = "KSNewSuggestedAppKey";
+    const std::shared_ptr<KSLockScreenSlideUpToAppController>& lockScreenCameraController() const {
+        return _cameraController;
+    }
+    const std::shared_ptr<KSLockScreenSlideUpToAppController>& lockScreenBottomLeftAppController() const {
+        return _bottomLeftAppController;
+    }
+    const std::shared_ptr<KSLockScreenHintManager>& lockScreenHintManager() const { return _hintManager; }
+    void activateCameraAnimated(bool animated) override;
+    // Edges are the rectangle-edge bits (1 top, 2 left, 4 bottom); 0 for none.
+    std::uint64_t hintEdgeForController(const KSCoordinatedPresenting* controller) const;
+    double hintDisplacementForController(const KSCoordinatedPresenting* controller) const;
+    bool isPresentationEnabledForPresentingControllerLocationInWindow(
+        const std::shared_ptr<KSCoordinatedPresenting>& controller, const Point& location) const;
+    bool isBounceEnabledForPresentingControllerLocationInWindow(
+        const std::shared_ptr<KSCoordinatedPresenting>& controller, const Point& location) const;
+    void _setHintManagerEnabledIfPossibleRemovingLockScreenView(bool enabled, bool removingView);
+    void _setHintManagerEnabledIfPossible(bool enabled) {
+        _setHintManagerEnabledIfPossibleRemovingLockScreenView(enabled, false);
+    }
+    // Passed on to the hint manager while it has the view.
+    void addCoordinatedPresentingController(const std::shared_ptr<KSCoordinatedPresenting>& controller);
+    void removeCoordinatedPresentingController(const std::shared_ptr<KSCoordinatedPresenting>& controller);
+    void resetCoordinatedPresentingController(const std::shared_ptr<KSCoordinatedPresenting>& controller);
+    bool isSystemGesturePermittedForPresentingController(const Object* controller) const override;
+    // NO for a touch at the bottom edge under either slide-up grabber.
+    bool allowSystemGestureAtLocation(const Point& location) const override;
+    void _handleSuggestedAppChanged(const Value& userInfo);
+    bool isAllowingWallpaperBlurUpdates() override;
+
+    // KSLockScreenSlideUpToAppControllerDelegate
+    void prepareForSlideUpAppLaunchAnimated(bool animated) override;
+    std::int64_t presentingControllerIdentifierForController(KSLockScreenSlideUpToAppController& controller) override;
+    void addGrabberViewToLockScreenViewForController(const std::shared_ptr<TKView>& grabber,
+                                                     const std::shared_ptr<KSLockScreenView>& view,
+                                                     KSLockScreenSlideUpToAppController& controller) override;
+    std::shared_ptr<TKView> grabberViewInLockScreenViewForController(const std::shared_ptr<KSLockScreenView>& view,
+                                                                     KSLockScreenSlideUpToAppController& controller) override;
+    void adjustWallpaperForVerticalScrollPercentage(double percentage) override;
+    bool controllerShouldUseAdditionalTopPadding(KSLockScreenSlideUpToAppController& controller) override;
+    bool controllerShouldInvertVerticalPadding(KSLockScreenSlideUpToAppController& controller) override;
+    bool isAnotherSlideUpControllerBlockingController(KSLockScreenSlideUpToAppController& controller) override;
+    void passcodeViewDidBecomeActiveForController(bool active, KSLockScreenSlideUpToAppController& controller) override;
+
     // Holds the idle timer off (or lets it go) for a slide; answers whether that changed.
     static bool _disableIdleTimer(bool disable);
 
 private:
     void _setUpIfNeeded();
+    void _createCameraControllerIfNecessary();
+    void _addCameraGrabberIfNecessary();
+    void _addBottomLeftGrabberIfNecessaryForAutoUnlock(bool forAutoUnlock);
+    void _refreshCoordinatedPresentingController(const std::shared_ptr<KSCoordinatedPresenting>& controller);
+    bool _isActiveAlert() const;
     bool _activePluginRestricts(std::uint64_t capabilities) const;
     void _removeActivePluginView();
     std::shared_ptr<KSLockScreenViewController> _self();
@@ -436,6 +511,9 @@ private:
     bool _attemptingPasscodeUnlock = false;
     bool _wasAutoUnlocked = false;
     bool _suppressWallpaperAlphaChangeOnScroll = false;
+    bool _forcePasscodeWhileInCall = false;
+    bool _isHidingPasscodeWhileInCall = false;
+    bool _nextUnlockShouldReturnToCall = false;
     std::shared_ptr<KSLockScreenNotificationListController> _notificationController;
     std::shared_ptr<TDObserver> _bulletinObserver;
     std::shared_ptr<KSLockScreenNowPlayingController> _nowPlayingController;
@@ -446,5 +524,8 @@ private:
     std::shared_ptr<KSAppStatusBarSettingsAssertion> _statusBarSettingsAssertion;
     std::shared_ptr<KSLockScreenPluginManager> _pluginManager;
     std::shared_ptr<KSLockScreenFullscreenBulletinViewController> _fullscreenBulletinController;
+    std::shared_ptr<KSLockScreenSlideUpToAppController> _cameraController;
+    std::shared_ptr<KSLockScreenSlideUpToAppController> _bottomLeftAppController;
+    std::shared_ptr<KSLockScreenHintManager> _hintManager;
     std::shared_ptr<KSLockOverlayContext> _fullScreenBulletinOverlayContext;
 };

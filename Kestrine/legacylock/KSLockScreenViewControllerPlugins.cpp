@@ -20,11 +20,11 @@
 namespace {
 
 constexpr const char* kActivePluginRequester = "ActivePlugin";
-constexpr std::uint64_t kCapabilityCamera = 4;
-constexpr std::uint64_t kCapabilityUnlock = 8;
-constexpr std::uint64_t kCapabilitySlideToUnlockTextImmediately = 32;
-constexpr std::uint64_t kCapabilityControlCenter = 256;
-constexpr std::uint64_t kCapabilityNotificationCenter = 512;
+constexpr std::uint64_t kCapabilityCamera = KSLockScreenPlugin::kCapabilityCamera;
+constexpr std::uint64_t kCapabilityUnlock = KSLockScreenPlugin::kCapabilityUnlock;
+constexpr std::uint64_t kCapabilitySlideToUnlockTextImmediately = KSLockScreenPlugin::kCapabilitySlideToUnlockTextImmediately;
+constexpr std::uint64_t kCapabilityControlCenter = KSLockScreenPlugin::kCapabilityControlCenter;
+constexpr std::uint64_t kCapabilityNotificationCenter = KSLockScreenPlugin::kCapabilityNotificationCenter;
 constexpr std::int64_t kElementTimeAndDate = 2;
 constexpr std::int64_t kNotificationBehaviorUntouched = 0;
 constexpr std::int64_t kNotificationBehaviorGivesWayToList = 3;

@@ -22,4 +22,15 @@ public:
     presentingControllerWillHandleGesture(KSCoordinatedPresenting* controller,
                                           const std::shared_ptr<TKGestureRecognizer>& recognizer) = 0;
     virtual void presentingControllerDidFinishPresentation(KSCoordinatedPresenting* controller) = 0;
+    // One of the controller's conflicting gestures began or ended (optional).
+    virtual void presentingControllerConflictingGestureDidBegin(KSCoordinatedPresenting* controller,
+                                                                const std::shared_ptr<TKGestureRecognizer>& recognizer) {
+        (void)controller;
+        (void)recognizer;
+    }
+    virtual void presentingControllerConflictingGestureDidEnd(KSCoordinatedPresenting* controller,
+                                                              const std::shared_ptr<TKGestureRecognizer>& recognizer) {
+        (void)controller;
+        (void)recognizer;
+    }
 };

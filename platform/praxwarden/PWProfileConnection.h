@@ -37,6 +37,8 @@ inline constexpr std::string_view PWFeatureScreenShotsAllowed = "allowScreenShot
 inline constexpr std::string_view PWFeatureLockScreenControlCenterAllowed = "allowLockScreenControlCenter";
 inline constexpr std::string_view PWFeatureLockScreenNotificationsViewAllowed = "allowLockScreenNotificationsView";
 inline constexpr std::string_view PWFeatureLockScreenTodayViewAllowed = "allowLockScreenTodayView";
+// Passes may show on the lock screen.
+inline constexpr std::string_view PWFeatureCardsWhileLockedAllowed = "allowCardsWhileLocked";
 inline constexpr std::string_view PWFeatureTodayViewAllowed = "allowTodayView";
 inline constexpr std::string_view PWFeatureMultitaskingAllowed = "allowMultitasking";
 inline constexpr std::string_view PWFeatureAppRemovalAllowed = "allowAppRemoval";

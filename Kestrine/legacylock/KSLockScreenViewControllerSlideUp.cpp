@@ -1,0 +1,344 @@
+// The older lock screen as host of its slide-up controllers (the camera from
+// the bottom-right grabber, a suggested application from the bottom-left
+// one) and of the hint manager, and its answers to the notification and
+// control centres' system gestures.
+#include "legacylock/KSLockScreenViewController.h"
+
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "assistant/KSPolicyAggregator.h"
+#include "banners/KSBulletinWindowController.h"
+#include "base/KSResourceImage.h"
+#include "controlcenter/KSControlCenterController.h"
+#include "legacylock/KSLockScreenHintManager.h"
+#include "legacylock/KSLockScreenNotificationCell.h"
+#include "legacylock/KSLockScreenNotificationListController.h"
+#include "legacylock/KSLockScreenPlugin.h"
+#include "legacylock/KSLockScreenView.h"
+#include "legacylock/KSSlideUpAppGrabberView.h"
+#include "lock/KSLockScreenManager.h"
+#include "notifications/KSNotificationCenterController.h"
+#include "scenes/KSMainDisplaySceneManager.h"
+#include "scenes/KSSceneManagerCoordinator.h"
+#include "switcher/KSBestAppSuggestion.h"
+#include "workspace/KSDeactivationSettings.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
+
+#include "sillwork/SWPlatform.h"
+#include "toolkit/TKWindow.h"
+
+#include <algorithm>
+
+namespace {
+
+using Capability = KSPolicyAggregatorCapability;
+
+bool policyAllows(Capability capability) {
+    const auto coordinator = KSSceneManagerCoordinator::sharedInstanceIfExists();
+    const auto manager = coordinator ? coordinator->mainDisplaySceneManager() : nullptr;
+    const auto policy = manager ? manager->policyAggregator() : nullptr;
+    return policy && policy->allowsCapability(capability);
+}
+
+bool isTabletIdiom() { return SWPlatform::sharedInstance()->deviceClass() == 2; }
+
+const Object* notificationCenterObject() { return KSNotificationCenterController::sharedInstanceIfExists().get(); }
+const Object* controlCenterObject() { return KSControlCenterController::sharedInstanceIfExists().get(); }
+
+// The centres as the hint manager sees them (nullptr for one that is not a presenting controller).
+const KSCoordinatedPresenting* asPresenting(const Object* object) {
+    return dynamic_cast<const KSCoordinatedPresenting*>(object);
+}
+
+bool isVisibleGrabber(const std::shared_ptr<KSSlideUpAppGrabberView>& grabber, bool hidden) {
+    return grabber && !hidden;
+}
+
+} // namespace
+
+// MARK: - Camera and suggested application
+
+void KSLockScreenViewController::_createCameraControllerIfNecessary() {
+    if (_cameraController || !policyAllows(Capability::LockScreenCameraSupported))
+        return;
+    const auto applications = KSApplicationController::sharedInstanceIfExists();
+    _cameraController = KSLockScreenSlideUpToAppController::create();
+    _cameraController->setDelegate(_self());
+    _cameraController->setTargetAppWithAppSuggestion(applications ? applications->cameraApplication() : nullptr,
+                                                     nullptr);
+    _cameraController->setGrabberViewImage(KSResourceImageNamed("legacylock", kCameraGrabberImageName));
+    _cameraController->setTargetURL(std::string(kCameraLaunchURL));
+}
+
+void KSLockScreenViewController::_refreshCoordinatedPresentingController(
+    const std::shared_ptr<KSCoordinatedPresenting>& controller) {
+    if (!_hintManager || !_hintManager->lockScreenView())
+        return;
+    _hintManager->removeCoordinatedPresentingController(controller);
+    _hintManager->addCoordinatedPresentingController(controller);
+}
+
+void KSLockScreenViewController::_addCameraGrabberIfNecessary() {
+    if (!_cameraController || !policyAllows(Capability::LockScreenCamera))
+        return;
+    _cameraController->setLockScreenViewForce(lockScreenViewIfLoaded(), false);
+    _refreshCoordinatedPresentingController(_cameraController);
+}
+
+void KSLockScreenViewController::_addBottomLeftGrabberIfNecessaryForAutoUnlock(bool forAutoUnlock) {
+    if (forAutoUnlock || !_bottomLeftAppController || !policyAllows(Capability::SuggestedApplication))
+        return;
+    const auto view = lockScreenViewIfLoaded();
+    _bottomLeftAppController->setLockScreenViewForce(view, view != nullptr);
+    _refreshCoordinatedPresentingController(_bottomLeftAppController);
+}
+
+void KSLockScreenViewController::_handleSuggestedAppChanged(const Value& userInfo) {
+    const auto manager = KSLockScreenManager::sharedInstanceIfExists();
+    if (manager && manager->isUIUnlocking())
+        return;
+    auto suggestion = userInfo.isDictionary() ? userInfo[kNewSuggestedAppKey].objectValueAs<KSBestAppSuggestion>()
+                                              : nullptr;
+    if (suggestion && !suggestion->isEligibleForLockScreen())
+        suggestion = nullptr;
+    const auto applications = KSApplicationController::sharedInstanceIfExists();
+    const auto application = suggestion && applications
+                                 ? applications->applicationWithBundleIdentifier(suggestion->bundleIdentifier())
+                                 : nullptr;
+    if (_bottomLeftAppController)
+        _bottomLeftAppController->setTargetAppWithAppSuggestion(application, application ? suggestion : nullptr);
+    _addBottomLeftGrabberIfNecessaryForAutoUnlock(false);
+}
+
+void KSLockScreenViewController::activateCameraAnimated(bool animated) {
+    if (_cameraController)
+        _cameraController->presentTargetAppAnimated(animated);
+}
+
+// MARK: - Slide-up delegate
+
+void KSLockScreenViewController::prepareForSlideUpAppLaunchAnimated(bool animated) {
+    if (animated)
+        return;
+    setFlagForDeactivationSetting(SWSettingFlagYes, kKSDeactivationSettingAlertAfterNextLaunch);
+    setFlagForDeactivationSetting(SWSettingFlagYes, kKSDeactivationSettingAlertDisableAnimating);
+}
+
+std::int64_t KSLockScreenViewController::presentingControllerIdentifierForController(
+    KSLockScreenSlideUpToAppController& controller) {
+    if (&controller == _cameraController.get())
+        return 2;
+    if (&controller == _bottomLeftAppController.get())
+        return 6;
+    return 0;
+}
+
+void KSLockScreenViewController::addGrabberViewToLockScreenViewForController(
+    const std::shared_ptr<TKView>& grabber, const std::shared_ptr<KSLockScreenView>& view,
+    KSLockScreenSlideUpToAppController& controller) {
+    if (!view)
+        return;
+    const auto appGrabber = std::dynamic_pointer_cast<KSSlideUpAppGrabberView>(grabber);
+    if (&controller == _cameraController.get())
+        view->setCameraGrabberView(appGrabber);
+    else if (&controller == _bottomLeftAppController.get())
+        view->setBottomLeftGrabberView(appGrabber);
+}
+
+std::shared_ptr<TKView> KSLockScreenViewController::grabberViewInLockScreenViewForController(
+    const std::shared_ptr<KSLockScreenView>& view, KSLockScreenSlideUpToAppController& controller) {
+    if (!view)
+        return nullptr;
+    if (&controller == _cameraController.get())
+        return view->cameraGrabberView();
+    if (&controller == _bottomLeftAppController.get())
+        return view->bottomLeftGrabberView();
+    return nullptr;
+}
+
+void KSLockScreenViewController::adjustWallpaperForVerticalScrollPercentage(double percentage) {
+    _adjustLockScreenWallpaperAlphaForPercentScrolledScrollViewTracking(percentage, true);
+}
+
+bool KSLockScreenViewController::controllerShouldUseAdditionalTopPadding(KSLockScreenSlideUpToAppController& controller) {
+    return &controller == _cameraController.get();
+}
+
+bool KSLockScreenViewController::controllerShouldInvertVerticalPadding(KSLockScreenSlideUpToAppController& controller) {
+    return &controller == _bottomLeftAppController.get();
+}
+
+bool KSLockScreenViewController::isAnotherSlideUpControllerBlockingController(
+    KSLockScreenSlideUpToAppController& controller) {
+    if (&controller == _cameraController.get())
+        return _bottomLeftAppController && _bottomLeftAppController->hasActiveUnlockActionContext();
+    if (&controller == _bottomLeftAppController.get())
+        return _cameraController && _cameraController->hasActiveUnlockActionContext();
+    return false;
+}
+
+void KSLockScreenViewController::passcodeViewDidBecomeActiveForController(bool active,
+                                                                          KSLockScreenSlideUpToAppController&) {
+    _setHintManagerEnabledIfPossible(!active);
+}
+
+bool KSLockScreenViewController::isAllowingWallpaperBlurUpdates() {
+    return !(_cameraController && _cameraController->isShowingPasscodeView()) &&
+           !(_bottomLeftAppController && _bottomLeftAppController->isShowingPasscodeView());
+}
+
+// MARK: - Hints
+
+bool KSLockScreenViewController::_isActiveAlert() const { return KSWorkspaceActiveAlert().get() == this; }
+
+std::uint64_t KSLockScreenViewController::hintEdgeForController(const KSCoordinatedPresenting* controller) const {
+    if (!controller)
+        return 0;
+    if (controller == asPresenting(notificationCenterObject()))
+        return 1;
+    const auto view = lockScreenViewIfLoaded();
+    if ((view && controller == view.get()) ||
+        controller == dynamic_cast<const KSCoordinatedPresenting*>(_notificationController.get()))
+        return 2;
+    return 4;
+}
+
+double KSLockScreenViewController::hintDisplacementForController(const KSCoordinatedPresenting* controller) const {
+    if (!controller)
+        return 0;
+    double displacement = 30;
+    const auto view = lockScreenViewIfLoaded();
+    if (controller == asPresenting(controlCenterObject()))
+        displacement = isTabletIdiom() ? 28 : 25;
+    else if ((view && controller == view.get()) ||
+             controller == dynamic_cast<const KSCoordinatedPresenting*>(_notificationController.get()))
+        displacement = isTabletIdiom() ? 30 : 24;
+    const std::uint64_t edge = hintEdgeForController(controller);
+    return edge == 1 || edge == 2 ? displacement : -displacement;
+}
+
+bool KSLockScreenViewController::isPresentationEnabledForPresentingControllerLocationInWindow(
+    const std::shared_ptr<KSCoordinatedPresenting>& controller, const Point& location) const {
+    if (!controller || !_isActiveAlert() || !isMainPageVisible())
+        return false;
+    const auto* c = controller.get();
+    const auto view = lockScreenViewIfLoaded();
+    if (c == asPresenting(notificationCenterObject())) {
+        const auto bulletinWindow = KSBulletinWindowController::sharedInstanceIfExists();
+        return bulletinWindow && bulletinWindow->allowsShowNotificationsGesture() &&
+               !_activePluginRestricts(KSLockScreenPlugin::kCapabilityNotificationCenter);
+    }
+    if (c == asPresenting(controlCenterObject()))
+        return false;
+    if (c == _cameraController.get())
+        return view && isVisibleGrabber(view->cameraGrabberView(), view->isCameraGrabberHidden()) &&
+               !_activePluginRestricts(KSLockScreenPlugin::kCapabilityCamera);
+    if (c == _bottomLeftAppController.get())
+        return view && isVisibleGrabber(view->bottomLeftGrabberView(), view->isBottomLeftGrabberHidden());
+    if (view && c == view.get()) {
+        const auto plugin = activeLockScreenPlugin();
+        return !plugin || plugin->appearance()->presentationStyle() != 1;
+    }
+    if (_notificationController && c == dynamic_cast<const KSCoordinatedPresenting*>(_notificationController.get())) {
+        if (_notificationController->parentViewController().get() != this || !_notificationController->hasAnyContent())
+            return false;
+        const auto cell = _notificationController->cellAtTouchLocation(location);
+        return cell && cell->lockScreenActionContext();
+    }
+    return false;
+}
+
+bool KSLockScreenViewController::isBounceEnabledForPresentingControllerLocationInWindow(
+    const std::shared_ptr<KSCoordinatedPresenting>& controller, const Point& location) const {
+    if (!isPresentationEnabledForPresentingControllerLocationInWindow(controller, location))
+        return false;
+    const auto* c = controller.get();
+    const auto view = lockScreenViewIfLoaded();
+    if (c == asPresenting(notificationCenterObject()))
+        return view && !view->isTopGrabberHidden();
+    if (c == asPresenting(controlCenterObject()))
+        return view && !view->isBottomGrabberHidden();
+    return c == _cameraController.get() || c == _bottomLeftAppController.get() || (view && c == view.get()) ||
+           c == dynamic_cast<const KSCoordinatedPresenting*>(_notificationController.get());
+}
+
+void KSLockScreenViewController::_setHintManagerEnabledIfPossibleRemovingLockScreenView(bool enabled,
+                                                                                       bool removingView) {
+    if (!_hintManager)
+        return;
+    const auto view = lockScreenViewIfLoaded();
+    const auto manager = KSLockScreenManager::sharedInstanceIfExists();
+    if (!enabled || !view || (manager && manager->isInLostMode())) {
+        if (removingView)
+            _hintManager->setLockScreenView(nullptr);
+        else
+            _hintManager->setGestureHandlingEnabled(false);
+        return;
+    }
+    const Point zero{0, 0};
+    const std::vector<std::shared_ptr<KSCoordinatedPresenting>> candidates{
+        std::dynamic_pointer_cast<KSCoordinatedPresenting>(KSNotificationCenterController::sharedInstanceIfExists()),
+        KSControlCenterController::sharedInstanceIfExists(), _cameraController, _bottomLeftAppController, view};
+    const bool any = std::any_of(candidates.begin(), candidates.end(), [&](const auto& candidate) {
+        return isPresentationEnabledForPresentingControllerLocationInWindow(candidate, zero);
+    });
+    if (!any)
+        return;
+    if (_hintManager->lockScreenView() == view) {
+        _hintManager->setGestureHandlingEnabled(true);
+        return;
+    }
+    _hintManager->setLockScreenView(view);
+    _hintManager->addCoordinatedPresentingController(view);
+    if (_cameraController)
+        _hintManager->addCoordinatedPresentingController(_cameraController);
+    if (_bottomLeftAppController)
+        _hintManager->addCoordinatedPresentingController(_bottomLeftAppController);
+    if (_notificationController && _notificationController->hasAnyContent()) {
+        if (const auto list = std::dynamic_pointer_cast<KSCoordinatedPresenting>(_notificationController))
+            _hintManager->addCoordinatedPresentingController(list);
+    }
+}
+
+void KSLockScreenViewController::addCoordinatedPresentingController(
+    const std::shared_ptr<KSCoordinatedPresenting>& controller) {
+    if (_hintManager && _hintManager->lockScreenView())
+        _hintManager->addCoordinatedPresentingController(controller);
+}
+
+void KSLockScreenViewController::removeCoordinatedPresentingController(
+    const std::shared_ptr<KSCoordinatedPresenting>& controller) {
+    if (_hintManager && _hintManager->lockScreenView())
+        _hintManager->removeCoordinatedPresentingController(controller);
+}
+
+void KSLockScreenViewController::resetCoordinatedPresentingController(
+    const std::shared_ptr<KSCoordinatedPresenting>& controller) {
+    if (_hintManager && _hintManager->lockScreenView())
+        _hintManager->resetCoordinatedPresentingController(controller);
+}
+
+// MARK: - System gestures
+
+bool KSLockScreenViewController::isSystemGesturePermittedForPresentingController(const Object* controller) const {
+    const bool centre = controller && (controller == notificationCenterObject() || controller == controlCenterObject());
+    return !(centre && _isActiveAlert());
+}
+
+bool KSLockScreenViewController::allowSystemGestureAtLocation(const Point& location) const {
+    const auto view = lockScreenViewIfLoaded();
+    if (!view)
+        return KSLockScreenViewControllerBase::allowSystemGestureAtLocation(location);
+    const auto bottomLeft = view->bottomLeftGrabberView();
+    const auto camera = view->cameraGrabberView();
+    const bool bottomLeftShown = bottomLeft && bottomLeft->window();
+    const bool cameraShown = camera && camera->window();
+    if (!bottomLeftShown && !cameraShown)
+        return KSLockScreenViewControllerBase::allowSystemGestureAtLocation(location);
+    const double height = view->bounds().size.height;
+    const Point probe{location.x, std::min(location.y + height / 2, height - 1)};
+    const auto inside = [&](const std::shared_ptr<KSSlideUpAppGrabberView>& grabber) {
+        return grabber->pointInsideWithEvent(view->convertPointToView(probe, grabber), nullptr);
+    };
+    return !((bottomLeftShown && inside(bottomLeft)) || (cameraShown && inside(camera)));
+}

@@ -1,0 +1,185 @@
+#include "legacylock/KSCardItemsController.h"
+
+#include "core/Kestrine.h"
+#include "legacylock/KSAwayCardListItem.h"
+#include "legacylock/KSLockScreenNotificationListController.h"
+#include "legacylock/KSLockScreenViewController.h"
+#include "lock/KSLockScreenManager.h"
+#include "testsupport/KSTestShell.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
+
+#include "cardfold/CDPassSnapshotMaker.h"
+#include "connections/ServiceConnection.h"
+#include "dispatch/RunLoop.h"
+#include "foundation/CaptureLogSink.h"
+#include "graphics/TKImage.h"
+#include "harness/TestEnvironment.h"
+#include "praxwarden/PWProfileConnection.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::shared_ptr<KSSCardItem> card(const std::string& identifier, const std::string& uniqueID,
+                                  const std::string& body = "Gate B12") {
+    Value userInfo;
+    userInfo.set(KSSCardItem::kUniqueIDsKey, Value::array({Value(uniqueID)}));
+    userInfo.set(KSSCardItem::kManifestHashesKey, Value::array({Value("hash-" + uniqueID)}));
+    auto item = std::make_shared<KSSCardItem>(identifier, userInfo);
+    item->setTitle("Boarding pass");
+    item->setBody(body);
+    return item;
+}
+
+} // namespace
+
+TEST(KSSCardItemTests, TheSeedIndexPicksAnEntryAndOnePastTheEndPicksTheFirst) {
+    struct Case {
+        std::int64_t seed;
+        std::string expected;
+    };
+    for (const Case& c : std::vector<Case>{{0, "a"}, {2, "c"}, {3, "a"}, {5, "a"}}) {
+        Value userInfo;
+        userInfo.set(KSSCardItem::kUniqueIDsKey, Value::array({Value("a"), Value("b"), Value("c")}));
+        userInfo.set(KSSCardItem::kSeedIndexKey, Value(c.seed));
+        EXPECT_EQ(KSSCardItem("card", userInfo).seededEntryForKey(KSSCardItem::kUniqueIDsKey), c.expected)
+            << "seed " << c.seed;
+    }
+    EXPECT_FALSE(KSSCardItem("card", Value()).seededEntryForKey(KSSCardItem::kUniqueIDsKey));
+}
+
+namespace {
+
+// The shell with the older lock screen up; its passes are the simulation's.
+class KSCardItemsControllerTests : public testing::Test {
+public:
+    void SetUp() override {
+        ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(false)));
+        cards = KSApp()->cardItemsController();
+        ASSERT_TRUE(cards);
+        manager = KSLockScreenManager::sharedInstance();
+        lockScreen = std::dynamic_pointer_cast<KSLockScreenViewController>(manager->lockScreenViewController());
+        ASSERT_TRUE(lockScreen);
+        manager->lockUIFromSourceWithOptions(1, Value());
+        RunLoop::advance(1);
+        ASSERT_EQ(KSWorkspaceActiveAlert(), lockScreen);
+        list = lockScreen->notificationController();
+        ASSERT_TRUE(list);
+        CDPassSnapshotMaker::addPassWithUniqueIDManifestHash("pass-1", "hash-pass-1");
+        CDPassSnapshotMaker::addPassWithUniqueIDManifestHash("pass-2", "hash-pass-2");
+    }
+    void TearDown() override { CDPassSnapshotMaker::removeAllPasses(); }
+
+    std::vector<std::shared_ptr<KSAwayCardListItem>> listedCards() const {
+        std::vector<std::shared_ptr<KSAwayCardListItem>> found;
+        for (long row = 0; row < list->count(); ++row) {
+            if (auto item = std::dynamic_pointer_cast<KSAwayCardListItem>(list->listItemAtIndexPath({0, row})))
+                found.push_back(item);
+        }
+        return found;
+    }
+    std::vector<std::shared_ptr<KSSCardItem>> stored(const std::string& client) {
+        std::vector<std::shared_ptr<KSSCardItem>> items;
+        cards->getCardItemsForControllerWithIdentifierWithHandler(
+            client, [&](const auto& answer, const auto& error) {
+                EXPECT_FALSE(error);
+                items = answer;
+            });
+        return items;
+    }
+
+    KSTestShell shell;
+    std::shared_ptr<KSCardItemsController> cards;
+    std::shared_ptr<KSLockScreenManager> manager;
+    std::shared_ptr<KSLockScreenViewController> lockScreen;
+    std::shared_ptr<KSLockScreenNotificationListController> list;
+};
+
+} // namespace
+
+TEST_F(KSCardItemsControllerTests, ANewCardShowsOnTheOlderLockScreenWithItsThumbnail) {
+    const auto boarding = card("boarding", "pass-1");
+    cards->setCardItemsForControllerWithIdentifier({boarding}, "com.example.passes");
+    EXPECT_TRUE(listedCards().empty()) << "shown once its thumbnail is made";
+    RunLoop::advance(0.5);
+    const auto listed = listedCards();
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0]->title(), "Boarding pass");
+    ASSERT_TRUE(listed[0]->cardThumbnail());
+    EXPECT_EQ(listed[0]->cardThumbnail()->size(),
+              (Size{KSCardItemsController::kThumbnailWidth, KSCardItemsController::kThumbnailHeight}));
+    EXPECT_TRUE(lockScreen->hasNotifications());
+}
+
+TEST_F(KSCardItemsControllerTests, TheSameSetAgainChangesNothingAndAChangedCardUpdatesItsRow) {
+    cards->setCardItemsForControllerWithIdentifier({card("boarding", "pass-1")}, "com.example.passes");
+    RunLoop::advance(0.5);
+    const auto first = stored("com.example.passes");
+    ASSERT_EQ(first.size(), 1u);
+
+    cards->setCardItemsForControllerWithIdentifier({card("boarding", "pass-1")}, "com.example.passes");
+    RunLoop::advance(0.5);
+    EXPECT_EQ(stored("com.example.passes")[0], first[0]) << "an equal card with its thumbnail is kept as it was";
+
+    cards->setCardItemsForControllerWithIdentifier({card("boarding", "pass-1", "Gate C3")}, "com.example.passes");
+    RunLoop::advance(0.5);
+    const auto listed = listedCards();
+    ASSERT_EQ(listed.size(), 1u) << "the changed card takes its old row";
+    EXPECT_EQ(listed[0]->body(), "Gate C3");
+}
+
+TEST_F(KSCardItemsControllerTests, AnEmptySetRemovesTheClientsCardsAndPurgesTheirPicturesOnly) {
+    cards->setCardItemsForControllerWithIdentifier({card("boarding", "pass-1")}, "com.example.passes");
+    cards->setCardItemsForControllerWithIdentifier({card("ticket", "pass-2")}, "com.example.tickets");
+    RunLoop::advance(0.5);
+    ASSERT_EQ(listedCards().size(), 2u);
+    ASSERT_TRUE(CDPassSnapshotMaker::hasCachedSnapshotForUniqueID("pass-1"));
+
+    cards->setCardItemsForControllerWithIdentifier({}, "com.example.passes");
+    const auto listed = listedCards();
+    ASSERT_EQ(listed.size(), 1u) << "a removed card goes at once";
+    EXPECT_EQ(listed[0]->cardItem()->identifier(), "ticket");
+    EXPECT_FALSE(CDPassSnapshotMaker::hasCachedSnapshotForUniqueID("pass-1"));
+    EXPECT_TRUE(CDPassSnapshotMaker::hasCachedSnapshotForUniqueID("pass-2"));
+    EXPECT_TRUE(stored("com.example.passes").empty());
+}
+
+TEST_F(KSCardItemsControllerTests, ACardThatNamesNoPassIsKeptButNeverShown) {
+    auto bare = std::make_shared<KSSCardItem>("bare", Value());
+    cards->setCardItemsForControllerWithIdentifier({bare}, "com.example.passes");
+    RunLoop::advance(0.5);
+    EXPECT_TRUE(listedCards().empty());
+    EXPECT_EQ(stored("com.example.passes").size(), 1u);
+}
+
+TEST_F(KSCardItemsControllerTests, AChangeOfTheRestrictionUpdatesEveryCardAndUnchangedSettingsNothing) {
+    cards->setCardItemsForControllerWithIdentifier({card("boarding", "pass-1")}, "com.example.passes");
+    RunLoop::advance(0.5);
+    auto& logs = TestEnvironment::logs();
+    const auto profiles = PWProfileConnection::sharedConnection();
+    logs.clear();
+    profiles->setEffectiveBoolValueForSetting(PWRestrictedBoolValue::Yes, PWFeatureCardsWhileLockedAllowed);
+    RunLoop::advance(0.1);
+    EXPECT_TRUE(cards->cardWhileLockedAllowed());
+    EXPECT_TRUE(logs.containsMessage("Updating card item: boarding"));
+
+    logs.clear();
+    profiles->setEffectiveBoolValueForSetting(PWRestrictedBoolValue::Yes, PWFeatureCardsWhileLockedAllowed);
+    cards->_updateRestrictions();
+    RunLoop::advance(0.1);
+    EXPECT_FALSE(logs.containsMessage("Updating card item: boarding"));
+    profiles->setEffectiveBoolValueForSetting(PWRestrictedBoolValue::Unset, PWFeatureCardsWhileLockedAllowed);
+    RunLoop::advance(0.1);
+    EXPECT_FALSE(cards->cardWhileLockedAllowed());
+}
+
+TEST_F(KSCardItemsControllerTests, OnlyItsOwnListenersConnectionsAreAccepted) {
+    const auto other = ServiceListener::listenerWithServiceName("com.example.elsewhere");
+    const auto connection = std::make_shared<ServiceConnection>("com.example.elsewhere", 1, true);
+    EXPECT_FALSE(cards->listenerShouldAcceptNewConnection(other, connection));
+    EXPECT_TRUE(cards->connections().empty());
+}
