@@ -254,6 +254,8 @@ protected:
         ASSERT_TRUE(shell.boot());
         TestEnvironment::logs().clear();
     }
+    // A warning taken back is still fading out: let it go before the shell does.
+    void TearDown() override { RunLoop::advance(2); }
     static void signalWarning(bool show) {
         const auto center = SystemNotificationCenter::sharedInstance();
         center->setState(ThermalSensor::kWarningAlertName, show ? 1 : 0);
