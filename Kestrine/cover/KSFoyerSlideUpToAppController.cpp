@@ -343,7 +343,7 @@ void KSFoyerSlideUpToAppController::_setTargetAppWithAppSuggestion(
     }
     if (isTransitioning()) {
         const std::weak_ptr<KSFoyerSlideUpToAppController> weakSelf = sharedFromThis<KSFoyerSlideUpToAppController>();
-        _deferredAppUpdateBlocks.push_back([weakSelf, application, suggestion] {
+        _deferredAppUpdateBlocks.defer([weakSelf, application, suggestion] {
             if (const auto self = weakSelf.lock()) {
                 self->_setTargetAppWithAppSuggestion(application, suggestion);
             }
@@ -361,15 +361,7 @@ void KSFoyerSlideUpToAppController::_setTargetAppWithAppSuggestion(
 }
 
 void KSFoyerSlideUpToAppController::_executeDeferredAppUpdateBlocks() {
-    if (_executingDeferredAppUpdateBlocks) {
-        return;
-    }
-    _executingDeferredAppUpdateBlocks = true;
-    const auto blocks = std::exchange(_deferredAppUpdateBlocks, {});
-    for (const auto& block : blocks) {
-        block();
-    }
-    _executingDeferredAppUpdateBlocks = false;
+    _deferredAppUpdateBlocks.run();
 }
 
 // MARK: - Sliding

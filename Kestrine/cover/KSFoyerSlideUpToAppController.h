@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/KSDeferredBlocks.h"
 #include "cover/KSFoyerAppearanceProviding.h"
 #include "cover/KSFoyerParticipating.h"
 #include "cover/KSFoyerTransitionContext.h"
@@ -201,8 +202,7 @@ private:
     void _notifyTransitionEnded();
 
     std::shared_ptr<KSLockScreenSettings> _testSettings;
-    std::vector<std::function<void()>> _deferredAppUpdateBlocks;
-    bool _executingDeferredAppUpdateBlocks = false;
+    KSDeferredBlocks _deferredAppUpdateBlocks;
     double _currentYOffset = 0;
     std::shared_ptr<KSApplication> _targetApp;
     std::shared_ptr<KSBestAppSuggestion> _targetAppInfo;

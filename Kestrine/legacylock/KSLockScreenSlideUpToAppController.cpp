@@ -170,20 +170,11 @@ double KSLockScreenSlideUpToAppController::_viewHeight() const {
 // MARK: - Configuration
 
 void KSLockScreenSlideUpToAppController::_deferWhileSliding(Block block) {
-    _deferredAppUpdateBlocks.push_back(std::move(block));
+    _deferredAppUpdateBlocks.defer(std::move(block));
 }
 
 void KSLockScreenSlideUpToAppController::_runDeferredAppUpdateBlocks() {
-    if (_executingDeferredAppUpdateBlocks) {
-        return;
-    }
-    _executingDeferredAppUpdateBlocks = true;
-    // Blocks may defer again; those wait for the next run.
-    const auto blocks = std::exchange(_deferredAppUpdateBlocks, {});
-    for (const auto& block : blocks) {
-        block();
-    }
-    _executingDeferredAppUpdateBlocks = false;
+    _deferredAppUpdateBlocks.run();
 }
 
 void KSLockScreenSlideUpToAppController::setLockScreenViewForce(const std::shared_ptr<KSLockScreenView>& view,

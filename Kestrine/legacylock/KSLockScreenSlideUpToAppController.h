@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/KSDeferredBlocks.h"
 #include "hardware/KSCoordinatedPresenting.h"
 #include "legacylock/KSPresentingDelegate.h"
 #include "lock/KSLockScreenActionProvider.h"
@@ -237,8 +238,7 @@ private:
     bool _showingPasscodeView = false;
     bool _dismissingPasscodeView = false;
     bool _defaultImagesNeedUpdateUponPasscodeExit = false;
-    std::vector<Block> _deferredAppUpdateBlocks;
-    bool _executingDeferredAppUpdateBlocks = false;
+    KSDeferredBlocks _deferredAppUpdateBlocks;
     bool _waitingToDeactivateForActivityLaunch = false;
     std::shared_ptr<KSFAuthenticationAssertion> _authenticationAssertionForPellisUnlock;
     std::shared_ptr<KSUIPasscodeLockView> _passcodeSenderView;
