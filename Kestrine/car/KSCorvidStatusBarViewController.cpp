@@ -31,6 +31,7 @@ void KSCorvidStatusBarViewController::loadView() {
     _statusBarWidth =
         TKStatusBar::heightForStyleOrientation(_requestedStyle, TKInterfaceOrientation::Portrait);
     _statusBarView = std::make_shared<TKStatusBarView>(Rect{}, true);
+    _takeDataFromProvider(*_statusBarView);
     _layoutStatusBar(*_statusBarView);
     _statusBarView->setOrientation(TKInterfaceOrientation::Portrait);
     const auto root = view();
@@ -136,11 +137,20 @@ std::shared_ptr<TKStatusBarView>
 KSCorvidStatusBarViewController::newFakeStatusBarWithStyle(std::int64_t style) {
     const long resolved = static_cast<long>(styleForRequestedStyleOverrides(style, 0));
     auto bar = std::make_shared<TKStatusBarView>(Rect{}, true);
+    _takeDataFromProvider(*bar);
     _layoutStatusBar(*bar);
     bar->setOrientation(TKInterfaceOrientation::Portrait);
     bar->requestStyle(resolved);
     _layoutStatusBar(*bar);
     return bar;
+}
+
+void KSCorvidStatusBarViewController::_takeDataFromProvider(TKStatusBarView& bar) const {
+    const std::weak_ptr<KSCorvidStatusBarStateProvider> weakProvider = _statusBarStateProvider;
+    bar.setDataSource([weakProvider] {
+        const auto provider = weakProvider.lock();
+        return provider ? provider->statusBarData() : TKStatusBarView::statusBarData();
+    });
 }
 
 void KSCorvidStatusBarViewController::setSeparatorHidden(bool hidden) {

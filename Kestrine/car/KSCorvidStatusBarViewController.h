@@ -90,6 +90,8 @@ public:
 
 private:
     void _layoutStatusBar(TKStatusBarView& bar);
+    // The bar draws the car's own data, made by the state provider.
+    void _takeDataFromProvider(TKStatusBarView& bar) const;
     void _requestStyleOnBar(std::int64_t style, const std::shared_ptr<SWUIAnimationFactory>& factory);
 
     const std::shared_ptr<KSCorvidSessionConfiguration> _configuration;

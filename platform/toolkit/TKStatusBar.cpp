@@ -8,6 +8,16 @@
 
 #include <array>
 
+namespace {
+
+// Styles 400 to 499 are the car screen's bar, a strip standing along the
+// screen's driver's edge: its height is the strip's width.
+constexpr long kFirstCarStyle = 400;
+constexpr long kLastCarStyle = 499;
+constexpr double kCarStripWidth = 44;
+
+} // namespace
+
 TKStatusBar& TKStatusBar::applicationStatusBar() {
     return *SharedInstance<TKStatusBar>::get([] { return std::make_shared<TKStatusBar>(); });
 }
@@ -135,5 +145,8 @@ long TKStatusBar::defaultStyleForRequestedStyleStyleOverrides(long requestedStyl
 double TKStatusBar::heightForStyleOrientation(long style, TKInterfaceOrientation orientation) {
     const bool portrait =
         orientation == TKInterfaceOrientation::Portrait || orientation == TKInterfaceOrientation::PortraitUpsideDown;
+    if (style >= kFirstCarStyle && style <= kLastCarStyle) {
+        return kCarStripWidth;
+    }
     return isDoubleHeightStyle(style) && portrait ? kDoubleHeight : kDefaultHeight;
 }

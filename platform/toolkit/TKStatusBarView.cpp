@@ -108,6 +108,43 @@ double drawBattery(TKGraphicsContext& context, const TKColor& color, int capacit
     return kBatterySize.width + kBatteryNubSize.width;
 }
 
+// A bar standing on its side (the car screen's strip along the driver's
+// edge): the time at the top, then the signal, the data network and the
+// battery, each on a line of its own, centred across the strip.
+void drawStackedStatusBarData(const TKStatusBarData& data, const std::shared_ptr<const TKColor>& color,
+                              double width, TKGraphicsContext& context) {
+    const double line = TKStatusBar::kDefaultHeight;
+    double top = kEdgeMargin;
+    const auto onLine = [&](double itemWidth, const auto& draw) {
+        context.saveGState();
+        context.translateCTM(std::max(0.0, (width - itemWidth) / 2), top);
+        draw();
+        context.restoreGState();
+        top += line;
+    };
+    if (isOn(data, TKStatusBarView::kTimeItem)) {
+        const TKTextLayout time = lineOfText(fieldText(data.timeString), true, color);
+        onLine(time.size().width, [&] { drawText(context, time, 0, line); });
+    }
+    if (isOn(data, TKStatusBarView::kSignalStrengthItem)) {
+        const double dots = TKStatusBarView::kSignalDots * (kSignalDotDiameter + kSignalDotSpacing) - kSignalDotSpacing;
+        onLine(dots, [&] { drawSignalDots(context, *color, data.gsmSignalStrengthBars, 0, line); });
+    }
+    if (isOn(data, TKStatusBarView::kDataNetworkItem)) {
+        if (data.dataNetworkType == kDataNetworkWiFi || data.dataNetworkType == kDataNetworkHotspot) {
+            const double bars = TKStatusBarView::kWiFiBars * (kWiFiBarWidth + kWiFiBarSpacing) - kWiFiBarSpacing;
+            onLine(bars, [&] { drawWiFiBars(context, *color, data.wifiSignalStrengthBars, 0, line); });
+        } else if (data.dataNetworkType < kDataNetworkNames.size()) {
+            const TKTextLayout name = lineOfText(std::string(kDataNetworkNames[data.dataNetworkType]), false, color);
+            onLine(name.size().width, [&] { drawText(context, name, 0, line); });
+        }
+    }
+    if (isOn(data, TKStatusBarView::kBatteryItem)) {
+        const double battery = kBatterySize.width + kBatteryNubSize.width;
+        onLine(battery, [&] { drawBattery(context, *color, data.batteryCapacity, battery, line); });
+    }
+}
+
 } // namespace
 
 TKStatusBarView::TKStatusBarView(const Rect& frame, bool showForegroundView)
@@ -154,7 +191,13 @@ void TKStatusBarView::drawRect(const Rect&) {
     if (!context || !_showsForegroundView) {
         return;
     }
-    drawStatusBarDataInContext(statusBarData(), foregroundColor(), bounds().size.width, *context);
+    const TKStatusBarData data = _dataSource ? _dataSource() : statusBarData();
+    const Size size = bounds().size;
+    if (size.height > 2 * size.width) {
+        drawStackedStatusBarData(data, foregroundColor(), size.width, *context);
+        return;
+    }
+    drawStatusBarDataInContext(data, foregroundColor(), size.width, *context);
 }
 
 void TKStatusBarView::drawStatusBarDataInContext(const TKStatusBarData& data,

@@ -3,6 +3,7 @@
 #include "graphics/InterfaceOrientation.h"
 #include "toolkit/TKView.h"
 
+#include <functional>
 #include <memory>
 
 class Object;
@@ -44,8 +45,13 @@ public:
     // The colour the items are drawn in: the one set, else the style's.
     std::shared_ptr<const TKColor> foregroundColor() const;
     void setForegroundColor(std::shared_ptr<const TKColor> color);
-    // The content drawn.
+    // The content drawn: what the status-bar server last posted, unless the
+    // bar takes its data in process from a source of its owner's.
     static const TKStatusBarData& statusBarData();
+    void setDataSource(std::function<TKStatusBarData()> source) {
+        _dataSource = std::move(source);
+        setNeedsDisplay();
+    }
     // Draws the items of `data` in `color` across a bar `width` points wide
     // whose top is the context's origin.
     static void drawStatusBarDataInContext(const TKStatusBarData& data, const std::shared_ptr<const TKColor>& color,
@@ -64,4 +70,5 @@ private:
     long _requestedStyle = kDefaultStyle;
     std::shared_ptr<const TKColor> _foregroundColor;
     std::shared_ptr<Object> _postObserver;
+    std::function<TKStatusBarData()> _dataSource;
 };

@@ -130,3 +130,35 @@ TEST(TKStatusBarViewTests, TheApplicationsBarIsDrawnInItsWindowAsItIsSet) {
     statusBar.setHidden(false);
     EXPECT_FALSE(view->isHidden());
 }
+
+// A bar standing on its side (the car's strip) draws the data its owner gives
+// it, item under item from the top, and nothing across the rest of the strip.
+TEST(TKStatusBarViewTests, ABarOnItsSideStacksTheItemsOfItsOwnSource) {
+    const double strip = TKStatusBar::heightForStyleOrientation(400, TKInterfaceOrientation::Portrait);
+    EXPECT_EQ(strip, 44);
+    const auto backing = std::make_shared<TKView>(Rect::make(0, 0, strip, 480));
+    backing->setBackgroundColor(TKColor::withWhiteAlpha(0.5, 1));
+    const auto bar = std::make_shared<TKStatusBarView>(backing->bounds(), true);
+    bar->requestStyle(400);
+    bar->setDataSource([] { return phoneData(); });
+    backing->addSubview(bar);
+    const std::shared_ptr<TKPixelSurface> surface = TKRenderer::surfaceWithLayerScale(backing->layer(), kScale);
+    const TKPixelBuffer& pixels = surface->pixelBuffer();
+    const auto grey = pixels.pixelAt(0, 0);
+    const auto rowDrawn = [&](double top, double bottom) {
+        for (int y = int(top * kScale); y < int(bottom * kScale); ++y) {
+            for (int x = 0; x < int(strip * kScale); ++x) {
+                if (!(pixels.pixelAt(x, y) == grey)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    // Time, signal, data network and battery: four lines of 20 points from 6.
+    EXPECT_TRUE(rowDrawn(6, 26)) << "the time";
+    EXPECT_TRUE(rowDrawn(26, 46)) << "the signal";
+    EXPECT_TRUE(rowDrawn(46, 66)) << "the Wi-Fi bars";
+    EXPECT_TRUE(rowDrawn(66, 86)) << "the battery";
+    EXPECT_FALSE(rowDrawn(90, 480)) << "nothing below the items";
+}
