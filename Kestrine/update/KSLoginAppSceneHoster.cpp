@@ -51,8 +51,8 @@ void KSLoginAppSceneHoster::launchLoginAppWithCompletion(LaunchCompletion comple
         return;
     }
     const WKUISceneClientIdentity identity{kLoginAppBundleIdentifier, UUID().UUIDString()};
-    _loginScene = _sceneWorkspace->createSceneWithSpecificationNameClientIdentity(
-        KSUILoginSceneClientSettings::sceneSpecification(), kLoginSceneName, identity);
+    _loginScene = _sceneWorkspace->createSceneWithKindNameClientIdentity(
+        KSUILoginSceneClientSettings::sceneKind(), kLoginSceneName, identity);
     _loginScene->setDelegate(std::static_pointer_cast<WKUISceneDelegate>(sharedFromThis<KSLoginAppSceneHoster>()));
     if (const auto application = hostedApp()) {
         application->setMainSceneID(identity.identifier);
@@ -168,7 +168,7 @@ void KSLoginAppSceneHoster::sceneConfigureInitialClientSettings(const std::share
     if (const auto application = hostedApp()) {
         clientSettings.setBackgroundStyle(application->backgroundStyle());
     }
-    if (KSUILoginSceneClientSettings::isLoginSceneSpecification(scene->specification())) {
+    if (KSUILoginSceneClientSettings::isLoginSceneKind(scene->kind())) {
         KSUILoginSceneClientSettings::setIdleTimerMode(clientSettings, 1);
     }
 }
@@ -178,7 +178,7 @@ void KSLoginAppSceneHoster::sceneDidUpdateClientSettingsWithDiff(
     auto context = std::make_shared<KSLoginAppClientSettingObserverContext>();
     context->setScene(scene);
     context->setSettings(scene->settings());
-    if (KSUILoginSceneClientSettings::isLoginSceneSpecification(scene->specification())) {
+    if (KSUILoginSceneClientSettings::isLoginSceneKind(scene->kind())) {
         context->setUpdatedClientSettings(std::make_shared<KSUILoginSceneClientSettings>(scene->clientSettings()));
     }
     _appClientSettingsDiffInspector().inspectDiffWithContext(diff, context);

@@ -16,7 +16,7 @@
 #include "welkin/WKSMutableSceneParameters.h"
 #include "welkin/WKSAction.h"
 #include "welkin/WKSMutableSceneSettings.h"
-#include "welkin/WKSSceneSpecification.h"
+#include "welkin/WKSSceneKind.h"
 #include "welkin/WKSSceneTransitionContext.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneManager.h"
@@ -79,7 +79,7 @@ KSApplicationSceneUpdateTransaction::KSApplicationSceneUpdateTransaction(
             _transitionContext->sceneClientSettingsForApplicationWithSceneSettings(*_appContext, *_settings);
     }
     auto parameters =
-        std::make_shared<WKSMutableSceneParameters>(WKSSceneSpecification::applicationSceneSpecification());
+        std::make_shared<WKSMutableSceneParameters>(WKSSceneKind::applicationSceneKind());
     parameters->setSettings(_settings);
     parameters->setClientSettings(_clientSettings);
     updateSceneWithIdentifierParametersTransitionContext(_sceneIdentifier, parameters, _sceneTransitionContext);

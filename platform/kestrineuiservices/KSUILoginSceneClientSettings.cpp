@@ -1,7 +1,7 @@
 #include "kestrineuiservices/KSUILoginSceneClientSettings.h"
 
 #include "welkin/WKSMutableSceneClientSettings.h"
-#include "welkin/WKSSceneSpecification.h"
+#include "welkin/WKSSceneKind.h"
 
 #include "foundation/InternalInconsistencyException.h"
 
@@ -9,19 +9,19 @@
 
 namespace {
 
-constexpr std::string_view kSceneSpecificationIdentifier = "LoginUIScene";
+constexpr std::string_view kSceneKindIdentifier = "LoginUIScene";
 
 } // namespace
 
-std::shared_ptr<const WKSSceneSpecification> KSUILoginSceneClientSettings::sceneSpecification() {
-    static const auto specification =
-        std::make_shared<const WKSSceneSpecification>(std::string(kSceneSpecificationIdentifier));
-    return specification;
+std::shared_ptr<const WKSSceneKind> KSUILoginSceneClientSettings::sceneKind() {
+    static const auto kind =
+        std::make_shared<const WKSSceneKind>(std::string(kSceneKindIdentifier));
+    return kind;
 }
 
-bool KSUILoginSceneClientSettings::isLoginSceneSpecification(
-    const std::shared_ptr<const WKSSceneSpecification>& specification) {
-    return specification && specification->identifier() == kSceneSpecificationIdentifier;
+bool KSUILoginSceneClientSettings::isLoginSceneKind(
+    const std::shared_ptr<const WKSSceneKind>& kind) {
+    return kind && kind->identifier() == kSceneKindIdentifier;
 }
 
 KSUILoginSceneClientSettings::KSUILoginSceneClientSettings(

@@ -10,7 +10,7 @@
 
 class WKSMutableSceneClientSettings;
 class WKSSceneClientSettings;
-class WKSSceneSpecification;
+class WKSSceneKind;
 
 // What the login application asks of the shell through its scene's client
 // settings: its background style, how the idle timer is to behave for it
@@ -25,8 +25,8 @@ public:
     static constexpr std::string_view kRotationModeKey = "rotationMode";
 
     // The kind of scene the login application draws: "LoginUIScene".
-    static std::shared_ptr<const WKSSceneSpecification> sceneSpecification();
-    static bool isLoginSceneSpecification(const std::shared_ptr<const WKSSceneSpecification>& specification);
+    static std::shared_ptr<const WKSSceneKind> sceneKind();
+    static bool isLoginSceneKind(const std::shared_ptr<const WKSSceneKind>& kind);
 
     // `clientSettings` must be given.
     explicit KSUILoginSceneClientSettings(std::shared_ptr<const WKSSceneClientSettings> clientSettings);

@@ -3,7 +3,7 @@
 #include "welkin/WKSMutableSceneParameters.h"
 #include "welkin/WKSSceneClientSettings.h"
 #include "welkin/WKSSceneSettings.h"
-#include "welkin/WKSSceneSpecification.h"
+#include "welkin/WKSSceneKind.h"
 
 #include "sillwork/SWEqualsBuilder.h"
 #include "sillwork/SWHashBuilder.h"
@@ -12,11 +12,11 @@
 
 #include <utility>
 
-WKSSceneParameters::WKSSceneParameters(std::shared_ptr<const WKSSceneSpecification> sceneSpecification)
-    : _sceneSpecification(std::move(sceneSpecification)),
+WKSSceneParameters::WKSSceneParameters(std::shared_ptr<const WKSSceneKind> sceneKind)
+    : _sceneKind(std::move(sceneKind)),
       _settings(std::make_shared<const WKSSceneSettings>()),
       _clientSettings(std::make_shared<const WKSSceneClientSettings>()) {
-    KS_PARAMETER_ASSERT(_sceneSpecification != nullptr);
+    KS_PARAMETER_ASSERT(_sceneKind != nullptr);
 }
 
 void WKSSceneParameters::setSettings(const std::shared_ptr<const WKSSceneSettings>& settings) {
@@ -39,7 +39,7 @@ std::shared_ptr<WKSMutableSceneParameters> WKSSceneParameters::mutableCopy() con
 
 bool WKSSceneParameters::isEqual(const Object& other) const {
     return SWEqualsBuilder<WKSSceneParameters>(other)
-        .appendObjectCounterpart(_sceneSpecification, &WKSSceneParameters::sceneSpecification)
+        .appendObjectCounterpart(_sceneKind, &WKSSceneParameters::sceneKind)
         .appendObjectCounterpart(_settings, &WKSSceneParameters::settings)
         .appendObjectCounterpart(_clientSettings, &WKSSceneParameters::clientSettings)
         .isEqual();
@@ -47,7 +47,7 @@ bool WKSSceneParameters::isEqual(const Object& other) const {
 
 std::size_t WKSSceneParameters::hash() const {
     return SWHashBuilder()
-        .appendObject(_sceneSpecification)
+        .appendObject(_sceneKind)
         .appendObject(_settings)
         .appendObject(_clientSettings)
         .hash();
@@ -55,7 +55,7 @@ std::size_t WKSSceneParameters::hash() const {
 
 SWDescriptionBuilder WKSSceneParameters::succinctDescriptionBuilder() const {
     SWDescriptionBuilder builder(this);
-    builder.appendStringWithName(_sceneSpecification->identifier(), "sceneSpecification");
+    builder.appendStringWithName(_sceneKind->identifier(), "sceneKind");
     return builder;
 }
 

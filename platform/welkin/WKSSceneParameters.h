@@ -10,7 +10,7 @@
 class WKSMutableSceneParameters;
 class WKSSceneClientSettings;
 class WKSSceneSettings;
-class WKSSceneSpecification;
+class WKSSceneKind;
 
 // Everything the host needs to create or update a scene: the kind of scene,
 // its settings (their display identity says where it goes) and the client
@@ -19,11 +19,11 @@ class WKSSceneSpecification;
 // Parameters compare by value.
 class WKSSceneParameters : public Object, public SWDescriptionProviding {
 public:
-    // `sceneSpecification` must be given; the settings start as default records.
-    explicit WKSSceneParameters(std::shared_ptr<const WKSSceneSpecification> sceneSpecification);
+    // `sceneKind` must be given; the settings start as default records.
+    explicit WKSSceneParameters(std::shared_ptr<const WKSSceneKind> sceneKind);
 
-    const std::shared_ptr<const WKSSceneSpecification>& sceneSpecification() const {
-        return _sceneSpecification;
+    const std::shared_ptr<const WKSSceneKind>& sceneKind() const {
+        return _sceneKind;
     }
     // Never nullptr.
     const std::shared_ptr<const WKSSceneSettings>& settings() const { return _settings; }
@@ -48,7 +48,7 @@ protected:
     void setClientSettings(const std::shared_ptr<const WKSSceneClientSettings>& clientSettings);
 
 private:
-    std::shared_ptr<const WKSSceneSpecification> _sceneSpecification;
+    std::shared_ptr<const WKSSceneKind> _sceneKind;
     std::shared_ptr<const WKSSceneSettings> _settings;
     std::shared_ptr<const WKSSceneClientSettings> _clientSettings;
 };

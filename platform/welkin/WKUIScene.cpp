@@ -7,7 +7,7 @@
 #include "welkin/WKProcessManager.h"
 #include "welkin/WKSMutableSceneClientSettings.h"
 #include "welkin/WKSMutableSceneSettings.h"
-#include "welkin/WKSSceneSpecification.h"
+#include "welkin/WKSSceneKind.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneClientProvider.h"
 #include "welkin/WKSceneHostManager.h"
@@ -49,14 +49,14 @@ std::optional<std::string> failureReason(const SWTransaction& transaction) {
 } // namespace
 
 WKUIScene::WKUIScene(std::string workspaceIdentifier, std::string name, WKUISceneClientIdentity clientIdentity,
-                     std::shared_ptr<const WKSSceneSpecification> specification)
+                     std::shared_ptr<const WKSSceneKind> kind)
     : _workspaceIdentifier(std::move(workspaceIdentifier)), _name(std::move(name)),
-      _clientIdentity(std::move(clientIdentity)), _specification(std::move(specification)),
+      _clientIdentity(std::move(clientIdentity)), _kind(std::move(kind)),
       _settings(std::make_shared<const WKSSceneSettings>()),
       _defaultClientSettings(std::make_shared<const WKSSceneClientSettings>()) {
     KS_PARAMETER_ASSERT(!_clientIdentity.bundleIdentifier.empty());
     KS_PARAMETER_ASSERT(!_clientIdentity.identifier.empty());
-    KS_PARAMETER_ASSERT(_specification != nullptr);
+    KS_PARAMETER_ASSERT(_kind != nullptr);
 }
 
 WKUIScene::~WKUIScene() {

@@ -17,7 +17,7 @@ class WKSMutableSceneSettings;
 class WKSSceneClientSettings;
 class WKSSceneClientSettingsDiff;
 class WKSSceneSettings;
-class WKSSceneSpecification;
+class WKSSceneKind;
 class WKSSceneTransitionContext;
 class WKScene;
 class WKSceneMonitor;
@@ -72,15 +72,15 @@ public:
     using SettingsTransitionBlock =
         std::function<std::shared_ptr<WKSSceneTransitionContext>(WKSMutableSceneSettings& settings)>;
 
-    // Use WKUISceneWorkspace::createSceneWithSpecificationNameClientIdentity.
+    // Use WKUISceneWorkspace::createSceneWithKindNameClientIdentity.
     WKUIScene(std::string workspaceIdentifier, std::string name, WKUISceneClientIdentity clientIdentity,
-              std::shared_ptr<const WKSSceneSpecification> specification);
+              std::shared_ptr<const WKSSceneKind> kind);
     ~WKUIScene() override;
 
     const std::string& workspaceIdentifier() const { return _workspaceIdentifier; }
     const std::string& name() const { return _name; }
     const WKUISceneClientIdentity& clientIdentity() const { return _clientIdentity; }
-    const std::shared_ptr<const WKSSceneSpecification>& specification() const { return _specification; }
+    const std::shared_ptr<const WKSSceneKind>& kind() const { return _kind; }
 
     std::shared_ptr<WKUISceneDelegate> delegate() const { return _delegate.lock(); }
     void setDelegate(const std::weak_ptr<WKUISceneDelegate>& delegate) { _delegate = delegate; }
@@ -128,7 +128,7 @@ private:
     const std::string _workspaceIdentifier;
     const std::string _name;
     const WKUISceneClientIdentity _clientIdentity;
-    const std::shared_ptr<const WKSSceneSpecification> _specification;
+    const std::shared_ptr<const WKSSceneKind> _kind;
     std::weak_ptr<WKUISceneDelegate> _delegate;
     State _state = State::New;
     std::shared_ptr<const WKSSceneSettings> _settings;

@@ -12,12 +12,12 @@ WKUISceneWorkspace::WKUISceneWorkspace(std::string identifier) : _identifier(std
     KS_PARAMETER_ASSERT(!_identifier.empty());
 }
 
-std::shared_ptr<WKUIScene> WKUISceneWorkspace::createSceneWithSpecificationNameClientIdentity(
-    std::shared_ptr<const WKSSceneSpecification> specification, std::string name,
+std::shared_ptr<WKUIScene> WKUISceneWorkspace::createSceneWithKindNameClientIdentity(
+    std::shared_ptr<const WKSSceneKind> kind, std::string name,
     WKUISceneClientIdentity clientIdentity) {
     KS_ASSERT_MAIN_THREAD();
     auto scene = std::make_shared<WKUIScene>(_identifier, std::move(name), std::move(clientIdentity),
-                                             std::move(specification));
+                                             std::move(kind));
     _scenes.push_back(scene);
     return scene;
 }

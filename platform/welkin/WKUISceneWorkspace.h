@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-class WKSSceneSpecification;
+class WKSSceneKind;
 
 // A named set of UI scenes that one part of the shell keeps for itself (the
 // login window's, say): it makes them and destroys them. The host's scenes
@@ -24,8 +24,8 @@ public:
     const std::vector<std::shared_ptr<WKUIScene>>& scenes() const { return _scenes; }
 
     // A new scene, not yet live (WKUIScene::activateWithCompletion).
-    std::shared_ptr<WKUIScene> createSceneWithSpecificationNameClientIdentity(
-        std::shared_ptr<const WKSSceneSpecification> specification, std::string name,
+    std::shared_ptr<WKUIScene> createSceneWithKindNameClientIdentity(
+        std::shared_ptr<const WKSSceneKind> kind, std::string name,
         WKUISceneClientIdentity clientIdentity);
     // Deactivates the scene and forgets it; a scene of another workspace, or
     // one already destroyed, changes nothing.

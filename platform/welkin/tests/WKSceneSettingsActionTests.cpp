@@ -3,7 +3,7 @@
 #include "welkin/WKSMutableSceneClientSettings.h"
 #include "welkin/WKSMutableSceneParameters.h"
 #include "welkin/WKSMutableSceneSettings.h"
-#include "welkin/WKSSceneSpecification.h"
+#include "welkin/WKSSceneKind.h"
 #include "welkin/WKSSceneTransitionContext.h"
 
 #include "sillwork/SWMutableAnimationSettings.h"
@@ -123,7 +123,7 @@ TEST(WKSceneSettingsActionTests, ParametersKeepImmutableCopies) {
     auto clientSettings = std::make_shared<WKSMutableSceneClientSettings>();
     clientSettings->setStatusBarStyle(1);
 
-    WKSMutableSceneParameters parameters(WKSSceneSpecification::applicationSceneSpecification());
+    WKSMutableSceneParameters parameters(WKSSceneKind::applicationSceneKind());
     parameters.setSettings(settings);
     parameters.setClientSettings(clientSettings);
     settings->setLevel(2);

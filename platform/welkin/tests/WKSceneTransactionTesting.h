@@ -6,7 +6,7 @@
 #include "welkin/WKApplicationUpdateScenesTransactionObserver.h"
 #include "welkin/WKMutableProcessExecutionContext.h"
 #include "welkin/WKSMutableSceneParameters.h"
-#include "welkin/WKSSceneSpecification.h"
+#include "welkin/WKSSceneKind.h"
 #include "welkin/WKUpdateSceneTransaction.h"
 
 #include <memory>
@@ -22,7 +22,7 @@ inline std::shared_ptr<const WKSSceneParameters>
 sceneParameters(const std::shared_ptr<const WKSSceneSettings>& settings = fullScreenSettings(),
                 const std::shared_ptr<const WKSSceneClientSettings>& clientSettings = nullptr) {
     auto parameters =
-        std::make_shared<WKSMutableSceneParameters>(WKSSceneSpecification::applicationSceneSpecification());
+        std::make_shared<WKSMutableSceneParameters>(WKSSceneKind::applicationSceneKind());
     parameters->setSettings(settings);
     parameters->setClientSettings(clientSettings);
     return parameters;

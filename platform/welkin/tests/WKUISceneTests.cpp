@@ -2,7 +2,7 @@
 
 #include "welkin/WKSMutableSceneClientSettings.h"
 #include "welkin/WKSSceneClientSettingsDiff.h"
-#include "welkin/WKSSceneSpecification.h"
+#include "welkin/WKSSceneKind.h"
 #include "welkin/WKSceneClient.h"
 #include "welkin/WKUISceneWorkspace.h"
 
@@ -58,8 +58,8 @@ WKUIScene::Completion recordInto(Result& result) {
 
 std::shared_ptr<WKUIScene> makeScene(WKUISceneWorkspace& workspace, const std::string& bundleIdentifier,
                                      const std::shared_ptr<RecordingDelegate>& delegate) {
-    auto scene = workspace.createSceneWithSpecificationNameClientIdentity(
-        std::make_shared<const WKSSceneSpecification>("TestScene"), "Scene", {bundleIdentifier, "client-1"});
+    auto scene = workspace.createSceneWithKindNameClientIdentity(
+        std::make_shared<const WKSSceneKind>("TestScene"), "Scene", {bundleIdentifier, "client-1"});
     scene->setDelegate(delegate);
     return scene;
 }
