@@ -23,12 +23,12 @@ inline constexpr std::string_view KSReachabilityTestDeactivatedNotification =
 // or 1.5 s without a user event once the user touched the screen). Decides
 // whether the device supports the mode, whether the user enabled it and
 // whether a request may be honoured now. A device supports it when its
-// profile answers the capability "UIReachability" (no shipped profile
+// profile answers the capability "Reachability" (no shipped profile
 // does) or the tunable allowOnAllDevices is on. A registry singleton; main
 // thread only.
 class KSReachabilityManager final : public Object {
 public:
-    static constexpr std::string_view kReachabilityCapability = "UIReachability";
+    static constexpr std::string_view kReachabilityCapability = "Reachability";
 
     // The device's capability, unless the accessibility defaults turn reachability off for good.
     static bool reachabilitySupported();

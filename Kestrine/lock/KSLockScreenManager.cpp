@@ -1028,11 +1028,11 @@ bool KSLockScreenManager::unlockWithRequestCompletion(const std::shared_ptr<cons
             controller->setCustomLockScreenActionContext(nullptr);
         }
     };
-    KSLogCommon().log("[Unlock Request] Attempting real UIUnlock...");
+    KSLogCommon().log("[Unlock Request] Attempting real unlock...");
     if (unlockUIFromSourceWithOptions(source, Value())) {
         return true;
     }
-    KSLogCommon().log("[Unlock Request] Attempted UIUnlock failed :(");
+    KSLogCommon().log("[Unlock Request] Attempted unlock failed :(");
     _runUnlockActionBlock(false);
     return false;
 }

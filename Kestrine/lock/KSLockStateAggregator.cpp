@@ -19,7 +19,7 @@
 namespace {
 
 constexpr std::array<std::pair<std::uint64_t, const char*>, 3> kBitNames = {{
-    {KSLockStateAggregator::kUILocked, "UILocked"},
+    {KSLockStateAggregator::kUILocked, "InterfaceLocked"},
     {KSLockStateAggregator::kPasscodeLocked, "PasscodeLocked"},
     {KSLockStateAggregator::kBlocked, "Blocked"},
 }};

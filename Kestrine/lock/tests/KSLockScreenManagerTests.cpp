@@ -480,7 +480,7 @@ TEST_F(KSLockScreenManagerTests, ANewRequestFailsThePendingOne) {
     EXPECT_EQ(first, false);
     EXPECT_EQ(second, false);
     EXPECT_EQ(controller()->_customLockScreenActionContext(), nullptr) << "a failed request takes its action back";
-    EXPECT_TRUE(logged("[Unlock Request] Attempted UIUnlock failed :("));
+    EXPECT_TRUE(logged("[Unlock Request] Attempted unlock failed :("));
 }
 
 TEST_F(KSLockScreenManagerTests, ABlockedDeviceRefusesADismissRequest) {

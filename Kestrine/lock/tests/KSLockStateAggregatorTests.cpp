@@ -13,7 +13,7 @@
 
 TEST(KSLockStateAggregatorTests, BitsAreDescribedInTableOrder) {
     EXPECT_EQ(KSLockStateAggregator::_descriptionForLockState(0), "none");
-    EXPECT_EQ(KSLockStateAggregator::_descriptionForLockState(7), "UILocked, PasscodeLocked, Blocked");
+    EXPECT_EQ(KSLockStateAggregator::_descriptionForLockState(7), "InterfaceLocked, PasscodeLocked, Blocked");
     EXPECT_EQ(KSLockStateAggregator::_descriptionForLockState(4), "Blocked");
 }
 
@@ -33,7 +33,7 @@ TEST(KSLockStateAggregatorTests, EveryChangeOfTheLockBitIsAnnouncedOnceWithWhatC
 
     manager->lockUIFromSourceWithOptions(1, Value());
     EXPECT_EQ(aggregator->lockState(), KSLockStateAggregator::kUILocked);
-    EXPECT_TRUE(TestEnvironment::logs().containsMessage("Aggregate lock state changed: UILocked (added)"));
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage("Aggregate lock state changed: InterfaceLocked (added)"));
 
     // A notification that changes no bit posts nothing.
     NotificationCenter::defaultCenter()->post(std::string(KSDeviceLockStateChangedNotification));
