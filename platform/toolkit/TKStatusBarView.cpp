@@ -32,6 +32,10 @@ constexpr Size kBatterySize{24, 11};
 constexpr Size kBatteryNubSize{2, 4};
 constexpr double kBatteryLineWidth = 1;
 constexpr double kBatteryFillInset = 2;
+// How wide the signal's dots and the Wi-Fi bars stand.
+constexpr double kSignalDotsWidth =
+    TKStatusBarView::kSignalDots * (kSignalDotDiameter + kSignalDotSpacing) - kSignalDotSpacing;
+constexpr double kWiFiBarsWidth = TKStatusBarView::kWiFiBars * (kWiFiBarWidth + kWiFiBarSpacing) - kWiFiBarSpacing;
 // The faint part of the items: empty dots and bars.
 constexpr double kDimAlpha = 0.3;
 
@@ -76,7 +80,7 @@ double drawSignalDots(TKGraphicsContext& context, const TKColor& color, int bars
                                       {kSignalDotDiameter, kSignalDotDiameter}});
         context.fillPath();
     }
-    return TKStatusBarView::kSignalDots * (kSignalDotDiameter + kSignalDotSpacing) - kSignalDotSpacing;
+    return kSignalDotsWidth;
 }
 
 // The Wi-Fi signal: rising bars, faint past its strength.
@@ -89,7 +93,7 @@ double drawWiFiBars(TKGraphicsContext& context, const TKColor& color, int bars, 
         context.fillRect(Rect{{x + bar * (kWiFiBarWidth + kWiFiBarSpacing), bottom - barHeight},
                               {kWiFiBarWidth, barHeight}});
     }
-    return TKStatusBarView::kWiFiBars * (kWiFiBarWidth + kWiFiBarSpacing) - kWiFiBarSpacing;
+    return kWiFiBarsWidth;
 }
 
 // The battery, its right end (the nub) at `right`, filled to its capacity.
@@ -127,13 +131,11 @@ void drawStackedStatusBarData(const TKStatusBarData& data, const std::shared_ptr
         onLine(time.size().width, [&] { drawText(context, time, 0, line); });
     }
     if (isOn(data, TKStatusBarView::kSignalStrengthItem)) {
-        const double dots = TKStatusBarView::kSignalDots * (kSignalDotDiameter + kSignalDotSpacing) - kSignalDotSpacing;
-        onLine(dots, [&] { drawSignalDots(context, *color, data.gsmSignalStrengthBars, 0, line); });
+        onLine(kSignalDotsWidth, [&] { drawSignalDots(context, *color, data.gsmSignalStrengthBars, 0, line); });
     }
     if (isOn(data, TKStatusBarView::kDataNetworkItem)) {
         if (data.dataNetworkType == kDataNetworkWiFi || data.dataNetworkType == kDataNetworkHotspot) {
-            const double bars = TKStatusBarView::kWiFiBars * (kWiFiBarWidth + kWiFiBarSpacing) - kWiFiBarSpacing;
-            onLine(bars, [&] { drawWiFiBars(context, *color, data.wifiSignalStrengthBars, 0, line); });
+            onLine(kWiFiBarsWidth, [&] { drawWiFiBars(context, *color, data.wifiSignalStrengthBars, 0, line); });
         } else if (data.dataNetworkType < kDataNetworkNames.size()) {
             const TKTextLayout name = lineOfText(std::string(kDataNetworkNames[data.dataNetworkType]), false, color);
             onLine(name.size().width, [&] { drawText(context, name, 0, line); });
