@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <mutex>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -79,10 +81,12 @@ void convertToGray(std::uint8_t* data, int width, int height, std::size_t bytesP
 cairo_user_data_key_t pixelsKey;
 
 // A cairo surface over the pixels, keeping them alive as long as it lives.
-// Cairo only reads a surface used as a source.
-cairo_surface_t* surfaceForPixels(std::shared_ptr<const TKPixelBuffer> pixels) {
+// Cairo only reads a surface used as a source. Opaque pixels are given as
+// such, so that drawing them over others is a copy.
+cairo_surface_t* surfaceForPixels(std::shared_ptr<const TKPixelBuffer> pixels, bool opaque) {
     cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        const_cast<std::uint8_t*>(pixels->data()), CAIRO_FORMAT_ARGB32, pixels->width(), pixels->height(),
+        const_cast<std::uint8_t*>(pixels->data()), opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32,
+        pixels->width(), pixels->height(),
         static_cast<int>(pixels->bytesPerRow()));
     cairo_surface_set_user_data(
         surface, &pixelsKey, new std::shared_ptr<const TKPixelBuffer>(std::move(pixels)),
@@ -111,7 +115,7 @@ PatternHandle imagePattern(const TKImage& image, const Rect& source, const Rect&
             .concat(AffineTransform::makeTranslation(-from.minX(), -from.minY()))
             .concat(AffineTransform::makeScale(to.width() / from.width(), to.height() / from.height()))
             .concat(AffineTransform::makeTranslation(to.minX(), to.minY()));
-    cairo_surface_t* surface = surfaceForPixels(std::move(pixels));
+    cairo_surface_t* surface = surfaceForPixels(std::move(pixels), image.alphaInfo() == TKImageAlphaInfo::None);
     PatternHandle pattern(cairo_pattern_create_for_surface(surface));
     cairo_surface_destroy(surface);
     const cairo_matrix_t userToPixels = cairoMatrix(pixelsToUser.invert());
@@ -120,6 +124,190 @@ PatternHandle imagePattern(const TKImage& image, const Rect& source, const Rect&
     cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_PAD);
     return pattern;
 }
+
+// The map from the target's pixels to the image's pixels under the current
+// transform; none while the transform is singular.
+std::optional<cairo_matrix_t> targetToImagePixels(cairo_t* cairo, cairo_pattern_t* pattern) {
+    cairo_matrix_t userToPixels;
+    cairo_pattern_get_matrix(pattern, &userToPixels);
+    cairo_matrix_t targetToUser;
+    cairo_get_matrix(cairo, &targetToUser);
+    if (cairo_matrix_invert(&targetToUser) != CAIRO_STATUS_SUCCESS) {
+        return std::nullopt;
+    }
+    cairo_matrix_t targetToPixels;
+    cairo_matrix_multiply(&targetToPixels, &targetToUser, &userToPixels);
+    return targetToPixels;
+}
+
+// Whether the image's pixels land one to one on the target's: only moved by
+// whole pixels, turned by quarter turns or mirrored (an icon on a turned
+// window, for one). Such an image looks the same sampled as it is.
+bool landsPixelForPixel(const cairo_matrix_t& m) {
+    constexpr double kSlack = 1e-6;
+    const auto zero = [](double value) { return std::abs(value) < kSlack; };
+    const auto unit = [](double value) { return std::abs(std::abs(value) - 1) < kSlack; };
+    const auto whole = [](double value) { return std::abs(value - std::round(value)) < kSlack; };
+    const bool straight = zero(m.xy) && zero(m.yx) && unit(m.xx) && unit(m.yy);
+    const bool quarterTurned = zero(m.xx) && zero(m.yy) && unit(m.xy) && unit(m.yx);
+    return (straight || quarterTurned) && whole(m.x0) && whole(m.y0);
+}
+
+// A block of the target's pixels.
+struct PixelBox {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    bool contains(const PixelBox& other) const {
+        return other.x >= x && other.y >= y && other.x + other.width <= x + width &&
+               other.y + other.height <= y + height;
+    }
+    long area() const { return static_cast<long>(width) * height; }
+};
+
+// The target's pixels that a rect in user space can touch: its bounds under
+// the current transform, within the clip and the target.
+std::optional<PixelBox> targetPixelsUnderRect(cairo_t* cairo, const Rect& rect, int targetWidth,
+                                              int targetHeight) {
+    double clipLeft = 0;
+    double clipTop = 0;
+    double clipRight = 0;
+    double clipBottom = 0;
+    cairo_clip_extents(cairo, &clipLeft, &clipTop, &clipRight, &clipBottom);
+    const double left = std::max(rect.minX(), clipLeft);
+    const double top = std::max(rect.minY(), clipTop);
+    const double right = std::min(rect.maxX(), clipRight);
+    const double bottom = std::min(rect.maxY(), clipBottom);
+    if (left >= right || top >= bottom) {
+        return std::nullopt;
+    }
+    double minX = INFINITY;
+    double minY = INFINITY;
+    double maxX = -INFINITY;
+    double maxY = -INFINITY;
+    for (const auto& [cornerX, cornerY] : {std::pair{left, top}, {right, top}, {left, bottom}, {right, bottom}}) {
+        double x = cornerX;
+        double y = cornerY;
+        cairo_user_to_device(cairo, &x, &y);
+        minX = std::min(minX, x);
+        minY = std::min(minY, y);
+        maxX = std::max(maxX, x);
+        maxY = std::max(maxY, y);
+    }
+    const int x0 = std::max(0, static_cast<int>(std::floor(minX)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(minY)));
+    const int x1 = std::min(targetWidth, static_cast<int>(std::ceil(maxX)));
+    const int y1 = std::min(targetHeight, static_cast<int>(std::ceil(maxY)));
+    if (x0 >= x1 || y0 >= y1) {
+        return std::nullopt;
+    }
+    return PixelBox{x0, y0, x1 - x0, y1 - y0};
+}
+
+// Large images drawn turned and off the target's grid (a wallpaper filled into
+// a turned window) are resampled once into the target's pixels and kept, so
+// that the frames after only copy them: filtering a turned image has no fast
+// road in the compositor. Each resampled
+// copy is kept while its image lives, for the same transform, the few most
+// recent ones only.
+class ResampledImages {
+public:
+    static ResampledImages& shared() {
+        static ResampledImages images;
+        return images;
+    }
+
+    // The image's pattern as it lands on the target; `pattern` itself when
+    // sampling it directly costs as little.
+    PatternHandle patternOnTarget(cairo_t* cairo, PatternHandle pattern,
+                                  const std::shared_ptr<const TKPixelBuffer>& pixels, const Rect& destination,
+                                  int targetWidth, int targetHeight) {
+        const std::optional<cairo_matrix_t> targetToPixels = targetToImagePixels(cairo, pattern.get());
+        if (!targetToPixels) {
+            return pattern;
+        }
+        if (landsPixelForPixel(*targetToPixels)) {
+            cairo_pattern_set_filter(pattern.get(), CAIRO_FILTER_NEAREST);
+            return pattern;
+        }
+        // Upright, the compositor filters an image as fast as it copies one.
+        if (targetToPixels->xy == 0 && targetToPixels->yx == 0) {
+            return pattern;
+        }
+        const std::optional<PixelBox> box = targetPixelsUnderRect(cairo, destination, targetWidth, targetHeight);
+        if (!box || box->area() < kSmallestResampledArea) {
+            return pattern;
+        }
+        std::lock_guard lock(_mutex);
+        const Entry& entry = _entryFor(pattern.get(), pixels, *targetToPixels, *box);
+        PatternHandle resampled(cairo_pattern_create_for_surface(entry.surface.get()));
+        cairo_matrix_t userToTarget;
+        cairo_get_matrix(cairo, &userToTarget);
+        cairo_matrix_t targetToEntry;
+        cairo_matrix_init_translate(&targetToEntry, -entry.box.x, -entry.box.y);
+        cairo_matrix_t userToEntry;
+        cairo_matrix_multiply(&userToEntry, &userToTarget, &targetToEntry);
+        cairo_pattern_set_matrix(resampled.get(), &userToEntry);
+        cairo_pattern_set_filter(resampled.get(), CAIRO_FILTER_NEAREST);
+        cairo_pattern_set_extend(resampled.get(), CAIRO_EXTEND_PAD);
+        return resampled;
+    }
+
+private:
+    struct SurfaceDestroyer {
+        void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+    };
+    struct Entry {
+        std::weak_ptr<const TKPixelBuffer> pixels;
+        cairo_matrix_t targetToPixels;
+        PixelBox box;
+        std::unique_ptr<cairo_surface_t, SurfaceDestroyer> surface;
+    };
+
+    static constexpr long kSmallestResampledArea = 256 * 256;
+    static constexpr std::size_t kEntriesKept = 4;
+
+    static bool sameMatrix(const cairo_matrix_t& a, const cairo_matrix_t& b) {
+        return a.xx == b.xx && a.yx == b.yx && a.xy == b.xy && a.yy == b.yy && a.x0 == b.x0 && a.y0 == b.y0;
+    }
+
+    const Entry& _entryFor(cairo_pattern_t* pattern, const std::shared_ptr<const TKPixelBuffer>& pixels,
+                           const cairo_matrix_t& targetToPixels, const PixelBox& box) {
+        std::erase_if(_entries, [](const Entry& entry) { return entry.pixels.expired(); });
+        for (auto it = _entries.begin(); it != _entries.end(); ++it) {
+            if (it->pixels.lock() == pixels && sameMatrix(it->targetToPixels, targetToPixels) &&
+                it->box.contains(box)) {
+                std::rotate(_entries.begin(), it, it + 1);
+                return _entries.front();
+            }
+        }
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box.width, box.height);
+        cairo_t* resampling = cairo_create(surface);
+        cairo_matrix_t entryToTarget;
+        cairo_matrix_init_translate(&entryToTarget, box.x, box.y);
+        cairo_matrix_t entryToPixels;
+        cairo_matrix_multiply(&entryToPixels, &entryToTarget, &targetToPixels);
+        cairo_matrix_t saved;
+        cairo_pattern_get_matrix(pattern, &saved);
+        cairo_pattern_set_matrix(pattern, &entryToPixels);
+        cairo_set_operator(resampling, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source(resampling, pattern);
+        cairo_paint(resampling);
+        cairo_destroy(resampling);
+        cairo_pattern_set_matrix(pattern, &saved);
+        cairo_surface_flush(surface);
+        _entries.insert(_entries.begin(), Entry{pixels, targetToPixels, box, {surface, {}}});
+        if (_entries.size() > kEntriesKept) {
+            _entries.pop_back();
+        }
+        return _entries.front();
+    }
+
+    std::mutex _mutex;
+    std::vector<Entry> _entries;
+};
 
 PatternHandle solidPattern(const TKColor& color) {
     return PatternHandle(cairo_pattern_create_rgba(color.red(), color.green(), color.blue(), color.alpha()));
@@ -642,6 +830,10 @@ void TKGraphicsContext::drawImageFromRectInRect(const TKImage& image, const Rect
         imagePattern(image, sourceRect, destinationRect, _colorModel == TKBitmapColorModel::Gray);
     if (!pattern) {
         return;
+    }
+    if (_colorModel != TKBitmapColorModel::Gray) {
+        pattern = ResampledImages::shared().patternOnTarget(_cairo, std::move(pattern), image.pixelBuffer(),
+                                                            destinationRect, _pixels->width(), _pixels->height());
     }
     composite(pattern.get(), [&destinationRect](cairo_t* cairo) {
         cairo_new_path(cairo);

@@ -263,6 +263,41 @@ TEST_F(TKGraphicsContextTests, ImagesAreDrawnTurnedByTheirOrientation) {
     EXPECT_TRUE(PixelNear(context->pixelBuffer(), 0, 1, kBlue));
 }
 
+// A large image drawn turned and scaled (a wallpaper in a turned window) is
+// resampled into the target's pixels once and kept for the frames after; a
+// second image drawn the same way must not be shown as the first.
+TEST_F(TKGraphicsContextTests, ALargeTurnedImageLandsTheSameEachTimeAndAsItself) {
+    const auto halves = [](const TKPixel& left, const TKPixel& right) {
+        TKPixelBuffer pixels(400, 300);
+        for (int y = 0; y < 300; ++y) {
+            for (int x = 0; x < 400; ++x) {
+                pixels.setPixelAt(x, y, x < 200 ? left : right);
+            }
+        }
+        return ImageWith(pixels);
+    };
+    const auto drawTurned = [](const TKImage& image) {
+        auto context = Context(450, 600);
+        context->translateCTM(450, 0);
+        context->rotateCTM(std::numbers::pi / 2);
+        context->scaleCTM(1.5, 1.5);
+        context->drawImageInRect(image, {{0, 0}, image.size()});
+        return context;
+    };
+    auto redThenBlue = halves(kRed, kBlue);
+    auto first = drawTurned(*redThenBlue);
+    // Turned clockwise, the image's left half lies over the top half.
+    EXPECT_TRUE(PixelNear(first->pixelBuffer(), 225, 150, kRed));
+    EXPECT_TRUE(PixelNear(first->pixelBuffer(), 225, 450, kBlue));
+    auto again = drawTurned(*redThenBlue);
+    EXPECT_EQ(again->pixelBuffer(), first->pixelBuffer());
+
+    auto blueThenRed = halves(kBlue, kRed);
+    auto other = drawTurned(*blueThenRed);
+    EXPECT_TRUE(PixelNear(other->pixelBuffer(), 225, 150, kBlue));
+    EXPECT_TRUE(PixelNear(other->pixelBuffer(), 225, 450, kRed));
+}
+
 TEST_F(TKGraphicsContextTests, ResizableImagesKeepTheirCaps) {
     // Red corners, green edges, a blue middle, one pixel each, caps of one.
     auto image =
