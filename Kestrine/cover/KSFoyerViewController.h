@@ -17,6 +17,7 @@
 #include "cover/KSFoyerViewControllerProtocol.h"
 #include "cover/KSFoyerViewPresenting.h"
 #include "cover/KSFoyerWallpaperOverlayHosting.h"
+#include "cover/KSWallpaperColorProvider.h"
 
 #include "legacylock/KSLockScreenPluginManager.h"
 #include "legacylock/KSLockScreenTimerViewController.h"
@@ -494,6 +495,9 @@ public:
     const std::shared_ptr<KSFShimraWallpaperView>& shimraWallpaperView() const { return _shimraWallpaperView; }
     void setShimraWallpaperView(const std::shared_ptr<KSFShimraWallpaperView>& view);
     bool shimraPlayerIsInteracting() const { return _shimraPlayerIsInteracting; }
+    // The lock wallpaper's colours, held weakly; set by the lock-screen manager.
+    std::shared_ptr<KSWallpaperColorProvider> wallpaperColorProvider() const { return _wallpaperColorProvider.lock(); }
+    void setWallpaperColorProvider(const std::shared_ptr<KSWallpaperColorProvider>& provider);
     // Counts the plays of the moving photo; made on first use.
     const std::shared_ptr<KSWallpaperTallydLogger>& wallpaperTallydLogger();
     void setWallpaperTallydLogger(std::shared_ptr<KSWallpaperTallydLogger> logger) {
@@ -778,6 +782,7 @@ private:
     std::shared_ptr<KSFoyerBehavior> _localBehavior;
     std::shared_ptr<KSFoyerBehavior> _shimraBehavior;
     std::shared_ptr<KSFShimraWallpaperView> _shimraWallpaperView;
+    std::weak_ptr<KSWallpaperColorProvider> _wallpaperColorProvider;
     bool _shimraPlayerIsInteracting = false;
     // The pending end of the playing interface after a press ends.
     std::shared_ptr<SWTimer> _shimraNotPlayingTimer;
