@@ -311,6 +311,9 @@ public:
     // --- Lock-screen plug-ins: the displayed plug-in is cover content,
     // inside the main page or on the modal layer by its presentation style.
     const std::shared_ptr<KSLockScreenPluginManager>& pluginManager() const { return _pluginManager; }
+    // Handed to the plug-in manager.
+    bool enableLockScreenPluginWithContext(const std::shared_ptr<const KSLockScreenPluginContext>& context) override;
+    bool disableLockScreenPluginWithContext(const std::shared_ptr<const KSLockScreenPluginContext>& context) override;
     const std::shared_ptr<KSFoyerPluginViewController>& pluginViewController() const { return _pluginViewController; }
     std::int64_t pluginViewControllerPresentationStyle() const { return _pluginViewControllerPresentationStyle; }
     void pluginManagerDisplayedPluginDidChangeFromPluginToPlugin(KSLockScreenPluginManager& manager,

@@ -8,12 +8,14 @@
 #include "cover/tests/KSFoyerLockedShellTest.h"
 
 #include "legacylock/KSLockScreenPlugin.h"
+#include "notifications/KSCardfoldNotificationSource.h"
 #include "legacylock/KSLockScreenPluginManager.h"
 
 #include "foundation/FileManager.h"
 #include "graphics/TKColor.h"
 #include "foundation/PropertyList.h"
 #include "harness/TestEnvironment.h"
+#include "kestrineservices/KSSCardItem.h"
 #include "kestrineui/KSLockScreenPluginAppearance.h"
 #include "kestrineui/KSLockScreenPluginContext.h"
 #include "kestrineui/KSMutableLockScreenPluginPresentation.h"
@@ -113,12 +115,16 @@ protected:
         ASSERT_TRUE(cover->pluginManager()->isEnabled());
     }
 
-    std::shared_ptr<KSLockScreenPlugin> enable(const std::string& name, PluginSetup setup = {}) {
+    void writeBundle(const std::string& name) {
         const Value info{{"BundleIdentifier", "com.example." + name},
                          {"PrincipalClass", "KSFoyerTestPluginContentController"}};
         const auto bundle = FileManager::join(folder, name + ".lockbundle");
         EXPECT_EQ(PropertyList::writeFile(info, FileManager::join(bundle, "Info.plist"), PropertyList::Format::XML),
                   std::nullopt);
+    }
+
+    std::shared_ptr<KSLockScreenPlugin> enable(const std::string& name, PluginSetup setup = {}) {
+        writeBundle(name);
         nextSetup = setup;
         const auto manager = cover->pluginManager();
         EXPECT_TRUE(manager->enableLockScreenPluginWithContext(KSLockScreenPluginContext::contextWithName(name)));
@@ -381,6 +387,25 @@ TEST_F(KSFoyerPluginContentTests, ButtonPressesAreOfferedToThePluginAsItsOwnEven
     EXPECT_FALSE(content->handleEvent(KSFoyerEvent::eventWithType(KSFoyerEventType::HeadsetButtonHeld)));
     EXPECT_EQ(controller->events, (std::vector<std::int64_t>{KSLockScreenPlugin::kEventHomeButton,
                                                              KSLockScreenPlugin::kEventHeadsetButtonHeld}));
+}
+
+TEST_F(KSFoyerPluginContentTests, RevealingAPassEnablesItsPluginOnTheCoverAndReportsOnceItShows) {
+    writeBundle("PassfoldLockScreen");
+    auto card = std::make_shared<KSSCardItem>("pass-42", Value{{"seedIndex", 0}});
+    card->setBundleName("PassfoldLockScreen");
+    const auto action = KSCardfoldNotificationSource::revealCardfoldPassNotificationActionForCardItem(card);
+    std::vector<bool> reports;
+    action->actionRunner()->executeAction(action, 4, Value(), [&](bool ran) { reports.push_back(ran); });
+    RunLoop::advance(1);
+    const auto content = cover->pluginViewController();
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content->plugin()->name(), "PassfoldLockScreen");
+    EXPECT_EQ(reports, std::vector<bool>{false});
+
+    EXPECT_TRUE(cover->disableLockScreenPluginWithContext(KSLockScreenPluginContext::contextWithName("PassfoldLockScreen")));
+    RunLoop::advance(2);
+    EXPECT_FALSE(cover->pluginViewController());
+    EXPECT_EQ(reports, std::vector<bool>{false});
 }
 
 TEST_F(KSFoyerPluginContentTests, NoPluginMakesNoContentAndActionsAreRefused) {
