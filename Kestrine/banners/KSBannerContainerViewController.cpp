@@ -28,6 +28,7 @@
 #include "welkin/TKApplicationSceneDeactivationAssertion.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace {
@@ -501,6 +502,10 @@ void KSBannerContainerViewController::invalidate() {
         return;
     }
     _invalidated = true;
+    if (std::exchange(_listensForRaiseGesture, false)) {
+        KSMotionGestureController::sharedInstance()->removeGestureObserver(
+            sharedFromThis<KSBannerContainerViewController>());
+    }
     if (_joinedWindowClients) {
         _joinedWindowClients = false;
         if (const auto windows = KSBulletinWindowController::sharedInstanceIfExists()) {

@@ -2,6 +2,7 @@
 
 #include "banners/KSBannerButtonViewController.h"
 #include "banners/KSBulletinWindowClient.h"
+#include "backlight/KSMotionGestureController.h"
 
 #include "foundation/Object.h"
 #include "graphics/Geometry.h"
@@ -62,6 +63,7 @@ class KSBannerContainerViewController final : public TKViewController,
                                               public KSBulletinWindowClient,
                                               public KSBannerButtonViewControllerDelegate,
                                               public NCNotificationTextInputViewControllerDelegate,
+                                              public KSMotionGestureObserver,
                                               public TKViewControllerTransitioningDelegate,
                                               public TKViewControllerAnimatedTransitioning {
 public:
@@ -122,7 +124,12 @@ public:
 
     // --- Actions and input (KSBannerContainerViewControllerActions.cpp):
     // every action goes will-select, its block, did-select to the delegate.
+    // A banner whose bulletin answers the raise gesture listens for it while
+    // it shows (ahead of others when it asks for a modal presentation).
     void willPresentFromActionIdentifier(const std::string& identifier);
+    // The raise gesture: the banner turns sticky, its bulletin's raise action
+    // runs and the banner opens fully.
+    void didReceiveRaiseGesture() override;
     void transitionToActionWithIdentifier(const std::string& identifier);
     // A tap on the banner runs its default action, once.
     void _handleBannerTapGesture(TKGestureRecognizer& recognizer);
@@ -218,6 +225,7 @@ private:
     Rect _keyboardFrame;
     double _maximumBannerHeight = 0;
     bool _pulledDown = false;
+    bool _listensForRaiseGesture = false;
     bool _manualDismissalEnabled = true;
     bool _invalidated = false;
     bool _joinedWindowClients = false;

@@ -4,6 +4,7 @@
 #include "banners/KSBannerContainerViewController.h"
 
 #include "banners/KSBannerContextView.h"
+#include "banners/KSBulletinUtilities.h"
 
 #include "base/KSLog.h"
 
@@ -17,6 +18,16 @@ namespace {
 
 // The background dims fully over 0.25 s as the text field opens.
 constexpr double kTextInputBackgroundDuration = 0.25;
+// A banner's actions run with the banner's launch origin.
+constexpr std::int64_t kBannerActionOrigin = 3;
+// Raise-gesture listeners: a banner that asks for a modal presentation hears it first.
+constexpr KSMotionGestureController::Priority kRaisePriorityModal = 1;
+constexpr KSMotionGestureController::Priority kRaisePriorityDefault = 0;
+
+TDBulletinRef bulletinOfContext(const std::shared_ptr<KSUIBannerContext>& context) {
+    const auto item = context ? context->item() : nullptr;
+    return item ? std::dynamic_pointer_cast<const TDBulletin>(item->pullDownNotification()) : nullptr;
+}
 
 } // namespace
 
@@ -39,8 +50,31 @@ void KSBannerContainerViewController::_selectActionWithContextResponse(
 }
 
 void KSBannerContainerViewController::willPresentFromActionIdentifier(const std::string&) {
-    // Banners here have no remote interactive content to tell and their
-    // bulletins offer no raise action, so there is nothing to prepare.
+    // Banners here have no remote interactive content to tell.
+    const auto bulletin = bulletinOfContext(_bannerContext);
+    const auto motion = KSMotionGestureController::sharedInstance();
+    const auto self = sharedFromThis<KSBannerContainerViewController>();
+    _listensForRaiseGesture = bulletin && ks_supportsRaiseAction(*bulletin);
+    if (_listensForRaiseGesture) {
+        motion->addGestureObserverWithPriority(self, _bannerContext->requestsModalPresentation() ? kRaisePriorityModal
+                                                                                                  : kRaisePriorityDefault);
+    } else {
+        motion->removeGestureObserver(self);
+    }
+}
+
+void KSBannerContainerViewController::didReceiveRaiseGesture() {
+    if (const auto delegate = _delegate.lock()) {
+        delegate->bannerViewControllerDidReceiveRaiseGesture(*this);
+        delegate->bannerViewControllerDidRequestSticky(*this);
+    }
+    const auto bulletin = bulletinOfContext(_bannerContext);
+    if (bulletin && bulletin->raiseAction) {
+        if (const auto response = TDBulletin::actionBlockForActionWithOrigin(*bulletin->raiseAction, kBannerActionOrigin)) {
+            response();
+        }
+    }
+    setBannerPullPercentage(1.0);
 }
 
 void KSBannerContainerViewController::transitionToActionWithIdentifier(const std::string& identifier) {

@@ -7,6 +7,8 @@
 #include "base/KSMainScreenMetrics.h"
 
 #include "dispatch/RunLoop.h"
+#include "motion/CMGestureManager.h"
+#include "tidings/TDBulletin.h"
 #include "foundation/NotificationCenter.h"
 #include "toolkit/TKButton.h"
 #include "toolkit/TKGestureRecognizer.h"
@@ -206,4 +208,34 @@ TEST_F(KSBannerContainerViewControllerTests, OnlyATextInputActionOpensTheBannerO
     EXPECT_FALSE(controller->interactiveViewController());
     EXPECT_TRUE(controller->buttonViewController());
     EXPECT_TRUE(ran.empty());
+}
+
+TEST_F(KSBannerContainerViewControllerTests, ABulletinWithARaiseActionAnswersTheRaiseGestureAndOpens) {
+    std::vector<std::int64_t> raised;
+    auto bulletin = std::make_shared<TDBulletin>();
+    TDBulletinAction raise;
+    raise.identifier = "listen";
+    raise.handler = [&raised](std::int64_t origin) {
+        raised.push_back(origin);
+        return true;
+    };
+    bulletin->raiseAction = raise;
+    item->notification = bulletin;
+    const auto lift = [] {
+        CMGestureManager::simulateGesture(CMGestureType::Raise);
+        RunLoop::runUntilIdle();
+    };
+
+    controller->willPresentFromActionIdentifier("");
+    lift();
+    EXPECT_EQ(raised, std::vector<std::int64_t>{3});
+    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"raise", "sticky", "pull-down"}));
+
+    // Without a raise action the banner stops listening.
+    bulletin->raiseAction.reset();
+    controller->willPresentFromActionIdentifier("");
+    delegate->calls.clear();
+    lift();
+    EXPECT_EQ(raised.size(), 1u);
+    EXPECT_TRUE(delegate->calls.empty());
 }
