@@ -28,6 +28,7 @@
 #include "welkin/TKApplicationSceneDeactivationAssertion.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace {
@@ -232,6 +233,39 @@ void KSBannerContainerViewController::_setButtonViewController(
     });
 }
 
+void KSBannerContainerViewController::_setInteractiveViewControllerAnimated(
+    const std::shared_ptr<NCNotificationTextInputViewController>& controller, bool animated) {
+    const auto previous = std::exchange(_interactiveViewController, nullptr);
+    if (previous) {
+        previous->setTextInputDelegate(nullptr);
+        _removeChildViewControllerWithCleanup(previous, [this] { _bannerContextView->setPullDownView(nullptr); });
+    }
+    if (controller) {
+        // The field takes the place of the buttons.
+        _setButtonViewController(nullptr);
+    }
+    _interactiveViewController = controller;
+    if (!controller) {
+        _bannerContextView->setPullDownViewHeight(0);
+        return;
+    }
+    controller->setTextInputDelegate(sharedFromThis<KSBannerContainerViewController>());
+    // Loaded outside the swap's animation, which would animate the making of its views.
+    const auto view = controller->view();
+    _addChildViewControllerWithSetup(controller, [this, view, animated] {
+        const auto swap = [this, view] {
+            _bannerContextView->setPullDownView(view);
+            _bannerContextView->setPullDownBottomOverhangHeight(0);
+            _bannerContextView->setPullDownViewHeight(_pullDownViewHeight());
+        };
+        if (animated) {
+            TKView::animateWithDurationAnimations(kInteractiveSwapDuration, swap);
+        } else {
+            swap();
+        }
+    });
+}
+
 void KSBannerContainerViewController::_addChildViewControllerWithSetup(
     const std::shared_ptr<TKViewController>& child, const std::function<void()>& setup) {
     if (!child) {
@@ -273,6 +307,9 @@ double KSBannerContainerViewController::_minimumBannerContentHeight() {
 }
 
 double KSBannerContainerViewController::_preferredPullDownViewHeight() {
+    if (_interactiveViewController) {
+        return _interactiveViewController->preferredContentSize().height;
+    }
     return _buttonViewController ? _buttonViewController->preferredContentSize().height : 0;
 }
 
@@ -465,6 +502,10 @@ void KSBannerContainerViewController::invalidate() {
         return;
     }
     _invalidated = true;
+    if (std::exchange(_listensForRaiseGesture, false)) {
+        KSMotionGestureController::sharedInstance()->removeGestureObserver(
+            sharedFromThis<KSBannerContainerViewController>());
+    }
     if (_joinedWindowClients) {
         _joinedWindowClients = false;
         if (const auto windows = KSBulletinWindowController::sharedInstanceIfExists()) {

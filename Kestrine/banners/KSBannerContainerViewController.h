@@ -2,12 +2,14 @@
 
 #include "banners/KSBannerButtonViewController.h"
 #include "banners/KSBulletinWindowClient.h"
+#include "backlight/KSMotionGestureController.h"
 
 #include "foundation/Object.h"
 #include "graphics/Geometry.h"
 #include "graphics/InterfaceOrientation.h"
 #include "toolkit/TKViewController.h"
 #include "toolkit/TKViewControllerTransitioning.h"
+#include "usernotifications/NCNotificationTextInputViewController.h"
 
 #include <cstdint>
 #include <functional>
@@ -60,6 +62,8 @@ public:
 class KSBannerContainerViewController final : public TKViewController,
                                               public KSBulletinWindowClient,
                                               public KSBannerButtonViewControllerDelegate,
+                                              public NCNotificationTextInputViewControllerDelegate,
+                                              public KSMotionGestureObserver,
                                               public TKViewControllerTransitioningDelegate,
                                               public TKViewControllerAnimatedTransitioning {
 public:
@@ -67,6 +71,8 @@ public:
     static constexpr TimeInterval kDismissalDuration = 0.1875;
     static constexpr std::int64_t kDeactivationReason = 6;
     static constexpr std::size_t kMaximumButtonCount = 3;
+    // The inline text field swaps in for the buttons over this long.
+    static constexpr TimeInterval kInteractiveSwapDuration = 0.25;
 
     // Joins the bulletin window's clients and starts following the keyboard.
     static std::shared_ptr<KSBannerContainerViewController> make();
@@ -118,7 +124,12 @@ public:
 
     // --- Actions and input (KSBannerContainerViewControllerActions.cpp):
     // every action goes will-select, its block, did-select to the delegate.
+    // A banner whose bulletin answers the raise gesture listens for it while
+    // it shows (ahead of others when it asks for a modal presentation).
     void willPresentFromActionIdentifier(const std::string& identifier);
+    // The raise gesture: the banner turns sticky, its bulletin's raise action
+    // runs and the banner opens fully.
+    void didReceiveRaiseGesture() override;
     void transitionToActionWithIdentifier(const std::string& identifier);
     // A tap on the banner runs its default action, once.
     void _handleBannerTapGesture(TKGestureRecognizer& recognizer);
@@ -128,6 +139,14 @@ public:
                                                     std::size_t index) override;
     const std::shared_ptr<TKGestureRecognizer>& bannerTapGestureRecognizer() const {
         return _bannerTapGestureRecognizer;
+    }
+    // Text sent from the inline field runs the action it was opened for,
+    // with the text as its response.
+    void textInputViewControllerDidSendTypedText(NCNotificationTextInputViewController& controller,
+                                                 const std::string& text) override;
+    // The inline text field shown in place of the action buttons, or none.
+    const std::shared_ptr<NCNotificationTextInputViewController>& interactiveViewController() const {
+        return _interactiveViewController;
     }
 
     // --- Bulletin window client: the window becomes key while a banner shows.
@@ -172,14 +191,21 @@ private:
     void _loadRemoteViewControllersWithCompletion(std::function<void()> completion);
     void _setPullDownViewWithCompletion(const std::function<void()>& completion);
     void _setButtonViewController(const std::shared_ptr<KSBannerButtonViewController>& controller);
+    // Shows the controller in place of the pull-down view (the buttons
+    // included); none takes the shown one away.
+    void _setInteractiveViewControllerAnimated(const std::shared_ptr<NCNotificationTextInputViewController>& controller,
+                                               bool animated);
     void _addChildViewControllerWithSetup(const std::shared_ptr<TKViewController>& child,
                                           const std::function<void()>& setup);
     void _removeChildViewControllerWithCleanup(const std::shared_ptr<TKViewController>& child,
                                                const std::function<void()>& cleanup);
     void _keyboardWillChange(const Notification& notification);
+    // The delegate hears that the action will be selected, `beforeBlock`
+    // runs, then the action's block, then the delegate hears it was selected.
     void _selectActionWithContextResponse(const std::shared_ptr<KSUIBannerAction>& action,
                                           const std::shared_ptr<Object>& actionContext,
-                                          const std::shared_ptr<Object>& response);
+                                          const std::shared_ptr<Object>& response,
+                                          const std::function<void()>& beforeBlock = nullptr);
     void _transitionToAction(const std::shared_ptr<KSUIBannerAction>& action);
     double _bannerContentHeight();
     double _minimumBannerContentHeight();
@@ -190,6 +216,7 @@ private:
     _presentationControllerFor(const std::shared_ptr<TKViewController>& presenting);
 
     std::shared_ptr<KSBannerButtonViewController> _buttonViewController;
+    std::shared_ptr<NCNotificationTextInputViewController> _interactiveViewController;
     std::shared_ptr<KSUIBannerContext> _bannerContext;
     std::shared_ptr<KSBannerContainerView> _containerView;
     std::shared_ptr<KSBannerContextView> _bannerContextView;
@@ -198,6 +225,7 @@ private:
     Rect _keyboardFrame;
     double _maximumBannerHeight = 0;
     bool _pulledDown = false;
+    bool _listensForRaiseGesture = false;
     bool _manualDismissalEnabled = true;
     bool _invalidated = false;
     bool _joinedWindowClients = false;

@@ -196,6 +196,10 @@ bool isCritical(const TDBulletin& bulletin) { return bulletin.sectionDisplaysCri
 bool overridesQuietMode(const TDBulletin& bulletin) { return bulletin.bulletinAlertShouldOverrideQuietMode; }
 bool overridesPocketMode(const TDBulletin& bulletin) { return bulletin.bulletinAlertShouldOverridePocketMode; }
 
+bool ks_supportsRaiseAction(const TDBulletin& bulletin) {
+    return bulletin.raiseAction && (bulletin.raiseAction->handler || bulletin.raiseAction->responseHandler);
+}
+
 std::shared_ptr<TKImage> preferredImageForContentSizeCategoryTintColor(const TDAccessoryIcon& icon,
                                                                        const std::string& contentSizeCategory,
                                                                        const std::shared_ptr<const TKColor>& tintColor) {

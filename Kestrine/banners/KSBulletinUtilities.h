@@ -50,6 +50,8 @@ std::string ks_defaultTitle(const TDBulletin& bulletin);
 bool isCritical(const TDBulletin& bulletin);
 bool overridesQuietMode(const TDBulletin& bulletin);
 bool overridesPocketMode(const TDBulletin& bulletin);
+// The bulletin answers the raise gesture: it has a raise action that can run.
+bool ks_supportsRaiseAction(const TDBulletin& bulletin);
 
 // The accessory picture for a text size, falling back to the large size's,
 // flattened to `tintColor` when one is given. None without a picture.

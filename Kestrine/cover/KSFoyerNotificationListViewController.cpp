@@ -121,6 +121,8 @@ void KSFoyerNotificationListViewController::postNotificationRequest(const NCNoti
                         NCLogDigest(request->notificationIdentifier()), _listViewController->className());
     if (_isContentSuppressedForNotificationRequest(request)) {
         _coalesceHiddenPreviewNotificationRequestIfPossible(request);
+    } else if (request->options().coalescesWhenLocked) {
+        _coalesceNotificationRequestIfPossible(request);
     }
     _performSelfCorrectingListViewAction([&] { _listViewController->insertNotificationRequest(request); });
 }
@@ -136,6 +138,7 @@ void KSFoyerNotificationListViewController::withdrawNotificationRequest(const NC
                         NCLogDigest(request->notificationIdentifier()));
     _performSelfCorrectingListViewAction([&] { _listViewController->removeNotificationRequest(request); });
     _hiddenPreviewContentProviders.erase(_threadIdentifierForNotificationRequest(request));
+    std::erase(_phoneCoalescingContentProviders, _phoneCoalescingContentProviderWithSameContactAsNotificationRequest(request));
 }
 
 bool KSFoyerNotificationListViewController::isNotificationContentExtensionVisible(
@@ -409,6 +412,11 @@ void KSFoyerNotificationListViewController::_clearContentIncludingPersistent(boo
         }
     });
     _hiddenPreviewContentProviders.clear();
+    _phoneCoalescingContentProviders.clear();
+    for (const auto& [key, provider] : _staticContentProviders) {
+        _invalidateTimerIfSnoozeAlarmNotificationStaticContentProvider(provider);
+    }
+    _staticContentProviders.clear();
     if (hasContent()) _updatePresentation();
 }
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class KSFoyerClippingLine;
 class KSFoyerNotificationListViewController;
@@ -92,9 +93,14 @@ public:
     void notificationListViewControllerShouldFinishLongLookTransitionForNotificationRequest(
         NCNotificationPriorityListViewController& list, const NCNotificationRequestRef& request,
         std::function<void(bool)> completion) override;
-    // A request whose content is suppressed shows as its thread's hidden preview.
+    // A request whose content is suppressed shows as its thread's hidden
+    // preview, one that coalesces while locked as its contact's cell, and a
+    // snoozed alarm of the clock as its countdown.
     std::shared_ptr<NCNotificationStaticContentProvider>
     notificationListViewControllerStaticContentProviderForNotificationRequest(
+        NCNotificationPriorityListViewController& list, const NCNotificationRequestRef& request) override;
+    // A snoozed alarm's countdown stops with its cell.
+    void notificationListViewControllerDidEndDisplayingCellForNotificationRequest(
         NCNotificationPriorityListViewController& list, const NCNotificationRequestRef& request) override;
 
     // --- Hidden previews
@@ -108,6 +114,24 @@ public:
     hiddenPreviewContentProviders() const {
         return _hiddenPreviewContentProviders;
     }
+
+    // --- Requests of one contact, and snoozed alarms
+    // The clock's category of a snoozed alarm's countdown.
+    static constexpr const char* kAlarmSnoozeCountdownCategory = "AlarmSnoozeCountdown";
+    // "section:notification".
+    static std::string _identifierForNotificationRequest(const NCNotificationRequestRef& request);
+    const std::vector<std::shared_ptr<NCNotificationPhoneCoalescingContentProvider>>&
+    phoneCoalescingContentProviders() const {
+        return _phoneCoalescingContentProviders;
+    }
+    // The countdown providers by request key.
+    const std::map<std::string, std::shared_ptr<NCNotificationStaticContentProvider>>& staticContentProviders() const {
+        return _staticContentProviders;
+    }
+    // None when no provider shows a request of the same contact (a request
+    // that names no contact never matches).
+    std::shared_ptr<NCNotificationPhoneCoalescingContentProvider>
+    _phoneCoalescingContentProviderWithSameContactAsNotificationRequest(const NCNotificationRequestRef& request) const;
 
     // --- TKViewController
     void viewDidLoad() override;
@@ -134,6 +158,13 @@ private:
     // A suppressed request joins its thread's provider, whose shown request
     // leaves the list first, or gets a provider of its own.
     void _coalesceHiddenPreviewNotificationRequestIfPossible(const NCNotificationRequestRef& request);
+    // A later request of a contact already shown takes the place of the
+    // shown one; otherwise nothing happens until its cell asks.
+    void _coalesceNotificationRequestIfPossible(const NCNotificationRequestRef& request);
+    std::shared_ptr<NCNotificationStaticContentProvider>
+    _snoozeAlarmNotificationStaticContentProviderForNotificationRequest(const NCNotificationRequestRef& request);
+    static void _invalidateTimerIfSnoozeAlarmNotificationStaticContentProvider(
+        const std::shared_ptr<NCNotificationStaticContentProvider>& provider);
     void _updateHiddenPreviewContentProvidersForAuthenticationStateChange();
     // Authenticated: threads whose shown request may now show come apart
     // into cells of their own again.
@@ -154,4 +185,6 @@ private:
     std::shared_ptr<SWTimer> _significantUserInteractionTimer;
     std::weak_ptr<KSFoyerNotificationListViewControllerDelegate> _delegate;
     std::map<std::string, std::shared_ptr<NCNotificationHiddenPreviewContentProvider>> _hiddenPreviewContentProviders;
+    std::vector<std::shared_ptr<NCNotificationPhoneCoalescingContentProvider>> _phoneCoalescingContentProviders;
+    std::map<std::string, std::shared_ptr<NCNotificationStaticContentProvider>> _staticContentProviders;
 };

@@ -1,7 +1,9 @@
 #include "cover/KSFoyerNotificationListViewController.h"
 
+#include "applications/KSApplicationController.h"
 #include "core/Kestrine.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "notifications/KSNotificationStaticContentProvider.h"
 
 #include "usernotifications/NCNotificationContentProviders.h"
 #include "usernotifications/NCNotificationDispatcher.h"
@@ -57,15 +59,87 @@ void KSFoyerNotificationListViewController::_coalesceHiddenPreviewNotificationRe
 std::shared_ptr<NCNotificationStaticContentProvider>
 KSFoyerNotificationListViewController::notificationListViewControllerStaticContentProviderForNotificationRequest(
     NCNotificationPriorityListViewController&, const NCNotificationRequestRef& request) {
-    if (!_isContentSuppressedForNotificationRequest(request)) {
-        return nullptr;
+    if (_isContentSuppressedForNotificationRequest(request)) {
+        const auto found = _hiddenPreviewContentProviders.find(_threadIdentifierForNotificationRequest(request));
+        if (found == _hiddenPreviewContentProviders.end()) {
+            return nullptr;
+        }
+        found->second->setDelegate(_listViewController);
+        found->second->setDeviceAuthenticated(_isDeviceAuthenticated());
+        return found->second;
     }
-    const auto found = _hiddenPreviewContentProviders.find(_threadIdentifierForNotificationRequest(request));
-    if (found == _hiddenPreviewContentProviders.end()) {
-        return nullptr;
+    if (request->options().coalescesWhenLocked) {
+        auto provider = _phoneCoalescingContentProviderWithSameContactAsNotificationRequest(request);
+        if (!provider) {
+            provider = std::make_shared<NCNotificationPhoneCoalescingContentProvider>(request);
+            _phoneCoalescingContentProviders.push_back(provider);
+        }
+        provider->setDelegate(_listViewController);
+        return provider;
     }
-    found->second->setDeviceAuthenticated(_isDeviceAuthenticated());
-    return found->second;
+    if (request->sectionIdentifier() == KSApplicationController::kClockApplicationBundleIdentifier &&
+        request->categoryIdentifier() == kAlarmSnoozeCountdownCategory) {
+        const auto stored = _staticContentProviders.find(_identifierForNotificationRequest(request));
+        if (stored != _staticContentProviders.end() && stored->second->delegate() == _listViewController) {
+            return stored->second;
+        }
+        return _snoozeAlarmNotificationStaticContentProviderForNotificationRequest(request);
+    }
+    return nullptr;
+}
+
+std::shared_ptr<NCNotificationStaticContentProvider>
+KSFoyerNotificationListViewController::_snoozeAlarmNotificationStaticContentProviderForNotificationRequest(
+    const NCNotificationRequestRef& request) {
+    auto provider = KSSnoozeAlarmNotificationStaticContentProvider::withNotificationRequest(request, _listViewController);
+    auto& stored = _staticContentProviders[_identifierForNotificationRequest(request)];
+    _invalidateTimerIfSnoozeAlarmNotificationStaticContentProvider(stored);
+    stored = provider;
+    return provider;
+}
+
+void KSFoyerNotificationListViewController::_invalidateTimerIfSnoozeAlarmNotificationStaticContentProvider(
+    const std::shared_ptr<NCNotificationStaticContentProvider>& provider) {
+    if (const auto snooze = std::dynamic_pointer_cast<KSSnoozeAlarmNotificationStaticContentProvider>(provider)) {
+        snooze->invalidateTimer();
+    }
+}
+
+void KSFoyerNotificationListViewController::notificationListViewControllerDidEndDisplayingCellForNotificationRequest(
+    NCNotificationPriorityListViewController&, const NCNotificationRequestRef& request) {
+    const auto stored = _staticContentProviders.find(_identifierForNotificationRequest(request));
+    if (stored != _staticContentProviders.end()) {
+        _invalidateTimerIfSnoozeAlarmNotificationStaticContentProvider(stored->second);
+        _staticContentProviders.erase(stored);
+    }
+}
+
+std::string KSFoyerNotificationListViewController::_identifierForNotificationRequest(
+    const NCNotificationRequestRef& request) {
+    return request->sectionIdentifier() + ":" + request->notificationIdentifier();
+}
+
+std::shared_ptr<NCNotificationPhoneCoalescingContentProvider>
+KSFoyerNotificationListViewController::_phoneCoalescingContentProviderWithSameContactAsNotificationRequest(
+    const NCNotificationRequestRef& request) const {
+    const auto found = std::find_if(_phoneCoalescingContentProviders.begin(), _phoneCoalescingContentProviders.end(),
+                                    [&](const auto& provider) {
+                                        return provider->notificationRequest()->isSameContactAsNotificationRequest(*request);
+                                    });
+    return found == _phoneCoalescingContentProviders.end() ? nullptr : *found;
+}
+
+void KSFoyerNotificationListViewController::_coalesceNotificationRequestIfPossible(
+    const NCNotificationRequestRef& request) {
+    const auto provider = _phoneCoalescingContentProviderWithSameContactAsNotificationRequest(request);
+    if (!provider) {
+        return;
+    }
+    NCLogDispatch().debug("Coalescing notification request %{public}@ with content provider = %@",
+                          NCLogDigest(request->notificationIdentifier()), provider->description());
+    const auto shown = provider->notificationRequest();
+    _performSelfCorrectingListViewAction([&] { _listViewController->removeNotificationRequest(shown); });
+    provider->setNotificationRequest(request);
 }
 
 void KSFoyerNotificationListViewController::_updateHiddenPreviewContentProvidersForAuthenticationStateChange() {

@@ -88,8 +88,14 @@ void KSFoyerPluginViewController::pluginAppearanceDidChange(const std::shared_pt
     rebuildBehavior();
 }
 
+void KSFoyerPluginViewController::aggregateAppearance(KSFoyerAppearance& appearance) {
+    KSFoyerViewControllerBase::aggregateAppearance(appearance);
+    appearance.unionAppearance(_plugin->foyerAppearance().get());
+}
+
 void KSFoyerPluginViewController::aggregateBehavior(KSFoyerBehavior& behavior) {
     KSFoyerViewControllerBase::aggregateBehavior(behavior);
+    behavior.unionBehavior(_plugin->foyerBehavior().get());
     const auto& appearance = _plugin->appearance();
     const bool modal = appearance && appearance->presentationStyle() == kPluginPresentationStyleModal;
     behavior.setScrollingStrategy(modal ? KSFoyerScrollingStrategy::Inherit : KSFoyerScrollingStrategy::Always);
@@ -131,6 +137,9 @@ void KSFoyerPluginViewController::performCustomTransitionToVisibleWithAnimationS
 bool KSFoyerPluginViewController::handleEvent(const std::shared_ptr<const KSFoyerEvent>& event) {
     if (KSFoyerViewControllerBase::handleEvent(event) && event->isConsumable()) {
         return true;
+    }
+    if (_plugin->handleFoyerEvent(event)) {
+        return event->isConsumable();
     }
     if (event->type() == KSFoyerEventType::AppearanceChanged) {
         _updateLegibility();

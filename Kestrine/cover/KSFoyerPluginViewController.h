@@ -47,13 +47,18 @@ public:
     // KSLockScreenPluginDelegate: appearance and behaviour are rebuilt.
     void pluginAppearanceDidChange(const std::shared_ptr<KSLockScreenPlugin>& plugin) override;
 
+    // The plug-in's own appearance over the base.
+    void aggregateAppearance(KSFoyerAppearance& appearance) override;
+    // The plug-in's own behaviour over the base, then the idle timer left to
+    // the user and scrolling kept unless the plug-in is modal.
     void aggregateBehavior(KSFoyerBehavior& behavior) override;
     // Hidden while other content holds the content region; the plug-in's
     // controller hears the lock screen's legibility and the insets to keep.
     void updateForPresentation(const std::shared_ptr<const KSFoyerPresentation>& presentation) override;
     void performCustomTransitionToVisibleWithAnimationSettingsCompletion(
         bool visible, const std::shared_ptr<const SWAnimationSettings>& settings, Completion completion) override;
-    // After the base: an appearance change gives the plug-in the cover's legibility.
+    // The base, then the plug-in's own handling of button presses; an
+    // appearance change gives the plug-in the cover's legibility.
     bool handleEvent(const std::shared_ptr<const KSFoyerEvent>& event) override;
 
     void viewDidLoad() override;

@@ -17,6 +17,7 @@
 #include "cover/KSFoyerViewControllerProtocol.h"
 #include "cover/KSFoyerViewPresenting.h"
 #include "cover/KSFoyerWallpaperOverlayHosting.h"
+#include "cover/KSWallpaperColorProvider.h"
 
 #include "legacylock/KSLockScreenPluginManager.h"
 #include "legacylock/KSLockScreenTimerViewController.h"
@@ -310,6 +311,9 @@ public:
     // --- Lock-screen plug-ins: the displayed plug-in is cover content,
     // inside the main page or on the modal layer by its presentation style.
     const std::shared_ptr<KSLockScreenPluginManager>& pluginManager() const { return _pluginManager; }
+    // Handed to the plug-in manager.
+    bool enableLockScreenPluginWithContext(const std::shared_ptr<const KSLockScreenPluginContext>& context) override;
+    bool disableLockScreenPluginWithContext(const std::shared_ptr<const KSLockScreenPluginContext>& context) override;
     const std::shared_ptr<KSFoyerPluginViewController>& pluginViewController() const { return _pluginViewController; }
     std::int64_t pluginViewControllerPresentationStyle() const { return _pluginViewControllerPresentationStyle; }
     void pluginManagerDisplayedPluginDidChangeFromPluginToPlugin(KSLockScreenPluginManager& manager,
@@ -494,6 +498,9 @@ public:
     const std::shared_ptr<KSFShimraWallpaperView>& shimraWallpaperView() const { return _shimraWallpaperView; }
     void setShimraWallpaperView(const std::shared_ptr<KSFShimraWallpaperView>& view);
     bool shimraPlayerIsInteracting() const { return _shimraPlayerIsInteracting; }
+    // The lock wallpaper's colours, held weakly; set by the lock-screen manager.
+    std::shared_ptr<KSWallpaperColorProvider> wallpaperColorProvider() const { return _wallpaperColorProvider.lock(); }
+    void setWallpaperColorProvider(const std::shared_ptr<KSWallpaperColorProvider>& provider);
     // Counts the plays of the moving photo; made on first use.
     const std::shared_ptr<KSWallpaperTallydLogger>& wallpaperTallydLogger();
     void setWallpaperTallydLogger(std::shared_ptr<KSWallpaperTallydLogger> logger) {
@@ -778,6 +785,7 @@ private:
     std::shared_ptr<KSFoyerBehavior> _localBehavior;
     std::shared_ptr<KSFoyerBehavior> _shimraBehavior;
     std::shared_ptr<KSFShimraWallpaperView> _shimraWallpaperView;
+    std::weak_ptr<KSWallpaperColorProvider> _wallpaperColorProvider;
     bool _shimraPlayerIsInteracting = false;
     // The pending end of the playing interface after a press ends.
     std::shared_ptr<SWTimer> _shimraNotPlayingTimer;

@@ -135,6 +135,16 @@ void KSFoyerViewController::pluginManagerDisplayedPluginDidUpdateAppearance(KSLo
     updateActiveAppearanceForReason(kPluginAppearanceChangedReason);
 }
 
+bool KSFoyerViewController::enableLockScreenPluginWithContext(
+    const std::shared_ptr<const KSLockScreenPluginContext>& context) {
+    return _pluginManager && _pluginManager->enableLockScreenPluginWithContext(context);
+}
+
+bool KSFoyerViewController::disableLockScreenPluginWithContext(
+    const std::shared_ptr<const KSLockScreenPluginContext>& context) {
+    return _pluginManager && _pluginManager->disableLockScreenPluginWithContext(context);
+}
+
 bool KSFoyerViewController::pluginManagerPluginHandleAction(KSLockScreenPluginManager&,
                                                             const std::shared_ptr<KSLockScreenPlugin>& plugin,
                                                             const std::shared_ptr<const KSLockScreenPluginAction>&) {

@@ -35,6 +35,12 @@ void KSFoyerViewController::setShimraWallpaperView(const std::shared_ptr<KSFShim
     }
 }
 
+void KSFoyerViewController::setWallpaperColorProvider(const std::shared_ptr<KSWallpaperColorProvider>& provider) {
+    if (provider != _wallpaperColorProvider.lock()) {
+        _wallpaperColorProvider = provider;
+    }
+}
+
 void KSFoyerViewController::_setupShimraWallpaperGesture() {
     const auto root = foyerView();
     if (!root || !_shimraWallpaperView) {

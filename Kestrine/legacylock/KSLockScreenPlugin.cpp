@@ -2,6 +2,11 @@
 
 #include "legacylock/KSCallLockScreenPlugin.h"
 
+#include "cover/KSFoyerAppearance.h"
+#include "cover/KSFoyerBehavior.h"
+#include "cover/KSFoyerEvent.h"
+#include "cover/KSFoyerModalView.h"
+
 #include "dispatch/DispatchQueue.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "sillwork/SWDescriptionBuilder.h"
@@ -166,6 +171,132 @@ bool KSLockScreenPlugin::isElementHidden(std::int64_t element) const {
 
 bool KSLockScreenPlugin::isCapabilityRestricted(std::uint64_t capabilities) const {
     return (_appearance->restrictedCapabilities() & capabilities) == capabilities;
+}
+
+namespace {
+
+// The plug-in's background styles as the cover's: the overlay backdrop is
+// the cover's medium dark, the darkening one its dark.
+KSFoyerBackgroundStyle foyerBackgroundStyle(std::int64_t pluginStyle) {
+    switch (pluginStyle) {
+    case 1:
+    case 3:
+        return KSFoyerBackgroundStyle::MediumDark;
+    case 2:
+        return KSFoyerBackgroundStyle::Dark;
+    default:
+        return KSFoyerBackgroundStyle::Inherit;
+    }
+}
+
+// The plug-in's restriction bits and the cover bits each one stands for.
+constexpr std::pair<std::uint64_t, KSFoyerCapability> kFoyerCapabilities[] = {
+    {2, KSFoyerCapabilityVeska},
+    {4, KSFoyerCapabilityCamera},
+    {8, KSFoyerCapabilityUnlock},
+    {16, KSFoyerCapabilityLogout},
+    {32, KSFoyerCapabilityTapmark},
+    {64, KSFoyerCapabilityMediaControls},
+    {128, KSFoyerCapabilityTodayCenter},
+    {256, KSFoyerCapabilityControlCenter},
+    {512, KSFoyerCapabilityNotificationCenter},
+};
+
+KSFoyerNotificationBehavior foyerNotificationBehavior(std::int64_t pluginBehavior) {
+    switch (pluginBehavior) {
+    case 0:
+        return KSFoyerNotificationBehavior::Default;
+    case 1:
+        return KSFoyerNotificationBehavior::Disabled;
+    case 2:
+        return KSFoyerNotificationBehavior::Temporary;
+    default:
+        return KSFoyerNotificationBehavior::Inherit;
+    }
+}
+
+constexpr std::int64_t kElementStatusBar = 1;
+constexpr std::int64_t kElementDateAndTime = 2;
+constexpr std::int64_t kElementTextUnderDate = 3;
+constexpr std::int64_t kPresentationStyleModal = 1;
+// Cover button presses are the plug-in's events shifted by this much.
+constexpr std::int64_t kFoyerButtonEventOffset = 18;
+
+} // namespace
+
+std::shared_ptr<KSFoyerAppearance> KSLockScreenPlugin::foyerAppearance() const {
+    if (_appearance->isHidden())
+        return nullptr;
+    auto appearance = KSFoyerAppearance::appearanceWithIdentifier(_bundleName);
+    const auto backgroundStyle = foyerBackgroundStyle(_appearance->backgroundStyle());
+    if (backgroundStyle != KSFoyerBackgroundStyle::Inherit)
+        appearance->setBackgroundStyle(backgroundStyle);
+
+    std::vector<std::shared_ptr<KSFoyerComponent>> components;
+    const auto dateView = KSFoyerComponent::dateView();
+    for (const auto& override : _appearance->elementOverrides()) {
+        switch (override.element) {
+        case kElementTextUnderDate:
+            if (override.isHidden) {
+                dateView->setString(std::string());
+            } else {
+                dateView->setString(override.text);
+                dateView->setColor(override.color);
+            }
+            break;
+        case kElementDateAndTime:
+            dateView->setHidden(override.isHidden);
+            break;
+        case kElementStatusBar:
+            components.push_back(KSFoyerComponent::statusBar()->hidden(override.isHidden));
+            break;
+        default:
+            break;
+        }
+    }
+    components.push_back(dateView);
+
+    if (_appearance->presentationStyle() == kPresentationStyleModal) {
+        const auto viewController = pluginViewController();
+        const auto* modalView = viewController && viewController->isViewLoaded()
+                                    ? dynamic_cast<const KSFoyerModalView*>(viewController->view().get())
+                                    : nullptr;
+        if (modalView) {
+            const bool showsDate = modalView->showsDateView();
+            components.push_back(
+                KSFoyerComponent::dateView()->hidden(!showsDate)->flag(SWSettingFlagForBool(showsDate))->priority(1));
+        } else {
+            components.push_back(KSFoyerComponent::dateView()->hidden(true));
+        }
+        components.push_back(KSFoyerComponent::pageContent()->hidden(true));
+        components.push_back(KSFoyerComponent::pageControl()->hidden(true));
+    }
+    appearance->setComponents(components);
+    appearance->setLegibilitySettings(KSFoyerLegibilitySettingsForBackgroundStyle(backgroundStyle));
+    return appearance;
+}
+
+std::shared_ptr<KSFoyerBehavior> KSLockScreenPlugin::foyerBehavior() const {
+    auto behavior = KSFoyerBehavior::behavior();
+    const auto restricted = _appearance->restrictedCapabilities();
+    KSFoyerCapability capabilities = 0;
+    for (const auto& [pluginBit, foyerBits] : kFoyerCapabilities) {
+        if (restricted & pluginBit)
+            capabilities |= foyerBits;
+    }
+    behavior->setRestrictedCapabilities(capabilities);
+    behavior->setNotificationBehavior(foyerNotificationBehavior(_appearance->notificationBehavior()));
+    behavior->setIdleTimerDuration(KSFoyerIdleTimerDuration::Inherit);
+    behavior->setIdleTimerMode(KSFoyerIdleTimerMode::Automatic);
+    behavior->setIdleWarnMode(KSFoyerIdleWarnMode::Disabled);
+    return behavior;
+}
+
+bool KSLockScreenPlugin::handleFoyerEvent(const std::shared_ptr<const KSFoyerEvent>& event) {
+    if (!event || !KSFoyerEventTypeIsButton(event->type()))
+        return false;
+    return pluginHandleEvent(static_cast<std::int64_t>(event->type()) - kFoyerButtonEventOffset) &&
+           event->isConsumable();
 }
 
 void KSLockScreenPlugin::addLifecycleObserver(const std::shared_ptr<KSLockScreenPluginLifecycleObserver>& observer) {

@@ -12,6 +12,9 @@
 #include <string_view>
 #include <vector>
 
+class KSFoyerAppearance;
+class KSFoyerBehavior;
+class KSFoyerEvent;
 class KSLockOverlayContext;
 class KSLockScreenPlugin;
 class SWPluginBundle;
@@ -104,6 +107,18 @@ public:
     bool isElementHidden(std::int64_t element) const;
     // True when every given bit is restricted (so for no bits at all).
     bool isCapabilityRestricted(std::uint64_t capabilities) const;
+
+    // The appearance as the cover's record, named by the plug-in; none while
+    // the plug-in is hidden. Its background style decides the legibility, its
+    // element overrides the date view and status bar, and a modal plug-in
+    // hides the page content and page dots.
+    std::shared_ptr<KSFoyerAppearance> foyerAppearance() const;
+    // The restricted capabilities in the cover's bits, the notification
+    // behaviour, and an idle timer without warning.
+    std::shared_ptr<KSFoyerBehavior> foyerBehavior() const;
+    // A cover button press offered as the plug-in's own event; whether it
+    // was taken and may be consumed.
+    bool handleFoyerEvent(const std::shared_ptr<const KSFoyerEvent>& event);
 
     // Lifecycle observers, told by the hosts when they present or dismiss the view.
     void addLifecycleObserver(const std::shared_ptr<KSLockScreenPluginLifecycleObserver>& observer);

@@ -13,6 +13,10 @@
 
 namespace {
 
+// Kept on the lock screen until dismissed, below pass cards.
+constexpr std::int64_t kLockScreenPersistenceUntilDismissed = 1;
+constexpr std::int64_t kLockScreenPriority = 200;
+
 std::string itemIdentifier(const KSAlertItem& alertItem) {
     return fmt::format("{}-{}", alertItem.className(), static_cast<unsigned long>(alertItem.hash()));
 }
@@ -71,6 +75,9 @@ KSUserAlertNotificationSource::notificationRequestWithAlertItem(const std::share
     request.options.addsToLockScreenWhenUnlocked = alertItem->shouldShowInLockScreen();
     request.options.canPlaySound = true;
     request.options.canTurnOnDisplay = alertItem->undimsScreen();
+    request.options.lockScreenPersistence = kLockScreenPersistenceUntilDismissed;
+    request.options.lockScreenPriority = kLockScreenPriority;
+    request.options.hidesClearActionInList = !alertItem->allowLockScreenDismissal();
     request.defaultAction = defaultNotificationActionForKSAlertItem(alertItem);
     request.clearAction = dismissNotificationActionForKSAlertItem(alertItem);
     request.closeAction = request.clearAction;

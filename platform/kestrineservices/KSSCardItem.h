@@ -3,6 +3,7 @@
 #include "foundation/Object.h"
 #include "foundation/Value.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,8 +30,22 @@ public:
     const Value& userInfo() const { return _userInfo; }
     const std::string& title() const { return _title; }
     void setTitle(std::string title) { _title = std::move(title); }
+    const std::string& subtitle() const { return _subtitle; }
+    void setSubtitle(std::string subtitle) { _subtitle = std::move(subtitle); }
     const std::string& body() const { return _body; }
     void setBody(std::string body) { _body = std::move(body); }
+    // What kind of card it is, for the notification it becomes.
+    const std::string& categoryIdentifier() const { return _categoryIdentifier; }
+    void setCategoryIdentifier(std::string identifier) { _categoryIdentifier = std::move(identifier); }
+    // The encoded image of the card's icon; empty: none.
+    const std::vector<std::uint8_t>& iconData() const { return _iconData; }
+    void setIconData(std::vector<std::uint8_t> data) { _iconData = std::move(data); }
+    // Revealing the pass asks for the passcode even where cards may show while locked.
+    bool requiresPasscode() const { return _requiresPasscode; }
+    void setRequiresPasscode(bool required) { _requiresPasscode = required; }
+    // The lock-screen plug-in that reveals the pass.
+    const std::string& bundleName() const { return _bundleName; }
+    void setBundleName(std::string name) { _bundleName = std::move(name); }
     const std::shared_ptr<TKImage>& thumbnail() const { return _thumbnail; }
     void setThumbnail(std::shared_ptr<TKImage> thumbnail) { _thumbnail = std::move(thumbnail); }
 
@@ -46,7 +61,12 @@ private:
     std::string _identifier;
     Value _userInfo;
     std::string _title;
+    std::string _subtitle;
     std::string _body;
+    std::string _categoryIdentifier;
+    std::vector<std::uint8_t> _iconData;
+    bool _requiresPasscode = false;
+    std::string _bundleName;
     std::shared_ptr<TKImage> _thumbnail;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Object.h"
+#include "foundation/Value.h"
 
 #include <functional>
 #include <memory>
@@ -41,6 +42,9 @@ public:
     void setName(std::string name) { _name = std::move(name); }
     const std::shared_ptr<Object>& process() const { return _process; }
     void setProcess(std::shared_ptr<Object> process) { _process = std::move(process); }
+    // What the asker tells the plug-in (a dictionary); null: nothing.
+    const Value& userInfo() const { return _userInfo; }
+    void setUserInfo(Value userInfo) { _userInfo = std::move(userInfo); }
     const std::shared_ptr<KSLockScreenPluginLifecycleObserver>& observer() const { return _observer; }
     void setObserver(std::shared_ptr<KSLockScreenPluginLifecycleObserver> observer) { _observer = std::move(observer); }
     const AuxiliaryAnimation& auxiliaryAnimation() const { return _auxiliaryAnimation; }
@@ -49,6 +53,7 @@ public:
 private:
     std::string _name;
     std::shared_ptr<Object> _process;
+    Value _userInfo;
     std::shared_ptr<KSLockScreenPluginLifecycleObserver> _observer;
     AuxiliaryAnimation _auxiliaryAnimation;
 };

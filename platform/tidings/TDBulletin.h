@@ -248,6 +248,9 @@ struct TDBulletin final : public Object {
     bool preventLock = false;
     // Its banner does nothing while the device is locked.
     bool inertWhenLocked = false;
+    // What the motion sensors' raise gesture answers while its banner shows;
+    // none: the gesture does nothing for it.
+    std::optional<TDBulletinAction> raiseAction;
     std::function<void()> acknowledgeResponseHandler;
     void sendAcknowledgeResponse() const {
         if (acknowledgeResponseHandler) acknowledgeResponseHandler();

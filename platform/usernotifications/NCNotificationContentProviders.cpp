@@ -34,3 +34,7 @@ std::string NCNotificationHiddenPreviewContentProvider::description() const {
     return fmt::format("<NCNotificationHiddenPreviewContentProvider: {}; coalesced: {}>",
                        NCLogDigest(_request->notificationIdentifier()), _coalesced.size());
 }
+
+std::string NCNotificationPhoneCoalescingContentProvider::description() const {
+    return fmt::format("<NCNotificationPhoneCoalescingContentProvider: {}>", NCLogDigest(_request->notificationIdentifier()));
+}

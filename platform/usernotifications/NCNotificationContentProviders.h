@@ -8,10 +8,46 @@
 #include <string>
 #include <vector>
 
+class NCNotificationStaticContentProvider;
+
+// Shows what a static content provider gives, and draws it again when told.
+class NCNotificationStaticContentProviderDelegate {
+public:
+    virtual ~NCNotificationStaticContentProviderDelegate() = default;
+    virtual void notificationStaticContentProviderDidUpdateContent(NCNotificationStaticContentProvider& provider) = 0;
+};
+
 // What a list cell shows in place of a request's own content.
 class NCNotificationStaticContentProvider : public Object {
 public:
     virtual NCNotificationContent content() const = 0;
+
+    // What shows the content, held weakly.
+    std::shared_ptr<NCNotificationStaticContentProviderDelegate> delegate() const { return _delegate.lock(); }
+    void setDelegate(const std::shared_ptr<NCNotificationStaticContentProviderDelegate>& delegate) {
+        _delegate = delegate;
+    }
+
+private:
+    std::weak_ptr<NCNotificationStaticContentProviderDelegate> _delegate;
+};
+
+// Stands for the requests of one contact while locked: one cell shows the
+// contact's latest request. Made for one request; the request it shows can
+// be replaced. Main thread.
+class NCNotificationPhoneCoalescingContentProvider final : public NCNotificationStaticContentProvider {
+public:
+    explicit NCNotificationPhoneCoalescingContentProvider(NCNotificationRequestRef request)
+        : _request(std::move(request)) {}
+
+    const NCNotificationRequestRef& notificationRequest() const { return _request; }
+    void setNotificationRequest(NCNotificationRequestRef request) { _request = std::move(request); }
+
+    NCNotificationContent content() const override { return _request->content(); }
+    std::string description() const override;
+
+private:
+    NCNotificationRequestRef _request;
 };
 
 // Stands for the requests of one thread whose previews are hidden: the cell

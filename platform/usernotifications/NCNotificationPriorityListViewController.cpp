@@ -9,6 +9,7 @@
 #include "toolkit/TKViewControllerTransitioning.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -88,6 +89,7 @@ void NCNotificationPriorityListViewController::removeNotificationRequest(const N
     }
     _requests.erase(listed);
     _noteContentChangeFrom(true);
+    _didEndDisplaying({request});
 }
 
 bool NCNotificationPriorityListViewController::hasVisibleContent() const {
@@ -109,16 +111,36 @@ void NCNotificationPriorityListViewController::showRequestsForNotificationSectio
 
 void NCNotificationPriorityListViewController::clearAll() {
     const bool hadContent = hasVisibleContent();
-    _requests.clear();
+    const auto cleared = std::exchange(_requests, {});
     _longLookRequest = nullptr;
     _noteContentChangeFrom(hadContent);
+    _didEndDisplaying(cleared);
 }
 
 void NCNotificationPriorityListViewController::clearAllNonPersistent() {
     const bool hadContent = hasVisibleContent();
-    std::erase_if(_requests, [](const NCNotificationRequestRef& request) { return !isPersistent(request); });
+    std::vector<NCNotificationRequestRef> cleared;
+    std::erase_if(_requests, [&cleared](const NCNotificationRequestRef& request) {
+        if (isPersistent(request)) return false;
+        cleared.push_back(request);
+        return true;
+    });
     if (_longLookRequest && _find(_longLookRequest) == _requests.end()) _longLookRequest = nullptr;
     _noteContentChangeFrom(hadContent);
+    _didEndDisplaying(cleared);
+}
+
+void NCNotificationPriorityListViewController::_didEndDisplaying(const std::vector<NCNotificationRequestRef>& requests) {
+    const auto delegate = _destinationDelegate.lock();
+    if (!delegate) return;
+    for (const auto& request : requests) {
+        delegate->notificationListViewControllerDidEndDisplayingCellForNotificationRequest(*this, request);
+    }
+}
+
+void NCNotificationPriorityListViewController::notificationStaticContentProviderDidUpdateContent(
+    NCNotificationStaticContentProvider&) {
+    _reloadCells();
 }
 
 void NCNotificationPriorityListViewController::_noteContentChangeFrom(bool hadContent) {

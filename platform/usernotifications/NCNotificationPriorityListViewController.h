@@ -1,5 +1,6 @@
 #pragma once
 
+#include "usernotifications/NCNotificationContentProviders.h"
 #include "usernotifications/NCNotificationRequest.h"
 #include "usernotifications/NCNotificationSectionSettings.h"
 
@@ -11,7 +12,6 @@
 #include <vector>
 
 class NCNotificationPriorityListViewController;
-class NCNotificationStaticContentProvider;
 class TKScrollView;
 class TKViewControllerTransitionCoordinator;
 
@@ -47,6 +47,9 @@ public:
                                                                               const NCNotificationRequestRef&) {
         return nullptr;
     }
+    // The request's cell has left the list for good (removed or cleared).
+    virtual void notificationListViewControllerDidEndDisplayingCellForNotificationRequest(
+        NCNotificationPriorityListViewController&, const NCNotificationRequestRef&) {}
 };
 
 // The notification library's list of notification requests: one short-look
@@ -54,8 +57,11 @@ public:
 // be expanded into a long look over it. It announces to its destination
 // delegate when it gains its first and loses its last request. A request
 // that does not dismiss automatically is persistent: clearing all that are
-// not persistent keeps it. Main thread only.
-class NCNotificationPriorityListViewController : public TKViewController, public TKScrollViewDelegate {
+// not persistent keeps it. A static content provider that changes draws
+// the cells again. Main thread only.
+class NCNotificationPriorityListViewController : public TKViewController,
+                                                 public TKScrollViewDelegate,
+                                                 public NCNotificationStaticContentProviderDelegate {
 public:
     static constexpr double kCellHeight = 72;
     static constexpr double kCellSpacing = 8;
@@ -110,8 +116,10 @@ public:
     void viewDidLayoutSubviews() override;
     void scrollViewDidScroll(const std::shared_ptr<TKScrollView>& scrollView) override;
     void scrollViewDidEndDecelerating(const std::shared_ptr<TKScrollView>& scrollView) override;
+    void notificationStaticContentProviderDidUpdateContent(NCNotificationStaticContentProvider& provider) override;
 
 private:
+    void _didEndDisplaying(const std::vector<NCNotificationRequestRef>& requests);
     void _reloadCells();
     void _noteContentChangeFrom(bool hadContent);
     std::vector<NCNotificationRequestRef>::iterator _find(const NCNotificationRequestRef& request);

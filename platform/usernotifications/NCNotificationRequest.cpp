@@ -48,6 +48,8 @@ bool NCNotificationRequest::operator==(const NCNotificationRequest& other) const
            _fields.sound == other._fields.sound && _fields.options == other._fields.options &&
            _fields.requestDestinations == other._fields.requestDestinations &&
            _fields.context == other._fields.context && _fields.threadIdentifier == other._fields.threadIdentifier &&
+           _fields.categoryIdentifier == other._fields.categoryIdentifier &&
+           _fields.contactIdentifier == other._fields.contactIdentifier &&
            actionIdentifier(_fields.defaultAction) == actionIdentifier(other._fields.defaultAction) &&
            actionIdentifier(_fields.clearAction) == actionIdentifier(other._fields.clearAction) &&
            actionIdentifier(_fields.closeAction) == actionIdentifier(other._fields.closeAction) &&

@@ -80,6 +80,17 @@ struct NCNotificationOptions {
     bool suppressesAlertsWhenAppIsActive = false;
     // An application in front in one of these contexts holds the alert back.
     std::set<std::string> alertSuppressionContexts;
+    // While locked, the requests of one contact show as one cell.
+    bool coalescesWhenLocked = false;
+    // How long the lock screen keeps the request (0 until unlocked, 1 until
+    // dismissed, 2 while its source keeps it), and where it lists it: a
+    // higher priority stands nearer the top.
+    std::int64_t lockScreenPersistence = 0;
+    std::int64_t lockScreenPriority = 0;
+    // The lock screen's list offers no clear action for the request.
+    bool hidesClearActionInList = false;
+    // The attachment image shows uncropped.
+    bool ignoresAttachmentImageThumbnailCrop = false;
     bool operator==(const NCNotificationOptions&) const = default;
 };
 
@@ -101,6 +112,10 @@ struct NCMutableNotificationRequest {
     Value context;
     // Requests of one thread are grouped together.
     std::string threadIdentifier;
+    // What kind of notification its section sends (an alarm's countdown, say).
+    std::string categoryIdentifier;
+    // The person the request comes from; empty: it names none.
+    std::string contactIdentifier;
     // What a tap on the request runs, and what clearing or closing it runs; none when nothing.
     NCNotificationActionRef defaultAction;
     NCNotificationActionRef clearAction;
@@ -132,6 +147,14 @@ public:
     const NCNotificationOptions& options() const { return _fields.options; }
     const std::set<std::string>& requestDestinations() const { return _fields.requestDestinations; }
     const std::string& threadIdentifier() const { return _fields.threadIdentifier; }
+    const std::string& categoryIdentifier() const { return _fields.categoryIdentifier; }
+    const std::string& contactIdentifier() const { return _fields.contactIdentifier; }
+    // Only a request that names its contact can be matched to another.
+    bool offersSameContactTest() const { return !_fields.contactIdentifier.empty(); }
+    // Both name the same contact.
+    bool isSameContactAsNotificationRequest(const NCNotificationRequest& other) const {
+        return offersSameContactTest() && _fields.contactIdentifier == other._fields.contactIdentifier;
+    }
     const NCNotificationActionRef& defaultAction() const { return _fields.defaultAction; }
     const NCNotificationActionRef& clearAction() const { return _fields.clearAction; }
     const NCNotificationActionRef& closeAction() const { return _fields.closeAction; }

@@ -4,6 +4,7 @@
 #include "commands/BulletinCommands.h"
 #include "commands/ButtonCommands.h"
 #include "commands/KeyCommands.h"
+#include "commands/LockScreenCommands.h"
 #include "commands/DeviceCommands.h"
 #include "commands/DisplayCommands.h"
 #include "commands/DumpCommands.h"
@@ -28,7 +29,7 @@ ControlCommandTable ControlCommandTable::standard() {
                         &PowerCommands::entries, &TimeCommands::entries, &ApplicationCommands::entries,
                         &DisplayCommands::entries, &ScreenshotCommands::entries, &DumpCommands::entries,
                         &ExpectCommands::entries, &BulletinCommands::entries, &ServicesCommands::entries,
-                        &PasscodeCommands::entries}) {
+                        &PasscodeCommands::entries, &LockScreenCommands::entries}) {
         for (Entry& entry : family()) {
             entries.push_back(std::move(entry));
         }

@@ -6,8 +6,13 @@
 #include "banners/tests/KSBannerTesting.h"
 #include "base/KSMainScreenMetrics.h"
 
+#include "dispatch/RunLoop.h"
+#include "motion/CMGestureManager.h"
+#include "tidings/TDBulletin.h"
 #include "foundation/NotificationCenter.h"
+#include "toolkit/TKButton.h"
 #include "toolkit/TKGestureRecognizer.h"
+#include "toolkit/TKTextField.h"
 #include "toolkit/TKKeyboardNotifications.h"
 #include "welkin/TKApplicationSceneDeactivationAssertion.h"
 
@@ -150,4 +155,87 @@ TEST_F(KSBannerContainerViewControllerTests, ButtonsAndTapsRunTheirActionsThroug
 TEST_F(KSBannerContainerViewControllerTests, TheTransitionTakesTheDismissalDurationWithoutAContext) {
     EXPECT_EQ(controller->transitionDuration(nullptr), KSBannerContainerViewController::kDismissalDuration);
     EXPECT_EQ(KSBannerContainerViewController::kDismissalDuration, 0.1875);
+}
+
+TEST_F(KSBannerContainerViewControllerTests, ATextInputActionOpensTheFieldAndSendsTheTypedTextAsItsResponse) {
+    std::vector<std::string> typed;
+    auto reply = std::make_shared<KSUIBannerAction>("Reply", [&typed](const auto&, const std::shared_ptr<Object>& argument) {
+        const auto response = std::dynamic_pointer_cast<KSUIBannerActionResponse>(argument);
+        typed.push_back(response ? response->values()[KSUIBannerActionResponse::kTypedTextKey].asString().value_or("?")
+                                 : "(no response)");
+    });
+    reply->setIdentifier("reply");
+    reply->setBehavior(KSUIBannerAction::kBehaviorTextInput);
+    reply->setParameters(Value{{NCNotificationTextInputViewController::kActionButtonTitleKey, "Answer"}});
+    item->actions[0] = reply;
+
+    // The button opens the field in place of the buttons; nothing runs yet.
+    controller->buttonViewControllerDidSelectButtonAtIndex(*controller->buttonViewController(), 0);
+    const auto field = controller->interactiveViewController();
+    ASSERT_TRUE(field);
+    EXPECT_FALSE(controller->buttonViewController());
+    EXPECT_EQ(field->actionIdentifier(), "reply");
+    EXPECT_EQ(controller->bannerContextView()->pullDownView(), field->view());
+    ASSERT_TRUE(field->sendButton());
+    EXPECT_EQ(field->buttonTitle(), "Answer");
+    EXPECT_TRUE(delegate->calls.empty());
+    EXPECT_TRUE(typed.empty());
+    // The background dims and the banner opens fully.
+    RunLoop::advance(0.5);
+    EXPECT_DOUBLE_EQ(controller->backgroundView()->alpha(), 1);
+    EXPECT_EQ(delegate->calls, std::vector<std::string>{"pull-down"});
+    delegate->calls.clear();
+
+    // An empty field sends nothing; typed text runs the action with it.
+    field->sendButton()->sendActionsForControlEvents(TKControlEventTouchUpInside);
+    EXPECT_TRUE(typed.empty());
+    field->textField()->setText("On my way");
+    field->sendButton()->sendActionsForControlEvents(TKControlEventTouchUpInside);
+    EXPECT_EQ(typed, std::vector<std::string>{"On my way"});
+    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"will-select Reply", "did-select"}));
+
+    // A tap on the banner takes the field away before its action runs.
+    delegate->calls.clear();
+    controller->_handleBannerTapGesture(*controller->bannerTapGestureRecognizer());
+    EXPECT_FALSE(controller->interactiveViewController());
+    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"will-select none", "did-select"}));
+}
+
+TEST_F(KSBannerContainerViewControllerTests, OnlyATextInputActionOpensTheBannerOnItself) {
+    item->actions[1]->setIdentifier("two");
+    controller->transitionToActionWithIdentifier("two");
+    controller->transitionToActionWithIdentifier("nothing");
+    EXPECT_FALSE(controller->interactiveViewController());
+    EXPECT_TRUE(controller->buttonViewController());
+    EXPECT_TRUE(ran.empty());
+}
+
+TEST_F(KSBannerContainerViewControllerTests, ABulletinWithARaiseActionAnswersTheRaiseGestureAndOpens) {
+    std::vector<std::int64_t> raised;
+    auto bulletin = std::make_shared<TDBulletin>();
+    TDBulletinAction raise;
+    raise.identifier = "listen";
+    raise.handler = [&raised](std::int64_t origin) {
+        raised.push_back(origin);
+        return true;
+    };
+    bulletin->raiseAction = raise;
+    item->notification = bulletin;
+    const auto lift = [] {
+        CMGestureManager::simulateGesture(CMGestureType::Raise);
+        RunLoop::runUntilIdle();
+    };
+
+    controller->willPresentFromActionIdentifier("");
+    lift();
+    EXPECT_EQ(raised, std::vector<std::int64_t>{3});
+    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"raise", "sticky", "pull-down"}));
+
+    // Without a raise action the banner stops listening.
+    bulletin->raiseAction.reset();
+    controller->willPresentFromActionIdentifier("");
+    delegate->calls.clear();
+    lift();
+    EXPECT_EQ(raised.size(), 1u);
+    EXPECT_TRUE(delegate->calls.empty());
 }

@@ -22,10 +22,13 @@ public:
     bool canShowWhileLocked() const override { return showsWhileLocked; }
     std::vector<std::shared_ptr<KSUIBannerAction>> subActions() const override { return actions; }
     std::string description() const override { return name; }
+    std::shared_ptr<Object> pullDownNotification() const override { return notification; }
     const std::string name;
     bool sticky;
     bool showsWhileLocked = false;
     std::vector<std::shared_ptr<KSUIBannerAction>> actions;
+    // The bulletin a bulletin banner's item carries; none unless given.
+    std::shared_ptr<Object> notification;
 };
 
 // A banner view that draws nothing and tells its source which context it shows.

@@ -7,13 +7,17 @@
 #include "cover/KSFoyerNotificationListViewController.h"
 #include "cover/KSFoyerViewController.h"
 
+#include "notifications/KSNotificationStaticContentProvider.h"
+
 #include "lock/KSUserAuthenticationController.h"
 
 #include "dispatch/RunLoop.h"
+#include "dispatch/RunLoopTimer.h"
 #include "usernotifications/NCNotificationContentProviders.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -128,4 +132,90 @@ TEST_F(KSFoyerHiddenPreviewsTests, AuthenticatingExpandsWhatMayShowAndLockingGat
     authenticate(false);
     EXPECT_EQ(listed(), (std::vector<std::string>{"a", "y"}));
     EXPECT_EQ(shownMessage("a"), "2 Notifications");
+}
+
+namespace {
+
+NCNotificationRequestRef fromContact(const std::string& identifier, const std::string& contact) {
+    NCMutableNotificationRequest fields;
+    fields.notificationIdentifier = identifier;
+    fields.sectionIdentifier = "com.orvane.phone";
+    fields.threadIdentifier = "calls";
+    fields.contactIdentifier = contact;
+    fields.content = {"Missed call", "", identifier, "Phone"};
+    fields.options.coalescesWhenLocked = true;
+    return NCNotificationRequest::withMutableRequest(std::move(fields));
+}
+
+NCNotificationRequestRef snoozedAlarm(const std::string& identifier, double secondsLeft) {
+    NCMutableNotificationRequest fields;
+    fields.notificationIdentifier = identifier;
+    fields.sectionIdentifier = "com.orvane.clock";
+    fields.categoryIdentifier = KSFoyerNotificationListViewController::kAlarmSnoozeCountdownCategory;
+    fields.content = {"Alarm", "", "Snoozed", "Clock"};
+    fields.context = Value{{"BulletinContextSnoozeAlarmFireDate", Value(Date::now().dateByAddingTimeInterval(secondsLeft))}};
+    return NCNotificationRequest::withMutableRequest(std::move(fields));
+}
+
+} // namespace
+
+using KSFoyerNotificationCoalescingTests = KSFoyerHiddenPreviewsTests;
+
+TEST_F(KSFoyerNotificationCoalescingTests, CallsOfOneContactShowAsOneCellOfTheLatest) {
+    post(fromContact("first", "ada"));
+    EXPECT_EQ(listed(), std::vector<std::string>{"first"});
+    // Its cell asked, so its contact has a provider now.
+    ASSERT_EQ(list->phoneCoalescingContentProviders().size(), 1u);
+    const auto provider = list->phoneCoalescingContentProviders().front();
+
+    post(fromContact("second", "ada"));
+    EXPECT_EQ(listed(), std::vector<std::string>{"second"});
+    EXPECT_EQ(provider->notificationRequest()->notificationIdentifier(), "second");
+    EXPECT_EQ(shownMessage("second"), "second");
+
+    post(fromContact("other", "grace"));
+    EXPECT_EQ(listed(), (std::vector<std::string>{"other", "second"}));
+    EXPECT_EQ(list->phoneCoalescingContentProviders().size(), 2u);
+
+    // A request that names no contact is never gathered with another.
+    post(fromContact("unnamed", ""));
+    post(fromContact("unnamed too", ""));
+    EXPECT_EQ(listed(), (std::vector<std::string>{"unnamed too", "unnamed", "other", "second"}));
+
+    cover->notificationDispatcher()->withdrawNotificationRequest(fromContact("second", "ada"));
+    RunLoop::advance(1);
+    EXPECT_EQ(std::count(list->phoneCoalescingContentProviders().begin(), list->phoneCoalescingContentProviders().end(),
+                         provider),
+              0);
+}
+
+TEST_F(KSFoyerNotificationCoalescingTests, ASnoozedAlarmCountsDownEverySecondUntilItsCellGoes) {
+    cover->notificationDispatcher()->postNotificationRequest(snoozedAlarm("snooze", 540));
+    EXPECT_EQ(shownMessage("snooze"), "9:00 remaining");
+    ASSERT_EQ(list->staticContentProviders().size(), 1u);
+    const auto provider = std::dynamic_pointer_cast<KSSnoozeAlarmNotificationStaticContentProvider>(
+        list->staticContentProviders().begin()->second);
+    ASSERT_TRUE(provider);
+    // Asking again for the same cell keeps the running countdown.
+    EXPECT_EQ(list->notificationListViewControllerStaticContentProviderForNotificationRequest(
+                  *list->listViewController(), list->listViewController()->requests().front()),
+              provider);
+    EXPECT_EQ(provider->content().title, "Clock");
+    // The list draws the cell again on each tick.
+    EXPECT_EQ(provider->viewController(), list->listViewController());
+    RunLoop::advance(1);
+    EXPECT_EQ(shownMessage("snooze"), "8:59 remaining");
+    ASSERT_TRUE(provider->tickTimer());
+    EXPECT_TRUE(provider->tickTimer()->isValid());
+
+    cover->notificationDispatcher()->withdrawNotificationRequest(snoozedAlarm("snooze", 0));
+    RunLoop::advance(1);
+    EXPECT_TRUE(list->staticContentProviders().empty());
+    EXPECT_FALSE(provider->tickTimer()->isValid());
+
+    // An alarm of another section, or of another category, gets no countdown.
+    NCMutableNotificationRequest other = snoozedAlarm("plain", 60)->mutableCopy();
+    other.categoryIdentifier = "Alarm";
+    post(NCNotificationRequest::withMutableRequest(std::move(other)));
+    EXPECT_TRUE(list->staticContentProviders().empty());
 }

@@ -1,4 +1,6 @@
+#include "cover/KSFoyerAppearance.h"
 #include "cover/KSFoyerBehavior.h"
+#include "cover/KSFoyerEvent.h"
 #include "cover/KSFoyerPluginViewController.h"
 #include "cover/KSFoyerPresentation.h"
 #include "cover/KSFoyerPresentationViewController.h"
@@ -6,11 +8,14 @@
 #include "cover/tests/KSFoyerLockedShellTest.h"
 
 #include "legacylock/KSLockScreenPlugin.h"
+#include "notifications/KSCardfoldNotificationSource.h"
 #include "legacylock/KSLockScreenPluginManager.h"
 
 #include "foundation/FileManager.h"
+#include "graphics/TKColor.h"
 #include "foundation/PropertyList.h"
 #include "harness/TestEnvironment.h"
+#include "kestrineservices/KSSCardItem.h"
 #include "kestrineui/KSLockScreenPluginAppearance.h"
 #include "kestrineui/KSLockScreenPluginContext.h"
 #include "kestrineui/KSMutableLockScreenPluginPresentation.h"
@@ -52,6 +57,10 @@ public:
     std::int64_t pluginPriority() const override { return setup.priority; }
     std::shared_ptr<TKViewController> pluginViewController() const override { return viewController; }
     std::shared_ptr<const KSLockScreenPluginAppearance> pluginAppearance() const override { return appearance; }
+    bool pluginHandleEvent(std::int64_t event) override {
+        events.push_back(event);
+        return handlesEvents;
+    }
     void updateForPresentation(const std::shared_ptr<Object>& presentation) override {
         presentations.push_back(std::dynamic_pointer_cast<KSMutableLockScreenPluginPresentation>(presentation));
     }
@@ -69,6 +78,8 @@ public:
     std::shared_ptr<KSLockScreenPluginAppearanceContext> appearance =
         std::make_shared<KSLockScreenPluginAppearanceContext>();
     std::vector<std::shared_ptr<KSMutableLockScreenPluginPresentation>> presentations;
+    std::vector<std::int64_t> events;
+    bool handlesEvents = true;
 };
 
 const SWPluginClassRegistrar<PluginContentController> registrar("KSFoyerTestPluginContentController");
@@ -104,12 +115,16 @@ protected:
         ASSERT_TRUE(cover->pluginManager()->isEnabled());
     }
 
-    std::shared_ptr<KSLockScreenPlugin> enable(const std::string& name, PluginSetup setup = {}) {
+    void writeBundle(const std::string& name) {
         const Value info{{"BundleIdentifier", "com.example." + name},
                          {"PrincipalClass", "KSFoyerTestPluginContentController"}};
         const auto bundle = FileManager::join(folder, name + ".lockbundle");
         EXPECT_EQ(PropertyList::writeFile(info, FileManager::join(bundle, "Info.plist"), PropertyList::Format::XML),
                   std::nullopt);
+    }
+
+    std::shared_ptr<KSLockScreenPlugin> enable(const std::string& name, PluginSetup setup = {}) {
+        writeBundle(name);
         nextSetup = setup;
         const auto manager = cover->pluginManager();
         EXPECT_TRUE(manager->enableLockScreenPluginWithContext(KSLockScreenPluginContext::contextWithName(name)));
@@ -231,6 +246,166 @@ TEST_F(KSFoyerPluginContentTests, ContentOfOthersHidesThePluginAndItsControllerH
 
     content->updateForPresentation(KSFoyerPresentation::presentationWithCoordinateSpace(space));
     EXPECT_DOUBLE_EQ(content->view()->alpha(), 1);
+}
+
+TEST_F(KSFoyerPluginContentTests, ThePluginsBackgroundAndElementsBecomeTheCoversAppearance) {
+    const auto plugin = enable("Maps");
+    const auto controller = controllerOf(plugin);
+    struct Case {
+        std::int64_t pluginStyle;
+        KSFoyerBackgroundStyle style;
+        bool legible;
+    };
+    for (const Case& c : {Case{0, KSFoyerBackgroundStyle::Inherit, false},
+                          Case{1, KSFoyerBackgroundStyle::MediumDark, true},
+                          Case{2, KSFoyerBackgroundStyle::Dark, true},
+                          Case{3, KSFoyerBackgroundStyle::MediumDark, true},
+                          Case{4, KSFoyerBackgroundStyle::Inherit, false}}) {
+        SCOPED_TRACE(c.pluginStyle);
+        controller->updateAppearance(
+            [&](KSLockScreenPluginAppearanceContext& appearance) { appearance.setBackgroundStyle(c.pluginStyle); });
+        const auto appearance = plugin->foyerAppearance();
+        ASSERT_TRUE(appearance);
+        EXPECT_EQ(appearance->identifier(), "Maps");
+        EXPECT_EQ(appearance->backgroundStyle(), c.style);
+        EXPECT_EQ(appearance->legibilitySettings() != nullptr, c.legible);
+    }
+
+    // Two overrides of the text under the date: the last one wins here.
+    const auto red = TKColor::whiteColor();
+    controller->updateAppearance([&](KSLockScreenPluginAppearanceContext& appearance) {
+        appearance.setElementOverrides({{3, false, std::string("First"), nullptr},
+                                        {3, false, std::string("Second"), red},
+                                        {2, true, std::nullopt, nullptr},
+                                        {1, true, std::nullopt, nullptr}});
+    });
+    EXPECT_EQ(plugin->overrideForElement(3)->text, "First");
+    auto appearance = plugin->foyerAppearance();
+    const auto date = appearance->componentForTypeIdentifier(KSFoyerComponentType::DateView, "Maps");
+    ASSERT_TRUE(date);
+    EXPECT_EQ(date->string(), "Second");
+    EXPECT_EQ(date->color(), red);
+    EXPECT_TRUE(date->isHidden());
+    const auto statusBar = appearance->componentForTypeIdentifier(KSFoyerComponentType::StatusBar, "Maps");
+    ASSERT_TRUE(statusBar);
+    EXPECT_TRUE(statusBar->isHidden());
+    EXPECT_FALSE(appearance->componentForTypeIdentifier(KSFoyerComponentType::PageContent, "Maps"));
+
+    // A hidden text leaves an empty line; a modal plug-in hides the page.
+    controller->updateAppearance([&](KSLockScreenPluginAppearanceContext& appearance) {
+        appearance.setElementOverrides({{3, true, std::string("Gone"), nullptr}});
+        appearance.setPresentationStyle(KSFoyerPluginViewController::kPluginPresentationStyleModal);
+    });
+    appearance = plugin->foyerAppearance();
+    EXPECT_EQ(appearance->componentForTypeIdentifier(KSFoyerComponentType::DateView, "Maps")->string(), "");
+    const auto content = appearance->componentForTypeIdentifier(KSFoyerComponentType::PageContent, "Maps");
+    const auto dots = appearance->componentForTypeIdentifier(KSFoyerComponentType::PageControl, "Maps");
+    ASSERT_TRUE(content && dots);
+    EXPECT_TRUE(content->isHidden());
+    EXPECT_TRUE(dots->isHidden());
+
+    // The cover takes it up: the page content hides behind the modal plug-in.
+    RunLoop::advance(0.1);
+    const auto active = cover->activeAppearance();
+    ASSERT_TRUE(active);
+    const auto shown =
+        active->componentForTypeProperty(KSFoyerComponentType::PageContent, KSFoyerComponentPropertyHidden);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->isHidden());
+
+    controller->updateAppearance([](KSLockScreenPluginAppearanceContext& appearance) { appearance.setHidden(true); });
+    EXPECT_FALSE(plugin->foyerAppearance());
+}
+
+TEST_F(KSFoyerPluginContentTests, ThePluginsRestrictionsAndNotificationsBecomeTheCoversBehavior) {
+    const auto plugin = enable("Maps");
+    const auto controller = controllerOf(plugin);
+    struct Case {
+        std::uint64_t pluginBits;
+        KSFoyerCapability coverBits;
+    };
+    for (const Case& c : {Case{2, KSFoyerCapabilityVeska}, Case{4, KSFoyerCapabilityCamera},
+                          Case{8, KSFoyerCapabilityUnlock}, Case{16, KSFoyerCapabilityLogout},
+                          Case{32, KSFoyerCapabilityTapmark}, Case{64, KSFoyerCapabilityMediaControls},
+                          Case{128, KSFoyerCapabilityTodayCenter}, Case{256, KSFoyerCapabilityControlCenter},
+                          Case{512, KSFoyerCapabilityNotificationCenter}, Case{1 | 1024, 0},
+                          Case{4 | 512, KSFoyerCapabilityCamera | KSFoyerCapabilityNotificationCenter}}) {
+        SCOPED_TRACE(c.pluginBits);
+        controller->updateAppearance(
+            [&](KSLockScreenPluginAppearanceContext& appearance) { appearance.setRestrictedCapabilities(c.pluginBits); });
+        EXPECT_EQ(plugin->foyerBehavior()->restrictedCapabilities(), c.coverBits);
+    }
+    struct Notifications {
+        std::int64_t pluginBehavior;
+        KSFoyerNotificationBehavior behavior;
+    };
+    for (const Notifications& c : {Notifications{0, KSFoyerNotificationBehavior::Default},
+                                   Notifications{1, KSFoyerNotificationBehavior::Disabled},
+                                   Notifications{2, KSFoyerNotificationBehavior::Temporary},
+                                   Notifications{3, KSFoyerNotificationBehavior::Inherit},
+                                   Notifications{5, KSFoyerNotificationBehavior::Inherit}}) {
+        SCOPED_TRACE(c.pluginBehavior);
+        controller->updateAppearance([&](KSLockScreenPluginAppearanceContext& appearance) {
+            appearance.setNotificationBehavior(c.pluginBehavior);
+        });
+        const auto behavior = plugin->foyerBehavior();
+        EXPECT_EQ(behavior->notificationBehavior(), c.behavior);
+        EXPECT_EQ(behavior->idleTimerDuration(), KSFoyerIdleTimerDuration::Inherit);
+        EXPECT_EQ(behavior->idleTimerMode(), KSFoyerIdleTimerMode::Automatic);
+        EXPECT_EQ(behavior->idleWarnMode(), KSFoyerIdleWarnMode::Disabled);
+    }
+
+    // The cover's active behaviour follows the displayed plug-in.
+    controller->updateAppearance([](KSLockScreenPluginAppearanceContext& appearance) {
+        appearance.setRestrictedCapabilities(4);
+        appearance.setNotificationBehavior(1);
+    });
+    RunLoop::advance(0.1);
+    const auto active = cover->activeBehavior();
+    ASSERT_TRUE(active);
+    EXPECT_TRUE(active->areRestrictedCapabilities(KSFoyerCapabilityCamera));
+    EXPECT_EQ(active->notificationBehavior(), KSFoyerNotificationBehavior::Disabled);
+    // The wrapper still leaves the idle timer to the user.
+    EXPECT_EQ(KSFoyerBehavior::behaviorForProvider(cover->pluginViewController().get())->idleTimerMode(),
+              KSFoyerIdleTimerMode::Manual);
+}
+
+TEST_F(KSFoyerPluginContentTests, ButtonPressesAreOfferedToThePluginAsItsOwnEvents) {
+    const auto plugin = enable("Maps");
+    const auto controller = controllerOf(plugin);
+    EXPECT_TRUE(plugin->handleFoyerEvent(KSFoyerEvent::eventWithType(KSFoyerEventType::VolumeDownButton)));
+    EXPECT_FALSE(plugin->handleFoyerEvent(KSFoyerEvent::eventWithType(KSFoyerEventType::FingerOn)));
+    EXPECT_FALSE(plugin->handleFoyerEvent(KSFoyerEvent::eventWithType(KSFoyerEventType::ScreenOn)));
+    EXPECT_EQ(controller->events, (std::vector<std::int64_t>{KSLockScreenPlugin::kEventVolumeDown}));
+
+    // Through the cover's content: taken presses are consumed, others go on.
+    controller->events.clear();
+    const auto content = cover->pluginViewController();
+    ASSERT_TRUE(content);
+    EXPECT_TRUE(content->handleEvent(KSFoyerEvent::eventWithType(KSFoyerEventType::HomeButton)));
+    controller->handlesEvents = false;
+    EXPECT_FALSE(content->handleEvent(KSFoyerEvent::eventWithType(KSFoyerEventType::HeadsetButtonHeld)));
+    EXPECT_EQ(controller->events, (std::vector<std::int64_t>{KSLockScreenPlugin::kEventHomeButton,
+                                                             KSLockScreenPlugin::kEventHeadsetButtonHeld}));
+}
+
+TEST_F(KSFoyerPluginContentTests, RevealingAPassEnablesItsPluginOnTheCoverAndReportsOnceItShows) {
+    writeBundle("PassfoldLockScreen");
+    auto card = std::make_shared<KSSCardItem>("pass-42", Value{{"seedIndex", 0}});
+    card->setBundleName("PassfoldLockScreen");
+    const auto action = KSCardfoldNotificationSource::revealCardfoldPassNotificationActionForCardItem(card);
+    std::vector<bool> reports;
+    action->actionRunner()->executeAction(action, 4, Value(), [&](bool ran) { reports.push_back(ran); });
+    RunLoop::advance(1);
+    const auto content = cover->pluginViewController();
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content->plugin()->name(), "PassfoldLockScreen");
+    EXPECT_EQ(reports, std::vector<bool>{false});
+
+    EXPECT_TRUE(cover->disableLockScreenPluginWithContext(KSLockScreenPluginContext::contextWithName("PassfoldLockScreen")));
+    RunLoop::advance(2);
+    EXPECT_FALSE(cover->pluginViewController());
+    EXPECT_EQ(reports, std::vector<bool>{false});
 }
 
 TEST_F(KSFoyerPluginContentTests, NoPluginMakesNoContentAndActionsAreRefused) {

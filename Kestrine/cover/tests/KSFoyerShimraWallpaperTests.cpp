@@ -11,6 +11,7 @@
 #include "kestrinefoundation/KSFShimraWallpaperView.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSWallpaperDefaults.h"
+#include "graphics/TKColor.h"
 #include "rearward/RWSTouchInjector.h"
 #include "toolkit/TKGestureRecognizer.h"
 #include "toolkit/TKScreen.h"
@@ -146,4 +147,25 @@ TEST_F(KSFoyerShimraWallpaperTests, TheWallpaperOverlayIsLentAndGivenBack) {
     ASSERT_FALSE(root->subviews().empty());
     EXPECT_EQ(root->subviews().front(), background);
     EXPECT_FALSE(background->isUserInteractionEnabled());
+}
+
+namespace {
+
+class FixedColorProvider final : public KSWallpaperColorProvider {
+public:
+    std::shared_ptr<const TKColor> averageColorForCurrentWallpaperInScreenRect(const Rect&) const override {
+        return TKColor::whiteColor();
+    }
+};
+
+} // namespace
+
+TEST_F(KSFoyerShimraWallpaperTests, TheWallpaperColorProviderIsHeldWeakly) {
+    auto provider = std::make_shared<FixedColorProvider>();
+    cover->setWallpaperColorProvider(provider);
+    EXPECT_EQ(cover->wallpaperColorProvider(), provider);
+    cover->setWallpaperColorProvider(provider);
+    EXPECT_EQ(cover->wallpaperColorProvider(), provider);
+    provider.reset();
+    EXPECT_FALSE(cover->wallpaperColorProvider());
 }

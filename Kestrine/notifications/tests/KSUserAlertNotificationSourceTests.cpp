@@ -74,6 +74,10 @@ TEST(KSUserAlertNotificationSourceTests, PresentingAndDismissingAnItemPostsAndWi
     EXPECT_EQ(request->content().message, "10% left");
     EXPECT_EQ(request->defaultAction()->identifier(), request->notificationIdentifier() + "-default");
     EXPECT_EQ(request->clearAction()->identifier(), request->notificationIdentifier() + "-dismiss");
+    // Kept until dismissed, below pass cards, and clearable as the item allows.
+    EXPECT_EQ(request->options().lockScreenPersistence, 1);
+    EXPECT_EQ(request->options().lockScreenPriority, 200);
+    EXPECT_FALSE(request->options().hidesClearActionInList);
 
     source.dismissAlertItemAnimated(first, true);
     EXPECT_EQ(list->withdrawn, std::vector<std::string>{request->notificationIdentifier()});
