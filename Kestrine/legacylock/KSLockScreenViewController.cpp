@@ -50,6 +50,8 @@
 #include "wallpaper/KSWallpaperController.h"
 
 #include "dispatch/DispatchQueue.h"
+#include "dispatch/RunLoop.h"
+#include "dispatch/RunLoopTimer.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SystemNotificationCenter.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
@@ -140,6 +142,8 @@ KSLockScreenViewController::~KSLockScreenViewController() {
         NotificationCenter::defaultCenter()->removeObserver(_observerToken);
     if (const auto wallpaper = KSWallpaperController::sharedInstanceIfExists())
         wallpaper->removeObserverForVariant(this, kLockVariant);
+    if (_timedPasscodeHysteresisTimer)
+        _timedPasscodeHysteresisTimer->invalidate();
 }
 
 std::shared_ptr<KSLockScreenViewController> KSLockScreenViewController::_self() {
@@ -750,9 +754,12 @@ void KSLockScreenViewController::_addRemoveOrChangePasscodeViewIfNecessaryCanAdd
         }
         return;
     }
-    if (current)
+    const KSUIPasscodeStyle style = KSUICurrentPasscodeStyleForUser();
+    if (current && current->style() == style)
         return;
-    const auto passcode = KSUIPasscodeLockViewFactory::passcodeLockViewForUsersCurrentStyle();
+    if (current)
+        current->setDelegate(nullptr);
+    const auto passcode = KSUIPasscodeLockViewFactory::passcodeLockViewForStyle(style);
     const auto app = KSApp();
     const auto auth = app ? app->authenticationController() : nullptr;
     passcode->noteDeviceHasBeenUnlockedOnceSinceBoot(auth && auth->hasAuthenticatedAtLeastOnceSinceBoot());
@@ -815,6 +822,41 @@ void KSLockScreenViewController::lockScreenViewDidScrollToPage(KSLockScreenView&
 
 void KSLockScreenViewController::passcodeLockViewPasscodeDidChange(KSUIPasscodeLockView& view) {
     KSLockScreenPasscodeOverlayViewController::notePasscodeEntryChanged(view);
+    if (view.style() == KSUIPasscodeStyleAlphanumeric)
+        _beginTimedPasscodeHysteresis();
+}
+
+void KSLockScreenViewController::passcodeLockViewKeypadKeyDown(KSUIPasscodeLockView&) {
+    if (const auto view = lockScreenViewIfLoaded())
+        view->_setEnableTemporaryPasscodeButtonHysteresis(true);
+}
+
+void KSLockScreenViewController::passcodeLockViewKeypadKeyUp(KSUIPasscodeLockView&) {
+    if (const auto view = lockScreenViewIfLoaded())
+        view->_setEnableTemporaryPasscodeButtonHysteresis(false);
+}
+
+void KSLockScreenViewController::_beginTimedPasscodeHysteresis() {
+    if (const auto view = lockScreenViewIfLoaded())
+        view->_setEnableTemporaryPasscodeButtonHysteresis(true);
+    if (_timedPasscodeHysteresisTimer)
+        _timedPasscodeHysteresisTimer->invalidate();
+    const std::weak_ptr<KSLockScreenViewController> weakSelf = _self();
+    _timedPasscodeHysteresisTimer =
+        RunLoopTimer::withTimeInterval(kTimedPasscodeHysteresisDuration, false, [weakSelf](RunLoopTimer&) {
+            if (const auto self = weakSelf.lock())
+                self->_endTimedPasscodeHysteresis();
+        });
+    RunLoop::main().addTimerForMode(_timedPasscodeHysteresisTimer, RunLoopMode::Default);
+}
+
+void KSLockScreenViewController::_endTimedPasscodeHysteresis() {
+    if (_timedPasscodeHysteresisTimer) {
+        _timedPasscodeHysteresisTimer->invalidate();
+        _timedPasscodeHysteresisTimer = nullptr;
+    }
+    if (const auto view = lockScreenViewIfLoaded())
+        view->_setEnableTemporaryPasscodeButtonHysteresis(false);
 }
 
 void KSLockScreenViewController::passcodeLockViewPasscodeEntered(KSUIPasscodeLockView&) {

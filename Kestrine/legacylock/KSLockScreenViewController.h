@@ -25,6 +25,7 @@
 #include <vector>
 
 class KSAppStatusBarSettingsAssertion;
+class RunLoopTimer;
 class KSAwayBulletinListItem;
 class KSLockOverlayContext;
 class KSLockScreenFullscreenBulletinViewController;
@@ -221,6 +222,13 @@ public:
     void passcodeLockViewPasscodeEnteredViaTessel(KSUIPasscodeLockView& view) override;
     void passcodeLockViewCancelButtonPressed(KSUIPasscodeLockView& view) override;
     void passcodeLockViewEmergencyCallButtonPressed(KSUIPasscodeLockView& view) override;
+    void passcodeLockViewKeypadKeyDown(KSUIPasscodeLockView& view) override;
+    void passcodeLockViewKeypadKeyUp(KSUIPasscodeLockView& view) override;
+    // Typing on the alphanumeric keyboard holds the page still for a moment
+    // after each change, since its keys report no presses of their own.
+    static constexpr double kTimedPasscodeHysteresisDuration = 0.25;
+    void _beginTimedPasscodeHysteresis();
+    void _endTimedPasscodeHysteresis();
 
     // KSLockScreenActionProvider: the custom action context of the base.
     std::shared_ptr<KSLockScreenActionContext> lockScreenActionContext() const override {
@@ -508,6 +516,7 @@ private:
     bool _retryingEmergencyDialerCreationWhileBlocked = false;
     bool _setUp = false;
     bool _inScreenOffMode = false;
+    std::shared_ptr<RunLoopTimer> _timedPasscodeHysteresisTimer;
     bool _attemptingPasscodeUnlock = false;
     bool _wasAutoUnlocked = false;
     bool _suppressWallpaperAlphaChangeOnScroll = false;

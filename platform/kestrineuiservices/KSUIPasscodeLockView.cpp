@@ -42,10 +42,19 @@ void wipe(std::string& secret) {
     secret.clear();
 }
 
+KSUIPasscodeStyle gCurrentPasscodeStyle = KSUIPasscodeStyleFourDigits;
+
 } // namespace
 
-std::shared_ptr<KSUIPasscodeLockView> KSUIPasscodeLockView::withFrame(const Rect& frame) {
-    auto view = std::make_shared<KSUIPasscodeLockView>(frame);
+KSUIPasscodeStyle KSUICurrentPasscodeStyleForUser() { return gCurrentPasscodeStyle; }
+
+void KSUISetCurrentPasscodeStyleForUser(KSUIPasscodeStyle style) {
+    const bool known = style >= KSUIPasscodeStyleFourDigits && style <= KSUIPasscodeStyleAlphanumeric;
+    gCurrentPasscodeStyle = known ? style : KSUIPasscodeStyleFourDigits;
+}
+
+std::shared_ptr<KSUIPasscodeLockView> KSUIPasscodeLockView::withFrame(const Rect& frame, KSUIPasscodeStyle style) {
+    auto view = std::make_shared<KSUIPasscodeLockView>(frame, style);
     view->_addSubviews();
     return view;
 }
@@ -106,6 +115,13 @@ std::shared_ptr<TKControl> KSUIPasscodeLockView::_addKey(const std::string& titl
     key->addTargetActionForControlEvents(
         nullptr, [this, press = std::move(press)](TKControl&, TKEvent*) { press(*this); },
         TKControlEventTouchUpInside);
+    if (_style != KSUIPasscodeStyleAlphanumeric) {
+        key->addTargetActionForControlEvents(
+            nullptr, [this](TKControl&, TKEvent*) { _noteKeypadKey(true); }, TKControlEventTouchDown);
+        key->addTargetActionForControlEvents(
+            nullptr, [this](TKControl&, TKEvent*) { _noteKeypadKey(false); },
+            TKControlEventTouchUpInside | TKControlEventTouchUpOutside | TKControlEventTouchCancel);
+    }
     addSubview(key);
     _keys.push_back(key);
     return key;
@@ -290,6 +306,22 @@ void KSUIPasscodeLockView::didMoveToWindow() {
     }
 }
 
+void KSUIPasscodeLockView::_noteKeypadKey(bool down) {
+    const auto delegate = _delegate.lock();
+    if (!delegate) {
+        return;
+    }
+    if (down) {
+        delegate->passcodeLockViewKeypadKeyDown(*this);
+    } else {
+        delegate->passcodeLockViewKeypadKeyUp(*this);
+    }
+}
+
+std::shared_ptr<KSUIPasscodeLockView> KSUIPasscodeLockViewFactory::passcodeLockViewForStyle(KSUIPasscodeStyle style) {
+    return KSUIPasscodeLockView::withFrame(Rect{}, style);
+}
+
 std::shared_ptr<KSUIPasscodeLockView> KSUIPasscodeLockViewFactory::passcodeLockViewForUsersCurrentStyle() {
-    return KSUIPasscodeLockView::withFrame(Rect{});
+    return KSUIPasscodeLockViewFactory::passcodeLockViewForStyle(KSUICurrentPasscodeStyleForUser());
 }

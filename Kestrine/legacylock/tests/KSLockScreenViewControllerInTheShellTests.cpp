@@ -42,8 +42,10 @@
 #include "kestrinefoundation/KSLockScreenDefaults.h"
 #include "kestrineuiservices/KSUIPasscodeLockView.h"
 #include "toolkit/TKButton.h"
+#include "toolkit/TKControl.h"
 #include "toolkit/TKGlintyStringView.h"
 #include "toolkit/TKImageView.h"
+#include "toolkit/TKPanGestureRecognizer.h"
 #include "sillwork/SWAnimationSettings.h"
 #include "welkin/WKDisplayManager.h"
 
@@ -545,4 +547,94 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, ANotificationActionAsksForTheP
     EXPECT_FALSE(authentication->isAuthenticated()) << "the authentication is revoked at once";
     ask();
     EXPECT_EQ(answers, (std::vector<bool>{false, true, true})) << "proved once for this lock";
+}
+
+namespace {
+
+// The passcode entry's first key (the digit 1).
+std::shared_ptr<TKControl> firstKey(const KSUIPasscodeLockView& entry) {
+    for (const auto& subview : entry.subviews()) {
+        if (auto key = std::dynamic_pointer_cast<TKControl>(subview))
+            return key;
+    }
+    return nullptr;
+}
+
+// Leaves the user's passcode style as the other tests expect it.
+class KSLockScreenPasscodeStyleTests : public KSLockScreenViewControllerInTheShellTests {
+public:
+    void TearDown() override { KSUISetCurrentPasscodeStyleForUser(KSUIPasscodeStyleFourDigits); }
+
+    double pageHysteresis() const {
+        return controller->lockScreenViewIfLoaded()->scrollView()->panGestureRecognizer()->_hysteresis();
+    }
+};
+
+constexpr double kDefaultPageHysteresis = 10;
+// A key, twice the spacing and a tenth of the next key (the passcode settings' defaults).
+constexpr double kKeyPageHysteresis =
+    KSUIPasscodeLockView::kKeySize + 2 * KSUIPasscodeLockView::kKeySpacing + KSUIPasscodeLockView::kKeySize * 0.1;
+
+} // namespace
+
+TEST_F(KSLockScreenPasscodeStyleTests, AFingerOnAKeyHoldsThePageUntilItLifts) {
+    authentication->setPasscode(kPasscode);
+    lock();
+    const auto view = controller->lockScreenViewIfLoaded();
+    view->scrollToPageAnimated(KSLockScreenView::kPasscodePage, false);
+    const auto key = firstKey(*view->passcodeView());
+    ASSERT_TRUE(key);
+    EXPECT_DOUBLE_EQ(pageHysteresis(), kDefaultPageHysteresis);
+
+    key->sendActionsForControlEvents(TKControlEventTouchDown);
+    EXPECT_DOUBLE_EQ(pageHysteresis(), kKeyPageHysteresis);
+    key->sendActionsForControlEvents(TKControlEventTouchUpOutside);
+    EXPECT_DOUBLE_EQ(pageHysteresis(), kDefaultPageHysteresis) << "a finger slid off the key lets go too";
+
+    key->sendActionsForControlEvents(TKControlEventTouchDown);
+    key->sendActionsForControlEvents(TKControlEventTouchUpInside);
+    EXPECT_DOUBLE_EQ(pageHysteresis(), kDefaultPageHysteresis);
+    EXPECT_EQ(view->passcodeView()->passcode(), "1");
+}
+
+TEST_F(KSLockScreenPasscodeStyleTests, TypingALetterPasscodeHoldsThePageForAQuarterSecondAfterEachChange) {
+    KSUISetCurrentPasscodeStyleForUser(KSUIPasscodeStyleAlphanumeric);
+    authentication->setPasscode(kPasscode);
+    lock();
+    const auto view = controller->lockScreenViewIfLoaded();
+    view->scrollToPageAnimated(KSLockScreenView::kPasscodePage, false);
+    const auto entry = view->passcodeView();
+    ASSERT_EQ(entry->style(), KSUIPasscodeStyleAlphanumeric);
+    firstKey(*entry)->sendActionsForControlEvents(TKControlEventTouchDown);
+    EXPECT_DOUBLE_EQ(pageHysteresis(), kDefaultPageHysteresis) << "the keyboard reports no presses";
+
+    entry->typeDigit('1');
+    EXPECT_DOUBLE_EQ(pageHysteresis(), kKeyPageHysteresis);
+    RunLoop::advance(0.2);
+    entry->typeDigit('2');
+    RunLoop::advance(0.2);
+    EXPECT_DOUBLE_EQ(pageHysteresis(), kKeyPageHysteresis) << "each change starts the quarter second again";
+    RunLoop::advance(0.1);
+    EXPECT_DOUBLE_EQ(pageHysteresis(), kDefaultPageHysteresis);
+}
+
+TEST_F(KSLockScreenPasscodeStyleTests, ANewPasscodeEntryIsMadeOnlyWhenThePasscodeStyleChanges) {
+    authentication->setPasscode(kPasscode);
+    lock();
+    const auto view = controller->lockScreenViewIfLoaded();
+    const auto first = view->passcodeView();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->style(), KSUIPasscodeStyleFourDigits);
+    view->scrollToPageAnimated(KSLockScreenView::kPasscodePage, false);
+    view->scrollToPageAnimated(KSLockScreenView::kMainPage, false);
+    EXPECT_EQ(view->passcodeView(), first);
+
+    KSUISetCurrentPasscodeStyleForUser(KSUIPasscodeStyleSixDigits);
+    view->scrollToPageAnimated(KSLockScreenView::kPasscodePage, false);
+    view->scrollToPageAnimated(KSLockScreenView::kMainPage, false);
+    ASSERT_NE(view->passcodeView(), first);
+    EXPECT_EQ(view->passcodeView()->style(), KSUIPasscodeStyleSixDigits);
+
+    KSUISetCurrentPasscodeStyleForUser(42);
+    EXPECT_EQ(KSUICurrentPasscodeStyleForUser(), KSUIPasscodeStyleFourDigits) << "an unknown style is four digits";
 }
