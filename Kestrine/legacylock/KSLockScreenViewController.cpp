@@ -60,9 +60,11 @@
 #include "kestrineuiservices/KSUIBiometricResource.h"
 #include "kestrineuiservices/KSUIChevronView.h"
 #include "tidings/TDObserver.h"
+#include "graphics/TKColor.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKScreen.h"
+#include "toolkit/TKStatusBar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1430,7 +1432,6 @@ void KSLockScreenViewController::launchEmergencyDialer() {
             if (!blockedNow && retry)
                 return;
             self->_emergencyCallController = std::move(dialer);
-            self->_emergencyCallController->setDelegate(self);
             self->_presentEmergencyDialer(blocked);
         });
 }
@@ -1443,14 +1444,19 @@ void KSLockScreenViewController::_presentEmergencyDialer(bool wasBlocked) {
     view->setEmergencyCallViewControllerWithDurationCompletion(_emergencyCallController, kEmergencyDialerDuration,
                                                                nullptr);
     _emergencyCallController->didMoveToParentViewController(_self());
-    if (!wasBlocked)
+    if (!wasBlocked) {
+        // The dialer is light: the bar's items turn dark over it.
+        TKStatusBar::applicationStatusBar().setForegroundColor(TKColor::blackColor(), true);
         _adjustIdleTimerForEmergencyDialerActive(true);
+    }
 }
 
 void KSLockScreenViewController::_destroyEmergencyDialerAnimated(bool animated) {
     if (!_emergencyCallController)
         return;
     _emergencyCallController->willMoveToParentViewController(nullptr);
+    const auto settings = legibilitySettings();
+    TKStatusBar::applicationStatusBar().setForegroundColor(settings ? settings->primaryColor() : nullptr, true);
     const auto dialer = _emergencyCallController;
     const std::weak_ptr<KSLockScreenViewController> weakSelf = _self();
     const auto finish = [weakSelf, dialer] {

@@ -3,6 +3,7 @@
 #include "legacylock/KSLockOverlayViewController.h"
 #include "legacylock/KSLockScreenInfoOverlayViewController.h"
 #include "legacylock/KSLockScreenBatteryChargingViewController.h"
+#include "legacylock/KSLockScreenEmergencyCallViewController.h"
 #include "legacylock/KSLockScreenNotificationListDelegate.h"
 #include "legacylock/KSLockScreenPluginManager.h"
 #include "legacylock/KSLockScreenSlideUpToAppController.h"
@@ -14,7 +15,6 @@
 #include "wallpaper/KSWallpaperObserver.h"
 
 #include "foundation/Value.h"
-#include "kestrineuiservices/KSLockScreenEmergencyCallViewController.h"
 #include "kestrineuiservices/KSUIPasscodeLockView.h"
 
 #include <cstdint>
@@ -59,7 +59,6 @@ class KSLockScreenViewController : public KSLockScreenViewControllerBase,
                                    public KSLockScreenActionProvider,
                                    public KSWallpaperObserver,
                                    public KSLockScreenInfoOverlayDelegate,
-                                   public KSLockScreenEmergencyCallViewControllerDelegate,
                                    public KSLockScreenNotificationListDelegate,
                                    public KSLockScreenBatteryChargingViewControllerDelegate,
                                    public KSLockScreenPluginManagerDelegate,
@@ -157,7 +156,9 @@ public:
     void setPasscodeLockVisibleAnimatedCompletion(bool visible, bool animated, Completion completion) override;
     bool isAttemptingPasscodeUnlock() const { return _attemptingPasscodeUnlock; }
 
-    // --- Emergency dialer, installed on the passcode page
+    // --- Emergency dialer, installed on the passcode page. The dialer has no
+    // delegate: its close request and its service's end reach this
+    // controller as the lock manager's lock screen.
     static constexpr double kEmergencyDialerDuration = 0.4;
     void launchEmergencyDialer() override;
     void exitEmergencyDialerAnimated(bool animated) override;
@@ -165,12 +166,6 @@ public:
     void emergencyDialerExitedWithError(const std::optional<std::string>& error);
     const std::shared_ptr<KSLockScreenEmergencyCallViewController>& emergencyCallController() const {
         return _emergencyCallController;
-    }
-    // KSLockScreenEmergencyCallViewControllerDelegate
-    void emergencyCallViewControllerDidExitWithError(KSLockScreenEmergencyCallViewController& controller,
-                                                     const std::optional<std::string>& error) override {
-        (void)controller;
-        emergencyDialerExitedWithError(error);
     }
 
     // --- Screen-off mode and idle timer

@@ -41,11 +41,14 @@
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSLockScreenDefaults.h"
 #include "kestrineuiservices/KSUIPasscodeLockView.h"
+#include "graphics/TKColor.h"
 #include "toolkit/TKButton.h"
 #include "toolkit/TKControl.h"
 #include "toolkit/TKGlintyStringView.h"
 #include "toolkit/TKImageView.h"
+#include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKPanGestureRecognizer.h"
+#include "toolkit/TKStatusBar.h"
 #include "sillwork/SWAnimationSettings.h"
 #include "welkin/WKDisplayManager.h"
 
@@ -332,7 +335,7 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, TheEmergencyDialerSlidesOverTh
     EXPECT_TRUE(view->isCurrentPageTransparent()) << "while the dialer is up";
     EXPECT_DOUBLE_EQ(view->passcodeView()->alpha(), 0) << "pushed out behind the dialer";
 
-    dialer->cancel();
+    dialer->dismiss();
     RunLoop::advance(1);
     EXPECT_FALSE(controller->emergencyCallController());
     EXPECT_FALSE(view->isShowingEmergencyCall());
@@ -637,4 +640,31 @@ TEST_F(KSLockScreenPasscodeStyleTests, ANewPasscodeEntryIsMadeOnlyWhenThePasscod
 
     KSUISetCurrentPasscodeStyleForUser(42);
     EXPECT_EQ(KSUICurrentPasscodeStyleForUser(), KSUIPasscodeStyleFourDigits) << "an unknown style is four digits";
+}
+
+TEST_F(KSLockScreenViewControllerInTheShellTests, TheDialerDarkensTheStatusBarAndGoesWhenItsServiceEnds) {
+    authentication->setPasscode(kPasscode);
+    lock();
+    const auto view = controller->lockScreenViewIfLoaded();
+    view->scrollToPageAnimated(KSLockScreenView::kPasscodePage, false);
+    view->passcodeView()->pressEmergencyCallButton();
+    RunLoop::advance(1);
+    const auto dialer = controller->emergencyCallController();
+    ASSERT_TRUE(dialer);
+    ASSERT_TRUE(TKStatusBar::applicationStatusBar().foregroundColor());
+    EXPECT_EQ(*TKStatusBar::applicationStatusBar().foregroundColor(), *TKColor::blackColor());
+
+    dialer->terminateViewServiceWithError(std::string("dialer service crashed"));
+    RunLoop::advance(1);
+    EXPECT_FALSE(controller->emergencyCallController()) << "the dialer went with its service";
+    EXPECT_FALSE(view->isShowingEmergencyCall());
+    EXPECT_EQ(view->currentPage(), KSLockScreenView::kPasscodePage) << "a passcode is set: the page stays";
+    EXPECT_TRUE(view->scrollView()->isScrollEnabled());
+    const auto colourAfter = TKStatusBar::applicationStatusBar().foregroundColor();
+    const auto settings = controller->legibilitySettings();
+    const auto expected = settings ? settings->primaryColor() : nullptr;
+    ASSERT_EQ(colourAfter == nullptr, expected == nullptr);
+    if (expected) {
+        EXPECT_EQ(*colourAfter, *expected) << "the lock screen's own colour comes back";
+    }
 }
