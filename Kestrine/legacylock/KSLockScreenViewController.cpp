@@ -38,6 +38,7 @@
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "notifications/KSNotificationCenterController.h"
+#include "statusbar/KSMainStatusBarStateProvider.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "settings/KSLockScreenSettings.h"
 #include "settings/KSPrototypeController.h"
@@ -462,6 +463,7 @@ void KSLockScreenViewController::viewWillAppear(bool animated) {
         return;
     _evaluateLockUIForActiveCalls();
     view->_noteAppearing();
+    _updateTopAndBottomGrabbersForPolicy();
     pluginManager().setDelegate(_self());
     pluginManager().setEnabled(true);
     _setNowPlayingControllerEnabled(true);
@@ -485,6 +487,7 @@ void KSLockScreenViewController::viewWillDisappear(bool animated) {
     KSLockScreenViewControllerBase::viewWillDisappear(animated);
     if (const auto view = lockScreenViewIfLoaded())
         view->stopAnimating();
+    _setStatusBarUserInteractionEnabledForTopGrabber(true);
     _setHintManagerEnabledIfPossible(false);
 }
 
@@ -987,6 +990,13 @@ void KSLockScreenViewController::setInScreenOffModeForAutoUnlock(bool screenOff,
     if (screenOff) {
         view->stopAnimating();
         exitEmergencyDialerAnimated(false);
+        if (const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists()) {
+            if (notificationCenter->isVisible())
+                notificationCenter->dismissAnimatedCompletion(false, nullptr);
+        }
+        _updateGrabbersForScreenOffMode();
+        if (const auto provider = KSMainStatusBarStateProvider::sharedInstanceIfExists())
+            provider->enableTimeCrossfadeCrossfadeDuration(shouldShowLockStatusBarTime(), false, 0);
         return;
     }
     const auto fade = KSScreenFadeAnimationController::sharedInstanceIfExists();

@@ -43,6 +43,7 @@ class KSLockScreenStatusTextViewController;
 class KSLockScreenNotificationListController;
 class KSLockScreenNowPlayingController;
 class KSLockScreenView;
+class KSDisableAppStatusBarUserInteractionChangesAssertion;
 class TDObserver;
 
 // The older lock screen, shown while the cover pages are off. It owns its
@@ -413,6 +414,11 @@ private:
     void _createCameraControllerIfNecessary();
     void _addCameraGrabberIfNecessary();
     void _addBottomLeftGrabberIfNecessaryForAutoUnlock(bool forAutoUnlock);
+    // The top and bottom grabbers show where the policy allows the
+    // notification and control centres on the lock screen.
+    void _updateTopAndBottomGrabbersForPolicy();
+    void _updateGrabbersForScreenOffMode();
+    void _setStatusBarUserInteractionEnabledForTopGrabber(bool enabled);
     void _refreshCoordinatedPresentingController(const std::shared_ptr<KSCoordinatedPresenting>& controller);
     bool _isActiveAlert() const;
     bool _activePluginRestricts(std::uint64_t capabilities) const;
@@ -526,6 +532,7 @@ private:
     std::shared_ptr<KSLockScreenBatteryChargingViewController> _chargingViewController;
     bool _chargingViewControllerVisible = false;
     std::shared_ptr<KSAppStatusBarSettingsAssertion> _statusBarSettingsAssertion;
+    std::shared_ptr<KSDisableAppStatusBarUserInteractionChangesAssertion> _topGrabberStatusBarAssertion;
     std::shared_ptr<KSLockScreenPluginManager> _pluginManager;
     std::shared_ptr<KSLockScreenFullscreenBulletinViewController> _fullscreenBulletinController;
     std::shared_ptr<KSLockScreenSlideUpToAppController> _cameraController;

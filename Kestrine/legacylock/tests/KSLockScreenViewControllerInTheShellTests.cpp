@@ -94,6 +94,15 @@ public:
     std::shared_ptr<KSFUserAuthenticationController> authentication;
 };
 
+// Whether something other than the policy hides the top grabber: with the
+// cover pages off, the policy never allows the lock-screen notification
+// centre, so the grabber stays hidden for it.
+bool overlayHidesTopGrabber(const KSLockScreenView& view) {
+    auto requesters = view.topGrabberHiddenRequesters();
+    EXPECT_EQ(requesters.erase("NotificationCenterController"), 1u);
+    return !requesters.empty();
+}
+
 } // namespace
 
 TEST_F(KSLockScreenViewControllerInTheShellTests, TheLockScreenComesUpOnItsMainPageWithItsDateAndSlideToUnlock) {
@@ -306,7 +315,7 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, AHotDeviceShowsTheTemperatureO
     EXPECT_EQ(controller->prioritizedOverlays().back()->priority(), 102u);
     EXPECT_TRUE(controller->isShowingOverheatUI());
     EXPECT_FALSE(controller->blockedController()) << "a hot device is not also shown as blocked";
-    EXPECT_TRUE(view->isTopGrabberHidden());
+    EXPECT_TRUE(overlayHidesTopGrabber(*view));
     EXPECT_DOUBLE_EQ(view->passcodeView()->alpha(), 0);
     EXPECT_EQ(view->slideToUnlockView()->text(), "slide for emergency");
 
@@ -315,7 +324,7 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, AHotDeviceShowsTheTemperatureO
     RunLoop::advance(1);
     EXPECT_TRUE(controller->prioritizedOverlays().empty());
     EXPECT_FALSE(controller->isShowingOverheatUI());
-    EXPECT_FALSE(view->isTopGrabberHidden());
+    EXPECT_FALSE(overlayHidesTopGrabber(*view));
     EXPECT_DOUBLE_EQ(view->passcodeView()->alpha(), 1);
     EXPECT_EQ(view->slideToUnlockView()->text(), KSLockScreenView::_defaultSlideToUnlockText());
 }
@@ -420,7 +429,7 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, AnUnsupportedChargerShowsANote
     EXPECT_EQ(controller->prioritizedOverlays().back()->priority(), 5u);
     EXPECT_EQ(info->infoOverlayView()->subtitleLabel()->text(), KSIconLocalizedString("UNSUPPORTED_CHARGING_ACCESSORY"));
     EXPECT_EQ(info->infoOverlayView()->actionButton()->titleForState(TKControlStateNormal), "OK");
-    EXPECT_TRUE(view->isTopGrabberHidden());
+    EXPECT_TRUE(overlayHidesTopGrabber(*view));
     EXPECT_DOUBLE_EQ(view->lockContentView()->alpha(), 0) << "a full-screen note";
 
     // Under a hotter overlay the note has no delegate: a late tap changes nothing.
@@ -437,7 +446,7 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, AnUnsupportedChargerShowsANote
     RunLoop::advance(1);
     EXPECT_FALSE(controller->infoOverlayViewController()) << "a tap anywhere dismisses it";
     EXPECT_TRUE(controller->prioritizedOverlays().empty());
-    EXPECT_FALSE(view->isTopGrabberHidden());
+    EXPECT_FALSE(overlayHidesTopGrabber(*view));
 
     // Taking the charger away removes a note still showing.
     ui->setIsConnectedToUnsupportedChargingAccessory(false);
@@ -514,7 +523,7 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, ANotificationActionAsksForTheP
     auto overlay = controller->passcodeOverlayViewController();
     ASSERT_TRUE(overlay);
     EXPECT_EQ(controller->prioritizedOverlays().back()->priority(), 3u);
-    EXPECT_TRUE(view->isTopGrabberHidden());
+    EXPECT_TRUE(overlayHidesTopGrabber(*view));
     type(*overlay->passcodeView(), "1111");
     overlay->passcodeView()->enter();
     overlay->passcodeView()->pressCancelButton();
@@ -524,7 +533,7 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, ANotificationActionAsksForTheP
     EXPECT_EQ(overlay->passcodeView()->failedAttemptCount(), 0u) << "no request after the cancel";
     EXPECT_FALSE(controller->passcodeOverlayViewController());
     EXPECT_TRUE(controller->prioritizedOverlays().empty());
-    EXPECT_FALSE(view->isTopGrabberHidden());
+    EXPECT_FALSE(overlayHidesTopGrabber(*view));
 
     // A wrong passcode, entered twice within the delay, is judged once and leaves the prompt up.
     ask();
@@ -667,4 +676,27 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, TheDialerDarkensTheStatusBarAn
     if (expected) {
         EXPECT_EQ(*colourAfter, *expected) << "the lock screen's own colour comes back";
     }
+}
+
+TEST_F(KSLockScreenViewControllerInTheShellTests, WithoutTheCoverPagesTheCentreGrabbersStayHiddenEvenAfterTheScreenWasOff) {
+    authentication->setPasscode(kPasscode);
+    lock();
+    const auto view = controller->lockScreenViewIfLoaded();
+    EXPECT_TRUE(view->isTopGrabberHidden()) << "the policy offers no lock-screen notification centre here";
+    EXPECT_TRUE(view->isBottomGrabberHidden()) << "nor a lock-screen control centre";
+
+    // Shown by some other road, the grabbers go again when the screen goes off.
+    controller->setInScreenOffModeForAutoUnlock(false, false);
+    view->setTopGrabberHiddenForRequester(false, "NotificationCenterController");
+    view->setBottomGrabberHiddenForRequester(false, "ControlCenterController");
+    ASSERT_FALSE(view->isTopGrabberHidden());
+    controller->setInScreenOffModeForAutoUnlock(true, false);
+    EXPECT_TRUE(controller->isInScreenOffMode());
+    EXPECT_TRUE(view->isTopGrabberHidden());
+    EXPECT_TRUE(view->isBottomGrabberHidden());
+
+    // The same mode again does nothing.
+    view->setTopGrabberHiddenForRequester(false, "NotificationCenterController");
+    controller->setInScreenOffModeForAutoUnlock(true, false);
+    EXPECT_FALSE(view->isTopGrabberHidden());
 }
