@@ -354,6 +354,11 @@ public:
     void pluginManagerDisplayedPluginDidChangeFromPluginToPlugin(KSLockScreenPluginManager& manager,
                                                                  const std::shared_ptr<KSLockScreenPlugin>& from,
                                                                  const std::shared_ptr<KSLockScreenPlugin>& to) override;
+    // Opens the application or address of a plug-in's application action
+    // (unlocking first when needed); other actions are not handled here.
+    bool pluginManagerPluginHandleAction(KSLockScreenPluginManager& manager,
+                                         const std::shared_ptr<KSLockScreenPlugin>& plugin,
+                                         const std::shared_ptr<const KSLockScreenPluginAction>& action) override;
 
     // --- Slide-up applications, hints and system gestures. The camera slides
     // up from the bottom-right grabber, the suggested application from the
