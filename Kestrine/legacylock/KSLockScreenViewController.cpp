@@ -1271,6 +1271,7 @@ void KSLockScreenViewController::noteModalBannerIsVisible(bool visible) {
 void KSLockScreenViewController::_addOrRemoveModalBannerOverlay(bool animated) {
     const auto banners = KSBannerController::sharedInstanceIfExists();
     if (!banners || !banners->isShowingModalBanner()) {
+        _addSlideUpGrabbersIfNecessary();
         _removeModalBannerOverlay(animated);
         return;
     }
@@ -1307,6 +1308,8 @@ void KSLockScreenViewController::_addOrRemoveBlockingOverlayIfNecessary(bool the
     const bool thermallyBlocked = lockOut && lockOut->isThermallyBlocked();
     const bool wanted = thermal ? thermallyBlocked : (lockOut && lockOut->isBlocked() && !thermallyBlocked);
     if (!wanted) {
+        if (!thermal)
+            _addSlideUpGrabbersIfNecessary();
         _removeBlockingOverlay(thermal, animated);
         return;
     }

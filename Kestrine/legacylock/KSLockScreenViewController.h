@@ -419,6 +419,8 @@ private:
     void _createCameraControllerIfNecessary();
     void _addCameraGrabberIfNecessary();
     void _addBottomLeftGrabberIfNecessaryForAutoUnlock(bool forAutoUnlock);
+    // The camera and bottom-left grabbers again, after what hid them went.
+    void _addSlideUpGrabbersIfNecessary();
     // The top and bottom grabbers show where the policy allows the
     // notification and control centres on the lock screen.
     void _updateTopAndBottomGrabbersForPolicy();

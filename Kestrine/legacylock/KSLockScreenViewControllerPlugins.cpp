@@ -144,6 +144,8 @@ void KSLockScreenViewController::pluginManagerActivePluginDidChange(KSLockScreen
                                                                     const std::shared_ptr<KSLockScreenPlugin>& plugin) {
     if (!lockScreenViewIfLoaded())
         return;
+    _addSlideUpGrabbersIfNecessary();
+    _setHintManagerEnabledIfPossible(true);
     _updateAppearanceForPlugin();
     if (_notificationController)
         _notificationController->setActivePlugin(plugin);

@@ -141,6 +141,11 @@ void KSLockScreenViewController::_addBottomLeftGrabberIfNecessaryForAutoUnlock(b
     _refreshCoordinatedPresentingController(_bottomLeftAppController);
 }
 
+void KSLockScreenViewController::_addSlideUpGrabbersIfNecessary() {
+    _addCameraGrabberIfNecessary();
+    _addBottomLeftGrabberIfNecessaryForAutoUnlock(false);
+}
+
 void KSLockScreenViewController::_handleSuggestedAppChanged(const Value& userInfo) {
     const auto manager = KSLockScreenManager::sharedInstanceIfExists();
     if (manager && manager->isUIUnlocking())

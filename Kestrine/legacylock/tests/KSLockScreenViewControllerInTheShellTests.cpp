@@ -700,3 +700,18 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, WithoutTheCoverPagesTheCentreG
     controller->setInScreenOffModeForAutoUnlock(true, false);
     EXPECT_FALSE(view->isTopGrabberHidden());
 }
+
+TEST_F(KSLockScreenViewControllerInTheShellTests, TheCameraGrabberComesBackWhenTheDeviceIsNoLongerBlocked) {
+    authentication->setPasscode(kPasscode);
+    lock();
+    const auto view = controller->lockScreenViewIfLoaded();
+    const auto camera = controller->lockScreenCameraController();
+    ASSERT_TRUE(camera);
+    ASSERT_EQ(camera->lockScreenView(), view) << "the phone offers the camera on its lock screen";
+    camera->setLockScreenViewForce(nullptr, true);
+    ASSERT_FALSE(camera->lockScreenView());
+
+    controller->noteDeviceBlockedStatusUpdated();
+    RunLoop::advance(1);
+    EXPECT_EQ(camera->lockScreenView(), view) << "put back once nothing blocks the device";
+}
