@@ -71,6 +71,6 @@ void KSUIEmergencyCallHostViewController::_updateBackground() {
     if (!view) {
         return;
     }
-    const auto tint = tintColorForBackgroundStyle(_backgroundStyle, nullptr);
+    const auto tint = _backgroundStyle ? tintColorForBackgroundStyle(*_backgroundStyle, nullptr) : nullptr;
     view->setBackgroundColor(tint ? tint : TKColor::whiteColor());
 }

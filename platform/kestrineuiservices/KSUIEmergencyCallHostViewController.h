@@ -34,9 +34,10 @@ public:
     // The service ends (a crash, or the device's service going away); the host hears of it.
     void terminateViewServiceWithError(const std::optional<std::string>& error);
 
-    // The toolkit background style the dialer is drawn over; the background
-    // takes the colour tintColorForBackgroundStyle answers for it.
-    std::int64_t backgroundStyle() const { return _backgroundStyle; }
+    // The toolkit background style the dialer asked to be drawn over; the
+    // background takes the colour tintColorForBackgroundStyle answers for it
+    // (white until a style is set, or when there is no tint).
+    const std::optional<std::int64_t>& backgroundStyle() const { return _backgroundStyle; }
     void setBackgroundStyle(std::int64_t style);
     // The colour to tint the dialer's background with for the style, and
     // the blur radius behind it when asked; none and no blur here.
@@ -54,7 +55,7 @@ protected:
 private:
     void _updateBackground();
 
-    std::int64_t _backgroundStyle = 0;
+    std::optional<std::int64_t> _backgroundStyle;
     std::shared_ptr<KSUIPasscodeLockView> _keypad;
     std::shared_ptr<KSUIPasscodeLockViewDelegate> _keypadDelegate;
 };

@@ -118,7 +118,10 @@ TEST(KSLockScreenEmergencyCallViewControllerTests, TheBackgroundIsTintedFromTheB
     ASSERT_TRUE(tint && expected);
     EXPECT_EQ(*tint, *expected);
 
+    ASSERT_TRUE(host->view()->backgroundColor());
+    EXPECT_EQ(*host->view()->backgroundColor(), *TKColor::whiteColor()) << "until the dialer asks for a style";
     host->setBackgroundStyle(3);
+    EXPECT_EQ(host->backgroundStyle(), 3);
     const auto background = host->view()->backgroundColor();
     ASSERT_TRUE(background);
     EXPECT_EQ(*background, *expected) << "the dialer's background takes the tint";

@@ -87,6 +87,17 @@ public:
         ASSERT_TRUE(controller->lockScreenViewIfLoaded());
     }
 
+    // Locks with a passcode and opens the emergency dialer from the passcode page.
+    std::shared_ptr<KSLockScreenEmergencyCallViewController> openEmergencyDialer() {
+        authentication->setPasscode(kPasscode);
+        lock();
+        const auto view = controller->lockScreenViewIfLoaded();
+        view->scrollToPageAnimated(KSLockScreenView::kPasscodePage, false);
+        view->passcodeView()->pressEmergencyCallButton();
+        RunLoop::advance(1);
+        return controller->emergencyCallController();
+    }
+
     KSTestShell shell;
     std::shared_ptr<Kestrine> application;
     std::shared_ptr<KSLockScreenManager> manager;
@@ -330,14 +341,9 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, AHotDeviceShowsTheTemperatureO
 }
 
 TEST_F(KSLockScreenViewControllerInTheShellTests, TheEmergencyDialerSlidesOverThePasscodePageAndLeavesOnCancel) {
-    authentication->setPasscode(kPasscode);
-    lock();
-    const auto view = controller->lockScreenViewIfLoaded();
-    view->scrollToPageAnimated(KSLockScreenView::kPasscodePage, false);
-    view->passcodeView()->pressEmergencyCallButton();
-    RunLoop::advance(1);
-    const auto dialer = controller->emergencyCallController();
+    const auto dialer = openEmergencyDialer();
     ASSERT_TRUE(dialer);
+    const auto view = controller->lockScreenViewIfLoaded();
     EXPECT_TRUE(view->isShowingEmergencyCall());
     EXPECT_TRUE(controller->isMakingEmergencyCall());
     EXPECT_FALSE(controller->wantsLockScreenIdleTimer());
@@ -652,14 +658,9 @@ TEST_F(KSLockScreenPasscodeStyleTests, ANewPasscodeEntryIsMadeOnlyWhenThePasscod
 }
 
 TEST_F(KSLockScreenViewControllerInTheShellTests, TheDialerDarkensTheStatusBarAndGoesWhenItsServiceEnds) {
-    authentication->setPasscode(kPasscode);
-    lock();
-    const auto view = controller->lockScreenViewIfLoaded();
-    view->scrollToPageAnimated(KSLockScreenView::kPasscodePage, false);
-    view->passcodeView()->pressEmergencyCallButton();
-    RunLoop::advance(1);
-    const auto dialer = controller->emergencyCallController();
+    const auto dialer = openEmergencyDialer();
     ASSERT_TRUE(dialer);
+    const auto view = controller->lockScreenViewIfLoaded();
     ASSERT_TRUE(TKStatusBar::applicationStatusBar().foregroundColor());
     EXPECT_EQ(*TKStatusBar::applicationStatusBar().foregroundColor(), *TKColor::blackColor());
 
