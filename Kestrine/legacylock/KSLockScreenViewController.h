@@ -388,8 +388,8 @@ public:
         _setHintManagerEnabledIfPossibleRemovingLockScreenView(enabled, false);
     }
     // Passed on to the hint manager while it has the view.
-    void addCoordinatedPresentingController(const std::shared_ptr<KSCoordinatedPresenting>& controller);
-    void removeCoordinatedPresentingController(const std::shared_ptr<KSCoordinatedPresenting>& controller);
+    void addCoordinatedPresentingController(const std::shared_ptr<KSCoordinatedPresenting>& controller) override;
+    void removeCoordinatedPresentingController(const std::shared_ptr<KSCoordinatedPresenting>& controller) override;
     void resetCoordinatedPresentingController(const std::shared_ptr<KSCoordinatedPresenting>& controller);
     bool isSystemGesturePermittedForPresentingController(const Object* controller) const override;
     // NO for a touch at the bottom edge under either slide-up grabber.
