@@ -111,17 +111,32 @@ std::shared_ptr<TKControl> KSUIPasscodeLockView::_addKey(const std::string& titl
     label->setFrame(key->bounds());
     label->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
     key->addSubview(label);
-    // The keys live as long as the view: the plain pointer cannot outlive it.
+    // The finger leaves the key before the key acts: what the key does may
+    // take the whole entry away (a passcode that unlocks).
+    if (_style != KSUIPasscodeStyleAlphanumeric) {
+        const std::weak_ptr<KSUIPasscodeLockView> weakSelf = sharedFromThis<KSUIPasscodeLockView>();
+        key->addTargetActionForControlEvents(
+            nullptr,
+            [weakSelf](TKControl&, TKEvent*) {
+                if (const auto self = weakSelf.lock()) {
+                    self->_noteKeypadKey(true);
+                }
+            },
+            TKControlEventTouchDown);
+        key->addTargetActionForControlEvents(
+            nullptr,
+            [weakSelf](TKControl&, TKEvent*) {
+                if (const auto self = weakSelf.lock()) {
+                    self->_noteKeypadKey(false);
+                }
+            },
+            TKControlEventTouchUpInside | TKControlEventTouchUpOutside | TKControlEventTouchCancel);
+    }
+    // The keys live as long as the view: the plain pointer cannot outlive it,
+    // and the press is the last thing a key does.
     key->addTargetActionForControlEvents(
         nullptr, [this, press = std::move(press)](TKControl&, TKEvent*) { press(*this); },
         TKControlEventTouchUpInside);
-    if (_style != KSUIPasscodeStyleAlphanumeric) {
-        key->addTargetActionForControlEvents(
-            nullptr, [this](TKControl&, TKEvent*) { _noteKeypadKey(true); }, TKControlEventTouchDown);
-        key->addTargetActionForControlEvents(
-            nullptr, [this](TKControl&, TKEvent*) { _noteKeypadKey(false); },
-            TKControlEventTouchUpInside | TKControlEventTouchUpOutside | TKControlEventTouchCancel);
-    }
     addSubview(key);
     _keys.push_back(key);
     return key;
