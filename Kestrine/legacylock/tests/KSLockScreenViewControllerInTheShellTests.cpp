@@ -716,3 +716,17 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, TheCameraGrabberComesBackWhenT
     RunLoop::advance(1);
     EXPECT_EQ(camera->lockScreenView(), view) << "put back once nothing blocks the device";
 }
+
+TEST_F(KSLockScreenViewControllerInTheShellTests, AFingerDraggingTheMainPageAcrossReachesThePasscodePage) {
+    authentication->setPasscode(kPasscode);
+    lock();
+    KSBacklightController::sharedInstance()->turnOnScreenFullyWithBacklightSource(KSBacklightChangeSourceBoot);
+    RunLoop::advance(6);
+    const auto view = controller->lockScreenViewIfLoaded();
+    ASSERT_EQ(view->currentPage(), KSLockScreenView::kMainPage);
+    // The hint manager's own pan starts too, but leaves a drag of the pages to the pages.
+    shell.perform("swipe 60 400 370 400 --duration 0.5");
+    RunLoop::advance(2);
+    EXPECT_EQ(view->currentPage(), KSLockScreenView::kPasscodePage);
+    EXPECT_TRUE(controller->isPasscodeLockVisible());
+}
