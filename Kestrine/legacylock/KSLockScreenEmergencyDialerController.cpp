@@ -29,8 +29,18 @@ void KSLockScreenEmergencyDialerController::deactivate() {
     _viewController = nullptr;
 }
 
+void KSLockScreenEmergencyDialerController::dismissEmergencyCallViewController(
+    KSLockScreenEmergencyCallViewController&) {
+    if (!_active)
+        return;
+    if (const auto delegate = _delegate.lock())
+        delegate->emergencyDialerWillDeactivateWithError(*this, std::nullopt);
+}
+
 void KSLockScreenEmergencyDialerController::emergencyCallViewControllerDidExitWithError(
     KSLockScreenEmergencyCallViewController&, const std::optional<std::string>& error) {
+    if (!_active)
+        return;
     if (const auto delegate = _delegate.lock()) {
         delegate->emergencyDialerWillDeactivateWithError(*this, error);
     }

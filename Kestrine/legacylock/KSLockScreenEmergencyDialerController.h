@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kestrineuiservices/KSLockScreenEmergencyCallViewController.h"
+#include "legacylock/KSLockScreenEmergencyCallViewController.h"
 
 #include "foundation/Object.h"
 
@@ -19,8 +19,9 @@ public:
                                                         const std::optional<std::string>& error) = 0;
 };
 
-// Gets the emergency-call dialer for the lock screen and holds it while active.
-// Main thread only.
+// Gets the emergency-call dialer for the cover pages and the login window,
+// holds it while active, and turns the dialer's close request and its
+// service's end into one report that the dialer will go. Main thread only.
 class KSLockScreenEmergencyDialerController final : public Object,
                                                     public KSLockScreenEmergencyCallViewControllerDelegate {
 public:
@@ -37,6 +38,8 @@ public:
     void activateWithCompletion(std::function<void(bool success)> completion);
     void deactivate();
 
+    // Passed on only while active.
+    void dismissEmergencyCallViewController(KSLockScreenEmergencyCallViewController& controller) override;
     void emergencyCallViewControllerDidExitWithError(KSLockScreenEmergencyCallViewController& controller,
                                                      const std::optional<std::string>& error) override;
 

@@ -13,7 +13,10 @@
 #include "legacylock/KSLockScreenNotificationBannerItemFactory.h"
 #include "legacylock/KSLockScreenNotificationCell.h"
 #include "legacylock/KSLockScreenNotificationListView.h"
+#include "legacylock/KSLockScreenNotificationScrollView.h"
+#include "legacylock/KSLockScreenNotificationTableView.h"
 #include "legacylock/KSLockScreenPlugin.h"
+#include "legacylock/KSPresentingDelegate.h"
 #include "legacylock/KSSnoozedAlarmListItem.h"
 #include "lock/KSLockScreenActionContext.h"
 #include "lock/KSLockStateAggregator.h"
@@ -27,8 +30,12 @@
 #include "foundation/NotificationCenter.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "kestrineuiservices/KSLockOverlayStylePropertiesFactory.h"
+#include "sillwork/SWPlatform.h"
+#include "toolkit/TKGestureRecognizer.h"
+#include "toolkit/TKPanGestureRecognizer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -181,6 +188,156 @@ KSLockScreenNotificationListController::cellAtTouchLocation(const Point& locatio
             return cell;
     }
     return nullptr;
+}
+
+// --- Hints
+
+namespace {
+
+constexpr double kTabletHintDisplacement = 30;
+constexpr double kPhoneHintDisplacement = 24;
+
+std::shared_ptr<TKGestureRecognizer> swipeRecognizerOf(const KSLockScreenNotificationCell& cell) {
+    const auto& scrollView = cell.contentScrollView();
+    return scrollView ? scrollView->panGestureRecognizer() : nullptr;
+}
+
+} // namespace
+
+std::shared_ptr<KSCoordinatedPresenting> KSLockScreenNotificationListController::_asPresenting() {
+    return std::static_pointer_cast<KSCoordinatedPresenting>(sharedFromThis<KSLockScreenNotificationListController>());
+}
+
+double KSLockScreenNotificationListController::hintDisplacement() const {
+    return SWPlatform::sharedInstance()->deviceClass() == 2 ? kTabletHintDisplacement : kPhoneHintDisplacement;
+}
+
+bool KSLockScreenNotificationListController::respondsToCoordinatedPresentingOperation(
+    KSCoordinatedPresentingOperation operation) const {
+    switch (operation) {
+    case KSCoordinatedPresentingOperation::CancelGestureRecognizer:
+    case KSCoordinatedPresentingOperation::ReenableGestureRecognizer:
+    case KSCoordinatedPresentingOperation::ShouldBeginHintForGesture:
+    case KSCoordinatedPresentingOperation::PresentingDelegate:
+    case KSCoordinatedPresentingOperation::Gestures:
+    case KSCoordinatedPresentingOperation::ConflictingGestures:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void KSLockScreenNotificationListController::beginPresentationWithTouchLocationPresentationBegunHandler(
+    const Point& location, std::function<void()> begun) {
+    const auto view = viewIfLoaded();
+    if (!_hintingCell && view && _notificationView) {
+        const Point inList{location.x + _notificationView->scrollableRegion().minX(), location.y};
+        _hintingCell = cellAtTouchLocation(view->convertPointToView(inList, nullptr));
+        if (_hintingCell && _hintingCell->contentScrollView())
+            _hintingCellStartingOffset = _hintingCell->contentScrollView()->contentOffset();
+    }
+    if (begun)
+        begun();
+}
+
+void KSLockScreenNotificationListController::updateTransitionWithTouchLocationVelocity(const Point& location,
+                                                                                        const Point&) {
+    const auto scrollView = _hintingCell ? _hintingCell->contentScrollView() : nullptr;
+    if (!scrollView)
+        return;
+    const double distance = scrollView->_shouldReverseLayoutDirection() ? location.x : -location.x;
+    scrollView->setContentOffset({_hintingCellStartingOffset.x + distance, _hintingCellStartingOffset.y});
+}
+
+void KSLockScreenNotificationListController::endTransitionWithVelocityWasCancelledCompletion(
+    const Point&, bool, std::function<void(bool)> completion) {
+    const auto view = viewIfLoaded();
+    const auto scrollView = _hintingCell ? _hintingCell->contentScrollView() : nullptr;
+    if (scrollView && view &&
+        std::abs(scrollView->contentOffset().x - _hintingCellStartingOffset.x) < view->bounds().width() * 0.5)
+        scrollView->setContentOffset(_hintingCellStartingOffset);
+    _hintingCell = nullptr;
+    if (completion)
+        completion(true);
+}
+
+void KSLockScreenNotificationListController::cancelGestureRecognizer(
+    const std::shared_ptr<TKGestureRecognizer>& recognizer) {
+    if (_hintingCell && recognizer && recognizer == swipeRecognizerOf(*_hintingCell))
+        recognizer->setEnabled(false);
+}
+
+void KSLockScreenNotificationListController::reenableGestureRecognizer(const std::shared_ptr<TKGestureRecognizer>&) {
+    if (const auto swipe = _hintingCell ? swipeRecognizerOf(*_hintingCell) : nullptr)
+        swipe->setEnabled(true);
+}
+
+bool KSLockScreenNotificationListController::shouldBeginHintForGesture(
+    const std::shared_ptr<TKGestureRecognizer>& recognizer) {
+    if (!recognizer)
+        return false;
+    const auto cell = cellAtTouchLocation(recognizer->locationInView(nullptr));
+    return cell && cell->shouldAnimateHintForTouchInCell(recognizer->locationInView(cell));
+}
+
+std::vector<std::shared_ptr<TKGestureRecognizer>> KSLockScreenNotificationListController::gestures() const {
+    std::vector<std::shared_ptr<TKGestureRecognizer>> gestures;
+    if (!_notificationView)
+        return gestures;
+    for (const auto& cell : _notificationView->visibleNotificationCells()) {
+        if (auto swipe = swipeRecognizerOf(*cell))
+            gestures.push_back(std::move(swipe));
+    }
+    return gestures;
+}
+
+std::vector<std::shared_ptr<TKGestureRecognizer>> KSLockScreenNotificationListController::conflictingGestures() const {
+    const auto table = _notificationView ? _notificationView->tableView() : nullptr;
+    if (!table)
+        return {};
+    return {table->panGestureRecognizer()};
+}
+
+void KSLockScreenNotificationListController::listViewDidBeginScrolling(KSLockScreenNotificationListView&) {
+    const auto self = _asPresenting();
+    if (_presentingDelegate) {
+        for (const auto& gesture : conflictingGestures())
+            _presentingDelegate->presentingControllerConflictingGestureDidBegin(self.get(), gesture);
+    }
+    if (const auto delegate = _delegate.lock())
+        delegate->removeCoordinatedPresentingController(self);
+}
+
+void KSLockScreenNotificationListController::listViewDidEndScrolling(KSLockScreenNotificationListView&) {
+    if (_listItems.empty())
+        return;
+    const auto self = _asPresenting();
+    if (const auto delegate = _delegate.lock())
+        delegate->addCoordinatedPresentingController(self);
+    if (_presentingDelegate) {
+        for (const auto& gesture : conflictingGestures())
+            _presentingDelegate->presentingControllerConflictingGestureDidEnd(self.get(), gesture);
+    }
+}
+
+void KSLockScreenNotificationListController::listViewCellDidBeginScrolling(
+    KSLockScreenNotificationListView&, const std::shared_ptr<KSLockScreenNotificationCell>& cell) {
+    if (_hintingCell || !cell)
+        return;
+    _hintingCell = cell;
+    if (const auto scrollView = cell->contentScrollView())
+        _hintingCellStartingOffset = scrollView->contentOffset();
+    if (_presentingDelegate) {
+        if (const auto swipe = swipeRecognizerOf(*cell))
+            _presentingDelegate->presentingControllerWillHandleGesture(_asPresenting().get(), swipe);
+    }
+}
+
+void KSLockScreenNotificationListController::listViewCellDidEndScrolling(
+    KSLockScreenNotificationListView&, const std::shared_ptr<KSLockScreenNotificationCell>&) {
+    if (_presentingDelegate)
+        _presentingDelegate->presentingControllerDidFinishPresentation(_asPresenting().get());
+    endTransitionWithVelocityWasCancelledCompletion({0, 0}, false, nullptr);
 }
 
 // --- Model updates

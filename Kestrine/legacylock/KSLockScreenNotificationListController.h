@@ -5,6 +5,7 @@
 #include "legacylock/KSLockScreenNotificationViewDelegate.h"
 
 #include "alerts/KSAlertItemPresenter.h"
+#include "hardware/KSCoordinatedPresenting.h"
 #include "kestrineui/KSUIBannerTargetManager.h"
 #include "lock/KSLockScreenActionProvider.h"
 
@@ -51,7 +52,8 @@ class KSLockScreenNotificationListController final : public TKViewController,
                                                      public KSAlertItemPresenter,
                                                      public KSUIBannerSource,
                                                      public KSUIBannerTargetManagerObserver,
-                                                     public KSLockScreenNotificationBannerItemDelegate {
+                                                     public KSLockScreenNotificationBannerItemDelegate,
+                                                     public KSCoordinatedPresenting {
 public:
     // Where the user acted: the lock screen.
     static constexpr std::int64_t kLockScreenOrigin = 4;
@@ -121,12 +123,46 @@ public:
         setLockScreenActionContext(context);
     }
     std::shared_ptr<TKScrollView> lockScreenScrollView() override;
-    void listViewDidBeginScrolling(KSLockScreenNotificationListView&) override {}
-    void listViewDidEndScrolling(KSLockScreenNotificationListView&) override {}
+    // While the list scrolls its rows give no hints; a row swiped is the one hinting.
+    void listViewDidBeginScrolling(KSLockScreenNotificationListView&) override;
+    void listViewDidEndScrolling(KSLockScreenNotificationListView&) override;
     void listViewCellDidBeginScrolling(KSLockScreenNotificationListView&,
-                                       const std::shared_ptr<KSLockScreenNotificationCell>&) override {}
+                                       const std::shared_ptr<KSLockScreenNotificationCell>& cell) override;
     void listViewCellDidEndScrolling(KSLockScreenNotificationListView&,
-                                     const std::shared_ptr<KSLockScreenNotificationCell>&) override {}
+                                     const std::shared_ptr<KSLockScreenNotificationCell>&) override;
+
+    // --- Hints (KSCoordinatedPresenting): the hint manager nudges the row
+    // under the finger sideways, towards its actions, and lets it settle.
+    static constexpr std::int64_t kCoordinatedPresentingIdentifier = 4;
+    std::int64_t coordinatedPresentingControllerIdentifier() const override {
+        return kCoordinatedPresentingIdentifier;
+    }
+    // 30 points on a tablet, 24 elsewhere.
+    double hintDisplacement() const override;
+    // The left edge.
+    std::uint64_t hintEdge() const override { return 2; }
+    bool isPresentingControllerTransitioning() const override { return _hintingCell != nullptr; }
+    void beginPresentationWithTouchLocationPresentationBegunHandler(const Point& location,
+                                                                    std::function<void()> begun) override;
+    // `location.x` is the distance the finger moved.
+    void updateTransitionWithTouchLocationVelocity(const Point& location, const Point& velocity) override;
+    // A row moved less than half the list's width goes back.
+    void endTransitionWithVelocityWasCancelledCompletion(const Point& velocity, bool cancelled,
+                                                         std::function<void(bool)> completion) override;
+    void abortAnimatedTransition() override {}
+    bool respondsToCoordinatedPresentingOperation(KSCoordinatedPresentingOperation operation) const override;
+    void cancelGestureRecognizer(const std::shared_ptr<TKGestureRecognizer>& recognizer) override;
+    void reenableGestureRecognizer(const std::shared_ptr<TKGestureRecognizer>& recognizer) override;
+    bool shouldBeginHintForGesture(const std::shared_ptr<TKGestureRecognizer>& recognizer) override;
+    std::shared_ptr<KSPresentingDelegate> presentingDelegate() const override { return _presentingDelegate; }
+    void setPresentingDelegate(const std::shared_ptr<KSPresentingDelegate>& delegate) override {
+        _presentingDelegate = delegate;
+    }
+    // The swipe recognizers of the rows on screen.
+    std::vector<std::shared_ptr<TKGestureRecognizer>> gestures() const override;
+    // The list's own scrolling.
+    std::vector<std::shared_ptr<TKGestureRecognizer>> conflictingGestures() const override;
+    const std::shared_ptr<KSLockScreenNotificationCell>& hintingCell() const { return _hintingCell; }
     void noteListViewReadyForModelUpdate() override;
 
     // --- Bulletins (TDObserverDelegate); any thread
@@ -194,8 +230,13 @@ private:
     void _setUsingBanners(bool usingBanners);
     std::shared_ptr<KSUIBannerItem> _bannerItemForFirstQueuedItem() const;
 
+    std::shared_ptr<KSCoordinatedPresenting> _asPresenting();
+
     std::weak_ptr<KSLockScreenNotificationListDelegate> _delegate;
     std::shared_ptr<KSLockScreenPlugin> _activePlugin;
+    std::shared_ptr<KSPresentingDelegate> _presentingDelegate;
+    std::shared_ptr<KSLockScreenNotificationCell> _hintingCell;
+    Point _hintingCellStartingOffset;
     std::shared_ptr<KSLockScreenNotificationListView> _notificationView;
     std::shared_ptr<TDObserver> _observer;
     std::vector<std::shared_ptr<KSAwayListItem>> _listItems;

@@ -5,6 +5,7 @@
 #include <string>
 
 class KSAwayBulletinListItem;
+class KSCoordinatedPresenting;
 class TKScrollView;
 
 // What the lock-screen notification list asks of the lock screen that hosts it.
@@ -33,4 +34,11 @@ public:
     }
     // The list went to banners (a plug-in asks for them) or back.
     virtual void bannerEnablementChanged() {}
+    // Take the list out of, and put it back into, the lock screen's hint coordination.
+    virtual void removeCoordinatedPresentingController(const std::shared_ptr<KSCoordinatedPresenting>& controller) {
+        (void)controller;
+    }
+    virtual void addCoordinatedPresentingController(const std::shared_ptr<KSCoordinatedPresenting>& controller) {
+        (void)controller;
+    }
 };

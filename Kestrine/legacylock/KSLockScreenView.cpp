@@ -6,6 +6,7 @@
 #include "legacylock/KSLockScreenBounceAnimator.h"
 #include "legacylock/KSLockScreenPlugin.h"
 #include "legacylock/KSLockScreenDateViewController.h"
+#include "legacylock/KSLockScreenEmergencyCallViewController.h"
 #include "legacylock/KSLockScreenScrollView.h"
 #include "legacylock/KSLockScreenTimerView.h"
 #include "legacylock/KSLockScreenViewDelegate.h"
@@ -32,7 +33,6 @@
 #include "kestrinefoundation/KSFLockScreenMetrics.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "kestrineuiservices/KSLockOverlayStylePropertiesFactory.h"
-#include "kestrineuiservices/KSLockScreenEmergencyCallViewController.h"
 #include "kestrineuiservices/KSUIChevronView.h"
 #include "kestrineuiservices/KSUICommon.h"
 #include "kestrineuiservices/KSUIPasscodeLockView.h"
@@ -259,7 +259,11 @@ bool KSLockScreenView::respondsToCoordinatedPresentingOperation(KSCoordinatedPre
 }
 
 std::vector<std::shared_ptr<TKGestureRecognizer>> KSLockScreenView::gestures() const {
-    return _bounceAnimator->gestures();
+    // The page's own drag is one of them, so that the hint manager's pan
+    // leaves a drag across the pages to the scroll view.
+    auto gestures = _bounceAnimator->gestures();
+    gestures.push_back(_foregroundScrollView->panGestureRecognizer());
+    return gestures;
 }
 
 std::vector<std::shared_ptr<TKView>> KSLockScreenView::tapExcludedViews() const {
@@ -267,10 +271,15 @@ std::vector<std::shared_ptr<TKView>> KSLockScreenView::tapExcludedViews() const 
 }
 
 void KSLockScreenView::cancelGestureRecognizer(const std::shared_ptr<TKGestureRecognizer>& recognizer) {
-    _bounceAnimator->cancelGestureRecognizer(recognizer);
+    const auto pan = _foregroundScrollView->panGestureRecognizer();
+    if (recognizer == pan)
+        pan->setEnabled(false);
+    else
+        _bounceAnimator->cancelGestureRecognizer(recognizer);
 }
 
 void KSLockScreenView::reenableGestureRecognizer(const std::shared_ptr<TKGestureRecognizer>& recognizer) {
+    _foregroundScrollView->panGestureRecognizer()->setEnabled(true);
     _bounceAnimator->reenableGestureRecognizer(recognizer);
 }
 

@@ -207,6 +207,8 @@ public:
     void setBottomLeftGrabberHiddenForRequester(bool hidden, const std::string& requester);
     bool isTopGrabberHidden() const;
     bool isBottomGrabberHidden() const;
+    // Who hides the top grabber now.
+    const std::set<std::string>& topGrabberHiddenRequesters() const { return _topGrabberHiddenRequesters; }
     bool isCameraGrabberHidden() const;
     bool isBottomLeftGrabberHidden() const;
     void invalidateGrabberOrigins();

@@ -38,6 +38,7 @@
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "notifications/KSNotificationCenterController.h"
+#include "statusbar/KSMainStatusBarStateProvider.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "settings/KSLockScreenSettings.h"
 #include "settings/KSPrototypeController.h"
@@ -50,6 +51,8 @@
 #include "wallpaper/KSWallpaperController.h"
 
 #include "dispatch/DispatchQueue.h"
+#include "dispatch/RunLoop.h"
+#include "dispatch/RunLoopTimer.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SystemNotificationCenter.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
@@ -58,9 +61,11 @@
 #include "kestrineuiservices/KSUIBiometricResource.h"
 #include "kestrineuiservices/KSUIChevronView.h"
 #include "tidings/TDObserver.h"
+#include "graphics/TKColor.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKScreen.h"
+#include "toolkit/TKStatusBar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -140,6 +145,8 @@ KSLockScreenViewController::~KSLockScreenViewController() {
         NotificationCenter::defaultCenter()->removeObserver(_observerToken);
     if (const auto wallpaper = KSWallpaperController::sharedInstanceIfExists())
         wallpaper->removeObserverForVariant(this, kLockVariant);
+    if (_timedPasscodeHysteresisTimer)
+        _timedPasscodeHysteresisTimer->invalidate();
 }
 
 std::shared_ptr<KSLockScreenViewController> KSLockScreenViewController::_self() {
@@ -456,6 +463,7 @@ void KSLockScreenViewController::viewWillAppear(bool animated) {
         return;
     _evaluateLockUIForActiveCalls();
     view->_noteAppearing();
+    _updateTopAndBottomGrabbersForPolicy();
     pluginManager().setDelegate(_self());
     pluginManager().setEnabled(true);
     _setNowPlayingControllerEnabled(true);
@@ -479,6 +487,7 @@ void KSLockScreenViewController::viewWillDisappear(bool animated) {
     KSLockScreenViewControllerBase::viewWillDisappear(animated);
     if (const auto view = lockScreenViewIfLoaded())
         view->stopAnimating();
+    _setStatusBarUserInteractionEnabledForTopGrabber(true);
     _setHintManagerEnabledIfPossible(false);
 }
 
@@ -750,9 +759,12 @@ void KSLockScreenViewController::_addRemoveOrChangePasscodeViewIfNecessaryCanAdd
         }
         return;
     }
-    if (current)
+    const KSUIPasscodeStyle style = KSUICurrentPasscodeStyleForUser();
+    if (current && current->style() == style)
         return;
-    const auto passcode = KSUIPasscodeLockViewFactory::passcodeLockViewForUsersCurrentStyle();
+    if (current)
+        current->setDelegate(nullptr);
+    const auto passcode = KSUIPasscodeLockViewFactory::passcodeLockViewForStyle(style);
     const auto app = KSApp();
     const auto auth = app ? app->authenticationController() : nullptr;
     passcode->noteDeviceHasBeenUnlockedOnceSinceBoot(auth && auth->hasAuthenticatedAtLeastOnceSinceBoot());
@@ -815,6 +827,41 @@ void KSLockScreenViewController::lockScreenViewDidScrollToPage(KSLockScreenView&
 
 void KSLockScreenViewController::passcodeLockViewPasscodeDidChange(KSUIPasscodeLockView& view) {
     KSLockScreenPasscodeOverlayViewController::notePasscodeEntryChanged(view);
+    if (view.style() == KSUIPasscodeStyleAlphanumeric)
+        _beginTimedPasscodeHysteresis();
+}
+
+void KSLockScreenViewController::passcodeLockViewKeypadKeyDown(KSUIPasscodeLockView&) {
+    if (const auto view = lockScreenViewIfLoaded())
+        view->_setEnableTemporaryPasscodeButtonHysteresis(true);
+}
+
+void KSLockScreenViewController::passcodeLockViewKeypadKeyUp(KSUIPasscodeLockView&) {
+    if (const auto view = lockScreenViewIfLoaded())
+        view->_setEnableTemporaryPasscodeButtonHysteresis(false);
+}
+
+void KSLockScreenViewController::_beginTimedPasscodeHysteresis() {
+    if (const auto view = lockScreenViewIfLoaded())
+        view->_setEnableTemporaryPasscodeButtonHysteresis(true);
+    if (_timedPasscodeHysteresisTimer)
+        _timedPasscodeHysteresisTimer->invalidate();
+    const std::weak_ptr<KSLockScreenViewController> weakSelf = _self();
+    _timedPasscodeHysteresisTimer =
+        RunLoopTimer::withTimeInterval(kTimedPasscodeHysteresisDuration, false, [weakSelf](RunLoopTimer&) {
+            if (const auto self = weakSelf.lock())
+                self->_endTimedPasscodeHysteresis();
+        });
+    RunLoop::main().addTimerForMode(_timedPasscodeHysteresisTimer, RunLoopMode::Default);
+}
+
+void KSLockScreenViewController::_endTimedPasscodeHysteresis() {
+    if (_timedPasscodeHysteresisTimer) {
+        _timedPasscodeHysteresisTimer->invalidate();
+        _timedPasscodeHysteresisTimer = nullptr;
+    }
+    if (const auto view = lockScreenViewIfLoaded())
+        view->_setEnableTemporaryPasscodeButtonHysteresis(false);
 }
 
 void KSLockScreenViewController::passcodeLockViewPasscodeEntered(KSUIPasscodeLockView&) {
@@ -943,6 +990,13 @@ void KSLockScreenViewController::setInScreenOffModeForAutoUnlock(bool screenOff,
     if (screenOff) {
         view->stopAnimating();
         exitEmergencyDialerAnimated(false);
+        if (const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists()) {
+            if (notificationCenter->isVisible())
+                notificationCenter->dismissAnimatedCompletion(false, nullptr);
+        }
+        _updateGrabbersForScreenOffMode();
+        if (const auto provider = KSMainStatusBarStateProvider::sharedInstanceIfExists())
+            provider->enableTimeCrossfadeCrossfadeDuration(shouldShowLockStatusBarTime(), false, 0);
         return;
     }
     const auto fade = KSScreenFadeAnimationController::sharedInstanceIfExists();
@@ -1217,6 +1271,7 @@ void KSLockScreenViewController::noteModalBannerIsVisible(bool visible) {
 void KSLockScreenViewController::_addOrRemoveModalBannerOverlay(bool animated) {
     const auto banners = KSBannerController::sharedInstanceIfExists();
     if (!banners || !banners->isShowingModalBanner()) {
+        _addSlideUpGrabbersIfNecessary();
         _removeModalBannerOverlay(animated);
         return;
     }
@@ -1253,6 +1308,8 @@ void KSLockScreenViewController::_addOrRemoveBlockingOverlayIfNecessary(bool the
     const bool thermallyBlocked = lockOut && lockOut->isThermallyBlocked();
     const bool wanted = thermal ? thermallyBlocked : (lockOut && lockOut->isBlocked() && !thermallyBlocked);
     if (!wanted) {
+        if (!thermal)
+            _addSlideUpGrabbersIfNecessary();
         _removeBlockingOverlay(thermal, animated);
         return;
     }
@@ -1388,7 +1445,6 @@ void KSLockScreenViewController::launchEmergencyDialer() {
             if (!blockedNow && retry)
                 return;
             self->_emergencyCallController = std::move(dialer);
-            self->_emergencyCallController->setDelegate(self);
             self->_presentEmergencyDialer(blocked);
         });
 }
@@ -1401,14 +1457,19 @@ void KSLockScreenViewController::_presentEmergencyDialer(bool wasBlocked) {
     view->setEmergencyCallViewControllerWithDurationCompletion(_emergencyCallController, kEmergencyDialerDuration,
                                                                nullptr);
     _emergencyCallController->didMoveToParentViewController(_self());
-    if (!wasBlocked)
+    if (!wasBlocked) {
+        // The dialer is light: the bar's items turn dark over it.
+        TKStatusBar::applicationStatusBar().setForegroundColor(TKColor::blackColor(), true);
         _adjustIdleTimerForEmergencyDialerActive(true);
+    }
 }
 
 void KSLockScreenViewController::_destroyEmergencyDialerAnimated(bool animated) {
     if (!_emergencyCallController)
         return;
     _emergencyCallController->willMoveToParentViewController(nullptr);
+    const auto settings = legibilitySettings();
+    TKStatusBar::applicationStatusBar().setForegroundColor(settings ? settings->primaryColor() : nullptr, true);
     const auto dialer = _emergencyCallController;
     const std::weak_ptr<KSLockScreenViewController> weakSelf = _self();
     const auto finish = [weakSelf, dialer] {

@@ -3,6 +3,7 @@
 #include "legacylock/KSLockOverlayViewController.h"
 #include "legacylock/KSLockScreenInfoOverlayViewController.h"
 #include "legacylock/KSLockScreenBatteryChargingViewController.h"
+#include "legacylock/KSLockScreenEmergencyCallViewController.h"
 #include "legacylock/KSLockScreenNotificationListDelegate.h"
 #include "legacylock/KSLockScreenPluginManager.h"
 #include "legacylock/KSLockScreenSlideUpToAppController.h"
@@ -14,7 +15,6 @@
 #include "wallpaper/KSWallpaperObserver.h"
 
 #include "foundation/Value.h"
-#include "kestrineuiservices/KSLockScreenEmergencyCallViewController.h"
 #include "kestrineuiservices/KSUIPasscodeLockView.h"
 
 #include <cstdint>
@@ -25,6 +25,7 @@
 #include <vector>
 
 class KSAppStatusBarSettingsAssertion;
+class RunLoopTimer;
 class KSAwayBulletinListItem;
 class KSLockOverlayContext;
 class KSLockScreenFullscreenBulletinViewController;
@@ -42,6 +43,7 @@ class KSLockScreenStatusTextViewController;
 class KSLockScreenNotificationListController;
 class KSLockScreenNowPlayingController;
 class KSLockScreenView;
+class KSDisableAppStatusBarUserInteractionChangesAssertion;
 class TDObserver;
 
 // The older lock screen, shown while the cover pages are off. It owns its
@@ -58,7 +60,6 @@ class KSLockScreenViewController : public KSLockScreenViewControllerBase,
                                    public KSLockScreenActionProvider,
                                    public KSWallpaperObserver,
                                    public KSLockScreenInfoOverlayDelegate,
-                                   public KSLockScreenEmergencyCallViewControllerDelegate,
                                    public KSLockScreenNotificationListDelegate,
                                    public KSLockScreenBatteryChargingViewControllerDelegate,
                                    public KSLockScreenPluginManagerDelegate,
@@ -156,7 +157,9 @@ public:
     void setPasscodeLockVisibleAnimatedCompletion(bool visible, bool animated, Completion completion) override;
     bool isAttemptingPasscodeUnlock() const { return _attemptingPasscodeUnlock; }
 
-    // --- Emergency dialer, installed on the passcode page
+    // --- Emergency dialer, installed on the passcode page. The dialer has no
+    // delegate: its close request and its service's end reach this
+    // controller as the lock manager's lock screen.
     static constexpr double kEmergencyDialerDuration = 0.4;
     void launchEmergencyDialer() override;
     void exitEmergencyDialerAnimated(bool animated) override;
@@ -164,12 +167,6 @@ public:
     void emergencyDialerExitedWithError(const std::optional<std::string>& error);
     const std::shared_ptr<KSLockScreenEmergencyCallViewController>& emergencyCallController() const {
         return _emergencyCallController;
-    }
-    // KSLockScreenEmergencyCallViewControllerDelegate
-    void emergencyCallViewControllerDidExitWithError(KSLockScreenEmergencyCallViewController& controller,
-                                                     const std::optional<std::string>& error) override {
-        (void)controller;
-        emergencyDialerExitedWithError(error);
     }
 
     // --- Screen-off mode and idle timer
@@ -221,6 +218,13 @@ public:
     void passcodeLockViewPasscodeEnteredViaTessel(KSUIPasscodeLockView& view) override;
     void passcodeLockViewCancelButtonPressed(KSUIPasscodeLockView& view) override;
     void passcodeLockViewEmergencyCallButtonPressed(KSUIPasscodeLockView& view) override;
+    void passcodeLockViewKeypadKeyDown(KSUIPasscodeLockView& view) override;
+    void passcodeLockViewKeypadKeyUp(KSUIPasscodeLockView& view) override;
+    // Typing on the alphanumeric keyboard holds the page still for a moment
+    // after each change, since its keys report no presses of their own.
+    static constexpr double kTimedPasscodeHysteresisDuration = 0.25;
+    void _beginTimedPasscodeHysteresis();
+    void _endTimedPasscodeHysteresis();
 
     // KSLockScreenActionProvider: the custom action context of the base.
     std::shared_ptr<KSLockScreenActionContext> lockScreenActionContext() const override {
@@ -350,6 +354,11 @@ public:
     void pluginManagerDisplayedPluginDidChangeFromPluginToPlugin(KSLockScreenPluginManager& manager,
                                                                  const std::shared_ptr<KSLockScreenPlugin>& from,
                                                                  const std::shared_ptr<KSLockScreenPlugin>& to) override;
+    // Opens the application or address of a plug-in's application action
+    // (unlocking first when needed); other actions are not handled here.
+    bool pluginManagerPluginHandleAction(KSLockScreenPluginManager& manager,
+                                         const std::shared_ptr<KSLockScreenPlugin>& plugin,
+                                         const std::shared_ptr<const KSLockScreenPluginAction>& action) override;
 
     // --- Slide-up applications, hints and system gestures. The camera slides
     // up from the bottom-right grabber, the suggested application from the
@@ -379,8 +388,8 @@ public:
         _setHintManagerEnabledIfPossibleRemovingLockScreenView(enabled, false);
     }
     // Passed on to the hint manager while it has the view.
-    void addCoordinatedPresentingController(const std::shared_ptr<KSCoordinatedPresenting>& controller);
-    void removeCoordinatedPresentingController(const std::shared_ptr<KSCoordinatedPresenting>& controller);
+    void addCoordinatedPresentingController(const std::shared_ptr<KSCoordinatedPresenting>& controller) override;
+    void removeCoordinatedPresentingController(const std::shared_ptr<KSCoordinatedPresenting>& controller) override;
     void resetCoordinatedPresentingController(const std::shared_ptr<KSCoordinatedPresenting>& controller);
     bool isSystemGesturePermittedForPresentingController(const Object* controller) const override;
     // NO for a touch at the bottom edge under either slide-up grabber.
@@ -410,6 +419,13 @@ private:
     void _createCameraControllerIfNecessary();
     void _addCameraGrabberIfNecessary();
     void _addBottomLeftGrabberIfNecessaryForAutoUnlock(bool forAutoUnlock);
+    // The camera and bottom-left grabbers again, after what hid them went.
+    void _addSlideUpGrabbersIfNecessary();
+    // The top and bottom grabbers show where the policy allows the
+    // notification and control centres on the lock screen.
+    void _updateTopAndBottomGrabbersForPolicy();
+    void _updateGrabbersForScreenOffMode();
+    void _setStatusBarUserInteractionEnabledForTopGrabber(bool enabled);
     void _refreshCoordinatedPresentingController(const std::shared_ptr<KSCoordinatedPresenting>& controller);
     bool _isActiveAlert() const;
     bool _activePluginRestricts(std::uint64_t capabilities) const;
@@ -508,6 +524,7 @@ private:
     bool _retryingEmergencyDialerCreationWhileBlocked = false;
     bool _setUp = false;
     bool _inScreenOffMode = false;
+    std::shared_ptr<RunLoopTimer> _timedPasscodeHysteresisTimer;
     bool _attemptingPasscodeUnlock = false;
     bool _wasAutoUnlocked = false;
     bool _suppressWallpaperAlphaChangeOnScroll = false;
@@ -522,6 +539,7 @@ private:
     std::shared_ptr<KSLockScreenBatteryChargingViewController> _chargingViewController;
     bool _chargingViewControllerVisible = false;
     std::shared_ptr<KSAppStatusBarSettingsAssertion> _statusBarSettingsAssertion;
+    std::shared_ptr<KSDisableAppStatusBarUserInteractionChangesAssertion> _topGrabberStatusBarAssertion;
     std::shared_ptr<KSLockScreenPluginManager> _pluginManager;
     std::shared_ptr<KSLockScreenFullscreenBulletinViewController> _fullscreenBulletinController;
     std::shared_ptr<KSLockScreenSlideUpToAppController> _cameraController;

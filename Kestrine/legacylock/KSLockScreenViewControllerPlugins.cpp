@@ -11,9 +11,12 @@
 #include "legacylock/KSLockScreenPluginTransition.h"
 #include "legacylock/KSLockScreenView.h"
 #include "lock/KSLockScreenManager.h"
+#include "services/KSUserAgent.h"
 #include "statusbar/KSMainStatusBarStateProvider.h"
 
+#include "foundation/Logger.h"
 #include "foundation/NotificationCenter.h"
+#include "kestrineservices/KSLoggingSubsystem.h"
 #include "toolkit/TKView.h"
 #include "toolkit/TKViewController.h"
 
@@ -141,6 +144,8 @@ void KSLockScreenViewController::pluginManagerActivePluginDidChange(KSLockScreen
                                                                     const std::shared_ptr<KSLockScreenPlugin>& plugin) {
     if (!lockScreenViewIfLoaded())
         return;
+    _addSlideUpGrabbersIfNecessary();
+    _setHintManagerEnabledIfPossible(true);
     _updateAppearanceForPlugin();
     if (_notificationController)
         _notificationController->setActivePlugin(plugin);
@@ -198,4 +203,19 @@ bool KSLockScreenViewController::handleVolumeDownButtonPressed() {
 bool KSLockScreenViewController::handleHeadsetButtonPressed(bool longPress) {
     return _pluginManager && _pluginManager->handleEvent(longPress ? KSLockScreenPlugin::kEventHeadsetButtonHeld
                                                                    : KSLockScreenPlugin::kEventHeadsetButton);
+}
+
+bool KSLockScreenViewController::pluginManagerPluginHandleAction(
+    KSLockScreenPluginManager&, const std::shared_ptr<KSLockScreenPlugin>& plugin,
+    const std::shared_ptr<const KSLockScreenPluginAction>& action) {
+    if (!action || !action->isApplicationAction())
+        return false;
+    KSLogCommon().info("Lock screen plugin %{public}@ requested opening of app/url: %{public}@",
+                       plugin ? plugin->name() : std::string("(null)"),
+                       action->bundleID().value_or(action->url().value_or("(null)")));
+    const bool launched = KSUserAgent::sharedUserAgent()->launchFromAwayViewPluginWithURLBundleIDAllowUnlockAnimate(
+        action->url(), action->bundleID(), true,
+        action->transitionStyle() != KSLockScreenPluginAction::kTransitionStyleNone);
+    action->sendResponseWithSuccess(launched);
+    return launched;
 }

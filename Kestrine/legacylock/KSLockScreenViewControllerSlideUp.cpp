@@ -20,6 +20,8 @@
 #include "notifications/KSNotificationCenterController.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
+#include "statusbar/KSAppStatusBarManager.h"
+#include "statusbar/KSBaseStatusBarChangeAssertion.h"
 #include "switcher/KSBestAppSuggestion.h"
 #include "workspace/KSDeactivationSettings.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
@@ -85,12 +87,63 @@ void KSLockScreenViewController::_addCameraGrabberIfNecessary() {
     _refreshCoordinatedPresentingController(_cameraController);
 }
 
+namespace {
+
+// The older lock screen offers the notification and control centres only
+// where the policy allows them on the lock screen; the cover pages off, it
+// does not (the centres of the cover pages replaced them).
+constexpr const char* kNotificationCenterGrabberRequester = "NotificationCenterController";
+constexpr const char* kControlCenterGrabberRequester = "ControlCenterController";
+constexpr const char* kTopGrabberStatusBarReason = "LockScreenTopGrabber";
+
+} // namespace
+
+void KSLockScreenViewController::_updateTopAndBottomGrabbersForPolicy() {
+    const auto view = lockScreenViewIfLoaded();
+    if (!view)
+        return;
+    const bool notificationCenter = policyAllows(Capability::LockScreenNotificationCenter);
+    view->setTopGrabberHiddenForRequester(!notificationCenter, kNotificationCenterGrabberRequester);
+    _setStatusBarUserInteractionEnabledForTopGrabber(!notificationCenter);
+    view->setBottomGrabberHiddenForRequester(!policyAllows(Capability::LockScreenControlCenter),
+                                             kControlCenterGrabberRequester);
+}
+
+void KSLockScreenViewController::_updateGrabbersForScreenOffMode() {
+    const auto view = lockScreenViewIfLoaded();
+    if (!view)
+        return;
+    if (!view->isTopGrabberHidden() && !policyAllows(Capability::LockScreenNotificationCenter))
+        view->setTopGrabberHiddenForRequester(true, kNotificationCenterGrabberRequester);
+    if (!view->isBottomGrabberHidden() && !policyAllows(Capability::LockScreenControlCenter))
+        view->setBottomGrabberHiddenForRequester(true, kControlCenterGrabberRequester);
+}
+
+void KSLockScreenViewController::_setStatusBarUserInteractionEnabledForTopGrabber(bool enabled) {
+    const auto manager = KSAppStatusBarManager::sharedInstance();
+    if (!enabled && !_topGrabberStatusBarAssertion) {
+        // The top grabber takes the touches at the top edge.
+        manager->setStatusBarUserInteractionEnabled(false);
+        _topGrabberStatusBarAssertion =
+            std::make_shared<KSDisableAppStatusBarUserInteractionChangesAssertion>(kTopGrabberStatusBarReason);
+    } else if (enabled && _topGrabberStatusBarAssertion) {
+        _topGrabberStatusBarAssertion->invalidate();
+        _topGrabberStatusBarAssertion = nullptr;
+        manager->setStatusBarUserInteractionEnabled(true);
+    }
+}
+
 void KSLockScreenViewController::_addBottomLeftGrabberIfNecessaryForAutoUnlock(bool forAutoUnlock) {
     if (forAutoUnlock || !_bottomLeftAppController || !policyAllows(Capability::SuggestedApplication))
         return;
     const auto view = lockScreenViewIfLoaded();
     _bottomLeftAppController->setLockScreenViewForce(view, view != nullptr);
     _refreshCoordinatedPresentingController(_bottomLeftAppController);
+}
+
+void KSLockScreenViewController::_addSlideUpGrabbersIfNecessary() {
+    _addCameraGrabberIfNecessary();
+    _addBottomLeftGrabberIfNecessaryForAutoUnlock(false);
 }
 
 void KSLockScreenViewController::_handleSuggestedAppChanged(const Value& userInfo) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -16,14 +17,48 @@ class KSLockScreenPluginController;
 class TKLegibilitySettings;
 class TKViewController;
 
-// What a plug-in offers in place of the lock screen's own unlock action.
+// What a plug-in offers in place of the lock screen's own unlock action, or
+// asks its host to do: an application action opens an application (by its
+// bundle identifier) or an address. The host answers an action that was
+// sent with a response, which reaches the plug-in's handler once.
 class KSLockScreenPluginAction final : public Object {
 public:
+    using ResponseHandler = std::function<void(bool success)>;
+    // The transition style of an application action that opens without animation.
+    static constexpr std::int64_t kTransitionStyleNone = 2;
+
     explicit KSLockScreenPluginAction(std::string label = {}) : _label(std::move(label)) {}
+    static std::shared_ptr<KSLockScreenPluginAction>
+    applicationAction(std::optional<std::string> bundleID, std::optional<std::string> url,
+                      std::int64_t transitionStyle = 0, ResponseHandler handler = nullptr) {
+        auto action = std::make_shared<KSLockScreenPluginAction>();
+        action->_application = true;
+        action->_bundleID = std::move(bundleID);
+        action->_url = std::move(url);
+        action->_transitionStyle = transitionStyle;
+        action->_responseHandler = std::move(handler);
+        return action;
+    }
+
     const std::string& label() const { return _label; }
+    bool isApplicationAction() const { return _application; }
+    const std::optional<std::string>& bundleID() const { return _bundleID; }
+    const std::optional<std::string>& url() const { return _url; }
+    std::int64_t transitionStyle() const { return _transitionStyle; }
+    // Tells the plug-in how the host handled the action; only the first response counts.
+    void sendResponseWithSuccess(bool success) const {
+        if (const auto handler = std::exchange(_responseHandler, nullptr)) {
+            handler(success);
+        }
+    }
 
 private:
     std::string _label;
+    bool _application = false;
+    std::optional<std::string> _bundleID;
+    std::optional<std::string> _url;
+    std::int64_t _transitionStyle = 0;
+    mutable ResponseHandler _responseHandler;
 };
 
 // What a plug-in's controller calls back: the plug-in manager, through the

@@ -42,10 +42,19 @@ void wipe(std::string& secret) {
     secret.clear();
 }
 
+KSUIPasscodeStyle gCurrentPasscodeStyle = KSUIPasscodeStyleFourDigits;
+
 } // namespace
 
-std::shared_ptr<KSUIPasscodeLockView> KSUIPasscodeLockView::withFrame(const Rect& frame) {
-    auto view = std::make_shared<KSUIPasscodeLockView>(frame);
+KSUIPasscodeStyle KSUICurrentPasscodeStyleForUser() { return gCurrentPasscodeStyle; }
+
+void KSUISetCurrentPasscodeStyleForUser(KSUIPasscodeStyle style) {
+    const bool known = style >= KSUIPasscodeStyleFourDigits && style <= KSUIPasscodeStyleAlphanumeric;
+    gCurrentPasscodeStyle = known ? style : KSUIPasscodeStyleFourDigits;
+}
+
+std::shared_ptr<KSUIPasscodeLockView> KSUIPasscodeLockView::withFrame(const Rect& frame, KSUIPasscodeStyle style) {
+    auto view = std::make_shared<KSUIPasscodeLockView>(frame, style);
     view->_addSubviews();
     return view;
 }
@@ -102,7 +111,29 @@ std::shared_ptr<TKControl> KSUIPasscodeLockView::_addKey(const std::string& titl
     label->setFrame(key->bounds());
     label->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
     key->addSubview(label);
-    // The keys live as long as the view: the plain pointer cannot outlive it.
+    // The finger leaves the key before the key acts: what the key does may
+    // take the whole entry away (a passcode that unlocks).
+    if (_style != KSUIPasscodeStyleAlphanumeric) {
+        const std::weak_ptr<KSUIPasscodeLockView> weakSelf = sharedFromThis<KSUIPasscodeLockView>();
+        key->addTargetActionForControlEvents(
+            nullptr,
+            [weakSelf](TKControl&, TKEvent*) {
+                if (const auto self = weakSelf.lock()) {
+                    self->_noteKeypadKey(true);
+                }
+            },
+            TKControlEventTouchDown);
+        key->addTargetActionForControlEvents(
+            nullptr,
+            [weakSelf](TKControl&, TKEvent*) {
+                if (const auto self = weakSelf.lock()) {
+                    self->_noteKeypadKey(false);
+                }
+            },
+            TKControlEventTouchUpInside | TKControlEventTouchUpOutside | TKControlEventTouchCancel);
+    }
+    // The keys live as long as the view: the plain pointer cannot outlive it,
+    // and the press is the last thing a key does.
     key->addTargetActionForControlEvents(
         nullptr, [this, press = std::move(press)](TKControl&, TKEvent*) { press(*this); },
         TKControlEventTouchUpInside);
@@ -290,6 +321,22 @@ void KSUIPasscodeLockView::didMoveToWindow() {
     }
 }
 
+void KSUIPasscodeLockView::_noteKeypadKey(bool down) {
+    const auto delegate = _delegate.lock();
+    if (!delegate) {
+        return;
+    }
+    if (down) {
+        delegate->passcodeLockViewKeypadKeyDown(*this);
+    } else {
+        delegate->passcodeLockViewKeypadKeyUp(*this);
+    }
+}
+
+std::shared_ptr<KSUIPasscodeLockView> KSUIPasscodeLockViewFactory::passcodeLockViewForStyle(KSUIPasscodeStyle style) {
+    return KSUIPasscodeLockView::withFrame(Rect{}, style);
+}
+
 std::shared_ptr<KSUIPasscodeLockView> KSUIPasscodeLockViewFactory::passcodeLockViewForUsersCurrentStyle() {
-    return KSUIPasscodeLockView::withFrame(Rect{});
+    return KSUIPasscodeLockViewFactory::passcodeLockViewForStyle(KSUICurrentPasscodeStyleForUser());
 }

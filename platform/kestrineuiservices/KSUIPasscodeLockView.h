@@ -28,7 +28,24 @@ public:
     virtual void passcodeLockViewPasscodeEnteredViaTessel(KSUIPasscodeLockView& view) = 0;
     virtual void passcodeLockViewCancelButtonPressed(KSUIPasscodeLockView& view) = 0;
     virtual void passcodeLockViewEmergencyCallButtonPressed(KSUIPasscodeLockView& view) = 0;
+    // A finger came down on a key of the keypad, and left it (lifted, slid
+    // off or cancelled). The keyboard of the alphanumeric style reports neither.
+    virtual void passcodeLockViewKeypadKeyDown(KSUIPasscodeLockView&) {}
+    virtual void passcodeLockViewKeypadKeyUp(KSUIPasscodeLockView&) {}
 };
+
+// How the user's passcode is typed: four digits, six digits, a longer
+// number, or letters and digits on the keyboard.
+using KSUIPasscodeStyle = int;
+inline constexpr KSUIPasscodeStyle KSUIPasscodeStyleFourDigits = 0;
+inline constexpr KSUIPasscodeStyle KSUIPasscodeStyleSixDigits = 1;
+inline constexpr KSUIPasscodeStyle KSUIPasscodeStyleNumeric = 2;
+inline constexpr KSUIPasscodeStyle KSUIPasscodeStyleAlphanumeric = 3;
+
+// The style of the device user's passcode, as its owner chose it (four digits
+// until then); a value outside the four styles is kept as four digits.
+KSUIPasscodeStyle KSUICurrentPasscodeStyleForUser();
+void KSUISetCurrentPasscodeStyleForUser(KSUIPasscodeStyle style);
 
 // The lock screen's passcode entry: a row of dots, one for each digit typed,
 // over a numeric keypad (digits, delete, OK), with an emergency-call button
@@ -42,12 +59,15 @@ public:
     static constexpr double kKeySize = 72;
     static constexpr double kKeySpacing = 18;
 
-    static std::shared_ptr<KSUIPasscodeLockView> withFrame(const Rect& frame);
+    static std::shared_ptr<KSUIPasscodeLockView> withFrame(const Rect& frame,
+                                                           KSUIPasscodeStyle style = KSUIPasscodeStyleFourDigits);
     // Use withFrame: it also puts the dots and keys in.
-    explicit KSUIPasscodeLockView(const Rect& frame) : TKView(frame) {}
+    explicit KSUIPasscodeLockView(const Rect& frame, KSUIPasscodeStyle style = KSUIPasscodeStyleFourDigits)
+        : TKView(frame), _style(style) {}
     ~KSUIPasscodeLockView() override;
 
     void setDelegate(const std::shared_ptr<KSUIPasscodeLockViewDelegate>& delegate) { _delegate = delegate; }
+    KSUIPasscodeStyle style() const { return _style; }
 
     // --- Entry (the keypad's keys do the same)
     const std::string& passcode() const { return _passcode; }
@@ -109,7 +129,10 @@ private:
     void _updateContentColor();
     std::shared_ptr<TKControl> _addKey(const std::string& title, std::function<void(KSUIPasscodeLockView&)> press);
 
+    void _noteKeypadKey(bool down);
+
     std::weak_ptr<KSUIPasscodeLockViewDelegate> _delegate;
+    KSUIPasscodeStyle _style = KSUIPasscodeStyleFourDigits;
     std::string _passcode;
     std::size_t _failedAttempts = 0;
     bool _showsEmergencyCallButton = true;
@@ -129,5 +152,6 @@ private:
 // Makes the passcode entry of the user's passcode style.
 class KSUIPasscodeLockViewFactory {
 public:
+    static std::shared_ptr<KSUIPasscodeLockView> passcodeLockViewForStyle(KSUIPasscodeStyle style);
     static std::shared_ptr<KSUIPasscodeLockView> passcodeLockViewForUsersCurrentStyle();
 };

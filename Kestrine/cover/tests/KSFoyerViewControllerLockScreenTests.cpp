@@ -32,7 +32,7 @@
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "kestrinefoundation/KSFLockOutController.h"
-#include "kestrineuiservices/KSLockScreenEmergencyCallViewController.h"
+#include "legacylock/KSLockScreenEmergencyCallViewController.h"
 #include "simulator/SimulatedDevice.h"
 #include "toolkit/TKView.h"
 #include "welkin/WKApplicationLibrary.h"

@@ -1,5 +1,8 @@
 #include "legacylock/KSLockScreenViewController.h"
 
+#include "animations/KSScreenFadeAnimationController.h"
+#include "backlight/KSBacklightController.h"
+#include "backlight/KSOrientationLockManager.h"
 #include "core/Kestrine.h"
 #include "legacylock/KSLockScreenBatteryChargingView.h"
 #include "legacylock/KSLockScreenBatteryChargingViewController.h"
@@ -16,6 +19,7 @@
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
 #include "graphics/TKColor.h"
+#include "kestrineui/KSUIUnlockSource.h"
 #include "simulator/SimulatedPowerSource.h"
 
 #include <gtest/gtest.h>
@@ -195,4 +199,46 @@ TEST_F(KSLockScreenChargingInTheShellTests, TheOwnBatteryFillsFromTheLeadingEdge
     other->setChargePercentage(90);
     EXPECT_NE(*other->fillColor(), *own->fillColor());
     shell.application()->setBatterySaverModeActive(false);
+}
+
+namespace {
+
+constexpr int kUnlockSourcePowerChange = 20;
+constexpr int kUnlockSourceHomeButton = 11;
+
+} // namespace
+
+TEST_F(KSLockScreenChargingInTheShellTests, WakingForThePowerAdapterWithTheScreenOnShowsTheBatteryWithoutAFade) {
+    ASSERT_TRUE(KSBacklightController::sharedInstance()->screenIsOn());
+    setPower(true);
+    controller->startLockScreenFadeInAnimationForSource(kUnlockSourcePowerChange);
+    ASSERT_TRUE(controller->chargingViewController());
+    EXPECT_TRUE(controller->chargingViewController()->batteryVisible());
+    const auto fade = KSScreenFadeAnimationController::sharedInstanceIfExists();
+    EXPECT_FALSE(fade && fade->isFadeInAnimationInProgress());
+}
+
+TEST_F(KSLockScreenChargingInTheShellTests, WakingForThePowerAdapterWithTheScreenOffFadesInToTheBatteryOnce) {
+    const auto backlight = KSBacklightController::sharedInstance();
+    shell.perform("press lock");
+    RunLoop::advance(2);
+    ASSERT_FALSE(backlight->screenIsOn());
+    setPower(true);
+    ASSERT_FALSE(controller->chargingViewController()) << "the power report alone shows nothing while dark";
+
+    controller->startLockScreenFadeInAnimationForSource(kUnlockSourcePowerChange);
+    ASSERT_TRUE(controller->chargingViewController());
+    const auto fade = KSScreenFadeAnimationController::sharedInstance();
+    ASSERT_TRUE(fade->isFadeInAnimationInProgress());
+    EXPECT_TRUE(KSOrientationLockManager::sharedInstance()->lockOverrideEnabled()) << "held still while it fades";
+
+    // A second wake while this fade runs starts no fade of its own.
+    const auto source = KSUIConvertUnlockSourceToBacklightChangeSource(kUnlockSourcePowerChange);
+    controller->startLockScreenFadeInAnimationForSource(kUnlockSourceHomeButton);
+    EXPECT_TRUE(fade->isFadeInAnimationInProgressForSource(source));
+
+    backlight->turnOnScreenFullyWithBacklightSource(source);
+    RunLoop::advance(5);
+    EXPECT_FALSE(fade->isFadeInAnimationInProgress());
+    EXPECT_FALSE(KSOrientationLockManager::sharedInstance()->lockOverrideEnabled());
 }

@@ -4,6 +4,7 @@
 #include "legacylock/KSLockScreenBulletinCell.h"
 #include "legacylock/KSLockScreenNotificationListController.h"
 #include "legacylock/KSLockScreenNotificationListView.h"
+#include "legacylock/KSLockScreenNotificationScrollView.h"
 #include "legacylock/KSLockScreenNotificationTableView.h"
 #include "legacylock/KSLockScreenNowPlayingController.h"
 #include "legacylock/KSLockScreenView.h"
@@ -28,10 +29,12 @@
 #include "tidings/TDBulletinServer.h"
 #include "tidings/TDObserver.h"
 #include "toolkit/TKLabel.h"
+#include "toolkit/TKPanGestureRecognizer.h"
 #include "toolkit/TKRenderer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -381,4 +384,46 @@ TEST_F(KSLockScreenNotificationListInTheShellTests, TheListLooksRight) {
         FileManager::join(TestEnvironment::sourceDirectory(),
                           "Kestrine/legacylock/tests/goldens/KSLockScreenNotificationList.png"));
     EXPECT_TRUE(comparison.matches) << comparison.message;
+}
+
+TEST_F(KSLockScreenNotificationListInTheShellTests, AHintNudgesTheRowUnderTheFingerAndASmallNudgeSnapsBack) {
+    lock();
+    publish(post("a", "Ada", "Lunch at noon?"));
+    const auto cell = cellAtRow(0);
+    ASSERT_TRUE(cell && cell->contentScrollView());
+    EXPECT_EQ(list->coordinatedPresentingControllerIdentifier(), 4);
+    EXPECT_EQ(list->hintEdge(), 2u) << "the left edge";
+    EXPECT_DOUBLE_EQ(list->hintDisplacement(), 24) << "on a phone";
+    const auto gestures = list->gestures();
+    EXPECT_NE(std::find(gestures.begin(), gestures.end(), cell->contentScrollView()->panGestureRecognizer()),
+              gestures.end())
+        << "the row's own swipe";
+    ASSERT_EQ(list->conflictingGestures().size(), 1u);
+    EXPECT_EQ(list->conflictingGestures().front(), listView()->tableView()->panGestureRecognizer());
+
+    // The nudge begins where the finger is, in the list controller's view, left of the scrollable region.
+    const auto bounds = cell->bounds();
+    const Point inWindow = cell->convertPointToView({bounds.midX(), bounds.midY()}, nullptr);
+    const Point inList = list->view()->convertPointFromView(inWindow, nullptr);
+    const Point touch{inList.x - listView()->scrollableRegion().minX(), inList.y};
+    const Point start = cell->contentScrollView()->contentOffset();
+    bool begun = false;
+    list->beginPresentationWithTouchLocationPresentationBegunHandler(touch, [&] { begun = true; });
+    EXPECT_TRUE(begun);
+    ASSERT_EQ(list->hintingCell(), cell);
+    EXPECT_TRUE(list->isPresentingControllerTransitioning());
+
+    list->updateTransitionWithTouchLocationVelocity({30, 0}, {0, 0});
+    EXPECT_DOUBLE_EQ(cell->contentScrollView()->contentOffset().x, start.x - 30);
+    std::vector<bool> completions;
+    list->endTransitionWithVelocityWasCancelledCompletion({0, 0}, false, [&](bool done) { completions.push_back(done); });
+    EXPECT_EQ(completions, std::vector<bool>{true});
+    EXPECT_FALSE(list->isPresentingControllerTransitioning());
+    EXPECT_DOUBLE_EQ(cell->contentScrollView()->contentOffset().x, start.x) << "less than half the width: back";
+
+    const double far = list->view()->bounds().width() * 0.6;
+    list->beginPresentationWithTouchLocationPresentationBegunHandler(touch, nullptr);
+    list->updateTransitionWithTouchLocationVelocity({far, 0}, {0, 0});
+    list->endTransitionWithVelocityWasCancelledCompletion({0, 0}, false, nullptr);
+    EXPECT_DOUBLE_EQ(cell->contentScrollView()->contentOffset().x, start.x - far) << "past half the width: it stays";
 }

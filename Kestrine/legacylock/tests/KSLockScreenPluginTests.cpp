@@ -475,3 +475,20 @@ TEST_F(KSLockScreenPluginTests, APluginThatAsksForBannersGetsTheListsNewItemsAsB
 }
 
 } // namespace
+
+TEST_F(KSLockScreenPluginHostTests, OnlyAnApplicationActionOfAPluginIsHandledAndItHearsTheLaunchResult) {
+    const auto plugin = enableOnLockScreen("Test", {});
+    ASSERT_NE(plugin, nullptr);
+    const auto pluginController = std::static_pointer_cast<KSLockScreenPluginController>(controllerOf(plugin));
+    EXPECT_FALSE(controller->pluginManager().pluginControllerSendAction(
+        pluginController, std::make_shared<KSLockScreenPluginAction>("unlock")))
+        << "a plain action is not the lock screen's to carry out";
+
+    std::vector<bool> responses;
+    const auto action = KSLockScreenPluginAction::applicationAction(
+        std::string("com.example.not-installed"), std::nullopt, 0, [&](bool success) { responses.push_back(success); });
+    EXPECT_FALSE(controller->pluginManager().pluginControllerSendAction(pluginController, action));
+    EXPECT_EQ(responses, std::vector<bool>{false}) << "an application that is not there does not open";
+    action->sendResponseWithSuccess(true);
+    EXPECT_EQ(responses, std::vector<bool>{false}) << "the plug-in hears one response";
+}

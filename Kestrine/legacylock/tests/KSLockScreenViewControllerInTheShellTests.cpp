@@ -41,9 +41,14 @@
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSLockScreenDefaults.h"
 #include "kestrineuiservices/KSUIPasscodeLockView.h"
+#include "graphics/TKColor.h"
 #include "toolkit/TKButton.h"
+#include "toolkit/TKControl.h"
 #include "toolkit/TKGlintyStringView.h"
 #include "toolkit/TKImageView.h"
+#include "toolkit/TKLegibilitySettings.h"
+#include "toolkit/TKPanGestureRecognizer.h"
+#include "toolkit/TKStatusBar.h"
 #include "sillwork/SWAnimationSettings.h"
 #include "welkin/WKDisplayManager.h"
 
@@ -82,12 +87,32 @@ public:
         ASSERT_TRUE(controller->lockScreenViewIfLoaded());
     }
 
+    // Locks with a passcode and opens the emergency dialer from the passcode page.
+    std::shared_ptr<KSLockScreenEmergencyCallViewController> openEmergencyDialer() {
+        authentication->setPasscode(kPasscode);
+        lock();
+        const auto view = controller->lockScreenViewIfLoaded();
+        view->scrollToPageAnimated(KSLockScreenView::kPasscodePage, false);
+        view->passcodeView()->pressEmergencyCallButton();
+        RunLoop::advance(1);
+        return controller->emergencyCallController();
+    }
+
     KSTestShell shell;
     std::shared_ptr<Kestrine> application;
     std::shared_ptr<KSLockScreenManager> manager;
     std::shared_ptr<KSLockScreenViewController> controller;
     std::shared_ptr<KSFUserAuthenticationController> authentication;
 };
+
+// Whether something other than the policy hides the top grabber: with the
+// cover pages off, the policy never allows the lock-screen notification
+// centre, so the grabber stays hidden for it.
+bool overlayHidesTopGrabber(const KSLockScreenView& view) {
+    auto requesters = view.topGrabberHiddenRequesters();
+    EXPECT_EQ(requesters.erase("NotificationCenterController"), 1u);
+    return !requesters.empty();
+}
 
 } // namespace
 
@@ -301,7 +326,7 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, AHotDeviceShowsTheTemperatureO
     EXPECT_EQ(controller->prioritizedOverlays().back()->priority(), 102u);
     EXPECT_TRUE(controller->isShowingOverheatUI());
     EXPECT_FALSE(controller->blockedController()) << "a hot device is not also shown as blocked";
-    EXPECT_TRUE(view->isTopGrabberHidden());
+    EXPECT_TRUE(overlayHidesTopGrabber(*view));
     EXPECT_DOUBLE_EQ(view->passcodeView()->alpha(), 0);
     EXPECT_EQ(view->slideToUnlockView()->text(), "slide for emergency");
 
@@ -310,27 +335,22 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, AHotDeviceShowsTheTemperatureO
     RunLoop::advance(1);
     EXPECT_TRUE(controller->prioritizedOverlays().empty());
     EXPECT_FALSE(controller->isShowingOverheatUI());
-    EXPECT_FALSE(view->isTopGrabberHidden());
+    EXPECT_FALSE(overlayHidesTopGrabber(*view));
     EXPECT_DOUBLE_EQ(view->passcodeView()->alpha(), 1);
     EXPECT_EQ(view->slideToUnlockView()->text(), KSLockScreenView::_defaultSlideToUnlockText());
 }
 
 TEST_F(KSLockScreenViewControllerInTheShellTests, TheEmergencyDialerSlidesOverThePasscodePageAndLeavesOnCancel) {
-    authentication->setPasscode(kPasscode);
-    lock();
-    const auto view = controller->lockScreenViewIfLoaded();
-    view->scrollToPageAnimated(KSLockScreenView::kPasscodePage, false);
-    view->passcodeView()->pressEmergencyCallButton();
-    RunLoop::advance(1);
-    const auto dialer = controller->emergencyCallController();
+    const auto dialer = openEmergencyDialer();
     ASSERT_TRUE(dialer);
+    const auto view = controller->lockScreenViewIfLoaded();
     EXPECT_TRUE(view->isShowingEmergencyCall());
     EXPECT_TRUE(controller->isMakingEmergencyCall());
     EXPECT_FALSE(controller->wantsLockScreenIdleTimer());
     EXPECT_TRUE(view->isCurrentPageTransparent()) << "while the dialer is up";
     EXPECT_DOUBLE_EQ(view->passcodeView()->alpha(), 0) << "pushed out behind the dialer";
 
-    dialer->cancel();
+    dialer->dismiss();
     RunLoop::advance(1);
     EXPECT_FALSE(controller->emergencyCallController());
     EXPECT_FALSE(view->isShowingEmergencyCall());
@@ -415,7 +435,7 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, AnUnsupportedChargerShowsANote
     EXPECT_EQ(controller->prioritizedOverlays().back()->priority(), 5u);
     EXPECT_EQ(info->infoOverlayView()->subtitleLabel()->text(), KSIconLocalizedString("UNSUPPORTED_CHARGING_ACCESSORY"));
     EXPECT_EQ(info->infoOverlayView()->actionButton()->titleForState(TKControlStateNormal), "OK");
-    EXPECT_TRUE(view->isTopGrabberHidden());
+    EXPECT_TRUE(overlayHidesTopGrabber(*view));
     EXPECT_DOUBLE_EQ(view->lockContentView()->alpha(), 0) << "a full-screen note";
 
     // Under a hotter overlay the note has no delegate: a late tap changes nothing.
@@ -432,7 +452,7 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, AnUnsupportedChargerShowsANote
     RunLoop::advance(1);
     EXPECT_FALSE(controller->infoOverlayViewController()) << "a tap anywhere dismisses it";
     EXPECT_TRUE(controller->prioritizedOverlays().empty());
-    EXPECT_FALSE(view->isTopGrabberHidden());
+    EXPECT_FALSE(overlayHidesTopGrabber(*view));
 
     // Taking the charger away removes a note still showing.
     ui->setIsConnectedToUnsupportedChargingAccessory(false);
@@ -509,7 +529,7 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, ANotificationActionAsksForTheP
     auto overlay = controller->passcodeOverlayViewController();
     ASSERT_TRUE(overlay);
     EXPECT_EQ(controller->prioritizedOverlays().back()->priority(), 3u);
-    EXPECT_TRUE(view->isTopGrabberHidden());
+    EXPECT_TRUE(overlayHidesTopGrabber(*view));
     type(*overlay->passcodeView(), "1111");
     overlay->passcodeView()->enter();
     overlay->passcodeView()->pressCancelButton();
@@ -519,7 +539,7 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, ANotificationActionAsksForTheP
     EXPECT_EQ(overlay->passcodeView()->failedAttemptCount(), 0u) << "no request after the cancel";
     EXPECT_FALSE(controller->passcodeOverlayViewController());
     EXPECT_TRUE(controller->prioritizedOverlays().empty());
-    EXPECT_FALSE(view->isTopGrabberHidden());
+    EXPECT_FALSE(overlayHidesTopGrabber(*view));
 
     // A wrong passcode, entered twice within the delay, is judged once and leaves the prompt up.
     ask();
@@ -545,4 +565,168 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, ANotificationActionAsksForTheP
     EXPECT_FALSE(authentication->isAuthenticated()) << "the authentication is revoked at once";
     ask();
     EXPECT_EQ(answers, (std::vector<bool>{false, true, true})) << "proved once for this lock";
+}
+
+namespace {
+
+// The passcode entry's first key (the digit 1).
+std::shared_ptr<TKControl> firstKey(const KSUIPasscodeLockView& entry) {
+    for (const auto& subview : entry.subviews()) {
+        if (auto key = std::dynamic_pointer_cast<TKControl>(subview))
+            return key;
+    }
+    return nullptr;
+}
+
+// Leaves the user's passcode style as the other tests expect it.
+class KSLockScreenPasscodeStyleTests : public KSLockScreenViewControllerInTheShellTests {
+public:
+    void TearDown() override { KSUISetCurrentPasscodeStyleForUser(KSUIPasscodeStyleFourDigits); }
+
+    double pageHysteresis() const {
+        return controller->lockScreenViewIfLoaded()->scrollView()->panGestureRecognizer()->_hysteresis();
+    }
+};
+
+constexpr double kDefaultPageHysteresis = 10;
+// A key, twice the spacing and a tenth of the next key (the passcode settings' defaults).
+constexpr double kKeyPageHysteresis =
+    KSUIPasscodeLockView::kKeySize + 2 * KSUIPasscodeLockView::kKeySpacing + KSUIPasscodeLockView::kKeySize * 0.1;
+
+} // namespace
+
+TEST_F(KSLockScreenPasscodeStyleTests, AFingerOnAKeyHoldsThePageUntilItLifts) {
+    authentication->setPasscode(kPasscode);
+    lock();
+    const auto view = controller->lockScreenViewIfLoaded();
+    view->scrollToPageAnimated(KSLockScreenView::kPasscodePage, false);
+    const auto key = firstKey(*view->passcodeView());
+    ASSERT_TRUE(key);
+    EXPECT_DOUBLE_EQ(pageHysteresis(), kDefaultPageHysteresis);
+
+    key->sendActionsForControlEvents(TKControlEventTouchDown);
+    EXPECT_DOUBLE_EQ(pageHysteresis(), kKeyPageHysteresis);
+    key->sendActionsForControlEvents(TKControlEventTouchUpOutside);
+    EXPECT_DOUBLE_EQ(pageHysteresis(), kDefaultPageHysteresis) << "a finger slid off the key lets go too";
+
+    key->sendActionsForControlEvents(TKControlEventTouchDown);
+    key->sendActionsForControlEvents(TKControlEventTouchUpInside);
+    EXPECT_DOUBLE_EQ(pageHysteresis(), kDefaultPageHysteresis);
+    EXPECT_EQ(view->passcodeView()->passcode(), "1");
+}
+
+TEST_F(KSLockScreenPasscodeStyleTests, TypingALetterPasscodeHoldsThePageForAQuarterSecondAfterEachChange) {
+    KSUISetCurrentPasscodeStyleForUser(KSUIPasscodeStyleAlphanumeric);
+    authentication->setPasscode(kPasscode);
+    lock();
+    const auto view = controller->lockScreenViewIfLoaded();
+    view->scrollToPageAnimated(KSLockScreenView::kPasscodePage, false);
+    const auto entry = view->passcodeView();
+    ASSERT_EQ(entry->style(), KSUIPasscodeStyleAlphanumeric);
+    firstKey(*entry)->sendActionsForControlEvents(TKControlEventTouchDown);
+    EXPECT_DOUBLE_EQ(pageHysteresis(), kDefaultPageHysteresis) << "the keyboard reports no presses";
+
+    entry->typeDigit('1');
+    EXPECT_DOUBLE_EQ(pageHysteresis(), kKeyPageHysteresis);
+    RunLoop::advance(0.2);
+    entry->typeDigit('2');
+    RunLoop::advance(0.2);
+    EXPECT_DOUBLE_EQ(pageHysteresis(), kKeyPageHysteresis) << "each change starts the quarter second again";
+    RunLoop::advance(0.1);
+    EXPECT_DOUBLE_EQ(pageHysteresis(), kDefaultPageHysteresis);
+}
+
+TEST_F(KSLockScreenPasscodeStyleTests, ANewPasscodeEntryIsMadeOnlyWhenThePasscodeStyleChanges) {
+    authentication->setPasscode(kPasscode);
+    lock();
+    const auto view = controller->lockScreenViewIfLoaded();
+    const auto first = view->passcodeView();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->style(), KSUIPasscodeStyleFourDigits);
+    view->scrollToPageAnimated(KSLockScreenView::kPasscodePage, false);
+    view->scrollToPageAnimated(KSLockScreenView::kMainPage, false);
+    EXPECT_EQ(view->passcodeView(), first);
+
+    KSUISetCurrentPasscodeStyleForUser(KSUIPasscodeStyleSixDigits);
+    view->scrollToPageAnimated(KSLockScreenView::kPasscodePage, false);
+    view->scrollToPageAnimated(KSLockScreenView::kMainPage, false);
+    ASSERT_NE(view->passcodeView(), first);
+    EXPECT_EQ(view->passcodeView()->style(), KSUIPasscodeStyleSixDigits);
+
+    KSUISetCurrentPasscodeStyleForUser(42);
+    EXPECT_EQ(KSUICurrentPasscodeStyleForUser(), KSUIPasscodeStyleFourDigits) << "an unknown style is four digits";
+}
+
+TEST_F(KSLockScreenViewControllerInTheShellTests, TheDialerDarkensTheStatusBarAndGoesWhenItsServiceEnds) {
+    const auto dialer = openEmergencyDialer();
+    ASSERT_TRUE(dialer);
+    const auto view = controller->lockScreenViewIfLoaded();
+    ASSERT_TRUE(TKStatusBar::applicationStatusBar().foregroundColor());
+    EXPECT_EQ(*TKStatusBar::applicationStatusBar().foregroundColor(), *TKColor::blackColor());
+
+    dialer->terminateViewServiceWithError(std::string("dialer service crashed"));
+    RunLoop::advance(1);
+    EXPECT_FALSE(controller->emergencyCallController()) << "the dialer went with its service";
+    EXPECT_FALSE(view->isShowingEmergencyCall());
+    EXPECT_EQ(view->currentPage(), KSLockScreenView::kPasscodePage) << "a passcode is set: the page stays";
+    EXPECT_TRUE(view->scrollView()->isScrollEnabled());
+    const auto colourAfter = TKStatusBar::applicationStatusBar().foregroundColor();
+    const auto settings = controller->legibilitySettings();
+    const auto expected = settings ? settings->primaryColor() : nullptr;
+    ASSERT_EQ(colourAfter == nullptr, expected == nullptr);
+    if (expected) {
+        EXPECT_EQ(*colourAfter, *expected) << "the lock screen's own colour comes back";
+    }
+}
+
+TEST_F(KSLockScreenViewControllerInTheShellTests, WithoutTheCoverPagesTheCentreGrabbersStayHiddenEvenAfterTheScreenWasOff) {
+    authentication->setPasscode(kPasscode);
+    lock();
+    const auto view = controller->lockScreenViewIfLoaded();
+    EXPECT_TRUE(view->isTopGrabberHidden()) << "the policy offers no lock-screen notification centre here";
+    EXPECT_TRUE(view->isBottomGrabberHidden()) << "nor a lock-screen control centre";
+
+    // Shown by some other road, the grabbers go again when the screen goes off.
+    controller->setInScreenOffModeForAutoUnlock(false, false);
+    view->setTopGrabberHiddenForRequester(false, "NotificationCenterController");
+    view->setBottomGrabberHiddenForRequester(false, "ControlCenterController");
+    ASSERT_FALSE(view->isTopGrabberHidden());
+    controller->setInScreenOffModeForAutoUnlock(true, false);
+    EXPECT_TRUE(controller->isInScreenOffMode());
+    EXPECT_TRUE(view->isTopGrabberHidden());
+    EXPECT_TRUE(view->isBottomGrabberHidden());
+
+    // The same mode again does nothing.
+    view->setTopGrabberHiddenForRequester(false, "NotificationCenterController");
+    controller->setInScreenOffModeForAutoUnlock(true, false);
+    EXPECT_FALSE(view->isTopGrabberHidden());
+}
+
+TEST_F(KSLockScreenViewControllerInTheShellTests, TheCameraGrabberComesBackWhenTheDeviceIsNoLongerBlocked) {
+    authentication->setPasscode(kPasscode);
+    lock();
+    const auto view = controller->lockScreenViewIfLoaded();
+    const auto camera = controller->lockScreenCameraController();
+    ASSERT_TRUE(camera);
+    ASSERT_EQ(camera->lockScreenView(), view) << "the phone offers the camera on its lock screen";
+    camera->setLockScreenViewForce(nullptr, true);
+    ASSERT_FALSE(camera->lockScreenView());
+
+    controller->noteDeviceBlockedStatusUpdated();
+    RunLoop::advance(1);
+    EXPECT_EQ(camera->lockScreenView(), view) << "put back once nothing blocks the device";
+}
+
+TEST_F(KSLockScreenViewControllerInTheShellTests, AFingerDraggingTheMainPageAcrossReachesThePasscodePage) {
+    authentication->setPasscode(kPasscode);
+    lock();
+    KSBacklightController::sharedInstance()->turnOnScreenFullyWithBacklightSource(KSBacklightChangeSourceBoot);
+    RunLoop::advance(6);
+    const auto view = controller->lockScreenViewIfLoaded();
+    ASSERT_EQ(view->currentPage(), KSLockScreenView::kMainPage);
+    // The hint manager's own pan starts too, but leaves a drag of the pages to the pages.
+    shell.perform("swipe 60 400 370 400 --duration 0.5");
+    RunLoop::advance(2);
+    EXPECT_EQ(view->currentPage(), KSLockScreenView::kPasscodePage);
+    EXPECT_TRUE(controller->isPasscodeLockVisible());
 }
