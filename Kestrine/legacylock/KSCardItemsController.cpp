@@ -2,6 +2,7 @@
 
 #include "legacylock/KSLockScreenViewController.h"
 #include "lock/KSLockScreenManager.h"
+#include "notifications/KSCardfoldNotificationSource.h"
 
 #include "cardfold/CDPassSnapshotMaker.h"
 #include "connections/ServiceConnection.h"
@@ -177,9 +178,22 @@ void KSCardItemsController::_forward(const std::shared_ptr<KSSCardItem>& item, S
                                             "Deactivating card item: %{public}@"};
     cardfoldLog().info(kLogs[static_cast<int>(step)], item->identifier());
     if (_modernLockScreenEnabled) {
-        // The cover pages take cards as notification requests of the pass-card
-        // source, which does not make them yet.
-        cardfoldLog().info("The cover pages show no card items: %@", item->identifier());
+        // The cover pages take cards as notification requests of the pass-card source.
+        if (!_cardfoldNotificationSource) {
+            cardfoldLog().info("No pass-card notification source for card item: %{public}@", item->identifier());
+            return;
+        }
+        switch (step) {
+        case Step::Activate:
+            _cardfoldNotificationSource->postNotificationRequestForCardItem(item);
+            break;
+        case Step::Update:
+            _cardfoldNotificationSource->modifyNotificationRequestForCardItem(item);
+            break;
+        case Step::Deactivate:
+            _cardfoldNotificationSource->withdrawNotificationRequestForCardItem(item);
+            break;
+        }
         return;
     }
     const auto manager = KSLockScreenManager::sharedInstanceIfExists();

@@ -4,6 +4,7 @@
 #include "legacylock/KSAwayCardListItem.h"
 #include "legacylock/KSLockScreenNotificationListController.h"
 #include "legacylock/KSLockScreenViewController.h"
+#include "notifications/KSCardfoldNotificationSource.h"
 #include "lock/KSLockScreenManager.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
@@ -15,6 +16,8 @@
 #include "graphics/TKImage.h"
 #include "harness/TestEnvironment.h"
 #include "praxwarden/PWProfileConnection.h"
+#include "usernotifications/NCNotificationDestination.h"
+#include "usernotifications/NCNotificationDispatcher.h"
 
 #include <gtest/gtest.h>
 
@@ -182,4 +185,46 @@ TEST_F(KSCardItemsControllerTests, OnlyItsOwnListenersConnectionsAreAccepted) {
     const auto connection = std::make_shared<ServiceConnection>("com.example.elsewhere", 1, true);
     EXPECT_FALSE(cards->listenerShouldAcceptNewConnection(other, connection));
     EXPECT_TRUE(cards->connections().empty());
+}
+
+namespace {
+
+// Records the requests that reach the lock screen, by identifier.
+class RecordingLockScreenList final : public Object, public NCNotificationDestination {
+public:
+    std::string identifier() const override { return NCNotificationDestinationLockScreen; }
+    bool canReceiveNotificationRequest(const NCNotificationRequestRef&) const override { return true; }
+    void postNotificationRequest(const NCNotificationRequestRef& request) override {
+        log.push_back("post " + request->notificationIdentifier());
+    }
+    void modifyNotificationRequest(const NCNotificationRequestRef& request) override {
+        log.push_back("modify " + request->notificationIdentifier());
+    }
+    void withdrawNotificationRequest(const NCNotificationRequestRef& request) override {
+        log.push_back("withdraw " + request->notificationIdentifier());
+    }
+    std::vector<std::string> log;
+};
+
+} // namespace
+
+TEST(KSCardItemsControllerCoverTests, WithTheCoverPagesCardsArePostedChangedAndWithdrawnAsNotifications) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot());
+    const auto cards = KSApp()->cardItemsController();
+    ASSERT_TRUE(cards);
+    const auto library = std::make_shared<NCNotificationDispatcher>(nullptr);
+    const auto list = std::make_shared<RecordingLockScreenList>();
+    library->registerDestination(list);
+    cards->setCardfoldNotificationSource(std::make_shared<KSCardfoldNotificationSource>(library));
+    CDPassSnapshotMaker::addPassWithUniqueIDManifestHash("pass-1", "hash-pass-1");
+
+    cards->setCardItemsForControllerWithIdentifier({card("boarding", "pass-1")}, "com.example.passes");
+    RunLoop::advance(0.5);
+    cards->setCardItemsForControllerWithIdentifier({card("boarding", "pass-1", "Gate C3")}, "com.example.passes");
+    RunLoop::advance(0.5);
+    cards->setCardItemsForControllerWithIdentifier({}, "com.example.passes");
+    RunLoop::advance(0.5);
+    EXPECT_EQ(list->log, (std::vector<std::string>{"post boarding", "modify boarding", "withdraw boarding"}));
+    CDPassSnapshotMaker::removeAllPasses();
 }
