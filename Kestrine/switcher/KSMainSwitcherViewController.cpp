@@ -42,6 +42,8 @@
 #include "switcher/KSAppSwitcherServiceManager.h"
 #include "switcher/KSAppSwitcherServiceSet.h"
 #include "switcher/KSDeckSwitcherViewController.h"
+#include "switcher/KSReduceMotionDeckSwitcherViewController.h"
+#include "toolkit/TKAccessibilitySettings.h"
 #include "switcher/KSMainWorkspacePrimarySwitcherEntity.h"
 #include "switcher/KSSwitcherActivateNoninteractivelyTransaction.h"
 #include "switcher/KSUIDismissSwitcherAnimationController.h"
@@ -78,6 +80,14 @@
 #include <algorithm>
 
 namespace {
+
+// The flat, crossfading deck while motion is reduced; the card deck otherwise.
+std::shared_ptr<KSMainAppSwitcherContentViewControlling> newDeckViewController() {
+    const auto accessibility = TKAccessibilitySettings::sharedInstance();
+    if (accessibility && accessibility->isReduceMotionEnabled())
+        return std::make_shared<KSReduceMotionDeckSwitcherViewController>();
+    return std::make_shared<KSDeckSwitcherViewController>();
+}
 
 using Item = KSMainSwitcherViewController::Item;
 
@@ -995,8 +1005,7 @@ void KSMainSwitcherViewController::viewWillAppear(bool animated) {
         _setReturnToSideDisplayItem(nullptr);
     }
     KS_ASSERT(!_contentViewController, "must be gone by now if the element is being reused");
-    _contentViewController = _contentControllerFactory ? _contentControllerFactory()
-                                                       : std::make_shared<KSDeckSwitcherViewController>();
+    _contentViewController = _contentControllerFactory ? _contentControllerFactory() : newDeckViewController();
     _contentViewController->setDelegate(sharedFromThis<KSMainSwitcherViewController>());
     _contentViewController->setReturnToDisplayItem(_returnToDisplayItem);
     _contentViewController->setInitialDisplayItem(_initialDisplayItem);
