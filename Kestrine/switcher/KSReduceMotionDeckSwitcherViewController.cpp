@@ -23,6 +23,7 @@
 #include "toolkit/TKScreen.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -60,6 +61,11 @@ void KSReduceMotionDeckSwitcherViewController::viewDidLoad() {
     _outerShadowView = std::make_shared<TKImageView>(KSResourceImageNamed("Kestrine", "Multitasking_Shadow"));
     scrollView()->insertSubviewAtIndex(_outerShadowView, 0);
     scrollView()->setPagingEnabled(true);
+}
+
+void KSReduceMotionDeckSwitcherViewController::viewWillAppear(bool animated) {
+    _presentationStartImage = KSCreateScreenSnapshotImage();
+    KSDeckSwitcherViewController::viewWillAppear(animated);
 }
 
 void KSReduceMotionDeckSwitcherViewController::_updateScrollViewFrameAndContentSize() {
@@ -241,11 +247,19 @@ void KSReduceMotionDeckSwitcherViewController::_animateParametersTo(const KSSwit
             completion();
         return;
     }
-    // The screen as it is now, turned upright for the interface.
+    // The screen as it was when the switcher was asked for (a presentation), or as it is now,
+    // turned upright for the interface.
+    const bool presenting = parameters.progress > 0;
+    auto image = std::exchange(_presentationStartImage, nullptr);
+    if (!presenting || !image) {
+        deck->setNeedsLayout();
+        deck->layoutIfNeeded();
+        image = KSCreateScreenSnapshotImage();
+    }
     auto wrapper = std::make_shared<KSOrientationTransformWrapperView>(deck->bounds());
     wrapper->setContainerOrientation(orientationForPageViewFromProvider());
     wrapper->setContentOrientation(TKInterfaceOrientation::Portrait);
-    auto picture = std::make_shared<TKImageView>(KSCreateScreenSnapshotImage());
+    auto picture = std::make_shared<TKImageView>(std::move(image));
     picture->setFrame(wrapper->bounds());
     wrapper->addContentView(picture);
 

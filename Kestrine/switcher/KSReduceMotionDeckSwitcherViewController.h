@@ -7,6 +7,7 @@
 #include <string>
 
 class SWUIAnimationFactory;
+class TKImage;
 class TKImageView;
 
 // The switcher's deck when motion is reduced: the cards lie flat in one row
@@ -20,6 +21,9 @@ public:
     KSReduceMotionDeckSwitcherViewController() = default;
 
     void viewDidLoad() override;
+    // Takes the picture of the screen the presentation fades from, while the screen still shows
+    // where the switcher is entered from.
+    void viewWillAppear(bool animated) override;
     void viewWillLayoutSubviews() override;
 
     const std::shared_ptr<TKImageView>& outerShadowView() const { return _outerShadowView; }
@@ -59,4 +63,5 @@ private:
 
     std::map<std::string, std::shared_ptr<TKView>> _visibleIconTitleContainers;
     std::shared_ptr<TKImageView> _outerShadowView;
+    std::shared_ptr<TKImage> _presentationStartImage;
 };
