@@ -1,6 +1,7 @@
 #include "switcher/KSMainSwitcherViewController.h"
 
 #include "assistant/KSPellisDisplayItem.h"
+#include "switcher/KSAppSuggestionManager.h"
 #include "switcher/KSBestAppSuggestion.h"
 
 #include "alerts/KSAlert.h"
@@ -856,6 +857,18 @@ void KSMainSwitcherViewController::_observeRegistries() {
     observe(KSAppSwitcherRemoteAlertManagerRemovedRemoteAlertNotification,
             KSAppSwitcherRemoteAlertManagerRemoteAlertKey,
             &KSMainSwitcherViewController::_switcherRemoteAlertRemoved);
+    // The suggestion banner follows the suggestion manager's winner, none included.
+    center->addObserver(weakSelf, std::string(KSAppSuggestionManager::kSuggestedAppChangedNotification), nullptr,
+                        [weakSelf](const Notification& notification) {
+                            const auto self = weakSelf.lock();
+                            if (!self || !self->_contentViewController)
+                                return;
+                            const Value& userInfo = notification.userInfo();
+                            self->_contentViewController->setBestAppSuggestion(
+                                userInfo.isDictionary()
+                                    ? userInfo[KSAppSuggestionManager::kNewSuggestedAppKey].objectValueAs<KSBestAppSuggestion>()
+                                    : nullptr);
+                        });
 }
 
 void KSMainSwitcherViewController::_switcherServiceAdded(const std::shared_ptr<KSAppSwitcherService>& service) {
@@ -930,6 +943,8 @@ void KSMainSwitcherViewController::switcherContentControllerSelectedItem(
 void KSMainSwitcherViewController::switcherContentControllerActivatedBestAppSuggestion(
     KSMainAppSwitcherContentViewControlling& controller, const std::shared_ptr<const KSBestAppSuggestion>& suggestion) {
     if (!suggestion || suggestion->bundleIdentifier().empty()) return;
+    KSAppSuggestionManager::sharedInstance()->noteActivatingForAppSuggestionFromSource(
+        suggestion, KSAppSuggestionManager::kSourceAppSwitcher);
     switcherContentControllerSelectedItem(
         controller, std::make_shared<KSPellisDisplayItem>(KSDisplayItemTypePellisApp, suggestion->bundleIdentifier(),
                                                           suggestion));
@@ -1007,6 +1022,7 @@ void KSMainSwitcherViewController::viewWillAppear(bool animated) {
     KS_ASSERT(!_contentViewController, "must be gone by now if the element is being reused");
     _contentViewController = _contentControllerFactory ? _contentControllerFactory() : newDeckViewController();
     _contentViewController->setDelegate(sharedFromThis<KSMainSwitcherViewController>());
+    _contentViewController->setBestAppSuggestion(KSAppSuggestionManager::sharedInstance()->currentSuggestedApp());
     _contentViewController->setReturnToDisplayItem(_returnToDisplayItem);
     _contentViewController->setInitialDisplayItem(_initialDisplayItem);
     _contentViewController->setInitialLayoutState(_initialLayoutState);
