@@ -1,6 +1,12 @@
 #include "switcher/KSDeckSwitcherAppSuggestionPageContentView.h"
 
+#include "applications/KSApplicationController.h"
+#include "scenes/KSAppView.h"
 #include "scenes/KSDisplayItem.h"
+#include "switcher/KSZoomableCrossfadeView.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceApplication.h"
 #include "switcher/KSBestAppSuggestion.h"
 #include "testsupport/KSTestShell.h"
 
@@ -142,4 +148,31 @@ TEST_F(KSDeckSwitcherAppSuggestionPageContentViewTests, TheLinesStandUnderThePic
     plain->viewDismissing(KSDisplayItem::displayItemWithTypeDisplayIdentifier(KSDisplayItemTypeApp, "com.orvane.clock"),
                           false, 0, nullptr);
     EXPECT_EQ(plain->zoomUpCrossfadeView(), nullptr);
+}
+
+TEST_F(KSDeckSwitcherAppSuggestionPageContentViewTests, DismissingIntoTheCardCrossfadesIntoTheApplication) {
+    Suggestion plain;
+    plain.prediction = plain.local = true;
+    const auto item = KSDisplayItem::displayItemWithTypeDisplayIdentifier(KSDisplayItemTypePellisApp, "com.orvane.maps");
+    const auto card =
+        Card::withFrameDisplayItemSuggestedApp(Rect::make(0, 0, 375, 667), item, std::make_shared<Suggestion>(plain));
+    const auto maps = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.maps");
+    ASSERT_NE(maps, nullptr);
+    const auto workspace = KSMainWorkspace::sharedInstance();
+    const auto request = workspace->createRequestForApplicationActivationOptions(
+        KSWorkspaceApplication::entityForApplication(maps), 0);
+    ASSERT_NE(request, nullptr);
+    card->viewDismissing(item, false, 0, request);
+    ASSERT_NE(card->zoomUpAppView(), nullptr);
+    EXPECT_EQ(card->zoomUpAppView()->application(), maps);
+    EXPECT_EQ(card->zoomUpAppView()->displayMode(), KSAppViewDisplayMode::StaticContent);
+    ASSERT_NE(card->zoomUpCrossfadeView(), nullptr);
+    EXPECT_EQ(card->zoomUpCrossfadeView()->superview(), card);
+    EXPECT_TRUE(card->zoomUpCrossfadeView()->isCrossfaded());
+    RunLoop::advance(1);
+    // The application stays on the card once the fade is done.
+    ASSERT_NE(card->zoomUpAppView()->superview(), nullptr);
+    EXPECT_EQ(card->zoomUpAppView()->superview()->superview(), card);
+    card->invalidate();
+    EXPECT_TRUE(card->zoomUpAppView()->isInvalidated());
 }
