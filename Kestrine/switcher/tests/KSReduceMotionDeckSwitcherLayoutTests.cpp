@@ -1,5 +1,8 @@
 #include "switcher/KSReduceMotionDeckSwitcherLayout.h"
 
+#include "switcher/KSBestAppSuggestion.h"
+#include "switcher/KSDeckSwitcherIconImageContainerView.h"
+
 #include "foundation/InternalInconsistencyException.h"
 #include "scenes/KSDisplayItem.h"
 #include "toolkit/TKScreen.h"
@@ -137,4 +140,13 @@ TEST_F(KSReduceMotionDeckSwitcherLayoutTests, TheInverseNeedsTheScrollOffsetIgno
         EXPECT_NE(std::string(e.what()).find("Inverse only works when ignoringScrollOffset"), std::string::npos);
     }
     EXPECT_EQ(layout.scrollProgressForEffectiveIndex(0, 1, 1, 0), 0);
+}
+
+TEST(KSDeckSwitcherIconImageContainerViewTests, TheVoiceAssistantsRowSaysItsName) {
+    const auto view = KSDeckSwitcherIconImageContainerView::withDisplayItem(KSDisplayItem::displayItemWithTypeDisplayIdentifier(
+        KSDisplayItemTypeApp, KSBestAppSuggestion::kVeskaBundleIdentifier));
+    const auto name = view->displayName();
+    ASSERT_TRUE(name.has_value());
+    EXPECT_FALSE(name->empty());
+    EXPECT_NE(*name, "VESKA") << "the localised name, not its key";
 }
