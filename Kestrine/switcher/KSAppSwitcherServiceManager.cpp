@@ -1,5 +1,6 @@
 #include "switcher/KSAppSwitcherServiceManager.h"
 
+#include "base/KSTracePointSink.h"
 #include "switcher/KSAppSwitcherService.h"
 #include "switcher/KSAppSwitcherServiceSet.h"
 
@@ -9,10 +10,22 @@
 
 #include <algorithm>
 
+namespace {
+
+constexpr std::uint32_t kCreationBeganTracePoint = 730083104;
+constexpr std::uint32_t kCreationEndedTracePoint = 730083108;
+
+} // namespace
+
 std::shared_ptr<KSAppSwitcherServiceManager> KSAppSwitcherServiceManager::sharedInstance() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSAppSwitcherServiceManager>::get(
-        [] { return std::make_shared<KSAppSwitcherServiceManager>(); });
+    return SharedInstance<KSAppSwitcherServiceManager>::get([] {
+        // The registry's making is timed between two trace points.
+        KSTracePoint(kCreationBeganTracePoint);
+        auto manager = std::make_shared<KSAppSwitcherServiceManager>();
+        KSTracePoint(kCreationEndedTracePoint);
+        return manager;
+    });
 }
 
 const std::vector<std::shared_ptr<KSAppSwitcherService>>& KSAppSwitcherServiceManager::services() const {

@@ -21,6 +21,15 @@ public:
     bool isVeskaSuggestion() const { return bundleIdentifier() == kVeskaBundleIdentifier; }
     virtual bool isCallPellisSuggestion() const { return false; }
     virtual bool isEligibleForLockScreen() const { return true; }
+    // The activity was handed over from a notification on the other device.
+    virtual bool isNotificationSuggestion() const { return false; }
+    virtual bool isOpenURLSuggestion() const { return false; }
+    virtual std::string originatingDeviceIdentifier() const { return {}; }
+    // Where the suggestion opens; empty for the application itself.
+    virtual std::string launchURL() const { return {}; }
+    // The URL must be copied into the application's inbox before it opens.
+    virtual bool launchURLRequiresInboxCopy() const { return false; }
+    virtual bool isBluetoothAudioPrediction() const { return false; }
 
     virtual bool isPrediction() const { return false; }
     virtual bool isArrivedAtHomePrediction() const { return false; }

@@ -4,7 +4,9 @@
 #include "icons/KSIcon.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSLeafIcon.h"
+#include "icons/KSIconStrings.h"
 #include "scenes/KSDisplayItem.h"
+#include "switcher/KSBestAppSuggestion.h"
 
 #include "toolkit/TKImageView.h"
 #include "toolkit/TKLayer.h"
@@ -39,6 +41,9 @@ void KSDeckSwitcherIconImageContainerView::updateIcon() {
 }
 
 std::optional<std::string> KSDeckSwitcherIconImageContainerView::displayName() {
+    // The voice assistant has no icon of its own: its card says its name.
+    if (_displayItem && _displayItem->displayIdentifier() == KSBestAppSuggestion::kVeskaBundleIdentifier)
+        return KSIconLocalizedString("VESKA");
     if (!_icon) updateIcon();
     return _icon ? _icon->displayNameForLocation(KSIconLocation::AppSwitcher) : std::nullopt;
 }

@@ -24,7 +24,8 @@ public:
 
     // Looks the icon up again and shows its image.
     void updateIcon();
-    // The name shown beside the icon; none without an icon.
+    // The name shown beside the icon: the voice assistant's own name for its card, else the
+    // icon's; none without an icon.
     std::optional<std::string> displayName();
 
     void layoutSubviews() override;

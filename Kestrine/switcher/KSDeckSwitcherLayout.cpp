@@ -208,7 +208,7 @@ Rect KSDeckSwitcherLayout::frameForIndex(std::size_t index, std::size_t count,
     }
 
     if (!ignoringScrollOffset) {
-        const double span = static_cast<double>(count) * w - w;
+        const double span = scrollViewContentSizeForDisplayItemCount(count).width - w;
         if (rightToLeft) {
             x += span * scrollProgress - w;
         } else {

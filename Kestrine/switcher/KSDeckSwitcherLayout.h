@@ -44,6 +44,8 @@ struct KSDeckSwitcherInsertionRemovalStatus {
 // left-to-right layout and mirrored when rightToLeft is set.
 class KSDeckSwitcherLayout {
 public:
+    virtual ~KSDeckSwitcherLayout() = default;
+
     // The tuning constants shared by every deck.
     struct Constants {
         double a = -18;
@@ -80,6 +82,8 @@ public:
     std::vector<KSDeckSwitcherInsertionRemovalStatus> insertionRemovalStatus;
     double topmostItemMinimumFrameXOrigin = 0;
     double topmostItemMinimumScale = 0;
+    // The scroll view's content offset along x.
+    double contentOffsetX = 0;
 
     std::size_t count() const { return displayItems.size(); }
     // The index of an item in the list, or none.
@@ -95,16 +99,16 @@ public:
     double scrollProgressForIndex(double index, std::size_t count, double depth,
                                   bool ignoringKillOffset) const;
 
-    double leadingOffsetForIndex(std::size_t index, std::size_t count,
+    virtual double leadingOffsetForIndex(std::size_t index, std::size_t count,
                                  const KSSwitcherTransitionParameters& parameters, double scrollProgress,
                                  bool ignoringKillingAdjustments) const;
     // The card's container frame, in the scroll view's content coordinates
     // unless the scroll offset is ignored (then in view coordinates).
-    Rect frameForIndex(std::size_t index, std::size_t count, const KSSwitcherTransitionParameters& parameters,
+    virtual Rect frameForIndex(std::size_t index, std::size_t count, const KSSwitcherTransitionParameters& parameters,
                        double scrollProgress, bool ignoringScrollOffset,
                        bool ignoringKillingAdjustments) const;
     // The inverse of the frame's x origin; only with the scroll offset ignored.
-    double scrollProgressForIndex(std::size_t index, std::size_t count, double progressPresented,
+    virtual double scrollProgressForIndex(std::size_t index, std::size_t count, double progressPresented,
                                   double frameOriginX, bool ignoringScrollOffset) const;
 
     static double scaleForPresentedProgress(double progressPresented);
@@ -116,12 +120,13 @@ public:
     double scaleTransformedXOrigin(double index, double scrollProgress) const;
 
     double blurForIndex(std::size_t index, double scrollProgress) const;
-    double opacityForIndex(std::size_t index, double scrollProgress) const;
+    virtual double opacityForIndex(std::size_t index, double scrollProgress) const;
     double titleOpacityForIndex(std::size_t index, double scrollProgress) const;
     double titleAndIconOpacity() const;
 
-    Size scrollViewContentSizeForDisplayItemCount(std::size_t count) const;
-    double contentSizeDeltaForItemDeletion() const { return bounds.width(); }
+    virtual Size scrollViewContentSizeForDisplayItemCount(std::size_t count) const;
+    // How much narrower the content grows when a card goes.
+    virtual double contentSizeDeltaForItemDeletion() const { return bounds.width(); }
     // Between the scroll view's content offset and the normalized progress.
     double normalizedScrollProgressForContentOffset(double contentOffsetX, double scrollViewWidth) const;
     double contentOffsetXForNormalizedScrollProgress(double scrollProgress, double scrollViewWidth) const;
@@ -129,7 +134,7 @@ public:
     // The frame origin at which the top page rests, showing `visibleMargin` of itself.
     double desiredXOriginForQuantizedTopPage(double visibleMargin) const;
     // The scroll progress that brings the given index into focus.
-    double scrollProgressToCenterIndex(std::size_t index, double visibleMargin) const;
+    virtual double scrollProgressToCenterIndex(std::size_t index, double visibleMargin) const;
 
     // The page view's size in its card; the status-bar strip of the given
     // height is clipped off as the deck presents when `clipStatusBarArea` is on.
@@ -140,6 +145,6 @@ public:
     // Whether the card of the index shows through the view at the given content offset.
     bool isIndexVisible(std::size_t index, double scrollProgress, double contentOffsetX) const;
 
-private:
+protected:
     double mirroredX(double x) const;
 };

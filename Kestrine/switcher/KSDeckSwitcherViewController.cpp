@@ -151,42 +151,48 @@ void KSDeckSwitcherViewController::invalidate() {
 
 // --- Geometry
 
-KSDeckSwitcherLayout KSDeckSwitcherViewController::_layout() const {
-    KSDeckSwitcherLayout layout;
+std::unique_ptr<KSDeckSwitcherLayout> KSDeckSwitcherViewController::_newLayout() const {
+    return std::make_unique<KSDeckSwitcherLayout>();
+}
+
+std::unique_ptr<KSDeckSwitcherLayout> KSDeckSwitcherViewController::_layout() const {
+    auto layout = _newLayout();
     const auto view = viewIfLoaded();
-    layout.bounds = view ? view->bounds() : Rect{};
-    layout.displayItems = _displayItems;
-    layout.transitionParameters = _transitionParameters;
-    layout.returnToDisplayItem = _returnToDisplayItem;
-    layout.initialDisplayItem = _initialDisplayItem;
-    layout.transitionInProgress = _transitionInProgress;
-    layout.transitionPresenting = _transitionPresenting;
-    layout.transitionFinishingAfterBeingInteractive = _transitionFinishingAfterBeingInteractive;
+    layout->bounds = view ? view->bounds() : Rect{};
+    layout->displayItems = _displayItems;
+    layout->transitionParameters = _transitionParameters;
+    layout->returnToDisplayItem = _returnToDisplayItem;
+    layout->initialDisplayItem = _initialDisplayItem;
+    layout->transitionInProgress = _transitionInProgress;
+    layout->transitionPresenting = _transitionPresenting;
+    layout->transitionFinishingAfterBeingInteractive = _transitionFinishingAfterBeingInteractive;
     for (const auto& [key, entry] : _insertionRemovalStatuses) {
-        if (const auto index = layout.indexOfDisplayItem(entry.first))
-            layout.insertionRemovalStatus.push_back({*index, entry.second.style, entry.second.progress});
+        if (const auto index = layout->indexOfDisplayItem(entry.first))
+            layout->insertionRemovalStatus.push_back({*index, entry.second.style, entry.second.progress});
     }
-    layout.topmostItemMinimumFrameXOrigin = _topmostItemMinimumFrameXOrigin;
-    layout.topmostItemMinimumScale = _topmostItemMinimumScale;
+    layout->topmostItemMinimumFrameXOrigin = _topmostItemMinimumFrameXOrigin;
+    layout->topmostItemMinimumScale = _topmostItemMinimumScale;
+    layout->shouldShowIconAndTitleInItemContainers = _shouldShowIconAndTitleInItemContainers();
+    layout->contentOffsetX = _scrollView ? _scrollView->contentOffset().x : 0;
     return layout;
 }
 
 double KSDeckSwitcherViewController::_normalizedScrollProgress() const {
     if (!_scrollView)
         return 0;
-    return _layout().normalizedScrollProgressForContentOffset(_scrollView->contentOffset().x,
+    return _layout()->normalizedScrollProgressForContentOffset(_scrollView->contentOffset().x,
                                                               _scrollView->bounds().width());
 }
 
 std::optional<std::size_t> KSDeckSwitcherViewController::_indexOfDisplayItem(const Item& item) const {
-    return _layout().indexOfDisplayItem(item);
+    return _layout()->indexOfDisplayItem(item);
 }
 
 void KSDeckSwitcherViewController::_updateScrollViewFrameAndContentSize() {
     if (!_scrollView)
         return;
     _scrollView->setFrame(view()->bounds());
-    _scrollView->setContentSize(_layout().scrollViewContentSizeForDisplayItemCount(_displayItems.size()));
+    _scrollView->setContentSize(_layout()->scrollViewContentSizeForDisplayItemCount(_displayItems.size()));
 }
 
 void KSDeckSwitcherViewController::_centerIndex(std::size_t index, bool animated, std::function<void(bool)> completion) {
@@ -196,10 +202,10 @@ void KSDeckSwitcherViewController::_centerIndex(std::size_t index, bool animated
         return;
     }
     const auto layout = _layout();
-    const double margin = KSDeckSwitcherItemContainer::preferredRestingVisibleMarginForBounds(layout.bounds);
-    const double progress = layout.scrollProgressToCenterIndex(std::min(index, _displayItems.size()), margin);
+    const double margin = KSDeckSwitcherItemContainer::preferredRestingVisibleMarginForBounds(layout->bounds);
+    const double progress = layout->scrollProgressToCenterIndex(std::min(index, _displayItems.size()), margin);
     _setContentOffsetAnimatedCompletion(
-        Point{layout.contentOffsetXForNormalizedScrollProgress(progress, _scrollView->bounds().width()), 0}, animated,
+        Point{layout->contentOffsetXForNormalizedScrollProgress(progress, _scrollView->bounds().width()), 0}, animated,
         std::move(completion));
 }
 
@@ -247,6 +253,7 @@ void KSDeckSwitcherViewController::_removeVisibleItemContainerForDisplayItem(con
     _visibleItemContainers.erase(found);
     container->respondToBecomingInvisibleIfNecessary();
     container->removeFromSuperview();
+    _didRemoveVisibleItemContainerForDisplayItem(container->displayItem());
 }
 
 void KSDeckSwitcherViewController::_updateVisibleItems() {
@@ -262,7 +269,7 @@ void KSDeckSwitcherViewController::_updateVisibleItems() {
         for (std::size_t index = 0; index < _displayItems.size(); ++index) {
             const auto& item = _displayItems[index];
             listed.insert(keyOf(item));
-            const bool isVisible = layout.isIndexVisible(index, progress, offset);
+            const bool isVisible = layout->isIndexVisible(index, progress, offset);
             if (isVisible) {
                 if (!first)
                     first = index;
@@ -279,6 +286,7 @@ void KSDeckSwitcherViewController::_updateVisibleItems() {
             _scrollView->addSubview(container);
             _visibleItemContainers[keyOf(item)] = container;
             container->prepareToBecomeVisibleIfNecessary();
+            _didAddVisibleItemContainer(container, item);
         }
         if (first)
             visible = KSDeckSwitcherItemRange{*first, last - *first + 1};
@@ -307,9 +315,9 @@ void KSDeckSwitcherViewController::_layoutCards() {
             continue;
         container->setTransform(AffineTransform::identity());
         container->setFrame(
-            layout.frameForIndex(index, count, _transitionParameters, progress, false, false));
+            layout->frameForIndex(index, count, _transitionParameters, progress, false, false));
         const double scale =
-            layout.scaleForTransformForIndex(index, _transitionParameters.progress, progress);
+            layout->scaleForTransformForIndex(index, _transitionParameters.progress, progress);
         container->setTransform(AffineTransform::makeScale(scale, scale));
         // Going from the last item to the first leaves the top card in front.
         _scrollView->bringSubviewToFront(container);
@@ -327,10 +335,10 @@ void KSDeckSwitcherViewController::_applyStyleToItemContainerForceRealBlur(KSDec
     const std::size_t index = *found;
     const auto layout = _layout();
     const double scrollProgress = _normalizedScrollProgress();
-    const bool dismissing = layout.isDismissing();
+    const bool dismissing = layout->isDismissing();
     const bool returning = dismissing && ObjectsEqual(container.displayItem(), _returnToDisplayItem);
-    double alpha = layout.opacityForIndex(index, scrollProgress);
-    const double blur = layout.blurForIndex(index, scrollProgress);
+    double alpha = layout->opacityForIndex(index, scrollProgress);
+    const double blur = layout->blurForIndex(index, scrollProgress);
     const bool rasterize = container.blurEnabled() && !returning &&
                            ((dismissing && blur > 0) || (alpha < 0.5 && !forceRealBlur && !_transitionInteractive));
 
@@ -347,8 +355,8 @@ void KSDeckSwitcherViewController::_applyStyleToItemContainerForceRealBlur(KSDec
         if (!isReturnItem) alpha = 0;
     }
 
-    const double titleOpacity = layout.titleOpacityForIndex(index, scrollProgress);
-    const double titleAndIconOpacity = layout.titleAndIconOpacity();
+    const double titleOpacity = layout->titleOpacityForIndex(index, scrollProgress);
+    const double titleAndIconOpacity = layout->titleAndIconOpacity();
     if (rasterize) {
         if (!container.layer()->shouldRasterize() || container.contentBlurRadiusProgress() != 0.5) {
             container.setContentBlurRadiusProgress(0.5);
@@ -378,7 +386,7 @@ bool KSDeckSwitcherViewController::_priorIndexFullyObscuresCardAtIndex(std::size
     if (const auto card = itemContainerForDisplayItem(_displayItems[prior]); card && !SWFloatIsZero(card->killingProgress())) {
         return false;
     }
-    return _layout().opacityForIndex(prior, _normalizedScrollProgress()) >= 1;
+    return _layout()->opacityForIndex(prior, _normalizedScrollProgress()) >= 1;
 }
 
 void KSDeckSwitcherViewController::_applyVisibleMarginToItemContainer(KSDeckSwitcherItemContainer& container) {
@@ -389,19 +397,19 @@ void KSDeckSwitcherViewController::_applyVisibleMarginToItemContainer(KSDeckSwit
     const auto layout = _layout();
     const std::size_t count = _displayItems.size();
     const double progress = _normalizedScrollProgress();
-    const Rect frame = layout.frameForIndex(index, count, _transitionParameters, progress, false, false);
+    const Rect frame = layout->frameForIndex(index, count, _transitionParameters, progress, false, false);
     double margin = frame.width();
     if (index > 0 && SWFloatIsZero(container.killingProgress())) {
         for (std::size_t k = 1; k <= 3; ++k) {
             if (!_priorIndexFullyObscuresCardAtIndex(index, k)) continue;
-            const Rect prior = layout.frameForIndex(index - k, count, KSSwitcherTransitionParameters{1, 1, 0, 0},
+            const Rect prior = layout->frameForIndex(index - k, count, KSSwitcherTransitionParameters{1, 1, 0, 0},
                                                     progress, false, false);
-            const double scale = layout.scaleForTransformForIndex(index, _transitionParameters.progress, progress);
+            const double scale = layout->scaleForTransformForIndex(index, _transitionParameters.progress, progress);
             margin = (prior.minX() - frame.minX()) / scale;
             break;
         }
     }
-    if (layout.rightToLeft) margin = -margin;
+    if (layout->rightToLeft) margin = -margin;
     container.setUnobscuredMargin(margin);
 }
 
@@ -608,8 +616,8 @@ void KSDeckSwitcherViewController::animateDismissalToDisplayItem(
     const auto index = _indexOfDisplayItem(item);
     const auto layout = _layout();
     const bool visible = !index || !_scrollView ||
-                         layout.isIndexVisible(*index, _normalizedScrollProgress(), _scrollView->contentOffset().x);
-    if (visible) {
+                         layout->isIndexVisible(*index, _normalizedScrollProgress(), _scrollView->contentOffset().x);
+    if (visible || !_shouldScrollForDismissalToItem(item)) {
         animate(true);
         return;
     }
@@ -676,7 +684,7 @@ KSDeckSwitcherItemRange KSDeckSwitcherViewController::_visibleIndexRange() const
     std::optional<std::size_t> first;
     std::size_t last = 0;
     for (std::size_t index = 0; index < _displayItems.size(); ++index) {
-        if (!layout.isIndexVisible(index, progress, offset))
+        if (!layout->isIndexVisible(index, progress, offset))
             continue;
         if (!first)
             first = index;
@@ -699,15 +707,15 @@ void KSDeckSwitcherViewController::_beginInsertionOrRemovalOfDisplayItem(
     const Item& item, bool direction, KSDeckSwitcherInsertionRemovalStatus::Style style, double progress) {
     _insertionRemovalStatuses[keyOf(item)] = {item, InsertionRemovalStatus{direction, style, progress}};
     // Card 0 neither moves left of nor shrinks below where it rests at the start of the deck.
-    KSDeckSwitcherLayout unpinned = _layout();
-    unpinned.insertionRemovalStatus.clear();
-    unpinned.topmostItemMinimumFrameXOrigin = 0;
-    unpinned.topmostItemMinimumScale = 0;
-    if (unpinned.count() > 0) {
+    const auto unpinned = _layout();
+    unpinned->insertionRemovalStatus.clear();
+    unpinned->topmostItemMinimumFrameXOrigin = 0;
+    unpinned->topmostItemMinimumScale = 0;
+    if (unpinned->count() > 0) {
         _topmostItemMinimumFrameXOrigin =
-            unpinned.frameForIndex(0, unpinned.count(), KSSwitcherTransitionParameters{1, 1, 0, 0}, 0, true, true)
+            unpinned->frameForIndex(0, unpinned->count(), KSSwitcherTransitionParameters{1, 1, 0, 0}, 0, true, true)
                 .minX();
-        _topmostItemMinimumScale = unpinned.scaleForTransformForIndex(0, 1, 0);
+        _topmostItemMinimumScale = unpinned->scaleForTransformForIndex(0, 1, 0);
     }
 }
 
@@ -744,7 +752,7 @@ void KSDeckSwitcherViewController::_updateContentSizePreservingScrollPositionOfP
     std::optional<double> originX;
     if (_scrollView && isViewLoaded() && prior < _displayItems.size()) {
         originX = _layout()
-                      .frameForIndex(prior, _displayItems.size(), _transitionParameters, _normalizedScrollProgress(),
+                      ->frameForIndex(prior, _displayItems.size(), _transitionParameters, _normalizedScrollProgress(),
                                      true, true)
                       .minX();
     }
@@ -759,10 +767,10 @@ void KSDeckSwitcherViewController::_updateContentSizePreservingScrollPositionOfP
         return;
     const auto layout = _layout();
     const std::size_t count = _displayItems.size();
-    const double progress = layout.scrollProgressForIndex(std::min(subsequent, count - 1), count,
+    const double progress = layout->scrollProgressForIndex(std::min(subsequent, count - 1), count,
                                                           _transitionParameters.progress, *originX, true);
     const double range = _scrollView->contentSize().width - _scrollView->bounds().width();
-    const double x = range <= 0 ? 0 : (layout.rightToLeft ? range * progress : range * (1 - progress));
+    const double x = range <= 0 ? 0 : (layout->rightToLeft ? range * progress : range * (1 - progress));
     _scrollView->setContentOffset(Point{std::isfinite(x) ? x : 0, _scrollView->contentOffset().y});
 }
 
@@ -1076,11 +1084,11 @@ void KSDeckSwitcherViewController::scrollViewKillingProgressUpdatedOfContainer(d
         } else if (_isItemTransitioning(item)) {
             _updateProgressOfInsertingOrRemovingDisplayItem(item, progress);
         } else if (_scrollView) {
-            const double w = _layout().contentSizeDeltaForItemDeletion();
+            const double w = _layout()->contentSizeDeltaForItemDeletion();
             const double offset = _scrollView->contentOffset().x;
             const Rect frame = container.frame();
             const bool direction =
-                _layout().rightToLeft
+                _layout()->rightToLeft
                     ? frame.minX() < offset || offset + w + view()->bounds().width() >= _scrollView->contentSize().width
                     : offset - w < 0 || frame.maxX() > offset + _scrollView->bounds().width();
             _beginInsertionOrRemovalOfDisplayItem(item, direction, KSDeckSwitcherInsertionRemovalStatus::Style::Kill,
@@ -1124,7 +1132,7 @@ Rect KSDeckSwitcherViewController::frameForPageViewOfContainerFullyPresented(
     const KSDeckSwitcherItemContainer& container, bool fullyPresented) {
     const auto layout = _layout();
     const double progress = fullyPresented ? 1.0 : _transitionParameters.progress;
-    const Size size = layout.sizeForPageViewOfDisplayItem(*container.displayItem(), progress,
+    const Size size = layout->sizeForPageViewOfDisplayItem(*container.displayItem(), progress,
                                                           _settings->clipStatusBarArea(), 0);
     const Rect bounds = container.bounds();
     return Rect{Point{0, bounds.height() - size.height}, size};
@@ -1136,7 +1144,7 @@ TKInterfaceOrientation KSDeckSwitcherViewController::orientationForPageViewFromP
 }
 
 Size KSDeckSwitcherViewController::sizeForDisplayItemFromProvider(const Item& item) {
-    return _layout().sizeForPageViewOfDisplayItem(*item, _transitionParameters.progress,
+    return _layout()->sizeForPageViewOfDisplayItem(*item, _transitionParameters.progress,
                                                   _settings->clipStatusBarArea(), 0);
 }
 
@@ -1224,9 +1232,9 @@ void KSDeckSwitcherViewController::scrollViewDidEndDraggingWillDecelerate(const 
 
 double KSDeckSwitcherViewController::_restingScrollProgressForIndex(std::size_t index) const {
     const auto layout = _layout();
-    const double margin = KSDeckSwitcherItemContainer::preferredRestingVisibleMarginForBounds(layout.bounds);
-    return layout.scrollProgressForIndex(index, _displayItems.size(), 1,
-                                         layout.desiredXOriginForQuantizedTopPage(margin), true);
+    const double margin = KSDeckSwitcherItemContainer::preferredRestingVisibleMarginForBounds(layout->bounds);
+    return layout->scrollProgressForIndex(index, _displayItems.size(), 1,
+                                         layout->desiredXOriginForQuantizedTopPage(margin), true);
 }
 
 void KSDeckSwitcherViewController::scrollViewWillEndDraggingWithVelocityTargetContentOffset(
@@ -1244,10 +1252,10 @@ void KSDeckSwitcherViewController::scrollViewWillEndDraggingWithVelocityTargetCo
     if (range <= 0 || count < 2)
         return;
     const double targetX = targetContentOffset->x;
-    const double target = layout.rightToLeft ? targetX / range : 1 - targetX / range;
+    const double target = layout->rightToLeft ? targetX / range : 1 - targetX / range;
     if (target >= 1 || target <= 0)
         return;
-    const double v = layout.rightToLeft ? -_releaseVelocity.x : _releaseVelocity.x;
+    const double v = layout->rightToLeft ? -_releaseVelocity.x : _releaseVelocity.x;
     // The content offset falls as the progress grows: a positive offset velocity heads for the top card.
     const double towardsOlder = -v;
     std::optional<double> best;
@@ -1261,11 +1269,11 @@ void KSDeckSwitcherViewController::scrollViewWillEndDraggingWithVelocityTargetCo
             best = resting;
     }
     const double progress = best.value_or(0);
-    targetContentOffset->x = layout.rightToLeft ? range * progress : range * (1 - progress);
+    targetContentOffset->x = layout->rightToLeft ? range * progress : range * (1 - progress);
 }
 
 long KSDeckSwitcherViewController::_topIndexForLocationInScrollView(const Point& location) const {
-    const bool rightToLeft = _layout().rightToLeft;
+    const bool rightToLeft = _layout()->rightToLeft;
     const std::size_t count = _displayItems.size();
     long deepestWithCard = -1;
     for (std::size_t index = 0; index < count; ++index) {
@@ -1285,22 +1293,22 @@ Point KSDeckSwitcherViewController::_adjustedOffsetForIndex(std::size_t index, c
                                                            const Point& originalLocationInView) const {
     const auto layout = _layout();
     const std::size_t count = _displayItems.size();
-    const double w = layout.bounds.width();
+    const double w = layout->bounds.width();
     const double range = _scrollView->contentSize().width - _scrollView->bounds().width();
     if (range <= 0 || index >= count)
         return offset;
-    const double startProgress = layout.rightToLeft ? start.x / range : 1 - start.x / range;
+    const double startProgress = layout->rightToLeft ? start.x / range : 1 - start.x / range;
     const double currentProgress = _normalizedScrollProgress();
-    const Rect untransformed = layout.frameForIndex(index, count, _transitionParameters, startProgress, false, false);
-    const double m = layout.scaleTransformedFrameForIndex(index, untransformed, startProgress).minX();
-    const double u = layout.scaleForTransformForIndex(index, _transitionParameters.progress, startProgress);
-    const double v = layout.scaleForTransformForIndex(index, _transitionParameters.progress, currentProgress);
+    const Rect untransformed = layout->frameForIndex(index, count, _transitionParameters, startProgress, false, false);
+    const double m = layout->scaleTransformedFrameForIndex(index, untransformed, startProgress).minX();
+    const double u = layout->scaleForTransformForIndex(index, _transitionParameters.progress, startProgress);
+    const double v = layout->scaleForTransformForIndex(index, _transitionParameters.progress, currentProgress);
     const double i = start.x + originalLocationInView.x - offset.x - _inputContentOffsetAdjustmentForIndexChange;
     const double q = (start.x + originalLocationInView.x - m) / u * v;
     const double h = w / 2 * (v - 1);
-    const double origin = layout.rightToLeft ? i + (w * v - q) - h : i - q + h;
-    const double progress = layout.scrollProgressForIndex(index, count, 1, origin, true);
-    return Point{layout.rightToLeft ? range * progress : range * (1 - progress), offset.y};
+    const double origin = layout->rightToLeft ? i + (w * v - q) - h : i - q + h;
+    const double progress = layout->scrollProgressForIndex(index, count, 1, origin, true);
+    return Point{layout->rightToLeft ? range * progress : range * (1 - progress), offset.y};
 }
 
 Point KSDeckSwitcherViewController::appSwitcherScrollViewAdjustedOffsetForOffsetTranslationStartPointLocationInView(

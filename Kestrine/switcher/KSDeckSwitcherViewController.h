@@ -31,7 +31,7 @@ class TKScrollView;
 // bringing every card from full screen down into the deck and dismisses by
 // bringing the chosen card back up to full screen; a tap on a card chooses
 // it, a card flicked away is reported as deleted. Main thread only.
-class KSDeckSwitcherViewController final : public TKViewController,
+class KSDeckSwitcherViewController : public TKViewController,
                                            public KSMainAppSwitcherContentViewControlling,
                                            public KSDeckSwitcherItemContainerDelegate,
                                            public KSDeckSwitcherPageViewProviderDelegate,
@@ -67,7 +67,7 @@ public:
     const std::shared_ptr<KSWallpaperEffectView>& wallpaperEffectView() const { return _wallpaperEffectView; }
     // A card's look for its place in the deck: blur (real or rasterized),
     // corner radius, titles, uncovered strip, alpha and scale.
-    void _applyStyleToItemContainerForceRealBlur(KSDeckSwitcherItemContainer& container, bool forceRealBlur);
+    virtual void _applyStyleToItemContainerForceRealBlur(KSDeckSwitcherItemContainer& container, bool forceRealBlur);
     // The width of the card not covered by the cards in front of it.
     void _applyVisibleMarginToItemContainer(KSDeckSwitcherItemContainer& container);
     // The settings changed: every card is restyled.
@@ -224,6 +224,26 @@ public:
     bool scrollViewLastScrolledForward() const { return _scrollViewLastScrolledForward; }
     std::optional<std::size_t> grabbedDraggingIndex() const { return _grabbedDraggingIndex; }
 
+protected:
+    // The geometry of this deck, before the controller fills in its state.
+    virtual std::unique_ptr<KSDeckSwitcherLayout> _newLayout() const;
+    // The geometry filled in with the deck's state as it is now.
+    std::unique_ptr<KSDeckSwitcherLayout> _layout() const;
+    double _normalizedScrollProgress() const;
+    // The scroll view is set up for this presentation: the cards can be laid out.
+    bool _isReadyForScrollViewLayout() const { return _configuredScrollViewForThisPresentation; }
+    virtual void _updateScrollViewFrameAndContentSize();
+    // Whether each card shows its own icon and title.
+    virtual bool _shouldShowIconAndTitleInItemContainers() const { return true; }
+    // A card was put in the deck, or taken out of it.
+    virtual void _didAddVisibleItemContainer(const std::shared_ptr<KSDeckSwitcherItemContainer>&, const Item&) {}
+    virtual void _didRemoveVisibleItemContainerForDisplayItem(const Item&) {}
+    // Whether a dismissal to a card out of sight first scrolls the deck to it.
+    virtual bool _shouldScrollForDismissalToItem(const Item&) const { return true; }
+    // Brings the cards to the parameters of the end of a presentation or dismissal.
+    virtual void _animateParametersTo(const KSSwitcherTransitionParameters& parameters,
+                                      std::function<void()> completion);
+
 private:
     // The scroll progress at which card `index` rests as the top page.
     double _restingScrollProgressForIndex(std::size_t index) const;
@@ -239,13 +259,10 @@ private:
     // Says the item is gone: the completion, and its page view dropped.
     void _finishRemovalOfDisplayItem(const Item& item, const MutationCompletion& completion);
 
-    KSDeckSwitcherLayout _layout() const;
-    double _normalizedScrollProgress() const;
     std::optional<std::size_t> _indexOfDisplayItem(const Item& item) const;
     bool _displayItemWantsToBeKeptInViewHierarchy(const Item& item) const;
     std::shared_ptr<KSDeckSwitcherItemContainer> _itemContainerForDisplayItem(const Item& item);
     void _removeVisibleItemContainerForDisplayItem(const std::string& key);
-    void _updateScrollViewFrameAndContentSize();
     void _centerIndex(std::size_t index, bool animated, std::function<void(bool)> completion);
     // Takes the cards between the chosen one and the first visible one out of the deck, but one.
     void _minimizeScrollDistanceForDismissalToItem(const Item& item);
@@ -257,8 +274,6 @@ private:
     void _updateVisibleItems();
     void _layoutCards();
     void _sendTransitionToCards(bool presenting);
-    void _animateParametersTo(const KSSwitcherTransitionParameters& parameters,
-                              std::function<void()> completion);
     void _cleanupDisappearedItemContainers();
     void _applyBackground();
     bool _priorIndexFullyObscuresCardAtIndex(std::size_t index, std::size_t k) const;

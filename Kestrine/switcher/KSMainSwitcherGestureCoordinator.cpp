@@ -6,6 +6,12 @@
 #include "core/KSUIController.h"
 #include "hardware/KSTouchTemplateGestureRecognizer.h"
 #include "switcher/KSMainSwitcherViewController.h"
+#include "switcher/KSSwitcherForcePressSystemGestureTransaction.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
+
+#include "foundation/InternalInconsistencyException.h"
+#include "foundation/LogFormat.h"
 
 #include "toolkit/TKGestureRecognizer.h"
 
@@ -33,6 +39,64 @@ std::string counterFamily(bool show) {
 std::shared_ptr<KSMainSwitcherGestureCoordinator> KSMainSwitcherGestureCoordinator::sharedInstance() {
     static const auto instance = std::make_shared<KSMainSwitcherGestureCoordinator>();
     return instance;
+}
+
+bool KSMainSwitcherGestureCoordinator::isAppSwitcherShowing() {
+    return switcherShowing();
+}
+
+void KSMainSwitcherGestureCoordinator::handleSwitcherForcePressGesture(TKGestureRecognizer& recognizer) {
+    _handleSwitcherForcePressGesture(recognizer);
+}
+
+void KSMainSwitcherGestureCoordinator::_handleSwitcherForcePressGesture(TKGestureRecognizer& recognizer) {
+    if (recognizer.state() == TKGestureRecognizerState::Began)
+        _forcePressGestureBeganWithGesture(recognizer);
+    if (const auto transaction = _switcherForcePressTransaction)
+        transaction->systemGestureStateChanged(recognizer);
+}
+
+void KSMainSwitcherGestureCoordinator::_forcePressGestureBeganWithGesture(TKGestureRecognizer& recognizer) {
+    if (_switcherForcePressTransaction && !_waitingForTransactionCreation) {
+        RaiseInternalInconsistency(LogFormat::format(
+            "Force Press Gesture Began but I'm still tracking an old gesture with this transaction: %@",
+            {_switcherForcePressTransaction}));
+    }
+    if (_waitingForTransactionCreation)
+        return;
+    _waitingForTransactionCreation = true;
+    const auto gesture = recognizer.sharedFromThis<TKGestureRecognizer>();
+    const std::weak_ptr<KSMainSwitcherGestureCoordinator> weakSelf = sharedFromThis<KSMainSwitcherGestureCoordinator>();
+    const auto provider = [weakSelf, gesture](const KSMainWorkspace::Request& request)
+        -> std::shared_ptr<KSMainWorkspaceTransaction> {
+        auto transaction = std::make_shared<KSSwitcherForcePressSystemGestureTransaction>(request);
+        transaction->setGestureRecognizer(gesture);
+        if (const auto self = weakSelf.lock()) {
+            self->_switcherForcePressTransaction = transaction;
+            transaction->addObserver(std::static_pointer_cast<SWTransactionObserver>(self));
+        }
+        return transaction;
+    };
+    KSMainWorkspace::sharedInstance()->requestTransitionWithOptionsBuilderValidator(
+        0, nullptr, [weakSelf, gesture, provider](const KSMainWorkspace::Request& request) {
+            const auto self = weakSelf.lock();
+            if (!self)
+                return false;
+            self->_waitingForTransactionCreation = false;
+            const auto state = gesture->state();
+            if (state != TKGestureRecognizerState::Began && state != TKGestureRecognizerState::Changed)
+                return false;
+            const auto validator = KSMainSwitcherViewController::sharedInstance()->_activateSwitcherValidatorWithEventLabel(
+                std::string(kForcePressEventLabel), provider);
+            return validator(request);
+        });
+}
+
+void KSMainSwitcherGestureCoordinator::transactionDidComplete(const std::shared_ptr<SWTransaction>& transaction) {
+    if (!transaction || transaction != std::static_pointer_cast<SWTransaction>(_switcherForcePressTransaction))
+        return;
+    KSLogSystemGestureSwitchApp().info("told that the transaction %p completed", static_cast<const void*>(transaction.get()));
+    _switcherForcePressTransaction = nullptr;
 }
 
 void KSMainSwitcherGestureCoordinator::handleSwitcherSlideUpGesture(TKGestureRecognizer& recognizer) {

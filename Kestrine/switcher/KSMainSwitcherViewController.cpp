@@ -1,6 +1,7 @@
 #include "switcher/KSMainSwitcherViewController.h"
 
 #include "assistant/KSPellisDisplayItem.h"
+#include "switcher/KSAppSuggestionManager.h"
 #include "switcher/KSBestAppSuggestion.h"
 
 #include "alerts/KSAlert.h"
@@ -42,6 +43,8 @@
 #include "switcher/KSAppSwitcherServiceManager.h"
 #include "switcher/KSAppSwitcherServiceSet.h"
 #include "switcher/KSDeckSwitcherViewController.h"
+#include "switcher/KSReduceMotionDeckSwitcherViewController.h"
+#include "toolkit/TKAccessibilitySettings.h"
 #include "switcher/KSMainWorkspacePrimarySwitcherEntity.h"
 #include "switcher/KSSwitcherActivateNoninteractivelyTransaction.h"
 #include "switcher/KSUIDismissSwitcherAnimationController.h"
@@ -78,6 +81,14 @@
 #include <algorithm>
 
 namespace {
+
+// The flat, crossfading deck while motion is reduced; the card deck otherwise.
+std::shared_ptr<KSMainAppSwitcherContentViewControlling> newDeckViewController() {
+    const auto accessibility = TKAccessibilitySettings::sharedInstance();
+    if (accessibility && accessibility->isReduceMotionEnabled())
+        return std::make_shared<KSReduceMotionDeckSwitcherViewController>();
+    return std::make_shared<KSDeckSwitcherViewController>();
+}
 
 using Item = KSMainSwitcherViewController::Item;
 
@@ -846,6 +857,18 @@ void KSMainSwitcherViewController::_observeRegistries() {
     observe(KSAppSwitcherRemoteAlertManagerRemovedRemoteAlertNotification,
             KSAppSwitcherRemoteAlertManagerRemoteAlertKey,
             &KSMainSwitcherViewController::_switcherRemoteAlertRemoved);
+    // The suggestion banner follows the suggestion manager's winner, none included.
+    center->addObserver(weakSelf, std::string(KSAppSuggestionManager::kSuggestedAppChangedNotification), nullptr,
+                        [weakSelf](const Notification& notification) {
+                            const auto self = weakSelf.lock();
+                            if (!self || !self->_contentViewController)
+                                return;
+                            const Value& userInfo = notification.userInfo();
+                            self->_contentViewController->setBestAppSuggestion(
+                                userInfo.isDictionary()
+                                    ? userInfo[KSAppSuggestionManager::kNewSuggestedAppKey].objectValueAs<KSBestAppSuggestion>()
+                                    : nullptr);
+                        });
 }
 
 void KSMainSwitcherViewController::_switcherServiceAdded(const std::shared_ptr<KSAppSwitcherService>& service) {
@@ -920,6 +943,8 @@ void KSMainSwitcherViewController::switcherContentControllerSelectedItem(
 void KSMainSwitcherViewController::switcherContentControllerActivatedBestAppSuggestion(
     KSMainAppSwitcherContentViewControlling& controller, const std::shared_ptr<const KSBestAppSuggestion>& suggestion) {
     if (!suggestion || suggestion->bundleIdentifier().empty()) return;
+    KSAppSuggestionManager::sharedInstance()->noteActivatingForAppSuggestionFromSource(
+        suggestion, KSAppSuggestionManager::kSourceAppSwitcher);
     switcherContentControllerSelectedItem(
         controller, std::make_shared<KSPellisDisplayItem>(KSDisplayItemTypePellisApp, suggestion->bundleIdentifier(),
                                                           suggestion));
@@ -995,9 +1020,9 @@ void KSMainSwitcherViewController::viewWillAppear(bool animated) {
         _setReturnToSideDisplayItem(nullptr);
     }
     KS_ASSERT(!_contentViewController, "must be gone by now if the element is being reused");
-    _contentViewController = _contentControllerFactory ? _contentControllerFactory()
-                                                       : std::make_shared<KSDeckSwitcherViewController>();
+    _contentViewController = _contentControllerFactory ? _contentControllerFactory() : newDeckViewController();
     _contentViewController->setDelegate(sharedFromThis<KSMainSwitcherViewController>());
+    _contentViewController->setBestAppSuggestion(KSAppSuggestionManager::sharedInstance()->currentSuggestedApp());
     _contentViewController->setReturnToDisplayItem(_returnToDisplayItem);
     _contentViewController->setInitialDisplayItem(_initialDisplayItem);
     _contentViewController->setInitialLayoutState(_initialLayoutState);

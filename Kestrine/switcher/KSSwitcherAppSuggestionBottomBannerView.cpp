@@ -1,5 +1,7 @@
 #include "switcher/KSSwitcherAppSuggestionBottomBannerView.h"
 
+#include "switcher/KSFirstWakeGreeting.h"
+
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "icons/KSIconStrings.h"
@@ -12,7 +14,6 @@
 #include "wallpaper/KSWallpaperController.h"
 #include "wallpaper/KSWallpaperEffectView.h"
 
-#include "foundation/Calendar.h"
 #include "foundation/Date.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKFont.h"
@@ -49,30 +50,7 @@ std::shared_ptr<TKBackdropViewSettings> bannerBackdropSettings(double blurRadius
     return settings;
 }
 
-// The part of the day an hour falls in: early and late morning, afternoon,
-// evening and night, each in two halves.
-int dayPeriodForHour(int hour) {
-    if (hour >= 5 && hour < 9) return 0;
-    if (hour >= 9 && hour < 12) return 1;
-    if (hour >= 12 && hour < 15) return 2;
-    if (hour >= 15 && hour < 18) return 3;
-    if (hour >= 18 && hour < 20) return 4;
-    if (hour >= 20 && hour < 22) return 5;
-    if (hour >= 22 || hour < 2) return 6;
-    return 7;
-}
-
 } // namespace
-
-std::string KSSwitcherAppSuggestionBottomBannerView::firstWakeGreetingString(int hour) {
-    // There is no address book to give the owner's short name: the greetings without a name.
-    static constexpr const char* kGreetings[] = {
-        "MORNING1_FIRST_WAKE_SUGGESTION_NONAME",   "MORNING2_FIRST_WAKE_SUGGESTION_NONAME",
-        "AFTERNOON1_FIRST_WAKE_SUGGESTION_NONAME", "AFTERNOON2_FIRST_WAKE_SUGGESTION_NONAME",
-        "EVENING1_FIRST_WAKE_SUGGESTION_NONAME",   "EVENING2_FIRST_WAKE_SUGGESTION_NONAME",
-        "NIGHT1_FIRST_WAKE_SUGGESTION_NONAME",     "NIGHT2_FIRST_WAKE_SUGGESTION_NONAME"};
-    return localized(kGreetings[dayPeriodForHour(hour)]);
-}
 
 std::shared_ptr<KSSwitcherAppSuggestionBottomBannerView>
 KSSwitcherAppSuggestionBottomBannerView::withFrame(const Rect& frame,
@@ -254,7 +232,7 @@ std::string KSSwitcherAppSuggestionBottomBannerView::descriptionStringForSuggest
             return KSIconStringWithName(localized("PELLIS_ORIGINATOR_NAME_FORMAT"), device);
         }
         if (!suggestion.isPrediction()) return {};
-        if (suggestion.isFirstWakePrediction()) return firstWakeGreetingString(Calendar::currentCalendar().componentsFromDate(Date::now()).hour.value_or(12));
+        if (suggestion.isFirstWakePrediction()) return KSFirstWakeGreetingString(Date::now());
         if (suggestion.isRoadlinkPrediction()) return localized("ROADLINK_CONNECTED_SUGGESTION");
         if (!device.empty()) return KSIconStringWithName(localized("DEVICE_CONNECTED_SUGGESTION_NAME_FORMAT"), device);
         if (suggestion.isHeadphonesPrediction()) return localized("HEADPHONES_CONNECTED_SUGGESTION");

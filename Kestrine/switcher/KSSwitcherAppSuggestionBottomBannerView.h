@@ -40,8 +40,6 @@ public:
     // The text of each label for a suggestion in a style.
     static std::string appTitleForSuggestion(const KSBestAppSuggestion& suggestion);
     static std::string descriptionStringForSuggestion(const KSBestAppSuggestion& suggestion, Style style);
-    // The greeting of the first wake of the day at that hour of the day.
-    static std::string firstWakeGreetingString(int hour);
 
     const std::shared_ptr<const KSBestAppSuggestion>& representedAppSuggestion() const { return _suggestion; }
     Style style() const { return _style; }

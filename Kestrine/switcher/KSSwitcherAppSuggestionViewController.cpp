@@ -251,7 +251,7 @@ void KSSwitcherAppSuggestionViewController::_insertContainerForSlideUp() {
     _slideUpPageView->setDelegate(std::static_pointer_cast<KSAppSwitcherPageViewDelegate>(
         sharedFromThis<KSSwitcherAppSuggestionViewController>()));
     _slideUpPageView->setShadowStyle(0);
-    _slideUpPageView->setView(std::make_shared<KSSwitcherAppSuggestionSlideUpView>(offscreen, _bestAppSuggestion));
+    _slideUpPageView->setView(KSSwitcherAppSuggestionSlideUpView::withFrameAppSuggestion(offscreen, _bestAppSuggestion));
     _slideUpPageView->setOrientation(_layoutOrientation());
     _slideUpPageView->prepareToBecomeVisibleIfNecessary();
     view()->addSubview(_slideUpPageView);

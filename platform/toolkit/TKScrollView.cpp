@@ -481,7 +481,7 @@ Point TKScrollView::_targetContentOffsetForVelocity(const Point& velocity) const
     const Point offset = contentOffset();
     const Point minimum = _minimumContentOffset();
     const Point maximum = _maximumContentOffset();
-    const Size size = bounds().size;
+    const Size size{bounds().width() + _interpageSpacing.width, bounds().height() + _interpageSpacing.height};
     const auto rest = [this](bool scrolls, double at, double speed, double start, double page, double low,
                              double high) {
         if (!scrolls) {

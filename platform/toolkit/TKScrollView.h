@@ -34,7 +34,8 @@ inline constexpr const char* TKScrollViewDidEndDraggingNotification = "TKScrollV
 // bounces, and stops at the end when it does not.
 //
 // When the finger lifts, the content comes to rest at a target offset:
-//   - with paging, at a multiple of the bounds size on each axis: the next page
+//   - with paging, at a multiple of the page size (the bounds size and the
+//     interpage spacing) on each axis: the next page
 //     when the content is past half a page, or when the finger was moving
 //     faster than kPagingFlickVelocity towards it, never more than one page
 //     from the page the drag started on;
@@ -84,6 +85,9 @@ public:
     // --- Behaviour
     bool isPagingEnabled() const { return _pagingEnabled; }
     void setPagingEnabled(bool enabled) { _pagingEnabled = enabled; }
+    // Added to the bounds size to make one page (negative for pages narrower than the view).
+    const Size& interpageSpacing() const { return _interpageSpacing; }
+    void setInterpageSpacing(const Size& spacing) { _interpageSpacing = spacing; }
     // YES by default.
     bool bounces() const { return _bounces; }
     void setBounces(bool bounces) { _bounces = bounces; }
@@ -159,6 +163,7 @@ private:
     Size _contentSize;
     EdgeInsets _contentInset;
     bool _pagingEnabled = false;
+    Size _interpageSpacing;
     bool _bounces = true;
     bool _alwaysBounceVertical = false;
     bool _alwaysBounceHorizontal = false;

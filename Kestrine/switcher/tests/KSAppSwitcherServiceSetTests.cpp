@@ -1,3 +1,4 @@
+#include "base/KSTracePointSink.h"
 #include "switcher/KSAppSwitcherServiceSet.h"
 
 #include "switcher/KSAppSwitcherService.h"
@@ -10,6 +11,8 @@
 #include "foundation/NotificationCenter.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <memory>
 #include <string>
@@ -80,6 +83,11 @@ TEST(KSAppSwitcherServiceSetTests, RemovingAServiceTakesEveryOccurrenceAndACopyK
 
 TEST(KSAppSwitcherServiceSetTests, TheRegistryHandsOutCopiesAndNoneBeforeTheFirstRegistration) {
     const auto manager = KSAppSwitcherServiceManager::sharedInstance();
+    // Its making is timed between two trace points.
+    const auto codes = KSTracePointSink::sharedInstance()->emittedCodes();
+    const auto began = std::ranges::find(codes, 730083104u);
+    ASSERT_NE(began, codes.end());
+    EXPECT_NE(std::find(began, codes.end(), 730083108u), codes.end());
     EXPECT_EQ(manager->registeredServicesSnapshot(), nullptr);
     std::vector<std::string> posted;
     const auto observer = NotificationCenter::defaultCenter()->addObserverForName(

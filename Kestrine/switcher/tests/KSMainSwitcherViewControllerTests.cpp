@@ -31,6 +31,8 @@
 #include "switcher/KSSwitcherAppSuggestionViewController.h"
 #include "switcher/KSSwitcherMetahostingHomePageContentView.h"
 #include "switcher/KSDeckSwitcherViewController.h"
+#include "switcher/KSReduceMotionDeckSwitcherViewController.h"
+#include "switcher/KSZoomableCrossfadeView.h"
 #include "switcher/KSMainWorkspacePrimarySwitcherEntity.h"
 #include "switcher/KSSwitcherActivateNoninteractivelyTransaction.h"
 #include "switcher/KSUIDismissSwitcherAnimationController.h"
@@ -54,6 +56,8 @@
 #include "graphics/TKImage.h"
 #include "graphics/TKPixelSurface.h"
 #include "harness/TestEnvironment.h"
+#include "toolkit/TKAccessibilitySettings.h"
+#include "toolkit/TKImageView.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKRenderer.h"
 #include "toolkit/TKScrollView.h"
@@ -870,4 +874,128 @@ TEST_F(KSMainSwitcherViewControllerTests, TheHomeScreensCardShowsTheHomeScreenOv
     EXPECT_EQ(content->wallpaperEffectView()->transitionState().endStyle,
               KSPrototypeController::sharedInstance()->rootSettings()->appSwitcherSettings()->deckSwitcherForegroundWallpaperStyle());
     EXPECT_EQ(content->iconsHostRequester().rfind("AppSwitcherHomePageCell-", 0), 0u);
+}
+
+namespace {
+
+class KSReduceMotionDeckTests : public KSMainSwitcherViewControllerTests {
+protected:
+    std::vector<std::string> installedApplications() const override { return {kNotes, kMaps, kMail}; }
+
+    void SetUp() override {
+        KSMainSwitcherViewControllerTests::SetUp();
+        TKAccessibilitySettings::sharedInstance()->setReduceMotionEnabled(true);
+        for (const char* identifier : {kMail, kMaps, kNotes})
+            launch(identifier);
+    }
+    void TearDown() override { TKAccessibilitySettings::sharedInstance()->setReduceMotionEnabled(false); }
+
+    std::shared_ptr<KSReduceMotionDeckSwitcherViewController> flatDeck() const {
+        return std::dynamic_pointer_cast<KSReduceMotionDeckSwitcherViewController>(switcher->contentViewController());
+    }
+    // Scrolls the deck to card `index` and on by `fraction` of a step towards the next one.
+    void scrollToCard(double index, double fraction = 0) {
+        const auto scroll = flatDeck()->scrollView();
+        const double range = scroll->contentSize().width - scroll->bounds().width();
+        const double progress = (index + fraction) / static_cast<double>(flatDeck()->displayItems().size() - 1);
+        scroll->setContentOffset(Point{range * (1 - progress), 0});
+        flatDeck()->view()->setNeedsLayout();
+        flatDeck()->view()->layoutIfNeeded();
+    }
+    double titleAlpha(const char* bundleIdentifier) const {
+        const auto row = flatDeck()->iconTitleContainerForDisplayItem(app(bundleIdentifier));
+        return row ? row->alpha() : -1;
+    }
+
+    static constexpr const char* kMail = "com.example.mail";
+};
+
+} // namespace
+
+TEST_F(KSReduceMotionDeckTests, TheSwitcherComesUpAsOneCrossfadeIntoAFlatRowOfCards) {
+    ASSERT_TRUE(switcher->toggleSwitcherNoninteractively());
+    RunLoop::runUntilIdle();
+    std::shared_ptr<KSZoomableCrossfadeView> crossfade;
+    for (int steps = 0; steps < 50 && !crossfade; ++steps) {
+        RunLoop::advance(0.01);
+        if (const auto deck = flatDeck(); deck && deck->isViewLoaded())
+            crossfade = std::dynamic_pointer_cast<KSZoomableCrossfadeView>(deck->view()->superview());
+    }
+    ASSERT_NE(crossfade, nullptr) << "the deck fades in under a picture of the screen";
+    EXPECT_EQ(crossfade->endView(), flatDeck()->view());
+    EXPECT_FALSE(crossfade->isTranslucent());
+    const auto home = crossfade->superview();
+    // Nothing zooms: the cards already lie where the presentation ends.
+    EXPECT_EQ(flatDeck()->transitionParameters(), (KSSwitcherTransitionParameters{1, 1, 0, 0}));
+
+    settle();
+    ASSERT_TRUE(switcher->isVisible());
+    const auto deck = flatDeck();
+    EXPECT_EQ(deck->view()->superview(), home) << "the crossfade gave the deck back";
+    EXPECT_EQ(crossfade->superview(), nullptr);
+    // The deck pages one card at a time, and one shadow lies behind the cards.
+    const auto scroll = deck->scrollView();
+    const double w = deck->view()->bounds().width();
+    EXPECT_TRUE(scroll->isPagingEnabled());
+    EXPECT_NEAR(scroll->interpageSpacing().width, 0.675 * w - w, 1e-9);
+    EXPECT_NEAR(scroll->contentSize().width, w + 3 * 0.675 * w, 1e-9);
+    EXPECT_EQ(scroll->subviews().front(), deck->outerShadowView());
+    EXPECT_FALSE(deck->outerShadowView()->frame().isEmpty());
+    // The cards carry no titles; the row above them does, for applications only.
+    const auto notes = deck->itemContainerForDisplayItem(app(kNotes));
+    ASSERT_NE(notes, nullptr);
+    EXPECT_EQ(notes->titleAndIconOpacity(), 0);
+    EXPECT_TRUE(notes->shouldClipShadow());
+    EXPECT_EQ(deck->iconTitleContainerForDisplayItem(deck->displayItems().front()), nullptr);
+    ASSERT_NE(deck->iconTitleContainerForDisplayItem(app(kNotes)), nullptr);
+    EXPECT_EQ(deck->iconTitleContainerForDisplayItem(app(kNotes))->superview(), deck->view());
+}
+
+TEST_F(KSReduceMotionDeckTests, OnlyTheCentredCardsTitleShowsAndTitlesCrossfadeBetweenCards) {
+    ASSERT_NO_FATAL_FAILURE(present());
+    // The home screen is in the middle: no title shows.
+    scrollToCard(0);
+    EXPECT_NEAR(titleAlpha(kNotes), 0, 1e-9);
+    scrollToCard(1);
+    EXPECT_NEAR(titleAlpha(kNotes), 1, 1e-9);
+    EXPECT_NEAR(titleAlpha(kMaps), 0, 1e-9);
+    scrollToCard(1, 0.5);
+    EXPECT_NEAR(titleAlpha(kNotes), 0.5, 1e-6);
+    EXPECT_NEAR(titleAlpha(kMaps), 0.5, 1e-6);
+    scrollToCard(2);
+    EXPECT_NEAR(titleAlpha(kNotes), 0, 1e-9);
+    EXPECT_NEAR(titleAlpha(kMaps), 1, 1e-9);
+    // All rows share one frame above the centred card slot.
+    const auto notes = flatDeck()->iconTitleContainerForDisplayItem(app(kNotes));
+    const auto maps = flatDeck()->iconTitleContainerForDisplayItem(app(kMaps));
+    ASSERT_NE(notes, nullptr);
+    ASSERT_NE(maps, nullptr);
+    EXPECT_EQ(notes->frame(), maps->frame());
+    const double w = flatDeck()->view()->bounds().width();
+    EXPECT_NEAR(notes->frame().minX(), 0.125 * w, 0.5);
+    EXPECT_NEAR(notes->frame().width(), 0.75 * w, 0.5);
+}
+
+TEST_F(KSReduceMotionDeckTests, ChoosingACardLeavesByACrossfadeWithoutScrolling) {
+    ASSERT_NO_FATAL_FAILURE(present());
+    scrollToCard(1);
+    const auto deck = flatDeck();
+    const double offset = deck->scrollView()->contentOffset().x;
+    // The card piled up on the leading side of the centred one.
+    const auto card = deck->itemContainerForDisplayItem(app(kMaps));
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(deck->itemContainerForDisplayItem(app(kMail)), nullptr) << "hidden under it in the pile";
+    card->_handlePageViewTap();
+    RunLoop::runUntilIdle();
+    std::shared_ptr<KSZoomableCrossfadeView> crossfade;
+    for (int steps = 0; steps < 50 && !crossfade; ++steps) {
+        RunLoop::advance(0.01);
+        crossfade = std::dynamic_pointer_cast<KSZoomableCrossfadeView>(deck->view()->superview());
+    }
+    ASSERT_NE(crossfade, nullptr);
+    EXPECT_EQ(deck->scrollView()->contentOffset().x, offset);
+    EXPECT_EQ(deck->transitionParameters(), (KSSwitcherTransitionParameters{0, 0, 0, 0}));
+    settle();
+    EXPECT_FALSE(switcher->isVisible());
+    EXPECT_EQ(primaryIdentifier(), kMaps);
 }

@@ -3,6 +3,7 @@
 #include "icons/tests/DeviceScreenTestSupport.h"
 #include "switcher/KSBestAppSuggestion.h"
 #include "switcher/KSDeckSwitcherPageView.h"
+#include "switcher/KSFirstWakeGreeting.h"
 #include "switcher/KSSwitcherAppSuggestionBottomBannerView.h"
 
 #include "dispatch/RunLoop.h"
@@ -185,9 +186,6 @@ TEST(KSSwitcherAppSuggestionBannerTexts, TheReasonFollowsTheKindOfSuggestion) {
     firstWake.prediction = true;
     firstWake.firstWake = true;
     EXPECT_EQ(Banner::descriptionStringForSuggestion(firstWake, Banner::SingleLine),
-              " – " + Banner::firstWakeGreetingString(
-                          Calendar::currentCalendar().componentsFromDate(Date::now()).hour.value_or(12)));
-    EXPECT_EQ(Banner::firstWakeGreetingString(7), "Good morning");
-    EXPECT_EQ(Banner::firstWakeGreetingString(3), "Still up?");
+              " – " + KSFirstWakeGreetingString(Date::now()));
     EXPECT_EQ(Banner::descriptionStringForSuggestion(TestSuggestion("n"), Banner::TwoLines), "");
 }

@@ -157,6 +157,19 @@ TEST_F(TKScrollViewTest, ReleaseChoosesThePage) {
     }
 }
 
+TEST_F(TKScrollViewTest, InterpageSpacingMakesPagesNarrowerThanTheView) {
+    // Pages of 250 points: a flick from the second page lands on the third, at 500.
+    scrollView->setInterpageSpacing({-125, 0});
+    scrollView->setContentOffset({250, 0});
+    swipe(300, 100, 0.2, 10);
+    settle();
+    EXPECT_EQ(scrollView->contentOffset(), (Point{500, 0}));
+    // A slow drag short of half a page of 250 springs back.
+    swipe(300, 200, 1, 10);
+    settle();
+    EXPECT_EQ(scrollView->contentOffset(), (Point{500, 0}));
+}
+
 TEST_F(TKScrollViewTest, SlowDragSpringsBackToTheFirstPage) {
     swipe(300, 200, 1, 10);
     settle();

@@ -8,6 +8,7 @@
 #include "simulator/SimulatedThermalSensor.h"
 
 #include "foundation/SystemNotificationCenter.h"
+#include "toolkit/TKAccessibilitySettings.h"
 
 #include <string>
 #include <string_view>
@@ -28,7 +29,7 @@ constexpr std::pair<std::string_view, RWSDeviceOrientation> kOrientations[] = {
 } // namespace
 
 std::vector<ControlCommandTable::Entry> DeviceCommands::entries() {
-    return {{"rotate", &rotate}, {"proximity", &proximity}, {"thermal", &thermal}};
+    return {{"rotate", &rotate}, {"proximity", &proximity}, {"thermal", &thermal}, {"reduce-motion", &reduceMotion}};
 }
 
 void DeviceCommands::rotate(const std::shared_ptr<ControlInvocation>& invocation) {
@@ -62,4 +63,10 @@ void DeviceCommands::thermal(const std::shared_ptr<ControlInvocation>& invocatio
     }
     // The shell hears of both on the main queue; the reply waits for it.
     invocation->after(0, [invocation, text] { invocation->succeed(text); });
+}
+
+void DeviceCommands::reduceMotion(const std::shared_ptr<ControlInvocation>& invocation) {
+    const std::string state = invocation->arguments().text("STATE");
+    TKAccessibilitySettings::sharedInstance()->setReduceMotionEnabled(state == "on");
+    invocation->succeed("reduce motion " + state);
 }

@@ -10,7 +10,9 @@ class ControlInvocation;
 // The device's sensors, through the event server: "rotate ORIENTATION" (how
 // the device is held) and "proximity near|far" (an object in front of the
 // sensor or not); and the thermal monitor: "thermal PRESSURE [--warning
-// show|hide]" (how hot the device runs, and whether it asks for the warning).
+// show|hide]" (how hot the device runs, and whether it asks for the warning);
+// and the accessibility setting "reduce-motion on|off" (fades in place of
+// moving and zooming transitions).
 class DeviceCommands {
 public:
     static std::vector<ControlCommandTable::Entry> entries();
@@ -19,4 +21,5 @@ private:
     static void rotate(const std::shared_ptr<ControlInvocation>& invocation);
     static void proximity(const std::shared_ptr<ControlInvocation>& invocation);
     static void thermal(const std::shared_ptr<ControlInvocation>& invocation);
+    static void reduceMotion(const std::shared_ptr<ControlInvocation>& invocation);
 };

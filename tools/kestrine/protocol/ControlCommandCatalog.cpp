@@ -78,6 +78,7 @@ std::vector<ControlCommandSyntax> makeCatalog() {
          {P::choice("--warning", {"show", "hide"}).withValueName("show|hide")},
          "sets the thermal monitor's pressure level (20 mild, 40 warm, 80 severe, 90 critical), and has it ask for "
          "the overheating warning or take it back"},
+        {"reduce-motion", {P::choice("STATE", {"on", "off"})}, {}, "turns the accessibility setting that reduces motion on or off"},
         {"battery",
          {P::integer("PERCENT", 0, kFullCharge)},
          {P::flag("--charging"), P::flag("--plugged"), P::flag("--unplugged")},

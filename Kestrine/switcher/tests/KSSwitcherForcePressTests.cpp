@@ -1,0 +1,192 @@
+#include "switcher/KSSwitcherForcePressSystemGestureTransaction.h"
+
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "core/KSUIController.h"
+#include "hardware/KSSystemGestureManager.h"
+#include "settings/KSAppSwitcherSettings.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
+#include "switcher/KSMainSwitcherGestureCoordinator.h"
+#include "switcher/KSMainSwitcherViewController.h"
+#include "switcher/KSSwitcherForcePressSystemGestureRecognizer.h"
+#include "testsupport/KSTestShell.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceFunctions.h"
+
+#include "analytics/AnalyticsCounters.h"
+#include "dispatch/RunLoop.h"
+#include "rearward/RWSTouchInjector.h"
+#include "simulator/SimulatedDevice.h"
+#include "toolkit/TKHapticEngine.h"
+#include "toolkit/TKScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace {
+
+const std::string kMaps = "com.orvane.maps";
+const std::string kClock = "com.orvane.clock";
+const std::string kCounters = "com.orvane.kestrine.multitasking.systemgesture.SphelShowSwitcher.";
+
+std::string frontmost() {
+    const auto application = KSWorkspaceFrontmostApplication();
+    return application ? application->bundleIdentifier() : "";
+}
+
+bool played(const std::string_view pattern) {
+    const auto& patterns = TKHapticEngine::sharedInstance()->playedPatterns();
+    return std::ranges::find(patterns, std::string(pattern)) != patterns.end();
+}
+
+std::int64_t counter(const std::string& name) {
+    return AnalyticsCounters::sharedInstance()->valueForScalarKey(kCounters + name);
+}
+
+// The phone past its start-up with maps and then the clock opened, and the
+// edge force press installed as the home UI installs it, on a device that
+// reads the force of a press.
+class KSSwitcherForcePressTests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(shell.boot(KSTestShell::Options()));
+        RunLoop::advance(1.1);
+        for (const std::string& identifier : {kMaps, kClock})
+            open(identifier);
+        ASSERT_EQ(frontmost(), kClock);
+        // A device that reads how firmly the screen is pressed.
+        DeviceProfile device = *SimulatedDevice::sharedInstance()->profile();
+        device.capabilities.set("hasSphelCapability", true);
+        SimulatedDevice::sharedInstance()->setProfile(device);
+        recognizer = KSSwitcherForcePressSystemGestureRecognizer::withTargetAction(
+            nullptr, [](TKGestureRecognizer& gesture) {
+                KSMainSwitcherGestureCoordinator::sharedInstance()->handleSwitcherForcePressGesture(gesture);
+            });
+        KSSystemGestureManager::mainDisplayManager()->addGestureRecognizerWithType(recognizer,
+                                                                                  KSSystemGestureTypeSwitcherForcePress);
+        width = TKScreen::mainScreen()->bounds().width();
+    }
+    void TearDown() override { KSSystemGestureManager::mainDisplayManager()->removeGestureRecognizer(recognizer); }
+
+    static void open(const std::string& identifier) {
+        const auto application = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(identifier);
+        ASSERT_TRUE(application);
+        KSUIController::sharedInstance()->activateApplication(application);
+        RunLoop::advance(10);
+    }
+
+    void putDown(double x = 4) {
+        const auto touch = RWSTouchInjector::sharedInstance()->touchDown({x, 300});
+        ASSERT_TRUE(touch);
+        finger = *touch;
+        at = x;
+    }
+    // The finger moves right to `x` in `steps` steps a sixtieth of a second apart.
+    void moveTo(double x, int steps) {
+        const double step = (x - at) / steps;
+        for (int index = 0; index < steps; ++index) {
+            RunLoop::advance(1.0 / 60);
+            at += step;
+            RWSTouchInjector::sharedInstance()->touchMove(finger, {at, 300});
+        }
+    }
+    void press(double force) {
+        RunLoop::advance(1.0 / 60);
+        RWSTouchInjector::sharedInstance()->touchPress(finger, force);
+    }
+    void lift() { RWSTouchInjector::sharedInstance()->touchUp(finger); }
+    static std::shared_ptr<KSSwitcherForcePressSystemGestureTransaction> transaction() {
+        return KSMainSwitcherGestureCoordinator::sharedInstance()->switcherForcePressTransaction();
+    }
+    static bool switcherVisible() { return KSMainSwitcherViewController::sharedInstance()->isVisible(); }
+
+    KSTestShell shell;
+    std::shared_ptr<KSSwitcherForcePressSystemGestureRecognizer> recognizer;
+    long finger = 0;
+    double at = 0;
+    double width = 0;
+};
+
+} // namespace
+
+TEST_F(KSSwitcherForcePressTests, TheRecognizerWatchesTheLeadingThirdOfTheScreen) {
+    EXPECT_EQ(recognizer->edges(), TKRectEdgeLeft);
+    EXPECT_NEAR(recognizer->_edgeRegionSize(), width * 0.33, 1e-9);
+    EXPECT_EQ(recognizer->_hysteresis(), 0);
+}
+
+TEST_F(KSSwitcherForcePressTests, PressingThroughCommitsToTheSwitcherWhereverTheFingerIs) {
+    putDown();
+    moveTo(40, 4);
+    RunLoop::runUntilIdle();
+    const auto running = transaction();
+    ASSERT_NE(running, nullptr) << "the press asked for its transaction";
+    EXPECT_EQ(running->transitionRequest()->eventLabel(), "ActivateSwitcherForcePress");
+    EXPECT_TRUE(played(KSSwitcherForcePressSystemGestureTransaction::kInitialFeedbackPattern));
+    ASSERT_NE(running->forceObserver(), nullptr);
+    press(0.2);
+    EXPECT_FALSE(running->didPop());
+    press(0.6);
+    EXPECT_TRUE(running->didPop());
+    EXPECT_TRUE(running->didCommitToSwitcher());
+    EXPECT_FALSE(running->didCommitToNextDisplayItem());
+    EXPECT_EQ(running->forceObserver(), nullptr);
+    EXPECT_TRUE(played(KSSwitcherForcePressSystemGestureTransaction::kCommitFeedbackPattern));
+    // Later events of the finger change nothing.
+    moveTo(300, 5);
+    lift();
+    RunLoop::advance(5);
+    EXPECT_TRUE(switcherVisible());
+    EXPECT_EQ(counter("completion.appswitcher"), 1);
+    EXPECT_EQ(transaction(), nullptr) << "forgotten once complete";
+}
+
+TEST_F(KSSwitcherForcePressTests, APressLetGoWhereItStartedGoesBackToTheApplication) {
+    putDown();
+    moveTo(8, 2);
+    RunLoop::runUntilIdle();
+    ASSERT_NE(transaction(), nullptr);
+    lift();
+    RunLoop::advance(5);
+    EXPECT_FALSE(switcherVisible());
+    EXPECT_EQ(frontmost(), kClock);
+    EXPECT_EQ(counter("cancelled"), 1);
+    EXPECT_EQ(transaction(), nullptr);
+}
+
+TEST_F(KSSwitcherForcePressTests, DraggingPastTheCommitLineGoesToThePreviousApplication) {
+    putDown();
+    moveTo(width * 0.3, 10);
+    moveTo(width * 0.9, 20);
+    RunLoop::advance(0.3);
+    ASSERT_NE(transaction(), nullptr);
+    EXPECT_TRUE(transaction()->didBump()) << "the card swells past the line";
+    lift();
+    RunLoop::advance(5);
+    EXPECT_FALSE(switcherVisible());
+    EXPECT_EQ(frontmost(), kMaps);
+    EXPECT_EQ(counter("completion.previousapp"), 1);
+}
+
+TEST_F(KSSwitcherForcePressTests, ProgressFollowsTheSquareRootOfThePositionUpToTheCommitLine) {
+    const auto request = KSMainWorkspace::sharedInstance()->createRequestWithOptions(0);
+    const auto settings = KSPrototypeController::sharedInstance()->rootSettings()->appSwitcherSettings();
+    const KSSwitcherForcePressSystemGestureTransaction rules(request);
+    const double w = 400;
+    // At the commit line (0.8 of the width) the progress is the translate progress, 0.4.
+    EXPECT_NEAR(rules.progressForPosition(320, w), 0.4, 1e-6);
+    EXPECT_NEAR(rules.progressForPosition(80, w), 0.4 * std::sqrt(80.0 / 320), 1e-6);
+    // Below the floor of the minimum translation the progress does not fall.
+    EXPECT_NEAR(rules.progressForPosition(0, w), 0.4 * std::sqrt(w * 0.1 / 320), 1e-6);
+    // Beyond the line it falls again towards the far edge.
+    EXPECT_NEAR(rules.progressForPosition(360, w), 0.4 * std::sqrt(0.5), 1e-6);
+    EXPECT_NEAR(rules.progressForForce(1), 0.4 * std::sqrt(0.1 / 0.8), 1e-6);
+    // A line of 0 reads as 0.8.
+    settings->commitToNextAppTranslation = 0;
+    EXPECT_NEAR(rules.progressForPosition(320, w), 0.4, 1e-6);
+}
