@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Object.h"
+#include "foundation/Value.h"
 
 #include <functional>
 #include <memory>
@@ -22,8 +23,8 @@ public:
 
 // What one asker hands over to enable or disable a lock-screen plug-in: the
 // plug-in's name, the process that asked (watched while the plug-in lives),
-// an observer of its presentation and an animation to run beside its
-// appearance or disappearance. Copied freely.
+// the asker's own user info for the plug-in, an observer of its presentation
+// and an animation to run beside its appearance or disappearance. Copied freely.
 class KSLockScreenPluginContext : public Object {
 public:
     // Runs with the factory of the plug-in view's own animation, or none
@@ -41,6 +42,8 @@ public:
     void setName(std::string name) { _name = std::move(name); }
     const std::shared_ptr<Object>& process() const { return _process; }
     void setProcess(std::shared_ptr<Object> process) { _process = std::move(process); }
+    const Value& userInfo() const { return _userInfo; }
+    void setUserInfo(Value userInfo) { _userInfo = std::move(userInfo); }
     const std::shared_ptr<KSLockScreenPluginLifecycleObserver>& observer() const { return _observer; }
     void setObserver(std::shared_ptr<KSLockScreenPluginLifecycleObserver> observer) { _observer = std::move(observer); }
     const AuxiliaryAnimation& auxiliaryAnimation() const { return _auxiliaryAnimation; }
@@ -49,6 +52,7 @@ public:
 private:
     std::string _name;
     std::shared_ptr<Object> _process;
+    Value _userInfo;
     std::shared_ptr<KSLockScreenPluginLifecycleObserver> _observer;
     AuxiliaryAnimation _auxiliaryAnimation;
 };

@@ -91,4 +91,28 @@ TEST_F(KSUserAgentTests, APluginLaunchesAnApplicationUnlessTheDeviceIsLocked) {
     EXPECT_EQ(agent->localizedDisplayNameForDisplayID(kWeatherly), "Weatherly");
 }
 
+TEST_F(KSUserAgentTests, PluginsLockTheDeviceWithOrWithoutAFade) {
+    agent->lockAndDimDeviceDisconnectingCallIfNecessaryAndDimScreen(false, false);
+    EXPECT_TRUE(agent->deviceIsLocked()) << "without dimming: at once";
+    KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+    KSLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(2, Value());
+    RunLoop::advance(1);
+    ASSERT_FALSE(agent->deviceIsLocked());
+
+    agent->lockAndDimDevice();
+    EXPECT_FALSE(agent->deviceIsLocked()) << "the screen fades out first";
+    RunLoop::advance(2);
+    EXPECT_TRUE(agent->deviceIsLocked());
+}
+
+TEST_F(KSUserAgentTests, PluginsAskAboutApplicationsTheShellDoesNotKnow) {
+    EXPECT_FALSE(agent->isApplicationRestrictedOrHidden(std::nullopt));
+    EXPECT_FALSE(agent->isApplicationRestrictedOrHidden(kWeatherly));
+    EXPECT_EQ(agent->networkUsageTypeForAppWithDisplayID("com.example.none"), 0u);
+    EXPECT_FALSE(agent->isApplicationForegroundObscured(kWeatherly));
+    EXPECT_FALSE(agent->deviceIsPasscodeLockedRemotely()) << "authenticated";
+    EXPECT_FALSE(agent->deviceIsTethered());
+    EXPECT_NE(agent->wifiRunLoopRef(), nullptr);
+}
+
 } // namespace
