@@ -7,6 +7,7 @@
 #include "icons/KSLeafIcon.h"
 #include "applications/KSApplicationRestrictionController.h"
 #include "statusbar/KSWiFiManager.h"
+#include "telephony/KSEmergencyNumbers.h"
 #include "workspace/KSWorkspaceRemoteAlertFunctions.h"
 #include "alerts/KSAlertItem.h"
 #include "applications/KSApplication.h"
@@ -108,8 +109,11 @@ bool carSessionAllows(const KSApplication& application) {
 bool canBypassPasscode(std::int64_t source, const KSApplication& application,
                        const std::optional<std::string>& url) {
     switch (source) {
-    case KSUserAgent::kSourceLockScreenPlugin:
-        return url && KSWorkspaceDialRequestForURL(*url).isValid();
+    case KSUserAgent::kSourceLockScreenPlugin: {
+        // A plug-in gets past the passcode only to call for help.
+        const KSWorkspaceDialRequest request = url ? KSWorkspaceDialRequestForURL(*url) : KSWorkspaceDialRequest{};
+        return request.isValid() && KSIsEmergencyNumber(request.number);
+    }
     case KSUserAgent::kSourceCorvidAssistant:
     case KSUserAgent::kSourceCorvid:
     case KSUserAgent::kSourceCorvidDisplay:

@@ -115,4 +115,11 @@ TEST_F(KSUserAgentTests, PluginsAskAboutApplicationsTheShellDoesNotKnow) {
     EXPECT_NE(agent->wifiRunLoopRef(), nullptr);
 }
 
+TEST_F(KSUserAgentTests, APluginsCallGetsPastThePasscodeOnlyForAnEmergencyNumber) {
+    lock();
+    EXPECT_FALSE(agent->launchFromAwayViewPluginWithURLBundleIDAllowUnlockAnimate("tel:5551234", std::nullopt,
+                                                                                  true, true));
+    EXPECT_TRUE(agent->deviceIsLocked()) << "any other number waits for the passcode";
+}
+
 } // namespace
