@@ -11,12 +11,14 @@
 #include "statusbar/KSMediaController.h"
 #include "telephony/KSTelephonyManager.h"
 
+#include "clockservices/ClockSleepStore.h"
 #include "clockservices/ClockTimerManager.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/Date.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 #include "foundation/UUID.h"
+#include "kestrinefoundation/KSFUserAuthenticationController.h"
 #include "kestrinefoundation/KSLockScreenDefaults.h"
 
 #include <algorithm>
@@ -312,7 +314,53 @@ void KSClockDataProvider::_handleActionForRequest(const std::string& identifier,
             nullptr);
     } else if (identifier == "snooze.stop" || identifier == "snooze.dismiss") {
         _removeSnoozeBulletinForBulletinID(bulletinID);
+        const auto snoozed = _snoozedAlarmRequests.find(bulletinID);
+        if (snoozed != _snoozedAlarmRequests.end() && isWake(*snoozed->second)) {
+            _noteUserWokeUp();
+        }
+    } else if (identifier == "alarm.dismiss" || identifier == "alarm.stop") {
+        if (isWake(*request)) {
+            _noteUserWokeUp();
+        }
+    } else if (identifier == "bedtime.stop" || identifier == "bedtime.dismiss") {
+        ClockSleepStore::sharedInstance()->saveBedtime(Date::now());
     }
+}
+
+void KSClockDataProvider::_noteUserWokeUp() {
+    ClockSleepStore::sharedInstance()->saveWakeTime(Date::now());
+    _saveTimeInBedSamples();
+}
+
+void KSClockDataProvider::_saveTimeInBedSamples() {
+    const auto app = KSApp();
+    const auto& authentication = app ? app->authenticationController() : nullptr;
+    if (!authentication || authentication->hasAuthenticatedAtLeastOnceSinceBoot()) {
+        ClockSleepStore::sharedInstance()->saveTimeInBedSamples();
+        return;
+    }
+    // The health store opens only once the device was first unlocked.
+    if (_waitingForFirstUnlock) {
+        return;
+    }
+    _waitingForFirstUnlock = true;
+    const std::weak_ptr<KSClockDataProvider> weakSelf = sharedFromThis<KSClockDataProvider>();
+    NotificationCenter::defaultCenter()->addObserver(
+        weakSelf, std::string(KSFUserAuthenticationStateDidChangeNotification), nullptr, [weakSelf](const Notification&) {
+            const auto self = weakSelf.lock();
+            const auto application = KSApp();
+            const auto& controller = application ? application->authenticationController() : nullptr;
+            if (!self || !controller || !controller->hasAuthenticatedAtLeastOnceSinceBoot()) {
+                return;
+            }
+            self->_deviceFirstUnlocked();
+        });
+}
+
+void KSClockDataProvider::_deviceFirstUnlocked() {
+    NotificationCenter::defaultCenter()->removeObserver(this, KSFUserAuthenticationStateDidChangeNotification, nullptr);
+    _waitingForFirstUnlock = false;
+    ClockSleepStore::sharedInstance()->saveTimeInBedSamples();
 }
 
 TDBulletinRef KSClockDataProvider::_snoozeCountdownBulletinForRequest(const UserNotificationRequestRef& request) {

@@ -64,8 +64,14 @@ private:
     TDBulletinAction _actionWithIdentifierTitle(const std::string& identifier, const std::string& titleKey);
     TDBulletinRef _snoozeCountdownBulletinForRequest(const UserNotificationRequestRef& request);
     void _removeSnoozeBulletinForBulletinID(const std::string& bulletinID);
+    // A wake alarm was stopped: the wake time is kept and the time in bed
+    // saved, after the first unlock when the device was not unlocked since boot.
+    void _noteUserWokeUp();
+    void _saveTimeInBedSamples();
+    void _deviceFirstUnlocked();
 
     std::string _clockBundleIdentifier;
     std::shared_ptr<TDDataProviderProxy> _dataProviderProxy;
     std::map<std::string, UserNotificationRequestRef> _snoozedAlarmRequests;
+    bool _waitingForFirstUnlock = false;
 };

@@ -3,6 +3,7 @@
 #include "notifications/KSClockNotificationManager.h"
 #include "testsupport/KSTestShell.h"
 
+#include "clockservices/ClockSleepStore.h"
 #include "clockservices/ClockTimerManager.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/Date.h"
@@ -158,6 +159,30 @@ TEST_F(KSClockDataProviderTests, TimersStopAndBedtimeRemindsAgainInTenMinutes) {
     EXPECT_EQ(pending().size(), 1u) << "still waiting";
     RunLoop::advance(20);
     EXPECT_TRUE(pending().empty()) << "reminded again";
+}
+
+TEST_F(KSClockDataProviderTests, StoppingTheWakeAlarmKeepsTheWakeTimeAndBedtimeItsOwn) {
+    const auto store = ClockSleepStore::sharedInstance();
+    schedule("wake-1", Value{{std::string(kClockAlarmIdentifierKey), Value("W1")},
+                             {std::string(kClockAlarmIsSleepAlarmKey), Value(true)}});
+    const TDBulletinRef wake = published("wake-1");
+    ASSERT_NE(wake, nullptr);
+    EXPECT_FALSE(store->wakeTime());
+    wake->supplementaryActions.back().handler(0);
+    EXPECT_EQ(store->wakeTime(), Date::now());
+    EXPECT_EQ(store->timeInBedSaves(), 1) << "the device was unlocked since boot";
+
+    // An alarm that is no wake alarm keeps nothing.
+    schedule("alarm-9", Value{{std::string(kClockAlarmIdentifierKey), Value("A9")}});
+    RunLoop::advance(5);
+    published("alarm-9")->supplementaryActions.back().handler(0);
+    EXPECT_EQ(store->timeInBedSaves(), 1);
+
+    const TDBulletinRef bedtime = provider->_bulletinForNotificationRequest(std::make_shared<const UserNotificationRequest>(
+        "bed-1", "Bedtime", "", Value{{std::string(kClockSleepAlarmIsBedtimeKey), Value(true)}}, Date::now()));
+    ASSERT_NE(bedtime, nullptr);
+    bedtime->supplementaryActions.back().handler(0);
+    EXPECT_EQ(store->bedtime(), Date::now());
 }
 
 } // namespace
