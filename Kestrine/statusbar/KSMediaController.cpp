@@ -409,12 +409,11 @@ void KSMediaController::_nowPlayingAppIsPlayingDidChange(const NowPlayingState& 
 }
 
 void KSMediaController::_applicationActivityStatusDidChange(const NowPlayingState& state) {
+    // No activity reported: nothing to tell.
     if (!state.activityStatus) {
-        _lastNowPlayingActivityStatus = 0;
         return;
     }
-    _lastNowPlayingActivityStatus = *state.activityStatus;
-    const std::int32_t status = _lastNowPlayingActivityStatus;
+    const std::int32_t status = *state.activityStatus;
     if (status == 1 || status == 2) {
         setApplicationActivityActive(true);
     } else if (status == 3 || status == 4) {

@@ -191,7 +191,6 @@ private:
     std::optional<Value::Dictionary> _nowPlayingInfo;
     std::int32_t _nowPlayingProcessPID = 0;
     std::int32_t _lastNowPlayingAppPID = 0;
-    std::int32_t _lastNowPlayingActivityStatus = 0;
     bool _suppressHUD = false;
     // What the now-playing service reported last.
     std::shared_ptr<const NowPlayingState> _lastNowPlayingState;
