@@ -283,3 +283,15 @@ TEST(KSMediaControllerInfoTests, NoneOverNoneIsAChangeButEqualInfoIsNot) {
     EXPECT_EQ(heard, 3);
     NotificationCenter::defaultCenter()->removeObserver(token);
 }
+
+TEST(KSMediaControllerPolicyTests, BeforeSetUpIsDoneNoMediaCommandIsSent) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().notSetUp()));
+    const auto media = KSMediaController::sharedInstance();
+    EXPECT_FALSE(media->play());
+    EXPECT_FALSE(media->changeTrack(1));
+    EXPECT_FALSE(media->setPlaybackSpeed(1));
+    EXPECT_TRUE(SimulatedNowPlaying::sharedInstance()->commands().empty());
+    EXPECT_TRUE(SimulatedNowPlaying::sharedInstance()->playbackSpeeds().empty());
+    EXPECT_TRUE(TestEnvironment::logs().recordsContaining("Unable to send command").empty()) << "refused without a log";
+}
