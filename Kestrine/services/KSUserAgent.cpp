@@ -40,6 +40,7 @@
 #include "kestrineui/KSLockScreenPluginContext.h"
 #include "kestrineui/KSUIUnlockSource.h"
 #include "rearward/RWSDisplayServices.h"
+#include "welkin/WKApplicationLibrary.h"
 #include "rearward/RWSUserEventTimer.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -151,7 +152,12 @@ bool KSUserAgent::canLaunchFromSourceWithURLBundleID(
     std::int64_t, const std::optional<std::string>& url,
     const std::optional<std::string>& bundleIdentifier) const {
     KS_ASSERT_MAIN_THREAD();
-    return url || (bundleIdentifier && installedApplication(*bundleIdentifier));
+    if (url) {
+        return true;
+    }
+    // An application still downloading is not launched yet.
+    return bundleIdentifier && installedApplication(*bundleIdentifier) &&
+           !WKApplicationLibrary::sharedInstance()->placeholderWithBundleIdentifier(*bundleIdentifier);
 }
 
 bool KSUserAgent::launchApplicationFromSourceWithDisplayIDOptions(std::int64_t source,

@@ -9,6 +9,7 @@
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/RunLoop.h"
+#include "welkin/WKApplicationLibrary.h"
 #include "harness/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,20 @@ TEST_F(KSUserAgentTests, APluginsCallGetsPastThePasscodeOnlyForAnEmergencyNumber
     EXPECT_FALSE(agent->launchFromAwayViewPluginWithURLBundleIDAllowUnlockAnimate("tel:5551234", std::nullopt,
                                                                                   true, true));
     EXPECT_TRUE(agent->deviceIsLocked()) << "any other number waits for the passcode";
+}
+
+TEST_F(KSUserAgentTests, AnApplicationStillDownloadingIsNotLaunchedWithoutAURL) {
+    PlaceholderProfile update;
+    update.bundleIdentifier = kWeatherly;
+    update.infoDictionary = Value{{"BundleIdentifier", Value(kWeatherly)}, {"BundleDisplayName", Value("Weatherly")}};
+    update.progressSteps = {0.5};
+    update.stepInterval = 100;
+    WKApplicationLibrary::sharedInstance()->addPlaceholder(update);
+    RunLoop::advance(1);
+    ASSERT_TRUE(WKApplicationLibrary::sharedInstance()->placeholderWithBundleIdentifier(kWeatherly));
+    EXPECT_FALSE(agent->canLaunchFromSourceWithURLBundleID(0, std::nullopt, kWeatherly));
+    EXPECT_FALSE(agent->launchApplicationFromSourceWithDisplayIDOptions(KSUserAgent::kSourceSearch, kWeatherly, Value()));
+    EXPECT_TRUE(agent->canLaunchFromSourceWithURLBundleID(0, std::string("weatherly://today"), kWeatherly));
 }
 
 } // namespace
