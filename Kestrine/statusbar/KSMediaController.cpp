@@ -78,7 +78,7 @@ std::shared_ptr<KSMediaController> KSMediaController::sharedInstanceIfExists() {
 }
 
 float KSMediaController::volume() const {
-    return _ringerMuted ? 0.0f : _audioVideoVolume.value_or(kDefaultVolume);
+    return _audioVideoVolume.value_or(kDefaultVolume);
 }
 
 void KSMediaController::_startObserving() {

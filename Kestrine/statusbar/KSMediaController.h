@@ -39,11 +39,12 @@ public:
     KSMediaController() = default;
     ~KSMediaController() override;
 
-    // 0 while the ringer is muted, else the "Audio/Video" volume (0 to 1).
+    // The "Audio/Video" volume (0 to 1). The ringer switch leaves it alone:
+    // a silenced ringer mutes rings and alerts, not the media playing.
     float volume() const;
     // The same, counting a change that waits for its commit.
     float volumeIncludingPendingChange() const {
-        return _ringerMuted ? 0.0f : _pendingVolume.value_or(volume());
+        return _pendingVolume.value_or(volume());
     }
     // Remembers `volume` (held to 0...1; one that is not a number is logged
     // and ignored) as the pending change and, unless a commit is

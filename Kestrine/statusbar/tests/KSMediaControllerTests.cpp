@@ -37,11 +37,15 @@ TEST(KSMediaControllerTests, VolumeChangesReachTheAudioVolumeTogetherAfterTheirD
     EXPECT_EQ(media->volume(), 1.0f);
 }
 
-TEST(KSMediaControllerTests, AMutedRingerReadsAsSilenceAndBadVolumesAreRefused) {
+TEST(KSMediaControllerTests, AMutedRingerKeepsTheMediaVolumeAndBadVolumesAreRefused) {
     const auto media = KSMediaController::sharedInstance();
+    media->setVolume(0.8f);
+    RunLoop::advance(KSMediaController::kVolumeCommitDelay);
     media->setRingerMuted(true);
-    EXPECT_EQ(media->volume(), 0.0f);
+    EXPECT_FLOAT_EQ(media->volume(), 0.8f) << "the media keep their volume while the ringer is silent";
     media->setRingerMuted(false);
+    media->setVolume(KSMediaController::kDefaultVolume);
+    RunLoop::advance(KSMediaController::kVolumeCommitDelay);
 
     media->setVolume(std::numeric_limits<float>::quiet_NaN());
     RunLoop::advance(KSMediaController::kVolumeCommitDelay);
