@@ -43,6 +43,7 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 #include "foundation/SystemNotificationCenter.h"
+#include "kestrineservices/KSSAutolockTimer.h"
 #include "kestrineuiservices/KSUIBiometricResource.h"
 #include "praxwarden/PWProfileConnection.h"
 #include "rearward/RWSDisplayBrightness.h"
@@ -520,6 +521,7 @@ void KSBacklightController::_lockScreenDimTimerFired() {
     const auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();
     const auto& lockScreen = lockScreenManager ? lockScreenManager->lockScreenViewController() : nullptr;
     if (lockScreenManager && lockScreenManager->isUILocked() && lockScreen && lockScreen->canRelockForAutoDimTimer()) {
+        _KSSAutolockTimerPostExternalChangeNotification(true);
         startFadeOutAnimationFromLockSource(kLockSourceAutoLock);
     }
 }
@@ -637,6 +639,7 @@ void KSBacklightController::_autoLockTimerFired() {
     if (KSWorkspaceLaunchDemoAppIfNeeded()) {
         return;
     }
+    _KSSAutolockTimerPostExternalChangeNotification(false);
     startFadeOutAnimationFromLockSource(kLockSourceAutoLock);
 }
 
@@ -1074,6 +1077,7 @@ bool KSBacklightController::handleEvent(const std::shared_ptr<const KSFoyerEvent
             KSLogBacklight().log("Ignoring dim for idle timer expire because we disable auto-dimming.");
             return false;
         }
+        _KSSAutolockTimerPostExternalChangeNotification(true);
         startFadeOutAnimationFromLockSource(kLockSourceAutoLock);
         return event->isConsumable();
     case KSFoyerEventType::IdleTimerDidReceiveEvent:

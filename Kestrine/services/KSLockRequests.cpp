@@ -8,12 +8,18 @@
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenUnlockRequest.h"
+#include "lock/KSLockScreenViewControllerBase.h"
 #include "lock/KSUserAuthenticationController.h"
 
 #include "kestrineservices/KSSServicePorts.h"
+#include "kestrineui/KSLockScreenPluginContext.h"
+
+#include "foundation/PropertyList.h"
 
 #include "sillwork/SWAuditToken.h"
 #include "toolkit/TKWindow.h"
+#include "welkin/WKProcess.h"
+#include "welkin/WKProcessManager.h"
 
 namespace {
 
@@ -24,6 +30,48 @@ using Values = std::vector<KSSMessageValue>;
 constexpr std::int32_t kUnlockSourceRequestedWithPasscode = 19;
 constexpr std::int32_t kUnlockSourceRequested = 17;
 constexpr std::int32_t kUnlockIntentAuthenticateOnly = 2;
+constexpr const char* kActivateLockScreenPluginsEntitlement = "com.orvane.kestrine.activateawayviewplugins";
+
+// A system application, or a process entitled to bring up lock-screen plug-ins,
+// enables or disables the plug-in it names, with a dictionary of its own as user info.
+std::int32_t enableLockScreenBundle(const Request& request) {
+    const auto caller = KSApplicationForMessageSender(request.auditToken);
+    if (!(caller && caller->isSystemApplication())) {
+        const std::int32_t result = KSAuthenticateEntitlementError(
+            request.auditToken, kActivateLockScreenPluginsEntitlement, "_KSXXEnableLockScreenBundle");
+        if (result != KSSReturnSuccess) {
+            return result;
+        }
+    }
+    const bool enable = KSRequestArgument<std::uint8_t>(request, 0) != 0;
+    const std::string& name = KSRequestArgument<std::string>(request, 1);
+    const Value::Bytes& data = KSRequestArgument<Value::Bytes>(request, 2);
+    if (name.empty()) {
+        return KSSReturnSuccess;
+    }
+    Value userInfo;
+    if (!data.empty()) {
+        PropertyList::ReadResult read = PropertyList::read(data);
+        if (read && read.value.isDictionary()) {
+            userInfo = std::move(read.value);
+        }
+    }
+    const auto manager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto& lockScreen = manager ? manager->lockScreenViewController() : nullptr;
+    if (!lockScreen) {
+        return KSSReturnSuccess;
+    }
+    const auto context = KSLockScreenPluginContext::contextWithName(name);
+    context->setProcess(
+        WKProcessManager::sharedInstance()->processForPID(SWAuditToken::tokenFromAuditToken(request.auditToken)->pid()));
+    context->setUserInfo(std::move(userInfo));
+    if (enable) {
+        lockScreen->enableLockScreenPluginWithContext(context);
+    } else {
+        lockScreen->disableLockScreenPluginWithContext(context);
+    }
+    return KSSReturnSuccess;
+}
 
 // Locks the interface as a forced remote lock; with `revoke` the user must
 // authenticate again first.
@@ -38,6 +86,8 @@ void lockDeviceAndFeatures(const Request& request, bool revoke, bool lockFeature
 }
 
 void addApplicationRequests(KSServicesRequestTable& services) {
+    services.setHandler("_KSXXEnableLockScreenBundle",
+                        [](const Request& request, Values&) { return enableLockScreenBundle(request); });
     services.setHandler("_KSXXIncrementModalAlertCount", [](const Request& request, Values&) {
         if (const auto caller = KSApplicationForMessageSender(request.auditToken)) {
             caller->incrementModalAlertCount();

@@ -1,6 +1,14 @@
 #include "services/KSUserAgent.h"
 
 #include "alerts/KSAlert.h"
+#include "animations/KSScreenFadeAnimationController.h"
+#include "backlight/KSBacklightFactor.h"
+#include "icons/KSIconModel.h"
+#include "icons/KSLeafIcon.h"
+#include "applications/KSApplicationRestrictionController.h"
+#include "statusbar/KSWiFiManager.h"
+#include "telephony/KSEmergencyNumbers.h"
+#include "workspace/KSWorkspaceRemoteAlertFunctions.h"
 #include "alerts/KSAlertItem.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
@@ -23,12 +31,23 @@
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 
+#include "base/KSDefaults.h"
+#include "kestrinefoundation/KSLocalDefaults.h"
+#include "kestrinefoundation/KSLockScreenDefaults.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
+#include "kestrineservices/KSSRemoteAlertActivationContext.h"
+#include "kestrineservices/KSSRemoteAlertOptions.h"
+#include "kestrineui/KSLockScreenPluginContext.h"
+#include "kestrineui/KSUIUnlockSource.h"
+#include "rearward/RWSDisplayServices.h"
+#include "welkin/WKApplicationLibrary.h"
+#include "rearward/RWSUserEventTimer.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/SingletonRegistry.h"
 #include "roadlink/RLAppPolicy.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -36,6 +55,8 @@ namespace {
 // The unlock source of the shell's plug-ins.
 constexpr int kPluginUnlockSource = 8;
 constexpr const char* kUnlockOptionsBypassPasscodeKey = "KSUIUnlockOptionsBypassPasscodeKey";
+constexpr const char* kUnlockOptionsTurnOnScreenFirstKey = "KSUIUnlockOptionsTurnOnScreenFirstKey";
+constexpr const char* kLockOptionsUseScreenOffModeKey = "KSUILockOptionsUseScreenOffModeKey";
 
 std::shared_ptr<KSApplication> installedApplication(const std::string& bundleIdentifier) {
     const auto controller = KSApplicationController::sharedInstanceIfExists();
@@ -89,8 +110,11 @@ bool carSessionAllows(const KSApplication& application) {
 bool canBypassPasscode(std::int64_t source, const KSApplication& application,
                        const std::optional<std::string>& url) {
     switch (source) {
-    case KSUserAgent::kSourceLockScreenPlugin:
-        return url && KSWorkspaceDialRequestForURL(*url).isValid();
+    case KSUserAgent::kSourceLockScreenPlugin: {
+        // A plug-in gets past the passcode only to call for help.
+        const KSWorkspaceDialRequest request = url ? KSWorkspaceDialRequestForURL(*url) : KSWorkspaceDialRequest{};
+        return request.isValid() && KSIsEmergencyNumber(request.number);
+    }
     case KSUserAgent::kSourceCorvidAssistant:
     case KSUserAgent::kSourceCorvid:
     case KSUserAgent::kSourceCorvidDisplay:
@@ -128,7 +152,12 @@ bool KSUserAgent::canLaunchFromSourceWithURLBundleID(
     std::int64_t, const std::optional<std::string>& url,
     const std::optional<std::string>& bundleIdentifier) const {
     KS_ASSERT_MAIN_THREAD();
-    return url || (bundleIdentifier && installedApplication(*bundleIdentifier));
+    if (url) {
+        return true;
+    }
+    // An application still downloading is not launched yet.
+    return bundleIdentifier && installedApplication(*bundleIdentifier) &&
+           !WKApplicationLibrary::sharedInstance()->placeholderWithBundleIdentifier(*bundleIdentifier);
 }
 
 bool KSUserAgent::launchApplicationFromSourceWithDisplayIDOptions(std::int64_t source,
@@ -312,6 +341,55 @@ bool KSUserAgent::deviceIsBlocked() const {
     return lockOut && lockOut->isBlocked();
 }
 
+bool KSUserAgent::deviceIsPasscodeLockedRemotely() const {
+    KS_ASSERT_MAIN_THREAD();
+    return deviceIsPasscodeLocked() && KSDefaults::localDefaults()->lockScreenDefaults()->limitFeaturesForRemoteLock();
+}
+
+bool KSUserAgent::deviceIsTethered() const {
+    KS_ASSERT_MAIN_THREAD();
+    return RWSDisplayServicesDisplayIsTethered();
+}
+
+TKInterfaceOrientation KSUserAgent::activeInterfaceOrientation() const {
+    KS_ASSERT_MAIN_THREAD();
+    const auto app = KSApp();
+    return app ? app->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
+}
+
+bool KSUserAgent::isApplicationForegroundObscured(const std::string& bundleIdentifier) const {
+    KS_ASSERT_MAIN_THREAD();
+    const auto occluded = KSWorkspaceOccludedForegroundApplications();
+    return occluded && std::any_of(occluded->begin(), occluded->end(), [&](const auto& application) {
+               return application->bundleIdentifier() == bundleIdentifier;
+           });
+}
+
+std::uint32_t KSUserAgent::networkUsageTypeForAppWithDisplayID(const std::string& bundleIdentifier) const {
+    KS_ASSERT_MAIN_THREAD();
+    const auto application = KSWorkspaceApplicationForIdentifier(bundleIdentifier);
+    return application ? application->dataUsage() : 0;
+}
+
+bool KSUserAgent::isApplicationRestrictedOrHidden(const std::optional<std::string>& bundleIdentifier) const {
+    if (!bundleIdentifier) {
+        return false;
+    }
+    const auto icons = KSIconController::sharedInstanceIfExists();
+    const auto& model = icons ? icons->model() : nullptr;
+    const auto icon = model ? model->applicationIconForBundleIdentifier(*bundleIdentifier) : nullptr;
+    if (icon && !model->isIconVisible(icon.get())) {
+        return true;
+    }
+    const auto applications = KSApplicationController::sharedInstanceIfExists();
+    const auto& restrictions = applications ? applications->restrictionController() : nullptr;
+    return restrictions && restrictions->isApplicationIdentifierRestricted(*bundleIdentifier);
+}
+
+std::shared_ptr<DispatchQueue> KSUserAgent::wifiRunLoopRef() const {
+    return KSWiFiManager::sharedInstance()->wifiRunLoopRef();
+}
+
 bool KSUserAgent::kestrineIsActive() const {
     KS_ASSERT_MAIN_THREAD();
     return KSWorkspaceForegroundPrimaryApplication() == nullptr;
@@ -381,6 +459,106 @@ void KSUserAgent::updateLockScreenInterfaceIfNecessary() {
     KSLogCommon().error(
         "%s This method doesn't do anything, and hasn't for a quite a while; please stop calling it.",
         "-[KSUserAgent updateLockScreenInterfaceIfNecessary]");
+}
+
+void KSUserAgent::undimScreen() {
+    KS_ASSERT_MAIN_THREAD();
+    if (isUILocked()) {
+        lockManager()->unlockUIFromSourceWithOptions(kPluginUnlockSource,
+                                                     Value{{kUnlockOptionsTurnOnScreenFirstKey, Value(true)}});
+        return;
+    }
+    KSBacklightController::sharedInstance()->resetIdleTimerAndUndimForSource(
+        KSUIConvertUnlockSourceToBacklightChangeSource(kPluginUnlockSource));
+}
+
+void KSUserAgent::lockAndDimDeviceDisconnectingCallIfNecessaryAndDimScreen(bool, bool dim) {
+    KS_ASSERT_MAIN_THREAD();
+    const auto manager = KSLockScreenManager::sharedInstance();
+    if (!dim) {
+        manager->lockUIFromSourceWithOptions(kPluginUnlockSource, Value{{kLockOptionsUseScreenOffModeKey, Value(false)}});
+        return;
+    }
+    const auto fade = KSScreenFadeAnimationController::sharedInstance();
+    const std::weak_ptr<KSScreenFadeAnimationController> weakFade = fade;
+    fade->fadeOutForSourceCompletion(KSBacklightChangeSourcePlugin, [weakFade] {
+        const auto fading = weakFade.lock();
+        if (fading && fading->isFadeInAnimationInProgress()) {
+            return;
+        }
+        KSLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(kPluginUnlockSource, Value());
+    });
+}
+
+void KSUserAgent::addActiveInterfaceOrientationObserver(
+    const std::shared_ptr<KSUIActiveOrientationObserver>& observer) {
+    KS_ASSERT_MAIN_THREAD();
+    if (const auto app = KSApp()) {
+        app->addActiveOrientationObserver(observer);
+    }
+}
+
+void KSUserAgent::removeActiveInterfaceOrientationObserver(const KSUIActiveOrientationObserver* observer) {
+    KS_ASSERT_MAIN_THREAD();
+    if (const auto app = KSApp()) {
+        app->removeActiveOrientationObserver(observer);
+    }
+}
+
+void KSUserAgent::notifyOnNextUserEvent() {
+    KS_ASSERT_MAIN_THREAD();
+    RWSHIDServicesNotifyOnNextUserEvent();
+}
+
+void KSUserAgent::setMinimumBacklightLevelAnimated(float level, bool animated) {
+    KS_ASSERT_MAIN_THREAD();
+    KSSetMinimumBrightnessLevel(animated, level);
+}
+
+void KSUserAgent::activateRemoteAlertServiceOptionsActivationHandlerDeactivationHandler(
+    const std::string& serviceName, const Value& options, std::function<void(bool)> activationHandler,
+    std::function<void(bool)> deactivationHandler) {
+    KS_ASSERT_MAIN_THREAD();
+    std::shared_ptr<const KSSRemoteAlertActivationContext> context;
+    const Value& reason = options[std::string(KSSUIRemoteAlertOptionCustomActivationReason)];
+    if (reason.isString()) {
+        context = std::make_shared<KSSRemoteAlertActivationContext>(KSSRemoteAlertActivationContext::Actions{},
+                                                                    reason.stringValue());
+    }
+    KSWorkspaceActivateRemoteAlert(serviceName, options, context, std::move(activationHandler),
+                                   std::move(deactivationHandler));
+}
+
+bool KSUserAgent::isNamedRemoteAlertServiceActive(const std::string& serviceName,
+                                                  const std::string& controllerClassName) const {
+    KS_ASSERT_MAIN_THREAD();
+    return KSWorkspaceHasRemoteAlertForService(serviceName, controllerClassName);
+}
+
+namespace {
+
+std::shared_ptr<KSLockScreenPluginContext> pluginContext(const std::string& name, const Value& userInfo) {
+    auto context = KSLockScreenPluginContext::contextWithName(name);
+    context->setUserInfo(userInfo);
+    return context;
+}
+
+} // namespace
+
+bool KSUserAgent::enableLockScreenBundleNamedActivationContext(const std::string& name,
+                                                               const Value& activationContext) {
+    KS_ASSERT_MAIN_THREAD();
+    const auto manager = lockManager();
+    const auto& lockScreen = manager ? manager->lockScreenViewController() : nullptr;
+    return lockScreen && lockScreen->enableLockScreenPluginWithContext(pluginContext(name, activationContext));
+}
+
+bool KSUserAgent::disableLockScreenBundleNamedDeactivationContext(const std::string& name,
+                                                                  const Value& deactivationContext) {
+    KS_ASSERT_MAIN_THREAD();
+    const auto manager = lockManager();
+    const auto& lockScreen = manager ? manager->lockScreenViewController() : nullptr;
+    return lockScreen && lockScreen->disableLockScreenPluginWithContext(pluginContext(name, deactivationContext));
 }
 
 const std::shared_ptr<KSBulletinAlertHandlerRegistry>&

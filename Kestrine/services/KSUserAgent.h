@@ -2,15 +2,19 @@
 
 #include "foundation/Object.h"
 #include "foundation/Value.h"
+#include "graphics/InterfaceOrientation.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+class DispatchQueue;
 class KSAlertItem;
 class KSApplication;
 class KSBulletinAlertHandlerRegistry;
+class KSUIActiveOrientationObserver;
 
 // How code that runs inside the shell but is not part of it (lock-screen
 // and other UI plug-ins) reaches the shell: it launches applications and
@@ -72,7 +76,18 @@ public:
     bool deviceIsLocked() const;
     bool lockScreenIsShowing() const { return deviceIsLocked(); }
     bool deviceIsPasscodeLocked() const;
+    // Passcode-locked while the lock screen limits features for a remote lock.
+    bool deviceIsPasscodeLockedRemotely() const;
     bool deviceIsBlocked() const;
+    bool deviceIsTethered() const;
+    TKInterfaceOrientation activeInterfaceOrientation() const;
+    // One of the main display's foreground applications, with its scene occluded.
+    bool isApplicationForegroundObscured(const std::string& bundleIdentifier) const;
+    // The workspace application's data-usage bits; 0 for an unknown one.
+    std::uint32_t networkUsageTypeForAppWithDisplayID(const std::string& bundleIdentifier) const;
+    // Its icon is hidden, or restrictions keep the application from the user.
+    bool isApplicationRestrictedOrHidden(const std::optional<std::string>& bundleIdentifier) const;
+    std::shared_ptr<DispatchQueue> wifiRunLoopRef() const;
     // No application holds the main display's primary role.
     bool kestrineIsActive() const;
     // An alert is up and not on its way out.
@@ -90,6 +105,32 @@ public:
     void setIdleTimerDisabledForReason(bool disabled, const std::string& reason);
     void setBadgeNumberOrStringForApplicationWithID(const Value& badge, const std::string& bundleIdentifier);
     void updateLockScreenInterfaceIfNecessary();
+    // Unlocks, screen first, while the UI is locked; else lights the screen.
+    void undimScreen();
+    // Fades the screen out and locks once the fade ends (unless a fade-in
+    // started meanwhile); without dimming it locks at once, screen on. A call
+    // is never disconnected from here.
+    void lockAndDimDevice() { lockAndDimDeviceDisconnectingCallIfNecessaryAndDimScreen(true, true); }
+    void lockAndDimDeviceDisconnectingCallIfNecessary(bool disconnect) {
+        lockAndDimDeviceDisconnectingCallIfNecessaryAndDimScreen(disconnect, true);
+    }
+    void lockAndDimDeviceDisconnectingCallIfNecessaryAndDimScreen(bool disconnect, bool dim);
+    void addActiveInterfaceOrientationObserver(const std::shared_ptr<KSUIActiveOrientationObserver>& observer);
+    void removeActiveInterfaceOrientationObserver(const KSUIActiveOrientationObserver* observer);
+    void notifyOnNextUserEvent();
+    void setMinimumBacklightLevelAnimated(float level, bool animated);
+    // Remote alerts: the options' custom activation reason becomes the context's.
+    void activateRemoteAlertService(const std::string& serviceName, const Value& options) {
+        activateRemoteAlertServiceOptionsActivationHandlerDeactivationHandler(serviceName, options, nullptr, nullptr);
+    }
+    void activateRemoteAlertServiceOptionsActivationHandlerDeactivationHandler(
+        const std::string& serviceName, const Value& options, std::function<void(bool)> activationHandler,
+        std::function<void(bool)> deactivationHandler);
+    bool isNamedRemoteAlertServiceActive(const std::string& serviceName, const std::string& controllerClassName) const;
+    // The lock screen's plug-in of that name, with the asker's context as its
+    // user info; false when there is no lock screen or it refuses.
+    bool enableLockScreenBundleNamedActivationContext(const std::string& name, const Value& activationContext);
+    bool disableLockScreenBundleNamedDeactivationContext(const std::string& name, const Value& deactivationContext);
 
     const std::shared_ptr<KSBulletinAlertHandlerRegistry>& modalBulletinAlertHandlerRegistry() const;
     // Never on the car display.

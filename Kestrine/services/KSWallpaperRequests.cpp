@@ -13,7 +13,9 @@
 #include "graphics/TKColor.h"
 #include "graphics/TKGraphicsContextStack.h"
 #include "graphics/TKImage.h"
+#include "graphics/TKPixelSurface.h"
 #include "toolkit/TKLegibilitySettings.h"
+#include "toolkit/TKPixelSurfacePort.h"
 #include "toolkit/TKScreen.h"
 
 #include "foundation/FileManager.h"
@@ -126,25 +128,48 @@ std::optional<KSFWallpaperOptions> optionsFromRequest(const Request& request, co
     return options;
 }
 
+// Sets `image` (none: nothing is set) as the still wallpaper of the request's
+// variants, with the request's options; answers whether it was set.
+bool setImageFromRequest(const std::shared_ptr<TKImage>& image, const Request& request, std::string_view routine) {
+    const KSFWallpaperLocations locations = KSRequestArgument<std::uint8_t>(request, 1) & kBothLocations;
+    if (!image || locations == 0) {
+        return false;
+    }
+    const std::optional<KSFWallpaperOptions> options = optionsFromRequest(request, image->size());
+    if (!options) {
+        KSLogCommon().error("%s %{public}@", std::string(routine), std::string("a value is no number or out of its range"));
+        return false;
+    }
+    configurationManager()->setWallpaperImageWallpaperOptionsForVariants(image, *options, locations);
+    return true;
+}
+
 void addSetImageRequest(KSServicesRequestTable& services) {
     services.setHandler("_KSXXSetWallpaperImageForLocations", [](const Request& request, Values& values) {
         const std::int32_t result = KSAuthenticateSystemClientError(request.auditToken, "_KSXXSetWallpaperImageForLocations");
         if (result != KSSReturnSuccess) {
             return result;
         }
-        bool set = false;
         const Value::Bytes& data = KSRequestArgument<Value::Bytes>(request, 0);
-        const KSFWallpaperLocations locations = KSRequestArgument<std::uint8_t>(request, 1) & kBothLocations;
         const std::shared_ptr<TKImage> image = data.empty() ? nullptr : TKImage::imageWithData(data);
-        if (image && locations != 0) {
-            if (const std::optional<KSFWallpaperOptions> options = optionsFromRequest(request, image->size())) {
-                configurationManager()->setWallpaperImageWallpaperOptionsForVariants(image, *options, locations);
-                set = true;
-            } else {
-                KSLogCommon().error("%s %{public}@", std::string("_KSXXSetWallpaperImageForLocations"),
-                                    std::string("a value is no number or out of its range"));
-            }
+        values.emplace_back(std::uint8_t(setImageFromRequest(image, request, "_KSXXSetWallpaperImageForLocations") ? 1 : 0));
+        return KSSReturnSuccess;
+    });
+    // The same from a surface another process shares; its right is let go once the check passed.
+    services.setHandler("_KSXXSetWallpaperImageSurfaceForLocations", [](const Request& request, Values& values) {
+        const std::int32_t result =
+            KSAuthenticateSystemClientError(request.auditToken, "_KSXXSetWallpaperImageSurfaceForLocations");
+        if (result != KSSReturnSuccess) {
+            return result;
         }
+        const std::uint32_t right = KSRequestArgument<KSSMessagePort>(request, 0).name;
+        const std::shared_ptr<TKPixelSurface> surface =
+            KSIsValidRequestSendRight(right) ? TKPixelSurfaceLookupFromSendRight(right) : nullptr;
+        const std::shared_ptr<TKImage> image =
+            surface ? TKImage::imageWithPixelSurfaceScaleOpaque(*surface, TKScreen::mainScreen()->scale(), false)
+                    : nullptr;
+        const bool set = setImageFromRequest(image, request, "_KSXXSetWallpaperImageSurfaceForLocations");
+        KSReleaseRequestSendRight(right);
         values.emplace_back(std::uint8_t(set ? 1 : 0));
         return KSSReturnSuccess;
     });

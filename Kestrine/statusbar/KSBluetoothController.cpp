@@ -1,17 +1,22 @@
 #include "statusbar/KSBluetoothController.h"
 
+#include "assistant/KSVoiceControlController.h"
 #include "audio/AudioRoutes.h"
+#include "core/KSUIController.h"
+#include "kestrineservices/KSLoggingSubsystem.h"
 #include "base/KSTracePointSink.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 constexpr std::uint32_t kTracePointWillBeMade = 730083152;
 constexpr std::uint32_t kTracePointMade = 730083156;
+constexpr const char* kHeadsetDockStatusChangedNotification = "KSUIHeadsetDockStatusChangedNotification";
 
 const BluetoothRadioState& radioState() {
     return BluetoothRadio::current()->state();
@@ -54,7 +59,14 @@ void KSBluetoothController::startWatchingForDevices() {
     stopWatchingForDevices();
     _devices = radioState().pairedDevices;
     _radioConnected = radioState().connected;
+    _voiceCommandDeviceAddress = radioState().voiceCommandDeviceAddress;
     const std::weak_ptr<KSBluetoothController> weakSelf = sharedFromThis<KSBluetoothController>();
+    NotificationCenter::defaultCenter()->addObserver(weakSelf, kHeadsetDockStatusChangedNotification, nullptr,
+                                                     [weakSelf](const Notification&) {
+                                                         if (const auto self = weakSelf.lock()) {
+                                                             self->noteDevicesChanged();
+                                                         }
+                                                     });
     NotificationCenter::defaultCenter()->addObserver(weakSelf,
                                                      std::string(BluetoothRadio::kDidChangeNotification),
                                                      nullptr, [weakSelf](const Notification&) {
@@ -76,11 +88,32 @@ void KSBluetoothController::_radioDidChange() {
     if (!_devices) {
         return;
     }
+    if (state.voiceCommandDeviceAddress != _voiceCommandDeviceAddress) {
+        _voiceCommandDeviceDidChange(state.voiceCommandDeviceAddress);
+    }
     if (state.connected != _radioConnected || !sameConnections(state.pairedDevices, *_devices)) {
         connectionChanged();
     } else if (state.pairedDevices != *_devices) {
         _devices = state.pairedDevices;
         batteryChanged();
+    }
+}
+
+void KSBluetoothController::_voiceCommandDeviceDidChange(const std::string& address) {
+    const auto deviceWithAddress = [](const std::string& wanted) -> std::optional<BluetoothDevice> {
+        const auto& devices = radioState().pairedDevices;
+        const auto found = std::ranges::find_if(
+            devices, [&wanted](const BluetoothDevice& device) { return device.address == wanted; });
+        return found == devices.end() ? std::nullopt : std::optional<BluetoothDevice>(*found);
+    };
+    const std::string ended = std::exchange(_voiceCommandDeviceAddress, address);
+    const auto voiceControl = KSVoiceControlController::sharedInstance();
+    if (!ended.empty()) {
+        voiceControl->bluetoothDeviceEndedVoiceControl(deviceWithAddress(ended));
+    }
+    if (!address.empty()) {
+        KSLogCommon().info("Bluetooth device voice control initiated: %@", address);
+        voiceControl->bluetoothDeviceInitiatedVoiceControl(deviceWithAddress(address));
     }
 }
 
@@ -123,7 +156,16 @@ const BluetoothDevice* KSBluetoothController::firstBTDeviceToReportBatteryLevel(
     return found == _devices->end() ? nullptr : &*found;
 }
 
+bool KSBluetoothController::canReportBatteryLevel() const {
+    const auto ui = KSUIController::sharedInstanceIfExists();
+    return (ui && ui->isHeadsetDocked()) || firstBTDeviceToReportBatteryLevel() != nullptr;
+}
+
 std::int32_t KSBluetoothController::batteryLevel() const {
+    const auto ui = KSUIController::sharedInstanceIfExists();
+    if (ui && ui->isHeadsetDocked()) {
+        return ui->headsetBatteryCapacity();
+    }
     const BluetoothDevice* device = firstBTDeviceToReportBatteryLevel();
     return device ? device->batteryLevel : 0;
 }

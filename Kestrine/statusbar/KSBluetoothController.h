@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 struct AudioRoute;
@@ -24,7 +25,8 @@ inline constexpr std::string_view KSBluetoothConnectionChangedNotification =
 // data connection. Knows nothing until it starts watching, among the
 // deferred start-up items on devices with Bluetooth; from then on it keeps
 // the radio's paired devices, tells a change of connections from a change of
-// batteries alone, and posts its notifications. A registry singleton; main
+// batteries alone, posts its notifications, and hands the voice commands of
+// hands-free devices to voice control. A registry singleton; main
 // thread only.
 class KSBluetoothController final : public Object {
 public:
@@ -47,8 +49,9 @@ public:
 
     // The first connected device that reports its battery, or nullptr.
     const BluetoothDevice* firstBTDeviceToReportBatteryLevel() const;
-    bool canReportBatteryLevel() const { return firstBTDeviceToReportBatteryLevel() != nullptr; }
-    // That device's level in percent; 0 without one.
+    // A docked headset reports its battery first.
+    bool canReportBatteryLevel() const;
+    // The docked headset's level, else that device's, in percent; 0 without one.
     std::int32_t batteryLevel() const;
     // The first device the route leads to, or nullptr.
     const BluetoothDevice* deviceForAudioRoute(const AudioRoute& route) const;
@@ -63,9 +66,12 @@ public:
 
 private:
     void _radioDidChange();
+    // A hands-free device began or ended its voice command: voice control hears of it.
+    void _voiceCommandDeviceDidChange(const std::string& address);
     void _updateTetheringConnected();
 
     std::optional<std::vector<BluetoothDevice>> _devices;
     bool _radioConnected = false;
     bool _tetheringConnected = false;
+    std::string _voiceCommandDeviceAddress;
 };

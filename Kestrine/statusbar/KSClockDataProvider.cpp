@@ -5,8 +5,23 @@
 #include "base/KSLog.h"
 #include "base/KSTracePointSink.h"
 #include "core/Kestrine.h"
+#include "icons/KSIconStrings.h"
+#include "lock/KSLockScreenManager.h"
+#include "notifications/KSClockNotificationManager.h"
+#include "statusbar/KSMediaController.h"
+#include "telephony/KSTelephonyManager.h"
 
+#include "clockservices/ClockSleepStore.h"
+#include "clockservices/ClockTimerManager.h"
+#include "dispatch/DispatchQueue.h"
+#include "foundation/Date.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
+#include "foundation/UUID.h"
+#include "kestrinefoundation/KSFUserAuthenticationController.h"
+#include "kestrinefoundation/KSLockScreenDefaults.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -17,6 +32,70 @@ constexpr std::uint64_t kClockPushSettings = 18;
 // Full-screen alerts.
 constexpr std::int64_t kClockAlertType = 2;
 constexpr std::int64_t kClockRoadlinkSetting = 2;
+// The tone alert types of an alarm and of a timer.
+constexpr std::int64_t kAlarmToneAlertType = 13;
+constexpr std::int64_t kTimerToneAlertType = 14;
+constexpr double kToneMaximumDuration = 900;
+constexpr int kClockLockSource = 10;
+
+bool flag(const UserNotificationRequest& request, std::string_view key) {
+    return request.userInfo()[std::string(key)].boolValue(false);
+}
+
+std::string text(const UserNotificationRequest& request, std::string_view key) {
+    const Value& value = request.userInfo()[std::string(key)];
+    return value.isString() ? value.stringValue() : std::string();
+}
+
+bool isAlarm(const UserNotificationRequest& request) { return !text(request, kClockAlarmIdentifierKey).empty(); }
+bool isTimer(const UserNotificationRequest& request) { return !text(request, kClockTimerIdentifierKey).empty(); }
+bool isBedtime(const UserNotificationRequest& request) { return flag(request, kClockSleepAlarmIsBedtimeKey); }
+bool isWake(const UserNotificationRequest& request) {
+    return isAlarm(request) && flag(request, kClockAlarmIsSleepAlarmKey);
+}
+
+std::string localized(std::string_view key) { return KSIconLocalizedString(key); }
+
+std::string newIdentifier() { return UUID().UUIDString(); }
+
+TDBulletinAction launchAction(std::string_view url) {
+    TDBulletinAction action;
+    action.launchURL = std::string(url);
+    return action;
+}
+
+// The request's tone, repeating for at most a quarter of an hour; none without a tone.
+std::optional<TDSound> soundOfRequest(const UserNotificationRequest& request, std::int64_t alertType) {
+    const std::string tone = text(request, kClockToneIdentifierKey);
+    if (tone.empty()) {
+        return std::nullopt;
+    }
+    TDSound sound = TDSound::withToneAlert(alertType);
+    sound.alertConfiguration = Value{{"toneAlertType", Value(static_cast<long long>(alertType))},
+                                     {"toneIdentifier", Value(tone)},
+                                     {"vibrationIdentifier", Value(text(request, kClockVibrationIdentifierKey))}};
+    sound.isRepeating = true;
+    sound.maxDuration = kToneMaximumDuration;
+    return sound;
+}
+
+std::shared_ptr<KSClockNotificationManager> clockNotifications() {
+    return KSClockNotificationManager::sharedInstance();
+}
+
+// A copy of `request` under `identifier`, firing at `fireDate`, marked as made by a snooze when asked.
+UserNotificationRequestRef rescheduled(const UserNotificationRequest& request, std::string identifier, Date fireDate,
+                                       bool fromSnooze) {
+    Value userInfo = request.userInfo();
+    if (fromSnooze) {
+        if (!userInfo.isDictionary()) {
+            userInfo = Value(Value::Dictionary{});
+        }
+        userInfo.set(std::string(kClockAlarmIsFromSnoozeKey), Value(true));
+    }
+    return std::make_shared<const UserNotificationRequest>(std::move(identifier), request.title(), request.body(),
+                                                           std::move(userInfo), fireDate);
+}
 
 } // namespace
 
@@ -29,6 +108,7 @@ std::shared_ptr<KSClockDataProvider> KSClockDataProvider::sharedInstance() {
         if (clock) {
             provider = std::make_shared<KSClockDataProvider>(clock->bundleIdentifier());
             provider->_dataProviderProxy = KSAddTidingsDataProvider(provider);
+            provider->_startObserving();
         } else {
             KSLogAlarm().info("[KSClockDataProvider] init failed: no clock app");
         }
@@ -40,6 +120,52 @@ std::shared_ptr<KSClockDataProvider> KSClockDataProvider::sharedInstance() {
 KSClockDataProvider::KSClockDataProvider(std::string clockBundleIdentifier)
     : _clockBundleIdentifier(std::move(clockBundleIdentifier)) {}
 
+KSClockDataProvider::~KSClockDataProvider() { NotificationCenter::defaultCenter()->removeObserver(this); }
+
+void KSClockDataProvider::_startObserving() {
+    const std::weak_ptr<KSClockDataProvider> weakSelf = sharedFromThis<KSClockDataProvider>();
+    const auto center = NotificationCenter::defaultCenter();
+    center->addObserver(weakSelf, std::string(KSClockAlarmsDidFireNotification), nullptr,
+                        [weakSelf](const Notification& notification) {
+                            KSLogAlarm().info("Clock data provider received local notification: notification=%@",
+                                              notification.name());
+                            const Value delivered = notification.userInfo()[std::string(KSClockNotificationKey)];
+                            DispatchQueue::main()->async([weakSelf, delivered] {
+                                const auto self = weakSelf.lock();
+                                if (!self || !delivered.isArray()) {
+                                    return;
+                                }
+                                for (const Value& each : delivered.arrayValue()) {
+                                    if (const auto fired = each.objectValueAs<UserNotification>()) {
+                                        self->_handleDeliveredNotification(*fired);
+                                    }
+                                }
+                            });
+                        });
+    // Countdowns show on the cover pages only.
+    if (!KSLockScreenDefaults().useFoyer()) {
+        return;
+    }
+    center->addObserver(weakSelf, std::string(KSClockScheduledNotificationsDidChangeNotification), nullptr,
+                        [weakSelf](const Notification& notification) {
+                            const Value pending =
+                                notification.userInfo()[std::string(KSClockNotificationRequestssKey)];
+                            DispatchQueue::main()->async([weakSelf, pending] {
+                                const auto self = weakSelf.lock();
+                                if (!self || !pending.isArray()) {
+                                    return;
+                                }
+                                std::vector<UserNotificationRequestRef> requests;
+                                for (const Value& each : pending.arrayValue()) {
+                                    if (auto request = each.objectValueAs<UserNotificationRequest>()) {
+                                        requests.push_back(std::move(request));
+                                    }
+                                }
+                                self->_scheduledClockPendingNotificationRequestsDidChange(requests);
+                            });
+                        });
+}
+
 TDSectionInfo KSClockDataProvider::defaultSectionInfo() const {
     auto info = TDSectionInfo::defaultSectionInfoForType(0);
     info.sectionID = sectionIdentifier();
@@ -49,4 +175,254 @@ TDSectionInfo KSClockDataProvider::defaultSectionInfo() const {
     info.alertType = kClockAlertType;
     info.roadlinkSetting = kClockRoadlinkSetting;
     return info;
+}
+
+void KSClockDataProvider::_handleDeliveredNotification(const UserNotification& notification) {
+    KS_ASSERT_MAIN_THREAD();
+    const auto& request = notification.request();
+    if (!request) {
+        return;
+    }
+    const auto telephony = KSTelephonyManager::sharedTelephonyManager();
+    if (!(telephony && telephony->inCall())) {
+        if (flag(*request, kClockShouldPauseMediaKey)) {
+            KSLogAlarm().info("Clock data provider pausing all audio: notification=%@", request->description());
+            KSMediaController::sharedInstance()->pause();
+        }
+        if (flag(*request, kClockShouldLockDeviceKey)) {
+            KSLogAlarm().info("Clock data provider locking device: notification=%@", request->description());
+            KSLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(
+                kClockLockSource, Value{{"KSUILockOptionsUseScreenOffModeKey", Value(false)},
+                                        {"KSUILockOptionsLockAutomaticallyKey", Value(true)},
+                                        {"KSUILockOptionsForceLockKey", Value(true)}});
+        }
+    }
+    if (const TDBulletinRef bulletin = _bulletinForNotificationRequest(request)) {
+        KSLogAlarm().info("Clock data provider publishing bulletin: notification=%@", request->description());
+        _publish(bulletin, kFiredBulletinFeeds);
+    }
+}
+
+TDBulletinAction KSClockDataProvider::_actionWithIdentifierTitle(const std::string& identifier,
+                                                                 const std::string& titleKey) {
+    TDBulletinAction action;
+    action.identifier = identifier;
+    action.activationMode = TDBulletinAction::ActivationModeBackground;
+    if (!titleKey.empty()) {
+        TDBulletinAction::Appearance appearance;
+        appearance.title = localized(titleKey);
+        action.appearance = std::move(appearance);
+    }
+    return action;
+}
+
+TDBulletinRef KSClockDataProvider::_bulletinForNotificationRequest(const UserNotificationRequestRef& request) {
+    if (request->title().empty() && request->body().empty()) {
+        KSLogAlarm().info("Clock data provider ignoring notification with no title or body: notification=%@",
+                          request->description());
+        return nullptr;
+    }
+    auto bulletin = std::make_shared<TDBulletin>();
+    bulletin->sectionID = _clockBundleIdentifier;
+    bulletin->title = request->title();
+    bulletin->message = request->body();
+    bulletin->bulletinAlertShouldOverrideQuietMode = true;
+    const auto action = [this](const std::string& identifier, const std::string& titleKey) {
+        return _actionWithIdentifierTitle(identifier, titleKey);
+    };
+    std::string dismiss;
+    if (isAlarm(*request)) {
+        bulletin->sectionSubtype = kSubtypeAlarm;
+        bulletin->bulletinID = request->identifier();
+        bulletin->defaultAction = launchAction(kClockAlarmsURL);
+        bulletin->sound = soundOfRequest(*request, kAlarmToneAlertType);
+        if (flag(*request, kClockAlarmIsSnoozeableKey)) {
+            bulletin->alternateAction = action("alarm.snooze", "ALARM_SNOOZE");
+            bulletin->supplementaryActions.push_back(*bulletin->alternateAction);
+        }
+        bulletin->supplementaryActions.push_back(action("alarm.stop", "ALARM_STOP"));
+        dismiss = "alarm.dismiss";
+    } else if (isTimer(*request)) {
+        bulletin->sectionSubtype = kSubtypeTimer;
+        bulletin->bulletinID = newIdentifier();
+        bulletin->defaultAction = launchAction(kClockTimersURL);
+        bulletin->sound = soundOfRequest(*request, kTimerToneAlertType);
+        bulletin->alternateAction = action("timer.dismiss", "");
+        bulletin->supplementaryActions.push_back(action("timer.stop", "TIMER_STOP"));
+        dismiss = "timer.dismiss";
+    } else if (isBedtime(*request)) {
+        bulletin->sectionSubtype = kSubtypeBedtime;
+        bulletin->bulletinID = newIdentifier();
+        bulletin->defaultAction = launchAction(kClockBedtimeURL);
+        bulletin->sound = TDSound::withToneAlert(kAlarmToneAlertType);
+        bulletin->bulletinAlertShouldOverrideQuietMode = false;
+        bulletin->supplementaryActions.push_back(action("bedtime.snooze", "SLEEP_ALARM_BEDTIME_SNOOZE"));
+        bulletin->supplementaryActions.push_back(action("bedtime.stop", "SLEEP_ALARM_BEDTIME_STOP"));
+        dismiss = "bedtime.dismiss";
+    } else {
+        KSLogAlarm().info("Clock data provider ignoring notification that is not an alarm or timer or sleep: "
+                          "notification=%@",
+                          request->description());
+        return nullptr;
+    }
+    // Each action hands its choice back with the bulletin it was made for.
+    const std::weak_ptr<KSClockDataProvider> weakSelf = sharedFromThis<KSClockDataProvider>();
+    const std::string bulletinID = bulletin->bulletinID;
+    const auto route = [weakSelf, request, bulletinID](TDBulletinAction& each) {
+        each.handler = [weakSelf, request, bulletinID, identifier = each.identifier](std::int64_t) {
+            if (const auto self = weakSelf.lock()) {
+                self->_handleActionForRequest(identifier, request, bulletinID);
+            }
+            return true;
+        };
+    };
+    for (TDBulletinAction& each : bulletin->supplementaryActions) {
+        route(each);
+    }
+    if (bulletin->alternateAction) {
+        route(*bulletin->alternateAction);
+    }
+    TDBulletinAction dismissAction;
+    dismissAction.identifier = dismiss;
+    route(dismissAction);
+    bulletin->buttons.push_back({std::string(), dismissAction});
+    return bulletin;
+}
+
+void KSClockDataProvider::_publish(const TDBulletinRef& bulletin, std::uint64_t feeds) {
+    if (_dataProviderProxy) {
+        _dataProviderProxy->addBulletin(bulletin, feeds);
+    }
+}
+
+void KSClockDataProvider::_handleActionForRequest(const std::string& identifier,
+                                                  const UserNotificationRequestRef& request,
+                                                  const std::string& bulletinID) {
+    KS_ASSERT_MAIN_THREAD();
+    if (identifier == "alarm.snooze") {
+        _removeSnoozeBulletinForBulletinID(bulletinID);
+        std::string snoozed = request->identifier();
+        if (!snoozed.ends_with(kSnoozeSuffix)) {
+            snoozed += kSnoozeSuffix;
+        }
+        clockNotifications()->addNotificationRequestWithCompletionHandler(
+            rescheduled(*request, std::move(snoozed), Date::now().dateByAddingTimeInterval(kAlarmSnoozeInterval), true),
+            nullptr);
+    } else if (identifier == "bedtime.snooze") {
+        clockNotifications()->addNotificationRequestWithCompletionHandler(
+            rescheduled(*request, newIdentifier(), Date::now().dateByAddingTimeInterval(kBedtimeSnoozeInterval), false),
+            nullptr);
+    } else if (identifier == "snooze.stop" || identifier == "snooze.dismiss") {
+        _removeSnoozeBulletinForBulletinID(bulletinID);
+        const auto snoozed = _snoozedAlarmRequests.find(bulletinID);
+        if (snoozed != _snoozedAlarmRequests.end() && isWake(*snoozed->second)) {
+            _noteUserWokeUp();
+        }
+    } else if (identifier == "alarm.dismiss" || identifier == "alarm.stop") {
+        if (isWake(*request)) {
+            _noteUserWokeUp();
+        }
+    } else if (identifier == "bedtime.stop" || identifier == "bedtime.dismiss") {
+        ClockSleepStore::sharedInstance()->saveBedtime(Date::now());
+    }
+}
+
+void KSClockDataProvider::_noteUserWokeUp() {
+    ClockSleepStore::sharedInstance()->saveWakeTime(Date::now());
+    _saveTimeInBedSamples();
+}
+
+void KSClockDataProvider::_saveTimeInBedSamples() {
+    const auto app = KSApp();
+    const auto& authentication = app ? app->authenticationController() : nullptr;
+    if (!authentication || authentication->hasAuthenticatedAtLeastOnceSinceBoot()) {
+        ClockSleepStore::sharedInstance()->saveTimeInBedSamples();
+        return;
+    }
+    // The health store opens only once the device was first unlocked.
+    if (_waitingForFirstUnlock) {
+        return;
+    }
+    _waitingForFirstUnlock = true;
+    const std::weak_ptr<KSClockDataProvider> weakSelf = sharedFromThis<KSClockDataProvider>();
+    NotificationCenter::defaultCenter()->addObserver(
+        weakSelf, std::string(KSFUserAuthenticationStateDidChangeNotification), nullptr, [weakSelf](const Notification&) {
+            const auto self = weakSelf.lock();
+            const auto application = KSApp();
+            const auto& controller = application ? application->authenticationController() : nullptr;
+            if (!self || !controller || !controller->hasAuthenticatedAtLeastOnceSinceBoot()) {
+                return;
+            }
+            self->_deviceFirstUnlocked();
+        });
+}
+
+void KSClockDataProvider::_deviceFirstUnlocked() {
+    NotificationCenter::defaultCenter()->removeObserver(this, KSFUserAuthenticationStateDidChangeNotification, nullptr);
+    _waitingForFirstUnlock = false;
+    ClockSleepStore::sharedInstance()->saveTimeInBedSamples();
+}
+
+TDBulletinRef KSClockDataProvider::_snoozeCountdownBulletinForRequest(const UserNotificationRequestRef& request) {
+    auto bulletin = std::make_shared<TDBulletin>();
+    bulletin->sectionID = _clockBundleIdentifier;
+    bulletin->sectionSubtype = kSubtypeSnoozeCountdown;
+    bulletin->bulletinID = newIdentifier();
+    bulletin->title = KSIconLocalizedString("ALARM_SNOOZING_TITLE");
+    if (bulletin->title == "ALARM_SNOOZING_TITLE") {
+        bulletin->title = "Snoozing";
+    }
+    bulletin->defaultAction = launchAction(isWake(*request) ? kClockBedtimeURL : kClockAlarmsURL);
+    const std::weak_ptr<KSClockDataProvider> weakSelf = sharedFromThis<KSClockDataProvider>();
+    const std::string bulletinID = bulletin->bulletinID;
+    TDBulletinAction stop = _actionWithIdentifierTitle("snooze.stop", "SNOOZE_STOP");
+    stop.handler = [weakSelf, request, bulletinID](std::int64_t) {
+        if (const auto self = weakSelf.lock()) {
+            self->_handleActionForRequest("snooze.stop", request, bulletinID);
+        }
+        return true;
+    };
+    bulletin->supplementaryActions.push_back(stop);
+    return bulletin;
+}
+
+void KSClockDataProvider::_scheduledClockPendingNotificationRequestsDidChange(
+    const std::vector<UserNotificationRequestRef>& requests) {
+    KS_ASSERT_MAIN_THREAD();
+    std::vector<UserNotificationRequestRef> snoozes;
+    std::copy_if(requests.begin(), requests.end(), std::back_inserter(snoozes),
+                 [](const UserNotificationRequestRef& request) {
+                     return request && flag(*request, kClockAlarmIsFromSnoozeKey);
+                 });
+    const auto sameRequest = [](const UserNotificationRequestRef& a, const UserNotificationRequestRef& b) {
+        return a->identifier() == b->identifier() && a->triggerDate() == b->triggerDate();
+    };
+    for (auto it = _snoozedAlarmRequests.begin(); it != _snoozedAlarmRequests.end();) {
+        const bool pending = std::any_of(snoozes.begin(), snoozes.end(),
+                                         [&](const auto& snooze) { return sameRequest(snooze, it->second); });
+        if (pending) {
+            ++it;
+            continue;
+        }
+        if (_dataProviderProxy) {
+            _dataProviderProxy->withdrawBulletinWithID(it->first);
+        }
+        it = _snoozedAlarmRequests.erase(it);
+    }
+    for (const UserNotificationRequestRef& snooze : snoozes) {
+        const bool shown = std::any_of(_snoozedAlarmRequests.begin(), _snoozedAlarmRequests.end(),
+                                       [&](const auto& entry) { return sameRequest(entry.second, snooze); });
+        if (!shown) {
+            const TDBulletinRef bulletin = _snoozeCountdownBulletinForRequest(snooze);
+            _publish(bulletin, kCountdownBulletinFeeds);
+            _snoozedAlarmRequests[bulletin->bulletinID] = snooze;
+        }
+    }
+}
+
+void KSClockDataProvider::_removeSnoozeBulletinForBulletinID(const std::string& bulletinID) {
+    const auto found = _snoozedAlarmRequests.find(bulletinID);
+    if (found != _snoozedAlarmRequests.end()) {
+        clockNotifications()->removePendingNotificationRequestsWithIdentifier(found->second->identifier());
+    }
 }

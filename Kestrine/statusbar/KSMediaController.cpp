@@ -1,6 +1,13 @@
 #include "statusbar/KSMediaController.h"
 
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "applications/KSApplicationInfo.h"
+#include "assistant/KSPolicyAggregator.h"
 #include "audio/AudioRoutes.h"
+#include "audio/NowPlayingService.h"
+#include "backlight/KSBacklightController.h"
+#include "backlight/VolumeControl.h"
 #include "base/KSDefaults.h"
 #include "base/KSTracePointSink.h"
 #include "core/Kestrine.h"
@@ -15,7 +22,13 @@
 #include "kestrinefoundation/KSStatusBarDefaults.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "kestrineservices/KSSStatusBarStyleOverridesAssertion.h"
+#include "core/KSUIController.h"
+#include "scenes/KSSceneManager.h"
+#include "scenes/KSSceneManagerCoordinator.h"
+#include "sillwork/SWProcessInfo.h"
+#include "welkin/WKApplicationProcess.h"
 #include "welkin/WKProcessManager.h"
+#include "workspace/KSWorkspaceFunctions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +37,28 @@ namespace {
 
 constexpr std::uint32_t kTracePointWillBeMade = 730083304;
 constexpr std::uint32_t kTracePointMade = 730083308;
+constexpr std::uint32_t kResetPlaybackTimeoutCommand = 116;
+constexpr const char* kMediaCategory = "Audio/Video";
+constexpr const char* kNowPlayingAppChangedNotification = "com.orvane.kestrine.nowPlayingAppChanged";
+
+// Application states of the event server: in front (8, 32), in the background (4, 2).
+bool isForegroundState(std::uint32_t state) { return state == 8 || state == 32; }
+bool isBackgroundState(std::uint32_t state) { return state == 4 || state == 2; }
+
+// The main display's policy lets media commands through.
+bool mediaCommandsAllowed() {
+    const auto manager = KSSceneManagerCoordinator::mainDisplaySceneManager();
+    const auto policy = manager ? manager->policyAggregator() : nullptr;
+    return !policy || policy->allowsCapability(KSPolicyAggregatorCapability::SendMediaCommand);
+}
+
+void setApplicationNowPlayingWithAudio(std::int32_t pid, bool nowPlaying) {
+    const auto applications = KSApplicationController::sharedInstanceIfExists();
+    const auto application = applications && pid > 0 ? applications->applicationWithPid(pid) : nullptr;
+    if (application && application->process()) {
+        application->process()->setNowPlayingWithAudio(nowPlaying);
+    }
+}
 
 } // namespace
 
@@ -43,12 +78,22 @@ std::shared_ptr<KSMediaController> KSMediaController::sharedInstanceIfExists() {
 }
 
 float KSMediaController::volume() const {
-    return _ringerMuted ? 0.0f : _audioVideoVolume.value_or(kDefaultVolume);
+    return _audioVideoVolume.value_or(kDefaultVolume);
 }
 
 void KSMediaController::_startObserving() {
     const std::weak_ptr<KSMediaController> weakSelf = sharedFromThis<KSMediaController>();
     const auto center = NotificationCenter::defaultCenter();
+    center->addObserver(weakSelf, std::string(NowPlayingService::kDidChangeNotification), nullptr,
+                        [weakSelf](const Notification&) {
+                            if (const auto self = weakSelf.lock()) {
+                                self->_nowPlayingServiceChanged();
+                            }
+                        });
+    center->addObserver(weakSelf, std::string(AudioRoutes::kDidChangeNotification), nullptr,
+                        [](const Notification&) {
+                            NotificationCenter::defaultCenter()->post("KSAudioRoutesChangedNotification");
+                        });
     center->addObserver(weakSelf, std::string(ExternalScreen::kDidChangeNotification), nullptr,
                         [weakSelf](const Notification&) {
                             if (const auto self = weakSelf.lock()) {
@@ -227,6 +272,201 @@ bool KSMediaController::lastSavedRingerMutedState() const {
     return KSDefaults::localDefaults()->soundDefaults()->isRingerMuted();
 }
 
+bool KSMediaController::routeOtherThanHandsetIsAvailable() const {
+    return !AudioRoutes::current()->state().pickableRoutes.empty();
+}
+
+bool KSMediaController::applicationCanBeConsideredNowPlaying(const KSApplication& application) {
+    const std::uint32_t state = application.applicationState();
+    return isForegroundState(state) ||
+           (application.info()->supportsBackgroundMode("audio") && isBackgroundState(state));
+}
+
+std::shared_ptr<KSApplication> KSMediaController::nowPlayingApplication() const {
+    if (_lastNowPlayingAppPID <= 0) {
+        return nullptr;
+    }
+    const auto applications = KSApplicationController::sharedInstanceIfExists();
+    auto application = applications ? applications->applicationWithPid(_lastNowPlayingAppPID) : nullptr;
+    if (application && applicationCanBeConsideredNowPlaying(*application)) {
+        return application;
+    }
+    KSLogCommon().info("The now-playing service reports pid %d, which is not a running application "
+                       "(it may be suspended in the background); answering no now-playing application",
+                       _lastNowPlayingAppPID);
+    return nullptr;
+}
+
+std::optional<Value::Dictionary> KSMediaController::nowPlayingInfo() const {
+    const auto app = KSApp();
+    if (!app || app->nowPlayingProcessPID() != _nowPlayingProcessPID) {
+        return std::nullopt;
+    }
+    return _nowPlayingInfo;
+}
+
+void KSMediaController::setNowPlayingInfo(std::optional<Value::Dictionary> info) {
+    KS_ASSERT_MAIN_THREAD();
+    if (info && _nowPlayingInfo == info) {
+        return;
+    }
+    _nowPlayingInfo = std::move(info);
+    NotificationCenter::defaultCenter()->post("KSMediaNowPlayingChangedNotification", sharedFromThis<KSMediaController>());
+}
+
+bool KSMediaController::_trackFlag(const char* key) const {
+    const auto info = nowPlayingInfo();
+    const auto found = info ? info->find(key) : Value::Dictionary::const_iterator();
+    return !info || found == info->end() || found->second.boolValue();
+}
+
+void KSMediaController::_nowPlayingServiceChanged() {
+    KS_ASSERT_MAIN_THREAD();
+    const NowPlayingState state = NowPlayingService::current()->state();
+    const NowPlayingState last = _lastNowPlayingState ? *_lastNowPlayingState : NowPlayingState{};
+    _lastNowPlayingState = std::make_shared<const NowPlayingState>(state);
+    if (state.applicationPID != last.applicationPID) {
+        _nowPlayingPIDChanged(state);
+    }
+    if (state.applicationIsPlaying != last.applicationIsPlaying) {
+        _nowPlayingAppIsPlayingDidChange(state);
+    }
+    if (state.info != last.info || state.applicationPID != last.applicationPID) {
+        _nowPlayingInfoChanged(state);
+    }
+    if (state.activityStatus != last.activityStatus) {
+        _applicationActivityStatusDidChange(state);
+    }
+}
+
+void KSMediaController::_nowPlayingInfoChanged(const NowPlayingState& state) {
+    const std::int32_t pid = state.applicationPID;
+    if (pid <= 0 || !SWPIDExists(pid)) {
+        _offerNowPlayingInfoForProcess(std::nullopt, 0);
+        return;
+    }
+    std::optional<Value::Dictionary> info;
+    if (state.info) {
+        const NowPlayingInfo& reported = *state.info;
+        const bool queue = reported.repeatMode && reported.queueIndex && reported.totalQueueCount;
+        const bool repeatsOne = queue && *reported.repeatMode == 1;
+        info = Value::Dictionary{
+            {"isFirstTrack", Value(repeatsOne && *reported.queueIndex == 0 ? 1 : 0)},
+            {"isLastTrack", Value(repeatsOne && *reported.totalQueueCount == *reported.queueIndex ? 1 : 0)},
+        };
+    }
+    _offerNowPlayingInfoForProcess(std::move(info), pid);
+    _nowPlayingProcessPID = pid;
+}
+
+void KSMediaController::_offerNowPlayingInfoForProcess(std::optional<Value::Dictionary> info, std::int32_t pid) {
+    const auto app = KSApp();
+    if (!app) {
+        return;
+    }
+    const std::int32_t current = app->nowPlayingProcessPID();
+    if (pid != 0 && current != 0 && current != pid && !isPlaying()) {
+        // Another process holds now playing: only the application in front may take it over.
+        const auto front = KSWorkspaceFrontmostApplication();
+        if (!front || front->pid() != pid) {
+            return;
+        }
+    }
+    if (!info) {
+        pid = 0;
+    }
+    app->setNowPlayingProcessPID(pid);
+    _nowPlayingProcessPID = pid;
+    setNowPlayingInfo(std::move(info));
+    SystemNotificationCenter::sharedInstance()->post(kNowPlayingAppChangedNotification);
+    const auto ui = KSUIController::sharedInstanceIfExists();
+    if (ui && ui->isOnAC()) {
+        KSBacklightController::sharedInstance()->resetIdleTimer();
+    }
+}
+
+void KSMediaController::_nowPlayingPIDChanged(const NowPlayingState& state) {
+    const std::int32_t pid = state.applicationPID;
+    if (pid != _lastNowPlayingAppPID) {
+        setApplicationNowPlayingWithAudio(_lastNowPlayingAppPID, false);
+        setApplicationNowPlayingWithAudio(pid, _playing);
+        _lastNowPlayingAppPID = pid;
+        KSLogCommon().info("Now-playing application changed to pid %d", pid);
+    }
+    NotificationCenter::defaultCenter()->post("KSMediaNowPlayingAppChangedNotification",
+                                              sharedFromThis<KSMediaController>());
+}
+
+void KSMediaController::_nowPlayingAppIsPlayingDidChange(const NowPlayingState& state) {
+    const bool changed = state.applicationIsPlaying != _playing;
+    setPlaying(state.applicationIsPlaying);
+    if (changed) {
+        setApplicationNowPlayingWithAudio(_lastNowPlayingAppPID, _playing);
+        if (const auto backlight = KSBacklightController::sharedInstanceIfExists()) {
+            backlight->resetIdleTimer();
+        }
+    }
+}
+
+void KSMediaController::_applicationActivityStatusDidChange(const NowPlayingState& state) {
+    // No activity reported: nothing to tell.
+    if (!state.activityStatus) {
+        return;
+    }
+    const std::int32_t status = *state.activityStatus;
+    if (status == 1 || status == 2) {
+        setApplicationActivityActive(true);
+    } else if (status == 3 || status == 4) {
+        setApplicationActivityActive(false);
+    }
+}
+
+bool KSMediaController::_sendMediaCommand(std::uint32_t command) {
+    KS_ASSERT_MAIN_THREAD();
+    if (!mediaCommandsAllowed()) {
+        return false;
+    }
+    if (!NowPlayingService::current()->sendCommand(command)) {
+        KSLogCommon().info("Unable to send command %d to now playing app.", command);
+        return false;
+    }
+    return true;
+}
+
+bool KSMediaController::setPlaybackSpeed(std::int32_t speed) {
+    if (!mediaCommandsAllowed()) {
+        return false;
+    }
+    NowPlayingService::current()->setPlaybackSpeed(speed);
+    return true;
+}
+
+void KSMediaController::sendResetPlaybackTimeoutCommand() {
+    const auto applications = KSApplicationController::sharedInstanceIfExists();
+    const auto music = applications ? applications->applicationWithBundleIdentifier(
+                                          KSApplicationController::kMusicApplicationBundleIdentifier)
+                                    : nullptr;
+    if (!music || music->pid() < 1) {
+        return;
+    }
+    if (!NowPlayingService::current()->sendCommand(kResetPlaybackTimeoutCommand, music->pid())) {
+        KSLogCommon().info("Sending the reset-playback-timeout command to the music application failed");
+    }
+}
+
+void KSMediaController::setSuppressHUD(bool suppress) {
+    if (suppress == _suppressHUD) {
+        return;
+    }
+    _suppressHUD = suppress;
+    const auto volume = VolumeControl::sharedVolumeControl();
+    if (suppress) {
+        volume->addAlwaysHiddenCategory(kMediaCategory);
+    } else {
+        volume->removeAlwaysHiddenCategory(kMediaCategory);
+    }
+}
+
 void KSMediaController::setPlaying(bool playing) {
     if (playing == _playing) {
         return;
@@ -234,7 +474,8 @@ void KSMediaController::setPlaying(bool playing) {
     _playing = playing;
     _hasNowPlayingInfo = true;
     _lastActivityDate = Date::now();
-    NotificationCenter::defaultCenter()->post("KSMediaNowPlayingChangedNotification");
+    NotificationCenter::defaultCenter()->post("KSMediaNowPlayingChangedNotification",
+                                              sharedFromThis<KSMediaController>());
 }
 
 void KSMediaController::setApplicationActivityActive(bool active) {

@@ -2,22 +2,29 @@
 
 #include "foundation/Date.h"
 #include "foundation/Object.h"
+#include "foundation/Value.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
+class KSApplication;
 class KSSStatusBarStyleOverridesAssertion;
+struct NowPlayingState;
 
 // Posted in process, with the controller, when the external screen was read again.
 inline constexpr std::string_view KSScreenSharingStatusChangedNotificationName =
     "KSScreenSharingStatusChangedNotification";
 
-// The shell's side of media playback and the ringer. So far it carries the
-// media volume and the ringer's mute state. The platform has no audio system
-// yet, so the controller keeps the volume of the "Audio/Video" category
-// itself until one exists. A registry singleton; main thread only.
+// The shell's side of media playback and the ringer: it follows the
+// platform's now-playing service (which application plays, its queue, its
+// activity), sends media commands to the now-playing application, carries the
+// media volume and the ringer's mute state, answers questions about audio
+// routes and shows the screen-sharing and video-out status-bar bands. The
+// platform has no audio system volumes yet, so the controller keeps the
+// volume of the "Audio/Video" category itself until one exists. A registry
+// singleton; main thread only.
 class KSMediaController final : public Object {
 public:
     // How long a volume change waits, so that a burst of changes (a slider
@@ -32,24 +39,67 @@ public:
     KSMediaController() = default;
     ~KSMediaController() override;
 
-    // 0 while the ringer is muted, else the "Audio/Video" volume (0 to 1).
+    // The "Audio/Video" volume (0 to 1). The ringer switch leaves it alone:
+    // a silenced ringer mutes rings and alerts, not the media playing.
     float volume() const;
     // The same, counting a change that waits for its commit.
     float volumeIncludingPendingChange() const {
-        return _ringerMuted ? 0.0f : _pendingVolume.value_or(volume());
+        return _pendingVolume.value_or(volume());
     }
     // Remembers `volume` (held to 0...1; one that is not a number is logged
     // and ignored) as the pending change and, unless a commit is
     // already waiting, commits the pending change after kVolumeCommitDelay.
     void setVolume(float volume);
 
-    // Whether media is playing now; a change posts
+    // Whether the now-playing application plays; a change posts
     // "KSMediaNowPlayingChangedNotification" in process and is the latest
     // media activity. Once something has played, the now-playing
-    // information stays and a stop leaves the media paused.
+    // information stays and a stop leaves the media paused. The now-playing
+    // service's reports come this way; so does a pause the shell makes itself.
     bool isPlaying() const { return _playing; }
     void setPlaying(bool playing);
-    bool isPaused() const { return !_playing && _hasNowPlayingInfo; }
+    bool isPaused() const { return !_playing && (_hasNowPlayingInfo || hasTrack()); }
+
+    // Whether `application` may count as the one playing: it is in front
+    // (states 8 and 32), or it plays audio in the background (states 4 and 2).
+    static bool applicationCanBeConsideredNowPlaying(const KSApplication& application);
+    // The running application whose process the now-playing service names, or none.
+    std::shared_ptr<KSApplication> nowPlayingApplication() const;
+    std::int32_t nowPlayingProcessPID() const { return _nowPlayingProcessPID; }
+    void setNowPlayingProcessPID(std::int32_t pid) { _nowPlayingProcessPID = pid; }
+    // The now-playing info ("isFirstTrack", "isLastTrack") while the shell's
+    // now-playing process is this controller's; none otherwise.
+    std::optional<Value::Dictionary> nowPlayingInfo() const;
+    // Stores `info` and posts "KSMediaNowPlayingChangedNotification" unless
+    // it equals the stored one (none never equals none).
+    void setNowPlayingInfo(std::optional<Value::Dictionary> info);
+    bool hasTrack() const { return nowPlayingInfo().has_value(); }
+    bool isFirstTrack() const { return _trackFlag("isFirstTrack"); }
+    bool isLastTrack() const { return _trackFlag("isLastTrack"); }
+
+    // Media commands to the now-playing application; each answers whether
+    // the command was sent. None is sent while the main display's policy
+    // refuses media commands, or for a direction of 0.
+    bool play() { return _sendMediaCommand(0); }
+    bool pause() { return _sendMediaCommand(1); }
+    bool togglePlayPause() { return _sendMediaCommand(2); }
+    bool stop() { return _sendMediaCommand(3); }
+    bool toggleShuffle() { return _sendMediaCommand(6); }
+    bool toggleRepeat() { return _sendMediaCommand(7); }
+    bool beginSeek(std::int32_t direction) { return _sendDirectionalCommand(direction, 8, 10); }
+    bool endSeek(std::int32_t direction) { return _sendDirectionalCommand(direction, 9, 11); }
+    bool skipFifteenSeconds(std::int32_t direction) { return _sendDirectionalCommand(direction, 17, 18); }
+    bool likeTrack() { return _sendMediaCommand(21); }
+    bool banTrack() { return _sendMediaCommand(22); }
+    bool addTrackToWishList() { return _sendMediaCommand(23); }
+    bool changeTrack(std::int32_t direction) { return _sendDirectionalCommand(direction, 109, 110); }
+    bool setPlaybackSpeed(std::int32_t speed);
+    // Tells the music application, when it runs, to restart its playback timeout.
+    static void sendResetPlaybackTimeoutCommand();
+
+    // While set, the volume HUD never shows for the media category.
+    bool suppressHUD() const { return _suppressHUD; }
+    void setSuppressHUD(bool suppress);
     const std::optional<Date>& lastActivityDate() const { return _lastActivityDate; }
     // Whether the now-playing application's activity is active; a change posts
     // "KSMediaApplicationActivityDidBeginNotification" or "...DidEndNotification".
@@ -62,6 +112,10 @@ public:
     // The identifier of the route audio goes along now; empty for the device's own.
     std::string nameOfPickedRoute() const;
     bool wirelessDisplayRouteIsPicked() const { return isScreenSharing(); }
+    // Every route of the device has its own volume.
+    bool volumeControlIsAvailable() const { return true; }
+    // A route can be picked besides the device's own receiver and speaker.
+    bool routeOtherThanHandsetIsAvailable() const;
     bool isRingerMuted() const { return _ringerMuted; }
     // The system-wide state of the ringer: 1 while it rings, 0 while muted.
     static constexpr const char* kRingerStateNotification = "com.orvane.kestrine.ringerstate";
@@ -91,6 +145,19 @@ public:
     }
 
 private:
+    bool _sendMediaCommand(std::uint32_t command);
+    bool _sendDirectionalCommand(std::int32_t direction, std::uint32_t forward, std::uint32_t backward) {
+        return direction > 0 ? _sendMediaCommand(forward) : direction < 0 && _sendMediaCommand(backward);
+    }
+    bool _trackFlag(const char* key) const;
+    // The now-playing service's report, handed out by what changed.
+    void _nowPlayingServiceChanged();
+    void _nowPlayingInfoChanged(const NowPlayingState& state);
+    void _nowPlayingPIDChanged(const NowPlayingState& state);
+    void _nowPlayingAppIsPlayingDidChange(const NowPlayingState& state);
+    void _applicationActivityStatusDidChange(const NowPlayingState& state);
+    // The application object's rule for taking the info of a process.
+    void _offerNowPlayingInfoForProcess(std::optional<Value::Dictionary> info, std::int32_t pid);
     void _commitPendingVolume();
     void _startObserving();
     void _updateAVRoutes();
@@ -122,4 +189,10 @@ private:
     bool _hasNowPlayingInfo = false;
     bool _applicationActivityActive = false;
     std::optional<Date> _lastActivityDate;
+    std::optional<Value::Dictionary> _nowPlayingInfo;
+    std::int32_t _nowPlayingProcessPID = 0;
+    std::int32_t _lastNowPlayingAppPID = 0;
+    bool _suppressHUD = false;
+    // What the now-playing service reported last.
+    std::shared_ptr<const NowPlayingState> _lastNowPlayingState;
 };

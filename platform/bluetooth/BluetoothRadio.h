@@ -32,6 +32,9 @@ struct BluetoothRadioState {
     bool connected = false;
     // In the order they were paired.
     std::vector<BluetoothDevice> pairedDevices = {};
+    // The address of the hands-free device whose voice command runs now;
+    // empty while none does.
+    std::string voiceCommandDeviceAddress = {};
 
     bool operator==(const BluetoothRadioState& other) const = default;
 };

@@ -12,6 +12,21 @@ inline constexpr std::string_view kClockAlarmIdentifierKey = "ClockAlarmIdentifi
 inline constexpr std::string_view kClockTimerIdentifierKey = "ClockTimerIdentifier";
 // An alarm's request that a snooze made holds true under this key.
 inline constexpr std::string_view kClockAlarmIsFromSnoozeKey = "ClockAlarmIsFromSnooze";
+// The wake alarm of the sleep schedule, and its bedtime reminder, hold true under these.
+inline constexpr std::string_view kClockAlarmIsSleepAlarmKey = "ClockAlarmIsSleepAlarm";
+inline constexpr std::string_view kClockSleepAlarmIsBedtimeKey = "ClockSleepAlarmIsBedtime";
+// What a fired request asks of the device, each true when asked: it may be
+// snoozed, media pauses, the device locks.
+inline constexpr std::string_view kClockAlarmIsSnoozeableKey = "ClockAlarmIsSnoozeable";
+inline constexpr std::string_view kClockShouldPauseMediaKey = "ClockShouldPauseMedia";
+inline constexpr std::string_view kClockShouldLockDeviceKey = "ClockShouldLockDevice";
+// The tone the request plays (a tone identifier), and its vibration; no tone: silent.
+inline constexpr std::string_view kClockToneIdentifierKey = "ClockToneIdentifier";
+inline constexpr std::string_view kClockVibrationIdentifierKey = "ClockVibrationIdentifier";
+// Where the clock application opens on its alarms (1), bedtime (2) and timers (4).
+inline constexpr std::string_view kClockAlarmsURL = "clock-alarm:";
+inline constexpr std::string_view kClockBedtimeURL = "clock-sleep-alarm:";
+inline constexpr std::string_view kClockTimersURL = "clock-timer:";
 
 // The clock's timer manager: it keeps the timer shortcut item of the clock's
 // icon in step with the running timer when asked. While the program installs

@@ -23,8 +23,8 @@ public:
 
 // What one asker hands over to enable or disable a lock-screen plug-in: the
 // plug-in's name, the process that asked (watched while the plug-in lives),
-// an observer of its presentation and an animation to run beside its
-// appearance or disappearance. Copied freely.
+// the asker's own user info for the plug-in, an observer of its presentation
+// and an animation to run beside its appearance or disappearance. Copied freely.
 class KSLockScreenPluginContext : public Object {
 public:
     // Runs with the factory of the plug-in view's own animation, or none

@@ -16,6 +16,7 @@
 #include "simulator/SimulatedBluetoothRadio.h"
 #include "simulator/SimulatedEmergencyCallManager.h"
 #include "simulator/SimulatedExternalScreen.h"
+#include "simulator/SimulatedNowPlaying.h"
 #include "simulator/SimulatedLiquidSensor.h"
 #include "simulator/SimulatedLocationService.h"
 #include "simulator/SimulatedNearbyWiFiNetworks.h"
@@ -79,6 +80,7 @@ void SimulatedDevice::installAsPlatformBackend() {
     provide<ThermalSensor, SimulatedThermalSensor>();
     provide<AudioRoutes, SimulatedAudioRoutes>();
     provide<ExternalScreen, SimulatedExternalScreen>();
+    provide<NowPlayingService, SimulatedNowPlaying>();
     provide<BluetoothRadio, SimulatedBluetoothRadio>();
     provide<LocationService, SimulatedLocationService>();
     provide<WiFiLink, SimulatedWiFiLink>();

@@ -7,10 +7,12 @@
 #include "testsupport/KSTestShell.h"
 
 #include "dispatch/RunLoop.h"
+#include "foundation/SystemNotificationCenter.h"
 #include "foundation/UserDefaults.h"
 #include "kestrinefoundation/KSAbstractDefaults.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSLockScreenDefaults.h"
+#include "kestrineservices/KSSAutolockTimer.h"
 #include "lock/KSLockScreenManager.h"
 #include "rearward/RWSHistory.h"
 #include "simulator/SimulatedPowerSource.h"
@@ -57,6 +59,9 @@ protected:
 };
 
 TEST_F(KSBacklightFoyerInTheShellTests, TheCoversIdleTimerTurnsTheScreenOff) {
+    const auto system = SystemNotificationCenter::sharedInstance();
+    const int autoLock = system->registerCheck(KSSAutolockTimerExternalChangeNotification);
+    system->check(autoLock);
     // Untouched, the cover's idle timer expires after its 6 s: the screen
     // fades out, and the device stays locked.
     RunLoop::advance(5.9);
@@ -66,6 +71,9 @@ TEST_F(KSBacklightFoyerInTheShellTests, TheCoversIdleTimerTurnsTheScreenOff) {
     EXPECT_EQ(factorRequests(), (std::vector<std::pair<double, double>>{{0.0, 0.5}}));
     EXPECT_FALSE(controller->screenIsOn());
     EXPECT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_TRUE(system->check(autoLock));
+    EXPECT_EQ(system->getState(autoLock), 1u) << "the lock screen's own timer";
+    system->cancel(autoLock);
 }
 
 TEST_F(KSBacklightFoyerInTheShellTests, UnlockedTheDeviceDimsThenLocksWhenLeftAlone) {

@@ -8,9 +8,11 @@
 
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/SystemNotificationCenter.h"
 #include "foundation/UserDefaults.h"
 #include "harness/TestEnvironment.h"
 #include "kestrinefoundation/KSAbstractDefaults.h"
+#include "kestrineservices/KSSAutolockTimer.h"
 #include "motion/CMPocketStateManager.h"
 #include "power/PowerAssertions.h"
 #include "praxwarden/PWProfileConnection.h"
@@ -56,6 +58,9 @@ protected:
 };
 
 TEST_F(KSBacklightIdleCycleTests, IdleDimsThenAutoLockFadesOutAndLocks) {
+    const auto system = SystemNotificationCenter::sharedInstance();
+    const int autoLock = system->registerCheck(KSSAutolockTimerExternalChangeNotification);
+    system->check(autoLock);
     EXPECT_EQ(timer()->mode(), RWSUserEventTimerMode::IdleSinceLastUserEvent);
     EXPECT_DOUBLE_EQ(timer()->interval(), 40.0);
 
@@ -67,7 +72,11 @@ TEST_F(KSBacklightIdleCycleTests, IdleDimsThenAutoLockFadesOutAndLocks) {
 
     RunLoop::advance(19.8);
     EXPECT_FALSE(KSLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_FALSE(system->check(autoLock));
     RunLoop::advance(0.3);
+    EXPECT_TRUE(system->check(autoLock)) << "the shell's own timer locks: others are told";
+    EXPECT_EQ(system->getState(autoLock), 0u) << "the normal auto-lock";
+    system->cancel(autoLock);
     EXPECT_FALSE(controller->screenIsOn());
     RunLoop::advance(0.6);
     EXPECT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());

@@ -4,6 +4,7 @@
 #include "backlight/KSHUDWindow.h"
 #include "backlight/KSVolumeHUDView.h"
 #include "backlight/VolumeControl.h"
+#include "statusbar/KSMediaController.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
@@ -208,6 +209,19 @@ TEST(VolumeControlTests, AnEmptyCategoryHidesTheHUDForEveryCategoryUntilRemoved)
     EXPECT_FALSE(volume->_isCategoryAlwaysHidden("Ringtone"));
     volume->clearAlwaysHiddenCategories();
     EXPECT_FALSE(volume->_isCategoryAlwaysHidden("Audio/Video"));
+}
+
+TEST(VolumeControlTests, AStepWhileTheRingerIsSilentStartsFromTheMediaVolume) {
+    const auto media = KSMediaController::sharedInstance();
+    media->setPlaying(true);
+    media->setVolume(0.5F);
+    RunLoop::advance(KSMediaController::kVolumeCommitDelay);
+    media->setRingerMuted(true);
+    const auto volume = VolumeControl::sharedVolumeControl();
+    const float step = volume->volumeStepUp();
+    volume->increaseVolume();
+    RunLoop::advance(KSMediaController::kVolumeCommitDelay + 0.01);
+    EXPECT_FLOAT_EQ(media->volume(), 0.5F + step) << "not one step up from silence";
 }
 
 TEST_F(KSHUDControllerTests, AVolumeReportShowsTheHUDUnlessItsCategoryIsHidden) {

@@ -23,8 +23,10 @@
 #include "graphics/TKGraphicsContext.h"
 #include "graphics/TKGraphicsContextStack.h"
 #include "graphics/TKImage.h"
+#include "graphics/TKPixelSurface.h"
 #include "sillwork/SWAuditToken.h"
 #include "sillwork/SWProcessTable.h"
+#include "toolkit/TKPixelSurfacePort.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKWebClip.h"
 
@@ -212,6 +214,28 @@ TEST_F(KSShellRequestsInTheShellTests, AStillPictureIsSetWithItsOptionsOrTheBest
         reply = send("_KSXXSetWallpaperImageForLocations", bad, flag);
         ASSERT_EQ(reply->returnCode, KSSReturnSuccess);
         EXPECT_EQ(std::get<std::uint8_t>(reply->values.at(0)), 0) << "nothing set";
+    }
+}
+
+TEST_F(KSShellRequestsInTheShellTests, AStillPictureComesFromASharedSurfaceWhoseRightIsLetGo) {
+    const std::vector<E> flag{E::UInt8};
+    const auto surface = TKPixelSurface::surfaceWithPixelSize(300, 300);
+    ASSERT_NE(surface, nullptr);
+    const std::uint32_t right = TKPixelSurfaceCreateSendRight(surface);
+    auto request = imageRequest({}, 1, 0, 1, {});
+    request.front() = KSSMessagePort{right};
+    auto reply = send("_KSXXSetWallpaperImageSurfaceForLocations", request, flag);
+    ASSERT_EQ(reply->returnCode, KSSReturnSuccess);
+    EXPECT_EQ(std::get<std::uint8_t>(reply->values.at(0)), 1);
+    EXPECT_FALSE(SendRights::isValid(right)) << "let go after use";
+    EXPECT_EQ(TKPixelSurfaceLookupFromSendRight(right), nullptr);
+
+    // A right that names no surface, or none at all, sets nothing.
+    for (const std::uint32_t bad : {SendRights::insert(), SendRights::kNull, SendRights::kDeadName}) {
+        request.front() = KSSMessagePort{bad};
+        reply = send("_KSXXSetWallpaperImageSurfaceForLocations", request, flag);
+        ASSERT_EQ(reply->returnCode, KSSReturnSuccess);
+        EXPECT_EQ(std::get<std::uint8_t>(reply->values.at(0)), 0) << bad;
     }
 }
 

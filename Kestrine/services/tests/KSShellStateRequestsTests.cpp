@@ -192,6 +192,24 @@ TEST_F(KSShellStateRequestsTests, AnApplicationThatIsNotInFrontSetsNoSuppression
     EXPECT_FALSE(maps->shouldSuppressAlertForSuppressionContextsSectionIdentifier({"driving"}, "com.example.maps"));
 }
 
+TEST_F(KSShellStateRequestsTests, OnlySystemApplicationsAndEntitledProcessesEnableLockScreenPlugins) {
+    const Bytes info = iconStateData(Value{{"reason", Value("test")}});
+    const std::vector<KSSMessageValue> arguments{std::uint8_t(1), std::string("TestPlugin"), info};
+    EXPECT_EQ(send(Caller::BackgroundApplication, "_KSXXEnableLockScreenBundle", arguments), KSSReturnRefused);
+    EXPECT_EQ(send(Caller::Daemon, "_KSXXEnableLockScreenBundle", arguments), KSSReturnRefused);
+    EXPECT_EQ(send(Caller::SystemApplication, "_KSXXEnableLockScreenBundle", arguments), KSSReturnSuccess);
+    holdEntitlement("com.orvane.kestrine.activateawayviewplugins");
+    EXPECT_EQ(send(Caller::NamedEntitlement, "_KSXXEnableLockScreenBundle", arguments), KSSReturnSuccess);
+    // Data that is no dictionary, or no property list at all, is no user info, and no name does nothing.
+    for (const Bytes& data : {iconStateData(Value::array({Value(1)})), Bytes{1, 2, 3}, Bytes{}}) {
+        EXPECT_EQ(send(Caller::NamedEntitlement, "_KSXXEnableLockScreenBundle",
+                       {std::uint8_t(0), std::string("TestPlugin"), data}),
+                  KSSReturnSuccess);
+    }
+    EXPECT_EQ(send(Caller::NamedEntitlement, "_KSXXEnableLockScreenBundle", {std::uint8_t(1), std::string(), info}),
+              KSSReturnSuccess);
+}
+
 TEST_F(KSShellStateRequestsTests, AnApplicationCountsItsModalAlertsAndNeverBelowZero) {
     const auto maps = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.maps");
     for (const std::string_view name :

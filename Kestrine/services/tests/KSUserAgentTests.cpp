@@ -9,6 +9,7 @@
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/RunLoop.h"
+#include "welkin/WKApplicationLibrary.h"
 #include "harness/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,51 @@ TEST_F(KSUserAgentTests, APluginLaunchesAnApplicationUnlessTheDeviceIsLocked) {
     EXPECT_EQ(agent->foregroundApplicationDisplayID(), kWeatherly);
     EXPECT_FALSE(agent->kestrineIsActive());
     EXPECT_EQ(agent->localizedDisplayNameForDisplayID(kWeatherly), "Weatherly");
+}
+
+TEST_F(KSUserAgentTests, PluginsLockTheDeviceWithOrWithoutAFade) {
+    agent->lockAndDimDeviceDisconnectingCallIfNecessaryAndDimScreen(false, false);
+    EXPECT_TRUE(agent->deviceIsLocked()) << "without dimming: at once";
+    KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+    KSLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(2, Value());
+    RunLoop::advance(1);
+    ASSERT_FALSE(agent->deviceIsLocked());
+
+    agent->lockAndDimDevice();
+    EXPECT_FALSE(agent->deviceIsLocked()) << "the screen fades out first";
+    RunLoop::advance(2);
+    EXPECT_TRUE(agent->deviceIsLocked());
+}
+
+TEST_F(KSUserAgentTests, PluginsAskAboutApplicationsTheShellDoesNotKnow) {
+    EXPECT_FALSE(agent->isApplicationRestrictedOrHidden(std::nullopt));
+    EXPECT_FALSE(agent->isApplicationRestrictedOrHidden(kWeatherly));
+    EXPECT_EQ(agent->networkUsageTypeForAppWithDisplayID("com.example.none"), 0u);
+    EXPECT_FALSE(agent->isApplicationForegroundObscured(kWeatherly));
+    EXPECT_FALSE(agent->deviceIsPasscodeLockedRemotely()) << "authenticated";
+    EXPECT_FALSE(agent->deviceIsTethered());
+    EXPECT_NE(agent->wifiRunLoopRef(), nullptr);
+}
+
+TEST_F(KSUserAgentTests, APluginsCallGetsPastThePasscodeOnlyForAnEmergencyNumber) {
+    lock();
+    EXPECT_FALSE(agent->launchFromAwayViewPluginWithURLBundleIDAllowUnlockAnimate("tel:5551234", std::nullopt,
+                                                                                  true, true));
+    EXPECT_TRUE(agent->deviceIsLocked()) << "any other number waits for the passcode";
+}
+
+TEST_F(KSUserAgentTests, AnApplicationStillDownloadingIsNotLaunchedWithoutAURL) {
+    PlaceholderProfile update;
+    update.bundleIdentifier = kWeatherly;
+    update.infoDictionary = Value{{"BundleIdentifier", Value(kWeatherly)}, {"BundleDisplayName", Value("Weatherly")}};
+    update.progressSteps = {0.5};
+    update.stepInterval = 100;
+    WKApplicationLibrary::sharedInstance()->addPlaceholder(update);
+    RunLoop::advance(1);
+    ASSERT_TRUE(WKApplicationLibrary::sharedInstance()->placeholderWithBundleIdentifier(kWeatherly));
+    EXPECT_FALSE(agent->canLaunchFromSourceWithURLBundleID(0, std::nullopt, kWeatherly));
+    EXPECT_FALSE(agent->launchApplicationFromSourceWithDisplayIDOptions(KSUserAgent::kSourceSearch, kWeatherly, Value()));
+    EXPECT_TRUE(agent->canLaunchFromSourceWithURLBundleID(0, std::string("weatherly://today"), kWeatherly));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "batterydevices/TQBatteryDeviceController.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
+#include "harness/TestEnvironment.h"
 #include "simulator/SimulatedBluetoothRadio.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +85,28 @@ TEST(KSBluetoothControllerTests, ItKnowsNothingUntilItWatchesThenTellsConnection
     setRadio({speaker, headset});
     EXPECT_FALSE(controller->devices());
     EXPECT_EQ(posts.of(KSBluetoothConnectionChangedNotification), 2) << "no more posts once it stopped";
+}
+
+TEST(KSBluetoothControllerTests, AHandsFreeDevicesVoiceCommandReachesVoiceControlAndADockedHeadsetIsHeardOf) {
+    const BluetoothDevice headset{.address = "00:33", .connected = true};
+    setRadio({headset});
+    const auto controller = KSBluetoothController::sharedInstance();
+    controller->startWatchingForDevices();
+    const auto radio = SimulatedBluetoothRadio::sharedInstance();
+    radio->setState({.connected = true, .pairedDevices = {headset}, .voiceCommandDeviceAddress = "00:33"});
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(TestEnvironment::logs().recordsContaining("Bluetooth device voice control initiated: 00:33").size(), 1u);
+    EXPECT_EQ(TestEnvironment::logs().recordsContaining("to activate for BTHeadset").size(), 1u)
+        << "voice control heard of it";
+    radio->setState({.connected = true, .pairedDevices = {headset}});
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(TestEnvironment::logs().recordsContaining("Bluetooth device voice control initiated").size(), 1u)
+        << "the end is no second beginning";
+
+    Posts posts;
+    NotificationCenter::defaultCenter()->post("KSUIHeadsetDockStatusChangedNotification");
+    EXPECT_EQ(posts.of(KSBluetoothBatteryAvailabilityChangedNotification), 1);
+    controller->stopWatchingForDevices();
 }
 
 // The shell past start-up: the monitor watches the accessory batteries.

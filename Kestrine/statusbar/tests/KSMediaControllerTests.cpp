@@ -1,18 +1,24 @@
 #include "statusbar/KSMediaController.h"
 
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "testsupport/KSTestShell.h"
 
 #include "dispatch/RunLoop.h"
 #include "simulator/SimulatedExternalScreen.h"
+#include "simulator/SimulatedNowPlaying.h"
 #include "toolkit/TKStatusBarServer.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SystemNotificationCenter.h"
 #include "harness/TestEnvironment.h"
+#include "welkin/WKApplicationProcess.h"
+#include "workspace/KSWorkspaceFunctions.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 TEST(KSMediaControllerTests, VolumeChangesReachTheAudioVolumeTogetherAfterTheirDelay) {
@@ -31,11 +37,15 @@ TEST(KSMediaControllerTests, VolumeChangesReachTheAudioVolumeTogetherAfterTheirD
     EXPECT_EQ(media->volume(), 1.0f);
 }
 
-TEST(KSMediaControllerTests, AMutedRingerReadsAsSilenceAndBadVolumesAreRefused) {
+TEST(KSMediaControllerTests, AMutedRingerKeepsTheMediaVolumeAndBadVolumesAreRefused) {
     const auto media = KSMediaController::sharedInstance();
+    media->setVolume(0.8f);
+    RunLoop::advance(KSMediaController::kVolumeCommitDelay);
     media->setRingerMuted(true);
-    EXPECT_EQ(media->volume(), 0.0f);
+    EXPECT_FLOAT_EQ(media->volume(), 0.8f) << "the media keep their volume while the ringer is silent";
     media->setRingerMuted(false);
+    media->setVolume(KSMediaController::kDefaultVolume);
+    RunLoop::advance(KSMediaController::kVolumeCommitDelay);
 
     media->setVolume(std::numeric_limits<float>::quiet_NaN());
     RunLoop::advance(KSMediaController::kVolumeCommitDelay);
@@ -121,4 +131,171 @@ TEST_F(KSMediaControllerBandTests, AVideoAdapterShowsItsBandForTenSecondsAfterTh
     EXPECT_TRUE(bandIsOn(KSMediaController::kVideoOutStyleOverride)) << "the second notice started the time again";
     RunLoop::advance(2);
     EXPECT_FALSE(bandIsOn(KSMediaController::kVideoOutStyleOverride));
+}
+
+// The shell past start-up with Weatherly in front, which the now-playing
+// service names as the application playing.
+class KSMediaControllerNowPlayingTests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(shell.boot());
+        media = KSMediaController::sharedInstance();
+        weatherly = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.weatherly");
+        ASSERT_NE(weatherly, nullptr);
+        ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(weatherly, {}, nullptr));
+        RunLoop::advance(10);
+        ASSERT_GT(weatherly->pid(), 0);
+        service = SimulatedNowPlaying::sharedInstance();
+    }
+    void report(NowPlayingState state) {
+        service->setState(state);
+        RunLoop::advance(0.1);
+    }
+    int heard(const char* name) {
+        return static_cast<int>(std::count(posted.begin(), posted.end(), name));
+    }
+    void listen(const char* name) {
+        tokens.push_back(NotificationCenter::defaultCenter()->addObserverForName(
+            name, nullptr, nullptr, [this, name](const Notification&) { posted.emplace_back(name); }));
+    }
+    void TearDown() override {
+        for (const auto& token : tokens) {
+            NotificationCenter::defaultCenter()->removeObserver(token);
+        }
+    }
+
+    KSTestShell shell;
+    std::shared_ptr<KSMediaController> media;
+    std::shared_ptr<KSApplication> weatherly;
+    std::shared_ptr<SimulatedNowPlaying> service;
+    std::vector<std::string> posted;
+    std::vector<std::shared_ptr<Object>> tokens;
+};
+
+TEST_F(KSMediaControllerNowPlayingTests, TheControllerFollowsTheApplicationItsPlayingAndItsQueue) {
+    listen("KSMediaNowPlayingAppChangedNotification");
+    listen("KSMediaNowPlayingChangedNotification");
+    report({weatherly->pid(), true, NowPlayingInfo{1, 0, 5}});
+    EXPECT_EQ(heard("KSMediaNowPlayingAppChangedNotification"), 1);
+    EXPECT_GE(heard("KSMediaNowPlayingChangedNotification"), 1);
+    EXPECT_EQ(media->nowPlayingApplication(), weatherly);
+    EXPECT_EQ(shell.application()->nowPlayingProcessPID(), weatherly->pid());
+    EXPECT_TRUE(media->isPlaying());
+    EXPECT_TRUE(weatherly->process()->isNowPlayingWithAudio());
+    ASSERT_TRUE(media->hasTrack());
+    EXPECT_TRUE(media->isFirstTrack());
+    EXPECT_FALSE(media->isLastTrack());
+
+    report({weatherly->pid(), true, NowPlayingInfo{1, 5, 5}});
+    EXPECT_FALSE(media->isFirstTrack());
+    EXPECT_TRUE(media->isLastTrack());
+    report({weatherly->pid(), true, NowPlayingInfo{std::nullopt, 0, 5}});
+    EXPECT_FALSE(media->isFirstTrack()) << "no repeat mode: no queue data";
+    EXPECT_FALSE(media->isLastTrack());
+
+    report({weatherly->pid(), false, NowPlayingInfo{}});
+    EXPECT_TRUE(media->isPaused());
+    EXPECT_FALSE(weatherly->process()->isNowPlayingWithAudio());
+
+    report({});
+    EXPECT_EQ(media->nowPlayingApplication(), nullptr);
+    EXPECT_EQ(shell.application()->nowPlayingProcessPID(), 0);
+    EXPECT_FALSE(media->hasTrack());
+    EXPECT_EQ(heard("KSMediaNowPlayingAppChangedNotification"), 2);
+}
+
+TEST_F(KSMediaControllerNowPlayingTests, AProcessThatNoLongerExistsPlaysNothing) {
+    report({999999, true, NowPlayingInfo{1, 0, 5}});
+    EXPECT_EQ(shell.application()->nowPlayingProcessPID(), 0);
+    EXPECT_FALSE(media->hasTrack());
+    EXPECT_EQ(media->nowPlayingApplication(), nullptr);
+    EXPECT_EQ(TestEnvironment::logs().recordsContaining("not a running application").size(), 1u);
+}
+
+TEST_F(KSMediaControllerNowPlayingTests, ActivityStatusesBeginAndEndTheApplicationsActivity) {
+    listen("KSMediaApplicationActivityDidBeginNotification");
+    listen("KSMediaApplicationActivityDidEndNotification");
+    const struct {
+        std::optional<std::int32_t> status;
+        bool active;
+    } cases[] = {{1, true}, {3, false}, {2, true}, {5, true}, {4, false}, {std::nullopt, false}};
+    for (const auto& c : cases) {
+        report({weatherly->pid(), true, std::nullopt, c.status});
+        EXPECT_EQ(media->isApplicationActivityActive(), c.active) << c.status.value_or(-1);
+    }
+    EXPECT_EQ(heard("KSMediaApplicationActivityDidBeginNotification"), 2);
+    EXPECT_EQ(heard("KSMediaApplicationActivityDidEndNotification"), 2);
+}
+
+TEST_F(KSMediaControllerNowPlayingTests, CommandsReachTheNowPlayingApplicationByTheirNumbers) {
+    EXPECT_FALSE(media->play()) << "nothing plays yet";
+    EXPECT_EQ(TestEnvironment::logs().recordsContaining("Unable to send command 0 to now playing app.").size(), 1u);
+
+    report({weatherly->pid(), false, NowPlayingInfo{}});
+    const struct {
+        bool (*send)(KSMediaController&);
+        std::optional<std::uint32_t> command;
+    } cases[] = {
+        {[](KSMediaController& m) { return m.changeTrack(1); }, 109},
+        {[](KSMediaController& m) { return m.changeTrack(-1); }, 110},
+        {[](KSMediaController& m) { return m.changeTrack(0); }, std::nullopt},
+        {[](KSMediaController& m) { return m.beginSeek(-1); }, 10},
+        {[](KSMediaController& m) { return m.endSeek(1); }, 9},
+        {[](KSMediaController& m) { return m.skipFifteenSeconds(-1); }, 18},
+        {[](KSMediaController& m) { return m.toggleShuffle(); }, 6},
+        {[](KSMediaController& m) { return m.addTrackToWishList(); }, 23},
+    };
+    for (const auto& c : cases) {
+        const std::size_t before = service->commands().size();
+        EXPECT_EQ(c.send(*media), c.command.has_value());
+        ASSERT_EQ(service->commands().size(), before + (c.command ? 1 : 0));
+        if (c.command) {
+            EXPECT_EQ(service->commands().back(), std::make_pair(*c.command, weatherly->pid()));
+        }
+    }
+
+    EXPECT_TRUE(media->play());
+    RunLoop::advance(0.1);
+    EXPECT_TRUE(media->isPlaying()) << "the application plays on command";
+    EXPECT_TRUE(media->setPlaybackSpeed(2));
+    EXPECT_EQ(service->playbackSpeeds(), std::vector<std::int32_t>{2});
+}
+
+TEST_F(KSMediaControllerNowPlayingTests, TheMusicApplicationAloneIsToldToResetItsPlaybackTimeout) {
+    KSMediaController::sendResetPlaybackTimeoutCommand();
+    EXPECT_TRUE(service->commands().empty()) << "the music application does not run";
+    const auto music = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(
+        KSApplicationController::kMusicApplicationBundleIdentifier);
+    ASSERT_NE(music, nullptr);
+    ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(music, {}, nullptr));
+    RunLoop::advance(10);
+    KSMediaController::sendResetPlaybackTimeoutCommand();
+    ASSERT_EQ(service->commands().size(), 1u);
+    EXPECT_EQ(service->commands().back(), std::make_pair(116u, music->pid()));
+}
+
+TEST(KSMediaControllerInfoTests, NoneOverNoneIsAChangeButEqualInfoIsNot) {
+    const auto media = KSMediaController::sharedInstance();
+    int heard = 0;
+    const auto token = NotificationCenter::defaultCenter()->addObserverForName(
+        "KSMediaNowPlayingChangedNotification", nullptr, nullptr, [&heard](const Notification&) { ++heard; });
+    media->setNowPlayingInfo(std::nullopt);
+    media->setNowPlayingInfo(std::nullopt);
+    EXPECT_EQ(heard, 2);
+    media->setNowPlayingInfo(Value::Dictionary{{"isFirstTrack", Value(1)}});
+    media->setNowPlayingInfo(Value::Dictionary{{"isFirstTrack", Value(1)}});
+    EXPECT_EQ(heard, 3);
+    NotificationCenter::defaultCenter()->removeObserver(token);
+}
+
+TEST(KSMediaControllerPolicyTests, BeforeSetUpIsDoneNoMediaCommandIsSent) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().notSetUp()));
+    const auto media = KSMediaController::sharedInstance();
+    EXPECT_FALSE(media->play());
+    EXPECT_FALSE(media->changeTrack(1));
+    EXPECT_FALSE(media->setPlaybackSpeed(1));
+    EXPECT_TRUE(SimulatedNowPlaying::sharedInstance()->commands().empty());
+    EXPECT_TRUE(SimulatedNowPlaying::sharedInstance()->playbackSpeeds().empty());
+    EXPECT_TRUE(TestEnvironment::logs().recordsContaining("Unable to send command").empty()) << "refused without a log";
 }

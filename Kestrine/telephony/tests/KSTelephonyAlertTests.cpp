@@ -12,6 +12,7 @@
 #include "telephony/KSDataPlanUsageAlertItem.h"
 #include "telephony/KSPhoneAlertItem.h"
 #include "telephony/KSSIMLockManager.h"
+#include "telephony/KSEmergencyNumbers.h"
 #include "telephony/KSTelephonyAirplaneModeAlertItem.h"
 
 #include "foundation/Date.h"
@@ -219,4 +220,16 @@ TEST_F(KSTelephonyAlertTests, AButtonlessDataPlanItemTheUserDismissesComesBack) 
     buttons(withButtons);
     withButtons->didDeactivateForReason(KSAlertItemDeactivateReason::MenuButton);
     EXPECT_EQ(items<KSDataPlanUsageAlertItem>().size(), 1u);
+}
+
+TEST(KSEmergencyNumbersTests, OnlyTheNumbersForHelpCountWrittenAsTheyMayBeDialled) {
+    const struct {
+        const char* number;
+        bool emergency;
+    } cases[] = {{"112", true}, {"911", true}, {"9-1-1", true}, {"(999)", true}, {"08", true},
+                 {"1123", false}, {"5551234", false}, {"", false}, {"*112", false}, {"112,1", false},
+                 {"911#", false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(KSIsEmergencyNumber(c.number), c.emergency) << c.number;
+    }
 }

@@ -9,6 +9,7 @@
 #include "foundation/ResourceDirectory.h"
 #include "simulator/DeviceProfileReader.h"
 #include "simulator/SimulatedDevice.h"
+#include "simulator/SimulatedNowPlaying.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/FileManager.h"
@@ -131,7 +132,7 @@ std::shared_ptr<WKApplicationProcess> runningProcessForBundleIdentifier(const st
 } // namespace
 
 std::vector<ControlCommandTable::Entry> ApplicationCommands::entries() {
-    return {{"install", &install}, {"remove", &remove}, {"crash", &crash}};
+    return {{"install", &install}, {"remove", &remove}, {"crash", &crash}, {"now-playing", &nowPlaying}};
 }
 
 void ApplicationCommands::install(const std::shared_ptr<ControlInvocation>& invocation) {
@@ -191,4 +192,24 @@ void ApplicationCommands::crash(const std::shared_ptr<ControlInvocation>& invoca
     invocation->keepUntilFinished(observer);
     process->addObserver(observer);
     process->crash();
+}
+
+void ApplicationCommands::nowPlaying(const std::shared_ptr<ControlInvocation>& invocation) {
+    const std::string bundleIdentifier = invocation->arguments().text("BUNDLEID");
+    const auto service = SimulatedNowPlaying::sharedInstance();
+    if (bundleIdentifier == "none") {
+        service->setState({});
+        invocation->after(0, [invocation] { invocation->succeed("nothing plays"); });
+        return;
+    }
+    const std::shared_ptr<WKApplicationProcess> process = runningProcessForBundleIdentifier(bundleIdentifier);
+    if (!process) {
+        invocation->fail(bundleIdentifier + " is not running");
+        return;
+    }
+    const bool paused = invocation->arguments().has("--paused");
+    service->setState({.applicationPID = process->pid(), .applicationIsPlaying = !paused, .info = NowPlayingInfo{}});
+    // The shell hears of it on the main queue; the reply waits for it.
+    const std::string text = bundleIdentifier + (paused ? " paused" : " playing");
+    invocation->after(0, [invocation, text] { invocation->succeed(text); });
 }

@@ -10,6 +10,8 @@ class ControlInvocation;
 // "install BUNDLEID [PROFILE]", "remove BUNDLEID", "crash BUNDLEID": changes
 // of the device's applications through the application library and the
 // process host. Each replies once the change has been reported.
+// "now-playing BUNDLEID|none [--paused]": the running application the
+// now-playing service reports as playing (or paused), or none.
 class ApplicationCommands {
 public:
     static std::vector<ControlCommandTable::Entry> entries();
@@ -18,4 +20,5 @@ private:
     static void install(const std::shared_ptr<ControlInvocation>& invocation);
     static void remove(const std::shared_ptr<ControlInvocation>& invocation);
     static void crash(const std::shared_ptr<ControlInvocation>& invocation);
+    static void nowPlaying(const std::shared_ptr<ControlInvocation>& invocation);
 };

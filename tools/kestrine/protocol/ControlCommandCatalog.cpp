@@ -98,6 +98,11 @@ std::vector<ControlCommandSyntax> makeCatalog() {
          "installs an application of a device profile (a name or a folder; the device's own by default)"},
         {"remove", {bundleIdentifier}, {}, "takes an installed application away, removable or not"},
         {"crash", {bundleIdentifier}, {}, "crashes the running application"},
+        {"now-playing",
+         {bundleIdentifier},
+         {P::flag("--paused")},
+         "has the now-playing service report the running application as playing (paused with --paused), or "
+         "nothing playing for none"},
         {"attach",
          {P::choice("DISPLAY", {"car"})},
          {P::number("--width", 1, kLargestDisplaySide).withValueName("POINTS"),

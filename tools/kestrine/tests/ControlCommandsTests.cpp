@@ -8,6 +8,7 @@
 #include "rearward/RWSProximitySensor.h"
 #include "rearward/RWSTouchInjector.h"
 
+#include "simulator/SimulatedNowPlaying.h"
 #include "simulator/SimulatedPowerSource.h"
 #include "simulator/SimulatedThermalSensor.h"
 
@@ -194,6 +195,21 @@ TEST_F(ControlCommandsTests, ApplicationsAreInstalledAndRemoved) {
         shell.run("install com.example.nothing missing/profile")
             .text()
             .starts_with("cannot read the device profile " + TestEnvironment::home() + "/missing/profile: "));
+}
+
+TEST_F(ControlCommandsTests, NowPlayingNamesARunningApplicationOrNone) {
+    EXPECT_EQ(shell.run("now-playing com.example.weatherly").wireText(), "error com.example.weatherly is not running\n");
+    std::shared_ptr<WKApplicationProcess> process =
+        WKProcessManager::sharedInstance()->createApplicationProcessForBundleIDWithExecutionContext(
+            "com.example.weatherly", nullptr);
+    ASSERT_TRUE(process && process->launch());
+    RunLoop::advance(1);
+    EXPECT_EQ(shell.run("now-playing com.example.weatherly --paused").wireText(), "ok com.example.weatherly paused\n");
+    const auto service = SimulatedNowPlaying::sharedInstance();
+    EXPECT_EQ(service->state().applicationPID, process->pid());
+    EXPECT_FALSE(service->state().applicationIsPlaying);
+    EXPECT_EQ(shell.run("now-playing none").wireText(), "ok nothing plays\n");
+    EXPECT_EQ(service->state().applicationPID, 0);
 }
 
 TEST_F(ControlCommandsTests, CrashEndsARunningApplication) {

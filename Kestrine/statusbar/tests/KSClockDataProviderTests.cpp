@@ -1,0 +1,188 @@
+#include "statusbar/KSClockDataProvider.h"
+
+#include "notifications/KSClockNotificationManager.h"
+#include "testsupport/KSTestShell.h"
+
+#include "clockservices/ClockSleepStore.h"
+#include "clockservices/ClockTimerManager.h"
+#include "dispatch/RunLoop.h"
+#include "foundation/Date.h"
+#include "harness/TestEnvironment.h"
+#include "tidings/TDBulletinServer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The phone past start-up with the cover pages; its clock application fires requests.
+class KSClockDataProviderTests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("phone").withCover(true)));
+        provider = KSClockDataProvider::sharedInstance();
+        ASSERT_NE(provider, nullptr) << "the phone has a clock";
+    }
+    // A request of the clock that fires a second from now.
+    static void schedule(const std::string& identifier, Value userInfo, const std::string& title = "Wake up") {
+        KSClockNotificationManager::sharedInstance()->addNotificationRequestWithCompletionHandler(
+            std::make_shared<const UserNotificationRequest>(identifier, title, "", std::move(userInfo),
+                                                            Date::now().dateByAddingTimeInterval(1)),
+            nullptr);
+        RunLoop::advance(2);
+    }
+    static TDBulletinRef published(const std::string& identifier) {
+        return TDBulletinServer::sharedInstance()->bulletinWithID(identifier);
+    }
+    static std::vector<std::string> identifiers(const std::vector<TDBulletinAction>& actions) {
+        std::vector<std::string> names;
+        for (const auto& action : actions) {
+            names.push_back(action.identifier);
+        }
+        return names;
+    }
+    static std::vector<std::string> pending() {
+        std::vector<std::string> names;
+        KSClockNotificationManager::sharedInstance()->getPendingNotificationRequestsWithCompletionHandler(
+            [&names](const std::vector<UserNotificationRequestRef>& requests) {
+                for (const auto& request : requests) {
+                    names.push_back(request->identifier());
+                }
+            });
+        RunLoop::advance(0.1);
+        return names;
+    }
+
+    KSTestShell shell;
+    std::shared_ptr<KSClockDataProvider> provider;
+};
+
+TEST_F(KSClockDataProviderTests, AFiredAlarmIsPublishedWithItsActionsAndItsRepeatingTone) {
+    schedule("alarm-1", Value{{std::string(kClockAlarmIdentifierKey), Value("A1")},
+                              {std::string(kClockAlarmIsSnoozeableKey), Value(true)},
+                              {std::string(kClockShouldPauseMediaKey), Value(true)},
+                              {std::string(kClockToneIdentifierKey), Value("chime")}});
+    const TDBulletinRef bulletin = published("alarm-1");
+    ASSERT_NE(bulletin, nullptr);
+    EXPECT_EQ(bulletin->sectionSubtype, KSClockDataProvider::kSubtypeAlarm);
+    EXPECT_EQ(bulletin->title, "Wake up");
+    EXPECT_TRUE(bulletin->bulletinAlertShouldOverrideQuietMode);
+    EXPECT_EQ(identifiers(bulletin->supplementaryActions), (std::vector<std::string>{"alarm.snooze", "alarm.stop"}));
+    ASSERT_TRUE(bulletin->alternateAction);
+    EXPECT_EQ(bulletin->alternateAction->identifier, "alarm.snooze");
+    ASSERT_TRUE(bulletin->sound);
+    EXPECT_TRUE(bulletin->sound->isRepeating);
+    EXPECT_EQ(bulletin->sound->maxDuration, 900.0);
+    EXPECT_EQ(TestEnvironment::logs().recordsContaining("Clock data provider pausing all audio").size(), 1u);
+
+    // Not snoozeable: the stop action alone, and no tone asked for, no sound.
+    schedule("alarm-2", Value{{std::string(kClockAlarmIdentifierKey), Value("A2")}});
+    const TDBulletinRef plain = published("alarm-2");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(identifiers(plain->supplementaryActions), std::vector<std::string>{"alarm.stop"});
+    EXPECT_FALSE(plain->alternateAction);
+    EXPECT_FALSE(plain->sound);
+}
+
+TEST_F(KSClockDataProviderTests, RequestsOfNoKindOrWithoutTextAreDropped) {
+    schedule("other", Value{{"something", Value(1)}});
+    EXPECT_EQ(published("other"), nullptr);
+    EXPECT_EQ(TestEnvironment::logs().recordsContaining("that is not an alarm or timer or sleep").size(), 1u);
+    schedule("silent", Value{{std::string(kClockAlarmIdentifierKey), Value("A3")}}, "");
+    EXPECT_EQ(published("silent"), nullptr);
+    EXPECT_EQ(TestEnvironment::logs().recordsContaining("with no title or body").size(), 1u);
+}
+
+TEST_F(KSClockDataProviderTests, ASnoozedAlarmComesBackNineMinutesLaterWithACountdownMeanwhile) {
+    schedule("alarm-3", Value{{std::string(kClockAlarmIdentifierKey), Value("A3")},
+                              {std::string(kClockAlarmIsSnoozeableKey), Value(true)}});
+    const TDBulletinRef bulletin = published("alarm-3");
+    ASSERT_NE(bulletin, nullptr);
+    ASSERT_TRUE(bulletin->alternateAction && bulletin->alternateAction->handler);
+    EXPECT_TRUE(bulletin->alternateAction->handler(0));
+    RunLoop::advance(1);
+    EXPECT_EQ(pending(), std::vector<std::string>{"alarm-3-SNOOZE"});
+    ASSERT_EQ(provider->snoozedAlarmRequests().size(), 1u) << "one countdown";
+    const std::string countdown = provider->snoozedAlarmRequests().begin()->first;
+    ASSERT_NE(published(countdown), nullptr);
+    EXPECT_EQ(published(countdown)->sectionSubtype, KSClockDataProvider::kSubtypeSnoozeCountdown);
+
+    RunLoop::advance(KSClockDataProvider::kAlarmSnoozeInterval);
+    EXPECT_TRUE(provider->snoozedAlarmRequests().empty());
+    EXPECT_EQ(published(countdown), nullptr) << "withdrawn once the snooze fired";
+    const TDBulletinRef again = published("alarm-3-SNOOZE");
+    ASSERT_NE(again, nullptr);
+    // Snoozing the snooze keeps its name.
+    again->alternateAction->handler(0);
+    RunLoop::advance(1);
+    EXPECT_EQ(pending(), std::vector<std::string>{"alarm-3-SNOOZE"});
+
+    // Stopping the countdown takes the pending snooze away.
+    ASSERT_EQ(provider->snoozedAlarmRequests().size(), 1u);
+    const TDBulletinRef shown = published(provider->snoozedAlarmRequests().begin()->first);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(identifiers(shown->supplementaryActions), std::vector<std::string>{"snooze.stop"});
+    shown->supplementaryActions.front().handler(0);
+    RunLoop::advance(1);
+    EXPECT_TRUE(pending().empty());
+    EXPECT_TRUE(provider->snoozedAlarmRequests().empty());
+}
+
+TEST_F(KSClockDataProviderTests, TimersStopAndBedtimeRemindsAgainInTenMinutes) {
+    const auto request = [](const std::string& identifier, Value userInfo) {
+        return std::make_shared<const UserNotificationRequest>(identifier, "Clock", "", std::move(userInfo),
+                                                               Date::now());
+    };
+    const TDBulletinRef timer = provider->_bulletinForNotificationRequest(
+        request("timer-1", Value{{std::string(kClockTimerIdentifierKey), Value("T1")},
+                                 {std::string(kClockToneIdentifierKey), Value("radar")}}));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->sectionSubtype, KSClockDataProvider::kSubtypeTimer);
+    EXPECT_NE(timer->bulletinID, "timer-1") << "named anew";
+    EXPECT_EQ(identifiers(timer->supplementaryActions), std::vector<std::string>{"timer.stop"});
+    EXPECT_TRUE(timer->sound && timer->sound->isRepeating);
+
+    const TDBulletinRef bedtime = provider->_bulletinForNotificationRequest(
+        request("bedtime-1", Value{{std::string(kClockSleepAlarmIsBedtimeKey), Value(true)}}));
+    ASSERT_NE(bedtime, nullptr);
+    EXPECT_EQ(bedtime->sectionSubtype, KSClockDataProvider::kSubtypeBedtime);
+    EXPECT_EQ(identifiers(bedtime->supplementaryActions),
+              (std::vector<std::string>{"bedtime.snooze", "bedtime.stop"}));
+    bedtime->supplementaryActions.front().handler(0);
+    RunLoop::advance(1);
+    ASSERT_EQ(pending().size(), 1u);
+    EXPECT_NE(pending().front(), "bedtime-1");
+    RunLoop::advance(KSClockDataProvider::kBedtimeSnoozeInterval - 10);
+    EXPECT_EQ(pending().size(), 1u) << "still waiting";
+    RunLoop::advance(20);
+    EXPECT_TRUE(pending().empty()) << "reminded again";
+}
+
+TEST_F(KSClockDataProviderTests, StoppingTheWakeAlarmKeepsTheWakeTimeAndBedtimeItsOwn) {
+    const auto store = ClockSleepStore::sharedInstance();
+    schedule("wake-1", Value{{std::string(kClockAlarmIdentifierKey), Value("W1")},
+                             {std::string(kClockAlarmIsSleepAlarmKey), Value(true)}});
+    const TDBulletinRef wake = published("wake-1");
+    ASSERT_NE(wake, nullptr);
+    EXPECT_FALSE(store->wakeTime());
+    wake->supplementaryActions.back().handler(0);
+    EXPECT_EQ(store->wakeTime(), Date::now());
+    EXPECT_EQ(store->timeInBedSaves(), 1) << "the device was unlocked since boot";
+
+    // An alarm that is no wake alarm keeps nothing.
+    schedule("alarm-9", Value{{std::string(kClockAlarmIdentifierKey), Value("A9")}});
+    RunLoop::advance(5);
+    published("alarm-9")->supplementaryActions.back().handler(0);
+    EXPECT_EQ(store->timeInBedSaves(), 1);
+
+    const TDBulletinRef bedtime = provider->_bulletinForNotificationRequest(std::make_shared<const UserNotificationRequest>(
+        "bed-1", "Bedtime", "", Value{{std::string(kClockSleepAlarmIsBedtimeKey), Value(true)}}, Date::now()));
+    ASSERT_NE(bedtime, nullptr);
+    bedtime->supplementaryActions.back().handler(0);
+    EXPECT_EQ(store->bedtime(), Date::now());
+}
+
+} // namespace
