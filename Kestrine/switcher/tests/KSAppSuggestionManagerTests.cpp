@@ -29,9 +29,12 @@ constexpr std::uint64_t kApplications = 2;
 
 std::shared_ptr<const PLSBestAppSuggestion> handOver(const std::string& bundleIdentifier, std::int64_t type = 0,
                                                      const std::string& identifier = "A1") {
-    return std::make_shared<PLSBestAppSuggestion>(PLSBestAppSuggestion::Description{
-        .uniqueIdentifier = identifier, .bundleIdentifier = bundleIdentifier, .originatingDeviceName = "Desk",
-        .type = type});
+    PLSBestAppSuggestion::Description description;
+    description.uniqueIdentifier = identifier;
+    description.bundleIdentifier = bundleIdentifier;
+    description.originatingDeviceName = "Desk";
+    description.type = type;
+    return std::make_shared<PLSBestAppSuggestion>(std::move(description));
 }
 
 std::shared_ptr<const AGRPredictionResult> prediction(std::shared_ptr<const AGRItem> item, std::uint64_t reason = 0,
