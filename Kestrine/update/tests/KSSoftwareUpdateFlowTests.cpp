@@ -7,7 +7,9 @@
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 #include "settings/KSSoftwareUpdateSettings.h"
+#include "update/KSAutoInstallOperationAdditions.h"
 #include "update/KSSoftwareUpdateAvailableAlertItem.h"
+#include "update/KSSoftwareUpdateInstallOperationLifeCycleHandler.h"
 #include "update/KSSoftwareUpdateDownloadFailedAlertItem.h"
 #include "update/KSSoftwareUpdateInstallAlertItem.h"
 #include "update/KSSoftwareUpdateUnableToInstallAlertItem.h"
@@ -21,6 +23,7 @@
 #include "harness/TestEnvironment.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSSoftwareUpdateDefaults.h"
+#include "softwareupdate/SUAutoInstallOperation.h"
 #include "softwareupdate/SUDownload.h"
 #include "softwareupdate/SUManagerClient.h"
 #include "softwareupdate/SUNetworkMonitor.h"
@@ -373,4 +376,151 @@ TEST_F(KSSoftwareUpdateFlowTests, WaitingForTheNetworkEndsFiveSecondsAfterItCome
     EXPECT_FALSE(controller->scheduleInstallAlertWhenAble());
     ASSERT_TRUE(controller->installTimer());
     EXPECT_EQ(controller->installTimer()->fireDate(), at(10).dateByAddingTimeInterval(5));
+}
+
+// --- Install tonight
+
+namespace {
+
+// An operation whose night window starts and ends so many hours from now.
+std::shared_ptr<SUAutoInstallOperation> tonightOperation(double startHours, double endHours) {
+    const Date now = Date::now();
+    return std::make_shared<SUAutoInstallOperation>(
+        SUAutoInstallForecast{now.dateByAddingTimeInterval(startHours * 3600), now.dateByAddingTimeInterval(endHours * 3600)},
+        true);
+}
+
+} // namespace
+
+TEST_F(KSSoftwareUpdateFlowTests, InstallTonightTracksTheOperationWithTheUsersConsent) {
+    TestEnvironment::clock().setWallClock(at(10));
+    const auto controller = makeController();
+    download(false);
+    const auto operation = tonightOperation(12, 16);
+    controller->installTonightWithOperation(operation);
+    EXPECT_EQ(controller->tryTonightAutoInstallOperation(), operation);
+    EXPECT_EQ(operation->delegate(), controller);
+    EXPECT_EQ(operation->agreementStatus(), SUAutoInstallOperation::kAgreementStatusAccepted);
+    EXPECT_TRUE(KSAutoInstallOperationIsScheduledByUser(*operation));
+    EXPECT_EQ(controller->alertModel()->alertFlow(), Flow::InstallTonightWithCountdown);
+    EXPECT_FALSE(operation->isCancelled());
+
+    // A newer choice replaces the tracked operation and cancels the old one.
+    const auto newer = tonightOperation(12, 16);
+    controller->installTonightWithOperation(newer);
+    EXPECT_EQ(controller->tryTonightAutoInstallOperation(), newer);
+    EXPECT_TRUE(operation->isCancelled());
+    EXPECT_EQ(operation->delegate(), nullptr);
+}
+
+TEST_F(KSSoftwareUpdateFlowTests, AnOperationThatCanNoLongerBeScheduledIsReplacedOrReportedWithTheDefaultRepop) {
+    TestEnvironment::clock().setWallClock(at(10));
+    const auto controller = makeController();
+    download(false);
+    // Its window has begun: the manager's current one is asked for, and it is
+    // the same, so it is cancelled and the alert comes back at the default date.
+    const auto begun = tonightOperation(-1, 3);
+    manager->setAutoInstallOperation(begun);
+    controller->installTonightWithOperation(begun);
+    EXPECT_FALSE(TestEnvironment::logs().recordsContaining("it's start date had already begun.").empty());
+    EXPECT_TRUE(begun->isCancelled());
+    EXPECT_EQ(controller->tryTonightAutoInstallOperation(), nullptr);
+    EXPECT_EQ(controller->alertModel()->alertFlow(), Flow::InstallWithoutCountdown);
+    ASSERT_TRUE(controller->installTimer());
+    EXPECT_EQ(controller->installTimer()->fireDate(), at(20));
+
+    // A stale one with a fresh one at the manager: the fresh one is tracked.
+    const auto fresh = tonightOperation(12, 16);
+    manager->setAutoInstallOperation(fresh);
+    controller->installTonightWithOperation(tonightOperation(-2, -1));
+    EXPECT_EQ(controller->tryTonightAutoInstallOperation(), fresh);
+    manager->setAutoInstallOperation(nullptr);
+}
+
+TEST_F(KSSoftwareUpdateFlowTests, AnExpiredOperationRealertsAtOnceAndACancelledOneAtTheDefaultDate) {
+    struct Case {
+        const char* name;
+        void (*end)(SUAutoInstallOperation&);
+        bool alertAtOnce;
+    };
+    const std::vector<Case> cases{
+        {"expired", [](SUAutoInstallOperation& operation) { operation.expire(); }, true},
+        {"cancelled", [](SUAutoInstallOperation& operation) { operation.cancel(); }, false},
+    };
+    TestEnvironment::clock().setWallClock(at(10));
+    const auto controller = makeController();
+    download(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto operation = tonightOperation(12, 16);
+        controller->installTonightWithOperation(operation);
+        ASSERT_EQ(controller->tryTonightAutoInstallOperation(), operation);
+        presenter->shown.clear();
+        c.end(*operation);
+        EXPECT_EQ(controller->tryTonightAutoInstallOperation(), nullptr);
+        EXPECT_EQ(controller->alertModel()->alertFlow(), Flow::InstallWithoutCountdown);
+        EXPECT_EQ(shown<KSSoftwareUpdateInstallAlertItem>().size(), c.alertAtOnce ? 1u : 0u);
+        if (!c.alertAtOnce) {
+            ASSERT_TRUE(controller->installTimer());
+            EXPECT_EQ(controller->installTimer()->fireDate(), at(20));
+        }
+    }
+}
+
+TEST_F(KSSoftwareUpdateFlowTests, TheWindowsArrivalShowsTheCountdownAlertForAnUnattendedInstall) {
+    TestEnvironment::clock().setWallClock(at(10));
+    const auto controller = makeController();
+    download(false);
+    const auto operation = tonightOperation(12, 16);
+    controller->installTonightWithOperation(operation);
+    presenter->shown.clear();
+
+    // An operation the controller does not track gets no answer.
+    std::optional<bool> otherAnswer;
+    const auto other = tonightOperation(12, 16);
+    other->setDelegate(controller);
+    other->becomeReadyToInstall([&](bool installing, const std::optional<SUError>&) { otherAnswer = installing; });
+    EXPECT_FALSE(otherAnswer.has_value());
+
+    std::optional<bool> answer;
+    operation->becomeReadyToInstall([&](bool installing, const std::optional<SUError>&) { answer = installing; });
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(answer, std::optional<bool>(true));
+    const auto alerts = shown<KSSoftwareUpdateInstallAlertItem>();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts.front()->style(), KSSoftwareUpdateInstallAlertStyle::InstallWithCountdown);
+}
+
+TEST_F(KSSoftwareUpdateFlowTests, LeavingTheInstallTonightFlowStopsTrackingAndCancels) {
+    TestEnvironment::clock().setWallClock(at(10));
+    const auto controller = makeController();
+    download(false);
+    const auto operation = tonightOperation(12, 16);
+    controller->installTonightWithOperation(operation);
+    controller->repopInstallAlertWithDefaultDurationFromNowForReason("Remind me later");
+    EXPECT_EQ(controller->alertModel()->alertFlow(), Flow::InstallWithoutCountdown);
+    EXPECT_EQ(controller->tryTonightAutoInstallOperation(), nullptr);
+    EXPECT_TRUE(operation->isCancelled());
+}
+
+TEST(KSSoftwareUpdateInstallOperationLifeCycleHandlerTests, AnOfferedOperationIsCancelledUnlessTheUserChoseIt) {
+    const auto offered = tonightOperation(12, 16);
+    { KSSoftwareUpdateInstallOperationLifeCycleHandler handler(offered); }
+    EXPECT_TRUE(offered->isCancelled()) << "let go without being chosen";
+
+    const auto chosen = tonightOperation(12, 16);
+    {
+        KSSoftwareUpdateInstallOperationLifeCycleHandler handler(chosen);
+        handler.setUsed(true);
+        handler.cancel();
+        EXPECT_EQ(handler.tryTonightOperation(), chosen);
+    }
+    EXPECT_FALSE(chosen->isCancelled());
+
+    const auto dropped = tonightOperation(12, 16);
+    KSSoftwareUpdateInstallOperationLifeCycleHandler handler(dropped);
+    handler.cancel();
+    EXPECT_TRUE(dropped->isCancelled());
+    EXPECT_EQ(handler.tryTonightOperation(), nullptr);
+    EXPECT_FALSE(TestEnvironment::logs().recordsContaining("for reason: User initiated cancel").empty());
 }
