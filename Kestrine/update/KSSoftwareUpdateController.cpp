@@ -22,6 +22,7 @@
 #include "update/KSSoftwareUpdateAvailableAlertItem.h"
 #include "update/KSSoftwareUpdateDownloadFailedAlertItem.h"
 #include "update/KSSoftwareUpdateInstallAlertItem.h"
+#include "update/KSSoftwareUpdateInstallLaterAlertItem.h"
 #include "update/KSSoftwareUpdateUnableToInstallAlertItem.h"
 #include "update/KSSoftwareUpdateVerificationFailedAlertItem.h"
 #include "update/KSSoftwareUpdateVerifyingUpdateAlertItem.h"
@@ -441,10 +442,21 @@ void KSSoftwareUpdateController::_showInstallAlertWithInstallOptions(
     default:
         KS_ASSERT(false, "We should have a valid install alert flow.");
     }
+    // A night operation is offered unless one was chosen already.
+    std::shared_ptr<SUAutoInstallOperation> tonight;
+    if (_tryTonightAutoInstallOperation) {
+        KS_ASSERT(_alertModel->alertFlow() == Flow::InstallTonightWithCountdown,
+                  "We should only have an existing auto install operation if our alert flow is an install tonight "
+                  "flow (it was " + KSSoftwareUpdateAlertFlowName(_alertModel->alertFlow()) + ")");
+    } else {
+        _createInstallTonightOperationWithResult(
+            [&tonight](const std::shared_ptr<SUAutoInstallOperation>& operation) { tonight = operation; });
+    }
     const auto item = std::make_shared<KSSoftwareUpdateInstallAlertItem>(
-        _updateToInstall, style, sharedFromThis<KSSoftwareUpdateController>(), options);
+        _updateToInstall, style, sharedFromThis<KSSoftwareUpdateController>(), tonight, options);
     KSLogSoftwareUpdate().info("[Install Alert] Presenting %{public}@ with auto install operation: %{public}@",
-                               item->description(), "(null)");
+                               item->description(),
+                               tonight ? KSAutoInstallOperationDescription(*tonight) : std::string("(null)"));
     alertItems()->activateAlertItem(item);
     _registerForInstallationConstraintChangedNotifications();
 }
@@ -462,9 +474,12 @@ void KSSoftwareUpdateController::_resetStateForReason(const std::string& reason)
 }
 
 void KSSoftwareUpdateController::_dismissInstallAlertsWithReasonIncludingInstallTonightWithRealertStrategy(
-    const std::string& reason, bool, KSSoftwareUpdateRepopStrategy strategy) {
+    const std::string& reason, bool includingInstallTonight, KSSoftwareUpdateRepopStrategy strategy) {
     if (const auto items = KSAlertItemsController::sharedInstanceIfExists()) {
         items->deactivateAlertItemsOfClass<KSSoftwareUpdateInstallAlertItem>();
+        if (includingInstallTonight) {
+            items->deactivateAlertItemsOfClass<KSSoftwareUpdateInstallLaterAlertItem>();
+        }
     }
     _realertWithStrategyAndReason(strategy, reason);
 }

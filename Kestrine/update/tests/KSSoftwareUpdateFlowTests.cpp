@@ -12,6 +12,7 @@
 #include "update/KSSoftwareUpdateInstallOperationLifeCycleHandler.h"
 #include "update/KSSoftwareUpdateDownloadFailedAlertItem.h"
 #include "update/KSSoftwareUpdateInstallAlertItem.h"
+#include "update/KSSoftwareUpdateInstallLaterAlertItem.h"
 #include "update/KSSoftwareUpdateUnableToInstallAlertItem.h"
 #include "update/KSSoftwareUpdateVerificationFailedAlertItem.h"
 #include "update/KSSoftwareUpdateVerifyingUpdateAlertItem.h"
@@ -523,4 +524,63 @@ TEST(KSSoftwareUpdateInstallOperationLifeCycleHandlerTests, AnOfferedOperationIs
     EXPECT_TRUE(dropped->isCancelled());
     EXPECT_EQ(handler.tryTonightOperation(), nullptr);
     EXPECT_FALSE(TestEnvironment::logs().recordsContaining("for reason: User initiated cancel").empty());
+}
+
+namespace {
+
+// Presses the button of `item` titled `title`; whether there was one.
+bool press(const std::shared_ptr<KSAlertItem>& item, const std::string& title) {
+    const auto controller = item->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
+    for (const auto& action : controller->actions()) {
+        if (action->title() == title) {
+            action->invokeHandler();
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(KSSoftwareUpdateFlowTests, LaterOffersTheNightWindowAndInstallsInItWithoutAPasscode) {
+    TestEnvironment::clock().setWallClock(at(10));
+    const auto offered = tonightOperation(12, 16);
+    manager->setAutoInstallOperation(offered);
+    const auto controller = makeController();
+    download(false);
+    const auto alerts = shown<KSSoftwareUpdateInstallAlertItem>();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts.front()->tryTonightOperation(), offered);
+    EXPECT_EQ(buttons(alerts.front()), (std::vector<std::string>{"Install Now", "Later"}));
+    EXPECT_EQ(buttons(alerts.front(), true), (std::vector<std::string>{"Install Now", "Remind Me Later"}))
+        << "a locked device is reminded instead";
+
+    ASSERT_TRUE(press(alerts.front(), "Later"));
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(alerts.front()->choseInstallTonight());
+    EXPECT_EQ(alerts.front()->tryTonightOperation(), nullptr) << "the operation went on with the choice";
+    const auto later = shown<KSSoftwareUpdateInstallLaterAlertItem>();
+    ASSERT_EQ(later.size(), 1u);
+    EXPECT_EQ(buttons(later.front()), (std::vector<std::string>{"Install Tonight", "Remind Me Later"}));
+    EXPECT_NE(later.front()->alertMessage().find("will be installed between"), std::string::npos);
+
+    ASSERT_TRUE(press(later.front(), "Install Tonight"));
+    EXPECT_EQ(controller->tryTonightAutoInstallOperation(), offered);
+    EXPECT_EQ(controller->alertModel()->alertFlow(), Flow::InstallTonightWithCountdown);
+    EXPECT_FALSE(offered->isCancelled());
+    manager->setAutoInstallOperation(nullptr);
+}
+
+TEST_F(KSSoftwareUpdateFlowTests, AnInstallAlertLetGoWithoutTheNightChosenCancelsItsOperation) {
+    TestEnvironment::clock().setWallClock(at(10));
+    const auto offered = tonightOperation(12, 16);
+    manager->setAutoInstallOperation(offered);
+    const auto controller = makeController();
+    download(false);
+    ASSERT_EQ(shown<KSSoftwareUpdateInstallAlertItem>().size(), 1u);
+    controller->installNowFromSource(KSSoftwareUpdateInstallSource::User);
+    presenter->shown.clear();
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(offered->isCancelled()) << "install now let the install alert and its offer go";
+    manager->setAutoInstallOperation(nullptr);
 }
