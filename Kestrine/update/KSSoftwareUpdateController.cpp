@@ -194,11 +194,12 @@ void KSSoftwareUpdateController::_initializeState() {
         if (_client->isInstallationKeybagRequired()) {
             const std::string reason = "Keybag lost after reboot.  Silently failing and we'll repop later.";
             KSLogSoftwareUpdate().info("%@", reason);
-            operation->setScheduled(false);
+            operation->cancel();
             repopInstallAlertWithDefaultDurationFromNowForReason(reason);
         } else {
             KSLogSoftwareUpdate().info(
                 "Not scheduling install alert because we're waiting for the SU install notification to come in.");
+            _setTryTonightAutoInstallOperationCancelIfNecessary(operation, true);
         }
     } else {
         KSLogSoftwareUpdate().info("Showing the install alert if possible");

@@ -584,3 +584,23 @@ TEST_F(KSSoftwareUpdateFlowTests, AnInstallAlertLetGoWithoutTheNightChosenCancel
     EXPECT_TRUE(offered->isCancelled()) << "install now let the install alert and its offer go";
     manager->setAutoInstallOperation(nullptr);
 }
+
+TEST_F(KSSoftwareUpdateFlowTests, AtStartUpAChosenNightIsTrackedAgainUnlessItsKeyBagIsGone) {
+    TestEnvironment::clock().setWallClock(at(10));
+    for (const bool keybagLost : {false, true}) {
+        SCOPED_TRACE(keybagLost);
+        download(false);
+        const auto operation = tonightOperation(12, 16);
+        manager->setAutoInstallOperation(operation);
+        makeController()->installTonightWithOperation(operation);
+        ASSERT_EQ(makeController()->alertModel()->alertFlow(), Flow::InstallTonightWithCountdown);
+        manager->setInstallationKeybagRequired(keybagLost);
+        // The next start-up of the shell.
+        const auto controller = std::make_shared<KSSoftwareUpdateController>();
+        controller->start();
+        EXPECT_EQ(controller->tryTonightAutoInstallOperation(), keybagLost ? nullptr : operation);
+        EXPECT_EQ(operation->isCancelled(), keybagLost);
+        manager->setInstallationKeybagRequired(false);
+    }
+    manager->setAutoInstallOperation(nullptr);
+}
