@@ -18,6 +18,7 @@
 #include "settings/KSSoftwareUpdateSettings.h"
 #include "update/KSAutoInstallOperationAdditions.h"
 #include "update/KSBaseSoftwareUpdateInstallFailureAlertItem.h"
+#include "update/KSModelessSyncController.h"
 #include "update/KSSoftwareUpdateAuthenticationAlertViewController.h"
 #include "update/KSSoftwareUpdateAvailableAlertItem.h"
 #include "update/KSSoftwareUpdateDownloadFailedAlertItem.h"
@@ -305,6 +306,9 @@ void KSSoftwareUpdateController::_isUpdateInstallable(
     const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
     if (telephony && telephony->callCount() > 0) {
         reasons |= KSSoftwareUpdateReasonPhoneCall;
+    }
+    if (const auto modeless = KSModelessSyncController::sharedInstanceIfExists(); modeless && modeless->isAppSyncing()) {
+        reasons |= KSSoftwareUpdateReasonAppSync;
     }
     const auto sync = KSSyncController::sharedInstanceIfExists();
     if (sync && sync->isRestoring()) {
@@ -1110,11 +1114,18 @@ void KSSoftwareUpdateController::_registerForInstallationConstraintChangedNotifi
         const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
         self._installationConstraintChanged(telephony && telephony->callCount() > 0, "Phone Call");
     });
-    watch("kKSSyncSessionBegan",
+    watch(std::string(KSSyncSessionBeganNotification),
           [](KSSoftwareUpdateController& self) { self._installationConstraintChanged(true, "Tunevale Sync"); });
-    watch("kKSSyncSessionEnded",
+    watch(std::string(KSSyncSessionEndedNotification),
           [](KSSoftwareUpdateController& self) { self._installationConstraintChanged(false, "Tunevale Sync"); });
-    watch("KSTunevaleRestoreStateDidChangeNotification", [](KSSoftwareUpdateController& self) {
+    for (const std::string_view name : {KSSkyvaultRestoreDidBeginNotification, KSSkyvaultRestoreDidEndNotification}) {
+        watch(std::string(name), [](KSSoftwareUpdateController& self) {
+            const auto modeless = KSModelessSyncController::sharedInstanceIfExists();
+            self._installationConstraintChanged(modeless && modeless->isRestoringFromSkyvault(),
+                                                _stringForInstallNotAllowableReason(KSSoftwareUpdateReasonCloudRestore));
+        });
+    }
+    watch(std::string(KSTunevaleRestoreStateDidChangeNotification), [](KSSoftwareUpdateController& self) {
         const auto sync = KSSyncController::sharedInstanceIfExists();
         self._installationConstraintChanged(sync && sync->isRestoring(),
                                             _stringForInstallNotAllowableReason(KSSoftwareUpdateReasonHostRestore));
@@ -1136,9 +1147,11 @@ void KSSoftwareUpdateController::_unregisterForInstallationConstraintChangeNotif
     _observingConstraints = false;
     SUNetworkMonitor::sharedInstance()->removeObserver(this);
     if (const auto center = NotificationCenter::defaultCenter()) {
-        for (const char* name : {KSFUserAuthenticationStateDidChangeNotification.data(), "KSCallCountChangedNotification",
-                                 "kKSSyncSessionBegan", "kKSSyncSessionEnded",
-                                 "KSTunevaleRestoreStateDidChangeNotification", "KSHomescreenDisplayChangedNotification"}) {
+        for (const std::string_view name :
+             {KSFUserAuthenticationStateDidChangeNotification, std::string_view("KSCallCountChangedNotification"),
+              KSSyncSessionBeganNotification, KSSyncSessionEndedNotification, KSSkyvaultRestoreDidBeginNotification,
+              KSSkyvaultRestoreDidEndNotification, KSTunevaleRestoreStateDidChangeNotification,
+              std::string_view("KSHomescreenDisplayChangedNotification")}) {
             center->removeObserver(this, name, nullptr);
         }
     }

@@ -10,6 +10,7 @@
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "statusbar/KSMainStatusBarStateProvider.h"
 #include "telephony/KSTelephonyManager.h"
+#include "update/KSModelessSyncController.h"
 #include "update/KSRestoreFailureAlertItem.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 
@@ -85,6 +86,8 @@ void KSSyncController::startObserving() {
                                                   });
     // A restore that was under way before the shell started.
     started(_restoreStartedToken);
+    // Wireless syncs and cloud restores are followed from the same moment.
+    KSModelessSyncController::sharedInstance()->beginMonitoring();
 }
 
 void KSSyncController::stopObserving() {

@@ -8,6 +8,7 @@
 #include "settings/KSRootSettings.h"
 #include "settings/KSSoftwareUpdateSettings.h"
 #include "update/KSAutoInstallOperationAdditions.h"
+#include "update/KSModelessSyncController.h"
 #include "update/KSSoftwareUpdateAvailableAlertItem.h"
 #include "update/KSSoftwareUpdateInstallOperationLifeCycleHandler.h"
 #include "update/KSSoftwareUpdateDownloadFailedAlertItem.h"
@@ -21,6 +22,7 @@
 #include "dispatch/RunLoopTimer.h"
 #include "foundation/Calendar.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/SystemNotificationCenter.h"
 #include "harness/TestEnvironment.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSSoftwareUpdateDefaults.h"
@@ -377,6 +379,33 @@ TEST_F(KSSoftwareUpdateFlowTests, WaitingForTheNetworkEndsFiveSecondsAfterItCome
     EXPECT_FALSE(controller->scheduleInstallAlertWhenAble());
     ASSERT_TRUE(controller->installTimer());
     EXPECT_EQ(controller->installTimer()->fireDate(), at(10).dateByAddingTimeInterval(5));
+}
+
+TEST_F(KSSoftwareUpdateFlowTests, ACloudRestoreHoldsTheWaitingInstallAlertBackUntilItEnds) {
+    TestEnvironment::clock().setWallClock(at(10));
+    manager->setReadinessError(SUError{SUErrorDomain, SUErrorCodeInstallationConstraintsUnmet,
+                                       Value{{SUInstallationConstraintsUnmetKey, Value(2)}}});
+    const auto controller = makeController();
+    const auto modeless = KSModelessSyncController::sharedInstance();
+    modeless->beginMonitoring();
+    download(false);
+    ASSERT_TRUE(controller->scheduleInstallAlertWhenAble());
+    const auto notifications = SystemNotificationCenter::sharedInstance();
+    notifications->setState(KSSkyvaultRestoreStateNotification, 1);
+    notifications->post(KSSkyvaultRestoreStateNotification);
+    RunLoop::runUntilIdle();
+    ASSERT_TRUE(modeless->isRestoringFromSkyvault());
+    EXPECT_TRUE(controller->scheduleInstallAlertWhenAble()) << "still waiting during the restore";
+    EXPECT_FALSE(TestEnvironment::logs().recordsContaining("Skyvault Restore").empty());
+
+    manager->setReadinessError(std::nullopt);
+    notifications->setState(KSSkyvaultRestoreStateNotification, 0);
+    notifications->post(KSSkyvaultRestoreStateNotification);
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(controller->scheduleInstallAlertWhenAble());
+    ASSERT_TRUE(controller->installTimer());
+    EXPECT_EQ(controller->installTimer()->fireDate(), at(10).dateByAddingTimeInterval(5));
+    modeless->endMonitoring();
 }
 
 // --- Install tonight
