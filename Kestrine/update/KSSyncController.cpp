@@ -100,7 +100,7 @@ void KSSyncController::stopObserving() {
     _observing = false;
 }
 
-void KSSyncController::setRestoreState(std::int64_t state) {
+void KSSyncController::_setRestoreStateAndPost(std::int64_t state) {
     if (state == _restoreState) {
         return;
     }
@@ -130,7 +130,7 @@ void KSSyncController::beginRestoring() {
     if (_restoreState != 0) {
         return;
     }
-    setRestoreState(1);
+    _setRestoreStateAndPost(1);
     _restoreTimerState = 0;
     const std::weak_ptr<KSSyncController> weakSelf = sharedFromThis<KSSyncController>();
     _restoreTimer = RunLoopTimer::withTimeInterval(kRestoreWatchdogInterval, true, [weakSelf](RunLoopTimer&) {
@@ -148,7 +148,7 @@ void KSSyncController::beginRestoring() {
 
 void KSSyncController::cancelRestoring() {
     KSLogCommon().log("KS RESTORE: cancelRestoring %d", _restoreState);
-    setRestoreState(3);
+    _setRestoreStateAndPost(3);
 }
 
 void KSSyncController::_quitApplications() {
@@ -174,7 +174,7 @@ void KSSyncController::finishedTerminatingApplications() {
 
 void KSSyncController::_didEndRestoringWithState(std::int64_t state) {
     KSLogCommon().log("KS RESTORE: didEndRestoring %d", state);
-    setRestoreState(state);
+    _setRestoreStateAndPost(state);
     // The watchdog stays scheduled; once given up it does nothing more.
     _restoreTimer = nullptr;
     NotificationCenter::defaultCenter()->post(std::string(KSResetOrRestoreStateDidChangeNotification));

@@ -77,8 +77,7 @@ public:
     // How far the restore or reset has come: restores 1 in progress, 2
     // complete, 3 cancelling, 4 failed; resets 1 in progress, 2 complete; 0 unknown.
     std::int64_t restoreState() const { return _restoreState; }
-    // Posts the change; a restore under way (1) keeps the device unlocked.
-    void setRestoreState(std::int64_t state);
+    void setRestoreState(std::int64_t state) { _restoreState = state; }
     std::int64_t resetState() const { return _resetState; }
     void setResetState(std::int64_t state) { _resetState = state; }
 
@@ -100,6 +99,9 @@ private:
     void _pollResetProgress();
     void _resetEnded();
     void _quitApplications();
+    // The restore's own moves: restoring in states 1 and 4, the device kept
+    // unlocked in state 1, each change posted.
+    void _setRestoreStateAndPost(std::int64_t state);
     static void _reboot(const std::string& reason, double delay);
 
     bool _observing = false;
