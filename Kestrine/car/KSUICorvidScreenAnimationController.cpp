@@ -7,6 +7,7 @@
 #include "car/KSCorvidAnimationWindow.h"
 #include "car/KSCorvidPresenterSuspension.h"
 #include "car/KSCorvidScreenController.h"
+#include "car/KSCorvidStatusBarViewController.h"
 #include "scenes/KSAppView.h"
 #include "scenes/KSLayoutElementViewController.h"
 #include "scenes/KSLayoutRole.h"
@@ -16,6 +17,8 @@
 
 #include "foundation/InternalInconsistencyException.h"
 #include "toolkit/TKAccessibilitySettings.h"
+#include "toolkit/TKStatusBarView.h"
+#include "toolkit/TKWindow.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneHostManager.h"
 #include "welkin/WKSceneHostView.h"
@@ -66,6 +69,26 @@ void KSUICorvidScreenAnimationController::_disableHostingOnManager(
 std::shared_ptr<WKSceneHostManager> KSUICorvidScreenAnimationController::_alertHostManager() const {
     const auto& alertManager = _corvidScreenController->alertManager();
     return alertManager ? alertManager->contextHostManager() : nullptr;
+}
+
+std::shared_ptr<TKStatusBarView>
+KSUICorvidScreenAnimationController::_addFakeStatusBarWithStyle(std::int64_t style) const {
+    const auto& statusBar = _corvidScreenController->statusBarViewController();
+    const auto& container = containerView();
+    if (!statusBar || !container) {
+        return nullptr;
+    }
+    auto fake = statusBar->newFakeStatusBarWithStyle(style);
+    const auto barView = statusBar->view();
+    const auto barWindow = barView->window();
+    const auto toWindow = container->window();
+    Rect frame = barView->convertRectToView(fake->frame(), nullptr);
+    if (barWindow && toWindow && barWindow != toWindow) {
+        frame.origin = toWindow->convertPointFromScreen(barWindow->convertPointToScreen(frame.origin));
+    }
+    fake->setFrame(container->convertRectFromView(frame, nullptr));
+    container->addSubview(fake);
+    return fake;
 }
 
 void KSUICorvidScreenAnimationController::_hideTransitioningFromPrimaryElementView() const {

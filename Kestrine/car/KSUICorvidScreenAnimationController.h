@@ -2,12 +2,14 @@
 
 #include "animations/KSUIAnimationController.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 class KSApplication;
 class KSCorvidScreenController;
+class TKStatusBarView;
 class WKScene;
 class WKSceneHostManager;
 class WKSceneHostView;
@@ -47,6 +49,10 @@ public:
     void _hideTransitioningFromPrimaryElementView() const;
     // The user asked for reduced motion.
     static bool reduceMotionEnabled();
+    // A copy of the car status bar in `style`, added to the container where
+    // the live bar stands on the screen (the two lie in different windows);
+    // nullptr without a status bar.
+    std::shared_ptr<TKStatusBarView> _addFakeStatusBarWithStyle(std::int64_t style) const;
 
 protected:
     std::shared_ptr<TKWindow> _getTransitionWindow() const override;

@@ -7,6 +7,7 @@
 #include "car/KSCorvidScreenController.h"
 #include "car/KSCorvidStatusBarViewController.h"
 #include "car/KSWaitForCarNowPlayingActiveTransaction.h"
+#include "workspace/KSStateSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -14,6 +15,7 @@
 #include "sillwork/SWSpringAnimationSettings.h"
 #include "sillwork/SWTransactionBlockObserver.h"
 #include "sillwork/SWUIAnimationFactory.h"
+#include "toolkit/TKStatusBarView.h"
 #include "toolkit/TKView.h"
 #include "toolkit/TKWindow.h"
 #include "welkin/WKScene.h"
@@ -52,6 +54,16 @@ void _KSUICorvidStartupToAppAnimation::_prepareAnimation() {
     if (const auto view = _createViewToAnimate()) {
         containerView()->addSubview(view);
     }
+    // The bar comes in with the application, in the application's style.
+    std::int64_t style = KSCorvidStatusBarViewController::kDefaultStyle;
+    const auto app = activatingApp();
+    if (const auto application = app ? app->application() : nullptr) {
+        const Value requested = application->objectForStateSetting(kKSStateSettingCorvidStatusBarStyle);
+        if (requested.isNumber()) {
+            style = requested.integerValue();
+        }
+    }
+    _fakeStatusBar = _addFakeStatusBarWithStyle(style);
     containerView()->setAlpha(0);
     containerView()->setTransform(AffineTransform::makeScale(kZoomScale, kZoomScale));
     KSUICorvidStartupAnimation::_prepareAnimation();
@@ -113,6 +125,9 @@ void _KSUICorvidStartupToAppAnimation::_cleanupAnimation() {
     const auto app = activatingApp();
     _disableHostingOnManager(_carSceneHostManagerForApplication(app ? app->application() : nullptr));
     _disableHostingOnManager(_contextHostManager);
+    if (const auto fake = std::exchange(_fakeStatusBar, nullptr)) {
+        fake->removeFromSuperview();
+    }
     KSUICorvidStartupAnimation::_cleanupAnimation();
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 class SWUIAnimationFactory;
+class TKStatusBarView;
 class WKSceneHostManager;
 
 // The motion from a lock-out screen to an application's car scene: the old
@@ -26,6 +27,7 @@ public:
     std::shared_ptr<const SWAnimationSettings> animationSettings() const override;
     // The first call only: success or failure.
     void _finishedAnimation(bool success);
+    const std::shared_ptr<TKStatusBarView>& fakeStatusBar() const { return _fakeStatusBar; }
     static std::shared_ptr<SWUIAnimationFactory> _zoomInFactory();
 
     void _startAnimation() override;
@@ -44,6 +46,8 @@ private:
 
     bool _finished = false;
     std::shared_ptr<WKSceneHostManager> _contextHostManager;
+    // A copy of the car status bar drawn inside the animation.
+    std::shared_ptr<TKStatusBarView> _fakeStatusBar;
 };
 
 // The same motion with the car's now-playing scene.

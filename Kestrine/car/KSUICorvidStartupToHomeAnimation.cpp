@@ -70,15 +70,14 @@ void KSUICorvidStartupToHomeAnimation::_prepareAnimation() {
     if (const auto& statusBar = controller->statusBarViewController()) {
         statusBar->setStatusBarHiddenForReasonWithAnimationFactory(true, _animationIdentifier(), nullptr);
         statusBar->setSeparatorHidden(true);
-        _fakeStatusBar = statusBar->newFakeStatusBarWithStyle(KSCorvidStatusBarViewController::kStartupStyle);
+        _fakeStatusBar = _addFakeStatusBarWithStyle(KSCorvidStatusBarViewController::kStartupStyle);
+    }
+    if (_fakeStatusBar) {
         const double width = _fakeStatusBar->bounds().size.width;
-        const Rect inStatusBarWindow = statusBar->view()->convertRectToView(_fakeStatusBar->frame(), nullptr);
-        _fakeStatusBar->setFrame(containerView()->convertRectFromView(inStatusBarWindow, nullptr));
         const bool rightHandDrive =
             controller->sessionConfiguration()->layoutJustification() == KSCorvidLayoutJustification::RightHandDrive;
         _fakeStatusBar->setTransform(AffineTransform::makeTranslation(rightHandDrive ? width : -width, 0));
         _fakeStatusBar->setAlpha(0);
-        containerView()->addSubview(_fakeStatusBar);
     }
     KSUICorvidStartupAnimation::_prepareAnimation();
 }

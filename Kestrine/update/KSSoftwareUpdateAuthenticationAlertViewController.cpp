@@ -1,10 +1,15 @@
 #include "update/KSSoftwareUpdateAuthenticationAlertViewController.h"
 
+#include "update/KSAutoInstallForecastDateCache.h"
+#include "update/KSAutoInstallOperationAdditions.h"
+
 #include "core/Kestrine.h"
+#include "icons/KSIconStrings.h"
 #include "lock/KSPasscodeEntryAlertView.h"
 #include "lock/KSUserAuthenticationController.h"
 
 #include "foundation/InternalInconsistencyException.h"
+#include "kestrineuiservices/KSUIPasscodeLockView.h"
 #include "softwareupdate/SUAutoInstallOperation.h"
 #include "softwareupdate/SUDownload.h"
 #include "softwareupdate/SUTermsManager.h"
@@ -57,6 +62,9 @@ void KSSoftwareUpdateAuthenticationAlertViewController::setVisibleAnimatedComple
             }
         });
         return;
+    }
+    if (visible) {
+        _showInstallTonightWindow();
     }
     if (visible && !_hasPasscodeSet()) {
         _presentTermsAndConditionsWithCompletion([completion = std::move(completion)] {
@@ -166,4 +174,19 @@ void KSSoftwareUpdateAuthenticationAlertViewController::deactivate() {
 void KSSoftwareUpdateAuthenticationAlertViewController::_sendDeactivationResponseFailureIfNecessary() {
     _dismissTermsAndConditionsIfNecessaryAnimatedWithCompletion(false, nullptr);
     _sendCompletionResponse(false);
+}
+
+void KSSoftwareUpdateAuthenticationAlertViewController::_showInstallTonightWindow() {
+    const auto view = _passcodeEntryAlertView();
+    const auto lockView = view ? view->passcodeLockView() : nullptr;
+    if (!lockView || !_installOperation) {
+        return;
+    }
+    const auto cache = KSAutoInstallOperationForecastDateCache(*_installOperation);
+    const std::string key = "SOFTWARE_UPDATE_PASSCODE_SUBTITLE_" + cache->formatCardinalityForStartTime() + "_TO_" +
+                            cache->formatCardinalityForEndTime();
+    lockView->setStatusTitleSubtitle(
+        KSIconLocalizedString("SOFTWARE_UPDATE_PASSCODE_TITLE"),
+        KSIconStringWithNames(KSIconLocalizedString(key),
+                              {cache->roundedStartTimeString(), cache->roundedEndTimeString()}));
 }

@@ -49,6 +49,8 @@ public:
     void passcodeLockViewPasscodeEnteredViaTessel(KSUIPasscodeLockView& view) override;
     bool passcodeAlertViewShouldShowAutomaticallyWhenVisible(KSPasscodeEntryAlertView& view) override;
     void deactivate() override;
+    // Install tonight names the night window above the keypad.
+    void _showInstallTonightWindow();
     bool suppressesControlCenter() const override { return true; }
     bool suppressesNotificationCenter() const override { return true; }
     bool suppressesVeska() const override { return true; }

@@ -16,11 +16,14 @@
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 #include "settings/KSSoftwareUpdateSettings.h"
+#include "update/KSAutoInstallOperationAdditions.h"
 #include "update/KSBaseSoftwareUpdateInstallFailureAlertItem.h"
+#include "update/KSModelessSyncController.h"
 #include "update/KSSoftwareUpdateAuthenticationAlertViewController.h"
 #include "update/KSSoftwareUpdateAvailableAlertItem.h"
 #include "update/KSSoftwareUpdateDownloadFailedAlertItem.h"
 #include "update/KSSoftwareUpdateInstallAlertItem.h"
+#include "update/KSSoftwareUpdateInstallLaterAlertItem.h"
 #include "update/KSSoftwareUpdateUnableToInstallAlertItem.h"
 #include "update/KSSoftwareUpdateVerificationFailedAlertItem.h"
 #include "update/KSSoftwareUpdateVerifyingUpdateAlertItem.h"
@@ -192,11 +195,12 @@ void KSSoftwareUpdateController::_initializeState() {
         if (_client->isInstallationKeybagRequired()) {
             const std::string reason = "Keybag lost after reboot.  Silently failing and we'll repop later.";
             KSLogSoftwareUpdate().info("%@", reason);
-            operation->setScheduled(false);
+            operation->cancel();
             repopInstallAlertWithDefaultDurationFromNowForReason(reason);
         } else {
             KSLogSoftwareUpdate().info(
                 "Not scheduling install alert because we're waiting for the SU install notification to come in.");
+            _setTryTonightAutoInstallOperationCancelIfNecessary(operation, true);
         }
     } else {
         KSLogSoftwareUpdate().info("Showing the install alert if possible");
@@ -302,6 +306,9 @@ void KSSoftwareUpdateController::_isUpdateInstallable(
     const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
     if (telephony && telephony->callCount() > 0) {
         reasons |= KSSoftwareUpdateReasonPhoneCall;
+    }
+    if (const auto modeless = KSModelessSyncController::sharedInstanceIfExists(); modeless && modeless->isAppSyncing()) {
+        reasons |= KSSoftwareUpdateReasonAppSync;
     }
     const auto sync = KSSyncController::sharedInstanceIfExists();
     if (sync && sync->isRestoring()) {
@@ -440,10 +447,21 @@ void KSSoftwareUpdateController::_showInstallAlertWithInstallOptions(
     default:
         KS_ASSERT(false, "We should have a valid install alert flow.");
     }
+    // A night operation is offered unless one was chosen already.
+    std::shared_ptr<SUAutoInstallOperation> tonight;
+    if (_tryTonightAutoInstallOperation) {
+        KS_ASSERT(_alertModel->alertFlow() == Flow::InstallTonightWithCountdown,
+                  "We should only have an existing auto install operation if our alert flow is an install tonight "
+                  "flow (it was " + KSSoftwareUpdateAlertFlowName(_alertModel->alertFlow()) + ")");
+    } else {
+        _createInstallTonightOperationWithResult(
+            [&tonight](const std::shared_ptr<SUAutoInstallOperation>& operation) { tonight = operation; });
+    }
     const auto item = std::make_shared<KSSoftwareUpdateInstallAlertItem>(
-        _updateToInstall, style, sharedFromThis<KSSoftwareUpdateController>(), options);
+        _updateToInstall, style, sharedFromThis<KSSoftwareUpdateController>(), tonight, options);
     KSLogSoftwareUpdate().info("[Install Alert] Presenting %{public}@ with auto install operation: %{public}@",
-                               item->description(), "(null)");
+                               item->description(),
+                               tonight ? KSAutoInstallOperationDescription(*tonight) : std::string("(null)"));
     alertItems()->activateAlertItem(item);
     _registerForInstallationConstraintChangedNotifications();
 }
@@ -461,9 +479,12 @@ void KSSoftwareUpdateController::_resetStateForReason(const std::string& reason)
 }
 
 void KSSoftwareUpdateController::_dismissInstallAlertsWithReasonIncludingInstallTonightWithRealertStrategy(
-    const std::string& reason, bool, KSSoftwareUpdateRepopStrategy strategy) {
+    const std::string& reason, bool includingInstallTonight, KSSoftwareUpdateRepopStrategy strategy) {
     if (const auto items = KSAlertItemsController::sharedInstanceIfExists()) {
         items->deactivateAlertItemsOfClass<KSSoftwareUpdateInstallAlertItem>();
+        if (includingInstallTonight) {
+            items->deactivateAlertItemsOfClass<KSSoftwareUpdateInstallLaterAlertItem>();
+        }
     }
     _realertWithStrategyAndReason(strategy, reason);
 }
@@ -636,8 +657,11 @@ void KSSoftwareUpdateController::installDidFinish(const std::string&) {
 }
 
 void KSSoftwareUpdateController::alertModelAlertFlowDidChangeFromTo(KSSoftwareUpdateAlertModel&, Flow from, Flow to) {
-    KSLogSoftwareUpdate().info("Alert flow changed from %@ to %@", KSSoftwareUpdateAlertFlowName(from),
-                               KSSoftwareUpdateAlertFlowName(to));
+    KSLogSoftwareUpdate().info("InstallAlertFlow changed from %{public}@ to %{public}@",
+                               KSSoftwareUpdateAlertFlowName(from), KSSoftwareUpdateAlertFlowName(to));
+    if (to != Flow::InstallTonightWithCountdown) {
+        _setTryTonightAutoInstallOperationCancelIfNecessary(nullptr, true);
+    }
 }
 
 // --- Installing
@@ -648,11 +672,31 @@ void KSSoftwareUpdateController::installNowFromSource(KSSoftwareUpdateInstallSou
 
 void KSSoftwareUpdateController::installNowFromSourceOptions(
     KSSoftwareUpdateInstallSource source, const std::optional<KSSoftwareUpdateInstallOptions>& options) {
+    _installUpdateWithInstallOperationSourceOptions(KSSoftwareUpdateInstallType::Now, nullptr, source, options);
+}
+
+void KSSoftwareUpdateController::installTonightWithOperation(const std::shared_ptr<SUAutoInstallOperation>& operation) {
+    installTonightWithOperationOptions(operation, std::nullopt);
+}
+
+void KSSoftwareUpdateController::installTonightWithOperationOptions(
+    const std::shared_ptr<SUAutoInstallOperation>& operation,
+    const std::optional<KSSoftwareUpdateInstallOptions>& options) {
+    _installUpdateWithInstallOperationSourceOptions(KSSoftwareUpdateInstallType::Tonight, operation,
+                                                    KSSoftwareUpdateInstallSource::User, options);
+}
+
+void KSSoftwareUpdateController::_installUpdateWithInstallOperationSourceOptions(
+    KSSoftwareUpdateInstallType type, const std::shared_ptr<SUAutoInstallOperation>& operation,
+    KSSoftwareUpdateInstallSource source, const std::optional<KSSoftwareUpdateInstallOptions>& options) {
     if (!_updateToInstall) {
         _dismissInstallAlertsWithReasonIncludingInstallTonightWithRealertStrategy("No update to install anymore", true,
                                                                                Strategy::None);
         return;
     }
+    const bool tonight = type == KSSoftwareUpdateInstallType::Tonight;
+    KS_ASSERT(tonight || !operation, "Should not have an install operation with an install type of Now");
+    KS_ASSERT(!tonight || operation, "Should always have an install operation with an install type of Tonight");
     std::optional<KSSoftwareUpdateInstallOptions> installOptions = options;
     // A countdown that runs out during an unattended attempt installs with the screen off.
     if (installOptions && installOptions->automaticInstallAttempt &&
@@ -660,10 +704,10 @@ void KSSoftwareUpdateController::installNowFromSourceOptions(
         installOptions->installDark = true;
     }
     KSLogSoftwareUpdate().info("Installation asked for of type: %{public}@",
-                               KSSoftwareUpdateInstallOptionTitle(KSSoftwareUpdateInstallType::Now).value_or(""));
+                               KSSoftwareUpdateInstallOptionTitle(type).value_or(""));
     _scheduleInstallAlertReminderWithDate(std::nullopt, Strategy::None, "Install");
     const std::weak_ptr<KSSoftwareUpdateController> weakSelf = sharedFromThis<KSSoftwareUpdateController>();
-    const auto installStep = [weakSelf, installOptions] {
+    const auto installStep = [weakSelf, installOptions, tonight, operation] {
         const auto self = weakSelf.lock();
         if (!self) {
             return;
@@ -671,11 +715,15 @@ void KSSoftwareUpdateController::installNowFromSourceOptions(
         self->_dismissInstallAlertsWithReasonIncludingInstallTonightWithRealertStrategy(
             "Install authentication succeeded.", true, Strategy::None);
         self->_dismissInstallFailureAlertsWithoutRepop();
-        self->_doInstallNowWithOptions(installOptions);
+        if (tonight) {
+            self->_doInstallTonightConsent(operation, true);
+        } else {
+            self->_doInstallNowWithOptions(installOptions);
+        }
     };
     if (_client->isInstallationKeybagRequired()) {
         KSLogSoftwareUpdate().info("Presenting authentication UI because: keybagRequired=%d, installTypeTonight? %d", 1,
-                                   0);
+                                   tonight ? 1 : 0);
         // On a refusal nothing else happens: the next install alert comes
         // from the next event that shows or schedules one.
         _presentAuthenticationUIForInstallationWithInstallTypeWithInstallOperation(
@@ -684,7 +732,7 @@ void KSSoftwareUpdateController::installNowFromSourceOptions(
                     installStep();
                 }
             },
-            KSSoftwareUpdateInstallType::Now, nullptr);
+            type, operation);
         return;
     }
     installStep();
@@ -735,6 +783,182 @@ void KSSoftwareUpdateController::_doInstallNowWithOptions(const std::optional<KS
     }
     KSLogSoftwareUpdate().info("Installation starting: options = %@", options ? options->description() : "(null)");
     _pendingInstallOptions = options.value_or(KSSoftwareUpdateInstallOptions{});
+}
+
+void KSSoftwareUpdateController::_doInstallTonightConsent(const std::shared_ptr<SUAutoInstallOperation>& operation,
+                                                          bool consent) {
+    _alertModel->willInstallWithType(KSSoftwareUpdateInstallType::Tonight);
+    if (operation && KSAutoInstallOperationIsValidForScheduling(*operation)) {
+        _scheduleTryTonightOperationConsent(operation, consent);
+        return;
+    }
+    KSLogSoftwareUpdate().info(
+        "A software update 'try tonight' auto install operation (%p) was attempted to be scheduled, but it was "
+        "already expired or cancelled when we got it.  Trying to fetch a new one.",
+        operation.get());
+    const std::weak_ptr<KSSoftwareUpdateController> weakSelf = sharedFromThis<KSSoftwareUpdateController>();
+    _createInstallTonightOperationWithResult([weakSelf, consent](const std::shared_ptr<SUAutoInstallOperation>& fresh) {
+        if (const auto self = weakSelf.lock()) {
+            self->_scheduleTryTonightOperationConsent(fresh, consent);
+        }
+    });
+}
+
+void KSSoftwareUpdateController::_scheduleTryTonightOperationConsent(
+    const std::shared_ptr<SUAutoInstallOperation>& operation, bool consent) {
+    const auto refuse = [&](const char* ending) {
+        KSLogSoftwareUpdate().info(
+            "A software update 'try tonight' auto install operation (%p) was attempted to be scheduled, but %@",
+            operation.get(), std::string(ending));
+    };
+    if (!operation) {
+        refuse("it was nil.");
+        _autoInstallOperationDidExpireWithRepopStrategy(nullptr, Strategy::Default);
+        KS_ASSERT(!_tryTonightAutoInstallOperation,
+                  "We should no longer have an auto install operation after expiring it.");
+        return;
+    }
+    if (KSAutoInstallOperationIsForecastLogicallyExpired(*operation)) {
+        refuse("it's start date had already begun.");
+        operation->cancel();
+        _autoInstallOperationWasCancelledWithRepopStrategy(operation, Strategy::Default);
+        KS_ASSERT(!_tryTonightAutoInstallOperation,
+                  "We should no longer have an auto install operation after cancelling it.");
+        return;
+    }
+    if (operation->isExpired()) {
+        refuse("it was already expired.");
+        _autoInstallOperationDidExpireWithRepopStrategy(operation, Strategy::Default);
+        KS_ASSERT(!_tryTonightAutoInstallOperation,
+                  "We should no longer have an auto install operation after expiring it.");
+        return;
+    }
+    if (operation->isCancelled()) {
+        refuse("it was already cancelled.");
+        _autoInstallOperationWasCancelledWithRepopStrategy(operation, Strategy::Default);
+        KS_ASSERT(!_tryTonightAutoInstallOperation,
+                  "We should no longer have an auto install operation after cancelling it.");
+        return;
+    }
+    _setTryTonightAutoInstallOperationCancelIfNecessary(operation, true);
+    if (consent) {
+        operation->setAgreementStatus(SUAutoInstallOperation::kAgreementStatusAccepted);
+    }
+}
+
+void KSSoftwareUpdateController::_createInstallTonightOperationWithResult(
+    const std::function<void(const std::shared_ptr<SUAutoInstallOperation>&)>& result) {
+    const std::shared_ptr<SUAutoInstallOperation> operation = _client->currentAutoInstallOperation(true);
+    KSLogSoftwareUpdate().info("Got new auto install operation: (%p)", operation.get());
+    if (result) {
+        result(operation);
+    }
+}
+
+void KSSoftwareUpdateController::_setTryTonightAutoInstallOperationCancelIfNecessary(
+    const std::shared_ptr<SUAutoInstallOperation>& operation, bool cancelIfNecessary) {
+    if (operation == _tryTonightAutoInstallOperation) {
+        return;
+    }
+    const std::shared_ptr<SUAutoInstallOperation> old = std::exchange(_tryTonightAutoInstallOperation, operation);
+    if (old) {
+        old->setDelegate(nullptr);
+        if (cancelIfNecessary) {
+            KSLogSoftwareUpdate().info(
+                "Cancelling current auto install operation (%{public}@) for new operation: %{public}@ "
+                "(cancelIfNecessary: %@)",
+                KSAutoInstallOperationDescription(*old),
+                operation ? KSAutoInstallOperationDescription(*operation) : std::string("(null)"), "YES");
+            old->cancel();
+        }
+    }
+    if (operation) {
+        operation->setDelegate(sharedFromThis<KSSoftwareUpdateController>());
+        KSLogSoftwareUpdate().info("Now tracking a new install tonight operation: %{public}@",
+                                   KSAutoInstallOperationDescription(*operation));
+    }
+}
+
+void KSSoftwareUpdateController::_autoInstallOperationWasCancelledWithRepopStrategy(
+    const std::shared_ptr<SUAutoInstallOperation>& operation, Strategy strategy) {
+    _endTryTonightOperation(operation, false, strategy);
+}
+
+void KSSoftwareUpdateController::_autoInstallOperationDidExpireWithRepopStrategy(
+    const std::shared_ptr<SUAutoInstallOperation>& operation, Strategy strategy) {
+    _endTryTonightOperation(operation, true, strategy);
+}
+
+void KSSoftwareUpdateController::_endTryTonightOperation(const std::shared_ptr<SUAutoInstallOperation>& operation,
+                                                         bool expired, Strategy strategy) {
+    KSLogSoftwareUpdate().info(expired ? "Auto install operation (%p) expired." : "Auto install operation (%p) was cancelled.",
+                               operation.get());
+    _setTryTonightAutoInstallOperationCancelIfNecessary(nullptr, true);
+    _alertModel->autoInstallOperationWasCancelledOrExpired();
+    _dismissInstallAlertsWithReasonIncludingInstallTonightWithRealertStrategy(
+        expired ? "Auto install operation expired" : "Auto install operation cancelled", true, strategy);
+}
+
+void KSSoftwareUpdateController::autoInstallOperationWasCancelled(
+    const std::shared_ptr<SUAutoInstallOperation>& operation) {
+    _hearEndOfOperation(operation, false);
+}
+
+void KSSoftwareUpdateController::autoInstallOperationDidExpire(const std::shared_ptr<SUAutoInstallOperation>& operation) {
+    _hearEndOfOperation(operation, true);
+}
+
+// An expired window brings the install alert back at once, a cancelled one
+// after the default duration.
+void KSSoftwareUpdateController::_hearEndOfOperation(const std::shared_ptr<SUAutoInstallOperation>& operation,
+                                                     bool expired) {
+    if (operation && operation == _tryTonightAutoInstallOperation) {
+        _endTryTonightOperation(operation, expired, expired ? Strategy::Immediate : Strategy::Default);
+        return;
+    }
+    if (operation) {
+        operation->setDelegate(nullptr);
+    }
+    KSLogSoftwareUpdate().info(expired ? "Auto install operation (%p) expired, but we weren't tracking it (tracking %p currently)."
+                                       : "Auto install operation (%p) cancelled, but we weren't tracking it (tracking %p currently).",
+                               operation.get(), _tryTonightAutoInstallOperation.get());
+}
+
+void KSSoftwareUpdateController::autoInstallOperationDidConsent(const std::shared_ptr<SUAutoInstallOperation>& operation) {
+    KS_ASSERT(operation == _tryTonightAutoInstallOperation,
+              "Shouldn't get operation install consent for things that we aren't tracking");
+}
+
+void KSSoftwareUpdateController::autoInstallOperationIsReadyToInstall(
+    const std::shared_ptr<SUAutoInstallOperation>& operation, ReadyResponse response) {
+    KSLogSoftwareUpdate().info(
+        "Received event that auto install operation is ready to install (operation = %p, "
+        "currentlyScheduledOperation = %p).",
+        operation.get(), _tryTonightAutoInstallOperation.get());
+    if (!operation || operation != _tryTonightAutoInstallOperation) {
+        KSLogSoftwareUpdate().info(
+            "Auto install operation (%p) is ready to install, but we weren't tracking it (tracking %p currently).",
+            operation.get(), _tryTonightAutoInstallOperation.get());
+        return;
+    }
+    KS_ASSERT(_alertModel->alertFlow() == Flow::InstallTonightWithCountdown,
+              "We should only be in the install tonight alert flow.");
+    const std::weak_ptr<KSSoftwareUpdateController> weakSelf = sharedFromThis<KSSoftwareUpdateController>();
+    _isUpdateInstallable([weakSelf, operation, response = std::move(response)](KSSoftwareUpdateNonInstallableReason reasons) {
+        const auto self = weakSelf.lock();
+        if (!self) {
+            return;
+        }
+        KSSoftwareUpdateInstallOptions options;
+        options.automaticInstallAttempt = true;
+        const bool shown = self->_showNextInstallAlertWithReasonsOrScheduleIfNecessaryWithInstallOptions(reasons, false,
+                                                                                                        options);
+        KSLogSoftwareUpdate().info("Auto install operation (%p) is ready to install, and attempting: %@",
+                                   operation.get(), shown ? "YES" : "NO");
+        if (response) {
+            response(shown, std::nullopt);
+        }
+    });
 }
 
 bool KSSoftwareUpdateController::_createKeybagForPasscode(const std::string& passcode, bool forInstallTonight) {
@@ -890,11 +1114,18 @@ void KSSoftwareUpdateController::_registerForInstallationConstraintChangedNotifi
         const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
         self._installationConstraintChanged(telephony && telephony->callCount() > 0, "Phone Call");
     });
-    watch("kKSSyncSessionBegan",
+    watch(std::string(KSSyncSessionBeganNotification),
           [](KSSoftwareUpdateController& self) { self._installationConstraintChanged(true, "Tunevale Sync"); });
-    watch("kKSSyncSessionEnded",
+    watch(std::string(KSSyncSessionEndedNotification),
           [](KSSoftwareUpdateController& self) { self._installationConstraintChanged(false, "Tunevale Sync"); });
-    watch("KSTunevaleRestoreStateDidChangeNotification", [](KSSoftwareUpdateController& self) {
+    for (const std::string_view name : {KSSkyvaultRestoreDidBeginNotification, KSSkyvaultRestoreDidEndNotification}) {
+        watch(std::string(name), [](KSSoftwareUpdateController& self) {
+            const auto modeless = KSModelessSyncController::sharedInstanceIfExists();
+            self._installationConstraintChanged(modeless && modeless->isRestoringFromSkyvault(),
+                                                _stringForInstallNotAllowableReason(KSSoftwareUpdateReasonCloudRestore));
+        });
+    }
+    watch(std::string(KSTunevaleRestoreStateDidChangeNotification), [](KSSoftwareUpdateController& self) {
         const auto sync = KSSyncController::sharedInstanceIfExists();
         self._installationConstraintChanged(sync && sync->isRestoring(),
                                             _stringForInstallNotAllowableReason(KSSoftwareUpdateReasonHostRestore));
@@ -916,9 +1147,11 @@ void KSSoftwareUpdateController::_unregisterForInstallationConstraintChangeNotif
     _observingConstraints = false;
     SUNetworkMonitor::sharedInstance()->removeObserver(this);
     if (const auto center = NotificationCenter::defaultCenter()) {
-        for (const char* name : {KSFUserAuthenticationStateDidChangeNotification.data(), "KSCallCountChangedNotification",
-                                 "kKSSyncSessionBegan", "kKSSyncSessionEnded",
-                                 "KSTunevaleRestoreStateDidChangeNotification", "KSHomescreenDisplayChangedNotification"}) {
+        for (const std::string_view name :
+             {KSFUserAuthenticationStateDidChangeNotification, std::string_view("KSCallCountChangedNotification"),
+              KSSyncSessionBeganNotification, KSSyncSessionEndedNotification, KSSkyvaultRestoreDidBeginNotification,
+              KSSkyvaultRestoreDidEndNotification, KSTunevaleRestoreStateDidChangeNotification,
+              std::string_view("KSHomescreenDisplayChangedNotification")}) {
             center->removeObserver(this, name, nullptr);
         }
     }

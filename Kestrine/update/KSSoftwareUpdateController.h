@@ -5,6 +5,7 @@
 
 #include "foundation/Date.h"
 #include "foundation/Object.h"
+#include "softwareupdate/SUAutoInstallOperation.h"
 #include "softwareupdate/SUManagerClient.h"
 #include "softwareupdate/SUNetworkMonitor.h"
 #include "toolkit/TKSettingsKeyObserver.h"
@@ -16,7 +17,6 @@
 #include <vector>
 
 class KSSoftwareUpdateController;
-class SUAutoInstallOperation;
 class KSUserSessionController;
 class RunLoopTimer;
 
@@ -41,7 +41,8 @@ class KSSoftwareUpdateController final : public Object,
                                          public SUManagerClientDelegate,
                                          public KSSoftwareUpdateAlertModelDelegate,
                                          public TKSettingsKeyObserver,
-                                         public SUNetworkMonitorObserver {
+                                         public SUNetworkMonitorObserver,
+                                         public SUAutoInstallOperationDelegate {
 public:
     static std::shared_ptr<KSSoftwareUpdateController> sharedInstance();
     static std::shared_ptr<KSSoftwareUpdateController> sharedInstanceIfExists();
@@ -71,6 +72,39 @@ public:
     void installNowFromSource(KSSoftwareUpdateInstallSource source);
     void installNowFromSourceOptions(KSSoftwareUpdateInstallSource source,
                                      const std::optional<KSSoftwareUpdateInstallOptions>& options);
+
+    // Installs unattended in the operation's night window.
+    void installTonightWithOperation(const std::shared_ptr<SUAutoInstallOperation>& operation);
+    void installTonightWithOperationOptions(const std::shared_ptr<SUAutoInstallOperation>& operation,
+                                            const std::optional<KSSoftwareUpdateInstallOptions>& options);
+    // Where every install request goes: now comes without an operation and
+    // tonight with one; authentication first when the manager needs a key bag.
+    void _installUpdateWithInstallOperationSourceOptions(KSSoftwareUpdateInstallType type,
+                                                         const std::shared_ptr<SUAutoInstallOperation>& operation,
+                                                         KSSoftwareUpdateInstallSource source,
+                                                         const std::optional<KSSoftwareUpdateInstallOptions>& options);
+    // Schedules the operation, or a fresh one when it can no longer be.
+    void _doInstallTonightConsent(const std::shared_ptr<SUAutoInstallOperation>& operation, bool consent);
+    // The manager's current auto-install operation, possibly none.
+    void _createInstallTonightOperationWithResult(
+        const std::function<void(const std::shared_ptr<SUAutoInstallOperation>&)>& result);
+    // The install-tonight operation chosen by the user, whose events the controller hears.
+    const std::shared_ptr<SUAutoInstallOperation>& tryTonightAutoInstallOperation() const {
+        return _tryTonightAutoInstallOperation;
+    }
+    void _setTryTonightAutoInstallOperationCancelIfNecessary(const std::shared_ptr<SUAutoInstallOperation>& operation,
+                                                             bool cancelIfNecessary);
+    void _autoInstallOperationWasCancelledWithRepopStrategy(const std::shared_ptr<SUAutoInstallOperation>& operation,
+                                                            KSSoftwareUpdateRepopStrategy strategy);
+    void _autoInstallOperationDidExpireWithRepopStrategy(const std::shared_ptr<SUAutoInstallOperation>& operation,
+                                                         KSSoftwareUpdateRepopStrategy strategy);
+
+    // The tracked operation's events.
+    void autoInstallOperationWasCancelled(const std::shared_ptr<SUAutoInstallOperation>& operation) override;
+    void autoInstallOperationDidExpire(const std::shared_ptr<SUAutoInstallOperation>& operation) override;
+    void autoInstallOperationDidConsent(const std::shared_ptr<SUAutoInstallOperation>& operation) override;
+    void autoInstallOperationIsReadyToInstall(const std::shared_ptr<SUAutoInstallOperation>& operation,
+                                              ReadyResponse response) override;
 
     // Asks the manager to install now; the options become the pending ones.
     void _doInstallNowWithOptions(const std::optional<KSSoftwareUpdateInstallOptions>& options);
@@ -164,6 +198,10 @@ public:
 
 private:
     void _adoptAlertModel(std::shared_ptr<KSSoftwareUpdateAlertModel> model);
+    void _scheduleTryTonightOperationConsent(const std::shared_ptr<SUAutoInstallOperation>& operation, bool consent);
+    void _endTryTonightOperation(const std::shared_ptr<SUAutoInstallOperation>& operation, bool expired,
+                                 KSSoftwareUpdateRepopStrategy strategy);
+    void _hearEndOfOperation(const std::shared_ptr<SUAutoInstallOperation>& operation, bool expired);
     void _postDownloadStateChanged(bool downloading) const;
     void _registerForInstallationConstraintChangedNotifications();
     void _unregisterForInstallationConstraintChangeNotifications();
@@ -179,6 +217,7 @@ private:
     bool _settingsResetPrefsBadgedFlag = false;
     bool _observingConstraints = false;
     std::optional<KSSoftwareUpdateInstallOptions> _pendingInstallOptions;
+    std::shared_ptr<SUAutoInstallOperation> _tryTonightAutoInstallOperation;
     std::weak_ptr<KSUserSessionController> _userSessionController;
     std::vector<std::weak_ptr<KSSoftwareUpdateControllerObserver>> _observers;
 };

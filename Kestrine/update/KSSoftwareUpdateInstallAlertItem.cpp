@@ -1,13 +1,24 @@
 #include "update/KSSoftwareUpdateInstallAlertItem.h"
 
 #include "alerts/KSAlertController.h"
+#include "alerts/KSAlertItemsController.h"
+#include "core/Kestrine.h"
+#include "lock/KSUserAuthenticationController.h"
 #include "base/KSLog.h"
 #include "statusbar/KSPlatformController.h"
+#include "update/KSAutoInstallForecastDateCache.h"
+#include "update/KSAutoInstallOperationAdditions.h"
+#include "update/KSSoftwareUpdateAuthenticationAlertViewController.h"
 #include "update/KSSoftwareUpdateController.h"
+#include "update/KSSoftwareUpdateInstallLaterAlertItem.h"
+#include "update/KSSoftwareUpdateInstallOperationLifeCycleHandler.h"
+#include "workspace/KSActivationSettings.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "dispatch/RunLoop.h"
 #include "dispatch/RunLoopTimer.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "softwareupdate/SUAutoInstallOperation.h"
 #include "softwareupdate/SUDownload.h"
 #include "toolkit/TKAlertController.h"
 
@@ -26,14 +37,18 @@ constexpr const char* kInternalFeedbackSite = "https://feedback.orvane.internal/
 KSSoftwareUpdateInstallAlertItem::KSSoftwareUpdateInstallAlertItem(
     std::shared_ptr<SUDownload> download, KSSoftwareUpdateInstallAlertStyle style,
     const std::shared_ptr<KSSoftwareUpdateController>& controller,
+    std::shared_ptr<SUAutoInstallOperation> tryTonightOperation,
     std::optional<KSSoftwareUpdateInstallOptions> installOptions)
     : KSBaseSoftwareUpdateAlertItem(download ? download->descriptor() : std::string(), controller),
-      _download(std::move(download)), _style(style), _installOptions(installOptions) {}
+      _download(std::move(download)), _style(style), _installOptions(installOptions),
+      _tryTonightHandler(tryTonightOperation ? std::make_shared<KSSoftwareUpdateInstallOperationLifeCycleHandler>(
+                                                   std::move(tryTonightOperation))
+                                             : nullptr) {}
 
 KSSoftwareUpdateInstallAlertItem::KSSoftwareUpdateInstallAlertItem(
     std::shared_ptr<SUDownload> download, const std::shared_ptr<KSSoftwareUpdateController>& controller)
     : KSSoftwareUpdateInstallAlertItem(std::move(download), KSSoftwareUpdateInstallAlertStyle::InstallWithoutCountdown,
-                                       controller, std::nullopt) {}
+                                       controller, nullptr, std::nullopt) {}
 
 KSSoftwareUpdateInstallAlertItem::~KSSoftwareUpdateInstallAlertItem() { _stopCountdown(); }
 
@@ -103,12 +118,20 @@ void KSSoftwareUpdateInstallAlertItem::configureRequirePasscodeForActions(bool l
                                                  [](KSSoftwareUpdateInstallAlertItem& item) {
                                                      item._installUpdateNowFromTimer(false);
                                                  });
-    _addButton<KSSoftwareUpdateInstallAlertItem>(
-        "SOFTWARE_UPDATE_INSTALL_ALERT_ACTION_REMIND_ME_LATER", TKAlertActionStyle::Default,
-        [](KSSoftwareUpdateInstallAlertItem& item) {
-            KSLogSoftwareUpdate().info("[%@] Remind me later action taken", item.className());
-            item._deferFromButton("Later");
-        });
+    const auto operation = tryTonightOperation();
+    if (operation && !locked &&
+        KSAutoInstallOperationForecastDateCache(*operation)->scheduleType() != KSAutoInstallForecastScheduleType::Unknown) {
+        _addButton<KSSoftwareUpdateInstallAlertItem>(
+            "SOFTWARE_UPDATE_INSTALL_ALERT_ACTION_LATER", TKAlertActionStyle::Default,
+            [](KSSoftwareUpdateInstallAlertItem& item) { item._attemptInstallTonight(); });
+    } else {
+        _addButton<KSSoftwareUpdateInstallAlertItem>(
+            "SOFTWARE_UPDATE_INSTALL_ALERT_ACTION_REMIND_ME_LATER", TKAlertActionStyle::Default,
+            [](KSSoftwareUpdateInstallAlertItem& item) {
+                KSLogSoftwareUpdate().info("[%@] Remind me later action taken", item.className());
+                item._deferFromButton("Later");
+            });
+    }
     if (_style == KSSoftwareUpdateInstallAlertStyle::AutoDownload) {
         _addButton<KSSoftwareUpdateInstallAlertItem>(
             "SOFTWARE_UPDATE_INSTALL_ALERT_ACTION_DETAILS", TKAlertActionStyle::Default,
@@ -118,6 +141,71 @@ void KSSoftwareUpdateInstallAlertItem::configureRequirePasscodeForActions(bool l
                 item._deferFromButton("Details");
             });
     }
+}
+
+std::shared_ptr<SUAutoInstallOperation> KSSoftwareUpdateInstallAlertItem::tryTonightOperation() const {
+    return _tryTonightHandler ? _tryTonightHandler->tryTonightOperation() : nullptr;
+}
+
+void KSSoftwareUpdateInstallAlertItem::_attemptInstallTonight() {
+    KSLogSoftwareUpdate().info("[%{public}@] Attempting to showing install tonight alert.", className());
+    const auto operation = tryTonightOperation();
+    if (operation && KSAutoInstallOperationIsValidForScheduling(*operation)) {
+        _showInstallTonight();
+        return;
+    }
+    KSLogSoftwareUpdate().info("[%{public}@] Try tonight operation (%p) is no longer valid.  Refreshing it.",
+                               className(), operation.get());
+    std::shared_ptr<SUAutoInstallOperation> fresh;
+    if (const auto controller = softwareUpdateController()) {
+        controller->_createInstallTonightOperationWithResult(
+            [&fresh](const std::shared_ptr<SUAutoInstallOperation>& result) { fresh = result; });
+    }
+    if (fresh && fresh != operation && KSAutoInstallOperationIsValidForScheduling(*fresh)) {
+        _tryTonightHandler = std::make_shared<KSSoftwareUpdateInstallOperationLifeCycleHandler>(fresh);
+        _showInstallTonight();
+        return;
+    }
+    _scheduleInstallAlertRepopOnDismissWithReason("Try tonight operation refreshed but still expired.");
+    deactivateForButton();
+}
+
+void KSSoftwareUpdateInstallAlertItem::_showInstallTonight() {
+    KSLogSoftwareUpdate().info("[%{public}@] Showing install tonight alert.", className());
+    _choseInstallTonight = true;
+    _stopCountdown();
+    const auto controller = softwareUpdateController();
+    // The wrapper goes with the choice: this item no longer cancels it.
+    const auto handler = std::exchange(_tryTonightHandler, nullptr);
+    const auto app = KSApp();
+    const auto& authentication = app ? app->authenticationController() : nullptr;
+    if (authentication && authentication->hasPasscodeSet()) {
+        auto alert = std::make_shared<KSSoftwareUpdateAuthenticationAlertViewController>(
+            _download, KSSoftwareUpdateInstallType::Tonight, handler->tryTonightOperation());
+        alert->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingAnimateOthersSuspension);
+        const std::weak_ptr<KSSoftwareUpdateController> weakController = controller;
+        alert->setCompletion([weakController, handler](bool success, const std::optional<std::string>& passcode) {
+            const auto owner = weakController.lock();
+            if (!owner) {
+                return;
+            }
+            if (!success) {
+                owner->repopInstallAlertWithDefaultDurationFromNowForReason(
+                    "Authentication failed from install tonight passcode authentication alert with incorrect passcode");
+            } else if (owner->_createKeybagForPasscode(passcode.value_or(std::string()), true)) {
+                handler->setUsed(true);
+                owner->installTonightWithOperation(handler->tryTonightOperation());
+            } else {
+                owner->repopInstallAlertWithDefaultDurationFromNowForReason(
+                    "Creating keybag failed from install tonight passcode authentication alert with correct passcode");
+            }
+        });
+        KSWorkspaceActivateAlert(alert);
+    } else if (const auto items = KSAlertItemsController::sharedInstanceIfExists()) {
+        items->activateAlertItem(
+            std::make_shared<KSSoftwareUpdateInstallLaterAlertItem>(descriptor(), controller, handler));
+    }
+    deactivateForButton();
 }
 
 void KSSoftwareUpdateInstallAlertItem::_deferFromButton(const std::string& button) {

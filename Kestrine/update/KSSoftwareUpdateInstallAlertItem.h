@@ -7,20 +7,26 @@
 #include <optional>
 #include <string>
 
+class KSSoftwareUpdateInstallOperationLifeCycleHandler;
 class RunLoopTimer;
+class SUAutoInstallOperation;
 class SUDownload;
 
 // The install alert of a downloaded update, in one of three styles: telling
 // of an automatic download (with details), offering installation with a
 // 10-second countdown that installs when it runs out, or without one. Its
 // remind-me-later and details buttons bring it back after the default
-// duration. Main thread only.
+// duration. With a night operation offered, its later button installs in the
+// night window instead, after the passcode when one is set; the operation
+// is cancelled when the item goes without the user choosing it. Main thread
+// only.
 class KSSoftwareUpdateInstallAlertItem final : public KSBaseSoftwareUpdateAlertItem {
 public:
     static constexpr int kCountdownSeconds = 10;
 
     KSSoftwareUpdateInstallAlertItem(std::shared_ptr<SUDownload> download, KSSoftwareUpdateInstallAlertStyle style,
                                      const std::shared_ptr<KSSoftwareUpdateController>& controller,
+                                     std::shared_ptr<SUAutoInstallOperation> tryTonightOperation,
                                      std::optional<KSSoftwareUpdateInstallOptions> installOptions);
     // Without a countdown and without options.
     KSSoftwareUpdateInstallAlertItem(std::shared_ptr<SUDownload> download,
@@ -31,6 +37,9 @@ public:
     const std::shared_ptr<SUDownload>& download() const { return _download; }
     int secondsLeft() const { return _secondsLeft; }
     bool isCountingDown() const { return _countdownTimer != nullptr; }
+    // The offered night operation; none once handed on or cancelled.
+    std::shared_ptr<SUAutoInstallOperation> tryTonightOperation() const;
+    bool choseInstallTonight() const { return _choseInstallTonight; }
 
     std::string alertTitle() const override;
     std::string alertMessage() const override;
@@ -53,6 +62,8 @@ public:
     void _scheduleInstallAlertRepopOnDismissWithReason(const std::optional<std::string>& reason);
     // One tick of the countdown.
     void _countdownTimerFired();
+    // The later button with a night operation offered.
+    void _attemptInstallTonight();
 
 private:
     bool _countsDown() const { return _style == KSSoftwareUpdateInstallAlertStyle::InstallWithCountdown; }
@@ -63,10 +74,13 @@ private:
     std::string _countdownMessage() const;
     void _updateCountdownMessage();
     std::string _styleName() const;
+    void _showInstallTonight();
 
     std::shared_ptr<SUDownload> _download;
     KSSoftwareUpdateInstallAlertStyle _style;
     std::optional<KSSoftwareUpdateInstallOptions> _installOptions;
+    std::shared_ptr<KSSoftwareUpdateInstallOperationLifeCycleHandler> _tryTonightHandler;
+    bool _choseInstallTonight = false;
     std::shared_ptr<RunLoopTimer> _countdownTimer;
     int _secondsLeft = 0;
     bool _repopOnDismiss = false;

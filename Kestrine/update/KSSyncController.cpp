@@ -3,9 +3,15 @@
 #include "backlight/KSBacklightController.h"
 #include "core/KSResetManager.h"
 #include "core/KSRestartManager.h"
+#include "alerts/KSAlertItemsController.h"
+#include "base/KSLog.h"
 #include "core/Kestrine.h"
+#include "lock/KSUserAuthenticationController.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
+#include "statusbar/KSMainStatusBarStateProvider.h"
 #include "telephony/KSTelephonyManager.h"
+#include "update/KSModelessSyncController.h"
+#include "update/KSRestoreFailureAlertItem.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 
 #include "welkin/WKApplicationProcessExitContext.h"
@@ -15,6 +21,9 @@
 #include "dispatch/RunLoopTimer.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
+#include "foundation/SystemNotificationCenter.h"
+#include "kestrinefoundation/KSFAuthenticationAssertion.h"
+#include "sillwork/SWProcessTable.h"
 
 std::shared_ptr<KSSyncController> KSSyncController::sharedInstance() {
     KS_ASSERT_MAIN_THREAD();
@@ -23,6 +32,202 @@ std::shared_ptr<KSSyncController> KSSyncController::sharedInstance() {
 
 std::shared_ptr<KSSyncController> KSSyncController::sharedInstanceIfExists() {
     return SharedInstance<KSSyncController>::ifExists();
+}
+
+namespace {
+
+constexpr double kQuitFallbackDelay = 4.0;
+constexpr double kRestoreRebootDelay = 2.0;
+constexpr double kRestoreWatchdogInterval = 5.0;
+constexpr const char* kRestoreAssertionName = "Sync restore or reset";
+constexpr const char* kRestoreRebootReason = "ResetOrRestoreComplete";
+
+// Ends the calls and takes the phone off the network for the restore or reset.
+void takeTelephonyDown() {
+    if (const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false)) {
+        telephony->disconnectAllCalls();
+        if (telephony->isInAirplaneMode()) {
+            telephony->setIsInAirplaneMode(false);
+        }
+        telephony->setNetworkRegistrationEnabled(false);
+    }
+}
+
+} // namespace
+
+KSSyncController::~KSSyncController() {
+    stopObserving();
+}
+
+void KSSyncController::startObserving() {
+    KS_ASSERT_MAIN_THREAD();
+    if (_observing) {
+        return;
+    }
+    _observing = true;
+    const auto center = SystemNotificationCenter::sharedInstance();
+    const std::weak_ptr<KSSyncController> weakSelf = sharedFromThis<KSSyncController>();
+    const auto started = [weakSelf](int token) {
+        const auto self = weakSelf.lock();
+        const auto notifications = SystemNotificationCenter::sharedInstanceIfExists();
+        if (self && notifications && notifications->getState(token) != 0) {
+            KSLogCommon().log("KS RESTORE: KSRestoreStarted");
+            self->beginRestoring();
+        }
+    };
+    _restoreStartedToken =
+        center->registerDispatch(std::string(KSBackupAgentRestoreStartedNotification), DispatchQueue::main(), started);
+    _restoreEndedToken = center->registerDispatch(std::string(KSBackupAgentRestoreEndedNotification),
+                                                  DispatchQueue::main(), [weakSelf](int) {
+                                                      if (const auto self = weakSelf.lock()) {
+                                                          KSLogCommon().log("KS RESTORE: KSRestoreEnded");
+                                                          self->_didEndRestoringWithState(2);
+                                                      }
+                                                  });
+    // A restore that was under way before the shell started.
+    started(_restoreStartedToken);
+    // Wireless syncs and cloud restores are followed from the same moment.
+    KSModelessSyncController::sharedInstance()->beginMonitoring();
+}
+
+void KSSyncController::stopObserving() {
+    if (const auto center = SystemNotificationCenter::sharedInstanceIfExists()) {
+        center->cancel(_restoreStartedToken);
+        center->cancel(_restoreEndedToken);
+    }
+    _restoreStartedToken = 0;
+    _restoreEndedToken = 0;
+    _observing = false;
+}
+
+void KSSyncController::_setRestoreStateAndPost(std::int64_t state) {
+    if (state == _restoreState) {
+        return;
+    }
+    _restoreState = state;
+    if (state == 1) {
+        const auto application = KSApp();
+        const auto& authentication = application ? application->authenticationController() : nullptr;
+        if (!_disableDeviceLockAssertion && authentication) {
+            _disableDeviceLockAssertion = std::make_shared<KSFAuthenticationAssertion>(
+                kRestoreAssertionName, KSFAuthenticationAssertion::SustainAuthentication, authentication);
+        }
+    } else {
+        if (const auto assertion = std::exchange(_disableDeviceLockAssertion, nullptr)) {
+            assertion->invalidate();
+        }
+        if (const auto assertion = std::exchange(_resetStatusBarAssertion, nullptr)) {
+            assertion->invalidate();
+        }
+    }
+    setRestoring(state == 1 || state == 4);
+    NotificationCenter::defaultCenter()->post(std::string(KSTunevaleRestoreStateDidChangeNotification));
+}
+
+void KSSyncController::beginRestoring() {
+    KS_ASSERT_MAIN_THREAD();
+    KSLogCommon().log("KS RESTORE: beginRestoring %d", _restoreState);
+    if (_restoreState != 0) {
+        return;
+    }
+    _setRestoreStateAndPost(1);
+    _restoreTimerState = 0;
+    const std::weak_ptr<KSSyncController> weakSelf = sharedFromThis<KSSyncController>();
+    _restoreTimer = RunLoopTimer::withTimeInterval(kRestoreWatchdogInterval, true, [weakSelf](RunLoopTimer&) {
+        if (const auto self = weakSelf.lock()) {
+            self->_restoreTimerFired();
+        }
+    });
+    RunLoop::main().addTimerForMode(_restoreTimer, RunLoopMode::Common);
+    if (const auto statusBar = KSMainStatusBarStateProvider::sharedInstance()) {
+        statusBar->setTelephonyAndBluetoothItemsCloaked(true);
+    }
+    takeTelephonyDown();
+    _quitApplications();
+}
+
+void KSSyncController::cancelRestoring() {
+    KSLogCommon().log("KS RESTORE: cancelRestoring %d", _restoreState);
+    _setRestoreStateAndPost(3);
+}
+
+void KSSyncController::_quitApplications() {
+    const std::uint64_t generation = ++_quitGeneration;
+    _quitPending = true;
+    const std::weak_ptr<KSSyncController> weakSelf = sharedFromThis<KSSyncController>();
+    const auto finish = [weakSelf, generation] {
+        const auto self = weakSelf.lock();
+        if (self && self->_quitPending && self->_quitGeneration == generation) {
+            self->finishedTerminatingApplications();
+        }
+    };
+    KSWorkspaceTerminateAllApps(WKSApplicationTerminationReason::System, false, "device reset", finish);
+    DispatchQueue::main()->after(kQuitFallbackDelay, finish);
+}
+
+void KSSyncController::finishedTerminatingApplications() {
+    _quitPending = false;
+    NotificationCenter::defaultCenter()->post(std::string(KSResetOrRestoreStateDidChangeNotification));
+    KSLogCommon().log("KS RESTORE: _notifyRestoreCanProceed %d", _restoreState);
+    SystemNotificationCenter::sharedInstance()->post(KSReadyForRestoreNotification);
+}
+
+void KSSyncController::_didEndRestoringWithState(std::int64_t state) {
+    KSLogCommon().log("KS RESTORE: didEndRestoring %d", state);
+    _setRestoreStateAndPost(state);
+    // The watchdog stays scheduled; once given up it does nothing more.
+    _restoreTimer = nullptr;
+    NotificationCenter::defaultCenter()->post(std::string(KSResetOrRestoreStateDidChangeNotification));
+    if (state == 4) {
+        KSAlertItemsController::sharedInstance()->activateAlertItem(std::make_shared<KSRestoreFailureAlertItem>());
+        return;
+    }
+    _reboot(kRestoreRebootReason, kRestoreRebootDelay);
+}
+
+void KSSyncController::_restoreTimerFired() {
+    switch (_restoreTimerState) {
+    case 0:
+        if (!_isBackupAgentRunning()) {
+            KSLogCommon().log("KS RESTORE: backup agent is not running");
+            _restoreTimerState = 1;
+        }
+        break;
+    case 1:
+        if (_isBackupAgentRunning()) {
+            KSLogCommon().log("KS RESTORE: backup agent restarted");
+            _restoreTimerState = 0;
+        } else {
+            KSLogCommon().log("KS RESTORE: backup agent failed");
+            _restoreTimerState = 2;
+            _didEndRestoringWithState(4);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+bool KSSyncController::_isBackupAgentRunning() {
+    const auto table = SWProcessTable::sharedInstance();
+    for (const pid_t pid : table->allPIDs()) {
+        const auto process = pid > 0 ? table->processForPID(pid) : std::nullopt;
+        if (process && process->processName.find(KSBackupAgentProcessName) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void KSSyncController::_reboot(const std::string& reason, double delay) {
+    DispatchQueue::main()->after(delay, [reason] {
+        if (const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false)) {
+            telephony->setNetworkRegistrationEnabled(true);
+        }
+        if (const auto application = KSApp(); application && application->restartManager()) {
+            application->restartManager()->rebootForReason(reason);
+        }
+    });
 }
 
 void KSSyncController::setRestoring(bool restoring) {
@@ -69,12 +274,7 @@ void KSSyncController::beginResetting(bool showProgressBar) {
 }
 
 void KSSyncController::_delayedBeginReset() {
-    if (const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false)) {
-        telephony->disconnectAllCalls();
-        if (telephony->isInAirplaneMode()) {
-            telephony->setIsInAirplaneMode(false);
-        }
-    }
+    takeTelephonyDown();
     _resetStatusBarAssertion = std::make_shared<KSAppStatusBarSettingsAssertion>(true, kResetStatusBarLevel,
                                                                                  kResetStatusBarReason);
     const std::weak_ptr<KSSyncController> weakSelf = sharedFromThis<KSSyncController>();
@@ -94,8 +294,10 @@ void KSSyncController::_delayedBeginReset() {
                 self->_resetEnded();
             }
         });
-    DispatchQueue::main()->after(kResetReadyDelay, [] {
-        KSWorkspaceTerminateAllApps(WKSApplicationTerminationReason::System, false, "reset", nullptr);
+    DispatchQueue::main()->after(kResetReadyDelay, [weakSelf] {
+        if (const auto self = weakSelf.lock()) {
+            self->_quitApplications();
+        }
         NotificationCenter::defaultCenter()->post(std::string(KSResetReadyNotification));
     });
 }
@@ -116,7 +318,5 @@ void KSSyncController::_resetEnded() {
     _pollResetProgress();
     _resetState = 2;
     NotificationCenter::defaultCenter()->post(std::string(KSResetOrRestoreStateDidChangeNotification));
-    if (const auto application = KSApp(); application && application->restartManager()) {
-        application->restartManager()->rebootForReason("Reset complete");
-    }
+    _reboot(kRestoreRebootReason, 0);
 }

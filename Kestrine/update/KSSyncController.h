@@ -4,15 +4,29 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 class KSAppStatusBarSettingsAssertion;
+class KSFAuthenticationAssertion;
 class RunLoopTimer;
 
 // In-process: the shell is ready for the reset's work (posted by the sync
 // controller), and the reset's work has ended (posted by the reset manager).
 inline constexpr std::string_view KSResetReadyNotification = "com.orvane.kestrine.reset-ready";
 inline constexpr std::string_view KSResetEndedNotification = "com.orvane.kestrine.reset-ended";
+
+// System-wide, from the backup agent while a computer restores the device
+// (the started one's state is not 0 while a restore runs), and from the
+// shell once the applications have quit for it.
+inline constexpr std::string_view KSBackupAgentRestoreStartedNotification = "com.orvane.tunevale.backupagent.restore-started";
+inline constexpr std::string_view KSBackupAgentRestoreEndedNotification = "com.orvane.tunevale.backupagent.restore-ended";
+inline constexpr std::string_view KSReadyForRestoreNotification = "com.orvane.Kestrine.ReadyForRestore";
+// The backup agent's process name, which the restore's watchdog looks for.
+inline constexpr std::string_view KSBackupAgentProcessName = "tunevalebackupd";
+// Posted (no object) when the restore state changes.
+inline constexpr std::string_view KSTunevaleRestoreStateDidChangeNotification =
+    "KSTunevaleRestoreStateDidChangeNotification";
 
 // Posted (no object) when a restore or reset starts or ends.
 inline constexpr std::string_view KSResetOrRestoreStateDidChangeNotification =
@@ -28,9 +42,30 @@ public:
 
     KSSyncController() = default;
 
-    // Starts following restores, resets and syncs; a second call changes nothing.
-    void startObserving() { _observing = true; }
+    ~KSSyncController() override;
+
+    // Starts following the backup agent's restores (one already under way
+    // begins at once); a second call changes nothing.
+    void startObserving();
+    void stopObserving();
     bool isObserving() const { return _observing; }
+
+    // From no restore only: the device stays unlocked, calls end, airplane
+    // mode and the network registration go off, the telephony and Bluetooth
+    // status items are hidden, the applications quit (the backup agent is
+    // told once they have, or after 4 s) and a 5 s watchdog follows the
+    // backup agent: missing on two ticks in a row, the restore has failed.
+    void beginRestoring();
+    void cancelRestoring();
+    // A restore that ended reboots 2 s later; a failed one shows the restore
+    // failure alert, whose restart reboots.
+    void _didEndRestoringWithState(std::int64_t state);
+    // The applications quit for a restore or a reset; runs once per quit.
+    void finishedTerminatingApplications();
+    // One tick of the backup agent's watchdog: 0 watching, 1 missing once, 2 given up.
+    void _restoreTimerFired();
+    int restoreTimerState() const { return _restoreTimerState; }
+    static bool _isBackupAgentRunning();
 
     // A restore or a reset of the device is under way; each change is posted.
     bool isRestoring() const { return _restoring; }
@@ -63,6 +98,11 @@ private:
     void _delayedBeginReset();
     void _pollResetProgress();
     void _resetEnded();
+    void _quitApplications();
+    // The restore's own moves: restoring in states 1 and 4, the device kept
+    // unlocked in state 1, each change posted.
+    void _setRestoreStateAndPost(std::int64_t state);
+    static void _reboot(const std::string& reason, double delay);
 
     bool _observing = false;
     bool _restoring = false;
@@ -74,4 +114,12 @@ private:
     std::shared_ptr<KSAppStatusBarSettingsAssertion> _resetStatusBarAssertion;
     std::shared_ptr<RunLoopTimer> _resetProgressTimer;
     std::shared_ptr<Object> _resetEndedObserver;
+    int _restoreStartedToken = 0;
+    int _restoreEndedToken = 0;
+    int _restoreTimerState = 0;
+    std::shared_ptr<RunLoopTimer> _restoreTimer;
+    std::shared_ptr<KSFAuthenticationAssertion> _disableDeviceLockAssertion;
+    // Counts quits so that a late fallback of an earlier one does nothing.
+    std::uint64_t _quitGeneration = 0;
+    bool _quitPending = false;
 };

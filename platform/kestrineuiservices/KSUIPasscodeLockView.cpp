@@ -15,6 +15,7 @@
 #include <openssl/crypto.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -158,6 +159,11 @@ void KSUIPasscodeLockView::layoutSubviews() {
         _keys[index]->setFrame(Rect{{left + column * (kKeySize + kKeySpacing), top + row * (kKeySize + kKeySpacing)},
                                     {kKeySize, kKeySize}});
     }
+    if (_statusLabel) {
+        const double height = 3 * kDotSize * 2;
+        _statusLabel->setFrame(Rect{{area.origin.x, std::max(area.origin.y, top - 3 * kDotSize - height)},
+                                    {area.size.width, height}});
+    }
     const double bottom = top + gridHeight + kKeySpacing;
     _emergencyCallButton->setFrame(Rect{{left, bottom}, {kKeySize + kKeySpacing, kKeySize / 2}});
     _cancelButton->setFrame(Rect{{left + gridWidth - kKeySize, bottom}, {kKeySize, kKeySize / 2}});
@@ -207,6 +213,28 @@ void KSUIPasscodeLockView::setBackgroundLegibilitySettingsProvider(
 
 void KSUIPasscodeLockView::providerLegibilitySettingsChanged(KSFLegibilitySettingsProvider&) {
     _updateContentColor();
+}
+
+void KSUIPasscodeLockView::setStatusTitleSubtitle(const std::string& title, const std::string& subtitle) {
+    _statusTitle = title;
+    _statusSubtitle = subtitle;
+    const std::string text = title.empty() || subtitle.empty() ? title + subtitle : title + "\n" + subtitle;
+    if (text.empty()) {
+        if (const auto label = std::exchange(_statusLabel, nullptr)) {
+            label->removeFromSuperview();
+            std::erase(_titleLabels, label);
+        }
+        return;
+    }
+    if (!_statusLabel) {
+        _statusLabel = titleLabel(text, 15);
+        _statusLabel->setNumberOfLines(0);
+        _statusLabel->setTextColor(contentColor());
+        _titleLabels.push_back(_statusLabel);
+        addSubview(_statusLabel);
+    }
+    _statusLabel->setText(text);
+    setNeedsLayout();
 }
 
 void KSUIPasscodeLockView::_updateContentColor() {

@@ -89,6 +89,11 @@ public:
     std::size_t failedAttemptCount() const { return _failedAttempts; }
 
     // --- Configuration
+    // A title and a subtitle above the dots (what the entry is for); empty
+    // texts take the line away.
+    void setStatusTitleSubtitle(const std::string& title, const std::string& subtitle);
+    const std::string& statusTitle() const { return _statusTitle; }
+    const std::string& statusSubtitle() const { return _statusSubtitle; }
     void setCustomBackgroundColor(std::shared_ptr<const TKColor> color);
     // What lies behind the view: the dots, keys and titles are dark over a
     // light background and light otherwise (without a provider), and follow
@@ -147,6 +152,9 @@ private:
     std::shared_ptr<TKControl> _cancelButton;
     std::shared_ptr<KSFLegibilitySettingsProvider> _backgroundLegibilitySettingsProvider;
     std::vector<std::shared_ptr<TKLabel>> _titleLabels;
+    std::string _statusTitle;
+    std::string _statusSubtitle;
+    std::shared_ptr<TKLabel> _statusLabel;
 };
 
 // Makes the passcode entry of the user's passcode style.

@@ -70,6 +70,15 @@ void KSUIPluginController::cancelPendingActivationEvent(KSUIPluginActivationEven
     }
 }
 
+bool KSUIPluginController::handledButtonTapFromSource(KSUIPluginEventSource /*source*/) {
+    const auto currentHost = host();
+    if (!_visible || !currentHost) {
+        return false;
+    }
+    currentHost->uiPluginWantsDismissalWithAnimation(sharedFromThis<KSUIPluginController>(), true);
+    return true;
+}
+
 std::shared_ptr<KSUIPluginViewController> KSUIPluginController::viewControllerForActivationContext(
     const std::shared_ptr<KSUIPluginActivationContext>&) {
     return std::make_shared<KSUIPluginViewController>();

@@ -51,7 +51,8 @@ std::string KSUIPluginStringForActivationEvent(KSUIPluginActivationEvent event);
 // This base is what the simulated device's plug-ins run: it wants every
 // activation event while it is supported and enabled, comes up by asking its
 // host for the activation, hands out a plain plug-in view controller, and
-// takes no button press. A plug-in overrides what it does differently.
+// goes when a button is tapped while it shows. A plug-in overrides what it
+// does differently.
 // Main thread only.
 class KSUIPluginController : public Object {
 public:
@@ -88,7 +89,9 @@ public:
 
     virtual bool handledButtonDownEventFromSource(KSUIPluginEventSource /*source*/) { return false; }
     virtual bool handledButtonUpEventFromSource(KSUIPluginEventSource /*source*/) { return false; }
-    virtual bool handledButtonTapFromSource(KSUIPluginEventSource /*source*/) { return false; }
+    // While it is on screen, a tap of a button (the home button among them)
+    // asks the host to take it down, animated; otherwise it is not taken.
+    virtual bool handledButtonTapFromSource(KSUIPluginEventSource source);
     virtual bool handledPasscodeUnlockWithCompletion(const std::function<void(bool)>& /*completion*/) {
         return false;
     }

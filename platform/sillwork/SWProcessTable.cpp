@@ -84,6 +84,16 @@ bool SWProcessTable::removeProcessWithPID(pid_t pid) {
     return removed;
 }
 
+std::vector<pid_t> SWProcessTable::allPIDs() const {
+    std::lock_guard lock(_mutex);
+    std::vector<pid_t> pids;
+    pids.reserve(_entries.size());
+    for (const auto& [pid, entry] : _entries) {
+        pids.push_back(pid);
+    }
+    return pids;
+}
+
 std::optional<SWProcessTable::Process> SWProcessTable::processForPID(pid_t pid) const {
     std::lock_guard lock(_mutex);
     auto found = _entries.find(pid);

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -66,6 +67,8 @@ public:
     bool removeProcessWithPID(pid_t pid);
 
     std::optional<Process> processForPID(pid_t pid) const;
+    // Every pid the table holds, in ascending order.
+    std::vector<pid_t> allPIDs() const;
     std::optional<std::uint32_t> versionForPID(pid_t pid) const;
     // The process the token names: its pid, at the token's version.
     std::optional<Process> processForAuditToken(const SWAuditToken::Words& auditToken) const;

@@ -258,6 +258,20 @@ TEST_F(KSAssistantControllerTests, ALongHomePressBringsUpTheAssistant) {
     EXPECT_TRUE(controller->isPluginVisible());
 }
 
+// The simulated device's assistant shows nothing of its own, so the home
+// button is the way out: a press takes it down and the phone answers again.
+TEST_F(KSAssistantControllerTests, AHomePressTakesTheAssistantDown) {
+    shell.perform("press home --duration 1");
+    RunLoop::advance(1);
+    ASSERT_TRUE(controller->isPluginVisible());
+    shell.perform("press home");
+    RunLoop::advance(2);
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage("performSinglePressUpActions result: assistant handled it"));
+    EXPECT_FALSE(controller->isPluginVisible());
+    EXPECT_FALSE(KSAssistantController::isAssistantVisible());
+    EXPECT_FALSE(plugin->handledButtonTapFromSource(1)) << "a tap while it is down is not the plug-in's";
+}
+
 TEST_F(KSAssistantControllerTests, ACarEventWithoutACarScreenCompletesLaterWithNothingShown) {
     std::optional<bool> shown;
     EXPECT_TRUE(controller->uiPluginWantsActivationForEventCompletion(

@@ -165,6 +165,16 @@ TEST_F(KSCommandTabControllerTests, FirstCommandTabOverTheHomeScreenSelectsTheFi
     EXPECT_EQ(selected(), kApplications[2]) << "next wraps from the last icon to the first";
 }
 
+TEST_F(KSCommandTabControllerTests, FirstCommandTabOverAnApplicationGoesToTheOneBeforeIt) {
+    addRecents(3);
+    const auto front = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(kApplications[2]);
+    ASSERT_TRUE(KSWorkspaceActivateApplication(front));
+    RunLoop::advance(3);
+    ASSERT_NE(KSWorkspaceFrontmostApplication(), nullptr);
+    controller->activateWithKeyCommand(kCommandTab);
+    EXPECT_EQ(selected(), kApplications[1]) << "the application in front is the first icon, and passed over";
+}
+
 TEST_F(KSCommandTabControllerTests, ASingleHomeScreenIconNeverMoves) {
     recents->addToFrontRole(app("com.example.not-installed"), KSLayoutRole::Primary);
     controller->activateWithKeyCommand(kCommandTab);

@@ -100,6 +100,12 @@ TEST_F(KSExternalDisplayControllerTests, AnExternalScreenConnectsAtOnceAndFollow
     EXPECT_EQ(controller->_currentDisplay(), display);
     EXPECT_FALSE(controller->_isListeningForApplicationStateChanges());
     EXPECT_TRUE(controller->expectedForegroundAppsOnDisplay(display).empty()) << "the home screen is in front";
+
+    const auto maps = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.maps");
+    ASSERT_TRUE(KSWorkspaceActivateApplication(maps));
+    RunLoop::advance(3);
+    EXPECT_EQ(controller->expectedForegroundAppsOnDisplay(display), std::vector<std::shared_ptr<KSApplication>>{maps})
+        << "the application in front";
 }
 
 TEST_F(KSExternalDisplayControllerTests, AMusicDisplayWaitsForTheMusicApplicationToRun) {

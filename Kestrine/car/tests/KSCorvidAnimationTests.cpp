@@ -7,10 +7,15 @@
 #include "car/KSUICorvidDosidoAnimation.h"
 #include "car/KSUICorvidNullAnimationController.h"
 #include "car/KSUICorvidStaticAnimationController.h"
+#include "car/KSUICorvidStartupToAppAnimation.h"
+#include "car/KSCorvidLockOutViewController.h"
+#include "car/KSCorvidStatusBarViewController.h"
 
 #include "foundation/Clock.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "toolkit/TKLayer.h"
+#include "toolkit/TKStatusBarView.h"
+#include "toolkit/TKWindow.h"
 #include "toolkit/TKView.h"
 #include "welkin/WKSceneHostManager.h"
 #include "workspace/KSDeactivationSettings.h"
@@ -51,6 +56,34 @@ TEST_F(KSCorvidAnimationTests, ACarAnimationNeedsItsScreenAndAStaticOneItsApplic
     const auto controller = connectedCar();
     EXPECT_THROW(KSUICorvidStaticAnimationController(nullptr, controller), InternalInconsistencyException);
     EXPECT_THROW(KSUICorvidAnimationZoomDownApp(nullptr, controller), InternalInconsistencyException);
+}
+
+// A car connected while an application is in front zooms that application
+// in with a copy of the car's status bar where the live one stands, hidden
+// meanwhile; the clean-up takes the copy away and shows the bar again.
+TEST_F(KSCorvidAnimationTests, TheApplicationZoomsInWithACopyOfTheBarOverTheLiveOne) {
+    launch(kNavigation);
+    const auto controller = plugInCar();
+    ASSERT_NE(controller, nullptr);
+    std::shared_ptr<KSUICorvidStartupToAppAnimation> outer;
+    for (int step = 0; step < 100 && !(outer && outer->animation()->fakeStatusBar()); ++step) {
+        RunLoop::advance(0.02);
+        outer = std::dynamic_pointer_cast<KSUICorvidStartupToAppAnimation>(
+            controller->lockOutViewController()->startupAnimation());
+    }
+    ASSERT_TRUE(outer && outer->animation()->fakeStatusBar());
+    const auto fake = outer->animation()->fakeStatusBar();
+    const auto& statusBar = controller->statusBarViewController();
+    EXPECT_TRUE(statusBar->isStatusBarHidden());
+    const auto onScreen = [](const TKView& view) {
+        const Rect inWindow = view.convertRectToView(view.bounds(), nullptr);
+        return view.window()->convertPointToScreen(inWindow.origin);
+    };
+    EXPECT_EQ(onScreen(*fake), onScreen(*statusBar->statusBarView()));
+    EXPECT_EQ(fake->bounds().size, statusBar->statusBarView()->bounds().size);
+    RunLoop::advance(10);
+    EXPECT_EQ(fake->superview(), nullptr);
+    EXPECT_FALSE(statusBar->isStatusBarHidden());
 }
 
 TEST_F(KSCorvidAnimationTests, BannersAreHeldFromTheMotionUntilTheCleanUp) {

@@ -13,6 +13,9 @@
 #include "car/KSCorvidRootIconListView.h"
 #include "car/KSRoadlinkIconModel.h"
 #include "car/KSRoadlinkIconModelStore.h"
+#include "car/KSCorvidLockOutViewController.h"
+#include "car/KSCorvidStatusBarViewController.h"
+#include "car/KSUICorvidStartupToHomeAnimation.h"
 #include "icons/KSIconStateArchiver.h"
 #include "icons/KSLeafIcon.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -28,6 +31,8 @@
 #include "sillwork/SWAuditToken.h"
 #include "sillwork/SWProcessTable.h"
 #include "toolkit/TKButton.h"
+#include "toolkit/TKStatusBarView.h"
+#include "toolkit/TKWindow.h"
 #include "welkin/WKApplicationProcess.h"
 #include "welkin/WKProcessManager.h"
 #include "welkin/WKSceneHostManager.h"
@@ -266,6 +271,41 @@ TEST_F(KSCorvidLauncherTests, TheLauncherArrivesWithItsIconsAndGivesTheStatusBar
     EXPECT_FALSE(controller->iconController()->isHidden());
     EXPECT_EQ(controller->statusBarViewController()->statusBarHideReasons(), std::set<std::string>{});
     EXPECT_FALSE(controller->statusBarViewController()->isSeparatorHidden());
+}
+
+// The launcher's window starts beside the status bar's strip, so the copy
+// the launcher's arrival slides in is placed by the screen, not by either
+// window's own coordinates.
+TEST_F(KSCorvidLauncherTests, TheStatusBarCopyOfTheLaunchersArrivalLandsOnTheLiveBar) {
+    for (const bool rightHandDrive : {false, true}) {
+        SCOPED_TRACE(rightHandDrive);
+        RLCarDevice::Description description;
+        description.certificateSerialNumber = first.certificateSerialNumber;
+        description.rightHandDrive = rightHandDrive;
+        const auto controller = plugInCar(std::move(description));
+        ASSERT_NE(controller, nullptr);
+        std::shared_ptr<KSUICorvidStartupToHomeAnimation> animation;
+        for (int step = 0; step < 100 && !(animation && animation->fakeStatusBar()); ++step) {
+            RunLoop::advance(0.05);
+            animation = std::dynamic_pointer_cast<KSUICorvidStartupToHomeAnimation>(
+                controller->lockOutViewController()->startupAnimation());
+        }
+        ASSERT_TRUE(animation && animation->fakeStatusBar());
+        const auto fake = animation->fakeStatusBar();
+        const auto live = controller->statusBarViewController()->statusBarView();
+        const auto onScreen = [](const TKView& view) {
+            const Rect inWindow = view.convertRectToView(view.bounds(), nullptr);
+            return Rect{view.window()->convertPointToScreen(inWindow.origin), inWindow.size};
+        };
+        ASSERT_NE(fake->window(), live->window());
+        // Where it slides to: the live bar, on the driver's side.
+        EXPECT_EQ(onScreen(*fake), onScreen(*live));
+        EXPECT_EQ(onScreen(*live).origin.x, rightHandDrive ? 756 : 0);
+        RunLoop::advance(20);
+        EXPECT_EQ(animation->fakeStatusBar(), nullptr);
+        EXPECT_EQ(fake->superview(), nullptr);
+        disconnect();
+    }
 }
 
 TEST_F(KSCorvidLauncherTests, BackOnALaterPageScrollsToTheFirstBeforeAskingForTheCarsInterface) {

@@ -4,7 +4,12 @@
 #include "testsupport/KSShellTest.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
+#include "lock/KSPasscodeEntryAlertView.h"
+
 #include "dispatch/RunLoop.h"
+#include "foundation/Calendar.h"
+#include "kestrineuiservices/KSUIPasscodeLockView.h"
+#include "softwareupdate/SUAutoInstallOperation.h"
 #include "harness/TestEnvironment.h"
 #include "softwareupdate/SUDownload.h"
 #include "softwareupdate/SUManagerClient.h"
@@ -99,4 +104,52 @@ TEST_F(KSSoftwareUpdateAuthenticationTests, DeclinedTermsOrACancelInstallNothing
         EXPECT_TRUE(manager->requestedInstallations().empty());
         EXPECT_EQ(authenticationAlert(), nullptr);
     }
+}
+
+namespace {
+
+// The same device choosing to install tonight, in a window from 23:00 to 04:00.
+class KSSoftwareUpdateTonightAuthenticationTests : public KSShellTest {
+protected:
+    KSSoftwareUpdateTonightAuthenticationTests() { options.passcode = kPasscode; }
+
+    void SetUp() override {
+        KSShellTest::SetUp();
+        const auto manager = SUManager::sharedInstance();
+        manager->setInstallationKeybagRequired(true);
+        manager->startDownload(std::make_shared<SUDownload>(kDescriptor, SUDownloadMetadata{false, 0}));
+        manager->finishDownload();
+        shell.perform("advance 1");
+        const auto controller = KSSoftwareUpdateController::sharedInstance();
+        controller->_dismissInstallAlertsWithReasonIncludingInstallTonightWithRealertStrategy(
+            "test", true, KSSoftwareUpdateRepopStrategy::None);
+        shell.perform("advance 1");
+        const Date midnight = Calendar::currentCalendar().startOfDayForDate(Date::now());
+        operation = std::make_shared<SUAutoInstallOperation>(
+            SUAutoInstallForecast{midnight.dateByAddingTimeInterval(23 * 3600),
+                                  midnight.dateByAddingTimeInterval(28 * 3600)},
+            true);
+        controller->installTonightWithOperation(operation);
+        shell.perform("advance 1");
+    }
+
+    std::shared_ptr<SUAutoInstallOperation> operation;
+};
+
+} // namespace
+
+TEST_F(KSSoftwareUpdateTonightAuthenticationTests, ThePasscodeEntryNamesTheNightWindowAndTheKeyBagSchedulesIt) {
+    const auto alert = std::dynamic_pointer_cast<KSSoftwareUpdateAuthenticationAlertViewController>(KSWorkspaceActiveAlert());
+    ASSERT_NE(alert, nullptr);
+    const auto view = alert->_passcodeEntryAlertView();
+    ASSERT_NE(view, nullptr);
+    const auto lockView = view->passcodeLockView();
+    EXPECT_EQ(lockView->statusTitle(), "Enter Passcode");
+    EXPECT_NE(lockView->statusSubtitle().find("between"), std::string::npos);
+
+    shell.typePasscode(kPasscode);
+    shell.perform("advance 1");
+    EXPECT_TRUE(SUManager::sharedInstance()->hasInstallationKeybag());
+    EXPECT_EQ(KSSoftwareUpdateController::sharedInstance()->tryTonightAutoInstallOperation(), operation);
+    EXPECT_TRUE(SUManager::sharedInstance()->requestedInstallations().empty()) << "nothing installs now";
 }

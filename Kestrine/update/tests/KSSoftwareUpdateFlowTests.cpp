@@ -7,9 +7,13 @@
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 #include "settings/KSSoftwareUpdateSettings.h"
+#include "update/KSAutoInstallOperationAdditions.h"
+#include "update/KSModelessSyncController.h"
 #include "update/KSSoftwareUpdateAvailableAlertItem.h"
+#include "update/KSSoftwareUpdateInstallOperationLifeCycleHandler.h"
 #include "update/KSSoftwareUpdateDownloadFailedAlertItem.h"
 #include "update/KSSoftwareUpdateInstallAlertItem.h"
+#include "update/KSSoftwareUpdateInstallLaterAlertItem.h"
 #include "update/KSSoftwareUpdateUnableToInstallAlertItem.h"
 #include "update/KSSoftwareUpdateVerificationFailedAlertItem.h"
 #include "update/KSSoftwareUpdateVerifyingUpdateAlertItem.h"
@@ -18,9 +22,11 @@
 #include "dispatch/RunLoopTimer.h"
 #include "foundation/Calendar.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/SystemNotificationCenter.h"
 #include "harness/TestEnvironment.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSSoftwareUpdateDefaults.h"
+#include "softwareupdate/SUAutoInstallOperation.h"
 #include "softwareupdate/SUDownload.h"
 #include "softwareupdate/SUManagerClient.h"
 #include "softwareupdate/SUNetworkMonitor.h"
@@ -373,4 +379,257 @@ TEST_F(KSSoftwareUpdateFlowTests, WaitingForTheNetworkEndsFiveSecondsAfterItCome
     EXPECT_FALSE(controller->scheduleInstallAlertWhenAble());
     ASSERT_TRUE(controller->installTimer());
     EXPECT_EQ(controller->installTimer()->fireDate(), at(10).dateByAddingTimeInterval(5));
+}
+
+TEST_F(KSSoftwareUpdateFlowTests, ACloudRestoreHoldsTheWaitingInstallAlertBackUntilItEnds) {
+    TestEnvironment::clock().setWallClock(at(10));
+    manager->setReadinessError(SUError{SUErrorDomain, SUErrorCodeInstallationConstraintsUnmet,
+                                       Value{{SUInstallationConstraintsUnmetKey, Value(2)}}});
+    const auto controller = makeController();
+    const auto modeless = KSModelessSyncController::sharedInstance();
+    modeless->beginMonitoring();
+    download(false);
+    ASSERT_TRUE(controller->scheduleInstallAlertWhenAble());
+    const auto notifications = SystemNotificationCenter::sharedInstance();
+    notifications->setState(KSSkyvaultRestoreStateNotification, 1);
+    notifications->post(KSSkyvaultRestoreStateNotification);
+    RunLoop::runUntilIdle();
+    ASSERT_TRUE(modeless->isRestoringFromSkyvault());
+    EXPECT_TRUE(controller->scheduleInstallAlertWhenAble()) << "still waiting during the restore";
+    EXPECT_FALSE(TestEnvironment::logs().recordsContaining("Skyvault Restore").empty());
+
+    manager->setReadinessError(std::nullopt);
+    notifications->setState(KSSkyvaultRestoreStateNotification, 0);
+    notifications->post(KSSkyvaultRestoreStateNotification);
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(controller->scheduleInstallAlertWhenAble());
+    ASSERT_TRUE(controller->installTimer());
+    EXPECT_EQ(controller->installTimer()->fireDate(), at(10).dateByAddingTimeInterval(5));
+    modeless->endMonitoring();
+}
+
+// --- Install tonight
+
+namespace {
+
+// An operation whose night window starts and ends so many hours from now.
+std::shared_ptr<SUAutoInstallOperation> tonightOperation(double startHours, double endHours) {
+    const Date now = Date::now();
+    return std::make_shared<SUAutoInstallOperation>(
+        SUAutoInstallForecast{now.dateByAddingTimeInterval(startHours * 3600), now.dateByAddingTimeInterval(endHours * 3600)},
+        true);
+}
+
+} // namespace
+
+TEST_F(KSSoftwareUpdateFlowTests, InstallTonightTracksTheOperationWithTheUsersConsent) {
+    TestEnvironment::clock().setWallClock(at(10));
+    const auto controller = makeController();
+    download(false);
+    const auto operation = tonightOperation(12, 16);
+    controller->installTonightWithOperation(operation);
+    EXPECT_EQ(controller->tryTonightAutoInstallOperation(), operation);
+    EXPECT_EQ(operation->delegate(), controller);
+    EXPECT_EQ(operation->agreementStatus(), SUAutoInstallOperation::kAgreementStatusAccepted);
+    EXPECT_TRUE(KSAutoInstallOperationIsScheduledByUser(*operation));
+    EXPECT_EQ(controller->alertModel()->alertFlow(), Flow::InstallTonightWithCountdown);
+    EXPECT_FALSE(operation->isCancelled());
+
+    // A newer choice replaces the tracked operation and cancels the old one.
+    const auto newer = tonightOperation(12, 16);
+    controller->installTonightWithOperation(newer);
+    EXPECT_EQ(controller->tryTonightAutoInstallOperation(), newer);
+    EXPECT_TRUE(operation->isCancelled());
+    EXPECT_EQ(operation->delegate(), nullptr);
+}
+
+TEST_F(KSSoftwareUpdateFlowTests, AnOperationThatCanNoLongerBeScheduledIsReplacedOrReportedWithTheDefaultRepop) {
+    TestEnvironment::clock().setWallClock(at(10));
+    const auto controller = makeController();
+    download(false);
+    // Its window has begun: the manager's current one is asked for, and it is
+    // the same, so it is cancelled and the alert comes back at the default date.
+    const auto begun = tonightOperation(-1, 3);
+    manager->setAutoInstallOperation(begun);
+    controller->installTonightWithOperation(begun);
+    EXPECT_FALSE(TestEnvironment::logs().recordsContaining("it's start date had already begun.").empty());
+    EXPECT_TRUE(begun->isCancelled());
+    EXPECT_EQ(controller->tryTonightAutoInstallOperation(), nullptr);
+    EXPECT_EQ(controller->alertModel()->alertFlow(), Flow::InstallWithoutCountdown);
+    ASSERT_TRUE(controller->installTimer());
+    EXPECT_EQ(controller->installTimer()->fireDate(), at(20));
+
+    // A stale one with a fresh one at the manager: the fresh one is tracked.
+    const auto fresh = tonightOperation(12, 16);
+    manager->setAutoInstallOperation(fresh);
+    controller->installTonightWithOperation(tonightOperation(-2, -1));
+    EXPECT_EQ(controller->tryTonightAutoInstallOperation(), fresh);
+    manager->setAutoInstallOperation(nullptr);
+}
+
+TEST_F(KSSoftwareUpdateFlowTests, AnExpiredOperationRealertsAtOnceAndACancelledOneAtTheDefaultDate) {
+    struct Case {
+        const char* name;
+        void (*end)(SUAutoInstallOperation&);
+        bool alertAtOnce;
+    };
+    const std::vector<Case> cases{
+        {"expired", [](SUAutoInstallOperation& operation) { operation.expire(); }, true},
+        {"cancelled", [](SUAutoInstallOperation& operation) { operation.cancel(); }, false},
+    };
+    TestEnvironment::clock().setWallClock(at(10));
+    const auto controller = makeController();
+    download(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto operation = tonightOperation(12, 16);
+        controller->installTonightWithOperation(operation);
+        ASSERT_EQ(controller->tryTonightAutoInstallOperation(), operation);
+        presenter->shown.clear();
+        c.end(*operation);
+        EXPECT_EQ(controller->tryTonightAutoInstallOperation(), nullptr);
+        EXPECT_EQ(controller->alertModel()->alertFlow(), Flow::InstallWithoutCountdown);
+        EXPECT_EQ(shown<KSSoftwareUpdateInstallAlertItem>().size(), c.alertAtOnce ? 1u : 0u);
+        if (!c.alertAtOnce) {
+            ASSERT_TRUE(controller->installTimer());
+            EXPECT_EQ(controller->installTimer()->fireDate(), at(20));
+        }
+    }
+}
+
+TEST_F(KSSoftwareUpdateFlowTests, TheWindowsArrivalShowsTheCountdownAlertForAnUnattendedInstall) {
+    TestEnvironment::clock().setWallClock(at(10));
+    const auto controller = makeController();
+    download(false);
+    const auto operation = tonightOperation(12, 16);
+    controller->installTonightWithOperation(operation);
+    presenter->shown.clear();
+
+    // An operation the controller does not track gets no answer.
+    std::optional<bool> otherAnswer;
+    const auto other = tonightOperation(12, 16);
+    other->setDelegate(controller);
+    other->becomeReadyToInstall([&](bool installing, const std::optional<SUError>&) { otherAnswer = installing; });
+    EXPECT_FALSE(otherAnswer.has_value());
+
+    std::optional<bool> answer;
+    operation->becomeReadyToInstall([&](bool installing, const std::optional<SUError>&) { answer = installing; });
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(answer, std::optional<bool>(true));
+    const auto alerts = shown<KSSoftwareUpdateInstallAlertItem>();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts.front()->style(), KSSoftwareUpdateInstallAlertStyle::InstallWithCountdown);
+}
+
+TEST_F(KSSoftwareUpdateFlowTests, LeavingTheInstallTonightFlowStopsTrackingAndCancels) {
+    TestEnvironment::clock().setWallClock(at(10));
+    const auto controller = makeController();
+    download(false);
+    const auto operation = tonightOperation(12, 16);
+    controller->installTonightWithOperation(operation);
+    controller->repopInstallAlertWithDefaultDurationFromNowForReason("Remind me later");
+    EXPECT_EQ(controller->alertModel()->alertFlow(), Flow::InstallWithoutCountdown);
+    EXPECT_EQ(controller->tryTonightAutoInstallOperation(), nullptr);
+    EXPECT_TRUE(operation->isCancelled());
+}
+
+TEST(KSSoftwareUpdateInstallOperationLifeCycleHandlerTests, AnOfferedOperationIsCancelledUnlessTheUserChoseIt) {
+    const auto offered = tonightOperation(12, 16);
+    { KSSoftwareUpdateInstallOperationLifeCycleHandler handler(offered); }
+    EXPECT_TRUE(offered->isCancelled()) << "let go without being chosen";
+
+    const auto chosen = tonightOperation(12, 16);
+    {
+        KSSoftwareUpdateInstallOperationLifeCycleHandler handler(chosen);
+        handler.setUsed(true);
+        handler.cancel();
+        EXPECT_EQ(handler.tryTonightOperation(), chosen);
+    }
+    EXPECT_FALSE(chosen->isCancelled());
+
+    const auto dropped = tonightOperation(12, 16);
+    KSSoftwareUpdateInstallOperationLifeCycleHandler handler(dropped);
+    handler.cancel();
+    EXPECT_TRUE(dropped->isCancelled());
+    EXPECT_EQ(handler.tryTonightOperation(), nullptr);
+    EXPECT_FALSE(TestEnvironment::logs().recordsContaining("for reason: User initiated cancel").empty());
+}
+
+namespace {
+
+// Presses the button of `item` titled `title`; whether there was one.
+bool press(const std::shared_ptr<KSAlertItem>& item, const std::string& title) {
+    const auto controller = item->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
+    for (const auto& action : controller->actions()) {
+        if (action->title() == title) {
+            action->invokeHandler();
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(KSSoftwareUpdateFlowTests, LaterOffersTheNightWindowAndInstallsInItWithoutAPasscode) {
+    TestEnvironment::clock().setWallClock(at(10));
+    const auto offered = tonightOperation(12, 16);
+    manager->setAutoInstallOperation(offered);
+    const auto controller = makeController();
+    download(false);
+    const auto alerts = shown<KSSoftwareUpdateInstallAlertItem>();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts.front()->tryTonightOperation(), offered);
+    EXPECT_EQ(buttons(alerts.front()), (std::vector<std::string>{"Install Now", "Later"}));
+    EXPECT_EQ(buttons(alerts.front(), true), (std::vector<std::string>{"Install Now", "Remind Me Later"}))
+        << "a locked device is reminded instead";
+
+    ASSERT_TRUE(press(alerts.front(), "Later"));
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(alerts.front()->choseInstallTonight());
+    EXPECT_EQ(alerts.front()->tryTonightOperation(), nullptr) << "the operation went on with the choice";
+    const auto later = shown<KSSoftwareUpdateInstallLaterAlertItem>();
+    ASSERT_EQ(later.size(), 1u);
+    EXPECT_EQ(buttons(later.front()), (std::vector<std::string>{"Install Tonight", "Remind Me Later"}));
+    EXPECT_NE(later.front()->alertMessage().find("will be installed between"), std::string::npos);
+
+    ASSERT_TRUE(press(later.front(), "Install Tonight"));
+    EXPECT_EQ(controller->tryTonightAutoInstallOperation(), offered);
+    EXPECT_EQ(controller->alertModel()->alertFlow(), Flow::InstallTonightWithCountdown);
+    EXPECT_FALSE(offered->isCancelled());
+    manager->setAutoInstallOperation(nullptr);
+}
+
+TEST_F(KSSoftwareUpdateFlowTests, AnInstallAlertLetGoWithoutTheNightChosenCancelsItsOperation) {
+    TestEnvironment::clock().setWallClock(at(10));
+    const auto offered = tonightOperation(12, 16);
+    manager->setAutoInstallOperation(offered);
+    const auto controller = makeController();
+    download(false);
+    ASSERT_EQ(shown<KSSoftwareUpdateInstallAlertItem>().size(), 1u);
+    controller->installNowFromSource(KSSoftwareUpdateInstallSource::User);
+    presenter->shown.clear();
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(offered->isCancelled()) << "install now let the install alert and its offer go";
+    manager->setAutoInstallOperation(nullptr);
+}
+
+TEST_F(KSSoftwareUpdateFlowTests, AtStartUpAChosenNightIsTrackedAgainUnlessItsKeyBagIsGone) {
+    TestEnvironment::clock().setWallClock(at(10));
+    for (const bool keybagLost : {false, true}) {
+        SCOPED_TRACE(keybagLost);
+        download(false);
+        const auto operation = tonightOperation(12, 16);
+        manager->setAutoInstallOperation(operation);
+        makeController()->installTonightWithOperation(operation);
+        ASSERT_EQ(makeController()->alertModel()->alertFlow(), Flow::InstallTonightWithCountdown);
+        manager->setInstallationKeybagRequired(keybagLost);
+        // The next start-up of the shell.
+        const auto controller = std::make_shared<KSSoftwareUpdateController>();
+        controller->start();
+        EXPECT_EQ(controller->tryTonightAutoInstallOperation(), keybagLost ? nullptr : operation);
+        EXPECT_EQ(operation->isCancelled(), keybagLost);
+        manager->setInstallationKeybagRequired(false);
+    }
+    manager->setAutoInstallOperation(nullptr);
 }

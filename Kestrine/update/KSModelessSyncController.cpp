@@ -1,0 +1,120 @@
+#include "update/KSModelessSyncController.h"
+
+#include "homescreen/KSIconController.h"
+#include "icons/KSDownloadingIcon.h"
+#include "icons/KSIconModel.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/SingletonRegistry.h"
+#include "foundation/SystemNotificationCenter.h"
+
+#include <string>
+
+namespace {
+
+void post(std::string_view name) {
+    NotificationCenter::defaultCenter()->post(std::string(name));
+}
+
+} // namespace
+
+std::shared_ptr<KSModelessSyncController> KSModelessSyncController::sharedInstance() {
+    KS_ASSERT_MAIN_THREAD();
+    return SharedInstance<KSModelessSyncController>::get([] { return std::make_shared<KSModelessSyncController>(); });
+}
+
+std::shared_ptr<KSModelessSyncController> KSModelessSyncController::sharedInstanceIfExists() {
+    return SharedInstance<KSModelessSyncController>::ifExists();
+}
+
+KSModelessSyncController::KSModelessSyncController() {
+    _isAppSyncing = SystemNotificationCenter::sharedInstance()->getState(KSWirelessAppSyncStateNotification) != 0;
+}
+
+KSModelessSyncController::~KSModelessSyncController() {
+    endMonitoring();
+}
+
+void KSModelessSyncController::beginMonitoring() {
+    KS_ASSERT_MAIN_THREAD();
+    if (_syncRegistrationToken != 0) {
+        return;
+    }
+    const auto center = SystemNotificationCenter::sharedInstance();
+    const std::weak_ptr<KSModelessSyncController> weakSelf = sharedFromThis<KSModelessSyncController>();
+    _skyvaultRestoreToken = center->registerDispatch(std::string(KSSkyvaultRestoreStateNotification),
+                                                     DispatchQueue::main(), [weakSelf](int) {
+                                                         if (const auto self = weakSelf.lock()) {
+                                                             self->_readSkyvaultRestoreState();
+                                                         }
+                                                     });
+    _readSkyvaultRestoreState();
+    _syncRegistrationToken = center->registerDispatch(std::string(KSWirelessAppSyncStateNotification),
+                                                      DispatchQueue::main(), [weakSelf](int) {
+                                                          if (const auto self = weakSelf.lock()) {
+                                                              self->_readAppSyncState();
+                                                          }
+                                                      });
+}
+
+void KSModelessSyncController::endMonitoring() {
+    if (const auto center = SystemNotificationCenter::sharedInstanceIfExists()) {
+        center->cancel(_skyvaultRestoreToken);
+        center->cancel(_syncRegistrationToken);
+    }
+    _skyvaultRestoreToken = 0;
+    _syncRegistrationToken = 0;
+}
+
+void KSModelessSyncController::_readAppSyncState() {
+    const bool syncing = SystemNotificationCenter::sharedInstance()->getState(KSWirelessAppSyncStateNotification) != 0;
+    if (syncing == _isAppSyncing) {
+        return;
+    }
+    _isAppSyncing = syncing;
+    post(syncing ? KSWirelessAppSyncBeganNotification : KSWirelessAppSyncEndedNotification);
+    if (syncing) {
+        return;
+    }
+    // Downloads that waited for the sync show their state again.
+    const auto icons = KSIconController::sharedInstanceIfExists();
+    const auto& model = icons ? icons->model() : nullptr;
+    if (!model) {
+        return;
+    }
+    for (const auto& [identifier, icon] : model->leafIconsByIdentifier()) {
+        if (const auto downloading = std::dynamic_pointer_cast<KSDownloadingIcon>(icon)) {
+            downloading->reloadForStatusChange();
+        }
+    }
+}
+
+void KSModelessSyncController::_readSkyvaultRestoreState() {
+    const std::uint64_t state = SystemNotificationCenter::sharedInstance()->getState(KSSkyvaultRestoreStateNotification);
+    const bool restoring = state == 1 || state == 2;
+    if (restoring == _restoringFromSkyvault) {
+        return;
+    }
+    _restoringFromSkyvault = restoring;
+    post(restoring ? KSSkyvaultRestoreDidBeginNotification : KSSkyvaultRestoreDidEndNotification);
+}
+
+void KSModelessSyncController::connectionUpdatedProgress(const Value& status) {
+    _setSyncing(status["Enabled"].boolValue());
+    _isAutoSyncing = status["AutoSync"].boolValue();
+    _isWirelessSyncing = status["Wireless"].boolValue();
+}
+
+void KSModelessSyncController::connectionWasInterrupted() {
+    _setSyncing(false);
+}
+
+void KSModelessSyncController::_setSyncing(bool syncing) {
+    if (syncing == _isSyncing) {
+        return;
+    }
+    _isSyncing = syncing;
+    post(syncing ? KSSyncSessionBeganNotification : KSSyncSessionEndedNotification);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "foundation/Object.h"
+#include "foundation/Value.h"
+
+#include <memory>
+#include <string_view>
+
+// System-wide: the state of the wireless application sync (non-zero while it
+// runs), and that of a restore from the cloud (1 or 2 while it runs).
+inline constexpr std::string_view KSWirelessAppSyncStateNotification = "com.orvane.kestrine.quill.wsyncnotify";
+inline constexpr std::string_view KSSkyvaultRestoreStateNotification = "com.orvane.skyvault.restore-state";
+
+// In process, as the states change.
+inline constexpr std::string_view KSWirelessAppSyncBeganNotification = "kKSWirelessAppSyncBegan";
+inline constexpr std::string_view KSWirelessAppSyncEndedNotification = "kKSWirelessAppSyncEnded";
+inline constexpr std::string_view KSSyncSessionBeganNotification = "kKSSyncSessionBegan";
+inline constexpr std::string_view KSSyncSessionEndedNotification = "kKSSyncSessionEnded";
+inline constexpr std::string_view KSSkyvaultRestoreDidBeginNotification = "KSSkyvaultRestoreDidBeginNotification";
+inline constexpr std::string_view KSSkyvaultRestoreDidEndNotification = "KSSkyvaultRestoreDidEndNotification";
+
+// Follows wireless syncing: whether an application sync runs, what the media
+// sync reports of its session (syncing, automatic, wireless), and whether
+// the device restores from the cloud. A registry singleton; main thread only.
+class KSModelessSyncController final : public Object {
+public:
+    static std::shared_ptr<KSModelessSyncController> sharedInstance();
+    static std::shared_ptr<KSModelessSyncController> sharedInstanceIfExists();
+
+    // Reads the application-sync state once.
+    KSModelessSyncController();
+    ~KSModelessSyncController() override;
+
+    void beginMonitoring();
+    void endMonitoring();
+    bool isMonitoring() const { return _syncRegistrationToken != 0; }
+
+    bool isAppSyncing() const { return _isAppSyncing; }
+    bool isSyncing() const { return _isSyncing; }
+    bool isAutoSyncing() const { return _isSyncing && _isAutoSyncing; }
+    bool isWirelessSyncing() const { return _isSyncing && _isWirelessSyncing; }
+    bool isRestoringFromSkyvault() const { return _restoringFromSkyvault; }
+
+    // The media sync's status ("Enabled", "AutoSync", "Wireless"), and the
+    // end of its connection.
+    void connectionUpdatedProgress(const Value& status);
+    void connectionWasInterrupted();
+
+    void _readAppSyncState();
+    void _readSkyvaultRestoreState();
+
+private:
+    void _setSyncing(bool syncing);
+
+    bool _isAppSyncing = false;
+    bool _isSyncing = false;
+    bool _isAutoSyncing = false;
+    bool _isWirelessSyncing = false;
+    bool _restoringFromSkyvault = false;
+    int _syncRegistrationToken = 0;
+    int _skyvaultRestoreToken = 0;
+};

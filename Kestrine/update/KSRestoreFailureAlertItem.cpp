@@ -1,0 +1,46 @@
+#include "update/KSRestoreFailureAlertItem.h"
+
+#include "alerts/KSAlertController.h"
+#include "core/KSRestartManager.h"
+#include "core/Kestrine.h"
+#include "icons/KSIconStrings.h"
+#include "statusbar/KSPlatformController.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "toolkit/TKAlertController.h"
+
+KSRestoreFailureAlertItem::KSRestoreFailureAlertItem() {
+    setAllowInSetup(true);
+}
+
+std::string KSRestoreFailureAlertItem::alertMessage() const {
+    const auto platform = KSPlatformController::sharedInstanceIfExists();
+    return KSIconStringWithName(KSIconLocalizedString("RESTORE_FAILURE_ALERT_BODY_TEXT"),
+                                platform ? platform->localizedPlatformName() : std::string());
+}
+
+void KSRestoreFailureAlertItem::configureRequirePasscodeForActions(bool locked, bool requirePasscodeForActions) {
+    KSAlertItem::configureRequirePasscodeForActions(locked, requirePasscodeForActions);
+    const std::weak_ptr<KSRestoreFailureAlertItem> weakSelf = sharedFromThis<KSRestoreFailureAlertItem>();
+    alertController()->addAction(std::make_shared<TKAlertAction>(
+        KSIconLocalizedString("RESTORE_FAILURE_ALERT_RESTART_BUTTON_TITLE"), TKAlertActionStyle::Cancel,
+        [weakSelf](TKAlertAction&) {
+            _restart();
+            if (const auto self = weakSelf.lock()) {
+                self->deactivateForButton();
+            }
+        }));
+}
+
+void KSRestoreFailureAlertItem::performUnlockAction() {
+    _restart();
+    deactivateForButton();
+}
+
+void KSRestoreFailureAlertItem::_restart() {
+    DispatchQueue::main()->after(kRestartDelay, [] {
+        if (const auto application = KSApp(); application && application->restartManager()) {
+            application->restartManager()->rebootForReason("KSRestoreFailureAlertItem");
+        }
+    });
+}

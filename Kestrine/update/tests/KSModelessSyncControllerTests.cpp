@@ -1,0 +1,94 @@
+#include "update/KSModelessSyncController.h"
+
+#include "foundation/NotificationCenter.h"
+#include "foundation/SystemNotificationCenter.h"
+#include "dispatch/RunLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Records the in-process posts of the controller, in order.
+class KSModelessSyncControllerTests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const std::string_view name :
+             {KSWirelessAppSyncBeganNotification, KSWirelessAppSyncEndedNotification, KSSyncSessionBeganNotification,
+              KSSyncSessionEndedNotification, KSSkyvaultRestoreDidBeginNotification,
+              KSSkyvaultRestoreDidEndNotification}) {
+            tokens.push_back(NotificationCenter::defaultCenter()->addObserverForName(
+                std::string(name), nullptr, nullptr,
+                [this, name](const Notification&) { posts.emplace_back(name); }));
+        }
+    }
+    void TearDown() override {
+        for (const auto& token : tokens) {
+            NotificationCenter::defaultCenter()->removeObserver(token);
+        }
+    }
+    static void setState(std::string_view name, std::uint64_t state) {
+        const auto center = SystemNotificationCenter::sharedInstance();
+        center->setState(name, state);
+        center->post(name);
+        RunLoop::runUntilIdle();
+    }
+
+    std::vector<std::shared_ptr<Object>> tokens;
+    std::vector<std::string> posts;
+};
+
+TEST_F(KSModelessSyncControllerTests, TheApplicationSyncStateIsReadAtCreationAndFollowedOnceMonitoring) {
+    SystemNotificationCenter::sharedInstance()->setState(KSWirelessAppSyncStateNotification, 1);
+    const auto controller = KSModelessSyncController::sharedInstance();
+    EXPECT_TRUE(controller->isAppSyncing());
+    setState(KSWirelessAppSyncStateNotification, 0);
+    EXPECT_TRUE(controller->isAppSyncing()) << "not monitoring yet";
+    controller->beginMonitoring();
+    setState(KSWirelessAppSyncStateNotification, 0);
+    EXPECT_FALSE(controller->isAppSyncing());
+    setState(KSWirelessAppSyncStateNotification, 7);
+    EXPECT_TRUE(controller->isAppSyncing());
+    EXPECT_EQ(posts, (std::vector<std::string>{"kKSWirelessAppSyncEnded", "kKSWirelessAppSyncBegan"}));
+    controller->endMonitoring();
+    setState(KSWirelessAppSyncStateNotification, 0);
+    EXPECT_TRUE(controller->isAppSyncing());
+}
+
+TEST_F(KSModelessSyncControllerTests, ACloudRestoreRunsInStatesOneAndTwoOnly) {
+    const auto controller = KSModelessSyncController::sharedInstance();
+    controller->beginMonitoring();
+    struct Case {
+        std::uint64_t state;
+        bool restoring;
+    };
+    for (const Case c : {Case{1, true}, Case{2, true}, Case{3, false}, Case{2, true}, Case{0, false}}) {
+        setState(KSSkyvaultRestoreStateNotification, c.state);
+        EXPECT_EQ(controller->isRestoringFromSkyvault(), c.restoring) << c.state;
+    }
+    EXPECT_EQ(posts, (std::vector<std::string>{"KSSkyvaultRestoreDidBeginNotification", "KSSkyvaultRestoreDidEndNotification",
+                                               "KSSkyvaultRestoreDidBeginNotification",
+                                               "KSSkyvaultRestoreDidEndNotification"}));
+    controller->endMonitoring();
+}
+
+TEST_F(KSModelessSyncControllerTests, TheSessionBeginsBeforeItsWirelessFlagIsRead) {
+    const auto controller = KSModelessSyncController::sharedInstance();
+    bool wirelessWhenPosted = true;
+    const auto token = NotificationCenter::defaultCenter()->addObserverForName(
+        std::string(KSSyncSessionBeganNotification), nullptr, nullptr,
+        [&](const Notification&) { wirelessWhenPosted = controller->isWirelessSyncing(); });
+    controller->connectionUpdatedProgress(Value{{"Enabled", Value(true)}, {"Wireless", Value(true)}});
+    EXPECT_FALSE(wirelessWhenPosted);
+    EXPECT_TRUE(controller->isWirelessSyncing());
+    EXPECT_FALSE(controller->isAutoSyncing());
+    controller->connectionWasInterrupted();
+    EXPECT_FALSE(controller->isSyncing());
+    EXPECT_FALSE(controller->isWirelessSyncing());
+    EXPECT_EQ(posts, (std::vector<std::string>{"kKSSyncSessionBegan", "kKSSyncSessionEnded"}));
+    NotificationCenter::defaultCenter()->removeObserver(token);
+}
+
+} // namespace

@@ -1,0 +1,130 @@
+#include "update/KSSyncController.h"
+
+#include "alerts/KSAlertItemsController.h"
+#include "core/KSRestartManager.h"
+#include "testsupport/KSShellTest.h"
+#include "update/KSRestoreFailureAlertItem.h"
+
+#include "foundation/NotificationCenter.h"
+#include "foundation/SystemNotificationCenter.h"
+#include "harness/TestEnvironment.h"
+#include "sillwork/SWProcessTable.h"
+#include "welkin/WKSystemServiceExit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr pid_t kBackupAgentPID = 4801;
+
+// A restore from a computer on a booted phone: the backup agent's
+// notifications start and end it, and its process is looked for.
+class KSSyncControllerRestoreTests : public KSShellTest {
+protected:
+    void SetUp() override {
+        WKSystemServiceSetExitFunction([this](int status) { exitStatuses.push_back(status); });
+        addBackupAgent();
+        KSShellTest::SetUp();
+        sync = KSSyncController::sharedInstance();
+        ready = SystemNotificationCenter::sharedInstance()->registerCheck(std::string(KSReadyForRestoreNotification));
+        SystemNotificationCenter::sharedInstance()->check(ready);
+    }
+    void TearDown() override {
+        SystemNotificationCenter::sharedInstance()->cancel(ready);
+        SWProcessTable::sharedInstance()->removeProcessWithPID(kBackupAgentPID);
+        WKSystemServiceSetExitFunction(nullptr);
+    }
+
+    static void addBackupAgent() {
+        SWProcessTable::Process agent;
+        agent.processName = std::string(KSBackupAgentProcessName);
+        SWProcessTable::sharedInstance()->addProcessWithPID(kBackupAgentPID, agent);
+    }
+    static void postRestoreStarted() {
+        const auto center = SystemNotificationCenter::sharedInstance();
+        center->setState(KSBackupAgentRestoreStartedNotification, 1);
+        center->post(KSBackupAgentRestoreStartedNotification);
+    }
+    bool failureAlertShown() const {
+        return !KSAlertItemsController::sharedInstance()->alertItemsOfClass<KSRestoreFailureAlertItem>().empty();
+    }
+
+    std::shared_ptr<KSSyncController> sync;
+    int ready = 0;
+    std::vector<int> exitStatuses;
+};
+
+TEST_F(KSSyncControllerRestoreTests, ARestoreQuitsTheApplicationsTellsTheAgentAndRebootsWhenItEnds) {
+    ASSERT_TRUE(sync->isObserving());
+    EXPECT_EQ(sync->restoreState(), 0);
+    postRestoreStarted();
+    shell.perform("advance 0.1");
+    EXPECT_EQ(sync->restoreState(), 1);
+    EXPECT_TRUE(sync->isRestoring());
+    shell.perform("advance 4");
+    EXPECT_TRUE(SystemNotificationCenter::sharedInstance()->check(ready)) << "the agent may proceed";
+    EXPECT_FALSE(SystemNotificationCenter::sharedInstance()->check(ready)) << "once";
+
+    sync->beginRestoring();
+    EXPECT_EQ(TestEnvironment::logs().recordsContaining("KS RESTORE: beginRestoring 1").size(), 1u)
+        << "a second start changes nothing";
+
+    SystemNotificationCenter::sharedInstance()->post(KSBackupAgentRestoreEndedNotification);
+    shell.perform("advance 1");
+    EXPECT_EQ(sync->restoreState(), 2);
+    EXPECT_FALSE(sync->isRestoring());
+    EXPECT_TRUE(exitStatuses.empty()) << "the reboot waits 2 s";
+    shell.perform("advance 2");
+    EXPECT_EQ(exitStatuses, std::vector<int>{static_cast<int>(WKSystemServiceExitCode::Reboot)});
+    EXPECT_FALSE(failureAlertShown());
+}
+
+TEST_F(KSSyncControllerRestoreTests, AnAgentMissingOnOneTickIsForgivenButOnTwoTheRestoreFails) {
+    postRestoreStarted();
+    shell.perform("advance 0.1");
+    ASSERT_EQ(sync->restoreState(), 1);
+    SWProcessTable::sharedInstance()->removeProcessWithPID(kBackupAgentPID);
+    shell.perform("advance 5");
+    EXPECT_EQ(sync->restoreTimerState(), 1);
+    addBackupAgent();
+    shell.perform("advance 5");
+    EXPECT_EQ(sync->restoreTimerState(), 0) << "it came back";
+    EXPECT_EQ(sync->restoreState(), 1);
+
+    SWProcessTable::sharedInstance()->removeProcessWithPID(kBackupAgentPID);
+    shell.perform("advance 10");
+    EXPECT_EQ(sync->restoreTimerState(), 2);
+    EXPECT_EQ(sync->restoreState(), 4);
+    EXPECT_TRUE(sync->isRestoring()) << "a failed restore still holds the device";
+    EXPECT_TRUE(failureAlertShown());
+    EXPECT_TRUE(exitStatuses.empty()) << "the user restarts it";
+    KSRestoreFailureAlertItem::_restart();
+    shell.perform("advance 1.5");
+    EXPECT_EQ(exitStatuses, std::vector<int>{static_cast<int>(WKSystemServiceExitCode::Reboot)});
+}
+
+// The backup agent had begun before the shell started.
+class KSSyncControllerRestoreUnderWayTests : public KSSyncControllerRestoreTests {
+protected:
+    void SetUp() override {
+        SystemNotificationCenter::sharedInstance()->setState(KSBackupAgentRestoreStartedNotification, 1);
+        KSSyncControllerRestoreTests::SetUp();
+    }
+    void TearDown() override {
+        SystemNotificationCenter::sharedInstance()->setState(KSBackupAgentRestoreStartedNotification, 0);
+        KSSyncControllerRestoreTests::TearDown();
+    }
+};
+
+TEST_F(KSSyncControllerRestoreUnderWayTests, ARestoreUnderWayAtStartUpBeginsAtOnce) {
+    EXPECT_EQ(sync->restoreState(), 1);
+    EXPECT_TRUE(sync->isInUse());
+    sync->cancelRestoring();
+    EXPECT_EQ(sync->restoreState(), 3);
+    EXPECT_FALSE(sync->isRestoring());
+}
+
+} // namespace
