@@ -5,6 +5,8 @@
 #include "core/KSUIController.h"
 #include "homescreen/KSHomeScreenWindow.h"
 #include "testsupport/KSTestShell.h"
+#include "lock/KSLockScreenManager.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"
@@ -120,6 +122,28 @@ TEST_F(KestrineStatusBarOrientationTests, TheNativeOrientationFormsTurnTheShellA
     application->updateNativeOrientationAndMirroredDisplaysLogMessage(false, "unchanged");
     EXPECT_EQ(posts, (std::vector<bool>{false, true, false})) << "posted even when nothing turned";
     NotificationCenter::defaultCenter()->removeObserver(token);
+}
+
+// While an alert that hosts no application is up, the shell reports the
+// alert window's orientation; a transient override still comes first.
+TEST_F(KestrineStatusBarOrientationTests, AnActiveAlertLendsItsWindowsOrientation) {
+    rotate("landscape-left");
+    const TKInterfaceOrientation turned = application->activeInterfaceOrientationWithoutConsideringAlerts();
+    ASSERT_TRUE(TKInterfaceOrientationIsLandscape(turned));
+    shell.run("press lock");
+    RunLoop::advance(1);
+    ASSERT_TRUE(KSWorkspaceActiveAlert());
+    const TKInterfaceOrientation alert = KSWorkspaceActiveAlertInterfaceOrientation();
+    ASSERT_NE(alert, TKInterfaceOrientation::Unknown);
+    EXPECT_EQ(application->activeInterfaceOrientation(), alert);
+    application->pushTransientActiveInterfaceOrientationForReason(TKInterfaceOrientation::PortraitUpsideDown, "test");
+    EXPECT_EQ(application->activeInterfaceOrientation(), TKInterfaceOrientation::PortraitUpsideDown);
+    application->popTransientActiveInterfaceOrientationForReason("test");
+    shell.turnOnScreenAndUnlock();
+    RunLoop::advance(2);
+    EXPECT_FALSE(KSWorkspaceActiveAlert());
+    EXPECT_EQ(KSWorkspaceActiveAlertInterfaceOrientation(), TKInterfaceOrientation::Unknown);
+    EXPECT_EQ(application->activeInterfaceOrientation(), turned);
 }
 
 TEST_F(KestrineStatusBarOrientationTests, FaceContactFlagsChangeOnlyTheOneNamed) {
