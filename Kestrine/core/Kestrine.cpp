@@ -129,9 +129,11 @@
 #include "foundation/SystemNotificationCenter.h"
 #include "kestrinefoundation/KSMiscellaneousDefaults.h"
 #include "kestrinefoundation/KSPowerDefaults.h"
+#include "kestrinefoundation/KSRotationDefaults.h"
 #include "kestrinefoundation/KSSoundDefaults.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "kestrineui/KSUINotificationNames.h"
+#include "power/AccessoryPower.h"
 #include "rearward/RWLogCategories.h"
 #include "rearward/RWSDisplayRenderOverlay.h"
 #include "rearward/RWSDisplayServices.h"
@@ -235,6 +237,24 @@ struct KSAppSlot {
 
 std::shared_ptr<KSAppSlot> appSlot() {
     return SharedInstance<KSAppSlot>::get([] { return std::make_shared<KSAppSlot>(); });
+}
+
+// With video rotation on, accessories are powered for a landscape video
+// while the interface lies on its side. The service's connection is opened
+// when first needed and kept; an open that fails is tried again next time.
+void configureAccessoryPowerModeForOrientation(TKInterfaceOrientation orientation) {
+    const auto accessories = AccessoryPower::sharedInstance();
+    if (!accessories->isConnectionOpen()) {
+        if (!accessories->isServiceAvailable()) {
+            RWLogOrientationGlobal().error("No accessory service");
+            return;
+        }
+        if (!accessories->openConnection()) {
+            RWLogOrientationGlobal().error("Couldn't open accessory service");
+            return;
+        }
+    }
+    accessories->configurePowerMode(TKInterfaceOrientationIsLandscape(orientation) ? 3 : 1);
 }
 
 std::string orientationName(TKInterfaceOrientation orientation) {
@@ -913,6 +933,9 @@ void Kestrine::noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForc
         sheets->sendStatusBarOrientationWillChangeToSheetsDuration(orientation, duration);
     }
     const TKInterfaceOrientation oldOrientation = std::exchange(_activeInterfaceOrientation, orientation);
+    if (KSDefaults::localDefaults()->rotationDefaults()->isVideoRotationEnabled()) {
+        configureAccessoryPowerModeForOrientation(orientation);
+    }
     RWSDisplayServicesUpdateTetheredDisplayOrientationIfNecessary(orientation);
     if (updateMirroredDisplays) {
         updateMirroredDisplayOrientationWithLogMessage("active interface orientation changed");
