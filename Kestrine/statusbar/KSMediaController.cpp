@@ -1,6 +1,8 @@
 #include "statusbar/KSMediaController.h"
 
+#include "assistant/KSPolicyAggregator.h"
 #include "audio/AudioRoutes.h"
+#include "audio/NowPlayingService.h"
 #include "base/KSDefaults.h"
 #include "base/KSTracePointSink.h"
 #include "core/Kestrine.h"
@@ -15,6 +17,8 @@
 #include "kestrinefoundation/KSStatusBarDefaults.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "kestrineservices/KSSStatusBarStyleOverridesAssertion.h"
+#include "scenes/KSMainDisplaySceneManager.h"
+#include "scenes/KSSceneManagerCoordinator.h"
 #include "welkin/WKProcessManager.h"
 
 #include <algorithm>
@@ -272,4 +276,29 @@ void KSMediaController::_commitPendingVolume() {
         _audioVideoVolume = *_pendingVolume;
         _pendingVolume.reset();
     }
+}
+
+bool KSMediaController::_mediaCommandsAllowed() {
+    const auto manager = KSSceneManagerCoordinator::mainDisplaySceneManager();
+    const auto aggregator = manager ? manager->policyAggregator() : nullptr;
+    return aggregator && aggregator->allowsCapability(KSPolicyAggregatorCapability::SendMediaCommand);
+}
+
+bool KSMediaController::_sendMediaCommand(std::uint32_t command) {
+    if (!_mediaCommandsAllowed()) {
+        return false;
+    }
+    if (!NowPlayingService::sharedInstance()->sendCommand(command, Value())) {
+        KSLogCommon().info("Unable to send command %d to now playing app.", command);
+        return false;
+    }
+    return true;
+}
+
+bool KSMediaController::setPlaybackSpeed(std::int32_t speed) {
+    if (!_mediaCommandsAllowed()) {
+        return false;
+    }
+    NowPlayingService::sharedInstance()->setPlaybackSpeed(speed);
+    return true;
 }

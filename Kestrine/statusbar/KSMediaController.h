@@ -47,6 +47,26 @@ public:
     // "KSMediaNowPlayingChangedNotification" in process and is the latest
     // media activity. Once something has played, the now-playing
     // information stays and a stop leaves the media paused.
+    // Media commands for the application that plays, each answering whether
+    // it was sent: nothing is sent while the main display's policy refuses
+    // media commands, and a directional command with direction 0 sends
+    // nothing. A send the now-playing service refuses is logged.
+    bool play() { return _sendMediaCommand(0); }
+    bool pause() { return _sendMediaCommand(1); }
+    bool togglePlayPause() { return _sendMediaCommand(2); }
+    bool stop() { return _sendMediaCommand(3); }
+    bool toggleShuffle() { return _sendMediaCommand(6); }
+    bool toggleRepeat() { return _sendMediaCommand(7); }
+    bool beginSeek(std::int32_t direction) { return _sendDirectionalMediaCommand(direction, 8, 10); }
+    bool endSeek(std::int32_t direction) { return _sendDirectionalMediaCommand(direction, 9, 11); }
+    bool skipFifteenSeconds(std::int32_t direction) { return _sendDirectionalMediaCommand(direction, 17, 18); }
+    bool likeTrack() { return _sendMediaCommand(21); }
+    bool banTrack() { return _sendMediaCommand(22); }
+    bool addTrackToWishList() { return _sendMediaCommand(23); }
+    bool changeTrack(std::int32_t direction) { return _sendDirectionalMediaCommand(direction, 109, 110); }
+    // 0, 1 or 2, under the same policy.
+    bool setPlaybackSpeed(std::int32_t speed);
+
     bool isPlaying() const { return _playing; }
     void setPlaying(bool playing);
     bool isPaused() const { return !_playing && _hasNowPlayingInfo; }
@@ -92,6 +112,11 @@ public:
 
 private:
     void _commitPendingVolume();
+    static bool _mediaCommandsAllowed();
+    bool _sendMediaCommand(std::uint32_t command);
+    bool _sendDirectionalMediaCommand(std::int32_t direction, std::uint32_t forward, std::uint32_t backward) {
+        return direction != 0 && _sendMediaCommand(direction > 0 ? forward : backward);
+    }
     void _startObserving();
     void _updateAVRoutes();
     void _clearScreenSharingStatusBarStyleOverride();
