@@ -481,6 +481,7 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     KSCommonInitialize();
     KSDefaults::localDefaults();
     KSDefaults::externalDefaults();
+    _lidfoldClosed = RWSHIDServicesIsCoverClosed();
     if (wasBootedDark()) {
         // Only the user's own hands light the screen until the first screen is up.
         _darkBootUndimAssertion = std::make_unique<KSSpuriousScreenUndimmingAssertion>("darkboot");
@@ -1124,53 +1125,6 @@ void Kestrine::_sendBanditsVolumeIncreased() const {
 
 void Kestrine::_sendBanditsVolumeDecreased() const {
     _volumePressBandits.notify(&KSVolumePressBandit::handleVolumeDecrease);
-}
-
-void Kestrine::_handleHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event) {
-    KS_ASSERT_MAIN_THREAD();
-    if (event && event->usagePage() == kRWSHIDPageTelephony && event->usage() == kRWSHIDUsageTelephonyRinger) {
-        // The side switch as the ringer switch: a change of the mute shows the ringer HUD.
-        const bool ringerOn = event->isDown();
-        const auto media = KSMediaController::sharedInstance();
-        if (media->isRingerMuted() == ringerOn) {
-            media->setRingerMuted(!ringerOn);
-            KSRingerHUDController::activate(ringerOn ? 1 : 0);
-        }
-        return;
-    }
-    if (!event || event->usagePage() != kRWSHIDPageConsumer) {
-        return;
-    }
-    switch (event->usage()) {
-    case kRWSHIDUsageConsumerBrightnessUp:
-    case kRWSHIDUsageConsumerBrightnessDown:
-        KSBrightnessController::sharedBrightnessController()->handleBrightnessEvent(*event);
-        break;
-    case kRWSHIDUsageConsumerMenu:
-    case kRWSHIDUsageConsumerHome:
-        // A car's home key belongs to the car screen, which acts on its release.
-        if (!event->displayIdentifier().empty()) {
-            const auto manager = KSCorvidScreenManager::sharedInstance();
-            const auto controller = manager ? manager->currentScreenController() : nullptr;
-            const auto& display = controller ? controller->dizDisplay() : nullptr;
-            if (display && display->identifier() == event->displayIdentifier()) {
-                if (!event->isDown()) {
-                    controller->handleACHomeUp();
-                }
-                break;
-            }
-        }
-        if (_homeHardwareButton) {
-            _homeHardwareButton->emulateHomeButtonEventsIfNeeded(event);
-        }
-        break;
-    case kRWSHIDUsageConsumerVolumeUp:
-    case kRWSHIDUsageConsumerVolumeDown:
-        _volumeChanged(event);
-        break;
-    default:
-        break;
-    }
 }
 
 bool Kestrine::_volumeChanged(const std::shared_ptr<const RWSHIDEvent>& event) {

@@ -206,7 +206,6 @@ TEST_F(KSUIControllerBatteryTests, AChangeOfExternalPowerWakesTheLockScreenUnles
 
     shell.run("press lock");
     RunLoop::advance(1);
-    KSApp()->setCaseLatchLockAndUnlockAllowed(true);
     ASSERT_TRUE(RWSHIDEventServer::sharedInstance()->setCoverClosed(true));
     RunLoop::advance(1);
     shell.perform("power plugged");
