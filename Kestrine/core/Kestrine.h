@@ -503,6 +503,17 @@ public:
     // it was handled.
     bool __handleHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event);
     void _logReliabilityInfoForEvent(const RWSHIDEvent& event) const;
+    // A key of a hardware keyboard pressed while the screen is off (or dim,
+    // without the screen reader) wakes the device and asks for an unlock;
+    // from then on the keys are held back from everyone until all are up,
+    // unless it was a media or volume key. YES for a key held back.
+    bool _shouldSwallowHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event);
+    // The backlight factor last asked for is below full.
+    bool _isDim() const;
+    // Shows search, or hides it, as the keyboard's search key asks; nothing
+    // while locked or while the policy refuses search or the notification
+    // centre.
+    void _toggleSearch();
     // The side switch as the ringer switch: a change of the mute shows the ringer HUD.
     void _ringerChanged(const std::shared_ptr<const RWSHIDEvent>& event);
     // The headset button: clicks are counted in a 0.3 s window; the first

@@ -3,7 +3,18 @@
 #include "alerts/KSAlert.h"
 #include "assistant/KSAssistantController.h"
 #include "assistant/KSVoiceControlController.h"
+#include "assistant/KSPolicyAggregator.h"
 #include "backlight/KSBacklightController.h"
+#include "backlight/KSBacklightFactor.h"
+#include "notifications/KSNotificationBannerDestination.h"
+#include "controlcenter/KSControlCenterController.h"
+#include "homescreen/KSIconController.h"
+#include "lock/KSLockStateAggregator.h"
+#include "notifications/KSNCNotificationDispatcher.h"
+#include "notifications/KSNotificationCenterController.h"
+#include "scenes/KSMainDisplaySceneManager.h"
+#include "scenes/KSSceneManagerCoordinator.h"
+#include "search/KSSearchEtceteraIsolatedViewController.h"
 #include "backlight/KSSwitchHUDs.h"
 #include "car/KSCorvidScreenController.h"
 #include "car/KSCorvidScreenManager.h"
@@ -27,7 +38,10 @@
 #include "kestrineui/KSUINotificationNames.h"
 #include "rearward/RWSHIDEventRouter.h"
 #include "rearward/RWSHIDUsage.h"
+#include "sillwork/SWEventQueueEvent.h"
+#include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKEvent.h"
+#include "welkin/WKWorkspaceEventQueue.h"
 
 #include <cstdint>
 #include <string>
@@ -41,6 +55,9 @@ constexpr double kHeadsetClickSleepDelay = 300;
 constexpr SystemSoundID kHeadsetClickSound = 1257;
 constexpr SystemSoundID kHeadsetLongPressSound = 1258;
 constexpr const char* kReliabilityCounterPrefix = "com.orvane.reliability.hookup.";
+constexpr int kHardwareKeyboardUnlockSource = 2;
+constexpr const char* kSearchRevealEventName = "searchReveal";
+constexpr const char* kSearchRevealSetupEventName = "searchReveal-setup";
 
 constexpr std::uint32_t key(std::uint32_t page, std::uint32_t usage) {
     return (page << 16) | usage;
@@ -68,6 +85,16 @@ void playSound(SystemSoundID sound) {
     SystemSoundServices::sharedInstance()->playSystemSoundWithBehaviorAndVibrationPattern(sound, 0, Value());
 }
 
+// Keys held since swallowing could begin, and whether it has.
+std::int32_t gKeysDownCount = 0;
+bool gSwallowingKeyEvents = false;
+
+// Play/pause, mute and the volume keys wake without being held back.
+bool wakesWithoutSwallowing(std::uint32_t usage) {
+    return usage == kRWSHIDUsageConsumerPlayPause || usage == kRWSHIDUsageConsumerMute ||
+           usage == kRWSHIDUsageConsumerVolumeUp || usage == kRWSHIDUsageConsumerVolumeDown;
+}
+
 bool inSetupMode() {
     const auto setup = KSSetupManager::sharedInstanceIfExists();
     return setup && setup->isInSetupMode();
@@ -89,7 +116,13 @@ bool Kestrine::_handlePhysicalButtonEvent(const std::shared_ptr<TKEvent>& event)
 
 bool Kestrine::__handleHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event) {
     KS_ASSERT_MAIN_THREAD();
-    if (!event || !_hasFinishedLaunching || event->type() != RWSHIDEventType::Keyboard) {
+    if (!event || !_hasFinishedLaunching) {
+        return false;
+    }
+    if (_shouldSwallowHIDEvent(event)) {
+        return true;
+    }
+    if (event->type() != RWSHIDEventType::Keyboard) {
         return false;
     }
     const std::uint32_t page = event->usagePage();
@@ -251,6 +284,9 @@ bool Kestrine::__handleHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event)
             }
         }
         break;
+    case key(kRWSHIDPageConsumer, kRWSHIDUsageConsumerSearch):
+        if (down) _toggleSearch();
+        break;
     case key(kRWSHIDPageConsumer, kRWSHIDUsageConsumerLikeTrack):
         if (down) media()->likeTrack();
         break;
@@ -386,4 +422,93 @@ void Kestrine::_headsetButtonUp(const std::shared_ptr<const RWSHIDEvent>& event)
         }
     }
     _setDeferredHeadsetButtonDownEvent(nullptr);
+}
+
+bool Kestrine::_isDim() const {
+    return KSBacklightFactor() < 1.0F;
+}
+
+bool Kestrine::_shouldSwallowHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event) {
+    if (!event || (event->source() != kRWSHIDEventSourceKeyboard &&
+                   event->source() != kRWSHIDEventSourceKeyboardAccessory)) {
+        return false;
+    }
+    const bool down = event->isDown();
+    if (down) {
+        ++gKeysDownCount;
+    }
+    bool wakes = false;
+    if (down) {
+        const auto accessibility = TKAccessibilitySettings::sharedInstance();
+        wakes = KSAppliedBacklightFactor() <= 0.0F || (_isDim() && !accessibility->isScreenReaderRunning());
+    }
+    if (wakes) {
+        const std::weak_ptr<Kestrine> weakSelf = sharedFromThis<Kestrine>();
+        DispatchQueue::main()->async([weakSelf] {
+            if (const auto self = weakSelf.lock()) {
+                self->_keyboardOrCaseLatchWantsToAttemptUnlock(kHardwareKeyboardUnlockSource);
+            }
+        });
+        if (!wakesWithoutSwallowing(event->usage())) {
+            KSLogCommon().info("Started swallowing events");
+            gSwallowingKeyEvents = true;
+        }
+    }
+    const bool swallowed = gSwallowingKeyEvents && gKeysDownCount > 0;
+    if (!down && gKeysDownCount > 0 && --gKeysDownCount == 0 && gSwallowingKeyEvents) {
+        KSLogCommon().info("Stopped swallowing events");
+        gSwallowingKeyEvents = false;
+    }
+    if (wakes) {
+        DispatchQueue::main()->async([] {
+            KSBacklightController::sharedInstance()->resetIdleTimerAndUndimForSource(
+                KSBacklightChangeSourceUnknownUserEvent);
+        });
+    }
+    return swallowed;
+}
+
+void Kestrine::_toggleSearch() {
+    const auto manager = KSSceneManagerCoordinator::mainDisplaySceneManager();
+    const auto policy = manager ? manager->policyAggregator() : nullptr;
+    if (!policy || !policy->allowsCapability(KSPolicyAggregatorCapability::Quesa) ||
+        !policy->allowsCapability(KSPolicyAggregatorCapability::NotificationCenter) ||
+        KSLockStateAggregator::sharedInstance()->lockState() != 0) {
+        return;
+    }
+    const auto queue = WKWorkspaceEventQueue::sharedInstance();
+    queue->cancelEventsWithName(kSearchRevealEventName);
+    queue->cancelEventsWithName(kSearchRevealSetupEventName);
+    const auto icons = KSIconController::sharedInstance();
+    const bool showingSearchOrToday = icons->isShowingQuesaOrTodayView();
+    if (KSSearchEtceteraIsSearchVisible()) {
+        const auto notificationCenter = KSNotificationCenterController::sharedInstance();
+        if (notificationCenter->isVisible()) {
+            notificationCenter->dismissAnimated(true);
+        } else if (showingSearchOrToday) {
+            icons->dismissTodayViewSearchForHardwareKeyboard(true);
+        }
+        return;
+    }
+    const std::weak_ptr<Kestrine> weakSelf = sharedFromThis<Kestrine>();
+    queue->executeOrAppendEvent(SWEventQueueEvent::eventWithNameHandler(kSearchRevealSetupEventName, [weakSelf] {
+        if (const auto assistant = KSAssistantController::sharedInstanceIfExists()) {
+            assistant->dismissAssistantViewIfNecessary(KSAssistantViewTypeEither);
+        }
+        const auto self = weakSelf.lock();
+        const auto dispatcher = self ? self->_notificationDispatcher : nullptr;
+        if (const auto banners = dispatcher ? dispatcher->bannerDestination() : nullptr) {
+            banners->_dismissPresentedBannerAnimated(true);
+        }
+        KSControlCenterController::sharedInstance()->dismissAnimated(true);
+    }));
+    queue->executeOrAppendEvent(
+        SWEventQueueEvent::eventWithNameHandler(kSearchRevealEventName, [showingSearchOrToday] {
+            if (showingSearchOrToday) {
+                KSIconController::sharedInstance()->presentQuesaFromSourceFromBreadcrumbAnimated(2, false, true);
+            } else {
+                KSNotificationCenterController::sharedInstance()->presentAnimatedPresentationTypeCompletion(true, 1,
+                                                                                                          nullptr);
+            }
+        }));
 }

@@ -1,6 +1,7 @@
 #include "core/Kestrine.h"
 
 #include "lock/KSLockScreenManager.h"
+#include "notifications/KSNotificationCenterController.h"
 #include "telephony/KSTelephonyManager.h"
 #include "testsupport/KSTestShell.h"
 
@@ -175,6 +176,8 @@ TEST_F(KestrineHIDRoutingTests, KeysFromUnservedSendersAreLoggedAndSwallowed) {
     EXPECT_TRUE(application->__handleHIDEvent(
         keyEvent(kRWSHIDPageConsumer, kRWSHIDUsageConsumerVoiceCommand, true, kRWSHIDEventSourceKeyboard)));
     EXPECT_TRUE(logged("Unknown Veska Button: DOWN ignored (source = 1)"));
+    application->__handleHIDEvent(
+        keyEvent(kRWSHIDPageConsumer, kRWSHIDUsageConsumerVoiceCommand, false, kRWSHIDEventSourceKeyboard));
     const std::size_t sent = sentToFocus();
     EXPECT_TRUE(application->__handleHIDEvent(
         keyEvent(kRWSHIDPageTelephony, kRWSHIDUsageTelephonyFlash, true, kRWSHIDEventSourceBuiltIn, "car")));
@@ -256,4 +259,48 @@ TEST_F(KestrineHIDRoutingTests, TheCoverLocksAndUnlocksThroughItsWorkspaceEvents
     RunLoop::advance(1);
     EXPECT_FALSE(lockScreen->isUILocked());
     EXPECT_FALSE(application->caseIsEnabledAndLatched());
+}
+
+// With the screen off, a keyboard's key wakes the device and is held back
+// until every key is up; a volume key wakes without being held back.
+TEST_F(KestrineHIDRoutingTests, AKeyboardWakesADarkScreenAndItsKeysAreHeldBackUntilAllAreUp) {
+    const auto letter = [](bool down) { return keyEvent(0x07, 0x04, down, kRWSHIDEventSourceKeyboard); };
+    shell.run("press lock");
+    RunLoop::advance(1);
+    ASSERT_TRUE(application->_isDim());
+    EXPECT_TRUE(application->_shouldSwallowHIDEvent(letter(true)));
+    EXPECT_TRUE(logged("Started swallowing events"));
+    EXPECT_TRUE(application->_shouldSwallowHIDEvent(letter(true))) << "a second key held";
+    EXPECT_TRUE(application->_shouldSwallowHIDEvent(letter(false)));
+    EXPECT_TRUE(application->_shouldSwallowHIDEvent(letter(false)));
+    EXPECT_TRUE(logged("Stopped swallowing events"));
+    RunLoop::advance(1);
+    EXPECT_FALSE(application->_isDim()) << "the key woke the screen";
+    EXPECT_FALSE(application->_shouldSwallowHIDEvent(letter(true))) << "the next key passes";
+    EXPECT_FALSE(application->_shouldSwallowHIDEvent(letter(false)));
+
+    shell.run("press lock");
+    RunLoop::advance(1);
+    const auto volumeUp = [](bool down) {
+        return keyEvent(kRWSHIDPageConsumer, kRWSHIDUsageConsumerVolumeUp, down, kRWSHIDEventSourceKeyboard);
+    };
+    EXPECT_FALSE(application->_shouldSwallowHIDEvent(volumeUp(true)));
+    EXPECT_FALSE(application->_shouldSwallowHIDEvent(volumeUp(false)));
+    RunLoop::advance(1);
+    EXPECT_FALSE(application->_isDim());
+    EXPECT_FALSE(application->_shouldSwallowHIDEvent(keyEvent(0x07, 0x04, true))) << "the device's own keys never";
+}
+
+// The search key shows search on the home screen's search page, else the
+// notification centre; nothing while locked.
+TEST_F(KestrineHIDRoutingTests, TheSearchKeyTogglesTheNotificationCentreUnlessLocked) {
+    const auto notificationCenter = KSNotificationCenterController::sharedInstance();
+    application->_toggleSearch();
+    RunLoop::advance(2);
+    EXPECT_TRUE(notificationCenter->isVisible());
+    shell.run("press lock");
+    RunLoop::advance(1);
+    application->_toggleSearch();
+    RunLoop::advance(2);
+    EXPECT_FALSE(notificationCenter->isVisible()) << "locking took it down and the key does nothing";
 }
