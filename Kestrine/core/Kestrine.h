@@ -495,8 +495,9 @@ public:
     // Keys that are not the device's own home and lock buttons: routed by
     // __handleHIDEvent; what it leaves goes to the platform.
     void _handleHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event) override;
-    // The device's own home and lock buttons: a press that the routing
-    // handles goes no further.
+    // The device's own home and lock buttons: counted for the reliability
+    // statistics, then on to the toolkit's button recognizers (the home
+    // button counts its own presses).
     bool _handlePhysicalButtonEvent(const std::shared_ptr<TKEvent>& event) override;
     // Routes a key by its usage page and usage, after launch and unless it is
     // swallowed, counting it for the reliability statistics first; YES when

@@ -110,8 +110,10 @@ void Kestrine::_handleHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event) 
 }
 
 bool Kestrine::_handlePhysicalButtonEvent(const std::shared_ptr<TKEvent>& event) {
-    const auto hidEvent = RWSHIDEventForPhysicalButtonEvent(event);
-    return !hidEvent || !__handleHIDEvent(hidEvent);
+    if (const auto hidEvent = RWSHIDEventForPhysicalButtonEvent(event); hidEvent && _hasFinishedLaunching) {
+        _logReliabilityInfoForEvent(*hidEvent);
+    }
+    return true;
 }
 
 bool Kestrine::__handleHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event) {

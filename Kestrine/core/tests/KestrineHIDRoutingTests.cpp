@@ -304,3 +304,17 @@ TEST_F(KestrineHIDRoutingTests, TheSearchKeyTogglesTheNotificationCentreUnlessLo
     RunLoop::advance(2);
     EXPECT_FALSE(notificationCenter->isVisible()) << "locking took it down and the key does nothing";
 }
+
+// The device's own buttons are counted and go on to their recognizers.
+TEST_F(KestrineHIDRoutingTests, TheDevicesOwnButtonsAreCountedAndGoOnToTheirRecognizers) {
+    const auto counters = AnalyticsCounters::sharedInstance();
+    const auto sleep = counters->valueForScalarKey("com.orvane.reliability.hookup.sleepButton");
+    const auto home = counters->valueForScalarKey("com.orvane.reliability.hookup.homeButton");
+    shell.run("press lock");
+    RunLoop::advance(1);
+    EXPECT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+    shell.run("press home");
+    RunLoop::advance(1);
+    EXPECT_EQ(counters->valueForScalarKey("com.orvane.reliability.hookup.sleepButton"), sleep + 1);
+    EXPECT_EQ(counters->valueForScalarKey("com.orvane.reliability.hookup.homeButton"), home + 1);
+}
