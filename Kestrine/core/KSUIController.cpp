@@ -238,6 +238,7 @@ void KSUIController::updateBatteryState(const Value& status) {
         playConnectedToPowerSoundIfNecessary();
         KSWorkspaceLogUsageForPowerSourceChange(_isOnAC);
         center->post(kACStatusChangedNotification, nullptr, status);
+        ACPowerChanged();
     }
 
     const int percentage = batteryCapacityAsPercentage();
@@ -318,6 +319,10 @@ void KSUIController::playConnectedToPowerSoundIfNecessary() {
         KSSoundController::sharedInstance()->playSoundWithDefaultEnvironment(
             KSUISound::soundWithFeedbackEventType(kConnectedToPowerFeedbackEventType));
     }
+}
+
+void KSUIController::ACPowerChanged() {
+    _possiblyWakeForPowerStatusChangeWithUnlockSource(kPowerChangeUnlockSource);
 }
 
 void KSUIController::externalChargingAccessoriesChanged() {

@@ -113,6 +113,8 @@ public:
     // The battery's gauge reports the charge to the percent (the device
     // capability "gas-gauge-battery").
     bool supportsDetailedBatteryCapacity() const;
+    // External power came or went: the screen wakes for it.
+    void ACPowerChanged();
     // The battery devices changed: whether one is an outside power source.
     void externalChargingAccessoriesChanged();
     // Unless a latched cover holds the screen off: a locked UI is asked to

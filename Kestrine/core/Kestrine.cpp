@@ -129,9 +129,11 @@
 #include "foundation/SystemNotificationCenter.h"
 #include "kestrinefoundation/KSMiscellaneousDefaults.h"
 #include "kestrinefoundation/KSPowerDefaults.h"
+#include "kestrinefoundation/KSRotationDefaults.h"
 #include "kestrinefoundation/KSSoundDefaults.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "kestrineui/KSUINotificationNames.h"
+#include "power/AccessoryPower.h"
 #include "rearward/RWLogCategories.h"
 #include "rearward/RWSDisplayRenderOverlay.h"
 #include "rearward/RWSDisplayServices.h"
@@ -235,6 +237,24 @@ struct KSAppSlot {
 
 std::shared_ptr<KSAppSlot> appSlot() {
     return SharedInstance<KSAppSlot>::get([] { return std::make_shared<KSAppSlot>(); });
+}
+
+// With video rotation on, accessories are powered for a landscape video
+// while the interface lies on its side. The service's connection is opened
+// when first needed and kept; an open that fails is tried again next time.
+void configureAccessoryPowerModeForOrientation(TKInterfaceOrientation orientation) {
+    const auto accessories = AccessoryPower::sharedInstance();
+    if (!accessories->isConnectionOpen()) {
+        if (!accessories->isServiceAvailable()) {
+            RWLogOrientationGlobal().error("No accessory service");
+            return;
+        }
+        if (!accessories->openConnection()) {
+            RWLogOrientationGlobal().error("Couldn't open accessory service");
+            return;
+        }
+    }
+    accessories->configurePowerMode(TKInterfaceOrientationIsLandscape(orientation) ? 3 : 1);
 }
 
 std::string orientationName(TKInterfaceOrientation orientation) {
@@ -461,6 +481,7 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     KSCommonInitialize();
     KSDefaults::localDefaults();
     KSDefaults::externalDefaults();
+    _lidfoldClosed = RWSHIDServicesIsCoverClosed();
     if (wasBootedDark()) {
         // Only the user's own hands light the screen until the first screen is up.
         _darkBootUndimAssertion = std::make_unique<KSSpuriousScreenUndimmingAssertion>("darkboot");
@@ -913,6 +934,9 @@ void Kestrine::noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForc
         sheets->sendStatusBarOrientationWillChangeToSheetsDuration(orientation, duration);
     }
     const TKInterfaceOrientation oldOrientation = std::exchange(_activeInterfaceOrientation, orientation);
+    if (KSDefaults::localDefaults()->rotationDefaults()->isVideoRotationEnabled()) {
+        configureAccessoryPowerModeForOrientation(orientation);
+    }
     RWSDisplayServicesUpdateTetheredDisplayOrientationIfNecessary(orientation);
     if (updateMirroredDisplays) {
         updateMirroredDisplayOrientationWithLogMessage("active interface orientation changed");
@@ -1101,53 +1125,6 @@ void Kestrine::_sendBanditsVolumeIncreased() const {
 
 void Kestrine::_sendBanditsVolumeDecreased() const {
     _volumePressBandits.notify(&KSVolumePressBandit::handleVolumeDecrease);
-}
-
-void Kestrine::_handleHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event) {
-    KS_ASSERT_MAIN_THREAD();
-    if (event && event->usagePage() == kRWSHIDPageTelephony && event->usage() == kRWSHIDUsageTelephonyRinger) {
-        // The side switch as the ringer switch: a change of the mute shows the ringer HUD.
-        const bool ringerOn = event->isDown();
-        const auto media = KSMediaController::sharedInstance();
-        if (media->isRingerMuted() == ringerOn) {
-            media->setRingerMuted(!ringerOn);
-            KSRingerHUDController::activate(ringerOn ? 1 : 0);
-        }
-        return;
-    }
-    if (!event || event->usagePage() != kRWSHIDPageConsumer) {
-        return;
-    }
-    switch (event->usage()) {
-    case kRWSHIDUsageConsumerBrightnessUp:
-    case kRWSHIDUsageConsumerBrightnessDown:
-        KSBrightnessController::sharedBrightnessController()->handleBrightnessEvent(*event);
-        break;
-    case kRWSHIDUsageConsumerMenu:
-    case kRWSHIDUsageConsumerHome:
-        // A car's home key belongs to the car screen, which acts on its release.
-        if (!event->displayIdentifier().empty()) {
-            const auto manager = KSCorvidScreenManager::sharedInstance();
-            const auto controller = manager ? manager->currentScreenController() : nullptr;
-            const auto& display = controller ? controller->dizDisplay() : nullptr;
-            if (display && display->identifier() == event->displayIdentifier()) {
-                if (!event->isDown()) {
-                    controller->handleACHomeUp();
-                }
-                break;
-            }
-        }
-        if (_homeHardwareButton) {
-            _homeHardwareButton->emulateHomeButtonEventsIfNeeded(event);
-        }
-        break;
-    case kRWSHIDUsageConsumerVolumeUp:
-    case kRWSHIDUsageConsumerVolumeDown:
-        _volumeChanged(event);
-        break;
-    default:
-        break;
-    }
 }
 
 bool Kestrine::_volumeChanged(const std::shared_ptr<const RWSHIDEvent>& event) {

@@ -383,8 +383,12 @@ public:
     // The system's battery-saver state behind `token` changed: a change of
     // whether it is on posts "KSBatterySaverModeDidChangeNotification".
     void _batterySaverModeChanged(int token);
-    // Whether a case cover is reported closed while case-latch lock and unlock is allowed.
-    bool caseIsEnabledAndLatched() const { return _caseLatchLockAndUnlockAllowed && RWSHIDServicesIsCoverClosed(); }
+    // The cover accessory is closed (the last cover event; read at start-up).
+    bool lidfoldIsClosed() const { return _lidfoldClosed; }
+    // The user lets a latching case lock and unlock the device.
+    bool allowCaseLatchLockAndUnlock() const;
+    // Whether a case cover is closed while case-latch lock and unlock is allowed.
+    bool caseIsEnabledAndLatched() const { return _lidfoldClosed && allowCaseLatchLockAndUnlock(); }
     // YES while the shell must never lock.
     bool shouldNeverLock() const { return _dontLockEver; }
     // The home and lock buttons, made at launch.
@@ -425,7 +429,6 @@ public:
         _menuButtonInterceptApp = std::move(application);
         _menuButtonInterceptAppEnabledForever = forever;
     }
-    void setCaseLatchLockAndUnlockAllowed(bool allowed) { _caseLatchLockAndUnlockAllowed = allowed; }
     // Test input of the next voice recognition: NO, and nothing is kept, as
     // soon as one path names no file; none clears it.
     bool setNextVoiceRecognitionAudioInputPaths(const std::optional<std::vector<std::string>>& paths);
@@ -489,10 +492,58 @@ public:
     void _sendBanditsVolumeIncreased() const;
     void _sendBanditsVolumeDecreased() const;
 
-    // Keys that are not the device's own home and lock buttons: home keys go
-    // to the home button's press counting (for senders that count no presses),
-    // the volume keys to _volumeChanged.
+    // Keys that are not the device's own home and lock buttons: routed by
+    // __handleHIDEvent; what it leaves goes to the platform.
     void _handleHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event) override;
+    // The device's own home and lock buttons: counted for the reliability
+    // statistics, then on to the toolkit's button recognizers (the home
+    // button counts its own presses).
+    bool _handlePhysicalButtonEvent(const std::shared_ptr<TKEvent>& event) override;
+    // Routes a key by its usage page and usage, after launch and unless it is
+    // swallowed, counting it for the reliability statistics first; YES when
+    // it was handled.
+    bool __handleHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event);
+    void _logReliabilityInfoForEvent(const RWSHIDEvent& event) const;
+    // A key of a hardware keyboard pressed while the screen is off (or dim,
+    // without the screen reader) wakes the device and asks for an unlock;
+    // from then on the keys are held back from everyone until all are up,
+    // unless it was a media or volume key. YES for a key held back.
+    bool _shouldSwallowHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event);
+    // The backlight factor last asked for is below full.
+    bool _isDim() const;
+    // Shows search, or hides it, as the keyboard's search key asks; nothing
+    // while locked or while the policy refuses search or the notification
+    // centre.
+    void _toggleSearch();
+    // The side switch as the ringer switch: a change of the mute shows the ringer HUD.
+    void _ringerChanged(const std::shared_ptr<const RWSHIDEvent>& event);
+    // The headset button: clicks are counted in a 0.3 s window; the first
+    // press of a window is held back until its release is known. What the
+    // shell leaves goes to the process with event focus.
+    void _headsetButtonDown(const std::shared_ptr<const RWSHIDEvent>& event);
+    void _headsetButtonUp(const std::shared_ptr<const RWSHIDEvent>& event);
+    void _setDeferredHeadsetButtonDownEvent(std::shared_ptr<const RWSHIDEvent> event) {
+        _headsetDownEvent = std::move(event);
+    }
+    void _performDelayedHeadsetClickTimeout() { _headsetClickCount = 0; }
+    std::int32_t headsetClickCount() const { return _headsetClickCount; }
+    // A seek key held 0.6 s seeks; a shorter press changes the track.
+    void _startSeekWithDirection(std::int32_t direction);
+    bool isSeekingInMedia() const { return _isSeekingInMedia; }
+    // The cover accessory opened or closed: the case latch unlocks or locks
+    // through the workspace events "UnlockFromLidfold" and "LockFromLidfold",
+    // each cancelling the other while queued.
+    void _lidfoldDidOpen(const std::shared_ptr<const RWSHIDEvent>& event);
+    void _lidfoldDidClose(const std::shared_ptr<const RWSHIDEvent>& event);
+    void _keyboardOrCaseLatchWantsToAttemptUnlock(int source);
+    void _caseLatchWantsToAttemptLock();
+    // The first closed cover ever is remembered and announced system-wide.
+    void noteCaseHardwarePresent();
+    // Runs `handler` as the workspace event `name`, holding the event queue,
+    // when `condition` holds now; queued events of `cancelledNames` go.
+    void _enqueueWorkspaceEventWithNameIfSatisfiesConditionCancelingEventsWithNames(
+        std::function<void()> handler, const std::string& name, const std::function<bool()>& condition,
+        const std::vector<std::string>& cancelledNames);
     // A volume key's press or release; always consumed. Nothing happens during
     // the start-up transition or a pending exit. Otherwise the release of a
     // press sent to an application goes to that application; while there are
@@ -653,6 +704,13 @@ private:
     bool _dontLockOnNextLockUp = false;
     bool _headsetDownDelayedActionPerformed = false;
     bool _isSeekingInMedia = false;
+    // The seek that a held key starts 0.6 s in, while it waits: its direction
+    // (0 none) and the token that lets a later press or release cancel it.
+    std::int32_t _pendingSeekDirection = 0;
+    std::uint64_t _pendingSeekToken = 0;
+    std::uint64_t _headsetClickTimeoutToken = 0;
+    // Asked of the device on first use.
+    std::optional<bool> _shouldDelaySleepForHeadsetClick;
     bool _ignoringCurrentLockButtonPress = false;
     std::int32_t _mediaSeekDirection = 0;
     std::uint32_t _kestrineRequestsAccelerometerEvents = 0;
@@ -722,7 +780,6 @@ private:
     std::uint64_t _volumeDownTallydStartTime = 0;
     bool _typingActive = false;
     bool _batterySaverModeActive = false;
-    bool _caseLatchLockAndUnlockAllowed = false;
     std::int32_t _nowPlayingProcessPID = 0;
     int _ignoringInteractionEventsCount = 0;
     ObserverList<KSVolumePressBandit> _volumePressBandits;

@@ -13,6 +13,9 @@ std::vector<TKKeyCommand> Kestrine::keyCommands() const {
 }
 
 bool Kestrine::handleKeyHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event) {
+    if (_shouldSwallowHIDEvent(event)) {
+        return true;
+    }
     if (KSPrototypeController::sharedInstance()->handleKeyHIDEvent(event)) {
         return true;
     }

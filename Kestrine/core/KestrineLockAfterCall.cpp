@@ -3,6 +3,8 @@
 #include "animations/KSScreenFadeAnimationController.h"
 #include "applications/KSApplicationController.h"
 #include "backlight/KSBacklightController.h"
+#include "backlight/KSSoundController.h"
+#include "core/KSRestartManager.h"
 #include "core/KSUILockOptions.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
@@ -10,6 +12,7 @@
 #include "telephony/KSInCallAlertManager.h"
 #include "telephony/KSTelephonyManager.h"
 #include "update/KSSetupManager.h"
+#include "update/KSSyncController.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
@@ -17,7 +20,16 @@
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 
+#include "base/KSDefaults.h"
+#include "foundation/SystemNotificationCenter.h"
+#include "kestrinefoundation/KSHardwareDefaults.h"
+#include "kestrinefoundation/KSLocalDefaults.h"
+#include "kestrinefoundation/KSSecurityDefaults.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
+#include "kestrineui/KSUISound.h"
+#include "sillwork/SWEventQueueEvent.h"
+#include "sillwork/SWEventQueueLock.h"
+#include "welkin/WKWorkspaceEventQueue.h"
 #include "sillwork/SWSettingFlag.h"
 
 void Kestrine::lockAfterCallDidEndForLockPress(bool forLockPress) {
@@ -77,4 +89,120 @@ void Kestrine::_relaunchSetupApplicationUnderLockScreen() {
     const auto request = workspace->createRequestForApplicationActivationOptions(entity, 1);
     request->setEventLabel("ActivateGreetel");
     workspace->executeTransitionRequest(request);
+}
+
+// --- The cover latch
+
+namespace {
+
+constexpr int kCoverLockSource = 3;
+constexpr int kCoverUnlockSource = 3;
+constexpr std::int64_t kLockSoundFeedbackEventType = 1002;
+constexpr const char* kLockFromLidfold = "LockFromLidfold";
+constexpr const char* kUnlockFromLidfold = "UnlockFromLidfold";
+constexpr std::string_view kHasSeenACaseLatchCoverNotification =
+    "com.orvane.kestrine.HasSeenACaseLatchCoverNotification";
+
+// Runs `handler` holding the workspace event queue under `reason`.
+void runHoldingTheQueue(const std::string& reason, const std::function<void()>& handler) {
+    const auto queue = WKWorkspaceEventQueue::sharedInstance();
+    const auto lock = queue->acquireLockForReason(reason);
+    handler();
+    lock->relinquish();
+}
+
+} // namespace
+
+bool Kestrine::allowCaseLatchLockAndUnlock() const {
+    return KSDefaults::localDefaults()->securityDefaults()->allowLockAndUnlockWithCase();
+}
+
+void Kestrine::_enqueueWorkspaceEventWithNameIfSatisfiesConditionCancelingEventsWithNames(
+    std::function<void()> handler, const std::string& name, const std::function<bool()>& condition,
+    const std::vector<std::string>& cancelledNames) {
+    if (!condition()) {
+        return;
+    }
+    const auto queue = WKWorkspaceEventQueue::sharedInstance();
+    auto event = SWEventQueueEvent::eventWithNameHandler(
+        name, [handler = std::move(handler)] { runHoldingTheQueue("QueueWorkspaceEvent", handler); });
+    for (const std::string& cancelled : cancelledNames) {
+        queue->cancelEventsWithName(cancelled);
+    }
+    queue->executeOrAppendEvent(std::move(event));
+}
+
+void Kestrine::_lidfoldDidOpen(const std::shared_ptr<const RWSHIDEvent>& event) {
+    (void)event;
+    _lidfoldClosed = false;
+    _keyboardOrCaseLatchWantsToAttemptUnlock(kCoverUnlockSource);
+}
+
+void Kestrine::_lidfoldDidClose(const std::shared_ptr<const RWSHIDEvent>& event) {
+    (void)event;
+    _lidfoldClosed = true;
+    _caseLatchWantsToAttemptLock();
+}
+
+void Kestrine::_keyboardOrCaseLatchWantsToAttemptUnlock(int source) {
+    const std::weak_ptr<Kestrine> weakSelf = sharedFromThis<Kestrine>();
+    _enqueueWorkspaceEventWithNameIfSatisfiesConditionCancelingEventsWithNames(
+        [source] {
+            const auto lockScreen = KSLockScreenManager::sharedInstanceIfExists();
+            if (lockScreen && lockScreen->isUILocked()) {
+                lockScreen->unlockUIFromSourceWithOptions(source,
+                                                          Value{{kKSUIUnlockOptionsTurnOnScreenFirstKey, true}});
+            }
+        },
+        kUnlockFromLidfold,
+        [weakSelf] {
+            const auto self = weakSelf.lock();
+            return self && self->allowCaseLatchLockAndUnlock();
+        },
+        {kLockFromLidfold});
+}
+
+void Kestrine::noteCaseHardwarePresent() {
+    const auto hardware = KSDefaults::localDefaults()->hardwareDefaults();
+    if (!hardware->hasSeenACaseLatchCoverOnce()) {
+        hardware->setHasSeenACaseLatchCoverOnce(true);
+        SystemNotificationCenter::sharedInstance()->post(kHasSeenACaseLatchCoverNotification);
+    }
+}
+
+void Kestrine::_caseLatchWantsToAttemptLock() {
+    noteCaseHardwarePresent();
+    if (!allowCaseLatchLockAndUnlock()) {
+        return;
+    }
+    const auto sync = KSSyncController::sharedInstanceIfExists();
+    if (_dontLockEver || (sync && (sync->isRestoring() || sync->isResetting())) ||
+        (_restartManager && _restartManager->isPendingExit())) {
+        KSLogCommon().log(
+            "Can't lock in response to case latch event due to demo defaults, syncing, resetting, or powering down");
+        return;
+    }
+    const std::weak_ptr<Kestrine> weakSelf = sharedFromThis<Kestrine>();
+    const auto queue = WKWorkspaceEventQueue::sharedInstance();
+    auto event = SWEventQueueEvent::eventWithNameHandler(kLockFromLidfold, [weakSelf] {
+        const auto self = weakSelf.lock();
+        if (!self) {
+            return;
+        }
+        runHoldingTheQueue(kLockFromLidfold, [&self] {
+            const auto lockScreen = KSLockScreenManager::sharedInstance();
+            if (lockScreen->shouldPlayLockSound()) {
+                KSSoundController::sharedInstance()->playSoundWithDefaultEnvironment(
+                    KSUISound::soundWithFeedbackEventType(kLockSoundFeedbackEventType));
+            }
+            if (self->isPowerDownAlertFrontmost()) {
+                self->dismissPowerDownAlertWithCompletionHandler(nullptr);
+            }
+            KSBacklightController::sharedInstance()->setBacklightFactor(0.0F, KSBacklightChangeSourceFennickCover);
+            lockScreen->lockUIFromSourceWithOptions(kCoverLockSource,
+                                                    Value{{kKSUIUnlockOptionsNoPasscodeAnimationKey, false}});
+        });
+    });
+    queue->cancelEventsWithName(kUnlockFromLidfold);
+    queue->executeOrAppendEvent(std::move(event));
 }

@@ -232,6 +232,10 @@ TKInterfaceOrientation Kestrine::activeInterfaceOrientation() const {
     if (!_activeInterfaceOrientationOverrideStack.empty()) {
         return _activeInterfaceOrientationOverrideStack.back()->orientation();
     }
+    if (const TKInterfaceOrientation alert = KSWorkspaceActiveAlertInterfaceOrientation();
+        alert != TKInterfaceOrientation::Unknown) {
+        return alert;
+    }
     return _activeInterfaceOrientation;
 }
 

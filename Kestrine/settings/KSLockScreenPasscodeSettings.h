@@ -2,6 +2,10 @@
 
 #include "settings/KSUISettingsSubclass.h"
 
+#include <memory>
+
+class KWSModule;
+
 // How a scroll starting on the older lock screen's passcode keys gives way
 // to the key press.
 class KSLockScreenPasscodeSettings : public KSUISettingsSubclass<KSLockScreenPasscodeSettings> {
@@ -19,4 +23,9 @@ public:
         fixedHysteresis = 60;
         percentOfNextButtonIncluded = 0.1;
     }
+
+    // "Passcode Settings": the behaviour, the share of the next key and the
+    // fixed hysteresis (up to the main screen's width when the module is
+    // built); no restore.
+    static std::shared_ptr<KWSModule> settingsControllerModule();
 };

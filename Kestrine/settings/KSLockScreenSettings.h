@@ -10,7 +10,16 @@
 
 #include "sillwork/SWPlatform.h"
 
-// The tunable settings of the lock screen.
+#include <memory>
+#include <string>
+
+class KWSModule;
+
+// The tunable settings of the lock screen, both the cover pages and the
+// older lock screen: test switches that force pieces to show, the
+// thresholds of page changes, unlock slides and release speeds, the
+// wallpaper animations of unlocking, the bounces, and the code through which
+// a tester switches the cover pages on.
 class KSLockScreenSettings : public KSUISettingsSubclass<KSLockScreenSettings> {
 public:
     Child<KSFoyerScrollModifierSettings> foyerScrollModifierSettings{this, "foyerScrollModifierSettings"};
@@ -26,11 +35,19 @@ public:
     Setting<bool> showThermalTrap{this, "showThermalTrap"};
     Setting<bool> showBlockedUI{this, "showBlockedUI"};
     Setting<bool> showResetRestore{this, "showResetRestore"};
+    // Turning it on brings up the cover's emergency dialer; off takes it down.
+    Setting<bool> showEmergencyDialer{this, "showEmergencyDialer"};
+    // Turning it on lays a view of the cover's regions over it; off removes it.
+    Setting<bool> showRegionsDebugView{this, "showRegionsDebugView"};
     // Offer the now-playing controls on the lock screen whatever is playing.
     Setting<bool> showNowPlaying{this, "showNowPlaying"};
     // While the device has any lock state, processes reported for drawing
     // into the screen while it showed secure content are ended.
     Setting<bool> killsInsecureDrawingApps{this, "killsInsecureDrawingApps"};
+    // The switch to the home wallpaper after an unlock: the outgoing and the
+    // incoming wallpaper (mirrored curves).
+    Child<KSAnimationSettings> unlockToPhoneWallpaperOutSettings{this, "unlockToPhoneWallpaperOutSettings"};
+    Child<KSAnimationSettings> unlockToPhoneWallpaperInSettings{this, "unlockToPhoneWallpaperInSettings"};
     // The home wallpaper coming in, and the lock wallpaper going out, as the lock screen goes away.
     Child<KSAnimationSettings> unlockWallpaperInSettings{this, "unlockWallpaperInSettings"};
     Child<KSAnimationSettings> unlockWallpaperOutSettings{this, "unlockWallpaperOutSettings"};
@@ -66,21 +83,24 @@ public:
     // 1 an assistant hand-over, 2 a call hand-over).
     Setting<bool> showPellisIcon{this, "showPellisIcon"};
     Setting<std::int64_t> pellisIconType{this, "pellisIconType"};
+    // Read by nothing in the shell.
+    Setting<bool> alwaysPutPluginsBelowScrollView{this, "alwaysPutPluginsBelowScrollView"};
+    // The last text entered in the "Input Lock Screen Code" row.
+    Setting<std::string> lockScreenCode{this, "lockScreenCode"};
 
-    // Does not call KSUISettings's, so the object does not follow prototyping changes.
-    void setDefaultValues() override {
-        const bool tablet = _isTabletClassDevice();
-        mainToCameraViewSlideCompletionPercentage = tablet ? 0.3 : 0.35;
-        mainToTodayViewSlideCompletionPercentage = tablet ? 0.25 : 0.333;
-        unlockSwipeWallpaperAlpha = 0.5;
-        horizontalBounceSettings()->multiplier = 0.5;
-        appGrabberSlideUpVelocityThreshold = 450;
-        unlockSlideForIdleTimerDisabledPercentage = 0.2;
-        unlockSlideForIdleTimerDisabledPercentageSlabra = 0.2;
-        notificationScrollForIdleTimerDisabledOffset = 30;
-        notificationScrollForIdleTimerDisabledOffsetSlabra = 30;
-        killsInsecureDrawingApps = true;
-    }
+    // Stores the code; the lock-screen preferences' access code switches the
+    // cover pages on, restarting the shell, when they are off.
+    void setLockScreenCode(const std::string& code);
+    // Ends the shell for a relaunch, which builds the lock screen anew.
+    static void _restartKestrine();
+
+    // Does not call KSUISettings's, so the object does not follow prototyping
+    // changes. The test switches, pellisIconType and lockScreenCode keep
+    // whatever they hold.
+    void setDefaultValues() override;
+
+    // "LockScreen Settings": its 22 sections.
+    static std::shared_ptr<KWSModule> settingsControllerModule();
 
 private:
     static bool _isTabletClassDevice() { return SWPlatform::sharedInstance()->deviceClass() == 2; }

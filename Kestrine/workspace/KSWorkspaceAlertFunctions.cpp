@@ -2,6 +2,7 @@
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertManager.h"
+#include "alerts/KSAlertWindow.h"
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "workspace/KSDeactivationSettings.h"
@@ -88,4 +89,13 @@ bool KSWorkspaceIsActivatingAlert() {
     // its event on the queue.
     const auto workspace = KSMainWorkspace::sharedInstanceIfExists();
     return workspace && workspace->eventQueue()->hasEventWithPrefix("ActivateAlert");
+}
+
+TKInterfaceOrientation KSWorkspaceActiveAlertInterfaceOrientation() {
+    const auto alert = KSWorkspaceActiveAlert();
+    if (!alert || alert->isHostingAnApp()) {
+        return TKInterfaceOrientation::Unknown;
+    }
+    const auto& window = KSWorkspaceMainAlertManager()->alertWindow();
+    return window ? window->interfaceOrientation() : TKInterfaceOrientation::Unknown;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "graphics/InterfaceOrientation.h"
+
 #include <cstddef>
 #include <memory>
 
@@ -26,3 +28,6 @@ bool KSWorkspaceActivateAlert(const std::shared_ptr<KSAlert>& alert);
 bool KSWorkspaceDeactivateAlert(const std::shared_ptr<KSAlert>& alert);
 // An alert's activation waits on, or runs as, a workspace event "ActivateAlert...".
 bool KSWorkspaceIsActivatingAlert();
+// The alert window's orientation while the active alert hosts no
+// application; none otherwise, or when the alert manager has no window.
+TKInterfaceOrientation KSWorkspaceActiveAlertInterfaceOrientation();

@@ -3,6 +3,7 @@
 void KSLockScreenDefaults::_bindAndRegisterDefaults() {
     bindPropertiesWithDefaults({
         {"useFoyer", true},
+        {"foyerAccessCode", "plumcoverportal"},
         {"lostModeDisableFoyer", false},
         {"limitFeaturesForRemoteLock", false},
         {"showAuthenticationEngineeringUI", false},
@@ -17,6 +18,10 @@ bool KSLockScreenDefaults::useFoyer() const {
 
 void KSLockScreenDefaults::setUseFoyer(bool value) {
     setValueForProperty(value, "useFoyer");
+}
+
+std::string KSLockScreenDefaults::foyerAccessCode() const {
+    return stringForProperty("foyerAccessCode").value_or("");
 }
 
 bool KSLockScreenDefaults::lostModeDisableFoyer() const {

@@ -11,6 +11,10 @@ bool KSRotationDefaults::isVideoRotationEnabled() const {
     return boolForProperty("videoRotationEnabled");
 }
 
+void KSRotationDefaults::setVideoRotationEnabled(bool enabled) {
+    setValueForProperty(enabled, "videoRotationEnabled");
+}
+
 TKInterfaceOrientation KSRotationDefaults::lastLockedOrientation() const {
     std::int64_t stored = integerForProperty("lastLockedOrientation");
     bool known = stored >= static_cast<int>(TKInterfaceOrientation::Unknown) &&

@@ -8,6 +8,7 @@
 class KSRotationDefaults final : public KSAbstractDefaults {
 public:
     bool isVideoRotationEnabled() const;
+    void setVideoRotationEnabled(bool enabled);
     TKInterfaceOrientation lastLockedOrientation() const;
     void setLastLockedOrientation(TKInterfaceOrientation value);
 

@@ -13,6 +13,10 @@ bool KSSecurityDefaults::allowLockAndUnlockWithCase() const {
     return boolForProperty("allowLockAndUnlockWithCase");
 }
 
+void KSSecurityDefaults::setAllowLockAndUnlockWithCase(bool value) {
+    setValueForProperty(value, "allowLockAndUnlockWithCase");
+}
+
 bool KSSecurityDefaults::dontLockEver() const {
     return boolForProperty("dontLockEver");
 }

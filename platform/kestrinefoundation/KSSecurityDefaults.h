@@ -9,6 +9,7 @@
 class KSSecurityDefaults final : public KSAbstractDefaults {
 public:
     bool allowLockAndUnlockWithCase() const;
+    void setAllowLockAndUnlockWithCase(bool value);
     bool dontLockEver() const;
     bool isBlockedForThermal() const;
     void setBlockedForThermal(bool value);

@@ -46,3 +46,9 @@ inline constexpr std::string_view KSWifiManagerCurrentDeviceDidChangeNotificatio
     "KSWifiManagerCurrentDeviceDidChangeNotification";
 inline constexpr std::string_view KSWifiManagerPowerStateDidChangeNotification =
     "KSWifiManagerPowerStateDidChangeNotification";
+
+// The headset button came up and the shell left it to the platform, alerts
+// and calls; user info: kKSNotificationKeyHeadsetButtonLongPress (bool, the
+// press lasted 0.75 s or more). No object.
+inline constexpr std::string_view KSHeadsetButtonUpNotification = "KSHeadsetButtonUpNotification";
+inline constexpr const char* kKSNotificationKeyHeadsetButtonLongPress = "KSNotificationKeyHeadsetButtonLongPress";

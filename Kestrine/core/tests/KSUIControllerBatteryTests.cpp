@@ -2,6 +2,7 @@
 
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSDismissOnlyAlertItem.h"
+#include "backlight/KSBacklightController.h"
 #include "base/KSDefaults.h"
 #include "core/KSRestartManager.h"
 #include "core/Kestrine.h"
@@ -13,6 +14,7 @@
 #include "harness/TestEnvironment.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSPowerDefaults.h"
+#include "rearward/RWSHIDEventServer.h"
 
 #include <gtest/gtest.h>
 
@@ -183,4 +185,30 @@ TEST_F(KSUIControllerBatteryTests, TheDevicesChargerReachesTheBatteryState) {
     RunLoop::advance(1);
     EXPECT_FALSE(controller->isOnAC());
     EXPECT_FALSE(controller->isConnectedToExternalChargingSource());
+}
+
+// Plugging a charger in or pulling it out lights the dark lock screen
+// without unlocking it; a closed cover that locks the device keeps it dark.
+TEST_F(KSUIControllerBatteryTests, AChangeOfExternalPowerWakesTheLockScreenUnlessTheCoverHoldsItDark) {
+    const auto backlight = KSBacklightController::sharedInstance();
+    const auto manager = KSLockScreenManager::sharedInstance();
+    for (const char* change : {"power plugged", "power unplugged"}) {
+        SCOPED_TRACE(change);
+        shell.run("press lock");
+        RunLoop::advance(1);
+        ASSERT_TRUE(manager->isUILocked());
+        ASSERT_FALSE(backlight->screenIsOn());
+        shell.perform(change);
+        RunLoop::advance(1);
+        EXPECT_TRUE(backlight->screenIsOn());
+        EXPECT_TRUE(manager->isUILocked());
+    }
+
+    shell.run("press lock");
+    RunLoop::advance(1);
+    ASSERT_TRUE(RWSHIDEventServer::sharedInstance()->setCoverClosed(true));
+    RunLoop::advance(1);
+    shell.perform("power plugged");
+    RunLoop::advance(1);
+    EXPECT_FALSE(backlight->screenIsOn());
 }

@@ -5,12 +5,18 @@
 #include "core/KSUIController.h"
 #include "homescreen/KSHomeScreenWindow.h"
 #include "testsupport/KSTestShell.h"
+#include "base/KSDefaults.h"
+#include "lock/KSLockScreenManager.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"
 #include "foundation/PropertyList.h"
 #include "foundation/NotificationCenter.h"
 #include "harness/TestEnvironment.h"
+#include "kestrinefoundation/KSLocalDefaults.h"
+#include "kestrinefoundation/KSRotationDefaults.h"
+#include "power/AccessoryPower.h"
 #include "kestrineuiservices/KSUIPluginController.h"
 #include "sillwork/SWPluginManager.h"
 #include "toolkit/TKInterfaceOrientationNotifications.h"
@@ -120,6 +126,55 @@ TEST_F(KestrineStatusBarOrientationTests, TheNativeOrientationFormsTurnTheShellA
     application->updateNativeOrientationAndMirroredDisplaysLogMessage(false, "unchanged");
     EXPECT_EQ(posts, (std::vector<bool>{false, true, false})) << "posted even when nothing turned";
     NotificationCenter::defaultCenter()->removeObserver(token);
+}
+
+// With video rotation on, a turn on its side powers the accessories for a
+// landscape video and an upright turn back for normal; a missing service or
+// a refused open is logged and tried again at the next turn.
+TEST_F(KestrineStatusBarOrientationTests, VideoRotationPowersAccessoriesForTheTurn) {
+    const auto accessories = AccessoryPower::sharedInstance();
+    application->updateNativeOrientationWithOrientationLogMessage(TKInterfaceOrientation::LandscapeLeft, "off");
+    EXPECT_FALSE(accessories->powerMode()) << "nothing is asked without video rotation";
+    application->updateNativeOrientationWithOrientationLogMessage(TKInterfaceOrientation::Portrait, "off");
+
+    KSDefaults::localDefaults()->rotationDefaults()->setVideoRotationEnabled(true);
+    accessories->setServiceAvailable(false);
+    application->updateNativeOrientationWithOrientationLogMessage(TKInterfaceOrientation::LandscapeRight, "none");
+    EXPECT_TRUE(logged("No accessory service"));
+    accessories->setServiceAvailable(true);
+    accessories->setRefusesConnections(true);
+    application->updateNativeOrientationWithOrientationLogMessage(TKInterfaceOrientation::Portrait, "refused");
+    EXPECT_TRUE(logged("Couldn't open accessory service"));
+    EXPECT_FALSE(accessories->powerMode());
+
+    accessories->setRefusesConnections(false);
+    application->updateNativeOrientationWithOrientationLogMessage(TKInterfaceOrientation::LandscapeLeft, "open");
+    EXPECT_EQ(accessories->powerMode(), 3U);
+    application->updateNativeOrientationWithOrientationLogMessage(TKInterfaceOrientation::PortraitUpsideDown, "up");
+    EXPECT_EQ(accessories->powerMode(), 1U);
+    EXPECT_EQ(accessories->openCount(), 2) << "the open connection is kept";
+}
+
+// While an alert that hosts no application is up, the shell reports the
+// alert window's orientation; a transient override still comes first.
+TEST_F(KestrineStatusBarOrientationTests, AnActiveAlertLendsItsWindowsOrientation) {
+    rotate("landscape-left");
+    const TKInterfaceOrientation turned = application->activeInterfaceOrientationWithoutConsideringAlerts();
+    ASSERT_TRUE(TKInterfaceOrientationIsLandscape(turned));
+    shell.run("press lock");
+    RunLoop::advance(1);
+    ASSERT_TRUE(KSWorkspaceActiveAlert());
+    const TKInterfaceOrientation alert = KSWorkspaceActiveAlertInterfaceOrientation();
+    ASSERT_NE(alert, TKInterfaceOrientation::Unknown);
+    EXPECT_EQ(application->activeInterfaceOrientation(), alert);
+    application->pushTransientActiveInterfaceOrientationForReason(TKInterfaceOrientation::PortraitUpsideDown, "test");
+    EXPECT_EQ(application->activeInterfaceOrientation(), TKInterfaceOrientation::PortraitUpsideDown);
+    application->popTransientActiveInterfaceOrientationForReason("test");
+    shell.turnOnScreenAndUnlock();
+    RunLoop::advance(2);
+    EXPECT_FALSE(KSWorkspaceActiveAlert());
+    EXPECT_EQ(KSWorkspaceActiveAlertInterfaceOrientation(), TKInterfaceOrientation::Unknown);
+    EXPECT_EQ(application->activeInterfaceOrientation(), turned);
 }
 
 TEST_F(KestrineStatusBarOrientationTests, FaceContactFlagsChangeOnlyTheOneNamed) {

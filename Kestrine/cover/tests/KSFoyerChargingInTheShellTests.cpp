@@ -314,7 +314,9 @@ TEST_F(KSFoyerChargingInTheShellTests, ChargeTextsFollowTheKindOfBatteryAndTheGa
 
 // The screen coming on to the cover fades it in: the fade starts from black
 // with a copy of the date at the date's alpha, holds rotation, marks its
-// start and end for tracing, and ends with the backlight up.
+// start and end for tracing, and ends with the backlight up. The wake
+// restarts the cover's idle timer, which outlasts the fade; after a power
+// change it then takes the screen down again.
 TEST_F(KSFoyerChargingInTheShellTests, ADarkScreenComingOnFadesTheCoverIn) {
     const auto backlight = KSBacklightController::sharedInstance();
     const auto fade = KSScreenFadeAnimationController::sharedInstance();
@@ -329,19 +331,23 @@ TEST_F(KSFoyerChargingInTheShellTests, ADarkScreenComingOnFadesTheCoverIn) {
     struct Case {
         const char* name;
         int source;
+        std::function<void()> wake;
         bool toBatteryView;
     };
-    setPower(true);
-    RunLoop::advance(3);
-    for (const Case& wake : {Case{"home button", 11, false}, Case{"power change", 20, true}}) {
+    const std::vector<Case> cases = {
+        {"home button", 11, [this] { ASSERT_TRUE(shell.run("press home").isOk()); }, false},
+        {"power change", 20, [] { setPower(true); }, true},
+    };
+    for (const Case& wake : cases) {
         SCOPED_TRACE(wake.name);
-        backlight->setBacklightFactor(0.0F, KSBacklightChangeSourceLockButton);
+        ASSERT_TRUE(shell.run("press lock").isOk());
         RunLoop::advance(1);
         ASSERT_FALSE(backlight->screenIsOn());
         const auto starts = traced(kStart);
         const auto ends = traced(kEnded);
 
-        cover->startLockScreenFadeInAnimationForSource(wake.source);
+        wake.wake();
+        EXPECT_TRUE(manager->isUILocked());
         EXPECT_TRUE(fade->isFadeInAnimationInProgress());
         EXPECT_EQ(traced(kStart), starts + 1);
         EXPECT_TRUE(orientation->lockOverrideReasons().contains("KSFoyerLockOrientationForScreenFadeIn"));
@@ -359,8 +365,7 @@ TEST_F(KSFoyerChargingInTheShellTests, ADarkScreenComingOnFadesTheCoverIn) {
         cover->startLockScreenFadeInAnimationForSource(wake.source);
         EXPECT_EQ(traced(kStart), starts + 1) << "a second fade-in is not started";
 
-        backlight->turnOnScreenFullyWithBacklightSource(KSBacklightChangeSourceHomeButton);
-        RunLoop::advance(30);
+        RunLoop::advance(5);
         EXPECT_TRUE(backlight->screenIsOn());
         EXPECT_FALSE(fade->isFadeInAnimationInProgress());
         EXPECT_EQ(fade->fadeWindow(), nullptr);
@@ -368,5 +373,11 @@ TEST_F(KSFoyerChargingInTheShellTests, ADarkScreenComingOnFadesTheCoverIn) {
         EXPECT_EQ(traced(kEnded), ends + 1);
         EXPECT_FALSE(orientation->lockOverrideReasons().contains("KSFoyerLockOrientationForScreenFadeIn"));
         EXPECT_FALSE(date->isHidden());
+
+        if (wake.toBatteryView) {
+            // The battery card's 2.5 s restart the idle timer once more.
+            RunLoop::advance(4);
+            EXPECT_FALSE(backlight->screenIsOn()) << "the cover's idle timer runs out after the fade";
+        }
     }
 }

@@ -32,16 +32,13 @@ std::vector<std::string> shownRowTitles(const KWSModule& module, const TKSetting
     return titles;
 }
 
-std::shared_ptr<KWSRow> rowTitled(const KWSModule& module, const std::string& title) {
-    for (const auto& section : module.contents()) {
-        for (const auto& row : section->rows()) {
-            if (row->title() == title) {
-                return row;
-            }
-        }
+// The row titled `title`, which the module must have.
+std::shared_ptr<KWSRow> requiredRow(const KWSModule& module, const std::string& title) {
+    auto row = rowTitled(module, title);
+    if (!row) {
+        ADD_FAILURE() << "no row " << title;
     }
-    ADD_FAILURE() << "no row " << title;
-    return nullptr;
+    return row;
 }
 
 TEST(KSAnimationSettings, TheCurveChoosesTheTimingFunctionOfTheExportedRecord) {
@@ -129,7 +126,7 @@ TEST(KSAnimationSettings, EveryChangeOfAValueRenewsTheExportedRecord) {
         {"an edit in the settings window",
          [](KSAnimationSettings& settings) {
              auto self = std::static_pointer_cast<KSAnimationSettings>(settings.shared_from_this());
-             rowTitled(*KSAnimationSettings::settingsControllerModule(), "Duration")
+             requiredRow(*KSAnimationSettings::settingsControllerModule(), "Duration")
                  ->commitEnteredValue(Value(6.0), self);
          },
          6.0},
@@ -156,7 +153,7 @@ TEST(KSAnimationSettings, TheModuleShowsTheRowsOfTheAnimationType) {
                                         "Calculated Duration", "Curve"}));
     const auto spring = settings->SWAnimationSettings();
 
-    ASSERT_TRUE(rowTitled(*module, "Animation")->commitEnteredValue(Value(0), settings));
+    ASSERT_TRUE(requiredRow(*module, "Animation")->commitEnteredValue(Value(0), settings));
 
     EXPECT_EQ(shownRowTitles(*module, *settings),
               (std::vector<std::string>{"Animation", "Duration", "Delay", "Curve"}));
@@ -170,10 +167,10 @@ TEST(KSAnimationSettings, EditingTheSpringShowsItsNewDurationOnceTheEditIsStored
     auto settings = KSAnimationSettings::withDefaultValues();
     settings->animationType = KSAnimationSettings::kAnimationTypeSpring;
     const auto module = KSAnimationSettings::settingsControllerModule();
-    const auto calculated = rowTitled(*module, "Calculated Duration");
+    const auto calculated = requiredRow(*module, "Calculated Duration");
     const double before = settings->SWAnimationSettings()->duration();
 
-    ASSERT_TRUE(rowTitled(*module, "Stiffness")->commitEnteredValue(Value(100.0), settings));
+    ASSERT_TRUE(requiredRow(*module, "Stiffness")->commitEnteredValue(Value(100.0), settings));
     EXPECT_EQ(settings->calculatedDuration(), 0.0);
     RunLoop::runUntilIdle();
 
@@ -188,7 +185,7 @@ TEST(KSAnimationSettings, EditingTheSpringShowsItsNewDurationOnceTheEditIsStored
 TEST(KSAnimationSettings, ACustomCurveIsEditedAsPointStrings) {
     auto settings = KSAnimationSettings::withDefaultValues();
     const auto module = KSAnimationCurveSettings::settingsControllerModule();
-    const auto controlPoint = rowTitled(*module, "Control Point 1");
+    const auto controlPoint = requiredRow(*module, "Control Point 1");
     EXPECT_FALSE(controlPoint->isShownForSettings(*settings));
 
     settings->curve = KSAnimationCurveSettings::kCurveCustom;
@@ -249,7 +246,7 @@ TEST(KSAnimationFactorySettings, TheSliderShowsTheFactorInStepsOfAFiftieth) {
     auto settings = KSAnimationFactorySettings::withDefaultValues();
     const auto module = KSAnimationFactorySettings::settingsControllerModule();
     EXPECT_EQ(module->title(), std::optional<std::string>("Control Center"));
-    const auto slider = rowTitled(*module, "Slow Factor");
+    const auto slider = requiredRow(*module, "Slow Factor");
     for (auto [stored, shown] :
          std::vector<std::pair<double, double>>{{0.125, 0.15}, {0.375, 0.4}, {2.51, 2.5}, {4.0, 4.0}}) {
         SCOPED_TRACE(stored);

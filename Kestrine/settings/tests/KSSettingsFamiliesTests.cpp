@@ -1,4 +1,6 @@
 #include "settings/KSAlertItemsSettings.h"
+#include "settings/KSAppIconFirmpressSettings.h"
+#include "settings/KSAppParallaxSettings.h"
 #include "settings/KSAppSwitcherSettings.h"
 #include "settings/KSFolderSettings.h"
 #include "settings/KSHomeButtonSettings.h"
@@ -17,6 +19,10 @@
 #include "knobworks/KWSSection.h"
 #include "knobworks/KWSSliderRow.h"
 #include "knobworks/KWSettingsController.h"
+#include "kestrinefoundation/KSAppIconFirmpressDefaults.h"
+#include "toolkit/TKVisualAltitude.h"
+
+#include "settings/tests/KSSettingsTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -24,18 +30,6 @@
 #include <vector>
 
 namespace {
-
-// The row of `module` titled `title`; nullptr when none.
-std::shared_ptr<KWSRow> rowTitled(const KWSModule& module, const std::string& title) {
-    for (const auto& section : module.contents()) {
-        for (const auto& row : section->rows()) {
-            if (row->title() == title) {
-                return row;
-            }
-        }
-    }
-    return nullptr;
-}
 
 std::size_t rowCount(const KWSModule& module) {
     std::size_t count = 0;
@@ -251,6 +245,55 @@ TEST(KSFolderAndIconColorSettings, TheirModulesAndTheFolderDefaults) {
     KWSettingsController controller(colors);
     ASSERT_TRUE(restore->performSelectionInController(controller, colors));
     EXPECT_FALSE(colors->closeBoxesEverywhere());
+}
+
+TEST(KSAppParallaxSettings, BadgesSlideEightPointsAndIconListsTheFloatingAltitude) {
+    const auto parallax = KSAppParallaxSettings::withDefaultValues();
+    const auto badges = parallax->iconBadgeSettings();
+    EXPECT_TRUE(badges->slideEnabled());
+    EXPECT_EQ(badges->slideDirectionX(), 1);
+    EXPECT_EQ(badges->slideDirectionY(), 1);
+    EXPECT_EQ(badges->slidePixelsX(), 8.0);
+    EXPECT_EQ(badges->slidePixelsY(), 8.0);
+    const auto icons = parallax->iconSettings();
+    EXPECT_TRUE(icons->slideEnabled());
+    EXPECT_EQ(icons->slidePixelsX(), TKVisualAltitudeFloatingAboveSuperview);
+    EXPECT_EQ(icons->slidePixelsY(), TKVisualAltitudeFloatingAboveSuperview);
+    EXPECT_TRUE(parallax->homescreenWallpaperSettings()->slideEnabled()) << "the wallpapers keep their own";
+
+    parallax->setValueForKeyPath(Value(3.0), "iconBadgeSettings.slidePixelsX");
+    EXPECT_EQ(badges->slidePixelsX(), 3.0);
+    const auto module = KSAppParallaxSettings::settingsControllerModule();
+    ASSERT_EQ(module->contents().size(), 2u);
+    EXPECT_EQ(module->contents()[0]->rows().size(), 4u) << "one drill-down per sliding layer";
+    KWSettingsController controller(parallax);
+    ASSERT_TRUE(rowTitled(*module, "Restore Defaults")->performSelectionInController(controller, parallax));
+    EXPECT_EQ(badges->slidePixelsX(), 8.0);
+    EXPECT_TRUE(KSFParallaxSettings::settingsControllerModule()) << "each layer has its own page";
+}
+
+// The firm-press settings write each edit through to the stored defaults
+// and, when restored, reset those and take their values back.
+TEST(KSAppIconFirmpressSettings, EditsReachTheStoredDefaultsAndARestoreResetsThem) {
+    const auto stored = KSAppIconFirmpressSettings::defaults();
+    EXPECT_EQ(stored, KSAppIconFirmpressSettings::defaults()) << "one object for the process";
+    const auto firmpress = KSAppIconFirmpressSettings::withDefaultValues();
+    EXPECT_EQ(firmpress->animationDurationMultiplier(), 1.0F);
+    EXPECT_TRUE(firmpress->enablePreviewInteractionAnimations());
+
+    const auto module = KSAppIconFirmpressSettings::settingsControllerModule();
+    ASSERT_TRUE(rowTitled(*module, "Animation Duration Multiplier")->commitEnteredValue(Value(3.0), firmpress));
+    EXPECT_EQ(stored->animationDurationMultiplier(), 3.0F);
+    EXPECT_EQ(firmpress->animationDurationMultiplier(), 3.0F);
+    ASSERT_TRUE(
+        rowTitled(*module, "Enable PreviewInteraction Animations")->commitEnteredValue(Value(false), firmpress));
+    EXPECT_FALSE(stored->enablePreviewInteractionAnimations());
+
+    stored->setAnimationDurationMultiplier(7.0F);
+    firmpress->restoreDefaultValues();
+    EXPECT_EQ(stored->animationDurationMultiplier(), 1.0F);
+    EXPECT_EQ(firmpress->animationDurationMultiplier(), 1.0F);
+    EXPECT_TRUE(firmpress->enablePreviewInteractionAnimations());
 }
 
 TEST(KSHomeButtonSettings, TheDoubleTapSwitchAndTheStandAloneTapTiming) {

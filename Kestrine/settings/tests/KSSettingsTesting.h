@@ -5,6 +5,9 @@
 
 #include "dispatch/RunLoop.h"
 #include "foundation/UserDefaults.h"
+#include "knobworks/KWSModule.h"
+#include "knobworks/KWSRow.h"
+#include "knobworks/KWSSection.h"
 #include "sillwork/SWPlatform.h"
 #include "toolkit/TKSettingsKeyObserver.h"
 
@@ -14,8 +17,8 @@
 #include <string>
 #include <vector>
 
-// What the settings tests share: the two switches of prototyping and an
-// observer that records what it hears.
+// What the settings tests share: the two switches of prototyping, an
+// observer that records what it hears, and rows found by title.
 
 // Whether the system is an internal install (read once, when the platform
 // controller is made) and the preference "allowPrototypeSettings".
@@ -33,3 +36,15 @@ public:
 
     std::vector<std::string> keys;
 };
+
+// The row of `module` titled `title`; nullptr when none.
+inline std::shared_ptr<KWSRow> rowTitled(const KWSModule& module, const std::string& title) {
+    for (const auto& section : module.contents()) {
+        for (const auto& row : section->rows()) {
+            if (row->title() == title) {
+                return row;
+            }
+        }
+    }
+    return nullptr;
+}
