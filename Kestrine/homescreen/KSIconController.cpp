@@ -580,7 +580,11 @@ void KSIconController::_iconModelDidLayout() {
 }
 
 void KSIconController::_iconModelDidReloadIcons() {
-    // Nothing is waiting to be revealed yet: there is no reveal to clear.
+    // An icon waiting to be revealed that the model no longer knows is dropped.
+    const auto identifier = _iconToReveal ? _iconToReveal->leafIdentifier() : std::nullopt;
+    if (_iconToReveal && (!identifier || _iconModel->leafIconForIdentifier(*identifier) != _iconToReveal)) {
+        setIconToRevealRevealingPrevious(nullptr, false);
+    }
 }
 
 std::set<std::string> KSIconController::visibleIconStateDisplayIdentifiers() const {
@@ -616,12 +620,16 @@ void KSIconController::_installedAppsDidChange(const Notification& notification)
     if (const auto root = _iconModel->rootFolder()) {
         for (const auto& icon : root->iconsOfClass<KSApplicationIcon>()) icons.insert(icon);
     }
-    // An application installed again after it was taken away has no icon left
-    // in the model to take it: its icon is made anew, as at the first install.
-    bool reload = std::any_of(added.begin(), added.end(), [&](const std::string& identifier) {
-        return applications && applications->applicationWithBundleIdentifier(identifier) &&
-               !_iconModel->applicationIconForBundleIdentifier(identifier);
-    });
+    // An application new to the model (a first install, or one installed
+    // again after it was taken away) gets its icon made and placed.
+    std::vector<std::shared_ptr<KSApplication>> newApplications;
+    for (const auto& identifier : added) {
+        const auto application = applications ? applications->applicationWithBundleIdentifier(identifier) : nullptr;
+        if (application && !_iconModel->applicationIconForBundleIdentifier(identifier)) {
+            newApplications.push_back(application);
+        }
+    }
+    bool reload = false;
     for (const auto& icon : icons) {
         const auto applicationIcon = std::dynamic_pointer_cast<KSApplicationIcon>(icon);
         const auto identifier = applicationIcon ? applicationIcon->leafIdentifier() : std::nullopt;
@@ -646,7 +654,19 @@ void KSIconController::_installedAppsDidChange(const Notification& notification)
         KSLogCommon().log("Reloading and rendering all application icons.");
         _iconModel->loadAllIcons();
         relayout();
+        return;
     }
+    if (newApplications.empty() || !_iconModel->rootFolder()) return;
+    // Each new icon goes where it belongs; the last one is revealed.
+    const bool animate = KSWorkspaceIsHomeScreenVisible();
+    for (const auto& application : newApplications) {
+        _iconModel->addIconForApplication(application);
+        const std::shared_ptr<KSIcon> icon = _iconModel->applicationIconForBundleIdentifier(application->bundleIdentifier());
+        if (!icon) continue;
+        addNewIconToDesignatedLocationAnimateScrollToListSaveIconState(icon, animate, false, true);
+        setIconToRevealRevealingPrevious(icon, true);
+    }
+    tryScrollToIconToRevealAnimated(animate);
 }
 
 void KSIconController::applicationRestrictionControllerDidUpdateVisibleTagsHiddenTags(
@@ -1505,11 +1525,17 @@ void KSIconController::unscatterAnimatedAfterDelayWithCompletion(bool animated, 
                                                                  std::function<void(bool finished)> completion) {
     KS_ASSERT_MAIN_THREAD();
     KSLogIcon().info("Unscattering icons (animated: %@) after %f s", animated ? "YES" : "NO", delay);
-    if (!completion) return;
+    _isAnimatingForUnscatter = true;
+    setIsEditing(false);
+    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+    auto finish = [weakSelf, completion = std::move(completion)] {
+        if (const auto self = weakSelf.lock()) self->_isAnimatingForUnscatter = false;
+        if (completion) completion(true);
+    };
     if (delay > 0) {
-        DispatchQueue::main()->after(delay, [completion = std::move(completion)] { completion(true); });
+        DispatchQueue::main()->after(delay, std::move(finish));
     } else {
-        completion(true);
+        finish();
     }
 }
 
