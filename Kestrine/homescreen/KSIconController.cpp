@@ -358,6 +358,7 @@ void KSIconController::_resetRootIconLists() {
     }
     _rootFolderControllerStorage->didMoveToParentViewController(sharedFromThis<KSIconController>());
     _rootFolderControllerStorage->setEditingAnimated(_isEditing, false);
+    if (_idleModeText) _rootFolderControllerStorage->setIdleText(_idleModeText);
     if (_indexPathToResetTo && !_indexPathToResetTo->empty()) {
         _rootFolderControllerStorage->setCurrentPageIndexAnimated(static_cast<std::int64_t>(_indexPathToResetTo->front()),
                                                                   false);
@@ -1537,6 +1538,12 @@ void KSIconController::unscatterAnimatedAfterDelayWithCompletion(bool animated, 
     } else {
         finish();
     }
+}
+
+void KSIconController::setIdleModeText(std::optional<std::string> text) {
+    KS_ASSERT_MAIN_THREAD();
+    _idleModeText = std::move(text);
+    if (_rootFolderControllerStorage) _rootFolderControllerStorage->setIdleText(_idleModeText);
 }
 
 void KSIconController::setLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings) {

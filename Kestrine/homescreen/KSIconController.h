@@ -357,6 +357,9 @@ public:
     void unscatterAnimatedAfterDelayWithCompletion(bool animated, double delay,
                                                    std::function<void(bool finished)> completion);
     bool isAnimatingForUnscatter() const { return _isAnimatingForUnscatter; }
+    // The carrier's idle-mode line above the pages; it stays through
+    // rebuilds of the pages.
+    void setIdleModeText(std::optional<std::string> text);
     const std::shared_ptr<const TKLegibilitySettings>& legibilitySettings() const { return _legibilitySettings; }
     void setLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings);
     // No notification settings restrict badges yet: every icon shows its badge.
@@ -648,6 +651,7 @@ private:
     std::shared_ptr<KSIcon> _iconToReveal;
     bool _isAnimatingForUnscatter = false;
     bool _finishInstallWhenScrollEnds = false;
+    std::optional<std::string> _idleModeText;
     std::shared_ptr<KSIcon> _expandedIcon;
     // The request of the push or pop in hand, for its leaf controller.
     std::shared_ptr<KSWorkspaceTransitionRequest> _currentTransitionRequest;

@@ -25,6 +25,9 @@
 #include "sillwork/SWFloat.h"
 #include "toolkit/TKApplicationPerformanceTests.h"
 #include "toolkit/TKMediaTimingFunction.h"
+#include "graphics/TKColor.h"
+#include "graphics/TKFont.h"
+#include "toolkit/TKLabel.h"
 #include "toolkit/TKScrollView.h"
 
 #include <algorithm>
@@ -171,10 +174,57 @@ void KSRootFolderView::_updateEditingStateAnimated(bool animated) {
 
 // The pages take all the room the status bar and the dock leave: the page
 // control stands over their foot.
+double KSRootFolderView::effectiveStatusBarHeight() const {
+    return statusBarHeight() + (_idleTextView ? kIdleTextHeight : 0);
+}
+
+void KSRootFolderView::setIdleText(const std::optional<std::string>& text) {
+    std::optional<std::string> trimmed;
+    if (text) {
+        const auto first = text->find_first_not_of(" \t\r\n");
+        if (first != std::string::npos) {
+            trimmed = text->substr(first, text->find_last_not_of(" \t\r\n") - first + 1);
+        }
+    }
+    const std::optional<std::string> current =
+        _idleTextView && !_idleTextView->text().empty() ? std::optional<std::string>(_idleTextView->text()) : std::nullopt;
+    if (trimmed == current) return;
+    if (!_idleTextView) {
+        _idleTextView = std::make_shared<TKLabel>(Rect{});
+        _idleTextView->setTextAlignment(TKTextAlignment::Center);
+        _idleTextView->setFont(TKFont::boldSystemFontOfSize(13));
+        _idleTextView->setTextColor(TKColor::whiteColor());
+        _idleTextView->setBackgroundColor(TKColor::clearColor());
+        _idleTextView->setAlpha(0);
+        scalingView()->addSubview(_idleTextView);
+    }
+    _idleTextView->setText(trimmed.value_or(""));
+    const auto label = _idleTextView;
+    const std::weak_ptr<KSRootFolderView> weakSelf = sharedFromThis<KSRootFolderView>();
+    const bool shown = trimmed.has_value();
+    TKView::animateWithDurationAnimationsCompletion(
+        kIdleTextFadeDuration,
+        [weakSelf, label, shown] {
+            label->setAlpha(shown ? 1 : 0);
+            if (const auto self = weakSelf.lock()) {
+                self->setNeedsLayout();
+                self->layoutIfNeeded();
+            }
+        },
+        [weakSelf, label, shown](bool) {
+            const auto self = weakSelf.lock();
+            // Gone once faded out, unless new text came meanwhile.
+            if (shown || !self || self->_idleTextView != label || !label->text().empty()) return;
+            label->removeFromSuperview();
+            self->_idleTextView = nullptr;
+            self->setNeedsLayout();
+        });
+}
+
 Rect KSRootFolderView::_scrollViewFrameForDockEdge(std::uint64_t edge) const {
     const Rect bounds = scalingView()->bounds();
     const double dock = _dockView ? KSDockView::defaultHeight() : 0;
-    const double statusBar = std::min(statusBarHeight(), bounds.height());
+    const double statusBar = std::min(effectiveStatusBarHeight(), bounds.height());
     Rect frame{{0, statusBar}, {bounds.width(), bounds.height() - statusBar}};
     switch (edge) {
     case 0:
@@ -243,6 +293,11 @@ void KSRootFolderView::_layoutSubviews() {
     pageControl()->setFrame({{pages.minX(), controlY}, {pages.width(), controlHeight}});
     // Also places the pages, which move down as search is pulled.
     layoutSearchableViews();
+    if (_idleTextView) {
+        const Rect bounds = scalingView()->bounds();
+        const double y = bounds.minY() + statusBarHeight() + 3 + _pullDownSearchVisibilityProgress() * KSSearchPullDownIconOffset();
+        _idleTextView->setFrame({{bounds.minX() + 3, y}, {bounds.width() - 6, 18}});
+    }
     if (_dockView) {
         const Rect dockFrame = effectiveDockFrame();
         _dockView->setFrame(dockFrame);

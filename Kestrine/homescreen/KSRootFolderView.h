@@ -8,8 +8,11 @@
 
 #include <limits>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+
+class TKLabel;
 
 class KSDockIconListView;
 class KSDockView;
@@ -98,6 +101,12 @@ public:
     bool isSearchableTodayViewVisible() const;
     // Also moves the search and today pages down by what a taller bar adds.
     void setStatusBarHeight(double height) override;
+    // The status bar's height, and 20 points more while the idle text shows.
+    double effectiveStatusBarHeight() const;
+    // A line above the pages (a carrier's message); text of only white space
+    // counts as none. It fades in and out, and the pages move with it.
+    void setIdleText(const std::optional<std::string>& text);
+    const std::shared_ptr<TKLabel>& _idleTextLabel() const { return _idleTextView; }
     // The status-bar insets a dock along the left or right edge takes, at how far it is off screen.
     static EdgeInsets _statusBarInsetsForDockEdgeDockOffscreenPercentage(std::uint64_t edge, double percentage);
     void layoutSearchableViews();
@@ -172,6 +181,9 @@ protected:
     void _currentPageIndexDidChange() override;
 
 private:
+    static constexpr double kIdleTextHeight = 20;
+    static constexpr double kIdleTextFadeDuration = 0.3;
+    std::shared_ptr<TKLabel> _idleTextView;
     static constexpr double kNotTracked = std::numeric_limits<double>::max();
 
     void _setDockOffscreenFraction(double fraction);

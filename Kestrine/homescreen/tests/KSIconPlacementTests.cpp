@@ -3,6 +3,7 @@
 #include "homescreen/KSDockIconListView.h"
 #include "homescreen/KSIconListView.h"
 #include "homescreen/KSRootFolderController.h"
+#include "homescreen/KSRootFolderView.h"
 #include "homescreen/tests/KSHomeScreenTestSupport.h"
 #include "icons/KSIconIndexPath.h"
 #include "icons/KSIconModel.h"
@@ -11,6 +12,7 @@
 #include "icons/KSRootFolder.h"
 
 #include "dispatch/RunLoop.h"
+#include "toolkit/TKLabel.h"
 #include "welkin/WKApplicationLibrary.h"
 
 #include <gtest/gtest.h>
@@ -127,4 +129,28 @@ TEST_F(KSIconPlacementTests, UnscatteringCountsUntilItsCompletion) {
     RunLoop::advance(1);
     EXPECT_FALSE(controller->isAnimatingForUnscatter());
     EXPECT_TRUE(finished);
+}
+
+// The idle line above the pages moves them down while it shows, stays
+// through a rebuild of the pages, and goes once only white space is left.
+TEST_F(KSIconPlacementTests, TheIdleTextMovesThePagesDownWhileItShows) {
+    const auto view = [&] { return controller->_rootFolderController()->rootFolderView(); };
+    const double statusBar = view()->statusBarHeight();
+    EXPECT_EQ(view()->effectiveStatusBarHeight(), statusBar);
+
+    controller->setIdleModeText("  Carrier notice\n");
+    RunLoop::advance(1);
+    ASSERT_NE(view()->_idleTextLabel(), nullptr);
+    EXPECT_EQ(view()->_idleTextLabel()->text(), "Carrier notice");
+    EXPECT_EQ(view()->_idleTextLabel()->alpha(), 1);
+    EXPECT_EQ(view()->effectiveStatusBarHeight(), statusBar + 20);
+
+    controller->relayout();
+    RunLoop::advance(1);
+    ASSERT_NE(view()->_idleTextLabel(), nullptr) << "a rebuild of the pages keeps it";
+
+    controller->setIdleModeText(" \n ");
+    RunLoop::advance(1);
+    EXPECT_EQ(view()->_idleTextLabel(), nullptr);
+    EXPECT_EQ(view()->effectiveStatusBarHeight(), statusBar);
 }
