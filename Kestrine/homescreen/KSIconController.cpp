@@ -19,6 +19,8 @@
 #include "homescreen/KSFolderControllerAnimationContext.h"
 #include "core/KSWindow.h"
 #include "hardware/KSReachabilityManager.h"
+#include "notifications/KSNotificationCenterController.h"
+#include "search/KSSearchGesture.h"
 #include "homescreen/KSDockIconListView.h"
 #include "homescreen/KSFolderContainerView.h"
 #include "homescreen/KSFolderIconListView.h"
@@ -46,6 +48,7 @@
 #include "icons/KSRootFolder.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "assistant/KSPolicyAggregator.h"
+#include "kestrineui/KSUIIconFirmpressController.h"
 #include "kestrineui/KSUINotificationNames.h"
 #include "lock/KSLockScreenManager.h"
 #include "scenes/KSLayoutRole.h"
@@ -74,6 +77,7 @@
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "wallpaper/KSWallpaperPreviewSnapshotCache.h"
+#include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 #include "workspace/KSWorkspaceInteractionContext.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
@@ -200,6 +204,7 @@ void KSIconController::_startObserving() {
         if (const auto self = weakSelf.lock()) self->setIsEditing(false);
     });
     _updateAllowsUninstall();
+    KSReachabilityManager::sharedInstance()->addObserver(sharedFromThis<KSIconController>());
     if (const auto applications = KSApplicationController::sharedInstanceIfExists()) {
         if (const auto& restrictions = applications->restrictionController()) {
             restrictions->addObserver(sharedFromThis<KSIconController>());
@@ -794,6 +799,7 @@ void KSIconController::pushExpandedIconWithTransitionRequestAnimatedCompletion(
         _currentTransitionRequest = request;
         const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
         auto done = _expansionCompletion(completion, true);
+        _disableReachabilityImmediately(true);
         if (animated) _setHasAnimatingFolder(true);
         current->pushFolderIconAnimatedCompletion(folderIcon, animated, [weakSelf, icon, done](bool finished) {
             const auto self = weakSelf.lock();
@@ -856,6 +862,7 @@ void KSIconController::popExpandedIconWithTransitionRequestAnimatedCompletion(
     _currentTransitionRequest = request;
     const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
     auto done = _expansionCompletion(completion, false);
+    _disableReachabilityImmediately(true);
     if (animated) _setHasAnimatingFolder(true);
     outer->popFolderAnimatedCompletion(animated, [weakSelf, done](bool finished) {
         if (const auto self = weakSelf.lock()) {
@@ -1233,6 +1240,63 @@ void KSIconController::handleHomeButtonTap() {
     if (currentIconListIndex() != 0) scrollToIconListAtIndexAnimate(0, true);
     if (const auto view = _mappedIconView(_lastTouchedIcon); view && view->isTouchDownInIcon()) {
         view->touchesCancelledWithEvent({}, nullptr);
+    }
+}
+
+// --- Reachability
+
+namespace {
+constexpr const char* kIconsReachabilityName = "Icons Reachability";
+} // namespace
+
+void KSIconController::handleReachabilityModeActivated() {
+    if (_shouldRespondToReachability()) {
+        _performReachabilityTransactionForActivateImmediately(true, true);
+    } else if (hasAnimatingFolder()) {
+        // An activation while a folder animates is turned down at once.
+        KSReachabilityManager::sharedInstance()->deactivateReachabilityModeForObserver(this);
+    }
+}
+
+void KSIconController::handleReachabilityModeDeactivated() {
+    if (_shouldRespondToReachability()) _performReachabilityTransactionForActivateImmediately(false, true);
+}
+
+bool KSIconController::_shouldRespondToReachabilityForSearch(bool searchActivated) const {
+    const auto ui = KSUIController::sharedInstanceIfExists();
+    const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
+    return !_isEditing && !(ui && ui->isAppSwitcherShowing()) &&
+           KSSearchGesture::sharedInstance()->isActivated() == searchActivated &&
+           !(notificationCenter && notificationCenter->isVisible()) && KSWorkspaceForegroundApplications().empty() &&
+           !hasAnimatingFolder() && !KSUIIconFirmpressController::_isPeekingOrShowing() && !presentedViewController();
+}
+
+void KSIconController::_disableReachabilityImmediately(bool immediately) {
+    _performReachabilityTransactionForActivateImmediately(false, immediately);
+}
+
+void KSIconController::_performReachabilityTransactionForActivateImmediately(bool activate, bool immediately) {
+    const bool wasActive = std::exchange(_reachabilityModeActive, activate);
+    if (wasActive == activate) return;
+    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+    const std::weak_ptr<KSFolderController> weakFolder = _currentFolderController();
+    auto event = SWEventQueueEvent::eventWithNameHandler(kIconsReachabilityName, [weakSelf, weakFolder, activate] {
+        const auto self = weakSelf.lock();
+        if (!self) return;
+        if (activate && !self->_shouldRespondToReachability()) return;
+        const auto lock = WKWorkspaceEventQueue::sharedInstance()->acquireLockForReason(kIconsReachabilityName);
+        KSUIIconFirmpressController::_dismissAnimatedWithCompletionHandler(true, [weakFolder, activate, lock] {
+            const auto folder = weakFolder.lock();
+            if (!folder) return lock->relinquish();
+            folder->handleReachabilityActivatedAnimatedCompletion(activate, true, [lock] { lock->relinquish(); });
+        });
+        if (!activate) KSReachabilityManager::sharedInstance()->deactivateReachabilityModeForObserver(self.get());
+    });
+    const auto queue = WKWorkspaceEventQueue::sharedInstance();
+    if (immediately) {
+        queue->executeOrPrependEvent(std::move(event));
+    } else {
+        queue->executeOrAppendEvent(std::move(event));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "applications/KSApplicationRestrictionController.h"
 #include "foundation/Value.h"
+#include "hardware/KSReachabilityObserver.h"
 #include "homescreen/KSFolderControllerDelegate.h"
 #include "homescreen/KSHomeScreenIconTransitionAnimator.h"
 #include "homescreen/KSTreeNodeViewControllerDelegate.h"
@@ -68,7 +69,8 @@ class KSIconController final : public TKViewController,
                                public TKAnimationDelegate,
                                public TKGestureRecognizerDelegate,
                                public KSUIAppIconFirmpressControllerDataSource,
-                               public KSUIAppIconFirmpressControllerDelegate {
+                               public KSUIAppIconFirmpressControllerDelegate,
+                               public KSReachabilityObserver {
 public:
     // Posted system-wide after the home screen's icon state was saved.
     static constexpr const char* kIconStateChangedNotification = "com.orvane.kestrine.iconStateChanged";
@@ -357,6 +359,17 @@ public:
     void unscatterAnimatedAfterDelayWithCompletion(bool animated, double delay,
                                                    std::function<void(bool finished)> completion);
     bool isAnimatingForUnscatter() const { return _isAnimatingForUnscatter; }
+
+    // --- Reachability: while the home screen is what the user sees and
+    // nothing else claims the gesture, the current folder's content moves
+    // down and back, as a workspace event that holds the queue until it ends.
+    void handleReachabilityModeActivated() override;
+    void handleReachabilityModeDeactivated() override;
+    bool _shouldRespondToReachability() const { return _shouldRespondToReachabilityForSearch(false); }
+    bool _shouldRespondToReachabilityForSearch(bool searchActivated) const;
+    bool _isReachabilityModeActive() const { return _reachabilityModeActive; }
+    // Folders opening or closing and search starting take the content back.
+    void _disableReachabilityImmediately(bool immediately);
     // The carrier's idle-mode line above the pages; it stays through
     // rebuilds of the pages.
     void setIdleModeText(std::optional<std::string> text);
@@ -651,6 +664,8 @@ private:
     std::shared_ptr<KSIcon> _iconToReveal;
     bool _isAnimatingForUnscatter = false;
     bool _finishInstallWhenScrollEnds = false;
+    bool _reachabilityModeActive = false;
+    void _performReachabilityTransactionForActivateImmediately(bool activate, bool immediately);
     std::optional<std::string> _idleModeText;
     std::shared_ptr<KSIcon> _expandedIcon;
     // The request of the push or pop in hand, for its leaf controller.

@@ -18,6 +18,10 @@
 #include "testing/KSApplicationTestingManager.h"
 #include "toolkit/TKStatusBar.h"
 #include "search/KSSearchGesture.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSReachabilitySettings.h"
+#include "settings/KSRootSettings.h"
+#include "sillwork/SWUIAnimationFactory.h"
 #include "homescreen/KSViewControllerTransitionContext.h"
 
 #include "foundation/InternalInconsistencyException.h"
@@ -174,6 +178,84 @@ void KSRootFolderView::_updateEditingStateAnimated(bool animated) {
 
 // The pages take all the room the status bar and the dock leave: the page
 // control stands over their foot.
+// --- Reachability
+
+namespace {
+constexpr const char* kShowingReachabilityReason = "KSRootFolderShowingReachabilityReason";
+constexpr const char* kTranslatingForReachabilityReason = "KSRootFolderTranslatingForReachabilityReason";
+} // namespace
+
+void KSRootFolderView::handleReachabilityActivatedAnimatedCompletion(bool activated, bool animated,
+                                                                     std::function<void()> completion) {
+    const auto gesture = KSSearchGesture::sharedInstance();
+    const std::weak_ptr<KSRootFolderView> weakSelf = sharedFromThis<KSRootFolderView>();
+    const auto translate = [weakSelf](bool down) {
+        const auto self = weakSelf.lock();
+        if (!self) return;
+        const auto& scroll = self->scrollView();
+        scroll->setTransform(down ? AffineTransform::makeTranslation(0, self->_reachabilityYOffset)
+                                  : AffineTransform::identity());
+        if (const auto list = self->currentIconListView()) {
+            list->setWallpaperRelativeFrame(scroll->convertRectToView(list->frame(), self));
+        }
+    };
+    if (activated) {
+        // Search being pulled keeps the pages where they are.
+        if (_layingOutForReachability || gesture->isActivated()) {
+            if (completion) completion();
+            return;
+        }
+        gesture->setDisabledForReason(true, kShowingReachabilityReason);
+        _layingOutForReachability = true;
+        _setScrollingDisabledForReason(true, kTranslatingForReachabilityReason);
+        const auto& scroll = scrollView();
+        const auto window = this->window();
+        const double windowY = window ? window->bounds().height() *
+                                            KSPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings()->yOffsetFactor()
+                                      : 0;
+        const auto superview = scroll->superview();
+        const double y = window && superview ? superview->convertPointFromView({0, windowY}, window).y : windowY;
+        _reachabilityYOffset = std::ceil(static_cast<float>(y - scroll->frame().minY()));
+        _repositionForReachabilityAnimatedActionsCompletion(animated, [translate] { translate(true); },
+                                                            [weakSelf, completion] {
+                                                                if (const auto self = weakSelf.lock()) {
+                                                                    self->_setScrollingDisabledForReason(
+                                                                        false, kTranslatingForReachabilityReason);
+                                                                }
+                                                                if (completion) completion();
+                                                            });
+        return;
+    }
+    if (!_layingOutForReachability) {
+        if (completion) completion();
+        return;
+    }
+    _layingOutForReachability = false;
+    _setScrollingDisabledForReason(true, kTranslatingForReachabilityReason);
+    _repositionForReachabilityAnimatedActionsCompletion(animated, [translate] { translate(false); },
+                                                        [weakSelf, gesture, completion] {
+                                                            gesture->setDisabledForReason(false, kShowingReachabilityReason);
+                                                            if (const auto self = weakSelf.lock()) {
+                                                                self->_setScrollingDisabledForReason(
+                                                                    false, kTranslatingForReachabilityReason);
+                                                            }
+                                                            if (completion) completion();
+                                                        });
+}
+
+void KSRootFolderView::_repositionForReachabilityAnimatedActionsCompletion(bool animated,
+                                                                           const std::function<void()>& actions,
+                                                                           const std::function<void()>& completion) {
+    if (!animated) {
+        actions();
+        completion();
+        return;
+    }
+    SWUIAnimationFactory::animateWithFactoryActionsCompletion(
+        KSPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings()->animationFactory(), actions,
+        [completion](bool) { completion(); });
+}
+
 double KSRootFolderView::effectiveStatusBarHeight() const {
     return statusBarHeight() + (_idleTextView ? kIdleTextHeight : 0);
 }

@@ -107,6 +107,10 @@ public:
     // counts as none. It fades in and out, and the pages move with it.
     void setIdleText(const std::optional<std::string>& text);
     const std::shared_ptr<TKLabel>& _idleTextLabel() const { return _idleTextView; }
+    // Reachability moves the pages down by a share of the window's height.
+    double reachabilityYOffset() const override { return _layingOutForReachability ? _reachabilityYOffset : 0; }
+    void handleReachabilityActivatedAnimatedCompletion(bool activated, bool animated,
+                                                       std::function<void()> completion) override;
     // The status-bar insets a dock along the left or right edge takes, at how far it is off screen.
     static EdgeInsets _statusBarInsetsForDockEdgeDockOffscreenPercentage(std::uint64_t edge, double percentage);
     void layoutSearchableViews();
@@ -184,6 +188,10 @@ private:
     static constexpr double kIdleTextHeight = 20;
     static constexpr double kIdleTextFadeDuration = 0.3;
     std::shared_ptr<TKLabel> _idleTextView;
+    bool _layingOutForReachability = false;
+    double _reachabilityYOffset = 0;
+    void _repositionForReachabilityAnimatedActionsCompletion(bool animated, const std::function<void()>& actions,
+                                                             const std::function<void()>& completion);
     static constexpr double kNotTracked = std::numeric_limits<double>::max();
 
     void _setDockOffscreenFraction(double fraction);

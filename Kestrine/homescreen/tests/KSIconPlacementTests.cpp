@@ -11,6 +11,12 @@
 #include "icons/KSLeafIcon.h"
 #include "icons/KSRootFolder.h"
 
+#include "hardware/KSReachabilityManager.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSReachabilitySettings.h"
+#include "settings/KSRootSettings.h"
+#include "toolkit/TKScrollView.h"
+
 #include "dispatch/RunLoop.h"
 #include "toolkit/TKLabel.h"
 #include "welkin/WKApplicationLibrary.h"
@@ -153,4 +159,36 @@ TEST_F(KSIconPlacementTests, TheIdleTextMovesThePagesDownWhileItShows) {
     RunLoop::advance(1);
     EXPECT_EQ(view()->_idleTextLabel(), nullptr);
     EXPECT_EQ(view()->effectiveStatusBarHeight(), statusBar);
+}
+
+// Reachability moves the home screen's pages down by a share of the window's
+// height and back; an opening folder takes them back first.
+TEST_F(KSIconPlacementTests, ReachabilityMovesThePagesDownAndBack) {
+    KSPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings()->allowOnAllDevices = true;
+    const auto reachability = KSReachabilityManager::sharedInstance();
+    reachability->setReachabilityEnabled(true);
+    const auto view = controller->_rootFolderController()->rootFolderView();
+    ASSERT_EQ(view->scrollView()->transform(), AffineTransform::identity());
+
+    reachability->toggleReachability();
+    RunLoop::advance(2);
+    ASSERT_TRUE(controller->_isReachabilityModeActive());
+    EXPECT_GT(view->reachabilityYOffset(), 0);
+    EXPECT_EQ(view->scrollView()->transform(), AffineTransform::makeTranslation(0, view->reachabilityYOffset()));
+
+    reachability->toggleReachability();
+    RunLoop::advance(2);
+    EXPECT_FALSE(controller->_isReachabilityModeActive());
+    EXPECT_EQ(view->reachabilityYOffset(), 0);
+    EXPECT_EQ(view->scrollView()->transform(), AffineTransform::identity());
+
+    // While the user edits, the home screen does not answer.
+    controller->setIsEditing(true);
+    reachability->toggleReachability();
+    RunLoop::advance(2);
+    EXPECT_FALSE(controller->_isReachabilityModeActive());
+    EXPECT_EQ(view->scrollView()->transform(), AffineTransform::identity());
+    controller->setIsEditing(false);
+    reachability->deactivateReachabilityModeForObserver(nullptr);
+    KSPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings()->allowOnAllDevices = false;
 }
