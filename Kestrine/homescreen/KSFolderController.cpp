@@ -480,6 +480,15 @@ void KSFolderController::folderControllerShouldCloseWithPinchGesture(KSFolderCon
     if (const auto delegate = _folderDelegate.lock()) delegate->folderControllerShouldCloseWithPinchGesture(*this, pinch);
 }
 
+void KSFolderController::handleReachabilityActivatedAnimatedCompletion(bool activated, bool animated,
+                                                                      std::function<void()> completion) {
+    if (_contentView) {
+        _contentView->handleReachabilityActivatedAnimatedCompletion(activated, animated, std::move(completion));
+    } else if (completion) {
+        completion();
+    }
+}
+
 void KSFolderController::folderControllerDidEndScrolling(KSFolderController& controller) {
     if (const auto delegate = _folderDelegate.lock()) delegate->folderControllerDidEndScrolling(controller);
 }

@@ -162,6 +162,8 @@ public:
     void folderControllerDidEndScrolling(KSFolderController& controller) override;
 
     void setLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings);
+    // Moves the content down for reachability, or back.
+    void handleReachabilityActivatedAnimatedCompletion(bool activated, bool animated, std::function<void()> completion);
     const std::shared_ptr<const TKLegibilitySettings>& legibilitySettings() const { return _legibilitySettings; }
 
     // --- Drag tracking. The home-screen controller tells the root which icon

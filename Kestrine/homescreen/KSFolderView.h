@@ -111,6 +111,16 @@ public:
     const std::shared_ptr<const TKLegibilitySettings>& legibilitySettings() const { return _legibilitySettings; }
     virtual void setLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings);
 
+    // --- Reachability: how far the content moved down, and the move itself
+    // (the base view does not move and only runs the completion).
+    virtual double reachabilityYOffset() const { return 0; }
+    virtual void handleReachabilityActivatedAnimatedCompletion(bool activated, bool animated,
+                                                               std::function<void()> completion) {
+        (void)activated;
+        (void)animated;
+        if (completion) completion();
+    }
+
     // --- Transitions and rotation
     void prepareToOpen();
     void prepareForTransition() { _setScrollingDisabledForReason(true, kSignificantAnimationReason); }

@@ -19,6 +19,8 @@
 #include "homescreen/KSFolderControllerAnimationContext.h"
 #include "core/KSWindow.h"
 #include "hardware/KSReachabilityManager.h"
+#include "notifications/KSNotificationCenterController.h"
+#include "search/KSSearchGesture.h"
 #include "homescreen/KSDockIconListView.h"
 #include "homescreen/KSFolderContainerView.h"
 #include "homescreen/KSFolderIconListView.h"
@@ -46,6 +48,7 @@
 #include "icons/KSRootFolder.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "assistant/KSPolicyAggregator.h"
+#include "kestrineui/KSUIIconFirmpressController.h"
 #include "kestrineui/KSUINotificationNames.h"
 #include "lock/KSLockScreenManager.h"
 #include "scenes/KSLayoutRole.h"
@@ -74,6 +77,7 @@
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "wallpaper/KSWallpaperPreviewSnapshotCache.h"
+#include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 #include "workspace/KSWorkspaceInteractionContext.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
@@ -200,6 +204,7 @@ void KSIconController::_startObserving() {
         if (const auto self = weakSelf.lock()) self->setIsEditing(false);
     });
     _updateAllowsUninstall();
+    KSReachabilityManager::sharedInstance()->addObserver(sharedFromThis<KSIconController>());
     if (const auto applications = KSApplicationController::sharedInstanceIfExists()) {
         if (const auto& restrictions = applications->restrictionController()) {
             restrictions->addObserver(sharedFromThis<KSIconController>());
@@ -358,6 +363,7 @@ void KSIconController::_resetRootIconLists() {
     }
     _rootFolderControllerStorage->didMoveToParentViewController(sharedFromThis<KSIconController>());
     _rootFolderControllerStorage->setEditingAnimated(_isEditing, false);
+    if (_idleModeText) _rootFolderControllerStorage->setIdleText(_idleModeText);
     if (_indexPathToResetTo && !_indexPathToResetTo->empty()) {
         _rootFolderControllerStorage->setCurrentPageIndexAnimated(static_cast<std::int64_t>(_indexPathToResetTo->front()),
                                                                   false);
@@ -580,7 +586,11 @@ void KSIconController::_iconModelDidLayout() {
 }
 
 void KSIconController::_iconModelDidReloadIcons() {
-    // Nothing is waiting to be revealed yet: there is no reveal to clear.
+    // An icon waiting to be revealed that the model no longer knows is dropped.
+    const auto identifier = _iconToReveal ? _iconToReveal->leafIdentifier() : std::nullopt;
+    if (_iconToReveal && (!identifier || _iconModel->leafIconForIdentifier(*identifier) != _iconToReveal)) {
+        setIconToRevealRevealingPrevious(nullptr, false);
+    }
 }
 
 std::set<std::string> KSIconController::visibleIconStateDisplayIdentifiers() const {
@@ -616,12 +626,16 @@ void KSIconController::_installedAppsDidChange(const Notification& notification)
     if (const auto root = _iconModel->rootFolder()) {
         for (const auto& icon : root->iconsOfClass<KSApplicationIcon>()) icons.insert(icon);
     }
-    // An application installed again after it was taken away has no icon left
-    // in the model to take it: its icon is made anew, as at the first install.
-    bool reload = std::any_of(added.begin(), added.end(), [&](const std::string& identifier) {
-        return applications && applications->applicationWithBundleIdentifier(identifier) &&
-               !_iconModel->applicationIconForBundleIdentifier(identifier);
-    });
+    // An application new to the model (a first install, or one installed
+    // again after it was taken away) gets its icon made and placed.
+    std::vector<std::shared_ptr<KSApplication>> newApplications;
+    for (const auto& identifier : added) {
+        const auto application = applications ? applications->applicationWithBundleIdentifier(identifier) : nullptr;
+        if (application && !_iconModel->applicationIconForBundleIdentifier(identifier)) {
+            newApplications.push_back(application);
+        }
+    }
+    bool reload = false;
     for (const auto& icon : icons) {
         const auto applicationIcon = std::dynamic_pointer_cast<KSApplicationIcon>(icon);
         const auto identifier = applicationIcon ? applicationIcon->leafIdentifier() : std::nullopt;
@@ -646,7 +660,19 @@ void KSIconController::_installedAppsDidChange(const Notification& notification)
         KSLogCommon().log("Reloading and rendering all application icons.");
         _iconModel->loadAllIcons();
         relayout();
+        return;
     }
+    if (newApplications.empty() || !_iconModel->rootFolder()) return;
+    // Each new icon goes where it belongs; the last one is revealed.
+    const bool animate = KSWorkspaceIsHomeScreenVisible();
+    for (const auto& application : newApplications) {
+        _iconModel->addIconForApplication(application);
+        const std::shared_ptr<KSIcon> icon = _iconModel->applicationIconForBundleIdentifier(application->bundleIdentifier());
+        if (!icon) continue;
+        addNewIconToDesignatedLocationAnimateScrollToListSaveIconState(icon, animate, false, true);
+        setIconToRevealRevealingPrevious(icon, true);
+    }
+    tryScrollToIconToRevealAnimated(animate);
 }
 
 void KSIconController::applicationRestrictionControllerDidUpdateVisibleTagsHiddenTags(
@@ -773,6 +799,7 @@ void KSIconController::pushExpandedIconWithTransitionRequestAnimatedCompletion(
         _currentTransitionRequest = request;
         const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
         auto done = _expansionCompletion(completion, true);
+        _disableReachabilityImmediately(true);
         if (animated) _setHasAnimatingFolder(true);
         current->pushFolderIconAnimatedCompletion(folderIcon, animated, [weakSelf, icon, done](bool finished) {
             const auto self = weakSelf.lock();
@@ -835,6 +862,7 @@ void KSIconController::popExpandedIconWithTransitionRequestAnimatedCompletion(
     _currentTransitionRequest = request;
     const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
     auto done = _expansionCompletion(completion, false);
+    _disableReachabilityImmediately(true);
     if (animated) _setHasAnimatingFolder(true);
     outer->popFolderAnimatedCompletion(animated, [weakSelf, done](bool finished) {
         if (const auto self = weakSelf.lock()) {
@@ -1215,6 +1243,63 @@ void KSIconController::handleHomeButtonTap() {
     }
 }
 
+// --- Reachability
+
+namespace {
+constexpr const char* kIconsReachabilityName = "Icons Reachability";
+} // namespace
+
+void KSIconController::handleReachabilityModeActivated() {
+    if (_shouldRespondToReachability()) {
+        _performReachabilityTransactionForActivateImmediately(true, true);
+    } else if (hasAnimatingFolder()) {
+        // An activation while a folder animates is turned down at once.
+        KSReachabilityManager::sharedInstance()->deactivateReachabilityModeForObserver(this);
+    }
+}
+
+void KSIconController::handleReachabilityModeDeactivated() {
+    if (_shouldRespondToReachability()) _performReachabilityTransactionForActivateImmediately(false, true);
+}
+
+bool KSIconController::_shouldRespondToReachabilityForSearch(bool searchActivated) const {
+    const auto ui = KSUIController::sharedInstanceIfExists();
+    const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
+    return !_isEditing && !(ui && ui->isAppSwitcherShowing()) &&
+           KSSearchGesture::sharedInstance()->isActivated() == searchActivated &&
+           !(notificationCenter && notificationCenter->isVisible()) && KSWorkspaceForegroundApplications().empty() &&
+           !hasAnimatingFolder() && !KSUIIconFirmpressController::_isPeekingOrShowing() && !presentedViewController();
+}
+
+void KSIconController::_disableReachabilityImmediately(bool immediately) {
+    _performReachabilityTransactionForActivateImmediately(false, immediately);
+}
+
+void KSIconController::_performReachabilityTransactionForActivateImmediately(bool activate, bool immediately) {
+    const bool wasActive = std::exchange(_reachabilityModeActive, activate);
+    if (wasActive == activate) return;
+    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+    const std::weak_ptr<KSFolderController> weakFolder = _currentFolderController();
+    auto event = SWEventQueueEvent::eventWithNameHandler(kIconsReachabilityName, [weakSelf, weakFolder, activate] {
+        const auto self = weakSelf.lock();
+        if (!self) return;
+        if (activate && !self->_shouldRespondToReachability()) return;
+        const auto lock = WKWorkspaceEventQueue::sharedInstance()->acquireLockForReason(kIconsReachabilityName);
+        KSUIIconFirmpressController::_dismissAnimatedWithCompletionHandler(true, [weakFolder, activate, lock] {
+            const auto folder = weakFolder.lock();
+            if (!folder) return lock->relinquish();
+            folder->handleReachabilityActivatedAnimatedCompletion(activate, true, [lock] { lock->relinquish(); });
+        });
+        if (!activate) KSReachabilityManager::sharedInstance()->deactivateReachabilityModeForObserver(self.get());
+    });
+    const auto queue = WKWorkspaceEventQueue::sharedInstance();
+    if (immediately) {
+        queue->executeOrPrependEvent(std::move(event));
+    } else {
+        queue->executeOrAppendEvent(std::move(event));
+    }
+}
+
 // --- Folder animation
 
 void KSIconController::_setHasAnimatingFolder(bool animating) {
@@ -1505,12 +1590,24 @@ void KSIconController::unscatterAnimatedAfterDelayWithCompletion(bool animated, 
                                                                  std::function<void(bool finished)> completion) {
     KS_ASSERT_MAIN_THREAD();
     KSLogIcon().info("Unscattering icons (animated: %@) after %f s", animated ? "YES" : "NO", delay);
-    if (!completion) return;
+    _isAnimatingForUnscatter = true;
+    setIsEditing(false);
+    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+    auto finish = [weakSelf, completion = std::move(completion)] {
+        if (const auto self = weakSelf.lock()) self->_isAnimatingForUnscatter = false;
+        if (completion) completion(true);
+    };
     if (delay > 0) {
-        DispatchQueue::main()->after(delay, [completion = std::move(completion)] { completion(true); });
+        DispatchQueue::main()->after(delay, std::move(finish));
     } else {
-        completion(true);
+        finish();
     }
+}
+
+void KSIconController::setIdleModeText(std::optional<std::string> text) {
+    KS_ASSERT_MAIN_THREAD();
+    _idleModeText = std::move(text);
+    if (_rootFolderControllerStorage) _rootFolderControllerStorage->setIdleText(_idleModeText);
 }
 
 void KSIconController::setLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings) {

@@ -2,6 +2,7 @@
 
 #include "applications/KSApplicationRestrictionController.h"
 #include "foundation/Value.h"
+#include "hardware/KSReachabilityObserver.h"
 #include "homescreen/KSFolderControllerDelegate.h"
 #include "homescreen/KSHomeScreenIconTransitionAnimator.h"
 #include "homescreen/KSTreeNodeViewControllerDelegate.h"
@@ -68,7 +69,8 @@ class KSIconController final : public TKViewController,
                                public TKAnimationDelegate,
                                public TKGestureRecognizerDelegate,
                                public KSUIAppIconFirmpressControllerDataSource,
-                               public KSUIAppIconFirmpressControllerDelegate {
+                               public KSUIAppIconFirmpressControllerDelegate,
+                               public KSReachabilityObserver {
 public:
     // Posted system-wide after the home screen's icon state was saved.
     static constexpr const char* kIconStateChangedNotification = "com.orvane.kestrine.iconStateChanged";
@@ -297,10 +299,50 @@ public:
     // Inserts into a list view; an icon pushed off a full page goes to the
     // start of the next (that page remembers it as its bounced icon). Answers
     // an icon that found no room anywhere.
+    std::shared_ptr<KSIcon> insertIconIntoListViewIconIndexMoveNowPop(const std::shared_ptr<KSIcon>& icon,
+                                                                      const std::shared_ptr<KSIconListView>& listView,
+                                                                      std::size_t index, bool moveNow, bool pop);
     std::shared_ptr<KSIcon> insertIconIntoListViewIconIndexMoveNow(const std::shared_ptr<KSIcon>& icon,
                                                                    const std::shared_ptr<KSIconListView>& listView,
-                                                                   std::size_t index, bool moveNow);
-    void removeIconCompactFolder(const std::shared_ptr<KSIcon>& icon, bool compact);
+                                                                   std::size_t index, bool moveNow) {
+        return insertIconIntoListViewIconIndexMoveNowPop(icon, listView, index, moveNow, false);
+    }
+    // By a path of the root folder: on the list views while the folder
+    // holding it is open, on the folder model otherwise. Placing answers the
+    // icon displaced; inserting, the icon that found no room.
+    std::shared_ptr<KSIcon> placeIconAtIndexPathMoveNowLayoutNow(const std::shared_ptr<KSIcon>& icon,
+                                                                 const KSIndexPath& path, bool moveNow,
+                                                                 bool layoutNow);
+    std::shared_ptr<KSIcon> insertIconAtIndexPathMoveNowPop(const std::shared_ptr<KSIcon>& icon,
+                                                            const KSIndexPath& path, bool moveNow, bool pop);
+    std::shared_ptr<KSIcon> insertIconAtIndexPathMoveNow(const std::shared_ptr<KSIcon>& icon, const KSIndexPath& path,
+                                                         bool moveNow) {
+        return insertIconAtIndexPathMoveNowPop(icon, path, moveNow, false);
+    }
+    // `folder` (may be null) receives the folder that held the icon.
+    void removeIconAndCompactFolderFolderRef(const std::shared_ptr<KSIcon>& icon, bool compact,
+                                             std::shared_ptr<KSFolder>* folder);
+    void removeIconCompactFolder(const std::shared_ptr<KSIcon>& icon, bool compact) {
+        removeIconAndCompactFolderFolderRef(icon, compact, nullptr);
+    }
+
+    // --- New icons: each goes where the model says it belongs, pushing
+    // icons on to later pages, or in place of its own downloading icon.
+    void addNewIconsToDesignatedLocationsSaveIconState(const std::vector<std::shared_ptr<KSIcon>>& icons,
+                                                       bool saveIconState);
+    void addNewIconToDesignatedLocationAnimateScrollToListSaveIconState(const std::shared_ptr<KSIcon>& icon,
+                                                                        bool animate, bool scrollToList,
+                                                                        bool saveIconState);
+    void replaceIconAtPathWithIconSaveState(const KSIndexPath& path, const std::shared_ptr<KSIcon>& icon,
+                                            bool saveState);
+    // The one icon the home screen scrolls to once it shows, until its
+    // install is finished. Setting another with `revealingPrevious` first
+    // puts the previous one in its place.
+    const std::shared_ptr<KSIcon>& iconToReveal() const { return _iconToReveal; }
+    void setIconToRevealRevealingPrevious(std::shared_ptr<KSIcon> icon, bool revealingPrevious);
+    // Queued behind the home screen's transitions.
+    void tryScrollToIconToRevealAnimated(bool animated);
+    void finishInstallingIconAnimated(bool animated);
     // A folder in the recipient's slot, named after what the two icons have
     // in common; the folder icon becomes the recipient. The caller fills it.
     std::shared_ptr<KSFolder> createNewFolderFromRecipientIconGrabbedIcon(const std::shared_ptr<KSIcon>& recipient,
@@ -316,6 +358,21 @@ public:
     // completion (may be empty) hears YES once they are there.
     void unscatterAnimatedAfterDelayWithCompletion(bool animated, double delay,
                                                    std::function<void(bool finished)> completion);
+    bool isAnimatingForUnscatter() const { return _isAnimatingForUnscatter; }
+
+    // --- Reachability: while the home screen is what the user sees and
+    // nothing else claims the gesture, the current folder's content moves
+    // down and back, as a workspace event that holds the queue until it ends.
+    void handleReachabilityModeActivated() override;
+    void handleReachabilityModeDeactivated() override;
+    bool _shouldRespondToReachability() const { return _shouldRespondToReachabilityForSearch(false); }
+    bool _shouldRespondToReachabilityForSearch(bool searchActivated) const;
+    bool _isReachabilityModeActive() const { return _reachabilityModeActive; }
+    // Folders opening or closing and search starting take the content back.
+    void _disableReachabilityImmediately(bool immediately);
+    // The carrier's idle-mode line above the pages; it stays through
+    // rebuilds of the pages.
+    void setIdleModeText(std::optional<std::string> text);
     const std::shared_ptr<const TKLegibilitySettings>& legibilitySettings() const { return _legibilitySettings; }
     void setLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings);
     // No notification settings restrict badges yet: every icon shows its badge.
@@ -452,6 +509,8 @@ public:
     void folderControllerDraggedIconShouldDropFromListView(KSFolderController& controller,
                                                            const std::shared_ptr<KSIconListView>& listView) override;
     void folderControllerShouldBeginEditing(KSFolderController& controller) override;
+    // The root pages' scroll to the icon to reveal ends its install.
+    void folderControllerDidEndScrolling(KSFolderController& controller) override;
     // A tap outside the open folder, or a pinch, closes it.
     void folderControllerShouldCloseWithPinchGesture(KSFolderController& controller,
                                                      const std::shared_ptr<TKGestureRecognizer>& pinch) override;
@@ -542,6 +601,9 @@ private:
     std::shared_ptr<KSIconListView> _iconListViewAtIndexInFolder(std::size_t index,
                                                                  const std::shared_ptr<KSFolder>& folder) const;
     std::optional<KSIndexPath> _indexPathOfIcon(const std::shared_ptr<KSIcon>& icon) const;
+    void _scrollToIconToRevealAnimated(bool animated);
+    // The icon's view goes back to the pool and out of the home screen's map.
+    void _recycleAndPurgeViewForIcon(const std::shared_ptr<KSIcon>& icon);
     void _grabIcon(const std::shared_ptr<KSIcon>& icon);
     void _releaseGrabbedIcon();
     void _compactAfterDropAtPath(const std::optional<KSIndexPath>& path);
@@ -599,6 +661,12 @@ private:
     std::shared_ptr<SWTimer> _folderSpringloadTimer;
     bool _allowsUninstall = true;
     std::shared_ptr<KSIcon> _lastTouchedIcon;
+    std::shared_ptr<KSIcon> _iconToReveal;
+    bool _isAnimatingForUnscatter = false;
+    bool _finishInstallWhenScrollEnds = false;
+    bool _reachabilityModeActive = false;
+    void _performReachabilityTransactionForActivateImmediately(bool activate, bool immediately);
+    std::optional<std::string> _idleModeText;
     std::shared_ptr<KSIcon> _expandedIcon;
     // The request of the push or pop in hand, for its leaf controller.
     std::shared_ptr<KSWorkspaceTransitionRequest> _currentTransitionRequest;

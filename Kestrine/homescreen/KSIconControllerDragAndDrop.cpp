@@ -90,12 +90,12 @@ bool KSIconController::getListViewFolderRelativePathForIndexPath(std::shared_ptr
 
 // --- Placing icons in list views
 
-std::shared_ptr<KSIcon> KSIconController::insertIconIntoListViewIconIndexMoveNow(
+std::shared_ptr<KSIcon> KSIconController::insertIconIntoListViewIconIndexMoveNowPop(
     const std::shared_ptr<KSIcon>& icon, const std::shared_ptr<KSIconListView>& listView, std::size_t index,
-    bool moveNow) {
+    bool moveNow, bool pop) {
     if (!icon || !listView) return icon;
     if (listView->isDock()) {
-        return listView->insertIconAtIndexMoveNowPop(icon, std::min(index, listView->icons().size()), false, false);
+        return listView->insertIconAtIndexMoveNowPop(icon, std::min(index, listView->icons().size()), false, pop);
     }
     const auto root = rootFolder();
     const auto model = listView->model();
@@ -105,10 +105,10 @@ std::shared_ptr<KSIcon> KSIconController::insertIconIntoListViewIconIndexMoveNow
     auto position = std::find(lists.begin(), lists.end(), listView);
     std::shared_ptr<KSIcon> held = icon;
     if (position == lists.end()) {
-        held = listView->insertIconAtIndexMoveNowPop(held, index, moveNow, false);
+        held = listView->insertIconAtIndexMoveNowPop(held, index, moveNow, pop);
     } else {
         for (std::size_t slot = index; held && position != lists.end(); ++position, slot = 0) {
-            held = (*position)->insertIconAtIndexMoveNowPop(held, slot, moveNow, false);
+            held = (*position)->insertIconAtIndexMoveNowPop(held, slot, moveNow, pop);
             if (held) (*position)->setBouncedIcon(held);
         }
     }
@@ -117,17 +117,58 @@ std::shared_ptr<KSIcon> KSIconController::insertIconIntoListViewIconIndexMoveNow
     if (folder && controller && folder->listCount() < folder->maxListCount()) {
         folder->addEmptyList();
         if (const auto last = controller->iconListViewAtIndex(controller->iconListViewCount() - 1)) {
-            return last->insertIconAtIndexMoveNowPop(held, 0, moveNow, false);
+            return last->insertIconAtIndexMoveNowPop(held, 0, moveNow, pop);
         }
     }
+    // No room anywhere: the caller owns the icon, without its view or images.
     KSLogIcon().error("No room for %@ in %@", held->description(), root ? root->description() : std::string("(null)"));
+    _recycleAndPurgeViewForIcon(held);
+    held->purgeCachedImages();
     return held;
 }
 
-void KSIconController::removeIconCompactFolder(const std::shared_ptr<KSIcon>& icon, bool compact) {
+void KSIconController::_recycleAndPurgeViewForIcon(const std::shared_ptr<KSIcon>& icon) {
+    if (!icon || !_homescreenIconViewMap) return;
+    _homescreenIconViewMap->recycleViewForIcon(icon);
+    _homescreenIconViewMap->purgeIconFromMap(icon);
+}
+
+std::shared_ptr<KSIcon> KSIconController::placeIconAtIndexPathMoveNowLayoutNow(const std::shared_ptr<KSIcon>& icon,
+                                                                               const KSIndexPath& path,
+                                                                               bool moveNow, bool layoutNow) {
+    std::shared_ptr<KSFolder> folder;
+    KSIndexPath relative;
+    if (!icon || !getListViewFolderRelativePathForIndexPath(nullptr, &folder, &relative, path)) return nullptr;
+    if (folder->isOpen()) {
+        if (const auto listView = _iconListViewAtIndexInFolder(relative.front(), folder)) {
+            auto displaced = listView->placeIconAtIndexMoveNow(icon, KSIconIndexPathIconIndex(relative), moveNow);
+            if (layoutNow) listView->layoutIconsNow();
+            return displaced;
+        }
+    }
+    return folder->placeIconAtIndexPath(icon, relative);
+}
+
+std::shared_ptr<KSIcon> KSIconController::insertIconAtIndexPathMoveNowPop(const std::shared_ptr<KSIcon>& icon,
+                                                                          const KSIndexPath& path, bool moveNow,
+                                                                          bool pop) {
+    std::shared_ptr<KSFolder> folder;
+    KSIndexPath relative;
+    if (!icon || !getListViewFolderRelativePathForIndexPath(nullptr, &folder, &relative, path)) return nullptr;
+    if (folder->isOpen()) {
+        if (const auto listView = _iconListViewAtIndexInFolder(relative.front(), folder)) {
+            return insertIconIntoListViewIconIndexMoveNowPop(icon, listView, KSIconIndexPathIconIndex(relative),
+                                                             moveNow, pop);
+        }
+    }
+    return folder->performCascadingIconInsertionIndexPath(icon, relative);
+}
+
+void KSIconController::removeIconAndCompactFolderFolderRef(const std::shared_ptr<KSIcon>& icon, bool compact,
+                                                           std::shared_ptr<KSFolder>* folderRef) {
     const auto path = _indexPathOfIcon(icon);
     if (!path) return;
-    if (!icon->isPlaceholder() && _homescreenIconViewMap) _homescreenIconViewMap->recycleViewForIcon(icon);
+    if (!icon->isPlaceholder()) _recycleAndPurgeViewForIcon(icon);
     std::shared_ptr<KSIconListView> listView;
     std::shared_ptr<KSFolder> folder;
     KSIndexPath relative;
@@ -142,6 +183,8 @@ void KSIconController::removeIconCompactFolder(const std::shared_ptr<KSIcon>& ic
         folder->compactIconsAndLists();
     }
     if (icon == _lastTouchedIcon) _lastTouchedIcon = nullptr;
+    if (icon == _iconToReveal) setIconToRevealRevealingPrevious(nullptr, false);
+    if (folderRef) *folderRef = folder;
 }
 
 // --- Compaction and layout

@@ -65,6 +65,10 @@ std::shared_ptr<KSRootFolderView> KSRootFolderController::rootFolderView() const
     return std::dynamic_pointer_cast<KSRootFolderView>(contentView());
 }
 
+void KSRootFolderController::setIdleText(const std::optional<std::string>& text) {
+    if (const auto view = rootFolderView()) view->setIdleText(text);
+}
+
 std::shared_ptr<KSFolderView> KSRootFolderController::_makeContentView() {
     auto view = std::make_shared<KSRootFolderView>(rootFolder(), orientation(), viewMap());
     view->_setUpRootFolderView();

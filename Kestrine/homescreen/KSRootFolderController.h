@@ -2,6 +2,8 @@
 
 #include "homescreen/KSFolderController.h"
 
+#include <optional>
+#include <string>
 #include <vector>
 
 class KSRootFolder;
@@ -35,6 +37,8 @@ public:
     void setManagesStatusBarWidth(bool manages) { _managesStatusBarWidth = manages; }
     // The insets the status bar keeps clear of the dock in `orientation`.
     EdgeInsets statusBarInsetsForOrientation(TKInterfaceOrientation orientation) const;
+    // The line above the pages; none takes it away.
+    void setIdleText(const std::optional<std::string>& text);
     // Folder icons in the dock can always be opened.
     bool shouldOpenFolderIcon(const std::shared_ptr<KSFolderIcon>& folderIcon) const override;
     void prepareToOpen() override;

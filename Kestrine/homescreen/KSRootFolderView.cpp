@@ -18,6 +18,10 @@
 #include "testing/KSApplicationTestingManager.h"
 #include "toolkit/TKStatusBar.h"
 #include "search/KSSearchGesture.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSReachabilitySettings.h"
+#include "settings/KSRootSettings.h"
+#include "sillwork/SWUIAnimationFactory.h"
 #include "homescreen/KSViewControllerTransitionContext.h"
 
 #include "foundation/InternalInconsistencyException.h"
@@ -25,6 +29,9 @@
 #include "sillwork/SWFloat.h"
 #include "toolkit/TKApplicationPerformanceTests.h"
 #include "toolkit/TKMediaTimingFunction.h"
+#include "graphics/TKColor.h"
+#include "graphics/TKFont.h"
+#include "toolkit/TKLabel.h"
 #include "toolkit/TKScrollView.h"
 
 #include <algorithm>
@@ -171,10 +178,135 @@ void KSRootFolderView::_updateEditingStateAnimated(bool animated) {
 
 // The pages take all the room the status bar and the dock leave: the page
 // control stands over their foot.
+// --- Reachability
+
+namespace {
+constexpr const char* kShowingReachabilityReason = "KSRootFolderShowingReachabilityReason";
+constexpr const char* kTranslatingForReachabilityReason = "KSRootFolderTranslatingForReachabilityReason";
+} // namespace
+
+void KSRootFolderView::handleReachabilityActivatedAnimatedCompletion(bool activated, bool animated,
+                                                                     std::function<void()> completion) {
+    const auto gesture = KSSearchGesture::sharedInstance();
+    const std::weak_ptr<KSRootFolderView> weakSelf = sharedFromThis<KSRootFolderView>();
+    const auto translate = [weakSelf](bool down) {
+        const auto self = weakSelf.lock();
+        if (!self) return;
+        const auto& scroll = self->scrollView();
+        scroll->setTransform(down ? AffineTransform::makeTranslation(0, self->_reachabilityYOffset)
+                                  : AffineTransform::identity());
+        if (const auto list = self->currentIconListView()) {
+            list->setWallpaperRelativeFrame(scroll->convertRectToView(list->frame(), self));
+        }
+    };
+    if (activated) {
+        // Search being pulled keeps the pages where they are.
+        if (_layingOutForReachability || gesture->isActivated()) {
+            if (completion) completion();
+            return;
+        }
+        gesture->setDisabledForReason(true, kShowingReachabilityReason);
+        _layingOutForReachability = true;
+        _setScrollingDisabledForReason(true, kTranslatingForReachabilityReason);
+        const auto& scroll = scrollView();
+        const auto window = this->window();
+        const double windowY = window ? window->bounds().height() *
+                                            KSPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings()->yOffsetFactor()
+                                      : 0;
+        const auto superview = scroll->superview();
+        const double y = window && superview ? superview->convertPointFromView({0, windowY}, window).y : windowY;
+        _reachabilityYOffset = std::ceil(static_cast<float>(y - scroll->frame().minY()));
+        _repositionForReachabilityAnimatedActionsCompletion(animated, [translate] { translate(true); },
+                                                            [weakSelf, completion] {
+                                                                if (const auto self = weakSelf.lock()) {
+                                                                    self->_setScrollingDisabledForReason(
+                                                                        false, kTranslatingForReachabilityReason);
+                                                                }
+                                                                if (completion) completion();
+                                                            });
+        return;
+    }
+    if (!_layingOutForReachability) {
+        if (completion) completion();
+        return;
+    }
+    _layingOutForReachability = false;
+    _setScrollingDisabledForReason(true, kTranslatingForReachabilityReason);
+    _repositionForReachabilityAnimatedActionsCompletion(animated, [translate] { translate(false); },
+                                                        [weakSelf, gesture, completion] {
+                                                            gesture->setDisabledForReason(false, kShowingReachabilityReason);
+                                                            if (const auto self = weakSelf.lock()) {
+                                                                self->_setScrollingDisabledForReason(
+                                                                    false, kTranslatingForReachabilityReason);
+                                                            }
+                                                            if (completion) completion();
+                                                        });
+}
+
+void KSRootFolderView::_repositionForReachabilityAnimatedActionsCompletion(bool animated,
+                                                                           const std::function<void()>& actions,
+                                                                           const std::function<void()>& completion) {
+    if (!animated) {
+        actions();
+        completion();
+        return;
+    }
+    SWUIAnimationFactory::animateWithFactoryActionsCompletion(
+        KSPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings()->animationFactory(), actions,
+        [completion](bool) { completion(); });
+}
+
+double KSRootFolderView::effectiveStatusBarHeight() const {
+    return statusBarHeight() + (_idleTextView ? kIdleTextHeight : 0);
+}
+
+void KSRootFolderView::setIdleText(const std::optional<std::string>& text) {
+    std::optional<std::string> trimmed;
+    if (text) {
+        const auto first = text->find_first_not_of(" \t\r\n");
+        if (first != std::string::npos) {
+            trimmed = text->substr(first, text->find_last_not_of(" \t\r\n") - first + 1);
+        }
+    }
+    const std::optional<std::string> current =
+        _idleTextView && !_idleTextView->text().empty() ? std::optional<std::string>(_idleTextView->text()) : std::nullopt;
+    if (trimmed == current) return;
+    if (!_idleTextView) {
+        _idleTextView = std::make_shared<TKLabel>(Rect{});
+        _idleTextView->setTextAlignment(TKTextAlignment::Center);
+        _idleTextView->setFont(TKFont::boldSystemFontOfSize(13));
+        _idleTextView->setTextColor(TKColor::whiteColor());
+        _idleTextView->setBackgroundColor(TKColor::clearColor());
+        _idleTextView->setAlpha(0);
+        scalingView()->addSubview(_idleTextView);
+    }
+    _idleTextView->setText(trimmed.value_or(""));
+    const auto label = _idleTextView;
+    const std::weak_ptr<KSRootFolderView> weakSelf = sharedFromThis<KSRootFolderView>();
+    const bool shown = trimmed.has_value();
+    TKView::animateWithDurationAnimationsCompletion(
+        kIdleTextFadeDuration,
+        [weakSelf, label, shown] {
+            label->setAlpha(shown ? 1 : 0);
+            if (const auto self = weakSelf.lock()) {
+                self->setNeedsLayout();
+                self->layoutIfNeeded();
+            }
+        },
+        [weakSelf, label, shown](bool) {
+            const auto self = weakSelf.lock();
+            // Gone once faded out, unless new text came meanwhile.
+            if (shown || !self || self->_idleTextView != label || !label->text().empty()) return;
+            label->removeFromSuperview();
+            self->_idleTextView = nullptr;
+            self->setNeedsLayout();
+        });
+}
+
 Rect KSRootFolderView::_scrollViewFrameForDockEdge(std::uint64_t edge) const {
     const Rect bounds = scalingView()->bounds();
     const double dock = _dockView ? KSDockView::defaultHeight() : 0;
-    const double statusBar = std::min(statusBarHeight(), bounds.height());
+    const double statusBar = std::min(effectiveStatusBarHeight(), bounds.height());
     Rect frame{{0, statusBar}, {bounds.width(), bounds.height() - statusBar}};
     switch (edge) {
     case 0:
@@ -243,6 +375,11 @@ void KSRootFolderView::_layoutSubviews() {
     pageControl()->setFrame({{pages.minX(), controlY}, {pages.width(), controlHeight}});
     // Also places the pages, which move down as search is pulled.
     layoutSearchableViews();
+    if (_idleTextView) {
+        const Rect bounds = scalingView()->bounds();
+        const double y = bounds.minY() + statusBarHeight() + 3 + _pullDownSearchVisibilityProgress() * KSSearchPullDownIconOffset();
+        _idleTextView->setFrame({{bounds.minX() + 3, y}, {bounds.width() - 6, 18}});
+    }
     if (_dockView) {
         const Rect dockFrame = effectiveDockFrame();
         _dockView->setFrame(dockFrame);

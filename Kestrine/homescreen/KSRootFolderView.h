@@ -8,8 +8,11 @@
 
 #include <limits>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+
+class TKLabel;
 
 class KSDockIconListView;
 class KSDockView;
@@ -98,6 +101,16 @@ public:
     bool isSearchableTodayViewVisible() const;
     // Also moves the search and today pages down by what a taller bar adds.
     void setStatusBarHeight(double height) override;
+    // The status bar's height, and 20 points more while the idle text shows.
+    double effectiveStatusBarHeight() const;
+    // A line above the pages (a carrier's message); text of only white space
+    // counts as none. It fades in and out, and the pages move with it.
+    void setIdleText(const std::optional<std::string>& text);
+    const std::shared_ptr<TKLabel>& _idleTextLabel() const { return _idleTextView; }
+    // Reachability moves the pages down by a share of the window's height.
+    double reachabilityYOffset() const override { return _layingOutForReachability ? _reachabilityYOffset : 0; }
+    void handleReachabilityActivatedAnimatedCompletion(bool activated, bool animated,
+                                                       std::function<void()> completion) override;
     // The status-bar insets a dock along the left or right edge takes, at how far it is off screen.
     static EdgeInsets _statusBarInsetsForDockEdgeDockOffscreenPercentage(std::uint64_t edge, double percentage);
     void layoutSearchableViews();
@@ -172,6 +185,13 @@ protected:
     void _currentPageIndexDidChange() override;
 
 private:
+    static constexpr double kIdleTextHeight = 20;
+    static constexpr double kIdleTextFadeDuration = 0.3;
+    std::shared_ptr<TKLabel> _idleTextView;
+    bool _layingOutForReachability = false;
+    double _reachabilityYOffset = 0;
+    void _repositionForReachabilityAnimatedActionsCompletion(bool animated, const std::function<void()>& actions,
+                                                             const std::function<void()>& completion);
     static constexpr double kNotTracked = std::numeric_limits<double>::max();
 
     void _setDockOffscreenFraction(double fraction);

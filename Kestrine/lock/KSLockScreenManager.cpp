@@ -77,9 +77,6 @@ namespace {
 
 constexpr std::string_view kAttemptLockEventName = "AttemptLock";
 constexpr std::string_view kLockCompleteNotification = "com.orvane.kestrine.lockcomplete";
-constexpr std::string_view kExternalPartyWantsUILockNotification = "KSLockScreenExternalPartyWantsUILockNotification";
-constexpr std::string_view kExternalPartyWantsUIUnlockNotification =
-    "KSLockScreenExternalPartyWantsUIUnlockNotification";
 constexpr std::string_view kRelockedNotification = "KSLockScreenUIRelockedNotification";
 constexpr std::string_view kPendAlertsForLostModeReason = "KSLockScreenManagerPendAlertsForLostMode";
 constexpr std::string_view kBusyForLostModeReason = "KSLockScreenManagerBusyForLostMode";
@@ -296,8 +293,8 @@ void KSLockScreenManager::_startObserving() {
     };
     _connectFoyerViewController();
     observe(KSFUserAuthenticationStateDidChangeNotification, &KSLockScreenManager::_authenticationStateChanged);
-    observe(kExternalPartyWantsUILockNotification, &KSLockScreenManager::_lockUI);
-    observe(kExternalPartyWantsUIUnlockNotification, &KSLockScreenManager::_handleExternalUIUnlock);
+    observe(kKSLockScreenExternalPartyWantsUILockNotification, &KSLockScreenManager::_lockUI);
+    observe(kKSLockScreenExternalPartyWantsUIUnlockNotification, &KSLockScreenManager::_handleExternalUIUnlock);
     observe(KSFDeviceBlockStateDidChangeNotification, &KSLockScreenManager::_deviceBlockedChanged);
     observe(KSResetOrRestoreStateDidChangeNotification, &KSLockScreenManager::_resetOrRestoreStateChanged);
     observe(KSLockScreenDimmedNotification, &KSLockScreenManager::_lockScreenDimmed);

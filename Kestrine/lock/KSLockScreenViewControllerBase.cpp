@@ -5,15 +5,22 @@
 #include "alerts/KSAlertDelegate.h"
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSAlertManager.h"
+#include "backlight/KSBacklightChangeSource.h"
+#include "backlight/KSBacklightController.h"
+#include "core/Kestrine.h"
+#include "lock/KSLockScreenManager.h"
 #include "settings/KSAnimationSettings.h"
 #include "settings/KSLockScreenSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
+#include "statusbar/KSMainStatusBarStateProvider.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "workspace/KSDeactivationSettings.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "sillwork/SWUIAnimationFactory.h"
+
+#include "foundation/NotificationCenter.h"
 
 void KSLockScreenViewControllerBase::setPasscodeLockVisibleAnimatedCompletion(bool, bool, Completion completion) {
     if (completion) {
@@ -44,6 +51,53 @@ void KSLockScreenViewControllerBase::finishUIUnlockFromSource(int) {
             context->action()();
         }
     }
+}
+
+void KSLockScreenViewControllerBase::deactivate() {
+    KSAlert::deactivate();
+    const auto backlight = KSBacklightController::sharedInstanceIfExists();
+    if (backlight) {
+        if (KSWorkspaceActiveAlert() &&
+            backlight->shouldTurnOnScreenForBacklightSource(KSBacklightChangeSourceFullScreenAlert)) {
+            if (!backlight->screenIsOn()) {
+                updateOrientationForUndim();
+            }
+            backlight->turnOnScreenFullyWithBacklightSource(KSBacklightChangeSourceFullScreenAlert);
+        }
+        backlight->cancelLockScreenIdleTimer();
+        backlight->resetIdleTimer();
+    }
+    if (boolForDeactivationSetting(kKSDeactivationSettingAlertEventOnly)) {
+        return;
+    }
+    const auto lockManager = KSLockScreenManager::sharedInstanceIfExists();
+    if (lockManager && !lockManager->isUILocked() &&
+        boolForDeactivationSetting(kKSDeactivationSettingAlertAnimateOthersResumption)) {
+        return;
+    }
+    prepareForExternalUIUnlock();
+    NotificationCenter::defaultCenter()->post(std::string(kKSLockScreenExternalPartyWantsUIUnlockNotification));
+    if (const auto statusBar = KSMainStatusBarStateProvider::sharedInstanceIfExists()) {
+        statusBar->enableTime(true);
+    }
+}
+
+void KSLockScreenViewControllerBase::updateOrientationForUndim() {
+    const auto application = KSApp();
+    if (!application) {
+        return;
+    }
+    constexpr std::string_view kLogMessage = "Lock screen is undimming";
+    if (Kestrine::homeScreenRotationStyleWantsViewkitRotation()) {
+        application->setWantsOrientationEventsLogMessage(true, std::string(kLogMessage));
+        setOrientationChangedEventsEnabled(true);
+        application->updateOrientationDetectionSettings();
+    }
+    const std::string reason = "KSLockScreenTransientActiveInterfaceOrientationForUndimReason";
+    application->pushTransientActiveInterfaceOrientationForReason(
+        application->interfaceOrientationForCurrentDeviceOrientation(), reason);
+    application->updateNativeOrientationWithLogMessage(std::string(kLogMessage));
+    application->popTransientActiveInterfaceOrientationForReason(reason);
 }
 
 bool KSLockScreenViewControllerBase::shouldAutoUnlockForSource(int) const {

@@ -10,6 +10,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+
+// Posted (no object) by a lock-screen controller that comes on screen or is
+// taken down without the lock manager driving it; the lock manager follows
+// with its lock bit.
+inline constexpr std::string_view kKSLockScreenExternalPartyWantsUILockNotification =
+    "KSLockScreenExternalPartyWantsUILockNotification";
+inline constexpr std::string_view kKSLockScreenExternalPartyWantsUIUnlockNotification =
+    "KSLockScreenExternalPartyWantsUIUnlockNotification";
 
 class KSHomeButtonShowPasscodeRecognizer;
 class KSLockScreenActionContext;
@@ -56,6 +65,14 @@ public:
 
     // Coming on screen takes down the alert items of the unlocked session.
     void activate() override;
+    // Going off screen lights the screen for an alert that follows and
+    // restarts the idle timer. Unless it is only an event deactivation, or the
+    // lock manager has just finished an unlock it drove, someone else took the
+    // lock screen down: the lock manager hears it must clear its lock bit.
+    void deactivate() override;
+    // The orientation machinery catches up with the device before the screen
+    // lights again.
+    void updateOrientationForUndim();
     bool _isLockAlert() const { return true; }
     // The controller's own auto-unlock rule; the base never auto-unlocks.
     bool shouldAutoUnlockForSource(int source) const override;

@@ -14,6 +14,7 @@
 #include "assistant/KSCommandTabController.h"
 #include "core/KSSecureWindow.h"
 #include "legacylock/KSLockScreenViewController.h"
+#include "lock/KSLockScreenManager.h"
 #include "lock/KSLockToAppStatusBarAnimator.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "notifications/KSNotificationCenterController.h"
@@ -52,6 +53,9 @@ class KSRemoteAlertAnimationTests : public ::testing::Test {
 protected:
     void SetUp() override {
         KSWorkspaceTestingApplications::installAndStartWorkspace({kService});
+        // The tests take lock screens down themselves, as an outside party
+        // would: the lock manager follows with its lock bit, as after boot.
+        KSLockScreenManager::sharedInstance()->_noteStartupTransitionWillBegin();
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
         service.install();
         RunLoop::runUntilIdle();

@@ -4,6 +4,8 @@
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSAlertManager.h"
 #include "alerts/KSDiskSpaceAlertItem.h"
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
 #include "base/KSDefaults.h"
 #include "core/Kestrine.h"
 #include "cover/KSFoyerViewController.h"
@@ -13,8 +15,10 @@
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
+#include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/RunLoop.h"
+#include "foundation/NotificationCenter.h"
 #include "harness/TestEnvironment.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSLockScreenDefaults.h"
@@ -28,6 +32,7 @@ namespace {
 
 constexpr int kLockButton = 1;
 constexpr int kKeyboard = 2;
+constexpr const char* kApplication = "com.example.weatherly";
 
 bool loggedCoherencyRelock() {
     return !TestEnvironment::logs().recordsContaining("device coherency check failed").empty();
@@ -117,6 +122,61 @@ TEST_P(KSLockScreenInTheShellTests, AnUnlockAfterTheLockScreenLostItsPlaceIsRefu
     EXPECT_FALSE(TestEnvironment::logs().recordsContaining("Vetoed by request validator.").empty());
     KSWorkspaceMainAlertManager()->deactivate(other);
     RunLoop::advance(1);
+}
+
+// Opening an application over the lock screen of a device without a passcode
+// takes the lock screen down outside the lock manager's own unlock: the lock
+// bit must go with it, so that the next home press goes home at once.
+TEST_P(KSLockScreenInTheShellTests, AnApplicationOpenedOverTheLockScreenLeavesTheDeviceUnlocked) {
+    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    RunLoop::advance(1);
+    ASSERT_TRUE(manager->isUILocked());
+    const auto notes = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(kApplication);
+    ASSERT_TRUE(notes);
+    ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(notes, {}, nullptr));
+    RunLoop::advance(10);
+    EXPECT_EQ(KSWorkspaceFrontmostApplication(), notes);
+    EXPECT_FALSE(KSWorkspaceActiveAlert());
+    EXPECT_FALSE(manager->isUILocked());
+
+    shell.run("press home");
+    RunLoop::advance(10);
+    EXPECT_FALSE(KSWorkspaceFrontmostApplication()) << "one press goes home";
+    EXPECT_FALSE(manager->isUILocked());
+}
+
+// Only a real deactivation by someone else than the lock manager tells it
+// to clear the lock bit: an alert coming over the lock screen deactivates it
+// for events only, and the lock manager's own unlock marks its deactivation.
+TEST_P(KSLockScreenInTheShellTests, OnlyALockScreenTakenDownByAnotherPartyAsksForTheLockBitToGo) {
+    int heard = 0;
+    const auto token = NotificationCenter::defaultCenter()->addObserverForName(
+        std::string(kKSLockScreenExternalPartyWantsUIUnlockNotification), nullptr, nullptr,
+        [&](const Notification&) { ++heard; });
+    const auto controller = manager->lockScreenViewController();
+    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    RunLoop::advance(1);
+
+    const auto other = std::make_shared<KSAlert>();
+    KSWorkspaceMainAlertManager()->activate(other);
+    EXPECT_EQ(heard, 0) << "an alert over the lock screen";
+    EXPECT_TRUE(manager->isUILocked());
+    KSWorkspaceMainAlertManager()->deactivate(other);
+    RunLoop::advance(1);
+    ASSERT_EQ(KSWorkspaceActiveAlert(), controller);
+
+    KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(kKeyboard, Value()));
+    RunLoop::advance(1);
+    EXPECT_EQ(heard, 0) << "the lock manager's own unlock";
+    EXPECT_FALSE(manager->isUILocked());
+
+    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    RunLoop::advance(1);
+    KSWorkspaceMainAlertManager()->deactivate(controller);
+    EXPECT_EQ(heard, 1) << "taken down by another party";
+    EXPECT_FALSE(manager->isUILocked());
+    NotificationCenter::defaultCenter()->removeObserver(token);
 }
 
 INSTANTIATE_TEST_SUITE_P(LockScreens, KSLockScreenInTheShellTests, testing::Values(true, false),

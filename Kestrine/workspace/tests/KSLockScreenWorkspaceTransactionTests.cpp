@@ -51,6 +51,9 @@ protected:
     void SetUp() override {
         registry = KSWorkspaceTestingApplications::installAndStartWorkspace({kNotes, kMaps});
         workspace = KSMainWorkspace::sharedInstance();
+        // The tests take the lock screen down themselves, as an outside party
+        // would: the lock manager follows with its lock bit, as after boot.
+        KSLockScreenManager::sharedInstance()->_noteStartupTransitionWillBegin();
         lockScreen = KSLockScreenManager::sharedInstance()->lockScreenViewController();
         notes = registry->applicationWithBundleIdentifier(kNotes);
     }

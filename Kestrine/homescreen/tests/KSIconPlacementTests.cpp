@@ -1,0 +1,194 @@
+#include "homescreen/KSIconController.h"
+
+#include "homescreen/KSDockIconListView.h"
+#include "homescreen/KSIconListView.h"
+#include "homescreen/KSRootFolderController.h"
+#include "homescreen/KSRootFolderView.h"
+#include "homescreen/tests/KSHomeScreenTestSupport.h"
+#include "icons/KSIconIndexPath.h"
+#include "icons/KSIconModel.h"
+#include "icons/KSIconViewMap.h"
+#include "icons/KSLeafIcon.h"
+#include "icons/KSRootFolder.h"
+
+#include "hardware/KSReachabilityManager.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSReachabilitySettings.h"
+#include "settings/KSRootSettings.h"
+#include "toolkit/TKScrollView.h"
+
+#include "dispatch/RunLoop.h"
+#include "toolkit/TKLabel.h"
+#include "welkin/WKApplicationLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+
+// The idle home screen of a phone: the dock holds apps 0 and 1, the first
+// page apps 2 to 9 and the folder "Stuff", the second page app 12.
+class KSIconPlacementTests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        controller = hometest::showIdleHomeScreen(1, {375, 667}, 2);
+        ASSERT_NE(controller, nullptr);
+    }
+
+    std::shared_ptr<KSIcon> iconOf(const std::string& identifier) const {
+        return controller->model()->leafIconForIdentifier(identifier);
+    }
+    std::optional<KSIndexPath> pathOf(const std::string& identifier) const {
+        const auto icon = iconOf(identifier);
+        return icon ? controller->model()->rootFolder()->indexPathForIcon(*icon) : std::nullopt;
+    }
+
+    std::shared_ptr<KSIconController> controller;
+};
+
+} // namespace
+
+// A newly installed application's icon goes to the first free slot after
+// the first page, and the pages scroll there to reveal it.
+TEST_F(KSIconPlacementTests, ANewApplicationsIconFindsItsPlaceAndIsRevealed) {
+    ASSERT_EQ(controller->currentIconListIndex(), 0);
+    WKApplicationLibrary::sharedInstance()->installApplication(KSTestDevice::application("com.example.fresh"));
+    RunLoop::advance(3);
+
+    const auto path = pathOf("com.example.fresh");
+    ASSERT_TRUE(path) << "the icon is on the home screen";
+    EXPECT_EQ(KSIconIndexPathListIndex(*path), 1u);
+    EXPECT_EQ(controller->currentIconListIndex(), 1) << "scrolled to reveal it";
+    EXPECT_EQ(controller->iconToReveal(), nullptr) << "the install is finished";
+    EXPECT_EQ(pathOf(hometest::appID(12)), (KSIndexPath{1, 0})) << "nothing else moved";
+}
+
+// Inserting at the start of a full page pushes its last icon to the start of
+// the next page; the dock inserts no further than its count.
+TEST_F(KSIconPlacementTests, InsertingPushesIconsOnToTheNextPageAndTheDockInsertsAtItsEnd) {
+    const auto first = controller->rootIconListAtIndex(0);
+    ASSERT_NE(first, nullptr);
+    const auto news = std::make_shared<KSLeafIcon>("com.example.news", std::nullopt);
+    controller->model()->addIcon(news);
+    const auto lastBefore = first->icons().back();
+    while (first->icons().size() < first->maxIcons()) {
+        const auto filler = std::make_shared<KSLeafIcon>("com.example.filler" + std::to_string(first->icons().size()), std::nullopt);
+        controller->model()->addIcon(filler);
+        ASSERT_EQ(controller->insertIconIntoListViewIconIndexMoveNow(filler, first, first->icons().size(), true),
+                  nullptr);
+    }
+    const auto pushed = first->icons().back();
+    EXPECT_EQ(controller->insertIconAtIndexPathMoveNow(news, KSIndexPath{0, 0}, true), nullptr);
+    EXPECT_EQ(first->icons().front(), news);
+    const auto second = controller->rootIconListAtIndex(1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->icons().front(), pushed) << "the page's last icon moved on";
+    EXPECT_NE(lastBefore, nullptr);
+
+    const auto dock = controller->dockListView();
+    const auto docked = std::make_shared<KSLeafIcon>("com.example.docked", std::nullopt);
+    controller->model()->addIcon(docked);
+    ASSERT_EQ(dock->icons().size(), 2u);
+    controller->insertIconIntoListViewIconIndexMoveNow(docked, dock, 9, true);
+    EXPECT_EQ(dock->icons().at(2), docked);
+}
+
+TEST_F(KSIconPlacementTests, RemovingTheIconToRevealClearsItAndNamesItsFolder) {
+    const auto icon = iconOf(hometest::appID(12));
+    ASSERT_NE(icon, nullptr);
+    controller->setIconToRevealRevealingPrevious(icon, false);
+    ASSERT_EQ(controller->iconToReveal(), icon);
+    std::shared_ptr<KSFolder> folder;
+    controller->removeIconAndCompactFolderFolderRef(icon, true, &folder);
+    EXPECT_EQ(controller->iconToReveal(), nullptr);
+    EXPECT_EQ(folder, controller->model()->rootFolder());
+    EXPECT_FALSE(pathOf(hometest::appID(12)));
+    EXPECT_EQ(controller->homescreenIconViewMap()->mappedIconViewForIcon(icon), nullptr);
+}
+
+// Revealing an icon on the current page finishes at once; one on another
+// page scrolls there first.
+TEST_F(KSIconPlacementTests, RevealingScrollsOnlyToAnotherPage) {
+    struct Case {
+        const char* name;
+        std::size_t app;
+        std::int64_t page;
+    };
+    for (const Case& reveal : {Case{"on the current page", 3, 0}, Case{"on the next page", 12, 1}}) {
+        SCOPED_TRACE(reveal.name);
+        controller->scrollToIconListAtIndexAnimate(0, false);
+        controller->setIconToRevealRevealingPrevious(iconOf(hometest::appID(reveal.app)), false);
+        controller->tryScrollToIconToRevealAnimated(true);
+        RunLoop::advance(2);
+        EXPECT_EQ(controller->currentIconListIndex(), reveal.page);
+        EXPECT_EQ(controller->iconToReveal(), nullptr);
+    }
+}
+
+TEST_F(KSIconPlacementTests, UnscatteringCountsUntilItsCompletion) {
+    bool finished = false;
+    controller->unscatterAnimatedAfterDelayWithCompletion(true, 0.5, [&](bool done) { finished = done; });
+    EXPECT_TRUE(controller->isAnimatingForUnscatter());
+    RunLoop::advance(1);
+    EXPECT_FALSE(controller->isAnimatingForUnscatter());
+    EXPECT_TRUE(finished);
+}
+
+// The idle line above the pages moves them down while it shows, stays
+// through a rebuild of the pages, and goes once only white space is left.
+TEST_F(KSIconPlacementTests, TheIdleTextMovesThePagesDownWhileItShows) {
+    const auto view = [&] { return controller->_rootFolderController()->rootFolderView(); };
+    const double statusBar = view()->statusBarHeight();
+    EXPECT_EQ(view()->effectiveStatusBarHeight(), statusBar);
+
+    controller->setIdleModeText("  Carrier notice\n");
+    RunLoop::advance(1);
+    ASSERT_NE(view()->_idleTextLabel(), nullptr);
+    EXPECT_EQ(view()->_idleTextLabel()->text(), "Carrier notice");
+    EXPECT_EQ(view()->_idleTextLabel()->alpha(), 1);
+    EXPECT_EQ(view()->effectiveStatusBarHeight(), statusBar + 20);
+
+    controller->relayout();
+    RunLoop::advance(1);
+    ASSERT_NE(view()->_idleTextLabel(), nullptr) << "a rebuild of the pages keeps it";
+
+    controller->setIdleModeText(" \n ");
+    RunLoop::advance(1);
+    EXPECT_EQ(view()->_idleTextLabel(), nullptr);
+    EXPECT_EQ(view()->effectiveStatusBarHeight(), statusBar);
+}
+
+// Reachability moves the home screen's pages down by a share of the window's
+// height and back; an opening folder takes them back first.
+TEST_F(KSIconPlacementTests, ReachabilityMovesThePagesDownAndBack) {
+    KSPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings()->allowOnAllDevices = true;
+    const auto reachability = KSReachabilityManager::sharedInstance();
+    reachability->setReachabilityEnabled(true);
+    const auto view = controller->_rootFolderController()->rootFolderView();
+    ASSERT_EQ(view->scrollView()->transform(), AffineTransform::identity());
+
+    reachability->toggleReachability();
+    RunLoop::advance(2);
+    ASSERT_TRUE(controller->_isReachabilityModeActive());
+    EXPECT_GT(view->reachabilityYOffset(), 0);
+    EXPECT_EQ(view->scrollView()->transform(), AffineTransform::makeTranslation(0, view->reachabilityYOffset()));
+
+    reachability->toggleReachability();
+    RunLoop::advance(2);
+    EXPECT_FALSE(controller->_isReachabilityModeActive());
+    EXPECT_EQ(view->reachabilityYOffset(), 0);
+    EXPECT_EQ(view->scrollView()->transform(), AffineTransform::identity());
+
+    // While the user edits, the home screen does not answer.
+    controller->setIsEditing(true);
+    reachability->toggleReachability();
+    RunLoop::advance(2);
+    EXPECT_FALSE(controller->_isReachabilityModeActive());
+    EXPECT_EQ(view->scrollView()->transform(), AffineTransform::identity());
+    controller->setIsEditing(false);
+    reachability->deactivateReachabilityModeForObserver(nullptr);
+    KSPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings()->allowOnAllDevices = false;
+}
