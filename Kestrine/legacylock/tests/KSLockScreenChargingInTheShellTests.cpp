@@ -223,10 +223,8 @@ TEST_F(KSLockScreenChargingInTheShellTests, WakingForThePowerAdapterWithTheScree
     shell.perform("press lock");
     RunLoop::advance(2);
     ASSERT_FALSE(backlight->screenIsOn());
+    // Connecting power wakes the screen for the power adapter.
     setPower(true);
-    ASSERT_FALSE(controller->chargingViewController()) << "the power report alone shows nothing while dark";
-
-    controller->startLockScreenFadeInAnimationForSource(kUnlockSourcePowerChange);
     ASSERT_TRUE(controller->chargingViewController());
     const auto fade = KSScreenFadeAnimationController::sharedInstance();
     ASSERT_TRUE(fade->isFadeInAnimationInProgress());

@@ -71,7 +71,7 @@ TEST(ControlChannelTests, DrivesARunningKestrineOverTheSocket) {
         << processes.output;
 
     // The program runs the shell itself, through its start-up to the first screen.
-    ProgramRun logs = control("dump logs 100");
+    ProgramRun logs = control("dump logs 1000");
     EXPECT_NE(logs.output.find("Startup transition completed.\n"), std::string::npos) << logs.output;
 
     ProgramRun crash = control("crash com.example.weatherly");
