@@ -12,6 +12,7 @@
 #include "welkin/WKDisplayManager.h"
 #include "welkin/WKSDisplay.h"
 #include "welkin/WKSMutableSceneSettings.h"
+#include "welkin/WKSMutableSceneClientSettings.h"
 #include "welkin/WKSSceneClientSettings.h"
 #include "welkin/WKSSceneTransitionContext.h"
 #include "welkin/WKScene.h"
@@ -81,6 +82,10 @@ KSWorkspaceApplicationTransitionContext::sceneTransitionContextForApplication(
 
 std::shared_ptr<const WKSSceneClientSettings>
 KSWorkspaceApplicationTransitionContext::sceneClientSettingsForApplicationWithSceneSettings(
-    const KSWorkspaceApplication&, const WKSSceneSettings&) const {
-    return std::make_shared<WKSSceneClientSettings>();
+    const KSWorkspaceApplication& application, const WKSSceneSettings& settings) const {
+    const auto& record = application.application();
+    if (!record || !displayOfContext(*this)->isMainDisplay()) {
+        return std::make_shared<WKSSceneClientSettings>();
+    }
+    return record->mainSceneInitialClientSettingsWithSettings(settings);
 }
