@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+class KSAppClientSettingObserverContext;
 class KSApplication;
 class KSFaceContactExpectationManager;
 class KSSideAppState;
@@ -16,6 +17,7 @@ class Notification;
 class SWMutableAnimationSettings;
 class WKSSceneSettings;
 class WKSSceneTransitionContext;
+class WKSSceneClientSettingsDiffInspector;
 class WKTKApplicationSceneClientSettingsDiffInspector;
 class WKUIRequestDeviceOrientationAction;
 class WKUIStatusBarTapAction;
@@ -109,8 +111,15 @@ public:
     _rotationAnimationSettingsForRotationFromInterfaceOrientationToInterfaceOrientationTrellisSettings(
         TKInterfaceOrientation from, TKInterfaceOrientation to, const KSTrellisSettings& settings);
 
-    // The observers of the client settings of other applications' scenes, made on first use.
+    // The observers of the client settings of other applications' scenes, of
+    // plug-in and daemon scenes, and of the shell's own application-style
+    // scenes, each made on first use.
     const std::shared_ptr<WKTKApplicationSceneClientSettingsDiffInspector>& _appClientSettingsDiffInspector();
+    const std::shared_ptr<WKSSceneClientSettingsDiffInspector>& _externalClientSettingsDiffInspector();
+    const std::shared_ptr<WKTKApplicationSceneClientSettingsDiffInspector>& _internalClientSettingsDiffInspector();
+    // The scene takes the level its client prefers, held to 0...WKSSceneLevelMaximum.
+    void _updateLevelForSceneTransitionContext(const std::shared_ptr<WKScene>& scene,
+                                               const std::shared_ptr<WKSSceneTransitionContext>& transitionContext);
 
 protected:
     // The main display's own layout controller.
@@ -140,12 +149,23 @@ private:
     bool _handleDeviceOrientationRequestForScene(const WKUIRequestDeviceOrientationAction& action,
                                                  const WKScene& scene);
 
+    // What a change of an application's client settings does: its idle-timer
+    // wish reaches the backlight (unless it is in the background), its face
+    // contact the proximity sensor, its background style the wallpaper, its
+    // overlay insets picture in picture.
+    void _applyIdleTimerOfApplicationContext(const KSAppClientSettingObserverContext& context);
+    void _noteProximityDetectionModesChangedFromTo(std::uint64_t from, std::uint64_t to);
+    void _applyBackgroundStyleOfApplicationContext(const KSAppClientSettingObserverContext& context);
+    void _applyOverlayInsetsOfApplicationContext(const KSAppClientSettingObserverContext& context);
+
     // Puts the scene's settings in the orientation its application asked for, if it still differs.
     static void _applyClientInterfaceOrientationToScene(const std::shared_ptr<WKScene>& scene);
 
     std::shared_ptr<KSSideAppState> _sideAppState;
     std::shared_ptr<KSFaceContactExpectationManager> _faceContactExpectationManager;
     std::shared_ptr<WKTKApplicationSceneClientSettingsDiffInspector> _appClientSettingsInspector;
+    std::shared_ptr<WKSSceneClientSettingsDiffInspector> _externalClientSettingsInspector;
+    std::shared_ptr<WKTKApplicationSceneClientSettingsDiffInspector> _internalClientSettingsInspector;
     TKInterfaceOrientation _validInterfaceOrientation = TKInterfaceOrientation::Unknown;
     std::uint64_t _validInterfaceOrientationChangeCount = 0;
     std::uint64_t _processedValidInterfaceOrientationChangeCount = 0;
