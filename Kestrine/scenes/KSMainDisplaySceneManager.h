@@ -3,10 +3,14 @@
 #include "applications/KSApplicationRestrictionController.h"
 #include "scenes/KSSceneManager.h"
 
+#include "foundation/Value.h"
 #include "graphics/InterfaceOrientation.h"
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 class KSAppClientSettingObserverContext;
 class KSApplication;
@@ -15,6 +19,7 @@ class KSSideAppState;
 class KSTrellisSettings;
 class Notification;
 class SWMutableAnimationSettings;
+class TKSystemNavigationAction;
 class WKSSceneSettings;
 class WKSSceneTransitionContext;
 class WKSSceneClientSettingsDiffInspector;
@@ -111,6 +116,36 @@ public:
     _rotationAnimationSettingsForRotationFromInterfaceOrientationToInterfaceOrientationTrellisSettings(
         TKInterfaceOrientation from, TKInterfaceOrientation to, const KSTrellisSettings& settings);
 
+    // --- Breadcrumbs. An application brought to the front from another
+    // (by a banner, the notification centre, search, a link or a request of
+    // another process) is offered a way back in its status bar: the action
+    // handed to it names where the user came from and, for an application
+    // link, the link's address. Taking it goes back there, to search, or out
+    // through the link. The action most recently handed out; nullptr when none.
+    static constexpr std::string_view kQuesaPlaceholderBundleIdentifier = "com.orvane.kestrine.quesa-placeholder";
+    const std::shared_ptr<TKSystemNavigationAction>& currentBreadcrumbNavigationAction() const {
+        return _currentBreadcrumbNavigationAction;
+    }
+    std::vector<std::shared_ptr<WKSAction>> additionalActionsForApplicationWithTransitionContext(
+        const std::shared_ptr<KSWorkspaceApplication>& application,
+        const std::shared_ptr<KSWorkspaceApplicationTransitionContext>& context) override;
+    bool _isActivatingPinnedBreadcrumbAppWithTransitionContext(const KSWorkspaceApplication& application,
+                                                               KSWorkspaceApplicationTransitionContext& context) const;
+    bool _shouldBreadcrumbApplicationWithTransitionContext(const KSWorkspaceApplication& application,
+                                                           const KSWorkspaceApplicationTransitionContext& context) const;
+    std::string _breadcrumbBundleIdForApplicationWithTransitionContext(
+        const KSWorkspaceApplication& application, const KSWorkspaceApplicationTransitionContext& context) const;
+    std::shared_ptr<TKSystemNavigationAction> _breadcrumbNavigationActionForApplicationWithTransitionContext(
+        const std::shared_ptr<KSWorkspaceApplication>& application,
+        const std::shared_ptr<KSWorkspaceApplicationTransitionContext>& context);
+    void _presentQuesaFromSourceFromBreadcrumb(std::uint64_t source, bool fromBreadcrumb);
+    void _activateBreadcrumbApplication(const std::shared_ptr<KSApplication>& application);
+    void _activateAppLinkWithAppLinkStateTransitionContextWasFromQuesaPreviousBreadcrumb(
+        const Value& appLink, const Value& appLinkState,
+        const std::shared_ptr<KSWorkspaceApplicationTransitionContext>& context, bool wasFromQuesa,
+        const std::string& previousBreadcrumb);
+    static std::int64_t _openStrategyForAppLinkState(const Value& appLinkState);
+
     // The observers of the client settings of other applications' scenes, of
     // plug-in and daemon scenes, and of the shell's own application-style
     // scenes, each made on first use.
@@ -161,6 +196,7 @@ private:
     // Puts the scene's settings in the orientation its application asked for, if it still differs.
     static void _applyClientInterfaceOrientationToScene(const std::shared_ptr<WKScene>& scene);
 
+    std::shared_ptr<TKSystemNavigationAction> _currentBreadcrumbNavigationAction;
     std::shared_ptr<KSSideAppState> _sideAppState;
     std::shared_ptr<KSFaceContactExpectationManager> _faceContactExpectationManager;
     std::shared_ptr<WKTKApplicationSceneClientSettingsDiffInspector> _appClientSettingsInspector;
