@@ -468,6 +468,12 @@ public:
                                                                  bool showPasscode,
                                                                  const std::shared_ptr<WKSProcessHandle>& origin,
                                                                  std::function<void(bool unlocked)> completion);
+    // A running application entitled to serve views that holds a process
+    // assertion for a view service counts as visible though it is not on
+    // screen. The application-state monitor is asked and waited for, at most
+    // kViewServiceQueryTimeout seconds.
+    static constexpr double kViewServiceQueryTimeout = 2.0;
+    bool _isApplicationRunningAsViewService(const std::shared_ptr<KSApplication>& application) const;
 
 private:
     // Gives the transaction the slave transactions of every slave for its request.
