@@ -148,8 +148,8 @@ public:
                                                               const KSAlert* alert) const override;
     // What the alerts' coming and going changes in the rest of the shell:
     // alert items held back while an alert that wants it shows, the
-    // orientation, the status bar's level and time, the backlight, the
-    // front-most event port and the wallpaper's style.
+    // orientation, the status bar's time, the backlight, the front-most
+    // event port and the wallpaper's style.
     void alertManagerWillActivateAlertOverAlerts(const std::shared_ptr<KSAlertManager>& manager,
                                                  const std::shared_ptr<KSAlert>& alert,
                                                  const std::vector<std::shared_ptr<KSAlert>>& overAlerts) override;
@@ -168,8 +168,6 @@ public:
         const std::shared_ptr<SWUIAnimationFactory>& factory) override;
     void alertManagerTopAlertDidChangeOrientationEventsEnabled(const std::shared_ptr<KSAlertManager>& manager,
                                                                const std::shared_ptr<KSAlert>& alert) override;
-    void alertManagerDidTearDownAlertWindow(const std::shared_ptr<KSAlertManager>& manager,
-                                            const std::shared_ptr<KSAlertWindow>& window) override;
     void alertManagerDidRemoveAlertFromWindow(const std::shared_ptr<KSAlertManager>& manager,
                                               const std::shared_ptr<KSAlert>& alert,
                                               const std::shared_ptr<KSAlertWindow>& window) override;

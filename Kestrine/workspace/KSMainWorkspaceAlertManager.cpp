@@ -13,8 +13,6 @@
 #include "core/Kestrine.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
-#include "settings/KSPrototypeController.h"
-#include "statusbar/KSAppStatusBarManager.h"
 #include "statusbar/KSMainStatusBarStateProvider.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "workspace/KSStateSettings.h"
@@ -22,7 +20,6 @@
 
 #include "dispatch/DispatchQueue.h"
 #include "sillwork/SWPlatform.h"
-#include "toolkit/TKWindow.h"
 #include "welkin/WKWorkspaceLog.h"
 
 namespace {
@@ -98,9 +95,6 @@ void KSMainWorkspace::alertManagerDidActivateAlertOverAlerts(const std::shared_p
     logAlert("-[KSMainWorkspace alertManager:didActivateAlert:overAlerts:]", alert);
     if (alert->_isLockAlert()) {
         _alertManagerIsActivatingLockAlert = false;
-    }
-    if (const auto statusBars = KSAppStatusBarManager::sharedInstanceIfExists()) {
-        statusBars->setDefaultWindowLevel(KSPrototypeController::kLockScreenWindowLevel + 10);
     }
     if (alert->undimsDisplay()) {
         DispatchQueue::main()->async([] {
@@ -188,16 +182,6 @@ void KSMainWorkspace::alertManagerTopAlertDidChangeOrientationEventsEnabled(cons
                                                                            const std::shared_ptr<KSAlert>&) {
     if (const std::shared_ptr<Kestrine> app = KSApp()) {
         app->updateOrientationDetectionSettings();
-    }
-}
-
-void KSMainWorkspace::alertManagerDidTearDownAlertWindow(const std::shared_ptr<KSAlertManager>& manager,
-                                                         const std::shared_ptr<KSAlertWindow>& window) {
-    if (!window || (manager && manager->alertWindow())) {
-        return;
-    }
-    if (const auto statusBars = KSAppStatusBarManager::sharedInstanceIfExists()) {
-        statusBars->setDefaultWindowLevel(TKWindowLevelStatusBar - 1);
     }
 }
 
