@@ -138,14 +138,7 @@ void KSMainWorkspace::alertManagerDidChangeTopAlertFromAlertToAlert(const std::s
                                                                     const std::shared_ptr<KSAlert>& to) {
     const std::shared_ptr<KSAlert> active = manager ? manager->activeAlert() : nullptr;
     logAlert("-[KSMainWorkspace alertManager:didChangeTopAlertFromAlert:toAlert:]", active);
-    std::shared_ptr<Object> front = active;
-    if (!front) {
-        front = KSWorkspaceFrontmostApplication();
-    }
     _updateFrontMostApplicationEventPort();
-    if (const std::shared_ptr<Kestrine> app = KSApp()) {
-        app->frontDisplayDidChange(front);
-    }
     if (!(from && to && from->wantsCustomBackgroundStyle())) {
         alertManagerTopAlertRequestsWallpaperStyleChangeWithAnimationFactory(manager, active, nullptr);
     }
