@@ -449,6 +449,7 @@ void KSApplication::didExitWithContext(const std::shared_ptr<const WKApplication
     _invalidateStatusBarStyleOverridesAssertions();
     _whitePointAdaptivityStyle = _appInfo->whitePointAdaptivityStyle();
     _alertSuppressionContextsBySectionIdentifier.clear();
+    _suppressVolumeHudCategories.reset();
     clearStateSettings();
     updateProcessState(nullptr);
     _setActivationState(KSApplicationActivationState::NotRunning);
@@ -880,6 +881,28 @@ bool KSApplication::_isRecentlyUpdated() const {
                 .boolValue();
     }
     return *_recentlyUpdated;
+}
+
+bool KSApplication::_isNewlyInstalled() const {
+    if (isSystemApplication() || isInternalApplication()) {
+        return false;
+    }
+    if (!_newlyInstalled) {
+        _newlyInstalled =
+            _dataStore->safeObjectForKeyOfType(KSApplicationIsNewlyInstalledKey, Value::Type::Boolean).boolValue();
+    }
+    return *_newlyInstalled;
+}
+
+void KSApplication::_setNewlyInstalled(bool newlyInstalled) {
+    KS_ASSERT_MAIN_THREAD();
+    if (_isNewlyInstalled() == newlyInstalled) {
+        return;
+    }
+    _dataStore->setObjectForKey(Value(newlyInstalled), std::string(KSApplicationIsNewlyInstalledKey));
+    _newlyInstalled = newlyInstalled;
+    NotificationCenter::defaultCenter()->post(std::string(KSLeafIconDataSourceDidChangeNotification),
+                                              sharedFromThis<KSApplication>());
 }
 
 void KSApplication::markRecentlyUpdated() { _setRecentlyUpdated(true); }

@@ -29,6 +29,9 @@
 
 class TKRemoteApplication;
 class TKScreen;
+class WKSDisplay;
+class WKSMutableSceneClientSettings;
+class WKSSceneSettings;
 class TKStatusBarStyleRequest;
 class RWSApplicationDataStore;
 class RWSProcessAssertion;
@@ -87,6 +90,12 @@ inline constexpr std::string_view KSApplicationSnapshotChangedSequenceUserInfoKe
 // showsProgress() flips; no user info.
 inline constexpr std::string_view KSApplicationShowsProgressChangedNotification =
     "KSApplicationShowsProgressChangedNotification";
+
+// Posted on the in-process centre with the record as object when the
+// application opened a URL; the user info holds the URL under
+// kKSNotificationKeyApplicationURL and the bundle identifier under
+// kKSNotificationKeyDisplayIdentifier.
+inline constexpr std::string_view KSApplicationURLDidOpenNotification = "KSApplicationURLDidOpenNotification";
 
 // The tag of applications the home screen never shows.
 inline constexpr std::string_view KSApplicationHiddenTag = "hidden";
@@ -456,16 +465,10 @@ public:
     // Whether the volume HUD may show for the audio category while this
     // application is in charge of it; every category may until the
     // application says otherwise.
-    bool showSystemVolumeHUDForCategory(const std::string& category) const {
-        return !_volumeHUDDisabledCategories.contains(category);
-    }
-    void setSystemVolumeHUDEnabledForCategory(bool enabled, const std::string& category) {
-        if (enabled) {
-            _volumeHUDDisabledCategories.erase(category);
-        } else {
-            _volumeHUDDisabledCategories.insert(category);
-        }
-    }
+    // Turning it off for no category (an empty one) turns it off for every
+    // category; turning it on for no category lets every category show again.
+    bool showSystemVolumeHUDForCategory(const std::string& category) const;
+    void setSystemVolumeHUDEnabledForCategory(bool enabled, const std::string& category);
     // While any holder keeps a reason, the main scene's status bar is drawn
     // without its foreground. The first reason added and the last one taken
     // out change the scene, with the animation settings when given (none: at
@@ -513,6 +516,57 @@ public:
     void setDefaultClassicModeOverride(std::int64_t mode) { _defaultClassicModeOverride = mode; }
     const std::string& mainSceneID() const { return _mainSceneID; }
     void setMainSceneID(std::string mainSceneID) { _mainSceneID = std::move(mainSceneID); }
+
+    // Scenes and displays. The application's scene on the main display is
+    // named after its base identifier; on any other display the base
+    // identifier is followed by " - " and the display type's name. An invalid
+    // type or an absent display is a programming error.
+    virtual std::string _baseSceneIdentifier() const { return _bundleIdentifier; }
+    std::string _sceneIdentifierForDisplayType(std::int64_t type) const;
+    std::string sceneIdentifierForDisplay(const std::shared_ptr<const WKSDisplay>& display) const;
+    bool _isMainSceneID(const std::string& sceneID) const { return sceneID == _mainSceneID; }
+    std::string carSceneID() const;
+    std::shared_ptr<WKScene> carScene() const;
+    bool _isCarSceneID(const std::string& sceneID) const { return sceneID == carSceneID(); }
+    // The main display and external screens take every application; a
+    // display a process owns only that process; the media-output and music
+    // displays only their own applications; no other display any.
+    bool canAccessDisplay(const std::shared_ptr<const WKSDisplay>& display) const;
+    // What the main scene starts with when it is made with `settings`.
+    std::shared_ptr<WKSMutableSceneClientSettings>
+    mainSceneInitialClientSettingsWithSettings(const WKSSceneSettings& settings) const;
+
+    // Entitlements and what the application keeps from showing over it.
+    bool _hasBooleanYesEntitlement(std::string_view key) const;
+    bool suppressesNotificationCenter() const;
+    bool suppressesBanners() const { return false; }
+    bool allowsEventOnlySuspension() const { return true; }
+
+    // Reachability is supported until the application says otherwise;
+    // turning it off while the application is in front ends reachability.
+    bool isReachabilitySupported() const;
+    void setReachabilitySupported(bool supported);
+
+    // Media.
+    bool isNowPlayingApplication() const;
+    bool isNowRecordingApplication() const;
+    bool isRecordingAudio() const;
+    void setNowPlayingWithAudio(bool nowPlayingWithAudio);
+
+    // Extra seconds the launch watchdog grants: 20 for the setup
+    // application, 10 more while any application is being downloaded.
+    double watchdogExtension() const;
+    // The user's touch began on the application's icon; nothing for most.
+    virtual void preHeatForUserLaunchIfNecessary() {}
+    // The application launches showing live content at once, not a snapshot.
+    virtual bool shouldLaunchWithLiveContentASAP() const { return false; }
+    void noteDidOpenURL(const std::string& url);
+
+    // Activation assertions (KSApplicationActivationAssertion) held on the
+    // application. The count leaving 0 runs activate(), returning to 0 runs
+    // deactivate(); a count below 0 is a programming error.
+    int _activationCount() const { return _activationAssertionCount; }
+    void _bumpActivationCountBy(int delta);
     std::int32_t _applicationRestorationCheckState() const { return _restorationCheckState; }
     void _setApplicationRestorationCheckState(std::int32_t state) { _restorationCheckState = state; }
     bool isBeingDebugged() const { return _isBeingDebugged; }
@@ -697,6 +751,11 @@ public:
     std::shared_ptr<TKImage> cachedImageForSnapshotInterfaceOrientation(const VGApplicationSnapshot& snapshot,
                                                                         std::int64_t orientation) const;
 
+    // The newly-installed mark, kept across restarts; never set for system
+    // and internal applications. A change is stored and announced to the icons.
+    bool _isNewlyInstalled() const;
+    void _setNewlyInstalled(bool newlyInstalled);
+    void markNewlyInstalled() { _setNewlyInstalled(true); }
     // The recently-updated mark, kept across restarts.
     bool _isRecentlyUpdated() const;
     void markRecentlyUpdated();
@@ -771,6 +830,12 @@ public:
     SWDescriptionBuilder
     descriptionBuilderWithMultilinePrefix(std::string_view multilinePrefix) const override;
 
+protected:
+    // Run when the first activation assertion is taken and when the last one
+    // is released; a plain record does nothing.
+    virtual void activate() {}
+    virtual void deactivate() {}
+
 private:
     static std::shared_ptr<const KSApplicationInfo>
     _applicationInfoForRecord(const std::shared_ptr<const WKApplicationInfo>& info);
@@ -837,6 +902,7 @@ private:
 
     // Cached recently-updated mark: nothing until read.
     mutable std::optional<bool> _recentlyUpdated;
+    mutable std::optional<bool> _newlyInstalled;
     bool _uninstalled = false;
     bool _hasShownDataPlanAlertSinceLock = false;
     std::int64_t _defaultClassicModeOverride = -1;
@@ -851,7 +917,9 @@ private:
                                             const std::shared_ptr<const SWAnimationSettings>& animationSettings);
     // Present from the first reason until none is left.
     std::optional<std::set<std::string>> _statusBarForceHiddenReasons;
-    std::set<std::string> _volumeHUDDisabledCategories;
+    // None: every category shows; empty: none does; else those not in it.
+    std::optional<std::set<std::string>> _suppressVolumeHudCategories;
+    int _activationAssertionCount = 0;
     std::uint32_t _progressRequestCount = 0;
     std::optional<Date> _lastDeprecationDate;
     bool _isRestoringApplicationFromHiding = false;

@@ -7,4 +7,7 @@
 class KSCameraApplication final : public KSApplication {
 public:
     using KSApplication::KSApplication;
+
+    // The viewfinder shows live at once, never a snapshot.
+    bool shouldLaunchWithLiveContentASAP() const override { return true; }
 };

@@ -25,6 +25,7 @@
 #include "welkin/WKScene.h"
 #include "welkin/WKUIRequestDeviceOrientationAction.h"
 #include "welkin/WKUIStatusBarTapAction.h"
+#include "welkin/WKSSceneClientSettingsDiffInspector.h"
 #include "welkin/WKTKApplicationSceneClientSettingsDiffInspector.h"
 #include "workspace/KSWorkspaceDoubleHeightStatusBarFunctions.h"
 
@@ -65,6 +66,12 @@ KSMainDisplaySceneManager::~KSMainDisplaySceneManager() {
     NotificationCenter::defaultCenter()->removeObserver(this);
     if (_appClientSettingsInspector) {
         _appClientSettingsInspector->removeAllObservers();
+    }
+    if (_externalClientSettingsInspector) {
+        _externalClientSettingsInspector->removeAllObservers();
+    }
+    if (_internalClientSettingsInspector) {
+        _internalClientSettingsInspector->removeAllObservers();
     }
     if (const auto registry = KSApplicationController::sharedInstanceIfExists()) {
         registry->restrictionController()->removeObserver(this);

@@ -3,19 +3,26 @@
 #include "applications/KSApplicationRestrictionController.h"
 #include "scenes/KSSceneManager.h"
 
+#include "foundation/Value.h"
 #include "graphics/InterfaceOrientation.h"
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
+class KSAppClientSettingObserverContext;
 class KSApplication;
 class KSFaceContactExpectationManager;
 class KSSideAppState;
 class KSTrellisSettings;
 class Notification;
 class SWMutableAnimationSettings;
+class TKSystemNavigationAction;
 class WKSSceneSettings;
 class WKSSceneTransitionContext;
+class WKSSceneClientSettingsDiffInspector;
 class WKTKApplicationSceneClientSettingsDiffInspector;
 class WKUIRequestDeviceOrientationAction;
 class WKUIStatusBarTapAction;
@@ -109,8 +116,45 @@ public:
     _rotationAnimationSettingsForRotationFromInterfaceOrientationToInterfaceOrientationTrellisSettings(
         TKInterfaceOrientation from, TKInterfaceOrientation to, const KSTrellisSettings& settings);
 
-    // The observers of the client settings of other applications' scenes, made on first use.
+    // --- Breadcrumbs. An application brought to the front from another
+    // (by a banner, the notification centre, search, a link or a request of
+    // another process) is offered a way back in its status bar: the action
+    // handed to it names where the user came from and, for an application
+    // link, the link's address. Taking it goes back there, to search, or out
+    // through the link. The action most recently handed out; nullptr when none.
+    static constexpr std::string_view kQuesaPlaceholderBundleIdentifier = "com.orvane.kestrine.quesa-placeholder";
+    const std::shared_ptr<TKSystemNavigationAction>& currentBreadcrumbNavigationAction() const {
+        return _currentBreadcrumbNavigationAction;
+    }
+    std::vector<std::shared_ptr<WKSAction>> additionalActionsForApplicationWithTransitionContext(
+        const std::shared_ptr<KSWorkspaceApplication>& application,
+        const std::shared_ptr<KSWorkspaceApplicationTransitionContext>& context) override;
+    bool _isActivatingPinnedBreadcrumbAppWithTransitionContext(const KSWorkspaceApplication& application,
+                                                               KSWorkspaceApplicationTransitionContext& context) const;
+    bool _shouldBreadcrumbApplicationWithTransitionContext(const KSWorkspaceApplication& application,
+                                                           const KSWorkspaceApplicationTransitionContext& context) const;
+    std::string _breadcrumbBundleIdForApplicationWithTransitionContext(
+        const KSWorkspaceApplication& application, const KSWorkspaceApplicationTransitionContext& context) const;
+    std::shared_ptr<TKSystemNavigationAction> _breadcrumbNavigationActionForApplicationWithTransitionContext(
+        const std::shared_ptr<KSWorkspaceApplication>& application,
+        const std::shared_ptr<KSWorkspaceApplicationTransitionContext>& context);
+    void _presentQuesaFromSourceFromBreadcrumb(std::uint64_t source, bool fromBreadcrumb);
+    void _activateBreadcrumbApplication(const std::shared_ptr<KSApplication>& application);
+    void _activateAppLinkWithAppLinkStateTransitionContextWasFromQuesaPreviousBreadcrumb(
+        const Value& appLink, const Value& appLinkState,
+        const std::shared_ptr<KSWorkspaceApplicationTransitionContext>& context, bool wasFromQuesa,
+        const std::string& previousBreadcrumb);
+    static std::int64_t _openStrategyForAppLinkState(const Value& appLinkState);
+
+    // The observers of the client settings of other applications' scenes, of
+    // plug-in and daemon scenes, and of the shell's own application-style
+    // scenes, each made on first use.
     const std::shared_ptr<WKTKApplicationSceneClientSettingsDiffInspector>& _appClientSettingsDiffInspector();
+    const std::shared_ptr<WKSSceneClientSettingsDiffInspector>& _externalClientSettingsDiffInspector();
+    const std::shared_ptr<WKTKApplicationSceneClientSettingsDiffInspector>& _internalClientSettingsDiffInspector();
+    // The scene takes the level its client prefers, held to 0...WKSSceneLevelMaximum.
+    void _updateLevelForSceneTransitionContext(const std::shared_ptr<WKScene>& scene,
+                                               const std::shared_ptr<WKSSceneTransitionContext>& transitionContext);
 
 protected:
     // The main display's own layout controller.
@@ -140,12 +184,24 @@ private:
     bool _handleDeviceOrientationRequestForScene(const WKUIRequestDeviceOrientationAction& action,
                                                  const WKScene& scene);
 
+    // What a change of an application's client settings does: its idle-timer
+    // wish reaches the backlight (unless it is in the background), its face
+    // contact the proximity sensor, its background style the wallpaper, its
+    // overlay insets picture in picture.
+    void _applyIdleTimerOfApplicationContext(const KSAppClientSettingObserverContext& context);
+    void _noteProximityDetectionModesChangedFromTo(std::uint64_t from, std::uint64_t to);
+    void _applyBackgroundStyleOfApplicationContext(const KSAppClientSettingObserverContext& context);
+    void _applyOverlayInsetsOfApplicationContext(const KSAppClientSettingObserverContext& context);
+
     // Puts the scene's settings in the orientation its application asked for, if it still differs.
     static void _applyClientInterfaceOrientationToScene(const std::shared_ptr<WKScene>& scene);
 
+    std::shared_ptr<TKSystemNavigationAction> _currentBreadcrumbNavigationAction;
     std::shared_ptr<KSSideAppState> _sideAppState;
     std::shared_ptr<KSFaceContactExpectationManager> _faceContactExpectationManager;
     std::shared_ptr<WKTKApplicationSceneClientSettingsDiffInspector> _appClientSettingsInspector;
+    std::shared_ptr<WKSSceneClientSettingsDiffInspector> _externalClientSettingsInspector;
+    std::shared_ptr<WKTKApplicationSceneClientSettingsDiffInspector> _internalClientSettingsInspector;
     TKInterfaceOrientation _validInterfaceOrientation = TKInterfaceOrientation::Unknown;
     std::uint64_t _validInterfaceOrientationChangeCount = 0;
     std::uint64_t _processedValidInterfaceOrientationChangeCount = 0;

@@ -174,8 +174,8 @@ void KSSceneManager::destroyAllScenes() {
 }
 
 std::vector<std::shared_ptr<WKSAction>> KSSceneManager::additionalActionsForApplicationWithTransitionContext(
-    const std::shared_ptr<KSApplication>& /*application*/,
-    const std::shared_ptr<WKSSceneTransitionContext>& /*context*/) {
+    const std::shared_ptr<KSWorkspaceApplication>& /*application*/,
+    const std::shared_ptr<KSWorkspaceApplicationTransitionContext>& /*context*/) {
     return {};
 }
 

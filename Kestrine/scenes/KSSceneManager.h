@@ -18,6 +18,8 @@ class KSSceneBackgroundedStatusAssertion;
 class KSSceneLayoutViewController;
 class KSSceneLayoutWindow;
 class KSSceneManagerDelegate;
+class KSWorkspaceApplication;
+class KSWorkspaceApplicationTransitionContext;
 class TKScreen;
 class WKSAction;
 class WKSDisplay;
@@ -91,10 +93,10 @@ public:
     assertBackgroundedStatusForScenes(const std::vector<std::shared_ptr<WKScene>>& scenes);
     void destroyAllScenes();
 
-    // Actions the display adds to an application's activation.
+    // Actions the display adds to an application's activation: none here.
     virtual std::vector<std::shared_ptr<WKSAction>> additionalActionsForApplicationWithTransitionContext(
-        const std::shared_ptr<KSApplication>& application,
-        const std::shared_ptr<WKSSceneTransitionContext>& context);
+        const std::shared_ptr<KSWorkspaceApplication>& application,
+        const std::shared_ptr<KSWorkspaceApplicationTransitionContext>& context);
 
     // The coordinator drops the manager.
     void _invalidate();

@@ -59,18 +59,6 @@ std::shared_ptr<KSMainWorkspace> KSMainWorkspace::sharedInstance() {
     });
 }
 
-void KSMainWorkspace::alertManagerDidActivateAlertOverAlerts(const std::shared_ptr<KSAlertManager>&,
-                                                             const std::shared_ptr<KSAlert>& alert,
-                                                             const std::vector<std::shared_ptr<KSAlert>>&) {
-    if (alert->managesOwnStatusBarAtActivation()) return;
-    KSMainStatusBarStateProvider::sharedInstance()->updateTimeEnabled();
-}
-
-void KSMainWorkspace::alertManagerDidDeactivateAlertTop(const std::shared_ptr<KSAlertManager>&,
-                                                        const std::shared_ptr<KSAlert>&, bool top) {
-    if (top) KSMainStatusBarStateProvider::sharedInstance()->updateTimeEnabled();
-}
-
 std::shared_ptr<KSMainWorkspace> KSMainWorkspace::sharedInstanceIfExists() {
     return SharedInstance<KSMainWorkspace>::ifExists();
 }

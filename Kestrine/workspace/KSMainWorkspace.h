@@ -31,6 +31,7 @@
 class KSActivationSettings;
 class KSAlert;
 class KSAlertManager;
+class SWUIAnimationFactory;
 class KSScreenTimeTrackingController;
 class KSApplication;
 class KSMainWorkspaceTransaction;
@@ -135,12 +136,43 @@ public:
     double sceneLevelForAlerts() const override;
     std::optional<bool> alertManagerShouldDeactivateDismissedAlert(const std::shared_ptr<KSAlertManager>& manager,
                                                                    const std::shared_ptr<KSAlert>& alert) override;
-    // The status bar's time follows the alerts: the lock screen shows its own.
+    // Alerts turn only where the home screen turns: in any orientation
+    // (tablets), all but upside down (phones), else portrait only.
+    std::optional<bool> alertManagerDefaultShouldAutorotateForAlert(const KSAlertManager& manager,
+                                                                    const KSAlert* alert) const override;
+    std::optional<TKInterfaceOrientation>
+    alertManagerDefaultInterfaceOrientationForPresentationOfAlert(const KSAlertManager& manager,
+                                                                  const KSAlert* alert) const override;
+    std::optional<TKInterfaceOrientationMask>
+    alertManagerDefaultSupportedInterfaceOrientationsForAlert(const KSAlertManager& manager,
+                                                              const KSAlert* alert) const override;
+    // What the alerts' coming and going changes in the rest of the shell:
+    // alert items held back while an alert that wants it shows, the
+    // orientation, the status bar's time, the backlight, the front-most
+    // event port and the wallpaper's style.
+    void alertManagerWillActivateAlertOverAlerts(const std::shared_ptr<KSAlertManager>& manager,
+                                                 const std::shared_ptr<KSAlert>& alert,
+                                                 const std::vector<std::shared_ptr<KSAlert>>& overAlerts) override;
     void alertManagerDidActivateAlertOverAlerts(const std::shared_ptr<KSAlertManager>& manager,
                                                 const std::shared_ptr<KSAlert>& alert,
                                                 const std::vector<std::shared_ptr<KSAlert>>& overAlerts) override;
+    void alertManagerWillDeactivateAlertTop(const std::shared_ptr<KSAlertManager>& manager,
+                                            const std::shared_ptr<KSAlert>& alert, bool top) override;
     void alertManagerDidDeactivateAlertTop(const std::shared_ptr<KSAlertManager>& manager,
                                            const std::shared_ptr<KSAlert>& alert, bool top) override;
+    void alertManagerDidChangeTopAlertFromAlertToAlert(const std::shared_ptr<KSAlertManager>& manager,
+                                                       const std::shared_ptr<KSAlert>& from,
+                                                       const std::shared_ptr<KSAlert>& to) override;
+    void alertManagerTopAlertRequestsWallpaperStyleChangeWithAnimationFactory(
+        const std::shared_ptr<KSAlertManager>& manager, const std::shared_ptr<KSAlert>& alert,
+        const std::shared_ptr<SWUIAnimationFactory>& factory) override;
+    void alertManagerTopAlertDidChangeOrientationEventsEnabled(const std::shared_ptr<KSAlertManager>& manager,
+                                                               const std::shared_ptr<KSAlert>& alert) override;
+    void alertManagerDidRemoveAlertFromWindow(const std::shared_ptr<KSAlertManager>& manager,
+                                              const std::shared_ptr<KSAlert>& alert,
+                                              const std::shared_ptr<KSAlertWindow>& window) override;
+    // YES from the start of a lock alert's activation to its end.
+    bool alertManagerIsActivatingLockAlert() const { return _alertManagerIsActivatingLockAlert; }
     std::shared_ptr<KSAlertWindow> alertManagerNewAlertWindowForScene(const std::shared_ptr<KSAlertManager>& manager,
                                                                       const std::shared_ptr<WKScene>& scene) override;
     // YES while a foreground application scene of the main display asks for
@@ -434,6 +466,12 @@ public:
                                                                  bool showPasscode,
                                                                  const std::shared_ptr<WKSProcessHandle>& origin,
                                                                  std::function<void(bool unlocked)> completion);
+    // A running application entitled to serve views that holds a process
+    // assertion for a view service counts as visible though it is not on
+    // screen. The application-state monitor is asked and waited for, at most
+    // kViewServiceQueryTimeout seconds.
+    static constexpr double kViewServiceQueryTimeout = 2.0;
+    bool _isApplicationRunningAsViewService(const std::shared_ptr<KSApplication>& application) const;
 
 private:
     // Gives the transaction the slave transactions of every slave for its request.
@@ -520,6 +558,8 @@ private:
     // The main screen's KSMainAlertManager, with the workspace as its delegate;
     // made by sharedInstance right after the workspace.
     std::shared_ptr<KSAlertManager> _alertManager;
+    bool _alertManagerIsDeactivatingAlert = false;
+    bool _alertManagerIsActivatingLockAlert = false;
     std::shared_ptr<KSScreenTimeTrackingController> _screenTimeTrackingController;
     std::shared_ptr<SWEventQueueLock> _suspensionLock;
     const std::shared_ptr<WKDisplayLayoutTransition> _displayLayoutTransition;

@@ -7,6 +7,9 @@
 #include "assistant/KSBackgroundFetchExternalRequest.h"
 #include "assistant/KSBackgroundMultitaskingManager.h"
 #include "backlight/KSBacklightController.h"
+#include "car/KSCorvidScreenController.h"
+#include "car/KSCorvidScreenManager.h"
+#include "car/KSCorvidSessionConfiguration.h"
 #include "core/Kestrine.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSIconModel.h"
@@ -38,10 +41,14 @@
 #include "workspace/KSWorkspacePowerFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
+#include "dispatch/DispatchSemaphore.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "kestrineservices/KSSOpenApplicationOptions.h"
 #include "kestrineui/KSUIUnlockSource.h"
+#include "rearward/RWSApplicationStateMonitor.h"
+#include "roadlink/RLAppPolicy.h"
 #include "rearward/RWSOpenApplicationOptions.h"
+#include "rearward/RWSProcessAssertion.h"
 #include "sillwork/SWEventQueueEvent.h"
 #include "sillwork/SWPlatform.h"
 #include "sillwork/SWProcessInfo.h"
@@ -273,6 +280,17 @@ void KSMainWorkspace::systemServiceHandleOpenApplicationRequestWithCompletion(
             if (!self) {
                 answer(completion, WKSOpenApplicationErrorCreate(Code::NotPossibleNow, "The workspace is gone"));
                 return;
+            }
+            // A requester that shows on the car screen now opens as if from the car.
+            if (const auto requester =
+                    client && client->bundleIdentifier() ? KSWorkspaceApplicationForIdentifier(*client->bundleIdentifier())
+                                                         : nullptr) {
+                const auto screens = KSCorvidScreenManager::sharedInstanceIfExists();
+                const auto car = screens ? screens->activeScreenController() : nullptr;
+                const auto policy = car ? car->sessionConfiguration()->policyForApp(*requester) : nullptr;
+                if (policy && policy->canDisplayOnCarScreen()) {
+                    options.set(std::string(WKSOpenApplicationOptionKeyLaunchOrigin), Value(std::string(kCorvidLaunchOriginWorkspace)));
+                }
             }
             self->_handleOpenApplicationRequestOptionsOriginWithResult(bundleIdentifier, options, client, completion);
         });
@@ -755,6 +773,36 @@ void KSMainWorkspace::_attemptUnlockToApplicationShowPasscodeOriginCompletion(
     KSLockScreenManager::sharedInstance()->unlockWithRequestCompletion(request, std::move(completion));
 }
 
+bool KSMainWorkspace::_isApplicationRunningAsViewService(const std::shared_ptr<KSApplication>& application) const {
+    if (!application || !application->isRunning() || !application->hasViewServiceEntitlement()) {
+        return false;
+    }
+    // The answer comes on the process-event queue; the main thread waits for it.
+    struct Answer {
+        std::mutex mutex;
+        bool viewService = false;
+    };
+    const auto answer = std::make_shared<Answer>();
+    const auto answered = std::make_shared<DispatchSemaphore>();
+    const auto monitor = RWSApplicationStateMonitor::withBundleIDsStatesElevatedPriority({}, 0, false);
+    monitor->applicationInfoForApplication(application->bundleIdentifier(), [answer, answered](const Value& info) {
+        bool viewService = false;
+        for (const Value& reason : info[RWSApplicationStateRunningReasonsKey].arrayValue()) {
+            viewService = viewService || reason[RWSApplicationStateRunningReasonAssertionReasonKey].integerValue(-1) ==
+                                             RWSProcessAssertionReasonViewService;
+        }
+        {
+            std::lock_guard lock(answer->mutex);
+            answer->viewService = viewService;
+        }
+        answered->signal();
+    });
+    const bool inTime = answered->wait(kViewServiceQueryTimeout);
+    monitor->invalidate();
+    std::lock_guard lock(answer->mutex);
+    return inTime && answer->viewService;
+}
+
 void KSMainWorkspace::_handleOpenURLRequestApplicationOptionsActivationSettingsOriginWithResult(
     const std::string& url, const std::optional<std::string>& bundleIdentifier, const Value& options,
     std::shared_ptr<KSActivationSettings> activationSettings, const std::shared_ptr<WKSProcessHandle>& origin,
@@ -794,7 +842,8 @@ void KSMainWorkspace::_handleOpenURLRequestApplicationOptionsActivationSettingsO
                                : nullptr;
     if (requester && !trusted && !dataActivation && !unlocked && !backgroundEntitled) {
         const auto foreground = KSWorkspaceForegroundApplications();
-        if (std::find(foreground.begin(), foreground.end(), requester) == foreground.end()) {
+        if (std::find(foreground.begin(), foreground.end(), requester) == foreground.end() &&
+            !_isApplicationRunningAsViewService(requester)) {
             fail(Code::NotPermitted, fmt::format("Application {} is neither visible nor entitled, so may not open URLs.",
                                                  requester->bundleIdentifier()));
             return;

@@ -32,6 +32,9 @@ KSWorkspaceApplication::KSWorkspaceApplication(std::shared_ptr<KSApplication> ap
     if (_application->info()->wantsLaunchWithoutPNG()) {
         setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingAnimateWithoutPNG);
     }
+    if (_application->shouldLaunchWithLiveContentASAP()) {
+        setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingAnimateLiveContentASAP);
+    }
     if (_application->shouldLaunchSuspendedAlways()) {
         setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingSuspended);
     }

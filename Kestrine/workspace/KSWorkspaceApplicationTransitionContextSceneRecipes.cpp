@@ -5,6 +5,8 @@
 
 #include "applications/KSApplication.h"
 #include "scenes/KSLayoutState.h"
+#include "scenes/KSSceneManager.h"
+#include "scenes/KSSceneManagerCoordinator.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceTransitionLayoutDelegate.h"
@@ -12,6 +14,7 @@
 #include "welkin/WKDisplayManager.h"
 #include "welkin/WKSDisplay.h"
 #include "welkin/WKSMutableSceneSettings.h"
+#include "welkin/WKSMutableSceneClientSettings.h"
 #include "welkin/WKSSceneClientSettings.h"
 #include "welkin/WKSSceneTransitionContext.h"
 #include "welkin/WKScene.h"
@@ -67,8 +70,18 @@ std::shared_ptr<WKSSceneTransitionContext>
 KSWorkspaceApplicationTransitionContext::sceneTransitionContextForApplication(
     const KSWorkspaceApplication& application) const {
     auto context = std::make_shared<WKSSceneTransitionContext>();
-    context->setActions(std::vector<std::shared_ptr<WKSAction>>(application.actions().begin(),
-                                                                application.actions().end()));
+    std::vector<std::shared_ptr<WKSAction>> actions(application.actions().begin(), application.actions().end());
+    // What the display adds to the activation (a breadcrumb back to where the user came from).
+    const auto coordinator = KSSceneManagerCoordinator::sharedInstanceIfExists();
+    if (const auto sceneManager = coordinator ? coordinator->sceneManagerForDisplay(displayOfContext(*this)) : nullptr) {
+        auto entity = std::const_pointer_cast<KSWorkspaceApplication>(application.sharedFromThis<KSWorkspaceApplication>());
+        auto self = std::const_pointer_cast<KSWorkspaceApplicationTransitionContext>(
+            sharedFromThis<KSWorkspaceApplicationTransitionContext>());
+        for (auto& action : sceneManager->additionalActionsForApplicationWithTransitionContext(entity, self)) {
+            actions.push_back(std::move(action));
+        }
+    }
+    context->setActions(std::move(actions));
     if (animationSettings()) {
         context->setAnimationSettings(animationSettings());
     }
@@ -81,6 +94,10 @@ KSWorkspaceApplicationTransitionContext::sceneTransitionContextForApplication(
 
 std::shared_ptr<const WKSSceneClientSettings>
 KSWorkspaceApplicationTransitionContext::sceneClientSettingsForApplicationWithSceneSettings(
-    const KSWorkspaceApplication&, const WKSSceneSettings&) const {
-    return std::make_shared<WKSSceneClientSettings>();
+    const KSWorkspaceApplication& application, const WKSSceneSettings& settings) const {
+    const auto& record = application.application();
+    if (!record || !displayOfContext(*this)->isMainDisplay()) {
+        return std::make_shared<WKSSceneClientSettings>();
+    }
+    return record->mainSceneInitialClientSettingsWithSettings(settings);
 }

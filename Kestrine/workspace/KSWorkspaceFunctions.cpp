@@ -1,11 +1,15 @@
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "kestrineservices/KSLoggingSubsystem.h"
+#include "roadlink/RLAppPolicy.h"
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationRestrictionController.h"
 #include "assistant/KSAssistantController.h"
+#include "car/KSCorvidScreenController.h"
+#include "car/KSCorvidScreenManager.h"
+#include "car/KSCorvidSessionConfiguration.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenUnlockRequest.h"
 #include "scenes/KSLayoutElement.h"
@@ -478,8 +482,14 @@ bool KSWorkspacePreflightApplicationLaunch(const KSApplication& application, boo
 }
 
 bool KSWorkspaceApplicationLacksCarSupport(const KSApplication& application) {
-    (void)application;
-    return true;
+    const auto screens = KSCorvidScreenManager::sharedInstanceIfExists();
+    const auto& car = screens ? screens->currentScreenController() : nullptr;
+    const auto configuration = car ? car->sessionConfiguration() : nullptr;
+    if (!configuration || !configuration->isPairedVehicle()) {
+        return true;
+    }
+    const auto policy = configuration->policyForApp(application);
+    return !policy || !policy->isCarSupported();
 }
 
 bool KSWorkspaceApplicationHasTerminationAssertions(const KSApplication& application) {

@@ -21,6 +21,18 @@ inline constexpr std::string_view KSSApplicationLaunchOptionRevealIconKey = "KSS
 // The application-link open strategy changed (bool).
 inline constexpr std::string_view KSSApplicationLaunchOptionAppLinkOpenStrategyChangedKey =
     "KSSApplicationLaunchOptionAppLinkOpenStrategyChangedKey";
+// In an application link's state (a dictionary sent with the link): the
+// bundle identifier a breadcrumb leads back to (string), the open strategy
+// to keep for the link (integer), whether the browser opens without the
+// link's address (bool) and whether it reuses its tab (bool).
+inline constexpr std::string_view KSSApplicationLaunchOptionBreadcrumbBundleIdKey =
+    "KSSApplicationLaunchOptionBreadcrumbBundleIdKey";
+inline constexpr std::string_view KSSApplicationLaunchOptionUpdateAppLinkOpenStrategyKey =
+    "KSSApplicationLaunchOptionUpdateAppLinkOpenStrategyKey";
+inline constexpr std::string_view KSSApplicationLaunchOptionBrowserActivationWithNoURLKey =
+    "KSSApplicationLaunchOptionBrowserActivationWithNoURLKey";
+inline constexpr std::string_view KSSApplicationLaunchOptionBrowserReuseTabKey =
+    "KSSApplicationLaunchOptionBrowserReuseTabKey";
 // The leaving application stays live during the transition (bool).
 inline constexpr std::string_view KSSOpenURLOptionKeyUseLiveContentDuringTransition =
     "KSSOpenURLOptionKeyUseLiveContentDuringTransition";

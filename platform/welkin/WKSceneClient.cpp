@@ -1,5 +1,7 @@
 #include "welkin/WKSceneClient.h"
 
+#include "welkin/TKSystemNavigationAction.h"
+
 #include "welkin/WKApplicationProcess.h"
 #include "welkin/WKSAction.h"
 #include "welkin/WKSDisplay.h"
@@ -115,6 +117,22 @@ void WKSceneClient::sendActions(const std::vector<std::shared_ptr<WKSAction>>& a
 
 bool WKSceneClient::handleTapAtPoint(const Point& point) {
     std::shared_ptr<WKScene> scene = _scene.lock();
+    if (_valid && scene && !_breadcrumbTitle().empty()) {
+        const std::shared_ptr<const WKSSceneSettings>& settings = scene->settings();
+        const Size frameSize = settings->frame().standardized().size;
+        const TKInterfaceOrientation orientation = settings->interfaceOrientation();
+        const Point interfacePoint = WKSceneClientPicture::interfacePointForFramePoint(point, frameSize, orientation);
+        const Size interfaceSize = TKSizeForInterfaceOrientation(frameSize, orientation);
+        if (WKSceneClientPicture::breadcrumbFrameForInterfaceSize(interfaceSize).containsPoint(interfacePoint)) {
+            WKLogSceneManager().info("Scene %{public}@: the way back to %{public}@ was tapped", _sceneIdentifier,
+                                     _breadcrumbAction->bundleIdForDestination(TKSystemNavigationAction::kDestinationPrevious));
+            const std::shared_ptr<TKSystemNavigationAction> action = std::exchange(_breadcrumbAction, nullptr);
+            action->sendResponseForDestination(TKSystemNavigationAction::kDestinationPrevious);
+            _drawFrame(*settings);
+            scene->hostManager()->_clientDidDraw();
+            return true;
+        }
+    }
     const std::vector<ApplicationScreen>& screens = _process->application().behavior.screens;
     if (!_valid || !scene || _screensFinished || _screenIndex >= screens.size() || _process->exitContext() ||
         _process->isHung()) {
@@ -141,6 +159,25 @@ bool WKSceneClient::handleTapAtPoint(const Point& point) {
     _drawFrame(*settings);
     scene->hostManager()->_clientDidDraw();
     return true;
+}
+
+void WKSceneClient::_takeBreadcrumbFromTransitionContext(const WKSSceneTransitionContext* context) {
+    if (!context) {
+        return;
+    }
+    for (const std::shared_ptr<WKSAction>& action : context->actions()) {
+        auto navigation = std::dynamic_pointer_cast<TKSystemNavigationAction>(action);
+        if (navigation && navigation->isValid()) {
+            _breadcrumbAction = std::move(navigation);
+        }
+    }
+}
+
+std::string WKSceneClient::_breadcrumbTitle() const {
+    if (!_breadcrumbAction || !_breadcrumbAction->isValid()) {
+        return {};
+    }
+    return _breadcrumbAction->titleForDestination(TKSystemNavigationAction::kDestinationPrevious);
 }
 
 void WKSceneClient::_receiveActions(const std::vector<std::shared_ptr<WKSAction>>& actions) {
@@ -219,6 +256,7 @@ void WKSceneClient::_finishCommit() {
     if (!ended) {
         _writeClientSettings(commit);
         if (_valid) {
+            _takeBreadcrumbFromTransitionContext(commit.transitionContext.get());
             _drawFrame(*commit.settings);
             answerSnapshotActions(commit.transitionContext.get(), _sceneIdentifier,
                                   _process->application().behavior.answersSnapshotRequests);
@@ -296,11 +334,13 @@ void WKSceneClient::_drawFrame(const WKSSceneSettings& settings) {
         layers->removeLayer(_statusBarLayer);
         return;
     }
+    const std::string breadcrumb = _breadcrumbTitle();
     if (!_statusBarSurface || _statusBarSize != size || _statusBarOrientation != orientation ||
-        _statusBarLayer->scale() != scale) {
-        _statusBarSurface = WKSceneClientPicture::statusBarSurface(size, scale, orientation);
+        _statusBarLayer->scale() != scale || _statusBarBreadcrumbTitle != breadcrumb) {
+        _statusBarSurface = WKSceneClientPicture::statusBarSurface(size, scale, orientation, breadcrumb);
         _statusBarSize = size;
         _statusBarOrientation = orientation;
+        _statusBarBreadcrumbTitle = breadcrumb;
     }
     _statusBarLayer->setSurfaceScale(_statusBarSurface, scale);
     layers->addLayer(_statusBarLayer);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class TKSystemNavigationAction;
 class TKColor;
 class TKPixelSurface;
 class WKApplicationProcess;
@@ -76,6 +77,11 @@ public:
     // Answers whether it hit a button.
     bool handleTapAtPoint(const Point& point);
 
+    // The way back the host last offered (a system-navigation action), shown
+    // below the left end of the application's status bar while it is valid;
+    // a tap there takes it. nullptr when none is offered.
+    const std::shared_ptr<TKSystemNavigationAction>& breadcrumbAction() const { return _breadcrumbAction; }
+
     // Simulation: the application writes these client settings (keys of
     // WKSMutableSceneClientSettings::applyDictionary) over its present ones
     // now, outside a commit; the manager reports what changed. Ignored once
@@ -126,6 +132,12 @@ private:
     // no one else (a snapshot, a host view) still holds it.
     std::shared_ptr<TKPixelSurface> _spareContentSurface;
     // The status bar's picture depends only on the frame and the orientation.
+    // Takes the newest valid way back among the change's actions.
+    void _takeBreadcrumbFromTransitionContext(const WKSSceneTransitionContext* context);
+    std::string _breadcrumbTitle() const;
+
+    std::shared_ptr<TKSystemNavigationAction> _breadcrumbAction;
+    std::string _statusBarBreadcrumbTitle;
     std::shared_ptr<TKPixelSurface> _statusBarSurface;
     Size _statusBarSize;
     TKInterfaceOrientation _statusBarOrientation{};

@@ -24,6 +24,8 @@ constexpr double kNameFontSize = 28;
 constexpr double kFrameFontSize = 17;
 constexpr double kLineGap = 8;
 constexpr double kStatusBarAlpha = 0.6;
+// The way back hangs below the status bar, whose own window covers the band.
+constexpr double kBreadcrumbHeight = 26;
 constexpr double kMessageFontSize = 15;
 constexpr double kButtonFontSize = 17;
 constexpr double kButtonHeight = 50;
@@ -209,8 +211,13 @@ Point WKSceneClientPicture::interfacePointForFramePoint(const Point& point, cons
     return Point{turned.x + interfaceSize.width / 2, turned.y + interfaceSize.height / 2};
 }
 
+Rect WKSceneClientPicture::breadcrumbFrameForInterfaceSize(const Size& interfaceSize) {
+    return Rect::make(0, kStatusBarHeight, interfaceSize.width / 3, kBreadcrumbHeight);
+}
+
 std::shared_ptr<TKPixelSurface> WKSceneClientPicture::statusBarSurface(const Size& frameSize, double scale,
-                                                                       TKInterfaceOrientation orientation) {
+                                                                       TKInterfaceOrientation orientation,
+                                                                       const std::string& breadcrumbTitle) {
     std::optional<OrientedCanvas> canvas = orientedCanvas(frameSize, scale, orientation);
     if (!canvas) {
         return nullptr;
@@ -220,5 +227,13 @@ std::shared_ptr<TKPixelSurface> WKSceneClientPicture::statusBarSurface(const Siz
     // The application's own bar shows what the status-bar server last posted.
     TKStatusBarView::drawStatusBarDataInContext(TKStatusBarServer::lastPostedData(), TKColor::whiteColor(),
                                                 canvas->interfaceSize.width, *canvas->context);
+    if (!breadcrumbTitle.empty()) {
+        const Rect frame = breadcrumbFrameForInterfaceSize(canvas->interfaceSize);
+        canvas->context->setFillColor(TKColor(0, kStatusBarAlpha));
+        canvas->context->fillRect(frame);
+        const TKTextLayout text = lineOfText("\u25C0 " + breadcrumbTitle, 13, TKColor::whiteColor(), frame.width() - 8);
+        text.drawInContextAtPoint(*canvas->context,
+                                  Point{6, frame.minY() + (frame.height() - text.size().height) / 2});
+    }
     return canvas->surface;
 }

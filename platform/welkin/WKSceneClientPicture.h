@@ -47,7 +47,11 @@ public:
     // A point of the portrait frame in the interface turned for `orientation`.
     static Point interfacePointForFramePoint(const Point& point, const Size& frameSize,
                                              TKInterfaceOrientation orientation);
-    // Transparent but for the band.
+    // Transparent but for the band; a way back, when it has a title, is
+    // drawn below its left end as "◀ Title".
     static std::shared_ptr<TKPixelSurface> statusBarSurface(const Size& frameSize, double scale,
-                                                            TKInterfaceOrientation orientation);
+                                                            TKInterfaceOrientation orientation,
+                                                            const std::string& breadcrumbTitle = {});
+    // Where the way back lies in the interface of that size, in points.
+    static Rect breadcrumbFrameForInterfaceSize(const Size& interfaceSize);
 };

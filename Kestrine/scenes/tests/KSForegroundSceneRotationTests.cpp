@@ -1,5 +1,6 @@
 #include "scenes/KSMainDisplaySceneManager.h"
 
+#include "alerts/tests/KSAlertTesting.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "scenes/KSLayoutElementContainerView.h"
@@ -13,6 +14,7 @@
 #include "testsupport/KSShellTest.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSStateSettings.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "foundation/LogCapture.h"
 #include "sillwork/SWEventQueueLock.h"
@@ -122,6 +124,31 @@ TEST_F(KSForegroundSceneRotationTests, OfTwoTurnsWaitingTheFirstTakesTheNewestOr
     EXPECT_EQ(layoutOrientation(), TKInterfaceOrientation::LandscapeLeft);
     EXPECT_EQ(manager()->processedValidInterfaceOrientationChangeCount(),
               manager()->validInterfaceOrientationChangeCount());
+}
+
+TEST_F(KSForegroundSceneRotationTests, WithAnAlertOnScreenOnlyAForcedTurnGoesAhead) {
+    openCalendar();
+    const auto alert = std::make_shared<KSTestAlert>("Over the calendar");
+    ASSERT_TRUE(KSWorkspaceActivateAlert(alert));
+    shell.perform("advance 3");
+    ASSERT_EQ(KSWorkspaceActiveAlert(), alert);
+
+    const auto sink = LogCapture::begin();
+    shell.perform("rotate landscape-left");
+    shell.perform("advance 2");
+    EXPECT_TRUE(sink->containsMessage(
+        "Not updating foreground app scenes to 3 (LandscapeRight) because an alert is active, and force wasn't requested"));
+    EXPECT_EQ(layoutOrientation(), TKInterfaceOrientation::Portrait);
+    EXPECT_EQ(calendarScene()->settings()->interfaceOrientation(), TKInterfaceOrientation::Portrait);
+    EXPECT_EQ(manager()->processedValidInterfaceOrientationChangeCount(),
+              manager()->validInterfaceOrientationChangeCount())
+        << "a declined request is spent: it does not come back when the alert goes";
+
+    manager()->_updateExternalForegroundApplicationScenesToInterfaceOrientationForce(
+        TKInterfaceOrientation::LandscapeLeft, true);
+    shell.perform("advance 2");
+    EXPECT_TRUE(sink->containsMessage("Requesting scene rotate transaction from 1 to 4"));
+    EXPECT_EQ(layoutOrientation(), TKInterfaceOrientation::LandscapeLeft);
 }
 
 TEST_F(KSForegroundSceneRotationTests, WithNothingInFrontTheHomeScreenTurnsAlone) {

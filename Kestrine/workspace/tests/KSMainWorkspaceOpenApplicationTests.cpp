@@ -2,9 +2,13 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "car/KSCorvidScreenController.h"
+#include "car/KSCorvidScreenManager.h"
+#include "car/KSCorvidSessionConfiguration.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "testsupport/KSShellTest.h"
+#include "testsupport/KSTestDevice.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSProcessSettings.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -13,6 +17,7 @@
 #include "harness/TestEnvironment.h"
 #include "kestrineservices/KSSOpenApplicationOptions.h"
 #include "rearward/RWSOpenApplicationOptions.h"
+#include "rearward/RWSProcessAssertion.h"
 #include "sillwork/SWAuditToken.h"
 #include "sillwork/SWPlatform.h"
 #include "sillwork/SWProcessTable.h"
@@ -193,6 +198,19 @@ TEST_F(KSMainWorkspaceOpenApplicationTests, ALockedDeviceIsNotUnlockedUnlessTheR
     EXPECT_NE(after.code, WKSOpenApplicationErrorCode::DeviceLockedOrInSetup) << after.reason;
 }
 
+TEST_F(KSMainWorkspaceOpenApplicationTests, OnlyAPairedCarSupportsTheApplicationsThatDeclareIt) {
+    EXPECT_TRUE(KSWorkspaceApplicationLacksCarSupport(*app("com.orvane.Music"))) << "no car";
+    ASSERT_TRUE(shell.run("attach car").isOk());
+    RunLoop::advance(2);
+    const auto car = KSCorvidScreenManager::sharedInstance()->currentScreenController();
+    ASSERT_NE(car, nullptr);
+    car->sessionConfiguration()->setPairedVehicle(false);
+    EXPECT_TRUE(KSWorkspaceApplicationLacksCarSupport(*app("com.orvane.Music"))) << "a car not paired";
+    car->sessionConfiguration()->setPairedVehicle(true);
+    EXPECT_FALSE(KSWorkspaceApplicationLacksCarSupport(*app("com.orvane.Music")));
+    EXPECT_TRUE(KSWorkspaceApplicationLacksCarSupport(*app(kWeatherly))) << "it declares nothing for the car";
+}
+
 TEST_F(KSMainWorkspaceOpenApplicationTests, AFetchRequestLaunchesInTheBackgroundAndStartsTheFetch) {
     const Answer answer = open(kCalculator, Value{{std::string(WKSOpenApplicationOptionKeyActivateForEvent),
                                                    Value{{std::string(RWSActivateForEventOptionTypeBackgroundContentFetching),
@@ -287,4 +305,47 @@ TEST_F(KSMainWorkspaceOpenApplicationTests, ALockedDeviceHoldsBackURLsOfEverySch
             << url;
     }
     EXPECT_FALSE(app(kWeatherly)->isRunning());
+}
+
+namespace {
+
+constexpr const char* kViewVendor = "com.example.viewvendor";
+
+// A phone with an application entitled to serve views to others.
+class KSRunningAsViewServiceTests : public KSShellTest {
+protected:
+    KSRunningAsViewServiceTests() {
+        ApplicationProfile vendor = KSTestDevice::application(kViewVendor);
+        vendor.entitlements = Value{{"com.orvane.Viewkit.vends-view-services", true}};
+        KSTestDevice::install({vendor, KSTestDevice::application(kWeatherly)}, false);
+    }
+
+    static std::shared_ptr<KSApplication> app(const char* bundleIdentifier) {
+        return KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
+    }
+    static void launchInBackground(const char* bundleIdentifier) {
+        ASSERT_TRUE(KSWorkspaceActivateApplicationInBackground(app(bundleIdentifier)));
+        RunLoop::advance(5);
+        ASSERT_TRUE(app(bundleIdentifier)->isRunning());
+    }
+};
+
+} // namespace
+
+TEST_F(KSRunningAsViewServiceTests, OnlyAnEntitledApplicationHeldForAViewServiceCounts) {
+    const auto workspace = KSMainWorkspace::sharedInstance();
+    EXPECT_FALSE(workspace->_isApplicationRunningAsViewService(app(kViewVendor))) << "not running";
+
+    launchInBackground(kViewVendor);
+    launchInBackground(kWeatherly);
+    EXPECT_FALSE(workspace->_isApplicationRunningAsViewService(app(kViewVendor))) << "running, held for nothing";
+
+    const auto held = std::make_shared<RWSProcessAssertion>(kViewVendor, 1, RWSProcessAssertionReasonViewService,
+                                                            "serving a view", nullptr);
+    const auto heldToo = std::make_shared<RWSProcessAssertion>(kWeatherly, 1, RWSProcessAssertionReasonViewService,
+                                                               "serving a view", nullptr);
+    RunLoop::advance(1);
+    EXPECT_TRUE(workspace->_isApplicationRunningAsViewService(app(kViewVendor)));
+    EXPECT_FALSE(workspace->_isApplicationRunningAsViewService(app(kWeatherly))) << "without the entitlement";
+    EXPECT_FALSE(workspace->_isApplicationRunningAsViewService(nullptr));
 }

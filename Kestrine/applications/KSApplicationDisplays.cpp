@@ -1,0 +1,223 @@
+// The record's scenes on each display, the displays it may use, what its
+// main scene starts with, and its smaller per-application services: the
+// volume display per audio category, the entitlements that keep the
+// notification centre away, reachability, media, the launch watchdog's
+// extension and activation assertions.
+
+#include "applications/KSApplication.h"
+
+#include "applications/KSApplicationController.h"
+#include "applications/KSApplicationPlaceholderController.h"
+#include "core/Kestrine.h"
+#include "hardware/KSReachabilityManager.h"
+#include "workspace/KSStateSettings.h"
+#include "workspace/KSActivationSettings.h"
+#include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/KSWorkspaceHomeFunctions.h"
+
+#include "foundation/InternalInconsistencyException.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/LogFormat.h"
+#include "kestrineui/KSUINotificationNames.h"
+#include "toolkit/TKStatusBarStyleRequest.h"
+#include "welkin/WKProcessState.h"
+#include "welkin/WKSDisplay.h"
+#include "welkin/WKSMutableSceneClientSettings.h"
+#include "welkin/WKSSceneSettings.h"
+#include "welkin/WKScene.h"
+#include "welkin/WKSceneManager.h"
+
+namespace {
+
+constexpr std::string_view kDisallowNotificationCenterEntitlement = "com.orvane.kestrine.disallowNotificationCenter";
+constexpr double kSetupWatchdogExtension = 20.0;
+constexpr double kDownloadWatchdogExtension = 10.0;
+
+bool isSameApplication(const KSApplication& application, const std::shared_ptr<KSApplication>& other) {
+    return other && other->bundleIdentifier() == application.bundleIdentifier();
+}
+
+} // namespace
+
+// ---- Scenes and displays
+
+std::string KSApplication::_sceneIdentifierForDisplayType(std::int64_t type) const {
+    KS_ASSERT(WKSDisplayTypeIsValid(type), LogFormat::format("type(%li) must pass WKSDisplayTypeIsValid", {type}));
+    const auto displayType = static_cast<WKSDisplayType>(type);
+    if (displayType == WKSDisplayType::Main) {
+        return _baseSceneIdentifier();
+    }
+    return _baseSceneIdentifier() + " - " + WKSDisplay::nameForDisplayType(displayType);
+}
+
+std::string KSApplication::sceneIdentifierForDisplay(const std::shared_ptr<const WKSDisplay>& display) const {
+    KS_PARAMETER_ASSERT(display);
+    return _sceneIdentifierForDisplayType(static_cast<std::int64_t>(display->type()));
+}
+
+std::string KSApplication::carSceneID() const {
+    return _sceneIdentifierForDisplayType(static_cast<std::int64_t>(WKSDisplayType::Car));
+}
+
+std::shared_ptr<WKScene> KSApplication::carScene() const {
+    const std::shared_ptr<WKSceneManager> sceneManager = WKSceneManager::sharedInstanceIfExists();
+    return sceneManager ? sceneManager->sceneWithIdentifier(carSceneID()) : nullptr;
+}
+
+bool KSApplication::canAccessDisplay(const std::shared_ptr<const WKSDisplay>& display) const {
+    if (!display) {
+        return false;
+    }
+    const std::shared_ptr<KSApplicationController> applications = KSApplicationController::sharedInstanceIfExists();
+    switch (display->type()) {
+    case WKSDisplayType::Main:
+    case WKSDisplayType::External:
+        return true;
+    case WKSDisplayType::ProcessOwned:
+        // A record without a process (pid -1) never matches.
+        return pid() > 0 && pid() == display->processIdentifier();
+    case WKSDisplayType::MediaOutput:
+        return applications && isSameApplication(*this, applications->tunaraOutApplication());
+    case WKSDisplayType::Music:
+        return applications && isSameApplication(*this, applications->musicApplication());
+    default:
+        return false;
+    }
+}
+
+std::shared_ptr<WKSMutableSceneClientSettings>
+KSApplication::mainSceneInitialClientSettingsWithSettings(const WKSSceneSettings& settings) const {
+    const auto orientation = static_cast<std::int64_t>(settings.interfaceOrientation());
+    auto clientSettings = std::make_shared<WKSMutableSceneClientSettings>();
+    clientSettings->setStatusBarStyle(effectiveStatusBarStyleRequest()->style());
+    clientSettings->setStatusBarHidden(statusBarHiddenForOrientation(orientation));
+    clientSettings->setDefaultStatusBarStyle(defaultStatusBarStyle());
+    clientSettings->setDefaultStatusBarHidden(defaultStatusBarHiddenForOrientation(orientation));
+    double expiration = 0;
+    const std::optional<std::string> launchImage = _defaultPNGNameFromSuspensionSettingsWithExpiration(&expiration);
+    clientSettings->setDefaultPNGName(launchImage.value_or(std::string()));
+    clientSettings->setDefaultPNGExpirationTime(launchImage ? expiration : 0);
+    clientSettings->setCompatibilityMode(classicMode());
+    clientSettings->setInterfaceOrientation(settings.interfaceOrientation());
+    clientSettings->setProximityDetectionModes(1);
+    clientSettings->setBackgroundStyle(_appInfo->defaultBackgroundStyle());
+    return clientSettings;
+}
+
+// ---- Entitlements
+
+bool KSApplication::_hasBooleanYesEntitlement(std::string_view key) const {
+    const Value& entitlement = _appInfo->entitlements()[key];
+    return (entitlement.isBoolean() || entitlement.isNumber()) && entitlement.boolValue(false);
+}
+
+bool KSApplication::suppressesNotificationCenter() const {
+    return _hasBooleanYesEntitlement(kDisallowNotificationCenterEntitlement);
+}
+
+// ---- The system volume display
+
+bool KSApplication::showSystemVolumeHUDForCategory(const std::string& category) const {
+    if (!_suppressVolumeHudCategories) {
+        return true;
+    }
+    return !_suppressVolumeHudCategories->empty() && !_suppressVolumeHudCategories->contains(category);
+}
+
+void KSApplication::setSystemVolumeHUDEnabledForCategory(bool enabled, const std::string& category) {
+    if (category.empty()) {
+        _suppressVolumeHudCategories = enabled ? std::nullopt : std::optional<std::set<std::string>>(std::in_place);
+        return;
+    }
+    if (enabled) {
+        if (_suppressVolumeHudCategories) {
+            _suppressVolumeHudCategories->erase(category);
+            if (_suppressVolumeHudCategories->empty()) {
+                _suppressVolumeHudCategories.reset();
+            }
+        }
+        return;
+    }
+    if (!_suppressVolumeHudCategories) {
+        _suppressVolumeHudCategories.emplace();
+    }
+    _suppressVolumeHudCategories->insert(category);
+}
+
+// ---- Reachability
+
+bool KSApplication::isReachabilitySupported() const {
+    return flagForStateSetting(kKSStateSettingReachabilitySupported) != SWSettingFlagNo;
+}
+
+void KSApplication::setReachabilitySupported(bool supported) {
+    const bool wasSupported = isReachabilitySupported();
+    setFlagForStateSetting(SWSettingFlagForBool(supported), kKSStateSettingReachabilitySupported);
+    if (!wasSupported || supported) {
+        return;
+    }
+    const std::shared_ptr<KSApplication> front = KSWorkspaceFrontmostApplication();
+    const std::shared_ptr<const WKProcessState> state = front ? front->processState() : nullptr;
+    if (front && front->isSameExecutableAsApplication(this) && state &&
+        state->taskState() == WKProcessTaskState::Running && state->visibility() == WKProcessVisibility::Foreground) {
+        KSReachabilityManager::sharedInstance()->deactivateReachabilityModeForObserver(nullptr);
+    }
+}
+
+// ---- Media
+
+bool KSApplication::isNowPlayingApplication() const {
+    if (boolForActivationSetting(kKSAppActivationSettingAsNowPlaying)) {
+        return true;
+    }
+    const std::shared_ptr<Kestrine> shell = KSApp();
+    return shell && shell->nowPlayingProcessPID() > 0 && shell->nowPlayingProcessPID() == pid();
+}
+
+bool KSApplication::isNowRecordingApplication() const {
+    const std::shared_ptr<Kestrine> shell = KSApp();
+    return isRunning() && shell && shell->nowRecordingApp().get() == this;
+}
+
+bool KSApplication::isRecordingAudio() const {
+    return KSWorkspaceIsApplicationRecordingAudio(std::const_pointer_cast<KSApplication>(sharedFromThis<KSApplication>()));
+}
+
+void KSApplication::setNowPlayingWithAudio(bool nowPlayingWithAudio) {
+    KSWorkspaceSetApplicationNowPlayingWithAudio(sharedFromThis<KSApplication>(), nowPlayingWithAudio);
+}
+
+// ---- Launch
+
+double KSApplication::watchdogExtension() const {
+    double extension = 0;
+    const std::shared_ptr<KSApplicationController> applications = KSApplicationController::sharedInstanceIfExists();
+    if (applications && isSameApplication(*this, applications->setupApplication())) {
+        extension += kSetupWatchdogExtension;
+    }
+    if (!KSApplicationPlaceholderController::sharedInstance()->placeholdersByDisplayID().empty()) {
+        extension += kDownloadWatchdogExtension;
+    }
+    return extension;
+}
+
+void KSApplication::noteDidOpenURL(const std::string& url) {
+    NotificationCenter::defaultCenter()->post(
+        std::string(KSApplicationURLDidOpenNotification), sharedFromThis<KSApplication>(),
+        Value::Dictionary{{std::string(kKSNotificationKeyApplicationURL), Value(url)},
+                          {std::string(kKSNotificationKeyDisplayIdentifier), Value(_bundleIdentifier)}});
+}
+
+// ---- Activation assertions
+
+void KSApplication::_bumpActivationCountBy(int delta) {
+    const int count = _activationAssertionCount + delta;
+    KS_ASSERT(count >= 0, "activation count bump mismatch");
+    const int previous = _activationAssertionCount;
+    _activationAssertionCount = count;
+    if (previous == 0 && count > 0) {
+        activate();
+    } else if (previous > 0 && count == 0) {
+        deactivate();
+    }
+}

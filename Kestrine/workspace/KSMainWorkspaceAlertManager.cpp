@@ -1,0 +1,187 @@
+// The main workspace as the delegate and observer of the main screen's alert
+// manager: how alerts turn, and what their coming and going changes in the
+// rest of the shell.
+#include "workspace/KSMainWorkspace.h"
+
+#include "alerts/KSAlert.h"
+#include "alerts/KSAlertItemsController.h"
+#include "alerts/KSAlertManager.h"
+#include "alerts/KSAlertWindow.h"
+#include "applications/KSApplication.h"
+#include "backlight/KSBacklightChangeSource.h"
+#include "backlight/KSBacklightController.h"
+#include "core/Kestrine.h"
+#include "lock/KSLockScreenManager.h"
+#include "lock/KSLockScreenViewControllerBase.h"
+#include "statusbar/KSMainStatusBarStateProvider.h"
+#include "wallpaper/KSWallpaperController.h"
+#include "workspace/KSStateSettings.h"
+#include "workspace/KSWorkspaceFunctions.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "sillwork/SWPlatform.h"
+#include "welkin/WKWorkspaceLog.h"
+
+namespace {
+
+// The wallpaper style an alert asks for is held at this priority.
+constexpr std::int64_t kAlertWallpaperStylePriority = 11;
+constexpr std::int64_t kLockScreenVariant = 0;
+constexpr std::int64_t kHomeScreenVariant = 1;
+constexpr std::int64_t kTabletDeviceClass = 2;
+constexpr TKInterfaceOrientationMask kPortraitOnly = 2;
+constexpr TKInterfaceOrientationMask kAllOrientations = 30;
+constexpr TKInterfaceOrientationMask kAllButUpsideDown = 26;
+
+void logAlert(const char* method, const std::shared_ptr<KSAlert>& alert) {
+    WKLogWorkspace().info("%s\nalert: %@", method, alert);
+}
+
+} // namespace
+
+std::optional<bool> KSMainWorkspace::alertManagerDefaultShouldAutorotateForAlert(const KSAlertManager&,
+                                                                                 const KSAlert*) const {
+    return Kestrine::homeScreenRotationStyle() != 0;
+}
+
+std::optional<TKInterfaceOrientation>
+KSMainWorkspace::alertManagerDefaultInterfaceOrientationForPresentationOfAlert(const KSAlertManager&,
+                                                                               const KSAlert*) const {
+    const std::shared_ptr<Kestrine> app = KSApp();
+    if (Kestrine::homeScreenRotationStyle() != 0 && app) {
+        return app->activeInterfaceOrientation();
+    }
+    return TKInterfaceOrientation::Portrait;
+}
+
+std::optional<TKInterfaceOrientationMask>
+KSMainWorkspace::alertManagerDefaultSupportedInterfaceOrientationsForAlert(const KSAlertManager&, const KSAlert*) const {
+    if (Kestrine::homeScreenRotationStyle() == 0) {
+        return kPortraitOnly;
+    }
+    return SWPlatform::sharedInstance()->deviceClass() == kTabletDeviceClass ? kAllOrientations : kAllButUpsideDown;
+}
+
+void KSMainWorkspace::alertManagerWillActivateAlertOverAlerts(const std::shared_ptr<KSAlertManager>&,
+                                                              const std::shared_ptr<KSAlert>& alert,
+                                                              const std::vector<std::shared_ptr<KSAlert>>&) {
+    logAlert("-[KSMainWorkspace alertManager:willActivateAlert:overAlerts:]", alert);
+    if (alert->_isLockAlert()) {
+        _alertManagerIsActivatingLockAlert = true;
+    }
+    // While one alert takes another's place, or a lock alert comes up, the alert items stay as they are.
+    if (!_alertManagerIsDeactivatingAlert && !_alertManagerIsActivatingLockAlert &&
+        alert->shouldPendAlertItemsWhileActive()) {
+        const auto items = KSAlertItemsController::sharedInstance();
+        items->setForceAlertsToPendForReason(true, alert->_reasonForPendingAlerts());
+        items->moveActiveUnlockedAlertsToPendingWithAnimation(true);
+    }
+    const std::shared_ptr<Kestrine> app = KSApp();
+    if (!app) {
+        return;
+    }
+    if (Kestrine::homeScreenRotationStyle() != 0) {
+        app->updateNativeOrientationWithLogMessage("Workspace will activate alert");
+    } else if (app->statusBarOrientation() != TKInterfaceOrientation::Portrait &&
+               app->statusBarOrientation() != TKInterfaceOrientation::PortraitUpsideDown) {
+        app->_setStatusBarOrientationLogMessage(TKInterfaceOrientation::Portrait, "Workspace will activate alert");
+        app->noteInterfaceOrientationChangedLogMessage(TKInterfaceOrientation::Portrait, "Workspace will activate alert");
+    }
+}
+
+void KSMainWorkspace::alertManagerDidActivateAlertOverAlerts(const std::shared_ptr<KSAlertManager>& manager,
+                                                             const std::shared_ptr<KSAlert>& alert,
+                                                             const std::vector<std::shared_ptr<KSAlert>>&) {
+    logAlert("-[KSMainWorkspace alertManager:didActivateAlert:overAlerts:]", alert);
+    if (alert->_isLockAlert()) {
+        _alertManagerIsActivatingLockAlert = false;
+    }
+    if (alert->undimsDisplay()) {
+        DispatchQueue::main()->async([] {
+            KSBacklightController::sharedInstance()->resetIdleTimerAndUndimForSource(
+                KSBacklightChangeSourceFullScreenAlert);
+        });
+    }
+    if (!alert->managesOwnStatusBarAtActivation()) {
+        KSMainStatusBarStateProvider::sharedInstance()->updateTimeEnabled();
+    }
+    const std::shared_ptr<Kestrine> app = KSApp();
+    if (app && manager && manager->alertWindow()) {
+        app->noteInterfaceOrientationChangedLogMessage(manager->alertWindow()->interfaceOrientation(),
+                                                       "Workspace did activate alert");
+    }
+}
+
+void KSMainWorkspace::alertManagerWillDeactivateAlertTop(const std::shared_ptr<KSAlertManager>&,
+                                                         const std::shared_ptr<KSAlert>& alert, bool) {
+    logAlert("-[KSMainWorkspace alertManager:willDeactivateAlert:top:]", alert);
+    _alertManagerIsDeactivatingAlert = true;
+}
+
+void KSMainWorkspace::alertManagerDidDeactivateAlertTop(const std::shared_ptr<KSAlertManager>&,
+                                                        const std::shared_ptr<KSAlert>& alert, bool top) {
+    logAlert("-[KSMainWorkspace alertManager:didDeactivateAlert:top:]", alert);
+    _alertManagerIsDeactivatingAlert = false;
+    if (!top) {
+        return;
+    }
+    const auto locks = KSLockScreenManager::sharedInstanceIfExists();
+    const auto& lockScreen = locks ? locks->lockScreenViewController() : nullptr;
+    if (!lockScreen || !lockScreen->isInScreenOffMode()) {
+        KSBacklightController::sharedInstance()->resetIdleTimerAndUndimForSource(KSBacklightChangeSourceFullScreenAlert);
+    }
+    KSMainStatusBarStateProvider::sharedInstance()->updateTimeEnabled();
+}
+
+void KSMainWorkspace::alertManagerDidChangeTopAlertFromAlertToAlert(const std::shared_ptr<KSAlertManager>& manager,
+                                                                    const std::shared_ptr<KSAlert>& from,
+                                                                    const std::shared_ptr<KSAlert>& to) {
+    const std::shared_ptr<KSAlert> active = manager ? manager->activeAlert() : nullptr;
+    logAlert("-[KSMainWorkspace alertManager:didChangeTopAlertFromAlert:toAlert:]", active);
+    _updateFrontMostApplicationEventPort();
+    if (!(from && to && from->wantsCustomBackgroundStyle())) {
+        alertManagerTopAlertRequestsWallpaperStyleChangeWithAnimationFactory(manager, active, nullptr);
+    }
+}
+
+void KSMainWorkspace::alertManagerTopAlertRequestsWallpaperStyleChangeWithAnimationFactory(
+    const std::shared_ptr<KSAlertManager>&, const std::shared_ptr<KSAlert>& alert,
+    const std::shared_ptr<SWUIAnimationFactory>& factory) {
+    const auto wallpaper = KSWallpaperController::sharedInstanceIfExists();
+    if (!wallpaper) {
+        return;
+    }
+    if (!alert || !alert->wantsCustomBackgroundStyle()) {
+        wallpaper->removeWallpaperStyleForPriorityForVariantWithAnimationFactory(kAlertWallpaperStylePriority,
+                                                                                 kHomeScreenVariant, factory);
+        wallpaper->removeWallpaperStyleForPriorityForVariantWithAnimationFactory(kAlertWallpaperStylePriority,
+                                                                                 kLockScreenVariant, factory);
+        return;
+    }
+    const KSWallpaperStyle style = KSWallpaperStyleForBackgroundStyle(alert->customBackgroundStyle());
+    if (alert->wantsCustomBackgroundStyleForAllWallpaperVariants()) {
+        wallpaper->setWallpaperStyleForPriorityForVariantWithAnimationFactory(style, kAlertWallpaperStylePriority,
+                                                                              kHomeScreenVariant, factory);
+        wallpaper->setWallpaperStyleForPriorityForVariantWithAnimationFactory(style, kAlertWallpaperStylePriority,
+                                                                              kLockScreenVariant, factory);
+        return;
+    }
+    const std::int64_t variant = wallpaper->variant() == kHomeScreenVariant ? kHomeScreenVariant : kLockScreenVariant;
+    wallpaper->setWallpaperStyleForPriorityForVariantWithAnimationFactory(style, kAlertWallpaperStylePriority, variant,
+                                                                          factory);
+}
+
+void KSMainWorkspace::alertManagerTopAlertDidChangeOrientationEventsEnabled(const std::shared_ptr<KSAlertManager>&,
+                                                                           const std::shared_ptr<KSAlert>&) {
+    if (const std::shared_ptr<Kestrine> app = KSApp()) {
+        app->updateOrientationDetectionSettings();
+    }
+}
+
+void KSMainWorkspace::alertManagerDidRemoveAlertFromWindow(const std::shared_ptr<KSAlertManager>&,
+                                                           const std::shared_ptr<KSAlert>& alert,
+                                                           const std::shared_ptr<KSAlertWindow>&) {
+    if (const auto items = KSAlertItemsController::sharedInstanceIfExists(); items && alert) {
+        items->setForceAlertsToPendForReason(false, alert->_reasonForPendingAlerts());
+    }
+}

@@ -1,0 +1,89 @@
+#include "workspace/KSMainWorkspace.h"
+
+#include "alerts/KSAlertItemsController.h"
+#include "alerts/tests/KSAlertTesting.h"
+#include "core/Kestrine.h"
+#include "testsupport/KSShellTest.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
+
+#include "dispatch/RunLoop.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// An alert that shows in place of the lock screen.
+class KSTestLockAlert final : public KSTestAlert {
+public:
+    using KSTestAlert::KSTestAlert;
+    bool _isLockAlert() const override { return true; }
+};
+
+class KSMainWorkspaceAlertManagerTests : public KSShellTest {
+protected:
+    static std::shared_ptr<KSMainWorkspace> workspace() { return KSMainWorkspace::sharedInstance(); }
+    static bool pendsFor(const std::shared_ptr<KSAlert>& alert) {
+        return KSAlertItemsController::sharedInstance()->forceAlertsToPendReasons().contains(
+            alert->_reasonForPendingAlerts());
+    }
+};
+
+} // namespace
+
+TEST_F(KSMainWorkspaceAlertManagerTests, AlertItemsWaitWhileAFullScreenAlertShows) {
+    const auto alert = std::make_shared<KSTestAlert>("Full screen");
+    ASSERT_TRUE(KSWorkspaceActivateAlert(alert));
+    RunLoop::advance(5);
+    ASSERT_EQ(KSWorkspaceActiveAlert(), alert);
+    EXPECT_TRUE(pendsFor(alert));
+
+    alert->dismissAlert();
+    RunLoop::advance(5);
+    EXPECT_EQ(KSWorkspaceActiveAlert(), nullptr);
+    EXPECT_FALSE(pendsFor(alert)) << "released once the alert is gone";
+}
+
+TEST_F(KSMainWorkspaceAlertManagerTests, ALockAlertComingUpDoesNotHoldAlertItemsBack) {
+    const auto manager = workspace()->alertManager();
+    const auto lock = std::make_shared<KSTestLockAlert>("Lock");
+    workspace()->alertManagerWillActivateAlertOverAlerts(manager, lock, {});
+    EXPECT_TRUE(workspace()->alertManagerIsActivatingLockAlert());
+    EXPECT_FALSE(pendsFor(lock));
+
+    const auto other = std::make_shared<KSTestAlert>("Meanwhile");
+    workspace()->alertManagerWillActivateAlertOverAlerts(manager, other, {});
+    EXPECT_FALSE(pendsFor(other)) << "nor does one that comes up meanwhile";
+
+    workspace()->alertManagerDidActivateAlertOverAlerts(manager, lock, {});
+    EXPECT_FALSE(workspace()->alertManagerIsActivatingLockAlert());
+}
+
+TEST_F(KSMainWorkspaceAlertManagerTests, AlertsTurnAsTheHomeScreenDoes) {
+    const auto& manager = *workspace()->alertManager();
+    const bool turns = Kestrine::homeScreenRotationStyle() != 0;
+    EXPECT_EQ(workspace()->alertManagerDefaultShouldAutorotateForAlert(manager, nullptr), turns);
+    if (!turns) {
+        EXPECT_EQ(workspace()->alertManagerDefaultSupportedInterfaceOrientationsForAlert(manager, nullptr), 2u);
+        EXPECT_EQ(workspace()->alertManagerDefaultInterfaceOrientationForPresentationOfAlert(manager, nullptr),
+                  TKInterfaceOrientation::Portrait);
+    }
+}
+
+namespace {
+
+class KSMainWorkspaceTabletAlertTests : public KSShellTest {
+protected:
+    KSMainWorkspaceTabletAlertTests() { options.onDevice("tablet"); }
+};
+
+} // namespace
+
+TEST_F(KSMainWorkspaceTabletAlertTests, OnATabletAlertsTurnEveryWay) {
+    const auto workspace = KSMainWorkspace::sharedInstance();
+    const auto& manager = *workspace->alertManager();
+    ASSERT_NE(Kestrine::homeScreenRotationStyle(), 0);
+    EXPECT_EQ(workspace->alertManagerDefaultShouldAutorotateForAlert(manager, nullptr), true);
+    EXPECT_EQ(workspace->alertManagerDefaultSupportedInterfaceOrientationsForAlert(manager, nullptr), 30u);
+    EXPECT_EQ(workspace->alertManagerDefaultInterfaceOrientationForPresentationOfAlert(manager, nullptr),
+              application->activeInterfaceOrientation());
+}
