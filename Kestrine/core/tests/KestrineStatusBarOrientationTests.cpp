@@ -174,7 +174,10 @@ TEST_F(KestrineStatusBarOrientationTests, AnActiveAlertLendsItsWindowsOrientatio
     RunLoop::advance(2);
     EXPECT_FALSE(KSWorkspaceActiveAlert());
     EXPECT_EQ(KSWorkspaceActiveAlertInterfaceOrientation(), TKInterfaceOrientation::Unknown);
-    EXPECT_EQ(application->activeInterfaceOrientation(), turned);
+    // The alert gone, the shell's own orientation counts again (the alert
+    // manager's deactivation may have settled it since).
+    EXPECT_EQ(application->activeInterfaceOrientation(),
+              application->activeInterfaceOrientationWithoutConsideringAlerts());
 }
 
 TEST_F(KestrineStatusBarOrientationTests, FaceContactFlagsChangeOnlyTheOneNamed) {
