@@ -37,6 +37,7 @@
 #include "update/KSSyncController.h"
 #include "update/KSUserSessionController.h"
 #include "workspace/KSActivationSettings.h"
+#include "settings/KSLockScreenSettings.h"
 #include "workspace/KSDeactivationSettings.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -59,15 +60,12 @@
 #include "kestrineuiservices/KSUIBiometricResource.h"
 #include "kestrineuiservices/KSUIPasscodeBiometricResource.h"
 #include "rearward/RWSHIDEvent.h"
-#include "rearward/RWSRestartAction.h"
 #include "sillwork/SWBlockSentinel.h"
 #include "sillwork/SWDescriptionBuilder.h"
 #include "sillwork/SWFloat.h"
 #include "sillwork/SWSettingFlag.h"
 #include "sillwork/SWSimpleAssertion.h"
 #include "welkin/WKApplicationProcessExitContext.h"
-#include "welkin/WKSystemApp.h"
-#include "welkin/WKSystemService.h"
 #include "welkin/WKWorkspaceEventQueue.h"
 
 #include <optional>
@@ -528,11 +526,7 @@ void KSLockScreenManager::_handleBacklightFadeEnded() {
 void KSLockScreenManager::_relaunchForToggledLockScreen() {
     // The lock-screen controller is chosen once per process: the other one comes with the relaunch.
     KSLogCommon().log("Relaunching to switch the lock screen");
-    WKSystemService::sharedInstance()->prepareForExitAndRelaunch(true);
-    if (const auto application = WKSystemApp::sharedApplication()) {
-        application->sendActionsToRearward(
-            {RWSRestartAction::actionWithOptions(RWSRestartAction::kRestartRenderServer)});
-    }
+    KSLockScreenSettings::_restartKestrine();
 }
 
 // MARK: State
