@@ -83,7 +83,10 @@ void KSHomeScreenViewController::_updateInterfaceOrientationFromActiveInterfaceO
     if (!application || !window) {
         return;
     }
-    const TKInterfaceOrientation orientation = application->activeInterfaceOrientation();
+    // The home screen turns with the shell, not with an alert's window over it
+    // (the lock screen keeps its own), so that it is already turned when the
+    // alert goes.
+    const TKInterfaceOrientation orientation = application->activeInterfaceOrientationWithoutConsideringAlerts();
     if (orientation == window->activeInterfaceOrientation() || !shouldAutorotate() ||
         !TKInterfaceOrientationMaskContainsInterfaceOrientation(supportedInterfaceOrientations(), orientation)) {
         return;

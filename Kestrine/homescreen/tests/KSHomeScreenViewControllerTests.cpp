@@ -64,6 +64,21 @@ TEST_F(KSHomeScreenViewControllerTests, TheHomeScreenTurnsWithTheDeviceAndLaysIt
     EXPECT_EQ(content->orientation(), TKInterfaceOrientation::Portrait);
 }
 
+// The lock screen keeps its own orientation; the home screen beneath it
+// turns with the device, so that it is turned when the lock screen goes.
+TEST(KSHomeScreenUnderTheLockScreenTests, TurnedWhileLockedTheHomeScreenComesBackTurned) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("tablet").withoutUnlocking()));
+    RunLoop::advance(2);
+    shell.run("rotate landscape-left");
+    RunLoop::advance(2);
+    shell.run("press home");
+    RunLoop::advance(2);
+    const auto window = KSUIController::sharedInstance()->window();
+    const Size screen = window->bounds().size;
+    EXPECT_EQ(window->homeScreenViewController()->view()->bounds().size, (Size{screen.height, screen.width}));
+}
+
 TEST_F(KSHomeScreenViewControllerTests, ReasonsHoldTheHomeScreenStillAndTheLastOneToGoLetsItCatchUp) {
     EXPECT_THROW(controller->setAllowIconRotationForReason(false, ""), InternalInconsistencyException);
     TestEnvironment::logs().clear();
