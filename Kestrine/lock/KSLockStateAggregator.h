@@ -35,9 +35,9 @@ public:
     std::uint64_t lockState() const { return _lockState; }
     bool hasAnyLockState() const { return _lockState != 0; }
 
-    // "none", or the names of the set bits: "UILocked, PasscodeLocked, Blocked".
+    // "none", or the names of the set bits: "InterfaceLocked, PasscodeLocked, Blocked".
     static std::string _descriptionForLockState(std::uint64_t lockState);
-    // "<KSLockStateAggregator: 0x...; lockState = 0x1 (UILocked)>"
+    // "<KSLockStateAggregator: 0x...; lockState = 0x1 (InterfaceLocked)>"
     std::string description() const override;
 
     void _updateLockState();
