@@ -6,6 +6,7 @@
 #include "cover/KSFoyerPresentationViewController.h"
 #include "cover/KSFoyerRegion.h"
 #include "cover/tests/KSFoyerLockedShellTest.h"
+#include "testsupport/KSTestLockScreenPluginController.h"
 
 #include "legacylock/KSLockScreenPlugin.h"
 #include "notifications/KSCardfoldNotificationSource.h"
@@ -33,54 +34,8 @@
 
 namespace {
 
-// How the next plug-in controller made by a bundle starts.
-struct PluginSetup {
-    std::int64_t priority = 0;
-    std::int64_t presentationStyle = 2;
-    std::uint64_t restricted = 0;
-    std::int64_t notificationBehavior = 0;
-};
-PluginSetup nextSetup;
-
-class PluginContentViewController final : public TKViewController {};
-
-class PluginContentController final : public Object, public KSLockScreenPluginController {
-public:
-    PluginContentController() : setup(nextSetup) {
-        appearance->setPresentationStyle(setup.presentationStyle);
-        appearance->setRestrictedCapabilities(setup.restricted);
-        appearance->setNotificationBehavior(setup.notificationBehavior);
-    }
-
-    std::shared_ptr<KSLockScreenPluginAgent> pluginAgent() const override { return agent.lock(); }
-    void setPluginAgent(const std::shared_ptr<KSLockScreenPluginAgent>& newAgent) override { agent = newAgent; }
-    std::int64_t pluginPriority() const override { return setup.priority; }
-    std::shared_ptr<TKViewController> pluginViewController() const override { return viewController; }
-    std::shared_ptr<const KSLockScreenPluginAppearance> pluginAppearance() const override { return appearance; }
-    bool pluginHandleEvent(std::int64_t event) override {
-        events.push_back(event);
-        return handlesEvents;
-    }
-    void updateForPresentation(const std::shared_ptr<Object>& presentation) override {
-        presentations.push_back(std::dynamic_pointer_cast<KSMutableLockScreenPluginPresentation>(presentation));
-    }
-
-    void updateAppearance(const std::function<void(KSLockScreenPluginAppearanceContext&)>& change) {
-        change(*appearance);
-        agent.lock()->pluginControllerUpdateAppearance(
-            std::static_pointer_cast<KSLockScreenPluginController>(sharedFromThis<PluginContentController>()),
-            appearance);
-    }
-
-    PluginSetup setup;
-    std::weak_ptr<KSLockScreenPluginAgent> agent;
-    std::shared_ptr<PluginContentViewController> viewController = std::make_shared<PluginContentViewController>();
-    std::shared_ptr<KSLockScreenPluginAppearanceContext> appearance =
-        std::make_shared<KSLockScreenPluginAppearanceContext>();
-    std::vector<std::shared_ptr<KSMutableLockScreenPluginPresentation>> presentations;
-    std::vector<std::int64_t> events;
-    bool handlesEvents = true;
-};
+using PluginSetup = KSTestLockScreenPluginSetup;
+using PluginContentController = KSTestLockScreenPluginController;
 
 const SWPluginClassRegistrar<PluginContentController> registrar("KSFoyerTestPluginContentController");
 
@@ -105,7 +60,7 @@ public:
 class KSFoyerPluginContentTests : public KSFoyerLockedShellTest {
 protected:
     void SetUp() override {
-        nextSetup = {};
+        KSTestLockScreenPluginController::nextSetup() = {};
         KSFoyerLockedShellTest::SetUp();
         folder = FileManager::join(TestEnvironment::home(), "FoyerPlugIns");
         const auto plugins = SWPluginManager::mainManager();
@@ -125,7 +80,9 @@ protected:
 
     std::shared_ptr<KSLockScreenPlugin> enable(const std::string& name, PluginSetup setup = {}) {
         writeBundle(name);
-        nextSetup = setup;
+        // The cover's test plug-ins take the button presses unless a test says otherwise.
+        setup.handlesEvents = true;
+        KSTestLockScreenPluginController::nextSetup() = setup;
         const auto manager = cover->pluginManager();
         EXPECT_TRUE(manager->enableLockScreenPluginWithContext(KSLockScreenPluginContext::contextWithName(name)));
         RunLoop::advance(1);

@@ -8,6 +8,7 @@
 #include "legacylock/KSLockScreenPluginTransition.h"
 #include "legacylock/KSLockScreenView.h"
 #include "legacylock/KSLockScreenViewController.h"
+#include "testsupport/KSTestLockScreenPluginController.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"
@@ -30,54 +31,8 @@
 
 namespace {
 
-// How the next test controller made by a bundle starts.
-struct PluginSetup {
-    std::int64_t priority = 0;
-    bool hidden = false;
-    std::uint64_t restricted = 0;
-    std::int64_t backgroundStyle = 0;
-    std::int64_t presentationStyle = 2;
-    bool handlesEvents = false;
-    std::int64_t notificationBehavior = 0;
-};
-PluginSetup nextSetup;
-
-class TestPluginViewController final : public TKViewController {};
-
-class TestPluginController final : public Object, public KSLockScreenPluginController {
-public:
-    TestPluginController() : setup(nextSetup) {
-        appearance->setHidden(setup.hidden);
-        appearance->setRestrictedCapabilities(setup.restricted);
-        appearance->setBackgroundStyle(setup.backgroundStyle);
-        appearance->setPresentationStyle(setup.presentationStyle);
-        appearance->setNotificationBehavior(setup.notificationBehavior);
-    }
-
-    std::shared_ptr<KSLockScreenPluginAgent> pluginAgent() const override { return agent.lock(); }
-    void setPluginAgent(const std::shared_ptr<KSLockScreenPluginAgent>& newAgent) override { agent = newAgent; }
-    std::int64_t pluginPriority() const override { return setup.priority; }
-    std::shared_ptr<TKViewController> pluginViewController() const override { return viewController; }
-    std::shared_ptr<const KSLockScreenPluginAppearance> pluginAppearance() const override { return appearance; }
-    bool pluginHandleEvent(std::int64_t event) override {
-        events.push_back(event);
-        return setup.handlesEvents;
-    }
-
-    // Changes the appearance as a bundle would: through its agent.
-    void updateAppearance(const std::function<void(KSLockScreenPluginAppearanceContext&)>& change) {
-        change(*appearance);
-        agent.lock()->pluginControllerUpdateAppearance(
-            std::static_pointer_cast<KSLockScreenPluginController>(sharedFromThis<TestPluginController>()), appearance);
-    }
-
-    PluginSetup setup;
-    std::weak_ptr<KSLockScreenPluginAgent> agent;
-    std::shared_ptr<TestPluginViewController> viewController = std::make_shared<TestPluginViewController>();
-    std::shared_ptr<KSLockScreenPluginAppearanceContext> appearance =
-        std::make_shared<KSLockScreenPluginAppearanceContext>();
-    std::vector<std::int64_t> events;
-};
+using PluginSetup = KSTestLockScreenPluginSetup;
+using TestPluginController = KSTestLockScreenPluginController;
 
 // A principal class of no plug-in kind.
 class NotAPluginController final : public Object {};
@@ -112,7 +67,7 @@ public:
 class KSLockScreenPluginTests : public testing::Test {
 protected:
     void SetUp() override {
-        nextSetup = {};
+        KSTestLockScreenPluginController::nextSetup() = {};
         folder = FileManager::join(TestEnvironment::home(), "PlugIns");
         otherFolder = FileManager::join(TestEnvironment::home(), "OtherPlugIns");
         const auto plugins = SWPluginManager::mainManager();
@@ -132,7 +87,7 @@ protected:
 
     std::shared_ptr<KSLockScreenPlugin> enable(const std::string& name, PluginSetup setup = {}) {
         makeBundle(name);
-        nextSetup = setup;
+        KSTestLockScreenPluginController::nextSetup() = setup;
         EXPECT_TRUE(manager->enableLockScreenPluginWithContext(KSLockScreenPluginContext::contextWithName(name)));
         return manager->plugins().at(name);
     }
@@ -306,7 +261,7 @@ protected:
 
     std::shared_ptr<KSLockScreenPlugin> enableOnLockScreen(const std::string& name, PluginSetup setup) {
         makeBundle(name);
-        nextSetup = setup;
+        KSTestLockScreenPluginController::nextSetup() = setup;
         EXPECT_TRUE(controller->enableLockScreenPluginWithContext(KSLockScreenPluginContext::contextWithName(name)));
         return controller->activeLockScreenPlugin();
     }
