@@ -6,6 +6,8 @@
 #include "sillwork/SWPlatform.h"
 #include "toolkit/TKScreen.h"
 
+#include "switcher/tests/KSDeckLayoutTestFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,34 +16,16 @@
 
 namespace {
 
-constexpr double kW = 375;
-constexpr double kH = 667;
+constexpr double kW = kDeckWidth;
+constexpr double kH = kDeckHeight;
 const KSSwitcherTransitionParameters kPresented{1, 1, 0, 0};
 
-class KSDeckSwitcherLayoutTests : public ::testing::Test {
+class KSDeckSwitcherLayoutTests : public KSDeckLayoutTestFixture<KSDeckSwitcherLayout> {
 protected:
-    void SetUp() override {
-        _previousScreen = TKScreen::mainScreen();
-        TKScreen::setMainScreen(TKScreen::withSizeScaleIdiom({kW, kH}, 2, TKUserInterfaceIdiom::Phone));
-        layout.bounds = Rect::make(0, 0, kW, kH);
-        setApps(5);
-    }
-    void TearDown() override { TKScreen::setMainScreen(_previousScreen); }
-
-    void setApps(std::size_t count) {
-        layout.displayItems.clear();
-        for (std::size_t i = 0; i < count; ++i) {
-            layout.displayItems.push_back(
-                KSDisplayItem::displayItemWithTypeDisplayIdentifier(KSDisplayItemTypeApp, "com.example.app" + std::to_string(i)));
-        }
-    }
-
     double onScreenX(std::size_t index, const KSSwitcherTransitionParameters& parameters, double progress) const {
         return layout.frameForIndex(index, layout.count(), parameters, progress, true, false).origin.x;
     }
 
-    KSDeckSwitcherLayout layout;
-    std::shared_ptr<TKScreen> _previousScreen;
 };
 
 TEST_F(KSDeckSwitcherLayoutTests, FivePresentedCardsAtTheTop) {

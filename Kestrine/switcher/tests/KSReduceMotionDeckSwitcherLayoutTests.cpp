@@ -7,34 +7,21 @@
 #include "scenes/KSDisplayItem.h"
 #include "toolkit/TKScreen.h"
 
+#include "switcher/tests/KSDeckLayoutTestFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
 
-constexpr double kW = 375;
-constexpr double kH = 667;
+constexpr double kW = kDeckWidth;
+constexpr double kH = kDeckHeight;
 constexpr double kStep = 0.675 * kW;
 const KSSwitcherTransitionParameters kPresented{1, 1, 0, 0};
 
-class KSReduceMotionDeckSwitcherLayoutTests : public ::testing::Test {
+class KSReduceMotionDeckSwitcherLayoutTests : public KSDeckLayoutTestFixture<KSReduceMotionDeckSwitcherLayout> {
 protected:
-    void SetUp() override {
-        _previousScreen = TKScreen::mainScreen();
-        TKScreen::setMainScreen(TKScreen::withSizeScaleIdiom({kW, kH}, 2, TKUserInterfaceIdiom::Phone));
-        layout.bounds = Rect::make(0, 0, kW, kH);
-        setApps(5);
-    }
-    void TearDown() override { TKScreen::setMainScreen(_previousScreen); }
-
-    void setApps(std::size_t count) {
-        layout.displayItems.clear();
-        for (std::size_t i = 0; i < count; ++i) {
-            layout.displayItems.push_back(KSDisplayItem::displayItemWithTypeDisplayIdentifier(
-                KSDisplayItemTypeApp, "com.example.app" + std::to_string(i)));
-        }
-    }
     double range() const { return layout.scrollViewContentSizeForDisplayItemCount(layout.count()).width - kW; }
     // Scrolls the deck to the progress, as the scroll view would.
     double scrollTo(double progress) {
@@ -45,8 +32,6 @@ protected:
         return layout.frameForIndex(index, layout.count(), kPresented, progress, false, false).origin.x;
     }
 
-    KSReduceMotionDeckSwitcherLayout layout;
-    std::shared_ptr<TKScreen> _previousScreen;
 };
 
 } // namespace
