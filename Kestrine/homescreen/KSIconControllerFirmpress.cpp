@@ -367,12 +367,8 @@ KSIconController::_applicationShortcutItemsForApplicationIcon(const KSIcon& icon
     if (!application) {
         return {};
     }
-    std::vector<KSSApplicationShortcutItem> staticItems;
-    for (const Value& declaration : application->info()->staticApplicationShortcutItems()) {
-        if (auto item = KSSApplicationShortcutItem::itemFromBundleDeclaration(declaration)) {
-            staticItems.push_back(std::move(*item));
-        }
-    }
+    const std::vector<KSSApplicationShortcutItem> staticItems =
+        KSSApplicationShortcutItem::itemsFromBundleDeclarations(application->info()->staticApplicationShortcutItems());
     const auto dynamicItems =
         KSApplicationShortcutStoreManager::sharedManager()->applicationShortcutItemsForBundleIdentifierWithVersion(
             application->bundleIdentifier(), application->info()->dynamicApplicationShortcutItemsVersion());

@@ -141,12 +141,8 @@ void KSApplicationShortcutService::
             KSSApplicationShortcutServiceFetchResult::Items dynamicItems;
             if (const auto application = applicationFor(actedOn)) {
                 if ((types & KSSApplicationShortcutItemTypeStatic) != 0) {
-                    staticItems.emplace();
-                    for (const Value& declaration : application->info()->staticApplicationShortcutItems()) {
-                        if (auto item = KSSApplicationShortcutItem::itemFromBundleDeclaration(declaration)) {
-                            staticItems->push_back(std::move(*item));
-                        }
-                    }
+                    staticItems = KSSApplicationShortcutItem::itemsFromBundleDeclarations(
+                        application->info()->staticApplicationShortcutItems());
                 }
                 if ((types & KSSApplicationShortcutItemTypeDynamic) != 0) {
                     dynamicItems = KSApplicationShortcutStoreManager::sharedManager()

@@ -131,6 +131,17 @@ KSSApplicationShortcutItem::itemFromBundleDeclaration(const Value& declaration) 
     return item;
 }
 
+std::vector<KSSApplicationShortcutItem>
+KSSApplicationShortcutItem::itemsFromBundleDeclarations(const Value::Array& declarations) {
+    std::vector<KSSApplicationShortcutItem> items;
+    for (const Value& declaration : declarations) {
+        if (auto item = itemFromBundleDeclaration(declaration)) {
+            items.push_back(std::move(*item));
+        }
+    }
+    return items;
+}
+
 Value KSSApplicationShortcutServiceFetchResult::propertyList() const {
     Value form = Value(Value::Dictionary());
     if (_static) {

@@ -119,6 +119,9 @@ public:
     // An item that a bundle declares under "TKApplicationShortcutItems"; none
     // for a declaration without a type or a title.
     static std::optional<KSSApplicationShortcutItem> itemFromBundleDeclaration(const Value& declaration);
+    // The items of a bundle's declarations, in order, leaving out those that
+    // make none.
+    static std::vector<KSSApplicationShortcutItem> itemsFromBundleDeclarations(const Value::Array& declarations);
 
 private:
     std::string _type;
