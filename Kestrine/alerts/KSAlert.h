@@ -1,10 +1,10 @@
 #pragma once
 
-#include "workspace/KSActivationSettingsForwarding.h"
-#include "workspace/KSDeactivationSettingsForwarding.h"
-#include "workspace/KSDisplaySettingsProtocol.h"
-#include "workspace/KSProcessSettingsForwarding.h"
-#include "workspace/KSStateSettingsForwarding.h"
+#include "applications/KSActivationSettingsForwarding.h"
+#include "applications/KSDeactivationSettingsForwarding.h"
+#include "applications/KSDisplaySettingsProtocol.h"
+#include "applications/KSProcessSettingsForwarding.h"
+#include "applications/KSStateSettingsForwarding.h"
 
 #include "foundation/ObserverList.h"
 #include "foundation/Value.h"

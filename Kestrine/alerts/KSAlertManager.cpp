@@ -8,9 +8,9 @@
 #include "alerts/KSAlertWindow.h"
 #include "alerts/KSAlertWindowViewController.h"
 #include "scenes/KSSceneManager.h"
-#include "workspace/KSActivationSettings.h"
-#include "workspace/KSDeactivationSettings.h"
-#include "workspace/KSStateSettings.h"
+#include "applications/KSActivationSettings.h"
+#include "applications/KSDeactivationSettings.h"
+#include "applications/KSStateSettings.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"

@@ -9,7 +9,7 @@
 #include "legacylock/KSLockScreenViewController.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "telephony/KSTelephonyManager.h"
-#include "workspace/KSDeactivationSettings.h"
+#include "applications/KSDeactivationSettings.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 
 #include "foundation/InternalInconsistencyException.h"

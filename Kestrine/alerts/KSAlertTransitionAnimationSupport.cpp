@@ -18,7 +18,7 @@
 #include "statusbar/KSAppStatusBarManager.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "statusbar/KSFakeStatusBarView.h"
-#include "workspace/KSDeactivationSettings.h"
+#include "applications/KSDeactivationSettings.h"
 #include "scenes/KSLayoutElementIdentifiers.h"
 #include "scenes/KSLayoutRole.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"

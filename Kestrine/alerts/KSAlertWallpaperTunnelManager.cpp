@@ -6,7 +6,7 @@
 #include "alerts/KSAlertWindow.h"
 #include "core/KSWindowHidingManager.h"
 #include "wallpaper/KSWallpaperController.h"
-#include "workspace/KSDeactivationSettings.h"
+#include "applications/KSDeactivationSettings.h"
 
 #include "foundation/SingletonRegistry.h"
 #include "kestrineservices/KSLoggingSubsystem.h"

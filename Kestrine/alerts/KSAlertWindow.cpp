@@ -4,8 +4,8 @@
 #include "alerts/KSAlertView.h"
 #include "alerts/KSAlertWindowDelegate.h"
 #include "alerts/KSAlertWindowViewController.h"
-#include "workspace/KSActivationSettings.h"
-#include "workspace/KSDeactivationSettings.h"
+#include "applications/KSActivationSettings.h"
+#include "applications/KSDeactivationSettings.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "welkin/WKSceneWindowClient.h"

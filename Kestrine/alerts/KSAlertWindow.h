@@ -1,7 +1,7 @@
 #pragma once
 
 #include "alerts/KSAlertWindowViewControllerDelegate.h"
-#include "core/KSWindow.h"
+#include "base/KSWindow.h"
 
 #include <map>
 #include <memory>

@@ -5,7 +5,7 @@
 #include "backlight/KSOrientationTransformWrapperView.h"
 #include "scenes/KSDisplayItem.h"
 #include "statusbar/KSFakeStatusBarView.h"
-#include "workspace/KSStateSettings.h"
+#include "applications/KSStateSettings.h"
 
 #include "graphics/TKColor.h"
 #include "toolkit/TKLayer.h"

@@ -5,7 +5,7 @@
 #include "assistant/KSAssistantController.h"
 #include "assistant/KSAssistantWindow.h"
 #include "backlight/KSDisableActiveInterfaceOrientationChangeAssertion.h"
-#include "core/KSWindow.h"
+#include "base/KSWindow.h"
 #include "core/KSWindowSelfHostWrapper.h"
 #include "core/Kestrine.h"
 #include "notifications/KSNCNotificationDispatcher.h"
@@ -13,7 +13,7 @@
 #include "notifications/KSNotificationBannerWindow.h"
 #include "notifications/KSNotificationCenterController.h"
 #include "statusbar/KSAppStatusBarManager.h"
-#include "workspace/KSActivationSettings.h"
+#include "applications/KSActivationSettings.h"
 
 #include "foundation/NotificationCenter.h"
 #include "toolkit/TKStatusBarWindow.h"

@@ -16,7 +16,7 @@
 #include "lock/KSLockScreenManager.h"
 #include "telephony/KSInCallAlertManager.h"
 #include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
-#include "workspace/KSDeactivationSettings.h"
+#include "applications/KSDeactivationSettings.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"

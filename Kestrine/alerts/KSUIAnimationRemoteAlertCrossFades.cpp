@@ -3,7 +3,7 @@
 #include "alerts/KSMainAlertManager.h"
 #include "alerts/KSRemoteAlertAdapter.h"
 #include "backlight/KSBacklightController.h"
-#include "workspace/KSActivationSettings.h"
+#include "applications/KSActivationSettings.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
 
 #include "foundation/InternalInconsistencyException.h"

@@ -5,7 +5,7 @@
 #include "alerts/KSWorkspaceAlert.h"
 #include "applications/KSApplication.h"
 #include "base/KSScreenScale.h"
-#include "core/KSSecureWindow.h"
+#include "base/KSSecureWindow.h"
 #include "core/KSWindowSelfHostWrapper.h"
 #include "homescreen/KSIconController.h"
 #include "workspace/KSWorkspaceFunctions.h"

@@ -4,9 +4,9 @@
 #include "lock/KSLockScreenManager.h"
 #include "alerts/KSAlertManager.h"
 #include "alerts/KSAlertView.h"
-#include "workspace/KSActivationSettings.h"
-#include "workspace/KSDeactivationSettings.h"
-#include "workspace/KSStateSettings.h"
+#include "applications/KSActivationSettings.h"
+#include "applications/KSDeactivationSettings.h"
+#include "applications/KSStateSettings.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
 

@@ -3,7 +3,7 @@
 #include "assistant/KSCommandTabController.h"
 #include "banners/KSBannerController.h"
 #include "notifications/KSNotificationCenterController.h"
-#include "workspace/KSActivationSettings.h"
+#include "applications/KSActivationSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
 
 #include "sillwork/SWAnimationSettings.h"

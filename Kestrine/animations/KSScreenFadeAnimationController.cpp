@@ -16,7 +16,7 @@
 #include "settings/KSRootSettings.h"
 #include "statusbar/KSAppStatusBarSettings.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
-#include "statusbar/KSDateTimeController.h"
+#include "base/KSDateTimeController.h"
 #include "wallpaper/KSWallpaperController.h"
 
 #include "dispatch/DispatchQueue.h"

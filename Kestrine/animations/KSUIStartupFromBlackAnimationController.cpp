@@ -1,6 +1,6 @@
 #include "animations/KSUIStartupFromBlackAnimationController.h"
 
-#include "core/KSSecureWindow.h"
+#include "base/KSSecureWindow.h"
 #include "foundation/SingletonRegistry.h"
 #include "graphics/TKColor.h"
 #include "scenes/KSSceneLayoutAnimationWrapperView.h"

@@ -1,6 +1,6 @@
 #include "animations/KSUIStartupToLoginWindowAnimationController.h"
 
-#include "core/KSSecureWindow.h"
+#include "base/KSSecureWindow.h"
 #include "lock/KSLockScreenManager.h"
 #include "settings/KSPrototypeController.h"
 #include "update/KSLoginAppContainerViewController.h"

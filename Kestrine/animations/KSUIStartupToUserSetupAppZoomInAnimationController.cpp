@@ -1,7 +1,7 @@
 #include "animations/KSUIStartupToUserSetupAppZoomInAnimationController.h"
 
-#include "core/KSSecureWindow.h"
-#include "core/KSViewSnapshotting.h"
+#include "base/KSSecureWindow.h"
+#include "base/KSViewSnapshotting.h"
 #include "scenes/KSSceneLayoutAnimationWrapperView.h"
 #include "settings/KSAnimationSettings.h"
 #include "settings/KSPrototypeController.h"

@@ -5,27 +5,18 @@
 #include "applications/KSSceneSnapshotDataProvider.h"
 #include "applications/KSSnapshotCapture.h"
 #include "applications/KSUIImageDataProvider.h"
-#include "backlight/KSBacklightController.h"
+#include "base/KSColorHelpers.h"
 #include "base/KSDefaults.h"
 #include "base/KSExternalDefaults.h"
-#include "core/KSSheetController.h"
-#include "core/KSUIController.h"
-#include "core/Kestrine.h"
+#include "icons/KSModelsHost.h"
+#include "kestrinefoundation/KSFUserAuthenticationController.h"
 #include "icons/KSApplicationIconImage.h"
 #include "icons/KSLeafIcon.h"
 #include "icons/KSModelsHost.h"
-#include "lock/KSUserAuthenticationController.h"
-#include "scenes/KSAppViewBackgroundView.h"
-#include "scenes/KSMainDisplaySceneManager.h"
-#include "scenes/KSRemoteViewsController.h"
-#include "scenes/KSSceneManagerCoordinator.h"
-#include "scenes/KSSideAppState.h"
-#include "statusbar/KSPlatformController.h"
+#include "applications/KSPlatformController.h"
 #include "wallpaper/KSWallpaperStyle.h"
-#include "workspace/KSActivationSettings.h"
-#include "workspace/KSMainWorkspace.h"
-#include "workspace/KSStateSettings.h"
-#include "workspace/KSWorkspaceHomeFunctions.h"
+#include "applications/KSActivationSettings.h"
+#include "applications/KSStateSettings.h"
 
 #include "deviceinfo/DeviceInfo.h"
 #include "dispatch/DispatchQueue.h"
@@ -86,6 +77,11 @@
 #include <utility>
 
 namespace {
+
+bool isShellPendingExit() {
+    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    return host && host->isShellPendingExit();
+}
 
 constexpr std::string_view kDefaultDisplayStateResource = "DefaultApplicationState.plist";
 // The switcher's usual snapshot scale, while no shell hosts the models.
@@ -388,7 +384,7 @@ void KSApplication::setBeingDebugged(bool beingDebugged) {
         return;
     }
     _isBeingDebugged = beingDebugged;
-    KSBacklightController::sharedInstance()->resetIdleTimerAndUndimForSource(KSBacklightChangeSourceProgrammatic);
+    if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) host->resetIdleTimerAndUndim();
 }
 
 void KSApplication::willAnimateActivation() {
@@ -442,10 +438,9 @@ void KSApplication::didExitWithContext(const std::shared_ptr<const WKApplication
     _restorationCheckState = 0;
     _classicMode = -1;
     purgeAllCaches();
-    if (const auto sheets = KSSheetController::sharedInstanceIfExists()) {
-        sheets->dismissSheetsForApplication(sharedFromThis<KSApplication>());
+    if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
+        host->applicationDidExit(sharedFromThis<KSApplication>());
     }
-    KSRemoteViewsController::sharedInstance()->unregisterRemoteViewsForApplication(sharedFromThis<KSApplication>());
     _invalidateStatusBarStyleOverridesAssertions();
     _whitePointAdaptivityStyle = _appInfo->whitePointAdaptivityStyle();
     _alertSuppressionContextsBySectionIdentifier.clear();
@@ -472,11 +467,8 @@ void KSApplication::_resetSideApplicationIfShown() {
     if (!platform->isTrellisDevice()) {
         return;
     }
-    const std::shared_ptr<KSMainDisplaySceneManager> sceneManager =
-        KSSceneManagerCoordinator::mainDisplaySceneManager();
-    const std::shared_ptr<KSSideAppState> sideState = sceneManager->sideAppState();
-    if (sideState && sideState->sideAppIdentifier() == _bundleIdentifier) {
-        sceneManager->setSideAppState(KSSideAppState::initialState());
+    if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
+        host->resetSideApplicationIfShown(_bundleIdentifier);
     }
 }
 
@@ -501,7 +493,7 @@ void KSApplication::_recalculateVoIPBehaviorForTerminationWithContext(const WKAp
     if (reason == Reason::None && (exitReason & WKApplicationProcessExitReasonMemory) == 0) {
         _voipFailedLaunches = voluntary ? 0 : _voipFailedLaunches + 1;
     }
-    if (KSMainWorkspace::_isShellPendingExit()) {
+    if (isShellPendingExit()) {
         return;
     }
     constexpr int kMaximumVoIPFailures = 6;
@@ -515,8 +507,9 @@ void KSApplication::_recalculateVoIPBehaviorForTerminationWithContext(const WKAp
 
 bool KSApplication::_shouldAutoRelaunchForEA() const {
     return _appInfo->supportsBackgroundMode("external-accessory") &&
-           KSWorkspaceIsApplicationConnectedToAccessory(std::const_pointer_cast<KSApplication>(
-               sharedFromThis<const KSApplication>()));
+           KSModelsHost::shared() &&
+           KSModelsHost::shared()->isApplicationConnectedToAccessory(
+               std::const_pointer_cast<KSApplication>(sharedFromThis<const KSApplication>()));
 }
 
 bool KSApplication::isAnyTerminationAssertionHeld() const {
@@ -551,7 +544,7 @@ bool KSApplication::_shouldAutoLaunchOnBootOrInstall(bool bootOrInstall) {
                             _bundleIdentifier);
         return false;
     }
-    return !isAnyTerminationAssertionHeld() && !isRunning() && !KSMainWorkspace::_isShellPendingExit();
+    return !isAnyTerminationAssertionHeld() && !isRunning() && !isShellPendingExit();
 }
 
 int KSApplication::FailureWindow::effectiveCount() {
@@ -1076,8 +1069,9 @@ bool KSApplication::iconAllowsLaunch(const KSLeafIcon&) const {
 
 bool KSApplication::iconLaunchFromLocationContext(const KSLeafIcon& icon, KSIconLocation location,
                                                   const std::shared_ptr<Object>&) {
-    KSUIController::sharedInstance()->activateApplicationFromIconLocation(sharedFromThis<KSApplication>(), icon,
-                                                                          location);
+    if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
+        host->activateApplicationFromIconLocation(sharedFromThis<KSApplication>(), icon, location);
+    }
     return true;
 }
 
@@ -1590,8 +1584,8 @@ KSApplication::_defaultPNGNameUsingFallbacksForSceneID(const std::string& sceneI
 
 bool KSApplication::_shouldUseSnapshotForAppLaunchIfPossible() const {
     // The shell's authentication controller is the shared one.
-    const std::shared_ptr<KSUserAuthenticationController> authentication =
-        KSUserAuthenticationController::sharedInstanceIfExists();
+    const std::shared_ptr<KSFUserAuthenticationController> authentication =
+        KSFUserAuthenticationController::sharedInstanceIfExists();
     if (!authentication || !authentication->isAuthenticated()) {
         return false;
     }
@@ -1765,8 +1759,8 @@ void KSApplication::takeStatusBarStyleOverridesAssertion(
     const std::uint32_t newlyHeld =
         KSStatusBarStyleOverridesAddAssertion(assertion, _statusBarStyleOverridesAssertionsByStyleOverride);
     if ((newlyHeld & kBackgroundLocationStatusBarStyleOverride) != 0) {
-        if (const auto application = KSApp()) {
-            application->addNowLocatingApp(sharedFromThis<KSApplication>());
+        if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
+            host->setApplicationNowLocating(sharedFromThis<KSApplication>(), true);
         }
     }
 }
@@ -1780,8 +1774,8 @@ void KSApplication::releaseStatusBarStyleOverridesAssertion(
     const std::uint32_t emptied =
         KSStatusBarStyleOverridesRemoveAssertion(assertion, _statusBarStyleOverridesAssertionsByStyleOverride);
     if (carriesBackgroundLocation(*assertion) && (emptied & kBackgroundLocationStatusBarStyleOverride) != 0) {
-        if (const auto application = KSApp()) {
-            application->removeNowLocatingApp(sharedFromThis<KSApplication>());
+        if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
+            host->setApplicationNowLocating(sharedFromThis<KSApplication>(), false);
         }
     }
 }
@@ -1791,14 +1785,15 @@ void KSApplication::_invalidateStatusBarStyleOverridesAssertions() {
     if (_statusBarStyleOverridesAssertions.empty()) {
         return;
     }
-    if (const auto manager = KSStatusBarStyleOverridesAssertionManager::sharedInstanceIfExists()) {
-        manager->invalidateStatusBarStyleOverridesAssertions(_statusBarStyleOverridesAssertions);
+    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    if (host) {
+        host->invalidateStatusBarStyleOverridesAssertions(_statusBarStyleOverridesAssertions);
     }
     const bool wasLocating = std::ranges::any_of(
         _statusBarStyleOverridesAssertions, [](const auto& assertion) { return carriesBackgroundLocation(*assertion); });
     if (wasLocating) {
-        if (const auto application = KSApp()) {
-            application->removeNowLocatingApp(sharedFromThis<KSApplication>());
+        if (host) {
+            host->setApplicationNowLocating(sharedFromThis<KSApplication>(), false);
         }
     }
     _statusBarStyleOverridesAssertions.clear();

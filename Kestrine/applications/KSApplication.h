@@ -1,13 +1,13 @@
 #pragma once
 
 #include "applications/KSApplicationInfo.h"
-#include "statusbar/KSStatusBarStyleOverridesAssertionManager.h"
+#include "applications/KSStatusBarStyleOverridesAssertionTable.h"
 #include "icons/KSLeafIconDataSource.h"
-#include "workspace/KSActivationSettingsForwarding.h"
-#include "workspace/KSDeactivationSettingsForwarding.h"
-#include "workspace/KSDisplaySettings.h"
-#include "workspace/KSProcessSettingsForwarding.h"
-#include "workspace/KSStateSettingsForwarding.h"
+#include "applications/KSActivationSettingsForwarding.h"
+#include "applications/KSDeactivationSettingsForwarding.h"
+#include "applications/KSDisplaySettings.h"
+#include "applications/KSProcessSettingsForwarding.h"
+#include "applications/KSStateSettingsForwarding.h"
 
 #include "foundation/Date.h"
 #include "foundation/Object.h"

@@ -1,6 +1,5 @@
 #include "applications/KSApplicationAlertImpersonation.h"
 
-#include "alerts/KSAlert.h"
 #include "applications/KSApplication.h"
 
 #include "foundation/InternalInconsistencyException.h"

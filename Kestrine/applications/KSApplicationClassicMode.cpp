@@ -3,7 +3,7 @@
 #include "applications/KSApplicationInfo.h"
 #include "applications/KSLaunchImageIngestor.h"
 #include "base/KSScreenScale.h"
-#include "workspace/KSActivationSettings.h"
+#include "applications/KSActivationSettings.h"
 
 #include "deviceinfo/DeviceInfo.h"
 #include "foundation/Value.h"

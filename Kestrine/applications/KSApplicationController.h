@@ -5,7 +5,6 @@
 
 #include "foundation/Clock.h"
 #include "foundation/Object.h"
-#include "update/KSSetupManager.h"
 
 #include <map>
 #include <memory>
@@ -61,8 +60,7 @@ public:
     static constexpr std::string_view kMusicApplicationBundleIdentifier = "com.orvane.Music";
     static constexpr std::string_view kSettingsApplicationBundleIdentifier = "com.orvane.Preferences";
     static constexpr std::string_view kDataActivationBundleIdentifier = "com.orvane.DataActivation";
-    static constexpr std::string_view kSetupApplicationBundleIdentifier =
-        KSSetupManager::kSetupApplicationBundleIdentifier;
+    static constexpr std::string_view kSetupApplicationBundleIdentifier = "com.orvane.mauvelgreetel";
     static constexpr std::string_view kMobilePhoneBundleIdentifier = "com.orvane.mobilephone";
     static constexpr std::string_view kVidlinkBundleIdentifier = "com.orvane.vidlink";
     static constexpr std::string_view kInCallServiceBundleIdentifier = "com.orvane.incallservice";

@@ -7,13 +7,10 @@
 #include "applications/KSApplication.h"
 
 #include "applications/KSApplicationController.h"
-#include "applications/KSApplicationPlaceholderController.h"
-#include "core/Kestrine.h"
-#include "hardware/KSReachabilityManager.h"
-#include "workspace/KSStateSettings.h"
-#include "workspace/KSActivationSettings.h"
-#include "workspace/KSWorkspaceFunctions.h"
-#include "workspace/KSWorkspaceHomeFunctions.h"
+#include "base/KSNotifications.h"
+#include "icons/KSModelsHost.h"
+#include "applications/KSStateSettings.h"
+#include "applications/KSActivationSettings.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
@@ -156,11 +153,12 @@ void KSApplication::setReachabilitySupported(bool supported) {
     if (!wasSupported || supported) {
         return;
     }
-    const std::shared_ptr<KSApplication> front = KSWorkspaceFrontmostApplication();
+    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    const std::shared_ptr<KSApplication> front = host ? host->frontmostApplication() : nullptr;
     const std::shared_ptr<const WKProcessState> state = front ? front->processState() : nullptr;
     if (front && front->isSameExecutableAsApplication(this) && state &&
         state->taskState() == WKProcessTaskState::Running && state->visibility() == WKProcessVisibility::Foreground) {
-        KSReachabilityManager::sharedInstance()->deactivateReachabilityModeForObserver(nullptr);
+        host->deactivateReachability();
     }
 }
 
@@ -170,21 +168,26 @@ bool KSApplication::isNowPlayingApplication() const {
     if (boolForActivationSetting(kKSAppActivationSettingAsNowPlaying)) {
         return true;
     }
-    const std::shared_ptr<Kestrine> shell = KSApp();
-    return shell && shell->nowPlayingProcessPID() > 0 && shell->nowPlayingProcessPID() == pid();
+    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    const std::int32_t nowPlaying = host ? host->nowPlayingProcessPID() : 0;
+    return nowPlaying > 0 && nowPlaying == pid();
 }
 
 bool KSApplication::isNowRecordingApplication() const {
-    const std::shared_ptr<Kestrine> shell = KSApp();
-    return isRunning() && shell && shell->nowRecordingApp().get() == this;
+    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    return isRunning() && host && host->nowRecordingApplication().get() == this;
 }
 
 bool KSApplication::isRecordingAudio() const {
-    return KSWorkspaceIsApplicationRecordingAudio(std::const_pointer_cast<KSApplication>(sharedFromThis<KSApplication>()));
+    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    return host && host->isApplicationRecordingAudio(
+                       std::const_pointer_cast<KSApplication>(sharedFromThis<KSApplication>()));
 }
 
 void KSApplication::setNowPlayingWithAudio(bool nowPlayingWithAudio) {
-    KSWorkspaceSetApplicationNowPlayingWithAudio(sharedFromThis<KSApplication>(), nowPlayingWithAudio);
+    if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
+        host->setApplicationNowPlayingWithAudio(sharedFromThis<KSApplication>(), nowPlayingWithAudio);
+    }
 }
 
 // ---- Launch
@@ -195,7 +198,8 @@ double KSApplication::watchdogExtension() const {
     if (applications && isSameApplication(*this, applications->setupApplication())) {
         extension += kSetupWatchdogExtension;
     }
-    if (!KSApplicationPlaceholderController::sharedInstance()->placeholdersByDisplayID().empty()) {
+    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    if (host && host->hasApplicationDownloads()) {
         extension += kDownloadWatchdogExtension;
     }
     return extension;

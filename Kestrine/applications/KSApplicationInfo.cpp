@@ -1,7 +1,7 @@
 #include "applications/KSApplicationInfo.h"
 
 #include "base/KSDefaults.h"
-#include "statusbar/KSPlatformController.h"
+#include "applications/KSPlatformController.h"
 
 #include "foundation/FileManager.h"
 #include "foundation/PropertyList.h"

@@ -6,7 +6,7 @@
 #include "base/KSDefaults.h"
 #include "base/KSExternalCarrierDefaults.h"
 #include "base/KSExternalDefaults.h"
-#include "workspace/KSWorkspaceHomeFunctions.h"
+#include "icons/KSModelsHost.h"
 
 #include "deviceinfo/DeviceInfo.h"
 #include "dispatch/DispatchQueue.h"
@@ -285,7 +285,9 @@ void KSApplicationRestrictionController::_updateRestrictionsAndForcePost(bool fo
             const auto application = registry->applicationWithBundleIdentifier(identifier);
             if (application && application->isRunning()) {
                 KSLogCommon().log("Killing %@ because it has been disabled", application);
-                KSWorkspaceQuitApplication(application, true, "app has been disabled/restricted", nullptr);
+                if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
+                    host->quitApplication(application, true, "app has been disabled/restricted");
+                }
             }
         }
     }

@@ -1,7 +1,7 @@
 #include "applications/KSPaperhallApplication.h"
 
 #include "applications/KSApplicationInfo.h"
-#include "statusbar/KSPlatformController.h"
+#include "applications/KSPlatformController.h"
 
 #include "kestrineservices/KSLoggingSubsystem.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/KSWindow.h"
+#include "base/KSWindow.h"
 
 #include <memory>
 #include <string>

@@ -6,9 +6,9 @@
 #include "base/KSExternalDefaults.h"
 #include "base/KSExternalViewkitDefaults.h"
 #include "base/KSTracePointSink.h"
-#include "statusbar/KSPlatformController.h"
+#include "applications/KSPlatformController.h"
 #include "testing/KSFakeDuolo.h"
-#include "workspace/KSActivationSettings.h"
+#include "applications/KSActivationSettings.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "kestrinefoundation/KSApplicationDefaults.h"

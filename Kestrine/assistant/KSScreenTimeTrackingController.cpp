@@ -13,7 +13,7 @@
 #include "switcher/KSMainSwitcherViewController.h"
 #include "telephony/KSConferenceManager.h"
 #include "telephony/KSTelephonyManager.h"
-#include "workspace/KSActivationSettings.h"
+#include "applications/KSActivationSettings.h"
 #include "workspace/KSToAppsWorkspaceTransaction.h"
 #include "workspace/KSWorkspaceFunctions.h"
 

@@ -11,7 +11,7 @@
 #include "lock/KSUserAuthenticationController.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
-#include "statusbar/KSPlatformController.h"
+#include "applications/KSPlatformController.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "audio/AudioInputRoutes.h"

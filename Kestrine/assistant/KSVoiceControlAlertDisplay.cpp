@@ -5,7 +5,7 @@
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
 #include "icons/KSIconStrings.h"
-#include "workspace/KSDeactivationSettings.h"
+#include "applications/KSDeactivationSettings.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "audio/AudioInputRoutes.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/KSNotifications.h"
+
 #include "backlight/KSBacklightChangeSource.h"
 #include "backlight/KSPocketStateMonitor.h"
 #include "cover/KSFoyerExternalEventHandling.h"
@@ -19,7 +21,6 @@ class UserDefaultsObservation;
 // under the keys below.
 inline constexpr std::string_view KSBacklightAboutToUndimNotification = "KSBacklightAboutToUndimNotification";
 inline constexpr std::string_view KSBacklightLevelChangedNotification = "KSBacklightLevelChangedNotification";
-inline constexpr std::string_view KSBacklightFadeFinishedNotification = "KSBacklightFadeFinishedNotification";
 inline constexpr std::string_view KSBacklightWillTurnOnWhileUILockedNotification =
     "KSBacklightWillTurnOnWhileUILockedNotification";
 inline constexpr std::string_view KSUserEventOccurredNotification = "KSUserEventOccurredNotification";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/KSNotifications.h"
+
 #include "graphics/InterfaceOrientation.h"
 
 #include <cstdint>
@@ -14,9 +16,6 @@
 // takes from the shell. Process-wide state; main thread only. Completions are
 // always delivered later on the main queue, never inside the call.
 
-// Posted (no object) on every blank-state set.
-inline constexpr std::string_view KSBlankScreenStateChangeNotification =
-    "KSBlankScreenStateChangeNotification";
 // Posted after every immediate blank-state set and after a deferred unblank ran.
 inline constexpr std::string_view KSHIDDeferredScreenUnblankCompleted = "KSHIDDeferredScreenUnblankCompleted";
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/KSWindow.h"
+#include "base/KSWindow.h"
 
 // The window of the volume, ringer and brightness HUDs: secure, it does not autorotate.
 class KSHUDWindow final : public KSWindowSubclass<KSHUDWindow, KSWindow> {

@@ -1,6 +1,6 @@
 #include "backlight/KSScreenFlash.h"
 
-#include "core/KSSecureWindow.h"
+#include "base/KSSecureWindow.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/RunLoop.h"

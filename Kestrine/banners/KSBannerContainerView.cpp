@@ -3,7 +3,7 @@
 #include "banners/KSBannerContextView.h"
 #include "base/KSMainScreenMetrics.h"
 #include "base/KSScreenScale.h"
-#include "core/KSWindow.h"
+#include "base/KSWindow.h"
 
 #include "graphics/TKColor.h"
 #include "sillwork/SWFloat.h"

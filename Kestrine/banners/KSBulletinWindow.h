@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/KSWindow.h"
+#include "base/KSWindow.h"
 
 // The window the notification centre and banners show in: it autorotates, is
 // secure, becomes key only while the bulletin window controller has key

@@ -19,3 +19,7 @@ std::shared_ptr<const TKColor> KSComposedColor(const std::shared_ptr<const TKCol
     // than a division by zero.
     return (top ? *top : *clear).colorByCompositingOverColor(bottom ? *bottom : *clear);
 }
+
+std::shared_ptr<const TKColor> KSAppBackgroundColorForStyle(bool opaque) {
+    return opaque ? TKColor::blackColor() : nullptr;
+}

@@ -12,3 +12,7 @@ class TKColor;
 std::shared_ptr<const TKColor> KSComposedColor(const std::shared_ptr<const TKColor>& top,
                                                const std::shared_ptr<const TKColor>& bottom,
                                                TKBlendMode blendMode);
+
+// The colour the scene host paints behind an application's hosted content:
+// black for an opaque application, none otherwise.
+std::shared_ptr<const TKColor> KSAppBackgroundColorForStyle(bool opaque);

@@ -48,3 +48,16 @@ void KSPostQuesaWillAppearInHomeScreenView();
 void KSPostQuesaWillDismissInHomeScreenView();
 void KSPostQuesaDidAppearInHomeScreenView();
 void KSPostQuesaDidDismissInHomeScreenView();
+
+// The backlight's news, for the areas that follow the screen without driving it.
+// Posted (no object) on every blank-state set.
+inline constexpr std::string_view KSBlankScreenStateChangeNotification =
+    "KSBlankScreenStateChangeNotification";
+// Posted by the backlight controller when a fade of the backlight has run.
+inline constexpr std::string_view KSBacklightFadeFinishedNotification = "KSBacklightFadeFinishedNotification";
+
+// An application is about to open a URL; the user info holds the URL under
+// kKSNotificationKeyApplicationURL and the bundle identifier under
+// kKSNotificationKeyDisplayIdentifier. No object.
+inline constexpr std::string_view KSApplicationURLWillOpenNotification = "KSApplicationURLWillOpenNotification";
+inline constexpr std::string_view kKSNotificationKeyApplicationURL = "KSNotificationKeyApplicationURL";

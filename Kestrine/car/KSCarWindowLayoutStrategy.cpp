@@ -1,7 +1,7 @@
 #include "car/KSCarWindowLayoutStrategy.h"
 
 #include "car/KSCorvidSessionConfiguring.h"
-#include "core/KSWindow.h"
+#include "base/KSWindow.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "toolkit/TKScreen.h"

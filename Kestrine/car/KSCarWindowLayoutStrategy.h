@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/KSWindowLayoutStrategy.h"
+#include "base/KSWindowLayoutStrategy.h"
 
 #include "foundation/Object.h"
 #include "graphics/Geometry.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/KSWindow.h"
+#include "base/KSWindow.h"
 
 // The window the car screen's transitions draw in, above the launcher. It
 // never takes a touch: they reach the windows below it.

@@ -3,7 +3,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "car/KSCorvidSessionConfiguration.h"
-#include "statusbar/KSPlatformController.h"
+#include "applications/KSPlatformController.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "roadlink/RLAppPolicy.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/KSWindow.h"
+#include "base/KSWindow.h"
 
 // The window of the car's launcher.
 class KSCorvidIconWindow final : public KSWindowSubclass<KSCorvidIconWindow, KSWindow> {};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/KSWindow.h"
+#include "base/KSWindow.h"
 
 // The window of the car's lock-out screen, below every other car window.
 class KSCorvidLockOutWindow final : public KSWindowSubclass<KSCorvidLockOutWindow, KSWindow> {

@@ -2,7 +2,7 @@
 
 #include "car/KSCorvidNotificationViewController.h"
 
-#include "core/KSWindow.h"
+#include "base/KSWindow.h"
 
 #include <memory>
 

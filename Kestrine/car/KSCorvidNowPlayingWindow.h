@@ -2,7 +2,7 @@
 
 #include "car/KSCorvidWindowDelegate.h"
 
-#include "core/KSWindow.h"
+#include "base/KSWindow.h"
 
 #include <memory>
 

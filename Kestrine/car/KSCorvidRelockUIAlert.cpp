@@ -9,7 +9,7 @@
 #include "core/KSUILockOptions.h"
 #include "lock/KSLockScreenManager.h"
 #include "notifications/KSNotificationCenterController.h"
-#include "workspace/KSDeactivationSettings.h"
+#include "applications/KSDeactivationSettings.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"

@@ -8,7 +8,7 @@
 #include "core/KSUIController.h"
 #include "homescreen/KSFolderController.h"
 #include "homescreen/KSFolderView.h"
-#include "workspace/KSActivationSettings.h"
+#include "applications/KSActivationSettings.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "kestrineservices/KSSCorvidIdentifiers.h"

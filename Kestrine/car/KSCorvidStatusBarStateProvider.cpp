@@ -3,7 +3,7 @@
 #include "base/KSDefaults.h"
 #include "base/KSNotifications.h"
 #include "car/KSCorvidSessionConfiguring.h"
-#include "statusbar/KSPlatformController.h"
+#include "applications/KSPlatformController.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/Date.h"

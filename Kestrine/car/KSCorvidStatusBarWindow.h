@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/KSWindow.h"
+#include "base/KSWindow.h"
 
 // The window of the car's status bar, over the car's content. Only the bar
 // itself takes touches: a touch beside it reaches the windows below.

@@ -9,8 +9,8 @@
 #include "car/KSCorvidScreenController.h"
 #include "core/KSUIController.h"
 #include "scenes/KSAppViewStatusBarDescriptor.h"
-#include "workspace/KSDeactivationSettings.h"
-#include "workspace/KSStateSettings.h"
+#include "applications/KSDeactivationSettings.h"
+#include "applications/KSStateSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
 
 #include "foundation/Clock.h"

@@ -12,7 +12,7 @@
 #include "settings/KSReducedMotionFadeSettings.h"
 #include "settings/KSRootAnimationSettings.h"
 #include "settings/KSRootSettings.h"
-#include "workspace/KSActivationSettings.h"
+#include "applications/KSActivationSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
 
 #include "sillwork/SWAnimationSettings.h"

@@ -7,7 +7,7 @@
 #include "car/KSCorvidScreenController.h"
 #include "car/KSCorvidStatusBarViewController.h"
 #include "car/KSWaitForCarNowPlayingActiveTransaction.h"
-#include "workspace/KSStateSettings.h"
+#include "applications/KSStateSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
 
 #include "dispatch/DispatchQueue.h"

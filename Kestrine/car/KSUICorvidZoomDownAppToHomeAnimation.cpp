@@ -5,8 +5,8 @@
 #include "applications/KSApplication.h"
 #include "car/KSCorvidIconController.h"
 #include "car/KSCorvidScreenController.h"
-#include "workspace/KSActivationSettings.h"
-#include "workspace/KSDeactivationSettings.h"
+#include "applications/KSActivationSettings.h"
+#include "applications/KSDeactivationSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
 
 #include "welkin/WKSceneHostView.h"

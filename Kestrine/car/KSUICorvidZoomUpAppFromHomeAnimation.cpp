@@ -5,7 +5,7 @@
 #include "applications/KSApplication.h"
 #include "car/KSCorvidScreenController.h"
 #include "car/KSWaitForCarNowPlayingActiveTransaction.h"
-#include "workspace/KSActivationSettings.h"
+#include "applications/KSActivationSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
 
 #include "welkin/WKSceneHostView.h"

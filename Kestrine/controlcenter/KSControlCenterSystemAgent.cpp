@@ -16,7 +16,7 @@
 #include "statusbar/KSMediaController.h"
 #include "statusbar/KSWiFiManager.h"
 #include "telephony/KSTelephonyManager.h"
-#include "workspace/KSActivationSettings.h"
+#include "applications/KSActivationSettings.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/DispatchQueue.h"

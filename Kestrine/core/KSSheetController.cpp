@@ -4,7 +4,7 @@
 #include "applications/KSApplicationController.h"
 #include "base/KSLog.h"
 #include "base/KSTracePointSink.h"
-#include "core/KSWindow.h"
+#include "base/KSWindow.h"
 #include "core/Kestrine.h"
 #include "scenes/KSSheetView.h"
 #include "workspace/KSWorkspaceFunctions.h"

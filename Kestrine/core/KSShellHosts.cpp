@@ -1,12 +1,28 @@
 #include "core/KSShellHosts.h"
 
 #include "backlight/KSBacklightController.h"
+#include "backlight/KSBacklightFactor.h"
+#include "core/KSSheetController.h"
+#include "hardware/KSReachabilityManager.h"
+#include "homescreen/KSApplicationPlaceholderController.h"
+#include "scenes/KSLayoutElement.h"
+#include "scenes/KSLayoutState.h"
+#include "scenes/KSMainDisplaySceneManager.h"
+#include "scenes/KSRemoteViewsController.h"
+#include "scenes/KSSceneLayoutViewController.h"
+#include "scenes/KSSceneManagerCoordinator.h"
+#include "scenes/KSSideAppState.h"
+#include "statusbar/KSStatusBarStyleOverridesAssertionManager.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSWorkspaceHomeFunctions.h"
 #include "car/KSCorvidIconBadgeView.h"
 #include "car/KSCorvidIconImageView.h"
 #include "controlcenter/KSControlCenterController.h"
-#include "core/KSSecureWindow.h"
+#include "base/KSSecureWindow.h"
 #include "core/KSWindowHidingManager.h"
+#include "core/KSUIController.h"
 #include "core/Kestrine.h"
+#include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSHomeScreenPreviewView.h"
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSIconListView.h"
@@ -14,13 +30,14 @@
 #include "homescreen/KSFolderView.h"
 #include "icons/KSFolderIcon.h"
 #include "icons/KSModelsHost.h"
+#include "base/KSWindowHost.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenPreviewView.h"
 #include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
 #include "settings/KSSettingsHost.h"
 #include "statusbar/KSAmbrelController.h"
 #include "statusbar/KSMediaController.h"
-#include "statusbar/KSPlatformController.h"
+#include "applications/KSPlatformController.h"
 #include "switcher/KSDeckSwitcherLayout.h"
 #include "telephony/KSTelephonyManager.h"
 #include "testing/KSTestRecipeClass.h"
@@ -178,6 +195,170 @@ public:
         const auto& root = controller ? controller->_rootFolderController() : nullptr;
         if (const auto view = root ? root->contentView() : nullptr) view->resetIconListViews();
     }
+
+    std::shared_ptr<KSWindow> homeScreenWindow() override {
+        const auto controller = KSUIController::sharedInstanceIfExists();
+        return controller ? controller->window() : nullptr;
+    }
+
+    std::shared_ptr<TKView> homeScreenContentView() override {
+        const auto controller = KSUIController::sharedInstanceIfExists();
+        return controller ? controller->contentView() : nullptr;
+    }
+
+    std::shared_ptr<KSIconModel> homeScreenIconModel() override { return KSIconController::sharedInstance()->model(); }
+
+    bool iconViewDisplaysBadges(const KSIconView& view) override {
+        return KSIconController::sharedInstance()->iconViewDisplaysBadges(view);
+    }
+
+    std::shared_ptr<KSReusableViewMapDelegate> homeScreenLabelAccessoryViewMapDelegate() override {
+        return KSIconController::sharedInstanceIfExists();
+    }
+
+    void activateApplicationFromIconLocation(const std::shared_ptr<KSApplication>& application, const KSLeafIcon& icon,
+                                             KSIconLocation location) override {
+        KSUIController::sharedInstance()->activateApplicationFromIconLocation(application, icon, location);
+    }
+
+    void resetIdleTimerAndUndim() override {
+        KSBacklightController::sharedInstance()->resetIdleTimerAndUndimForSource(KSBacklightChangeSourceProgrammatic);
+    }
+
+    void applicationDidExit(const std::shared_ptr<KSApplication>& application) override {
+        if (const auto sheets = KSSheetController::sharedInstanceIfExists()) {
+            sheets->dismissSheetsForApplication(application);
+        }
+        KSRemoteViewsController::sharedInstance()->unregisterRemoteViewsForApplication(application);
+    }
+
+    void resetSideApplicationIfShown(const std::string& bundleIdentifier) override {
+        const std::shared_ptr<KSMainDisplaySceneManager> sceneManager =
+            KSSceneManagerCoordinator::mainDisplaySceneManager();
+        const std::shared_ptr<KSSideAppState> sideState = sceneManager ? sceneManager->sideAppState() : nullptr;
+        if (sideState && sideState->sideAppIdentifier() == bundleIdentifier) {
+            sceneManager->setSideAppState(KSSideAppState::initialState());
+        }
+    }
+
+    bool isShellPendingExit() override { return KSMainWorkspace::_isShellPendingExit(); }
+
+    std::shared_ptr<KSApplication> frontmostApplication() override { return KSWorkspaceFrontmostApplication(); }
+
+    bool hasApplicationDownloads() override {
+        return !KSApplicationPlaceholderController::sharedInstance()->placeholdersByDisplayID().empty();
+    }
+
+    void deactivateReachability() override {
+        KSReachabilityManager::sharedInstance()->deactivateReachabilityModeForObserver(nullptr);
+    }
+
+    void setApplicationNowLocating(const std::shared_ptr<KSApplication>& application, bool locating) override {
+        if (const std::shared_ptr<Kestrine> shell = KSApp()) {
+            if (locating) {
+                shell->addNowLocatingApp(application);
+            } else {
+                shell->removeNowLocatingApp(application);
+            }
+        }
+    }
+
+    void invalidateStatusBarStyleOverridesAssertions(const KSStatusBarStyleOverridesAssertionSet& assertions) override {
+        if (const auto manager = KSStatusBarStyleOverridesAssertionManager::sharedInstanceIfExists()) {
+            manager->invalidateStatusBarStyleOverridesAssertions(assertions);
+        }
+    }
+
+    std::int32_t nowPlayingProcessPID() override {
+        const std::shared_ptr<Kestrine> shell = KSApp();
+        return shell ? shell->nowPlayingProcessPID() : 0;
+    }
+
+    std::shared_ptr<KSApplication> nowRecordingApplication() override {
+        const std::shared_ptr<Kestrine> shell = KSApp();
+        return shell ? shell->nowRecordingApp() : nullptr;
+    }
+
+    bool isApplicationRecordingAudio(const std::shared_ptr<KSApplication>& application) override {
+        return KSWorkspaceIsApplicationRecordingAudio(application);
+    }
+
+    void setApplicationNowPlayingWithAudio(const std::shared_ptr<KSApplication>& application, bool withAudio) override {
+        KSWorkspaceSetApplicationNowPlayingWithAudio(application, withAudio);
+    }
+
+    bool isApplicationConnectedToAccessory(const std::shared_ptr<KSApplication>& application) override {
+        return KSWorkspaceIsApplicationConnectedToAccessory(application);
+    }
+
+    void quitApplication(const std::shared_ptr<KSApplication>& application, bool userInitiated,
+                         const std::string& reason) override {
+        KSWorkspaceQuitApplication(application, userInitiated, reason, nullptr);
+    }
+
+    bool isScreenOn() override {
+        const auto backlight = KSBacklightController::sharedInstanceIfExists();
+        return !backlight || backlight->screenIsOn();
+    }
+
+    bool isScreenBlanked() override { return KSScreenIsBlanked(); }
+
+    bool isBatterySaverModeActive() override {
+        const std::shared_ptr<Kestrine> shell = KSApp();
+        return shell && shell->isBatterySaverModeActive();
+    }
+
+    void addActiveOrientationObserver(const std::shared_ptr<KSUIActiveOrientationObserver>& observer) override {
+        if (const std::shared_ptr<Kestrine> shell = KSApp()) {
+            shell->addActiveOrientationObserver(observer);
+        }
+    }
+
+    MainDisplayLayout mainDisplayLayout() override {
+        MainDisplayLayout layout;
+        const auto controller = KSSceneLayoutViewController::mainDisplayLayoutViewController();
+        const auto state = controller ? controller->layoutState() : nullptr;
+        if (!state) {
+            return layout;
+        }
+        if (const auto primary = state->elementWithRole(KSLayoutRole::Primary)) {
+            layout.primaryIdentifier = primary->identifier();
+        }
+        for (const auto& element : state->elements()) {
+            if (element->identifier()) {
+                layout.identifiers.push_back(*element->identifier());
+            }
+        }
+        return layout;
+    }
+};
+
+class KSShellWindowHost final : public KSWindowHost {
+public:
+    // Portrait until there is an application object.
+    TKInterfaceOrientation activeInterfaceOrientation() override {
+        const std::shared_ptr<Kestrine> application = KSApp();
+        return application ? application->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
+    }
+
+    void pushTransientActiveInterfaceOrientationForReason(TKInterfaceOrientation orientation,
+                                                          const std::string& reason) override {
+        if (const std::shared_ptr<Kestrine> application = KSApp()) {
+            application->pushTransientActiveInterfaceOrientationForReason(orientation, reason);
+        }
+    }
+
+    void popTransientActiveInterfaceOrientationForReason(const std::string& reason) override {
+        if (const std::shared_ptr<Kestrine> application = KSApp()) {
+            application->popTransientActiveInterfaceOrientationForReason(reason);
+        }
+    }
+
+    void windowIsOnScreen(const std::shared_ptr<KSWindow>& window, const std::shared_ptr<TKScreen>& screen) override {
+        if (const std::shared_ptr<KSWindowHidingManager> manager = KSWindowHidingManager::sharedInstanceIfExists()) {
+            manager->_takeNoteOfWindowOnScreen(window, screen);
+        }
+    }
 };
 
 } // namespace
@@ -185,4 +366,5 @@ public:
 void KSInstallShellHosts() {
     KSSettingsHost::setShared(std::make_shared<KSShellSettingsHost>());
     KSModelsHost::setShared(std::make_shared<KSShellModelsHost>());
+    KSWindowHost::setShared(std::make_shared<KSShellWindowHost>());
 }

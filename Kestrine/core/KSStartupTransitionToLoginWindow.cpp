@@ -4,7 +4,7 @@
 #include "core/KSStartupTransitionContext.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
-#include "workspace/KSActivationSettings.h"
+#include "applications/KSActivationSettings.h"
 
 #include "sillwork/SWSettingFlag.h"
 

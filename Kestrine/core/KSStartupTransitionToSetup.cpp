@@ -15,7 +15,7 @@
 #include "sillwork/SWPlatform.h"
 #include "update/KSSetupManager.h"
 #include "welkin/WKWorkspaceLog.h"
-#include "workspace/KSActivationSettings.h"
+#include "applications/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransaction.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"

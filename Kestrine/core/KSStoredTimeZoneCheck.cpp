@@ -2,7 +2,7 @@
 
 #include "base/KSNotifications.h"
 #include "core/Kestrine.h"
-#include "statusbar/KSDateTimeController.h"
+#include "base/KSDateTimeController.h"
 
 #include "foundation/SystemNotificationCenter.h"
 #include "foundation/TimeZone.h"

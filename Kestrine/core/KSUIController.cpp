@@ -56,7 +56,7 @@
 #include "update/KSUserSessionController.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "welkin/WKWorkspaceEventQueue.h"
-#include "workspace/KSActivationSettings.h"
+#include "applications/KSActivationSettings.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
 

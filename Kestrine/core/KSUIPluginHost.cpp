@@ -4,7 +4,7 @@
 #include "base/KSDefaults.h"
 #include "core/Kestrine.h"
 #include "lock/KSLockScreenManager.h"
-#include "workspace/KSStateSettings.h"
+#include "applications/KSStateSettings.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/DispatchQueue.h"

@@ -1,6 +1,6 @@
 #include "core/KSWindowHidingManager.h"
 
-#include "core/KSWindow.h"
+#include "base/KSWindow.h"
 #include "core/KSWindowHideRequest.h"
 #include "core/KSWindowHideState.h"
 #include "scenes/KSSceneLayoutWindow.h"

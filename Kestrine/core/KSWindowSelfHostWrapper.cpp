@@ -1,6 +1,6 @@
 #include "core/KSWindowSelfHostWrapper.h"
 
-#include "core/KSWindow.h"
+#include "base/KSWindow.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/KSNotifications.h"
+
 #include "alerts/KSModalAlertPresentationCoordinatorDelegate.h"
 #include "backlight/KSSpuriousScreenUndimmingAssertion.h"
 #include "core/KSRestartManagerDelegate.h"
@@ -64,11 +66,6 @@ class TDDataProviderProxy;
 class TDRemoteDataProvider;
 class TKView;
 
-// An application is about to open a URL; the user info holds the URL under
-// kKSNotificationKeyApplicationURL and the bundle identifier under
-// kKSNotificationKeyDisplayIdentifier. No object.
-inline constexpr std::string_view KSApplicationURLWillOpenNotification = "KSApplicationURLWillOpenNotification";
-inline constexpr std::string_view kKSNotificationKeyApplicationURL = "KSNotificationKeyApplicationURL";
 // The answer to a request to open a URL that would place a call in airplane mode.
 inline constexpr WKSOpenApplicationErrorCode KSOpenURLErrorCodeDeviceInAirplaneMode =
     static_cast<WKSOpenApplicationErrorCode>(8);

@@ -13,7 +13,7 @@
 #include "telephony/KSTelephonyManager.h"
 #include "update/KSSetupManager.h"
 #include "update/KSSyncController.h"
-#include "workspace/KSActivationSettings.h"
+#include "applications/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"

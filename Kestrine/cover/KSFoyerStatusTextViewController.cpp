@@ -4,7 +4,7 @@
 #include "cover/KSFoyerStatusTextView.h"
 #include "icons/KSIconStrings.h"
 #include "legacylock/KSLockScreenDeviceInformationTextViewController.h"
-#include "statusbar/KSPlatformController.h"
+#include "applications/KSPlatformController.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/NotificationCenter.h"

@@ -12,7 +12,7 @@
 #include "base/KSTracePointSink.h"
 #include "legacylock/KSLockScreenDateViewController.h"
 #include "legacylock/KSLockScreenTimerView.h"
-#include "statusbar/KSDateTimeController.h"
+#include "base/KSDateTimeController.h"
 #include "telephony/KSInCallAlertManager.h"
 
 #include "batterydevices/TQBatteryDeviceController.h"

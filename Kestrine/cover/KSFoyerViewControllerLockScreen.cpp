@@ -33,7 +33,7 @@
 #include "statusbar/KSMediaController.h"
 #include "update/KSSetupManager.h"
 #include "update/KSSyncController.h"
-#include "workspace/KSActivationSettings.h"
+#include "applications/KSActivationSettings.h"
 #include "workspace/KSActivationSource.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"

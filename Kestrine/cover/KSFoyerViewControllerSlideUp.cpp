@@ -5,7 +5,7 @@
 
 #include "legacylock/KSSlideUpAppGrabberView.h"
 #include "lock/KSLockScreenUnlockRequest.h"
-#include "workspace/KSDeactivationSettings.h"
+#include "applications/KSDeactivationSettings.h"
 
 #include "sillwork/SWSettingFlag.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/KSSecureWindow.h"
+#include "base/KSSecureWindow.h"
 
 // The secure window of the hardware-button presentations.
 class KSIgnoredForAutorotationSecureWindow final

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "homescreen/KSFolderView.h"
+#include "icons/KSFolderIconCrossfadeSource.h"
 
 #include "toolkit/TKGestureRecognizerDelegate.h"
 #include "toolkit/TKScrollView.h"
@@ -50,6 +51,7 @@ public:
 // close the folder; a long press on the title asks it to begin editing.
 // Main thread only.
 class KSFloatyFolderView : public KSFolderView,
+                           public KSFolderIconCrossfadeSource,
                            public TKGestureRecognizerDelegate,
                            public TKSettingsKeyObserver {
 public:
@@ -89,7 +91,7 @@ public:
         return _longPressGesture;
     }
 
-    void setBackgroundAlpha(double alpha);
+    void setBackgroundAlpha(double alpha) override;
     // Visits the folder backgrounds; the visitor sets `stop` to end early.
     void enumeratePageBackgroundViewsUsingBlock(
         const std::function<void(const std::shared_ptr<KSFloatyFolderBackgroundClipView>&, bool& stop)>&

@@ -1,7 +1,7 @@
 #include "homescreen/KSHomeScreenViewController.h"
 
 #include "backlight/KSBacklightController.h"
-#include "core/KSWindow.h"
+#include "base/KSWindow.h"
 #include "core/Kestrine.h"
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSIconListView.h"

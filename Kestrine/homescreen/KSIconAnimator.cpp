@@ -1,7 +1,7 @@
 #include "homescreen/KSIconAnimator.h"
 
 #include "core/KSUIController.h"
-#include "core/KSWindow.h"
+#include "base/KSWindow.h"
 #include "homescreen/KSFolderController.h"
 #include "homescreen/KSFolderControllerAnimationContext.h"
 #include "homescreen/KSHomeScreenWindow.h"

@@ -5,7 +5,7 @@
 
 #include "base/KSLog.h"
 #include "core/KSUIController.h"
-#include "core/KSWindow.h"
+#include "base/KSWindow.h"
 #include "homescreen/KSDockIconListView.h"
 #include "homescreen/KSFolderView.h"
 #include "homescreen/KSHomeScreenWindow.h"

@@ -1,5 +1,6 @@
 #include "icons/KSBookmark.h"
 
+#include "icons/KSModelsHost.h"
 #include "icons/KSIcon.h"
 
 #include "applications/KSApplication.h"
@@ -7,7 +8,6 @@
 #include "applications/KSApplicationRestrictionController.h"
 #include "applications/KSWebApplication.h"
 #include "base/KSLog.h"
-#include "core/KSUIController.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
 #include "graphics/TKImage.h"
@@ -17,7 +17,7 @@
 #include "icons/KSIconImageFormat.h"
 #include "icons/KSIconStrings.h"
 #include "toolkit/TKWebClip.h"
-#include "workspace/KSActivationSettings.h"
+#include "applications/KSActivationSettings.h"
 
 namespace {
 
@@ -174,6 +174,8 @@ bool KSBookmark::iconLaunchFromLocationContext(const KSLeafIcon& icon, KSIconLoc
         return false;
     }
     application->setObjectForActivationSetting(Value(*url), kKSAppActivationSettingURL);
-    KSUIController::sharedInstance()->activateApplicationFromIconLocation(application, icon, location);
+    if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
+        host->activateApplicationFromIconLocation(application, icon, location);
+    }
     return true;
 }

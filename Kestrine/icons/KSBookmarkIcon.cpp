@@ -1,11 +1,11 @@
 #include "icons/KSBookmarkIcon.h"
 
+#include "icons/KSModelsHost.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSWebApplication.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "icons/KSBookmark.h"
 #include "icons/KSIconStrings.h"
-#include "workspace/KSWorkspaceFunctions.h"
 
 #include <algorithm>
 
@@ -55,7 +55,8 @@ std::shared_ptr<KSWebApplication> KSBookmarkIcon::matchedWebApplication() const 
             return take(container);
         }
     }
-    const auto foreground = KSWorkspaceForegroundApplications();
+    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    const auto foreground = host ? host->mainDisplayForegroundApplications() : std::vector<std::shared_ptr<KSApplication>>{};
     for (const auto& container : containers) {
         if (std::ranges::find(foreground, container) == foreground.end()) {
             return take(container);

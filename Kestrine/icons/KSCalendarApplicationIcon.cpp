@@ -11,7 +11,7 @@
 #include "graphics/TKImage.h"
 #include "graphics/TKTextLayout.h"
 #include "icons/KSIconView.h"
-#include "statusbar/KSDateTimeController.h"
+#include "base/KSDateTimeController.h"
 
 #include <string>
 #include <string_view>

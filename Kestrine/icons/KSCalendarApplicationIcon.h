@@ -1,7 +1,7 @@
 #pragma once
 
 #include "icons/KSApplicationIcon.h"
-#include "statusbar/KSDateTimeOverrideObserver.h"
+#include "base/KSDateTimeOverrideObserver.h"
 
 #include <functional>
 #include <memory>

@@ -16,7 +16,7 @@
 #include "icons/KSIconImageFormat.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSModelsHost.h"
-#include "statusbar/KSDateTimeController.h"
+#include "base/KSDateTimeController.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKLayerTransaction.h"
 

@@ -2,7 +2,7 @@
 
 #include "foundation/Calendar.h"
 #include "icons/KSLiveIconImageView.h"
-#include "statusbar/KSDateTimeOverrideObserver.h"
+#include "base/KSDateTimeOverrideObserver.h"
 
 #include <cstdint>
 #include <memory>

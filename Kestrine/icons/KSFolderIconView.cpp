@@ -1,7 +1,7 @@
 #include "icons/KSFolderIconView.h"
 
 #include "base/KSDeviceClass.h"
-#include "homescreen/KSFloatyFolderView.h"
+#include "icons/KSFolderIconCrossfadeSource.h"
 #include "icons/KSFolderIconImageView.h"
 #include "icons/KSIconGridImage.h"
 #include "icons/KSIconImageView.h"
@@ -34,7 +34,7 @@ void KSFolderIconView::_updateAdaptiveColors() {
 }
 
 void KSFolderIconView::prepareToCrossfadeWithFloatyFolderView(
-    const std::shared_ptr<KSFloatyFolderView>& folderView, bool allowFolderInteraction) {
+    const std::shared_ptr<KSFolderIconCrossfadeSource>& folderView, bool allowFolderInteraction) {
     if (!folderView)
         return;
     cleanupAfterFloatyFolderCrossfade();

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <memory>
 
-class KSFloatyFolderView;
+class KSFolderIconCrossfadeSource;
 
 // The icon view of a folder icon. While its folder opens or closes it holds
 // the open folder's scaling view over its image, scaled down to the image,
@@ -24,20 +24,20 @@ public:
 
     // Borrows the folder view's scaling view into the icon (jitter stops;
     // interaction only when allowed) at crossfade fraction 0.
-    void prepareToCrossfadeWithFloatyFolderView(const std::shared_ptr<KSFloatyFolderView>& folderView,
+    void prepareToCrossfadeWithFloatyFolderView(const std::shared_ptr<KSFolderIconCrossfadeSource>& folderView,
                                                 bool allowFolderInteraction);
     // 0 the icon, 1 the folder's box: the icon's image, badge and label fade
     // out as the folder's background fades in.
     void setFloatyFolderCrossfadeFraction(double fraction);
     // Gives the scaling view back and shows the icon as before.
     void cleanupAfterFloatyFolderCrossfade();
-    const std::shared_ptr<KSFloatyFolderView>& crossfadeFolderView() const { return _crossfadeFolderView; }
+    const std::shared_ptr<KSFolderIconCrossfadeSource>& crossfadeFolderView() const { return _crossfadeFolderView; }
 
     void layoutSubviews() override;
     void prepareForReuse() override;
     void _updateAdaptiveColors() override;
 
 private:
-    std::shared_ptr<KSFloatyFolderView> _crossfadeFolderView;
+    std::shared_ptr<KSFolderIconCrossfadeSource> _crossfadeFolderView;
     std::shared_ptr<TKView> _crossfadeScalingView;
 };

@@ -2,7 +2,7 @@
 
 #include "icons/KSAnimatableCorneredView.h"
 #include "icons/KSIconImageView.h"
-#include "statusbar/KSPlatformController.h"
+#include "applications/KSPlatformController.h"
 
 #include <cmath>
 #include <limits>

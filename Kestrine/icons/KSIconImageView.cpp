@@ -1,14 +1,13 @@
 #include "icons/KSIconImageView.h"
 
+#include "icons/KSModelsHost.h"
 #include "base/KSDeviceClass.h"
 #include "base/KSImageHelpers.h"
-#include "core/KSUIController.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKGraphicsContext.h"
 #include "graphics/TKImage.h"
-#include "homescreen/KSHomeScreenWindow.h"
 #include "iconartwork/IAIconVariant.h"
 #include "icons/KSIconImageFormat.h"
 #include "icons/KSIconProgressView.h"
@@ -30,8 +29,8 @@ public:
         return KSIconImageView::kMaxRecycledViewsPerClass;
     }
     std::shared_ptr<KSWindow> windowForRecycledViewsInViewMap(KSReusableViewMap&) override {
-        const auto controller = KSUIController::sharedInstanceIfExists();
-        return controller ? controller->window() : nullptr;
+        const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+        return host ? host->homeScreenWindow() : nullptr;
     }
 };
 

@@ -1,6 +1,6 @@
 #include "icons/KSIconLabelAccessoryViewMap.h"
 
-#include "homescreen/KSIconController.h"
+#include "icons/KSModelsHost.h"
 #include "icons/KSIconLabelAccessoryView.h"
 
 #include "foundation/SingletonRegistry.h"
@@ -9,8 +9,8 @@ KSIconLabelAccessoryViewMap& KSIconLabelAccessoryViewMap::homescreenMap() {
     auto& map = *SharedInstance<KSIconLabelAccessoryViewMap>::get([] { return std::make_shared<KSIconLabelAccessoryViewMap>(); });
     // The home-screen controller decides how many dots wait for reuse, once it exists.
     if (!map.delegate()) {
-        if (const auto controller = KSIconController::sharedInstanceIfExists()) {
-            map.setDelegate(controller);
+        if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
+            if (const auto delegate = host->homeScreenLabelAccessoryViewMapDelegate()) map.setDelegate(delegate);
         }
     }
     return map;

@@ -1,11 +1,11 @@
 #include "icons/KSIconView.h"
 
+#include "icons/KSModelsHost.h"
+#include "base/KSWindow.h"
+
 #include "base/KSScreenScale.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKImage.h"
-#include "core/KSUIController.h"
-#include "homescreen/KSHomeScreenWindow.h"
-#include "homescreen/KSIconController.h"
 #include "icons/KSCloseBoxView.h"
 #include "icons/KSFolderIconBackgroundView.h"
 #include "icons/KSIconAccessoryView.h"
@@ -22,7 +22,7 @@
 #include "icons/KSIconLabelImageParametersBuilder.h"
 #include "icons/KSIconLabelView.h"
 #include "icons/KSIconLabelViewFactory.h"
-#include "statusbar/KSPlatformController.h"
+#include "applications/KSPlatformController.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSIconColorSettings.h"
 #include "settings/KSRootSettings.h"
@@ -399,7 +399,8 @@ bool KSIconView::_displaysBadges() const {
     if (!_icon) return false;
     const auto delegate = _delegate.lock();
     if (delegate && delegate->respondsToIconViewDisplaysBadges()) return delegate->iconViewDisplaysBadges(*this);
-    return KSIconController::sharedInstance()->iconViewDisplaysBadges(*this);
+    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    return !host || host->iconViewDisplaysBadges(*this);
 }
 
 void KSIconView::_updateAccessoryViewWithAnimation(bool animated) {
@@ -776,13 +777,15 @@ std::shared_ptr<TKAnimation> KSIconView::_jitterTransformAnimation() {
 }
 
 std::shared_ptr<TKView> KSIconView::_homeContentView() const {
-    const auto controller = KSUIController::sharedInstanceIfExists();
-    return controller ? controller->contentView() : nullptr;
+    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    return host ? host->homeScreenContentView() : nullptr;
 }
 
 void KSIconView::_reorientHomeWindow() const {
-    const auto controller = KSUIController::sharedInstanceIfExists();
-    if (controller && controller->window()) controller->window()->setAutorotatesForceUpdateInterfaceOrientation(true, true);
+    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    if (const std::shared_ptr<KSWindow> window = host ? host->homeScreenWindow() : nullptr) {
+        window->setAutorotatesForceUpdateInterfaceOrientation(true, true);
+    }
 }
 
 double KSIconView::_longPressDurationForEvent(const std::shared_ptr<TKEvent>& event) const {

@@ -1,7 +1,7 @@
 #include "icons/KSIconViewMap.h"
+#include "base/KSWindow.h"
 
 #include "base/KSRecycledViewsContainer.h"
-#include "core/KSWindow.h"
 #include "icons/KSIconAccessoryImage.h"
 #include "icons/KSIconBadgeViewClass.h"
 #include "icons/KSIconIndexPath.h"

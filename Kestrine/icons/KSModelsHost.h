@@ -1,18 +1,28 @@
 #pragma once
 
 #include "base/KSRegisteredHost.h"
+#include "applications/KSStatusBarStyleOverridesAssertionTable.h"
 #include "icons/KSReusableViewMap.h"
 
 #include "graphics/Geometry.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 class CCUIControlCenterObserver;
 class KSApplication;
 class KSFolderIcon;
 class KSIconBadgeViewClass;
+class KSIconModel;
+class KSIconView;
+class KSLeafIcon;
+class KSUIActiveOrientationObserver;
+class KSWindow;
 class TKView;
+enum class KSIconLocation : std::int32_t;
 
 // What the icons and applications ask of the shell above them: the home
 // screen opens and closes folders and knows whether it is editing, the car
@@ -65,4 +75,57 @@ public:
     virtual std::shared_ptr<TKView> newLockScreenPreviewViewWithFrame(const Rect&) { return nullptr; }
     virtual std::shared_ptr<TKView> newHomeScreenPreviewViewWithFrame(const Rect&) { return nullptr; }
     virtual void resetHomeScreenIconListViews() {}
+
+    // The home screen's window and the view its icons stand in (none before
+    // the home screen is built), and the home screen's icon model.
+    virtual std::shared_ptr<KSWindow> homeScreenWindow() { return nullptr; }
+    virtual std::shared_ptr<TKView> homeScreenContentView() { return nullptr; }
+    virtual std::shared_ptr<KSIconModel> homeScreenIconModel() { return nullptr; }
+    // Whether the home screen shows badges on this icon view (yes without a home screen).
+    virtual bool iconViewDisplaysBadges(const KSIconView&) { return true; }
+    // Who decides how many label accessory views the home screen keeps for reuse.
+    virtual std::shared_ptr<KSReusableViewMapDelegate> homeScreenLabelAccessoryViewMapDelegate() { return nullptr; }
+    // Opens the application as a tap on the icon at this location does (nothing by default).
+    virtual void activateApplicationFromIconLocation(const std::shared_ptr<KSApplication>&, const KSLeafIcon&,
+                                                     KSIconLocation) {}
+
+    // --- What the application records ask of the shell (by default: nothing
+    // happens, nothing is in front, playing, recording or connected, the shell
+    // is not leaving).
+    // The idle timer restarted and the screen lit, as a programmatic change does.
+    virtual void resetIdleTimerAndUndim() {}
+    // The application's process ended: its sheets go and its remote views are forgotten.
+    virtual void applicationDidExit(const std::shared_ptr<KSApplication>&) {}
+    // The main display's side application put back to none when it is this one.
+    virtual void resetSideApplicationIfShown(const std::string& /*bundleIdentifier*/) {}
+    virtual bool isShellPendingExit() { return false; }
+    virtual std::shared_ptr<KSApplication> frontmostApplication() { return nullptr; }
+    // Whether the placeholder controller has downloads of applications under way.
+    virtual bool hasApplicationDownloads() { return false; }
+    // Reachability ends on the main display.
+    virtual void deactivateReachability() {}
+    // The status bar's location arrow counts the application, or stops counting it.
+    virtual void setApplicationNowLocating(const std::shared_ptr<KSApplication>&, bool /*locating*/) {}
+    virtual void invalidateStatusBarStyleOverridesAssertions(const KSStatusBarStyleOverridesAssertionSet&) {}
+    virtual std::int32_t nowPlayingProcessPID() { return 0; }
+    virtual std::shared_ptr<KSApplication> nowRecordingApplication() { return nullptr; }
+    virtual bool isApplicationRecordingAudio(const std::shared_ptr<KSApplication>&) { return false; }
+    virtual void setApplicationNowPlayingWithAudio(const std::shared_ptr<KSApplication>&, bool /*withAudio*/) {}
+    virtual bool isApplicationConnectedToAccessory(const std::shared_ptr<KSApplication>&) { return false; }
+    // Quits the application's process as the workspace does for the user or the system.
+    virtual void quitApplication(const std::shared_ptr<KSApplication>&, bool /*userInitiated*/,
+                                 const std::string& /*reason*/) {}
+
+    // --- What the wallpaper asks of the shell (by default the screen is lit
+    // and not blanked, no battery saver, no layout, no orientation observed).
+    virtual bool isScreenOn() { return true; }
+    virtual bool isScreenBlanked() { return false; }
+    virtual bool isBatterySaverModeActive() { return false; }
+    virtual void addActiveOrientationObserver(const std::shared_ptr<KSUIActiveOrientationObserver>&) {}
+    // The identifiers of the main display's layout elements, and the primary one's.
+    struct MainDisplayLayout {
+        std::optional<std::string> primaryIdentifier;
+        std::vector<std::string> identifiers;
+    };
+    virtual MainDisplayLayout mainDisplayLayout() { return {}; }
 };

@@ -1,7 +1,7 @@
 #include "icons/KSReusableViewMap.h"
+#include "base/KSWindow.h"
 
 #include "base/KSRecycledViewsContainer.h"
-#include "core/KSWindow.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "icons/KSReusableView.h"
 #include "toolkit/TKView.h"

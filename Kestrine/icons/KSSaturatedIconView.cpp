@@ -1,8 +1,8 @@
 #include "icons/KSSaturatedIconView.h"
 
+#include "icons/KSModelsHost.h"
 #include "base/KSScreenScale.h"
 #include "graphics/TKImage.h"
-#include "homescreen/KSIconController.h"
 #include "icons/KSIconImageFormat.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSLeafIcon.h"
@@ -29,7 +29,9 @@ KSSaturatedIconView::KSSaturatedIconView(std::shared_ptr<TKImage> image) : TKIma
 
 std::shared_ptr<KSSaturatedIconView> KSSaturatedIconView::withApplicationIconFormat(const std::string& bundleIdentifier,
                                                                                     int iconFormat) {
-    const auto icon = KSIconController::sharedInstance()->model()->applicationIconForBundleIdentifier(bundleIdentifier);
+    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    const std::shared_ptr<KSIconModel> model = host ? host->homeScreenIconModel() : nullptr;
+    const auto icon = model ? model->applicationIconForBundleIdentifier(bundleIdentifier) : nullptr;
     const bool drawable = icon && KSIconImageFormatIsValid(iconFormat);
     return std::make_shared<KSSaturatedIconView>(drawable ? icon->generateIconImage(iconFormat) : nullptr);
 }

@@ -5,7 +5,7 @@
 #include "settings/KSLegibilitySettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
-#include "statusbar/KSDateTimeController.h"
+#include "base/KSDateTimeController.h"
 
 #include "foundation/DateFormatter.h"
 #include "foundation/NotificationCenter.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "legacylock/KSPreciseClockTimer.h"
-#include "statusbar/KSDateTimeOverrideObserver.h"
+#include "base/KSDateTimeOverrideObserver.h"
 
 #include "foundation/Date.h"
 #include "toolkit/TKSettingsKeyObserver.h"

@@ -3,7 +3,7 @@
 #include "legacylock/KSLockScreenViewController.h"
 #include "lock/KSLockScreenManager.h"
 #include "wallpaper/KSWallpaperStyle.h"
-#include "workspace/KSStateSettings.h"
+#include "applications/KSStateSettings.h"
 
 #include "foundation/Logger.h"
 #include "kestrineservices/KSLoggingSubsystem.h"

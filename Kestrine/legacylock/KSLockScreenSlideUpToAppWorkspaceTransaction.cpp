@@ -2,7 +2,7 @@
 
 #include "applications/KSApplication.h"
 #include "scenes/KSSceneLayoutViewController.h"
-#include "workspace/KSActivationSettings.h"
+#include "applications/KSActivationSettings.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"

@@ -2,7 +2,7 @@
 
 #include "base/KSDefaults.h"
 #include "cover/KSFoyerStatusTextViewController.h"
-#include "statusbar/KSPlatformController.h"
+#include "applications/KSPlatformController.h"
 
 #include "graphics/TKFont.h"
 #include "kestrinefoundation/KSLockScreenDefaults.h"

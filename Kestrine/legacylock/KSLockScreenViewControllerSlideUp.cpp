@@ -23,7 +23,7 @@
 #include "statusbar/KSAppStatusBarManager.h"
 #include "statusbar/KSBaseStatusBarChangeAssertion.h"
 #include "switcher/KSBestAppSuggestion.h"
-#include "workspace/KSDeactivationSettings.h"
+#include "applications/KSDeactivationSettings.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "sillwork/SWPlatform.h"

@@ -36,9 +36,9 @@
 #include "update/KSLoginAppContainerViewController.h"
 #include "update/KSSyncController.h"
 #include "update/KSUserSessionController.h"
-#include "workspace/KSActivationSettings.h"
+#include "applications/KSActivationSettings.h"
 #include "settings/KSLockScreenSettings.h"
-#include "workspace/KSDeactivationSettings.h"
+#include "applications/KSDeactivationSettings.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
 

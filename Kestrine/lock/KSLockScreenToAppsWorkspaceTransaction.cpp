@@ -5,8 +5,8 @@
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
-#include "workspace/KSActivationSettings.h"
-#include "workspace/KSDeactivationSettings.h"
+#include "applications/KSActivationSettings.h"
+#include "applications/KSDeactivationSettings.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
 

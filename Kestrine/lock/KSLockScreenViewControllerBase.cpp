@@ -15,7 +15,7 @@
 #include "settings/KSRootSettings.h"
 #include "statusbar/KSMainStatusBarStateProvider.h"
 #include "wallpaper/KSWallpaperController.h"
-#include "workspace/KSDeactivationSettings.h"
+#include "applications/KSDeactivationSettings.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "sillwork/SWUIAnimationFactory.h"

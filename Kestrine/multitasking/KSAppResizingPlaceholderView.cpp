@@ -1,6 +1,6 @@
 #include "multitasking/KSAppResizingPlaceholderView.h"
 
-#include "core/KSViewSnapshotting.h"
+#include "base/KSViewSnapshotting.h"
 #include "multitasking/KSAppBackdropViewSettings.h"
 #include "multitasking/KSAppResizingBlurContainerView.h"
 #include "multitasking/KSSceneViewAppIconView.h"

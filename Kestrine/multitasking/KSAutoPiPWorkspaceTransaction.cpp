@@ -10,7 +10,7 @@
 #include "applications/KSApplicationController.h"
 #include "base/KSAnalytics.h"
 #include "scenes/KSLayoutRole.h"
-#include "workspace/KSDeactivationSettings.h"
+#include "applications/KSDeactivationSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceEntity.h"

@@ -27,7 +27,7 @@
 #include "workspace/KSActivationSource.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
-#include "workspace/KSStateSettings.h"
+#include "applications/KSStateSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceFunctions.h"

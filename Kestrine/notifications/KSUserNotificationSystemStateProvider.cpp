@@ -5,7 +5,7 @@
 #include "applications/KSPaperhallApplication.h"
 #include "assistant/KSBackgroundMultitaskingManager.h"
 #include "core/Kestrine.h"
-#include "workspace/KSActivationSettings.h"
+#include "applications/KSActivationSettings.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "welkin/WKUIHandleRemoteNotificationAction.h"

@@ -6,7 +6,7 @@
 #include "core/KSUIController.h"
 #include "scenes/KSAppViewStatusBarDescriptor.h"
 #include "animations/KSZoomView.h"
-#include "workspace/KSStateSettings.h"
+#include "applications/KSStateSettings.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/Notification.h"

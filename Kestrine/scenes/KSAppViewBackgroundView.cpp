@@ -56,6 +56,3 @@ std::string KSAppViewBackgroundView::description() const {
     return builder.build();
 }
 
-std::shared_ptr<const TKColor> KSAppBackgroundColorForStyle(bool opaque) {
-    return opaque ? TKColor::blackColor() : nullptr;
-}

@@ -41,6 +41,3 @@ private:
     std::shared_ptr<KSWallpaperEffectView> _backgroundWallpaperEffectView;
 };
 
-// The colour the scene host paints behind an application's hosted content:
-// black for an opaque application, none otherwise.
-std::shared_ptr<const TKColor> KSAppBackgroundColorForStyle(bool opaque);

@@ -1,7 +1,7 @@
 #include "scenes/KSAppViewController.h"
 
 #include "applications/KSApplication.h"
-#include "workspace/KSActivationSettings.h"
+#include "applications/KSActivationSettings.h"
 #include "workspace/KSActivationSource.h"
 #include "workspace/KSApplicationSceneUpdateTransaction.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"

@@ -1,6 +1,6 @@
 #include "scenes/KSCoordinateSpaceConversionUtilities.h"
 
-#include "core/KSWindow.h"
+#include "base/KSWindow.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "toolkit/TKView.h"

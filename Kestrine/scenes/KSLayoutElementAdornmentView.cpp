@@ -6,7 +6,7 @@
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 #include "settings/KSTrellisSettings.h"
-#include "statusbar/KSPlatformController.h"
+#include "applications/KSPlatformController.h"
 
 #include "graphics/TKColor.h"
 #include "toolkit/TKBackdropView.h"

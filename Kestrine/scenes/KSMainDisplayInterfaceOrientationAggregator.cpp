@@ -2,7 +2,7 @@
 
 #include "backlight/KSOrientationLockManager.h"
 #include "core/Kestrine.h"
-#include "core/KSWindow.h"
+#include "base/KSWindow.h"
 #include "hardware/KSSystemGestureOrientationLock.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSMainDisplaySceneManager.h"

@@ -13,7 +13,7 @@
 #include "settings/KSReducedMotionFadeSettings.h"
 #include "settings/KSRootAnimationSettings.h"
 #include "settings/KSRootSettings.h"
-#include "workspace/KSActivationSettings.h"
+#include "applications/KSActivationSettings.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"

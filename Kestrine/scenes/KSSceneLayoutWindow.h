@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/KSSecureWindow.h"
+#include "base/KSSecureWindow.h"
 #include "scenes/KSSceneLayoutViewController.h"
 
 // The window of a display's scene layout, where the scenes of applications

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/KSSecureWindow.h"
+#include "base/KSSecureWindow.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "search/KSSearchEtceteraDateViewController.h"
 
 #include "base/KSNotifications.h"
-#include "statusbar/KSDateTimeController.h"
+#include "base/KSDateTimeController.h"
 
 #include "kestrinefoundation/KSFFoyerViewMetrics.h"
 #include "kestrinefoundation/KSFLockScreenAlternateDateLabel.h"

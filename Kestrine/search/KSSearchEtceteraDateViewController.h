@@ -1,6 +1,6 @@
 #pragma once
 
-#include "statusbar/KSDateTimeOverrideObserver.h"
+#include "base/KSDateTimeOverrideObserver.h"
 
 #include "toolkit/TKViewController.h"
 

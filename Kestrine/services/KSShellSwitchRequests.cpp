@@ -8,8 +8,8 @@
 #include "controlcenter/KSControlCenterController.h"
 #include "core/Kestrine.h"
 #include "hardware/KSReachabilityManager.h"
-#include "statusbar/KSDateTimeController.h"
-#include "workspace/KSStateSettings.h"
+#include "base/KSDateTimeController.h"
+#include "applications/KSStateSettings.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "kestrineservices/KSLoggingSubsystem.h"

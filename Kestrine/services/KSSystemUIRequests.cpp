@@ -14,7 +14,7 @@
 #include "lock/KSLockScreenManager.h"
 #include "scenes/KSRemoteViewsController.h"
 #include "switcher/KSSwitchAppList.h"
-#include "workspace/KSActivationSettings.h"
+#include "applications/KSActivationSettings.h"
 #include "workspace/KSActivationSource.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"

@@ -4,8 +4,8 @@
 
 #include "base/KSNotifications.h"
 #include "statusbar/KSBluetoothController.h"
-#include "statusbar/KSDateTimeController.h"
-#include "statusbar/KSPlatformController.h"
+#include "base/KSDateTimeController.h"
+#include "applications/KSPlatformController.h"
 #include "statusbar/KSStatusBarDataFields.h"
 #include "statusbar/KSWiFiManager.h"
 

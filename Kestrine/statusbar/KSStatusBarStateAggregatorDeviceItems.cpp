@@ -3,7 +3,7 @@
 
 #include "statusbar/KSBluetoothController.h"
 #include "statusbar/KSMediaController.h"
-#include "statusbar/KSPlatformController.h"
+#include "applications/KSPlatformController.h"
 #include "statusbar/KSStatusBarDataFields.h"
 
 #include "applications/KSApplication.h"

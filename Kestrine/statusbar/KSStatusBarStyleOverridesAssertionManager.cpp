@@ -33,14 +33,6 @@ constexpr std::uint32_t kTracePointMade = 730083452;
 constexpr long kBackgroundLocationStyle = 208;
 
 // Calls `body` with each override bit the toolkit knows that `bits` carries.
-template <class Body> void forEachStyleOverride(std::uint32_t bits, Body body) {
-    for (const std::uint32_t bit : TKStatusBar::allStyleOverrides()) {
-        if ((bits & bit) != 0) {
-            body(bit);
-        }
-    }
-}
-
 std::shared_ptr<KSApplication> applicationWithPID(std::int32_t pid) {
     const auto controller = KSApplicationController::sharedInstanceIfExists();
     return controller ? controller->applicationWithPid(pid) : nullptr;
@@ -93,38 +85,6 @@ private:
 };
 
 } // namespace
-
-std::uint32_t
-KSStatusBarStyleOverridesAddAssertion(const std::shared_ptr<KSSStatusBarStyleOverridesAssertion>& assertion,
-                                      KSStatusBarStyleOverridesAssertionsByStyleOverride& table) {
-    std::uint32_t newlyHeld = 0;
-    forEachStyleOverride(assertion->statusBarStyleOverrides(), [&](std::uint32_t bit) {
-        auto [entry, inserted] = table.try_emplace(bit);
-        if (inserted) {
-            newlyHeld |= bit;
-        }
-        entry->second.insert(assertion);
-    });
-    return newlyHeld;
-}
-
-std::uint32_t KSStatusBarStyleOverridesRemoveAssertion(
-    const std::shared_ptr<KSSStatusBarStyleOverridesAssertion>& assertion,
-    KSStatusBarStyleOverridesAssertionsByStyleOverride& table) {
-    std::uint32_t emptied = 0;
-    forEachStyleOverride(assertion->statusBarStyleOverrides(), [&](std::uint32_t bit) {
-        const auto entry = table.find(bit);
-        if (entry != table.end()) {
-            entry->second.erase(assertion);
-            if (!entry->second.empty()) {
-                return;
-            }
-            table.erase(entry);
-        }
-        emptied |= bit;
-    });
-    return emptied;
-}
 
 std::shared_ptr<KSStatusBarStyleOverridesAssertionManager>
 KSStatusBarStyleOverridesAssertionManager::sharedInstance() {

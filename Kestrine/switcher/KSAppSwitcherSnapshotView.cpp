@@ -17,7 +17,7 @@
 #include "switcher/KSAppSwitcherModel.h"
 #include "switcher/KSSwitcherSnapshotImageView.h"
 #include "switcher/KSZoomableCrossfadeView.h"
-#include "workspace/KSStateSettings.h"
+#include "applications/KSStateSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"

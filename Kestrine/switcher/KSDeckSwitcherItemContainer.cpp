@@ -4,7 +4,7 @@
 #include "settings/KSAppSwitcherSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
-#include "statusbar/KSPlatformController.h"
+#include "applications/KSPlatformController.h"
 #include "switcher/KSDeckSwitcherIconImageContainerView.h"
 #include "switcher/KSDeckSwitcherLayout.h"
 #include "switcher/KSDeckSwitcherPageView.h"

@@ -11,7 +11,7 @@
 #include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
 #include "switcher/KSSwitchAppList.h"
 #include "wallpaper/KSWallpaperController.h"
-#include "workspace/KSActivationSettings.h"
+#include "applications/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"

@@ -12,7 +12,7 @@
 #include "scenes/KSSceneLayoutViewController.h"
 #include "switcher/KSAppSwitcherPageView.h"
 #include "switcher/KSMainSwitcherViewController.h"
-#include "workspace/KSActivationSettings.h"
+#include "applications/KSActivationSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"

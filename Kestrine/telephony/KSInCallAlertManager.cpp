@@ -4,7 +4,7 @@
 #include "alerts/KSRemoteAlertAdapter.h"
 #include "core/Kestrine.h"
 #include "telephony/KSTelephonyManager.h"
-#include "workspace/KSActivationSettings.h"
+#include "applications/KSActivationSettings.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceRemoteAlertFunctions.h"
 

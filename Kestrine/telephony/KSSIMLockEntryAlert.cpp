@@ -3,7 +3,7 @@
 #include "telephony/KSSIMLockEntryAlertView.h"
 #include "telephony/KSSIMLockManager.h"
 #include "telephony/KSSIMLockPUKEntryAlertView.h"
-#include "workspace/KSDeactivationSettings.h"
+#include "applications/KSDeactivationSettings.h"
 
 #include "sillwork/SWPlatform.h"
 #include "sillwork/SWSettingFlag.h"

@@ -9,8 +9,8 @@
 #include "core/Kestrine.h"
 #include "lock/KSLockScreenManager.h"
 #include "telephony/KSConferenceManager.h"
-#include "workspace/KSActivationSettings.h"
-#include "workspace/KSDeactivationSettings.h"
+#include "applications/KSActivationSettings.h"
+#include "applications/KSDeactivationSettings.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 
 #include "bluetooth/BluetoothRadio.h"

@@ -7,7 +7,7 @@
 #include "telephony/KSPrefsNotifications.h"
 #include "telephony/KSTelephonyManager.h"
 #include "telephony/KSUSSDAlertDisplay.h"
-#include "workspace/KSDeactivationSettings.h"
+#include "applications/KSDeactivationSettings.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "audio/SystemSoundServices.h"

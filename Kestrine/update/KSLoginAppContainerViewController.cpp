@@ -21,7 +21,7 @@
 #include "update/KSLoginAppContainerView.h"
 #include "update/KSLoginAppSceneHoster.h"
 #include "wallpaper/KSWallpaperController.h"
-#include "workspace/KSActivationSettings.h"
+#include "applications/KSActivationSettings.h"
 
 #include "controlcenterui/CCUIControlCenterDefaults.h"
 #include "dispatch/DispatchQueue.h"

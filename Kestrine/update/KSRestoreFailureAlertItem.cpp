@@ -4,7 +4,7 @@
 #include "core/KSRestartManager.h"
 #include "core/Kestrine.h"
 #include "icons/KSIconStrings.h"
-#include "statusbar/KSPlatformController.h"
+#include "applications/KSPlatformController.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "toolkit/TKAlertController.h"

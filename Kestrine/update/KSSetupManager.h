@@ -1,5 +1,6 @@
 #pragma once
 
+#include "applications/KSApplicationController.h"
 #include "cover/KSFoyerExternalEventHandling.h"
 
 #include "foundation/Object.h"
@@ -27,7 +28,8 @@ class KSSoftwareUpdateController;
 class KSSetupManager final : public Object, public KSFoyerExternalEventHandling {
 public:
     // The setup application; setup mode needs it installed.
-    static constexpr std::string_view kSetupApplicationBundleIdentifier = "com.orvane.mauvelgreetel";
+    static constexpr std::string_view kSetupApplicationBundleIdentifier =
+        KSApplicationController::kSetupApplicationBundleIdentifier;
 
     // Made on first use, between the trace points 730083400 and 730083404.
     static std::shared_ptr<KSSetupManager> sharedInstance();

@@ -29,7 +29,7 @@
 #include "update/KSSoftwareUpdateVerifyingUpdateAlertItem.h"
 #include "update/KSSyncController.h"
 #include "update/KSUserSessionController.h"
-#include "workspace/KSActivationSettings.h"
+#include "applications/KSActivationSettings.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "deviceinfo/DeviceInfo.h"

@@ -1,7 +1,7 @@
 #include "wallpaper/KSViewSnapshotProvider.h"
 
 #include "base/KSMainScreenMetrics.h"
-#include "core/KSViewSnapshotting.h"
+#include "base/KSViewSnapshotting.h"
 
 #include "graphics/TKImage.h"
 #include "toolkit/TKLayerTransaction.h"

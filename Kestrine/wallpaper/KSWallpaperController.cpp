@@ -2,11 +2,12 @@
 #include "wallpaper/KSWallpaperControllerCoordinator.h"
 
 #include "applications/KSApplication.h"
-#include "backlight/KSBacklightFactor.h"
+#include "base/KSNotifications.h"
+#include "base/KSWindowHost.h"
 #include "base/KSLibraryDirectory.h"
 #include "base/KSLog.h"
 #include "base/KSNotifications.h"
-#include "core/Kestrine.h"
+#include "icons/KSModelsHost.h"
 #include "icons/KSModelsHost.h"
 #include "settings/KSFWallpaperSettings.h"
 #include "settings/KSPrototypeController.h"
@@ -165,7 +166,9 @@ void KSWallpaperController::_initWithOrientationVariant(std::int64_t orientation
                         });
     KSPrototypeController::sharedInstance()->rootSettings()->wallpaperSettings()->addKeyObserver(
         sharedFromThis<KSWallpaperController>());
-    if (const auto application = KSApp()) application->addActiveOrientationObserver(sharedFromThis<KSWallpaperController>());
+    if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
+        host->addActiveOrientationObserver(sharedFromThis<KSWallpaperController>());
+    }
     _checkForComposedWallpapersAtLaunch();
 }
 
@@ -323,8 +326,8 @@ void KSWallpaperController::orientationSourceDidRotateFromInterfaceOrientation(K
 void KSWallpaperController::_forceUpdateToKestrineInterfaceOrientationWithAnimationDuration(double duration) {
     RWLogOrientationGlobal().log("Force wallpaper rotation with alternate orientation source: %{public}@",
                                  KSWallpaperOrientationSourceName(KSWallpaperOrientationSource::ActiveOrientation));
-    const auto application = KSApp();
-    const auto orientation = application ? application->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
+    const std::shared_ptr<KSWindowHost>& host = KSWindowHost::shared();
+    const auto orientation = host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
     willAnimateRotationToInterfaceOrientationDuration(static_cast<std::int64_t>(orientation), duration);
 }
 
@@ -1396,14 +1399,15 @@ void KSWallpaperController::_updateWallpaperHidden() {
 }
 
 void KSWallpaperController::_handleBlankScreenStateChange() {
-    const bool blanked = KSScreenIsBlanked();
+    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    const bool blanked = host && host->isScreenBlanked();
     _setWallpaperHiddenVariantReason(blanked, KSWallpaperVariantLockScreen, kScreenIsBlankedReason);
     _setWallpaperHiddenVariantReason(blanked, KSWallpaperVariantHomeScreen, kScreenIsBlankedReason);
 }
 
 void KSWallpaperController::_handleBatterySaverModeChange() {
-    const auto app = KSApp();
-    if (app && app->isBatterySaverModeActive()) {
+    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    if (host && host->isBatterySaverModeActive()) {
         KSLogCommon().info("Disabling dynamic wallpapers and parallax for battery saver mode");
         suspendWallpaperAnimationForReason(kBatterySaverReason);
     } else {

@@ -2,11 +2,8 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "scenes/KSAppViewBackgroundView.h"
-#include "scenes/KSLayoutElement.h"
-#include "scenes/KSLayoutRole.h"
-#include "scenes/KSLayoutState.h"
-#include "scenes/KSSceneLayoutViewController.h"
+#include "base/KSColorHelpers.h"
+#include "icons/KSModelsHost.h"
 #include "wallpaper/KSWallpaperController.h"
 
 #include "sillwork/SWUIAnimationFactory.h"
@@ -113,10 +110,9 @@ void KSWallpaperControllerCoordinator::_setBackgroundColorForBundleIDWithAnimati
 
 bool KSWallpaperControllerCoordinator::_updateWallpaperAndBackgroundStatesForModifiedBundleIDAnimationFactory(
     const std::string& bundleID, const std::shared_ptr<const SWUIAnimationFactory>& factory) {
-    const auto layoutController = KSSceneLayoutViewController::mainDisplayLayoutViewController();
-    const auto layoutState = layoutController ? layoutController->layoutState() : nullptr;
-    const auto primary = layoutState ? layoutState->elementWithRole(KSLayoutRole::Primary) : nullptr;
-    const std::optional<std::string> primaryIdentifier = primary ? primary->identifier() : std::nullopt;
+    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    const KSModelsHost::MainDisplayLayout layout = host ? host->mainDisplayLayout() : KSModelsHost::MainDisplayLayout{};
+    const std::optional<std::string>& primaryIdentifier = layout.primaryIdentifier;
 
     _controller.beginDelayingHomescreenStyleChangesForReason(kDelayReason);
     for (const std::int64_t priority : {kApplicationPriority, kApplicationAnimationPriority}) {
@@ -131,12 +127,9 @@ bool KSWallpaperControllerCoordinator::_updateWallpaperAndBackgroundStatesForMod
         }
     }
     bool onScreen = false;
-    if (layoutState) {
-        for (const auto& element : layoutState->elements()) {
-            _setBackgroundColorForBundleIDWithAnimationFactory(_backgroundColorForApp(element->identifier()),
-                                                               element->identifier(), factory);
-            onScreen = onScreen || element->identifier() == bundleID;
-        }
+    for (const std::string& identifier : layout.identifiers) {
+        _setBackgroundColorForBundleIDWithAnimationFactory(_backgroundColorForApp(identifier), identifier, factory);
+        onScreen = onScreen || identifier == bundleID;
     }
     _controller.endDelayingHomescreenStyleChangesForReasonAnimationFactory(kDelayReason, factory);
     return onScreen;

@@ -1,6 +1,7 @@
 #include "wallpaper/KSWallpaperPreviewSnapshotCache.h"
 
-#include "backlight/KSBacklightController.h"
+#include "base/KSNotifications.h"
+#include "icons/KSModelsHost.h"
 #include "base/KSMainScreenMetrics.h"
 #include "icons/KSRootFolder.h"
 #include "icons/KSIconModel.h"
@@ -190,8 +191,8 @@ void KSWallpaperPreviewSnapshotCache::_regenerateStep(KSFWallpaperLocations loca
 }
 
 void KSWallpaperPreviewSnapshotCache::_backlightFadeFinished() {
-    const auto backlight = KSBacklightController::sharedInstanceIfExists();
-    if (!backlight || backlight->screenIsOn()) return;
+    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    if (!host || host->isScreenOn()) return;
     const KSFWallpaperLocations locations = _invalidatedLocations;
     _invalidatedLocations = 0;
     if (locations) regenerateSnapshotsForLocationsWithCompletion(locations, nullptr);

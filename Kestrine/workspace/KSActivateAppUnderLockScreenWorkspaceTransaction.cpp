@@ -3,7 +3,7 @@
 #include "alerts/KSAlertManager.h"
 #include "backlight/KSDisableActiveInterfaceOrientationChangeAssertion.h"
 #include "lock/KSLockScreenViewControllerBase.h"
-#include "workspace/KSActivationSettings.h"
+#include "applications/KSActivationSettings.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"

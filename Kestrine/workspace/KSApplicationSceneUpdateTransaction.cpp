@@ -1,8 +1,8 @@
 #include "workspace/KSApplicationSceneUpdateTransaction.h"
 
 #include "applications/KSApplication.h"
-#include "workspace/KSActivationSettings.h"
-#include "workspace/KSStateSettings.h"
+#include "applications/KSActivationSettings.h"
+#include "applications/KSStateSettings.h"
 #include "workspace/KSWorkspaceActivationResult.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"

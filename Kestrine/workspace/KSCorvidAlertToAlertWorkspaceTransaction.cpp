@@ -5,7 +5,7 @@
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "car/KSCorvidScreenController.h"
-#include "workspace/KSActivationSettings.h"
+#include "applications/KSActivationSettings.h"
 #include "workspace/KSAlertChangeTransaction.h"
 #include "workspace/KSCorvidWorkspaceTransitionRequest.h"
 

@@ -6,10 +6,10 @@
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "applications/KSApplication.h"
 #include "car/KSCorvidScreenController.h"
-#include "workspace/KSActivationSettings.h"
+#include "applications/KSActivationSettings.h"
 #include "workspace/KSAlertChangeTransaction.h"
 #include "workspace/KSCorvidWorkspaceTransitionRequest.h"
-#include "workspace/KSDeactivationSettings.h"
+#include "applications/KSDeactivationSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
 
 #include "foundation/InternalInconsistencyException.h"

@@ -4,7 +4,7 @@
 #include "car/KSCorvidScreenController.h"
 #include "car/KSUICorvidNullAnimationController.h"
 #include "homescreen/KSViewControllerTransitionContext.h"
-#include "workspace/KSProcessSettings.h"
+#include "applications/KSProcessSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
 
 #include "foundation/InternalInconsistencyException.h"

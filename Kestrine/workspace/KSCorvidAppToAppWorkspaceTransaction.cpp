@@ -11,7 +11,7 @@
 #include "car/KSUICorvidZoomUpAppFromHomeAnimation.h"
 #include "homescreen/KSViewControllerTransitionContext.h"
 #include "scenes/KSLayoutRole.h"
-#include "workspace/KSActivationSettings.h"
+#include "applications/KSActivationSettings.h"
 #include "workspace/KSCorvidWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"

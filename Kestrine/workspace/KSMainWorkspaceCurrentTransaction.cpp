@@ -3,7 +3,7 @@
 // clearing it when it completes.
 #include "workspace/KSMainWorkspace.h"
 
-#include "statusbar/KSPlatformController.h"
+#include "applications/KSPlatformController.h"
 #include "workspace/KSActivationSource.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"

@@ -8,9 +8,9 @@
 #include "assistant/KSCommandTabController.h"
 #include "core/KSUIController.h"
 #include "scenes/KSSceneLayoutWorkspaceTransaction.h"
-#include "workspace/KSActivationSettings.h"
+#include "applications/KSActivationSettings.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
-#include "workspace/KSStateSettings.h"
+#include "applications/KSStateSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 

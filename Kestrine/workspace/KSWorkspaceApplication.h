@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workspace/KSProcessSettingsForwarding.h"
+#include "applications/KSProcessSettingsForwarding.h"
 #include "workspace/KSWorkspaceEntity.h"
 
 #include <memory>

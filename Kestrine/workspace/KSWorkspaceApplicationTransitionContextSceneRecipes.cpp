@@ -7,7 +7,7 @@
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSSceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
-#include "workspace/KSActivationSettings.h"
+#include "applications/KSActivationSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceTransitionLayoutDelegate.h"
 

@@ -1,6 +1,6 @@
 #include "workspace/KSWorkspaceEntity.h"
 
-#include "workspace/KSDisplaySettingsProtocol.h"
+#include "applications/KSDisplaySettingsProtocol.h"
 
 #include "scenes/KSLayoutElement.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "workspace/KSActivationSettingsForwarding.h"
-#include "workspace/KSDeactivationSettingsForwarding.h"
+#include "applications/KSActivationSettingsForwarding.h"
+#include "applications/KSDeactivationSettingsForwarding.h"
 
 #include "scenes/KSLayoutElementProviding.h"
 

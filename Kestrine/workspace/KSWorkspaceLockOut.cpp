@@ -3,7 +3,7 @@
 #include "applications/KSApplication.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSUserAuthenticationController.h"
-#include "workspace/KSActivationSettings.h"
+#include "applications/KSActivationSettings.h"
 
 #include <algorithm>
 #include <array>

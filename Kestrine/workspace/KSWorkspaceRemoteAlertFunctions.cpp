@@ -7,7 +7,7 @@
 #include "car/KSCorvidScreenManager.h"
 #include "lock/KSLockScreenManager.h"
 #include "telephony/KSInCallAlertManager.h"
-#include "workspace/KSActivationSettings.h"
+#include "applications/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 

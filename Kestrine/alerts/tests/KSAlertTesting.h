@@ -5,7 +5,7 @@
 #include "alerts/KSAlertManagerDelegate.h"
 #include "alerts/KSAlertManagerObserver.h"
 #include "alerts/KSAlertView.h"
-#include "workspace/KSActivationSettings.h"
+#include "applications/KSActivationSettings.h"
 
 #include "foundation/Object.h"
 #include "toolkit/TKScreen.h"

@@ -3,9 +3,9 @@
 #include "alerts/KSAlertDelegate.h"
 #include "alerts/KSAlertObserver.h"
 #include "alerts/tests/KSAlertTesting.h"
-#include "workspace/KSDeactivationSettings.h"
-#include "workspace/KSDisplaySettings.h"
-#include "workspace/KSStateSettings.h"
+#include "applications/KSDeactivationSettings.h"
+#include "applications/KSDisplaySettings.h"
+#include "applications/KSStateSettings.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "sillwork/SWSettingFlag.h"

@@ -1,8 +1,8 @@
 #include "alerts/KSUIFullscreenAlertAdapter.h"
 
 #include "alerts/tests/KSAlertTesting.h"
-#include "workspace/KSDeactivationSettings.h"
-#include "workspace/KSStateSettings.h"
+#include "applications/KSDeactivationSettings.h"
+#include "applications/KSStateSettings.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"

@@ -3,7 +3,7 @@
 #include "alerts/KSAlertAdapter.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "alerts/tests/KSAlertTesting.h"
-#include "workspace/KSDeactivationSettings.h"
+#include "applications/KSDeactivationSettings.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "toolkit/TKViewController.h"

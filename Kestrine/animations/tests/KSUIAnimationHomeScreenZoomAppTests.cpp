@@ -18,7 +18,7 @@
 
 #include "dispatch/RunLoop.h"
 #include "foundation/LogCapture.h"
-#include "workspace/KSActivationSettings.h"
+#include "applications/KSActivationSettings.h"
 #include "welkin/WKDisplayManager.h"
 
 #include <gtest/gtest.h>

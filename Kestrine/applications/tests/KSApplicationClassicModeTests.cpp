@@ -4,7 +4,7 @@
 #include "icons/tests/DeviceScreenTestSupport.h"
 
 #include "simulator/DeviceProfile.h"
-#include "workspace/KSActivationSettings.h"
+#include "applications/KSActivationSettings.h"
 
 #include "foundation/FileManager.h"
 #include "graphics/TKGraphicsContext.h"

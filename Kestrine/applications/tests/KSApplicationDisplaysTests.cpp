@@ -4,7 +4,7 @@
 #include "applications/KSCameraApplication.h"
 #include "applications/tests/KSApplicationRecordTesting.h"
 #include "core/Kestrine.h"
-#include "workspace/KSActivationSettings.h"
+#include "applications/KSActivationSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
 
 #include "foundation/InternalInconsistencyException.h"

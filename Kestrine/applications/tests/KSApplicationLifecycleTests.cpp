@@ -1,8 +1,8 @@
 #include "applications/KSApplication.h"
 #include "applications/tests/KSApplicationRecordTesting.h"
-#include "workspace/KSActivationSettings.h"
-#include "workspace/KSProcessSettings.h"
-#include "workspace/KSStateSettings.h"
+#include "applications/KSActivationSettings.h"
+#include "applications/KSProcessSettings.h"
+#include "applications/KSStateSettings.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/Notification.h"

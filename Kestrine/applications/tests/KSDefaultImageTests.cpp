@@ -4,7 +4,7 @@
 #include "applications/KSApplicationController.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "telephony/KSTelephonyManager.h"
-#include "workspace/KSActivationSettings.h"
+#include "applications/KSActivationSettings.h"
 
 #include "foundation/Clock.h"
 #include "foundation/FileManager.h"

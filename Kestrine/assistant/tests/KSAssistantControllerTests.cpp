@@ -11,7 +11,7 @@
 #include "notifications/KSNotificationCenterController.h"
 #include "settings/KSPrototypeController.h"
 #include "testsupport/KSTestShell.h"
-#include "workspace/KSActivationSettings.h"
+#include "applications/KSActivationSettings.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"

@@ -5,7 +5,7 @@
 #include "assistant/KSBackgroundFetchExternalRequest.h"
 #include "assistant/KSBackgroundFetchTask.h"
 #include "testsupport/KSTestDevice.h"
-#include "workspace/KSActivationSettings.h"
+#include "applications/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceFunctions.h"
 

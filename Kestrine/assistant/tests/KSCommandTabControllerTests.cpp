@@ -3,7 +3,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "backlight/KSOrientationLockManager.h"
-#include "core/KSWindow.h"
+#include "base/KSWindow.h"
 #include "core/Kestrine.h"
 #include "icons/KSIconView.h"
 #include "lock/KSLockScreenManager.h"

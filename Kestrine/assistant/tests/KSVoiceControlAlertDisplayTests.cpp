@@ -2,7 +2,7 @@
 #include "assistant/KSVoiceControlAlertDisplay.h"
 
 #include "testsupport/KSTestShell.h"
-#include "workspace/KSDeactivationSettings.h"
+#include "applications/KSDeactivationSettings.h"
 
 #include "audio/AudioInputRoutes.h"
 #include "audio/SpeechRecognition.h"

@@ -3,7 +3,7 @@
 #include "applications/KSApplicationController.h"
 #include "backlight/KSScreenFlash.h"
 #include "backlight/KSScreenshotManagerDataSource.h"
-#include "core/KSWindow.h"
+#include "base/KSWindow.h"
 #include "core/Kestrine.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "testsupport/KSShellTest.h"

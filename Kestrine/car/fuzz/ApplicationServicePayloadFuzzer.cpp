@@ -17,7 +17,7 @@
 #include "lock/KSUserAuthenticationController.h"
 #include "icons/KSIconStateArchiver.h"
 #include "services/KSApplicationServer.h"
-#include "statusbar/KSPlatformController.h"
+#include "applications/KSPlatformController.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"

@@ -18,7 +18,7 @@
 #include "toolkit/TKWindow.h"
 #include "toolkit/TKView.h"
 #include "welkin/WKSceneHostManager.h"
-#include "workspace/KSDeactivationSettings.h"
+#include "applications/KSDeactivationSettings.h"
 
 #include <gtest/gtest.h>
 

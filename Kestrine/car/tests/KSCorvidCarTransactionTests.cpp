@@ -15,7 +15,7 @@
 #include "workspace/KSCorvidAppToAppWorkspaceTransactionFactory.h"
 #include "workspace/KSCorvidAppToImpersonatedAppWorkspaceTransaction.h"
 #include "workspace/KSCorvidWorkspaceTransitionRequest.h"
-#include "workspace/KSProcessSettings.h"
+#include "applications/KSProcessSettings.h"
 #include "workspace/KSRelaunchAppWorkspaceTransaction.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceFunctions.h"

@@ -11,7 +11,7 @@
 #include "kestrineui/KSUIBannerContext.h"
 #include "notifications/KSNCNotificationDispatcher.h"
 #include "notifications/KSNotificationLegacyCarDestination.h"
-#include "workspace/KSActivationSettings.h"
+#include "applications/KSActivationSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
 
 #include "dispatch/RunLoop.h"

@@ -2,7 +2,7 @@
 
 #include "car/KSCorvidSessionConfiguration.h"
 #include "lock/KSLockScreenManager.h"
-#include "statusbar/KSPlatformController.h"
+#include "applications/KSPlatformController.h"
 #include "testsupport/KSTestShell.h"
 
 #include "backlight/KSScreenManager.h"

@@ -2,7 +2,7 @@
 
 #include "car/KSCorvidStatusBarViewController.h"
 #include "services/tests/ServicesTestSupport.h"
-#include "workspace/KSStateSettings.h"
+#include "applications/KSStateSettings.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/DeadNameSource.h"

@@ -6,7 +6,7 @@
 #include "car/KSCorvidScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "scenes/KSSceneManagerCoordinator.h"
-#include "statusbar/KSPlatformController.h"
+#include "applications/KSPlatformController.h"
 #include "update/KSSetupManager.h"
 
 #include "dispatch/RunLoop.h"

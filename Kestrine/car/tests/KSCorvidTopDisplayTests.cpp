@@ -8,7 +8,7 @@
 #include "car/KSCorvidSessionConfiguration.h"
 #include "car/KSCorvidStatusBarViewController.h"
 #include "car/KSCorvidStatusBarWindow.h"
-#include "workspace/KSStateSettings.h"
+#include "applications/KSStateSettings.h"
 
 #include "harness/TestEnvironment.h"
 #include "kestrineuiservices/KSUIPluginViewController.h"

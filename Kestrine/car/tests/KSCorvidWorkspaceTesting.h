@@ -9,7 +9,7 @@
 #include "car/KSCorvidSessionConfiguration.h"
 #include "core/KSCommonInitialize.h"
 #include "scenes/KSAppView.h"
-#include "workspace/KSActivationSettings.h"
+#include "applications/KSActivationSettings.h"
 #include "workspace/KSCorvidConnectWorkspaceTransaction.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"

@@ -1,6 +1,6 @@
 #include "core/KSSheetController.h"
 
-#include "core/KSWindow.h"
+#include "base/KSWindow.h"
 #include "scenes/KSSheetView.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/tests/KSWorkspaceTestingApplications.h"

@@ -1,6 +1,6 @@
 #include "core/KSStoredTimeZoneCheck.h"
 
-#include "statusbar/KSDateTimeController.h"
+#include "base/KSDateTimeController.h"
 
 #include "foundation/SystemNotificationCenter.h"
 #include "foundation/TimeZone.h"

@@ -18,7 +18,7 @@
 #include "telephony/KSInCallAlertManager.h"
 #include "testsupport/KSTestDevice.h"
 #include "testsupport/KSTestShell.h"
-#include "workspace/KSActivationSettings.h"
+#include "applications/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspacePowerFunctions.h"

@@ -1,4 +1,4 @@
-#include "core/KSWindow.h"
+#include "base/KSWindow.h"
 #include "core/KSWindowHideRequest.h"
 #include "core/KSWindowHideState.h"
 #include "core/KSWindowHidingManager.h"

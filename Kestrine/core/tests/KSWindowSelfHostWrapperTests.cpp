@@ -1,7 +1,7 @@
 #include "core/KSWindowSelfHostWrapper.h"
 #include "core/tests/KSWindowTesting.h"
 
-#include "core/KSWindow.h"
+#include "base/KSWindow.h"
 #include "homescreen/KSHomeScreenWindow.h"
 
 #include "harness/TestEnvironment.h"

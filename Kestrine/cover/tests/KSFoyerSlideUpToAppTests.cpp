@@ -14,7 +14,7 @@
 #include "settings/KSRootSettings.h"
 #include "switcher/KSBestAppSuggestion.h"
 #include "testing/KSPellisTestSuggestions.h"
-#include "workspace/KSDeactivationSettings.h"
+#include "applications/KSDeactivationSettings.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "foundation/InternalInconsistencyException.h"

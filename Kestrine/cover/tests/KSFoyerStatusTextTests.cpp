@@ -1,7 +1,7 @@
 #include "base/KSDefaults.h"
 #include "cover/KSFoyerStatusTextView.h"
 #include "cover/KSFoyerStatusTextViewController.h"
-#include "statusbar/KSPlatformController.h"
+#include "applications/KSPlatformController.h"
 
 #include "dispatch/RunLoop.h"
 #include "kestrinefoundation/KSLockScreenDefaults.h"

@@ -22,7 +22,7 @@
 #include "telephony/KSTelephonyManager.h"
 #include "testsupport/KSTestDevice.h"
 #include "update/KSSyncController.h"
-#include "workspace/KSActivationSettings.h"
+#include "applications/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"

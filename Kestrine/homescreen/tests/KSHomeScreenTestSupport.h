@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/KSUIController.h"
-#include "core/KSWindow.h"
+#include "base/KSWindow.h"
 #include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSIconController.h"
 #include "icons/tests/DeviceScreenTestSupport.h"

@@ -24,7 +24,7 @@
 #include "settings/KSRootSettings.h"
 
 #include "core/KSUIController.h"
-#include "core/KSWindow.h"
+#include "base/KSWindow.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"
 #include "graphics/TKGoldenImage.h"

@@ -12,7 +12,7 @@
 #include "toolkit/TKWebClip.h"
 #include "welkin/WKApplicationProcess.h"
 #include "welkin/WKProcessManager.h"
-#include "workspace/KSActivationSettings.h"
+#include "applications/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 #include "workspace/KSWorkspacePowerFunctions.h"

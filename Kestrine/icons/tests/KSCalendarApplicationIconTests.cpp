@@ -4,7 +4,7 @@
 #include "IconTestSupport.h"
 #include "foundation/NotificationCenter.h"
 #include "graphics/TKImage.h"
-#include "statusbar/KSDateTimeController.h"
+#include "base/KSDateTimeController.h"
 
 #include <gtest/gtest.h>
 

@@ -20,7 +20,7 @@
 #include "kestrinefoundation/KSIconDefaults.h"
 #include "kestrineui/KSUINotificationNames.h"
 #include "lock/KSLockScreenManager.h"
-#include "statusbar/KSDateTimeController.h"
+#include "base/KSDateTimeController.h"
 #include "testsupport/KSShellTest.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKWindow.h"

@@ -1,7 +1,7 @@
 #include "legacylock/KSLockScreenDateViewController.h"
 
 #include "backlight/KSBacklightController.h"
-#include "statusbar/KSDateTimeController.h"
+#include "base/KSDateTimeController.h"
 
 #include "dispatch/RunLoop.h"
 #include "harness/TestEnvironment.h"

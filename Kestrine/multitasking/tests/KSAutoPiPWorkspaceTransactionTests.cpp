@@ -5,7 +5,7 @@
 #include "applications/KSApplication.h"
 #include "base/KSAnalytics.h"
 #include "multitasking/KSPIPController.h"
-#include "workspace/KSDeactivationSettings.h"
+#include "applications/KSDeactivationSettings.h"
 
 #include "foundation/UserDefaults.h"
 #include "hoverglass/HGPictureInPictureApplication.h"

@@ -1,3 +1,4 @@
+#include "base/KSColorHelpers.h"
 #include "scenes/KSAppContainerViewController.h"
 #include "scenes/KSAppView.h"
 #include "scenes/KSAppViewBackgroundView.h"

@@ -3,7 +3,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "testsupport/KSShellTest.h"
-#include "workspace/KSStateSettings.h"
+#include "applications/KSStateSettings.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "foundation/Clock.h"

@@ -4,7 +4,7 @@
 #include "applications/KSApplicationController.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "testsupport/KSShellTest.h"
-#include "workspace/KSActivationSettings.h"
+#include "applications/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"

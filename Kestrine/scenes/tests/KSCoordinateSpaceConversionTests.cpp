@@ -1,7 +1,7 @@
 #include "scenes/KSCoordinateSpaceConversionUtilities.h"
 #include "scenes/tests/KSSceneManagerTesting.h"
 
-#include "core/KSWindow.h"
+#include "base/KSWindow.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "toolkit/TKView.h"

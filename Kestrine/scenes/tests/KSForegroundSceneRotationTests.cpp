@@ -13,7 +13,7 @@
 #include "settings/KSTrellisSettings.h"
 #include "testsupport/KSShellTest.h"
 #include "workspace/KSMainWorkspace.h"
-#include "workspace/KSStateSettings.h"
+#include "applications/KSStateSettings.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "foundation/LogCapture.h"

@@ -1,7 +1,7 @@
 #include "scenes/KSMainDisplayInterfaceOrientationAggregator.h"
 #include "scenes/tests/KSSceneManagerTesting.h"
 
-#include "core/KSWindow.h"
+#include "base/KSWindow.h"
 
 #include "sillwork/SWStateCapture.h"
 #include "toolkit/TKViewController.h"

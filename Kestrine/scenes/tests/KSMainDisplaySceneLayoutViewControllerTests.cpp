@@ -4,7 +4,7 @@
 #include "scenes/KSMainDisplaySceneLayoutViewController.h"
 #include "scenes/KSSideAppState.h"
 #include "testsupport/KSTestDevice.h"
-#include "workspace/KSActivationSettings.h"
+#include "applications/KSActivationSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
 
 #include "graphics/Geometry.h"

@@ -5,7 +5,7 @@
 #include "core/Kestrine.h"
 #include "core/tests/KSWindowTesting.h"
 #include "scenes/tests/KSSceneLayoutTesting.h"
-#include "workspace/KSStateSettings.h"
+#include "applications/KSStateSettings.h"
 
 #include "graphics/TKColor.h"
 #include "kestrineservices/KSSStatusBarStyleOverridesAssertion.h"

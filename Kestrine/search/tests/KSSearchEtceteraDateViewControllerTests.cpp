@@ -1,7 +1,7 @@
 #include "search/KSSearchEtceteraDateViewController.h"
 
 #include "base/KSNotifications.h"
-#include "statusbar/KSDateTimeController.h"
+#include "base/KSDateTimeController.h"
 
 #include "harness/TestEnvironment.h"
 #include "kestrinefoundation/KSFFoyerViewMetrics.h"

@@ -12,7 +12,7 @@
 #include "icons/KSIconModel.h"
 #include "switcher/KSAppSwitcherService.h"
 #include "switcher/KSAppSwitcherServiceManager.h"
-#include "workspace/KSDeactivationSettings.h"
+#include "applications/KSDeactivationSettings.h"
 
 #include "kestrineservices/KSSReplyFrame.h"
 #include "kestrineservices/KSSRequestCatalogue.h"

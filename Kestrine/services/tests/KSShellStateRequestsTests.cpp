@@ -1,7 +1,7 @@
 #include "ServicesCallerFixture.h"
 
 #include "lock/KSLockScreenManager.h"
-#include "statusbar/KSDateTimeController.h"
+#include "base/KSDateTimeController.h"
 #include "statusbar/KSMediaController.h"
 #include "wallpaper/KSWallpaperController.h"
 

@@ -13,7 +13,7 @@
 #include "backlight/KSBacklightController.h"
 #include "base/KSDefaults.h"
 #include "base/KSTracePointSink.h"
-#include "core/KSSecureWindow.h"
+#include "base/KSSecureWindow.h"
 #include "testing/KSTestRecipe.h"
 
 #include "dispatch/RunLoop.h"

@@ -1,7 +1,7 @@
 #include "statusbar/KSAppStatusBarManager.h"
 #include "statusbar/KSBluetoothController.h"
 #include "statusbar/KSMediaController.h"
-#include "statusbar/KSPlatformController.h"
+#include "applications/KSPlatformController.h"
 #include "statusbar/KSStatusBarStyleOverridesAssertionManager.h"
 #include "statusbar/KSVODController.h"
 #include "statusbar/KSWiFiManager.h"

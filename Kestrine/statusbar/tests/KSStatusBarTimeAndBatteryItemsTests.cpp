@@ -1,5 +1,5 @@
-#include "statusbar/KSDateTimeController.h"
-#include "statusbar/KSPlatformController.h"
+#include "base/KSDateTimeController.h"
+#include "applications/KSPlatformController.h"
 #include "statusbar/KSStatusBarStateAggregator.h"
 #include "statusbar/tests/KSStatusBarBatchObserver.h"
 

@@ -9,7 +9,7 @@
 #include "switcher/KSSwitcherSnapshotImageView.h"
 #include "switcher/KSZoomableCrossfadeView.h"
 #include "testsupport/KSTestDevice.h"
-#include "workspace/KSStateSettings.h"
+#include "applications/KSStateSettings.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/RunLoop.h"

@@ -21,7 +21,7 @@
 #include "toolkit/TKView.h"
 #include "welkin/WKSMutableSceneSettings.h"
 #include "welkin/WKWorkspaceEventQueue.h"
-#include "workspace/KSActivationSettings.h"
+#include "applications/KSActivationSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include "lock/KSUserAuthenticationController.h"
 #include "testsupport/KSShellTest.h"
 #include "testsupport/KSTestDevice.h"
-#include "workspace/KSActivationSettings.h"
-#include "workspace/KSProcessSettings.h"
+#include "applications/KSActivationSettings.h"
+#include "applications/KSProcessSettings.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/RunLoop.h"

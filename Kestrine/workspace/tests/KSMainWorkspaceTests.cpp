@@ -7,7 +7,7 @@
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "testsupport/KSTestDevice.h"
 #include "update/KSUserSessionController.h"
-#include "workspace/KSActivationSettings.h"
+#include "applications/KSActivationSettings.h"
 #include "workspace/KSMainWorkspaceTransaction.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"

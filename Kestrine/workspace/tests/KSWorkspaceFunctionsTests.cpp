@@ -4,7 +4,7 @@
 #include "lock/KSUserAuthenticationController.h"
 #include "testsupport/KSTestDevice.h"
 #include "update/KSSetupManager.h"
-#include "workspace/KSActivationSettings.h"
+#include "applications/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
 
 #include "applications/KSApplication.h"

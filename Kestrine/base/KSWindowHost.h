@@ -1,0 +1,30 @@
+#pragma once
+
+#include "base/KSRegisteredHost.h"
+
+#include "graphics/InterfaceOrientation.h"
+
+#include <memory>
+#include <string>
+
+class KSWindow;
+class TKScreen;
+
+// What the shell's windows and screen snapshots ask of the shell above them:
+// the orientation its interface stands in (and a passing one pushed for a
+// snapshot), and the window hiding manager's note of each window that comes
+// onto a screen. Without a host the interface stands portrait and no window
+// is noted.
+class KSWindowHost : public KSRegisteredHost<KSWindowHost> {
+public:
+    virtual ~KSWindowHost() = default;
+
+    virtual TKInterfaceOrientation activeInterfaceOrientation() = 0;
+    virtual void pushTransientActiveInterfaceOrientationForReason(TKInterfaceOrientation orientation,
+                                                                  const std::string& reason) = 0;
+    virtual void popTransientActiveInterfaceOrientationForReason(const std::string& reason) = 0;
+
+    // The window shows on the screen now (it was shown, or moved to it).
+    virtual void windowIsOnScreen(const std::shared_ptr<KSWindow>& window,
+                                  const std::shared_ptr<TKScreen>& screen) = 0;
+};

@@ -1,0 +1,427 @@
+#include "homescreen/KSApplicationPlaceholderController.h"
+
+#include "alerts/KSAlertItemsController.h"
+#include "alerts/KSDeleteIconAlertItem.h"
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "applications/KSApplicationLibraryObserver.h"
+#include "applications/KSApplicationPlaceholder.h"
+#include "homescreen/KSIconController.h"
+#include "icons/KSApplicationIcon.h"
+#include "icons/KSDownloadingIcon.h"
+#include "icons/KSIconModel.h"
+#include "icons/KSRootFolder.h"
+#include "workspace/KSWorkspaceHomeFunctions.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/SingletonRegistry.h"
+#include "sillwork/SWTimer.h"
+#include "welkin/WKApplicationPlaceholder.h"
+#include "welkin/WKApplicationLibrary.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// The install type of a download that updates, or reinstalls, an application.
+constexpr std::uint64_t kReinstallInstallType = 3;
+
+Value placeholderArray(const std::vector<std::shared_ptr<KSApplicationPlaceholder>>& placeholders) {
+    Value::Array array;
+    for (const auto& placeholder : placeholders) {
+        array.push_back(Value(std::static_pointer_cast<Object>(placeholder)));
+    }
+    return Value(std::move(array));
+}
+
+std::string tableKeys(const KSApplicationPlaceholderController::PlaceholderTable& table) {
+    std::string keys;
+    for (const auto& [identifier, placeholder] : table) {
+        keys += keys.empty() ? identifier : ", " + identifier;
+    }
+    return "(" + keys + ")";
+}
+
+std::string proxyNames(const KSApplicationPlaceholderController::Placeholders& proxies) {
+    std::string names;
+    for (const auto& proxy : proxies) {
+        if (proxy) {
+            names += names.empty() ? proxy->bundleIdentifier() : ", " + proxy->bundleIdentifier();
+        }
+    }
+    return "(" + names + ")";
+}
+
+std::shared_ptr<KSIconModel> homeScreenModel() {
+    const std::shared_ptr<KSIconController> iconController = KSIconController::sharedInstanceIfExists();
+    return iconController ? iconController->model() : nullptr;
+}
+
+} // namespace
+
+std::shared_ptr<KSApplicationPlaceholderController> KSApplicationPlaceholderController::sharedInstance() {
+    return SharedInstance<KSApplicationPlaceholderController>::get([] {
+        KS_ASSERT_MAIN_THREAD();
+        auto controller = std::make_shared<KSApplicationPlaceholderController>();
+        controller->_registerAtStartUp();
+        return controller;
+    });
+}
+
+std::shared_ptr<KSApplicationPlaceholderController> KSApplicationPlaceholderController::sharedInstanceIfExists() {
+    return SharedInstance<KSApplicationPlaceholderController>::ifExists();
+}
+
+KSApplicationPlaceholderController::KSApplicationPlaceholderController()
+    : _appController(KSApplicationController::sharedInstance()),
+      _libraryObserver(KSApplicationLibraryObserver::sharedInstance()) {}
+
+void KSApplicationPlaceholderController::_registerAtStartUp() {
+    _libraryObserver->addPlaceholderLifecycleObserver(
+        std::static_pointer_cast<KSApplicationPlaceholderLifecycleObserver>(sharedFromThis<KSApplicationPlaceholderController>()));
+    // The icon model makes the downloading icons of these when it loads.
+    for (const auto& proxy : _libraryObserver->placeholders()) {
+        if (proxy && !proxy->bundleIdentifier().empty()) {
+            _placeholdersByBundleID[proxy->bundleIdentifier()] = KSApplicationPlaceholder::withProxy(proxy);
+        }
+    }
+    WKLogAppLibrary().info("Placeholders @ boot time: %@", tableKeys(_placeholdersByBundleID));
+}
+
+std::shared_ptr<KSApplicationPlaceholder>
+KSApplicationPlaceholderController::placeholderForDisplayID(const std::string& bundleIdentifier) const {
+    const auto found = _placeholdersByBundleID.find(bundleIdentifier);
+    return found == _placeholdersByBundleID.end() ? nullptr : found->second;
+}
+
+// ---- Library reports
+
+void KSApplicationPlaceholderController::applicationPlaceholdersAdded(const Placeholders& placeholders) {
+    KS_ASSERT_MAIN_THREAD();
+    WKLogAppLibrary().info("App placeholder proxies added: %@, currentlyKnownExistingPlaceholders: %@",
+                                   proxyNames(placeholders), tableKeys(_placeholdersByBundleID));
+    _pendingAdded.insert(placeholders.begin(), placeholders.end());
+    _pendingAdded.erase(nullptr);
+    // A record added again takes back what was pending for it.
+    for (const auto& proxy : _pendingAdded) {
+        _pendingCancelled.erase(proxy);
+        _pendingInstalled.erase(proxy);
+        _removingPlaceholderProxies.erase(proxy);
+    }
+    _processPendingProxies();
+}
+
+void KSApplicationPlaceholderController::applicationPlaceholdersInstalled(const Placeholders& placeholders) {
+    KS_ASSERT_MAIN_THREAD();
+    WKLogAppLibrary().info("App placeholder proxies installed: %@", proxyNames(placeholders));
+    _pendingInstalled.insert(placeholders.begin(), placeholders.end());
+    _pendingInstalled.erase(nullptr);
+    _processPendingProxies();
+}
+
+void KSApplicationPlaceholderController::applicationPlaceholdersCancelled(const Placeholders& placeholders) {
+    KS_ASSERT_MAIN_THREAD();
+    WKLogAppLibrary().info("App placeholder proxies cancelled: %@", proxyNames(placeholders));
+    _pendingCancelled.insert(placeholders.begin(), placeholders.end());
+    _pendingCancelled.erase(nullptr);
+    _processPendingProxies();
+}
+
+void KSApplicationPlaceholderController::applicationPlaceholdersNetworkUsageChanged(bool usingNetwork) {
+    KS_ASSERT_MAIN_THREAD();
+    if (usingNetwork == _usingNetwork) {
+        return;
+    }
+    _usingNetwork = usingNetwork;
+    NotificationCenter::defaultCenter()->post(std::string(KSApplicationPlaceholdersNetworkUsageDidChangeNotification),
+                                              sharedFromThis<KSApplicationPlaceholderController>());
+}
+
+void KSApplicationPlaceholderController::iconAccessoriesDidUpdate(const std::shared_ptr<KSIcon>& icon) {
+    const std::shared_ptr<KSIconController> iconController = KSIconController::sharedInstanceIfExists();
+    if (iconController && iconController->isEditing() && iconController->isUninstallSupportedForIcon(icon)) {
+        return;
+    }
+    const std::shared_ptr<KSAlertItemsController> alerts = KSAlertItemsController::sharedInstanceIfExists();
+    if (!alerts) {
+        return;
+    }
+    for (const auto& item : alerts->alertItemsOfClass<KSDeleteIconAlertItem>()) {
+        const auto confirmation = std::dynamic_pointer_cast<KSDeleteIconAlertItem>(item);
+        if (confirmation && confirmation->icon() == icon) {
+            confirmation->deactivate();
+        }
+    }
+}
+
+// ---- Processing
+
+void KSApplicationPlaceholderController::_processPendingProxies() {
+    KS_ASSERT_MAIN_THREAD();
+    if (_delayedProcessing) {
+        _delayedProcessing->cancel();
+        _delayedProcessing = nullptr;
+    }
+    // While the home screen drops an icon, its layout is in motion: try again shortly.
+    const std::shared_ptr<KSIconController> iconController = KSIconController::sharedInstanceIfExists();
+    if (iconController && iconController->grabbedIcon()) {
+        _delayedProcessing = std::make_shared<SWTimer>("KSApplicationPlaceholderController.processPending");
+        const std::weak_ptr<KSApplicationPlaceholderController> weakSelf =
+            sharedFromThis<KSApplicationPlaceholderController>();
+        _delayedProcessing->scheduleWithFireIntervalQueueHandler(kDropRetryDelay, DispatchQueue::main(),
+                                                                 [weakSelf](SWTimer&) {
+                                                                     if (const auto self = weakSelf.lock()) {
+                                                                         self->_processPendingProxies();
+                                                                     }
+                                                                 });
+        return;
+    }
+    if (!_pendingAdded.empty()) {
+        const ProxySet added = std::exchange(_pendingAdded, {});
+        _addPlaceholders(added);
+    }
+    if (!_pendingInstalled.empty()) {
+        const ProxySet installed = std::exchange(_pendingInstalled, {});
+        _removePlaceholdersForInstall(installed, true);
+    }
+    if (!_pendingCancelled.empty()) {
+        const ProxySet cancelled = std::exchange(_pendingCancelled, {});
+        _removePlaceholdersForInstall(cancelled, false);
+    }
+}
+
+void KSApplicationPlaceholderController::_addPlaceholders(const ProxySet& proxies) {
+    std::vector<std::shared_ptr<KSApplicationPlaceholder>> added;
+    std::vector<std::shared_ptr<KSApplicationPlaceholder>> modified;
+    const std::shared_ptr<KSIconModel> model = homeScreenModel();
+    std::shared_ptr<KSIcon> iconToReveal;
+    bool placedIcons = false;
+    for (const auto& proxy : proxies) {
+        const std::string& bundleIdentifier = proxy->bundleIdentifier();
+        if (!_hasDownloadedFromStore && proxy->installType() == kStoreInstallType) {
+            _hasDownloadedFromStore = true;
+        }
+        std::shared_ptr<KSApplicationPlaceholder> placeholder = placeholderForDisplayID(bundleIdentifier);
+        if (placeholder) {
+            modified.push_back(placeholder);
+        } else {
+            placeholder = KSApplicationPlaceholder::withProxy(proxy);
+            _placeholdersByBundleID[bundleIdentifier] = placeholder;
+            added.push_back(placeholder);
+        }
+        const std::shared_ptr<KSDownloadingIcon> icon = model ? model->addDownloadingIconForDownload(placeholder) : nullptr;
+        if (!icon) {
+            continue;
+        }
+        if (!icon->hasObserver(this)) {
+            icon->addObserver(std::static_pointer_cast<KSIconObserver>(sharedFromThis<KSApplicationPlaceholderController>()));
+        }
+        icon->setApplicationPlaceholder(placeholder);
+        const std::shared_ptr<KSRootFolder>& root = model->rootFolder();
+        if (!root || root->indexPathForIconIncludingPlaceholders(*icon, true)) {
+            continue;
+        }
+        WKLogAppLibrary().info("*** Adding download to icon list: %{public}@:%@, installType: %u",
+                                       bundleIdentifier, placeholder, proxy->installType());
+        std::optional<KSIndexPath> path =
+            model->indexPathForNewIconIsDesignatedLocationReplaceExistingIconAtIndexPath(icon, nullptr, nullptr);
+        if (path) {
+            root->insertIconAtIndexPath(icon, *path);
+            placedIcons = true;
+        }
+        if (proxy->installType() == kStoreInstallType && !_appController->applicationWithBundleIdentifier(bundleIdentifier)) {
+            iconToReveal = icon;
+        }
+    }
+    if (placedIcons) {
+        model->saveIconStateIfNeeded();
+    }
+    if (iconToReveal) {
+        if (const std::shared_ptr<KSIconController> iconController = KSIconController::sharedInstanceIfExists()) {
+            iconController->scrollToIconListContainingIconAnimate(iconToReveal, KSWorkspaceIsHomeScreenVisible());
+        }
+    }
+    _postPlaceholdersDidChangeForAddedModifiedRemoved(added, modified, {});
+}
+
+void KSApplicationPlaceholderController::_removePlaceholdersForInstall(const ProxySet& proxies, bool forInstall) {
+    const std::shared_ptr<KSIconModel> model = homeScreenModel();
+    const std::vector<std::string> knownBefore = _appController->allBundleIdentifiers();
+    std::vector<std::shared_ptr<KSDownloadingIcon>> removals;
+    for (const auto& proxy : proxies) {
+        const std::string& bundleIdentifier = proxy->bundleIdentifier();
+        const std::shared_ptr<KSApplicationPlaceholder> placeholder = placeholderForDisplayID(bundleIdentifier);
+        if (!placeholder) {
+            WKLogAppLibrary().info(
+                "*** No placeholder exists for placeholderProxy with bundleID: %{public}@. Ignoring this removal.",
+                bundleIdentifier);
+            continue;
+        }
+        if (forInstall) {
+            _appController->_loadApplicationWithoutMutatingIconState(bundleIdentifier);
+        }
+        const std::string leafIdentifier = KSDownloadingIcon::leafIdentifierForApplicationPlaceholderBundleID(bundleIdentifier);
+        const auto downloadingIcon =
+            std::dynamic_pointer_cast<KSDownloadingIcon>(model ? model->leafIconForIdentifier(leafIdentifier) : nullptr);
+        if (!downloadingIcon) {
+            _finishPlaceholder(placeholder);
+            WKLogAppLibrary().info("*** Unable to find associated downloading icon for download removed: %{public}@",
+                                           bundleIdentifier);
+            continue;
+        }
+        const std::shared_ptr<KSApplication> application = _appController->applicationWithBundleIdentifier(bundleIdentifier);
+        if (!application || downloadingIcon->uninstalledByUser()) {
+            WKLogAppLibrary().info("*** Download was cancelled or no app exists - removing icon: %@:%{public}@",
+                                           downloadingIcon, bundleIdentifier);
+            removals.push_back(downloadingIcon);
+            continue;
+        }
+        model->addIconForApplication(application);
+        const std::shared_ptr<KSLeafIcon> applicationIcon = model->applicationIconForBundleIdentifier(bundleIdentifier);
+        if (applicationIcon && model->isIconVisible(applicationIcon.get())) {
+            _swapDownloadingIconForApplicationIconPlaceholderProxy(downloadingIcon, applicationIcon, proxy);
+        } else {
+            WKLogAppLibrary().info("*** App icon isn't visible: %@ - adding to removal list", applicationIcon);
+            removals.push_back(downloadingIcon);
+        }
+        const bool wasKnown = std::find(knownBefore.begin(), knownBefore.end(), bundleIdentifier) != knownBefore.end();
+        const std::uint64_t installType = proxy->installType();
+        if ((installType == kStoreInstallType || installType == kReinstallInstallType) && wasKnown) {
+            application->markRecentlyUpdated();
+        } else if (installType == kReinstallInstallType && !wasKnown) {
+            application->markNewlyInstalled();
+        }
+    }
+    _removeDownloadingIconsSaveState(removals, true);
+}
+
+void KSApplicationPlaceholderController::_swapDownloadingIconForApplicationIconPlaceholderProxy(
+    const std::shared_ptr<KSDownloadingIcon>& downloadingIcon, const std::shared_ptr<KSLeafIcon>& applicationIcon,
+    const std::shared_ptr<WKApplicationPlaceholder>& proxy) {
+    _removingPlaceholderProxies.insert(proxy);
+    const std::weak_ptr<KSApplicationPlaceholderController> weakSelf = sharedFromThis<KSApplicationPlaceholderController>();
+    auto swap = [weakSelf, downloadingIcon, applicationIcon, proxy] {
+        const auto self = weakSelf.lock();
+        // Re-added by the library meanwhile: the downloading icon stays.
+        if (!self || self->_removingPlaceholderProxies.erase(proxy) == 0) {
+            return;
+        }
+        self->_dropGrabbedIconIfNecessaryCompletion(downloadingIcon, [weakSelf, downloadingIcon, applicationIcon] {
+            if (const auto self = weakSelf.lock()) {
+                self->_replaceDownloadingIconWithApplicationIcon(downloadingIcon, applicationIcon);
+            }
+        });
+    };
+    const auto icon = std::dynamic_pointer_cast<KSApplicationIcon>(applicationIcon);
+    if (!icon) {
+        swap();
+        return;
+    }
+    icon->asynchronouslyRequestIconImageForFormatCompletionHandler(
+        icon->iconFormatForLocation(KSIconLocation::HomeScreen),
+        [swap](const std::shared_ptr<TKImage>&) { swap(); });
+}
+
+void KSApplicationPlaceholderController::_replaceDownloadingIconWithApplicationIcon(
+    const std::shared_ptr<KSDownloadingIcon>& downloadingIcon, const std::shared_ptr<KSLeafIcon>& applicationIcon) {
+    const std::shared_ptr<KSIconModel> model = homeScreenModel();
+    if (!model) {
+        return;
+    }
+    const std::optional<std::string> applicationLeaf = applicationIcon->leafIdentifier();
+    if (applicationLeaf && !model->leafIconForIdentifier(*applicationLeaf)) {
+        model->addIcon(applicationIcon);
+    }
+    const std::shared_ptr<KSRootFolder>& root = model->rootFolder();
+    if (root && !root->indexPathForIconIncludingPlaceholders(*applicationIcon, true)) {
+        std::optional<KSIndexPath> path = root->indexPathForIconIncludingPlaceholders(*downloadingIcon, true);
+        if (path) {
+            root->removeIconAtIndexPath(*path);
+        } else {
+            WKLogAppLibrary().info("*** App icon generated - but unable to find the downloading icon anymore, "
+                                           "inserting the app icon as error control: %@",
+                                           applicationIcon);
+            path = model->indexPathForNewIconIsDesignatedLocationReplaceExistingIconAtIndexPath(applicationIcon, nullptr,
+                                                                                               nullptr);
+        }
+        if (path) {
+            root->insertIconAtIndexPath(applicationIcon, *path);
+        }
+        model->saveIconStateIfNeeded();
+        model->clearDesiredIconStateIfPossible();
+    }
+    if (const std::optional<std::string> downloadingLeaf = downloadingIcon->leafIdentifier()) {
+        model->removeIconForIdentifier(*downloadingLeaf);
+    }
+    downloadingIcon->removeObserver(this);
+    if (const std::shared_ptr<KSApplicationPlaceholder> placeholder = downloadingIcon->appPlaceholder()) {
+        _finishPlaceholder(placeholder);
+    }
+}
+
+void KSApplicationPlaceholderController::_removeDownloadingIconsSaveState(
+    const std::vector<std::shared_ptr<KSDownloadingIcon>>& icons, bool saveState) {
+    for (const auto& icon : icons) {
+        if (const std::shared_ptr<KSApplicationPlaceholder> placeholder = icon->appPlaceholder()) {
+            _finishPlaceholder(placeholder);
+        }
+        _dropGrabbedIconIfNecessaryCompletion(icon, [icon] {
+            if (const std::shared_ptr<KSIconController> iconController = KSIconController::sharedInstanceIfExists()) {
+                iconController->uninstallIconAnimate(icon, icon->uninstalledByUser());
+            } else if (const std::shared_ptr<KSIconModel> model = homeScreenModel()) {
+                model->removeIcon(icon);
+            }
+        });
+        icon->removeObserver(this);
+    }
+    if (!icons.empty() && saveState) {
+        if (const std::shared_ptr<KSIconModel> model = homeScreenModel()) {
+            model->saveIconStateIfNeeded();
+        }
+    }
+}
+
+void KSApplicationPlaceholderController::_finishPlaceholder(const std::shared_ptr<KSApplicationPlaceholder>& placeholder) {
+    placeholder->invalidate();
+    // One finished already (its icon swap and its removal both end it) is not announced twice.
+    const auto found = _placeholdersByBundleID.find(placeholder->applicationBundleID());
+    if (found == _placeholdersByBundleID.end() || found->second != placeholder) {
+        return;
+    }
+    _placeholdersByBundleID.erase(found);
+    _postPlaceholdersDidChangeForAddedModifiedRemoved({}, {}, {placeholder});
+}
+
+void KSApplicationPlaceholderController::_dropGrabbedIconIfNecessaryCompletion(const std::shared_ptr<KSIcon>& icon,
+                                                                                std::function<void()> completion) {
+    const std::shared_ptr<KSIconController> iconController = KSIconController::sharedInstanceIfExists();
+    if (iconController && iconController->grabbedIcon() == icon) {
+        iconController->setGrabbedIcon(nullptr);
+    }
+    completion();
+}
+
+void KSApplicationPlaceholderController::_postPlaceholdersDidChangeForAddedModifiedRemoved(
+    const std::vector<std::shared_ptr<KSApplicationPlaceholder>>& added,
+    const std::vector<std::shared_ptr<KSApplicationPlaceholder>>& modified,
+    const std::vector<std::shared_ptr<KSApplicationPlaceholder>>& removed) {
+    if (added.empty() && modified.empty() && removed.empty()) {
+        return;
+    }
+    Value::Dictionary userInfo;
+    if (!added.empty()) {
+        userInfo[std::string(KSApplicationPlaceholdersAddedKey)] = placeholderArray(added);
+    }
+    if (!modified.empty()) {
+        userInfo[std::string(KSApplicationPlaceholdersModifiedKey)] = placeholderArray(modified);
+    }
+    if (!removed.empty()) {
+        userInfo[std::string(KSApplicationPlaceholdersRemovedKey)] = placeholderArray(removed);
+    }
+    WKLogAppLibrary().info("Placeholders added: %@, modified: %@, removed: %@", placeholderArray(added),
+                                   placeholderArray(modified), placeholderArray(removed));
+    NotificationCenter::defaultCenter()->post(std::string(KSApplicationPlaceholdersDidChangeNotification),
+                                              sharedFromThis<KSApplicationPlaceholderController>(), Value(std::move(userInfo)));
+}

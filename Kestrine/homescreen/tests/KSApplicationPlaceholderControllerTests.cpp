@@ -1,0 +1,134 @@
+#include "homescreen/KSApplicationPlaceholderController.h"
+
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "applications/KSApplicationPlaceholder.h"
+#include "homescreen/KSIconController.h"
+#include "icons/KSDownloadingIcon.h"
+#include "icons/KSIconModel.h"
+#include "icons/KSRootFolder.h"
+#include "testsupport/KSShellTest.h"
+
+#include "dispatch/RunLoop.h"
+#include "foundation/NotificationCenter.h"
+#include "welkin/WKApplicationLibrary.h"
+#include "welkin/WKApplicationPlaceholder.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The downloads the tests start (the device's own come and go beside them).
+const std::set<std::string> testDownloads{"com.example.fresh", "com.example.slow", "com.example.other"};
+
+PlaceholderProfile download(const std::string& bundleIdentifier, std::vector<double> steps) {
+    PlaceholderProfile profile;
+    profile.bundleIdentifier = bundleIdentifier;
+    profile.infoDictionary = Value{{"BundleIdentifier", bundleIdentifier}, {"BundleDisplayName", "Fresh"}};
+    profile.progressSteps = std::move(steps);
+    profile.stepInterval = 1;
+    return profile;
+}
+
+class KSApplicationPlaceholderControllerTests : public KSShellTest {
+protected:
+    void SetUp() override {
+        KSShellTest::SetUp();
+        controller = KSApplicationPlaceholderController::sharedInstance();
+        model = KSIconController::sharedInstance()->model();
+        changes = NotificationCenter::defaultCenter()->addObserverForName(
+            std::string(KSApplicationPlaceholdersDidChangeNotification), controller, nullptr,
+            [this](const Notification& notification) {
+                const Value& info = notification.userInfo();
+                for (const auto* key : {&KSApplicationPlaceholdersAddedKey, &KSApplicationPlaceholdersModifiedKey,
+                                        &KSApplicationPlaceholdersRemovedKey}) {
+                    for (const Value& item : info[*key].isArray() ? info[*key].arrayValue() : Value::Array{}) {
+                        const auto placeholder = std::dynamic_pointer_cast<KSApplicationPlaceholder>(item.objectValue());
+                        if (placeholder && testDownloads.contains(placeholder->applicationBundleID())) {
+                            posted.push_back(std::string(*key).substr(std::string("__placeholders").size()) + " " +
+                                             placeholder->applicationBundleID());
+                        }
+                    }
+                }
+            });
+    }
+    void TearDown() override { NotificationCenter::defaultCenter()->removeObserver(changes); }
+
+    std::shared_ptr<KSIcon> iconInLayout(const std::string& leafIdentifier) const {
+        const std::shared_ptr<KSLeafIcon> icon = model->leafIconForIdentifier(leafIdentifier);
+        return icon && model->rootFolder()->indexPathForIconIncludingPlaceholders(*icon, true) ? icon : nullptr;
+    }
+
+    std::shared_ptr<KSApplicationPlaceholderController> controller;
+    std::shared_ptr<KSIconModel> model;
+    std::shared_ptr<Object> changes;
+    std::vector<std::string> posted;
+};
+
+TEST_F(KSApplicationPlaceholderControllerTests, ADownloadShowsADownloadingIconThatBecomesTheApplicationsIcon) {
+    const std::string downloadingLeaf = KSDownloadingIcon::leafIdentifierForApplicationPlaceholderBundleID("com.example.fresh");
+    WKApplicationLibrary::sharedInstance()->addPlaceholder(download("com.example.fresh", {0.5, 1}));
+    RunLoop::runUntilIdle();
+
+    ASSERT_NE(controller->placeholderForDisplayID("com.example.fresh"), nullptr);
+    EXPECT_TRUE(controller->hasDownloadedStoreApplication());
+    EXPECT_NE(iconInLayout(downloadingLeaf), nullptr) << "the downloading icon is placed on the home screen";
+    EXPECT_EQ(controller->placeholderForDisplayID(""), nullptr);
+
+    RunLoop::advance(5);
+    EXPECT_EQ(controller->placeholderForDisplayID("com.example.fresh"), nullptr) << "finished once installed";
+    EXPECT_NE(KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.fresh"), nullptr);
+    EXPECT_EQ(iconInLayout(downloadingLeaf), nullptr);
+    EXPECT_NE(iconInLayout("com.example.fresh"), nullptr) << "the application's icon takes its place";
+    EXPECT_EQ(posted, (std::vector<std::string>{"Added com.example.fresh", "Removed com.example.fresh"}));
+}
+
+TEST_F(KSApplicationPlaceholderControllerTests, AReportedAgainPlaceholderIsModifiedAndKeepsItsFirstRecord) {
+    WKApplicationLibrary::sharedInstance()->addPlaceholder(download("com.example.slow", {0.1, 0.2, 0.3, 1}));
+    RunLoop::runUntilIdle();
+    const std::shared_ptr<KSApplicationPlaceholder> first = controller->placeholderForDisplayID("com.example.slow");
+    ASSERT_TRUE(first);
+
+    controller->applicationPlaceholdersAdded({first->proxy()});
+    EXPECT_EQ(controller->placeholderForDisplayID("com.example.slow"), first);
+    EXPECT_EQ(posted, (std::vector<std::string>{"Added com.example.slow", "Modified com.example.slow"}));
+    // The download ends and its application takes the icon's place.
+    RunLoop::advance(6);
+    EXPECT_EQ(controller->placeholderForDisplayID("com.example.slow"), nullptr);
+}
+
+TEST_F(KSApplicationPlaceholderControllerTests, ARemovalOfAnUnknownPlaceholderIsIgnored) {
+    WKApplicationLibrary::sharedInstance()->addPlaceholder(download("com.example.other", {0.1, 0.2, 1}));
+    RunLoop::runUntilIdle();
+    const auto proxy = controller->placeholderForDisplayID("com.example.other")->proxy();
+    controller->applicationPlaceholdersCancelled({proxy});
+    RunLoop::advance(2);
+    EXPECT_EQ(controller->placeholderForDisplayID("com.example.other"), nullptr);
+    EXPECT_EQ(iconInLayout(KSDownloadingIcon::leafIdentifierForApplicationPlaceholderBundleID("com.example.other")),
+              nullptr)
+        << "a cancelled first install takes its downloading icon away";
+    posted.clear();
+    controller->applicationPlaceholdersCancelled({proxy, nullptr});
+    controller->applicationPlaceholdersInstalled({});
+    RunLoop::advance(2);
+    EXPECT_TRUE(posted.empty());
+}
+
+TEST_F(KSApplicationPlaceholderControllerTests, TheNetworkUsageIsAnnouncedOnlyWhenItChanges) {
+    int announced = 0;
+    const auto token = NotificationCenter::defaultCenter()->addObserverForName(
+        std::string(KSApplicationPlaceholdersNetworkUsageDidChangeNotification), controller, nullptr,
+        [&](const Notification&) { ++announced; });
+    const bool before = controller->isUsingNetwork();
+    controller->applicationPlaceholdersNetworkUsageChanged(!before);
+    controller->applicationPlaceholdersNetworkUsageChanged(!before);
+    EXPECT_EQ(controller->isUsingNetwork(), !before);
+    EXPECT_EQ(announced, 1);
+    NotificationCenter::defaultCenter()->removeObserver(token);
+}
+
+} // namespace
