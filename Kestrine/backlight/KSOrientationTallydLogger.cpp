@@ -2,7 +2,7 @@
 
 #include "backlight/KSOrientationLockManager.h"
 #include "base/KSNotifications.h"
-#include "hardware/KSMainDisplayLayoutObserving.h"
+#include "scenes/KSMainDisplayLayoutObserving.h"
 
 #include "analytics/AnalyticsCounters.h"
 #include "toolkit/TKKeyboardNotifications.h"

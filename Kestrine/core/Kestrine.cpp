@@ -49,7 +49,7 @@
 #include "core/KSStoredTimeZoneCheck.h"
 #include "base/KSTracePointSink.h"
 #include "core/KSUIController.h"
-#include "cover/KSApplicationHosting.h"
+#include "lock/KSApplicationHosting.h"
 #include "hardware/KSHomeHardwareButton.h"
 #include "legacylock/KSCardItemsController.h"
 #include "hardware/KSBiometricsService.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cover/KSApplicationHosting.h"
+#include "lock/KSApplicationHosting.h"
 #include "cover/KSFoyerViewControllerBase.h"
 
 #include "scenes/KSAppViewController.h"

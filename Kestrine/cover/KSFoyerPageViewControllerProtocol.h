@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cover/KSApplicationHosting.h"
+#include "lock/KSApplicationHosting.h"
 #include "cover/KSFoyerBehaviorProviding.h"
 #include "cover/KSFoyerViewPresenting.h"
 

@@ -3,7 +3,7 @@
 #include "cover/KSFoyerEvent.h"
 #include "cover/KSFoyerView.h"
 #include "cover/KSHorizontalScrollFailureRecognizer.h"
-#include "cover/KSPagedScrollView.h"
+#include "base/KSPagedScrollView.h"
 
 #include "base/KSLog.h"
 #include "hardware/KSScreenEdgePanGestureRecognizer.h"

@@ -1,6 +1,6 @@
 #include "cover/KSFoyerScrollModifier.h"
 
-#include "cover/KSPagedScrollView.h"
+#include "base/KSPagedScrollView.h"
 #include "settings/KSFoyerScrollModifierSettings.h"
 #include "settings/KSLockScreenSettings.h"
 #include "settings/KSPrototypeController.h"

@@ -5,7 +5,7 @@
 #include "cover/KSFoyerModalView.h"
 #include "cover/KSFoyerPageControl.h"
 #include "cover/KSFoyerScrollModifier.h"
-#include "cover/KSPagedScrollView.h"
+#include "base/KSPagedScrollView.h"
 #include "search/KSSearchEtceteraIsolatedViewController.h"
 
 #include "graphics/TKColor.h"

@@ -2,7 +2,7 @@
 
 #include "cover/KSFoyerAppearanceProviding.h"
 #include "cover/KSFoyerTransitionContext.h"
-#include "cover/KSPagedScrollViewDelegate.h"
+#include "base/KSPagedScrollViewDelegate.h"
 
 #include "alerts/KSAlertView.h"
 

@@ -14,7 +14,7 @@
 #include "cover/KSFoyerPowerChangeObserver.h"
 #include "cover/KSFoyerPresentationViewController.h"
 #include "cover/KSFoyerView.h"
-#include "cover/KSPagedScrollView.h"
+#include "base/KSPagedScrollView.h"
 
 #include "animations/KSScreenFadeAnimationController.h"
 #include "animations/KSSteppedAnimationTimingFunctionCalculator.h"

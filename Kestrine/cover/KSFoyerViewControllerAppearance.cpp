@@ -9,7 +9,7 @@
 #include "cover/KSFoyerPageViewController.h"
 #include "cover/KSFoyerPresentationViewController.h"
 #include "cover/KSFoyerView.h"
-#include "cover/KSPagedScrollView.h"
+#include "base/KSPagedScrollView.h"
 
 #include "animations/KSSteppedAnimationTimingFunctionCalculator.h"
 #include "base/KSLog.h"

@@ -1,6 +1,6 @@
 #include "cover/KSFoyerViewController.h"
 
-#include "cover/KSApplicationHosting.h"
+#include "lock/KSApplicationHosting.h"
 #include "cover/KSFoyerCameraPageViewController.h"
 #include "cover/KSFoyerMainPageViewController.h"
 #include "cover/KSFoyerPageControl.h"
@@ -8,7 +8,7 @@
 #include "cover/KSFoyerPresentationViewController.h"
 #include "cover/KSFoyerTodayPageViewController.h"
 #include "cover/KSFoyerView.h"
-#include "cover/KSPagedScrollView.h"
+#include "base/KSPagedScrollView.h"
 
 #include "base/KSLog.h"
 

@@ -5,7 +5,7 @@
 #include "cover/KSFoyerPresentationViewController.h"
 #include "cover/KSFoyerRegion.h"
 #include "cover/KSFoyerView.h"
-#include "cover/KSPagedScrollView.h"
+#include "base/KSPagedScrollView.h"
 
 #include "backlight/KSOrientationLockManager.h"
 #include "base/KSLog.h"

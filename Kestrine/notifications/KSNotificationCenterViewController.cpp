@@ -8,7 +8,7 @@
 
 #include "core/Kestrine.h"
 #include "cover/KSFoyerViewController.h"
-#include "cover/KSPagedScrollView.h"
+#include "base/KSPagedScrollView.h"
 #include "hardware/KSReachabilityManager.h"
 #include "lock/KSLockScreenManager.h"
 #include "search/KSSearchBackdropView.h"

@@ -4,7 +4,7 @@
 #include "notifications/KSNotificationCenterDestination.h"
 
 #include "core/Kestrine.h"
-#include "cover/KSPagedScrollView.h"
+#include "base/KSPagedScrollView.h"
 #include "search/KSSearchEtceteraIsolatedViewController.h"
 #include "search/KSSearchEtceteraLayoutView.h"
 #include "search/KSSearchEtceteraMetrics.h"

@@ -6,7 +6,7 @@
 #include "applications/KSApplicationController.h"
 #include "assistant/KSKeyboardSuppressionManager.h"
 #include "base/KSLog.h"
-#include "cover/KSApplicationHosting.h"
+#include "lock/KSApplicationHosting.h"
 #include "lock/KSLockStateAggregator.h"
 #include "scenes/KSLayoutRole.h"
 #include "scenes/KSLayoutState.h"

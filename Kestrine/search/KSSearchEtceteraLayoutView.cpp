@@ -4,7 +4,7 @@
 #include "search/KSSearchEtceteraSearchLayoutContentView.h"
 #include "search/KSSearchEtceteraTodayLayoutContentView.h"
 
-#include "cover/KSPagedScrollView.h"
+#include "base/KSPagedScrollView.h"
 
 #include <cmath>
 

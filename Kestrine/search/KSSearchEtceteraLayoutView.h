@@ -3,7 +3,7 @@
 #include "search/KSSearchEtceteraLayoutViewDelegate.h"
 #include "search/KSSearchEtceteraModes.h"
 
-#include "cover/KSPagedScrollViewDelegate.h"
+#include "base/KSPagedScrollViewDelegate.h"
 #include "toolkit/TKView.h"
 
 #include <memory>

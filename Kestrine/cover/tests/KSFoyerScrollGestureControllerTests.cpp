@@ -3,7 +3,7 @@
 #include "cover/KSFoyerView.h"
 #include "cover/KSHorizontalScrollFailureRecognizer.h"
 #include "cover/KSHorizontalScrollFailureTriangleView.h"
-#include "cover/KSPagedScrollView.h"
+#include "base/KSPagedScrollView.h"
 
 #include "hardware/KSScreenEdgePanGestureRecognizer.h"
 #include "hardware/KSSwallowingGestureRecognizer.h"

@@ -5,7 +5,7 @@
 #include "cover/KSFoyerRegion.h"
 #include "cover/KSFoyerTodayPageViewController.h"
 #include "cover/KSFoyerView.h"
-#include "cover/KSPagedScrollView.h"
+#include "base/KSPagedScrollView.h"
 
 #include "search/KSSearchEtceteraIsolatedViewController.h"
 #include "search/KSSearchEtceteraMetrics.h"

@@ -10,7 +10,7 @@
 #include "cover/KSFoyerTemperatureWarningViewController.h"
 #include "cover/KSFoyerView.h"
 #include "cover/KSFoyerViewController.h"
-#include "cover/KSPagedScrollView.h"
+#include "base/KSPagedScrollView.h"
 
 #include "alerts/KSAlertManager.h"
 #include "applications/KSApplicationController.h"

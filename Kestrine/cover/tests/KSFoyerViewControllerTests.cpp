@@ -11,7 +11,7 @@
 #include "cover/KSFoyerTodayPageViewController.h"
 #include "cover/KSFoyerView.h"
 #include "cover/KSFoyerViewController.h"
-#include "cover/KSPagedScrollView.h"
+#include "base/KSPagedScrollView.h"
 
 #include "alerts/KSAlertManager.h"
 #include "backlight/KSBacklightController.h"

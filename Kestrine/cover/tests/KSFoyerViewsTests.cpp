@@ -2,7 +2,7 @@
 #include "cover/KSFoyerPageControl.h"
 #include "cover/KSFoyerScrollModifier.h"
 #include "cover/KSFoyerView.h"
-#include "cover/KSPagedScrollView.h"
+#include "base/KSPagedScrollView.h"
 #include "settings/KSFoyerScrollModifierSettings.h"
 
 #include "foundation/FileManager.h"

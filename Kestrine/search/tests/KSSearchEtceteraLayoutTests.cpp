@@ -5,7 +5,7 @@
 #include "search/KSSearchEtceteraSearchLayoutContentView.h"
 #include "search/KSSearchEtceteraTodayLayoutContentView.h"
 
-#include "cover/KSPagedScrollView.h"
+#include "base/KSPagedScrollView.h"
 
 #include "foundation/Locale.h"
 #include "kestrinefoundation/KSFFoyerViewMetrics.h"

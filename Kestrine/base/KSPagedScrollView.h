@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cover/KSPagedScrollViewDelegate.h"
+#include "base/KSPagedScrollViewDelegate.h"
 
 #include "sillwork/SWInterval.h"
 #include "toolkit/TKScrollView.h"

@@ -1,4 +1,4 @@
-#include "cover/KSPagedScrollView.h"
+#include "base/KSPagedScrollView.h"
 
 #include "sillwork/SWFloat.h"
 #include "toolkit/TKScreen.h"

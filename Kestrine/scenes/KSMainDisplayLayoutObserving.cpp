@@ -1,4 +1,4 @@
-#include "hardware/KSMainDisplayLayoutObserving.h"
+#include "scenes/KSMainDisplayLayoutObserving.h"
 
 #include "welkin/WKDisplayLayout.h"
 #include "welkin/WKDisplayLayoutTransition.h"
