@@ -17,6 +17,7 @@
 #include "settings/KSNotificationCenterSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
+#include "switcher/KSAppSuggestionManager.h"
 #include "switcher/KSBestAppSuggestion.h"
 #include "telephony/KSInCallAlertManager.h"
 #include "testing/KSPellisTestSuggestions.h"
@@ -149,11 +150,6 @@ KSFoyerSlideUpToAppController::~KSFoyerSlideUpToAppController() {
 
 Rect KSFoyerSlideUpToAppController::_screenBounds() const {
     return TKScreen::mainScreen()->bounds();
-}
-
-void KSFoyerSlideUpToAppController::setSuggestedAppProvider(SuggestedAppProvider provider) {
-    _suggestedAppProvider = std::move(provider);
-    _suggestedAppDidChange();
 }
 
 // MARK: - State
@@ -289,9 +285,16 @@ void KSFoyerSlideUpToAppController::_suggestedAppDidChange() {
 }
 
 void KSFoyerSlideUpToAppController::_updateSlideUpToAppControllerWithCurrentSuggestedApp() {
-    const SuggestedApp current = _suggestedAppProvider ? _suggestedAppProvider() : SuggestedApp{};
-    if (current.suggestion && current.suggestion->isEligibleForLockScreen()) {
-        _setTargetAppWithAppSuggestion(current.application, current.suggestion);
+    std::shared_ptr<KSBestAppSuggestion> suggestion;
+    std::shared_ptr<KSApplication> application;
+    KSAppSuggestionManager::sharedInstance()->performWithCurrentSuggestedAppAndApplication(
+        [&](const std::shared_ptr<const KSBestAppSuggestion>& best, const std::shared_ptr<KSApplication>& installed) {
+            // Suggestions are never changed once made; the hand-over action keeps this one as it is.
+            suggestion = std::const_pointer_cast<KSBestAppSuggestion>(best);
+            application = installed;
+        });
+    if (suggestion && suggestion->isEligibleForLockScreen()) {
+        _setTargetAppWithAppSuggestion(application, suggestion);
         return;
     }
     if (!_testSettings->showPellisIcon()) {
@@ -350,6 +353,10 @@ void KSFoyerSlideUpToAppController::_setTargetAppWithAppSuggestion(
         });
         return;
     }
+    if (!suggestion && _targetAppInfo) {
+        KSAppSuggestionManager::sharedInstance()->noteNotActivatingForAppSuggestionFromSource(
+            _targetAppInfo, KSAppSuggestionManager::kSourceLockScreen);
+    }
     if (application != _targetApp || suggestion != _targetAppInfo) {
         _targetApp = application;
         _targetAppInfo = suggestion;
@@ -369,6 +376,9 @@ void KSFoyerSlideUpToAppController::_executeDeferredAppUpdateBlocks() {
 void KSFoyerSlideUpToAppController::_beginSlideWithYTranslation(double translation) {
     if (auto* transitions = dynamic_cast<KSFoyerViewDelegate*>(delegate().get())) {
         transitions->transitionSourceWillBeginWithType(*this, kTransitionTypeSlide);
+    }
+    if (_targetAppInfo) {
+        KSAppSuggestionManager::sharedInstance()->startFetchingPayloadForAppSuggestion(_targetAppInfo);
     }
     _prepareForSlideUpAnimation();
     _translateSlidingViewByY(translation);
@@ -653,6 +663,8 @@ void KSFoyerSlideUpToAppController::_activateAppWithAppInfoAndURLAnimated(
     KSMainWorkspace::sharedInstance()->requestTransitionWithOptionsBuilderValidator(
         animated ? kKSWorkspaceRequestOptionDeactivateSide : kKSWorkspaceRequestOptionAnimationDisabled, builder,
         [](const KSMainWorkspace::Request&) { return true; });
+    KSAppSuggestionManager::sharedInstance()->noteActivatingForAppSuggestionFromSource(
+        info, KSAppSuggestionManager::kSourceLockScreen);
 }
 
 void KSFoyerSlideUpToAppController::transactionDidBegin(const std::shared_ptr<SWTransaction>& transaction) {

@@ -89,14 +89,6 @@ public:
     // Where the call hand-over test suggestion calls.
     static constexpr const char* kCallPellisTestURL = "tel://555-0100";
 
-    // The current best suggestion and the installed application of its
-    // bundle identifier; either may be none.
-    struct SuggestedApp {
-        std::shared_ptr<KSBestAppSuggestion> suggestion;
-        std::shared_ptr<KSApplication> application;
-    };
-    using SuggestedAppProvider = std::function<SuggestedApp()>;
-
     static std::shared_ptr<KSFoyerSlideUpToAppController> create();
     KSFoyerSlideUpToAppController();
     ~KSFoyerSlideUpToAppController() override;
@@ -105,10 +97,6 @@ public:
 
     std::shared_ptr<KSFoyerSlideUpToAppControllerDelegate> delegate() const { return _delegate.lock(); }
     void setDelegate(const std::shared_ptr<KSFoyerSlideUpToAppControllerDelegate>& delegate) { _delegate = delegate; }
-    // Where the best suggestion is read from; without one only the lock
-    // screen's test switch gives a target. The target is chosen again.
-    void setSuggestedAppProvider(SuggestedAppProvider provider);
-
     State _state() const { return _currentState; }
     // A change the state machine does not allow is a programming error.
     void _setState(State state);
@@ -216,6 +204,5 @@ private:
     std::shared_ptr<TKDynamicValueAnimation> _slideUpAnimation;
     std::weak_ptr<KSFoyerSlideUpToAppControllerDelegate> _delegate;
     State _currentState = State::Inactive;
-    SuggestedAppProvider _suggestedAppProvider;
     mutable KSFoyerTransitionContext _context;
 };

@@ -12,11 +12,13 @@
 #include "settings/KSLockScreenSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
+#include "switcher/KSAppSuggestionManager.h"
 #include "switcher/KSBestAppSuggestion.h"
 #include "testing/KSPellisTestSuggestions.h"
 #include "workspace/KSDeactivationSettings.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
+#include "augur/AGRPrediction.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "rearward/RWSTouchInjector.h"
 #include "toolkit/TKScreen.h"
@@ -58,6 +60,27 @@ protected:
 
     static double screenHeight() { return TKScreen::mainScreen()->bounds().size.height; }
 
+    // The screen goes dark and the owner lights it again with the home button:
+    // the suggestion manager's predictions run.
+    void litByTheOwner() {
+        shell.perform("press lock");
+        RunLoop::advance(1);
+        shell.perform("press home");
+        RunLoop::advance(1);
+        ASSERT_TRUE(KSAppSuggestionManager::sharedInstance()->isListeningForAugurCenterSuggestion());
+    }
+
+    static std::shared_ptr<const AGRPredictionResult> predictionOf(const std::string& bundleIdentifier) {
+        return std::make_shared<AGRPredictionResult>(
+            "R1", 0, Value(),
+            std::vector<AGRPredictionResult::Entry>{
+                {KSAppSuggestionManager::kSupportedAugurCenterCategories, std::make_shared<AGRItem>(bundleIdentifier)}});
+    }
+
+    static constexpr const char* kCalendar = "com.orvane.calendar";
+    // How the predictions' feedback names the lock screen.
+    static constexpr std::int64_t kLockScreenLaunchSource = 4;
+
     std::shared_ptr<KSFoyerSlideUpToAppController> slideUp;
 };
 
@@ -92,19 +115,48 @@ TEST_F(KSFoyerSlideUpToAppTests, TheTestSwitchChoosesTheStandInTarget) {
     EXPECT_TRUE(slideUp->clippingView()->isHidden());
 }
 
-TEST_F(KSFoyerSlideUpToAppTests, ASuggestionFromTheProviderWinsOverTheTestSwitch) {
+TEST_F(KSFoyerSlideUpToAppTests, ThePredictionOfTheLitLockScreenWinsOverTheTestSwitchAndItsSourceHearsItWasLeft) {
     lockScreenSettings()->showPellisIcon = true;
-    const auto messages = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.messages");
-    ASSERT_TRUE(messages);
-    class Suggestion final : public KSBestAppSuggestion {
-    public:
-        std::string bundleIdentifier() const override { return "com.orvane.messages"; }
-    };
-    const auto suggestion = std::make_shared<Suggestion>();
-    slideUp->setSuggestedAppProvider([&] { return KSFoyerSlideUpToAppController::SuggestedApp{suggestion, messages}; });
-    EXPECT_EQ(slideUp->targetApp(), messages);
-    EXPECT_EQ(slideUp->targetAppInfo(), suggestion);
+    lockScreenSettings()->pellisIconType = 2;
+    const auto calendar = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(kCalendar);
+    ASSERT_TRUE(calendar);
+    litByTheOwner();
+    AGRConsumer::predict(predictionOf(kCalendar));
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(slideUp->targetApp(), calendar);
+    ASSERT_TRUE(slideUp->targetAppInfo());
+    EXPECT_EQ(slideUp->targetAppInfo()->bundleIdentifier(), kCalendar);
     EXPECT_EQ(slideUp->_state(), State::Ready);
+
+    const auto& told = AGRFeedbackProvider::sharedInstance()->feedback();
+    const std::size_t before = told.size();
+    lockScreenSettings()->showPellisIcon = false;
+    AGRConsumer::predict(nullptr);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(slideUp->_state(), State::Inactive);
+    EXPECT_FALSE(slideUp->targetAppInfo());
+    ASSERT_EQ(told.size(), before + 1);
+    EXPECT_FALSE(told.back().engaged);
+    EXPECT_EQ(told.back().metadata[AGRFeedbackLaunchSourceKey].integerValue(), kLockScreenLaunchSource);
+}
+
+TEST_F(KSFoyerSlideUpToAppTests, ASlidUpPredictionOpensItsApplicationAndItsSourceHearsItWasTaken) {
+    litByTheOwner();
+    AGRConsumer::predict(predictionOf(kCalendar));
+    RunLoop::runUntilIdle();
+    ASSERT_EQ(slideUp->_state(), State::Ready);
+    const auto& told = AGRFeedbackProvider::sharedInstance()->feedback();
+    const std::size_t before = told.size();
+    slideAndRelease(screenHeight() * 0.5, -3000);
+    RunLoop::advance(5);
+    EXPECT_FALSE(manager->isUILocked());
+    const auto front = KSWorkspaceForegroundPrimaryApplication();
+    ASSERT_TRUE(front);
+    EXPECT_EQ(front->bundleIdentifier(), kCalendar);
+    ASSERT_GT(told.size(), before);
+    EXPECT_TRUE(told[before].engaged) << "the source first hears the prediction was taken";
+    EXPECT_EQ(told[before].metadata[AGRFeedbackLaunchSourceKey].integerValue(), kLockScreenLaunchSource);
+    AGRConsumer::predict(nullptr);
 }
 
 TEST_F(KSFoyerSlideUpToAppTests, OnlyTheReleaseSpeedDecides) {
