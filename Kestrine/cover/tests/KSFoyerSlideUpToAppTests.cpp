@@ -6,6 +6,7 @@
 #include "cover/tests/KSFoyerLockedShellTest.h"
 
 #include "applications/KSApplication.h"
+#include "assistant/KSAssistantController.h"
 #include "applications/KSApplicationController.h"
 #include "legacylock/KSSlideUpAppGrabberView.h"
 #include "lock/KSUserAuthenticationController.h"
@@ -19,8 +20,13 @@
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "augur/AGRPrediction.h"
+#include "foundation/FileManager.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "foundation/ResourceDirectory.h"
+#include "kestrineuiservices/KSUIPluginViewController.h"
+#include "praxwarden/PWProfileConnection.h"
 #include "rearward/RWSTouchInjector.h"
+#include "sillwork/SWPluginManager.h"
 #include "toolkit/TKScreen.h"
 
 #include <gtest/gtest.h>
@@ -320,3 +326,74 @@ TEST_F(KSFoyerSlideUpWithPasscodeTests, AResetTakesThePasscodeAwayAndRestsTheSli
 }
 
 } // namespace
+
+// The cover with the assistant's plug-in loaded from its bundle, as the
+// simulated device ships it, and device management allowing the assistant
+// while locked: the lock screen's test switch offers its hand-over.
+class KSFoyerSlideUpToAssistantTests : public KSFoyerSlideUpToAppTests {
+protected:
+    void SetUp() override {
+        const auto resources = ResourceDirectory::path();
+        ASSERT_TRUE(resources.has_value());
+        const auto pluginFolder = FileManager::join(*resources, "PlugIns");
+        SWPluginManager::mainManager()->setShellPluginFolder(pluginFolder);
+        SWPluginManager::mainManager()->setPluginFolders({pluginFolder});
+        setAssistantAllowed(PWRestrictedBoolValue::Yes);
+        KSFoyerSlideUpToAppTests::SetUp();
+        ASSERT_TRUE(KSAssistantController::sharedInstance()->pluginController());
+        lockScreenSettings()->pellisIconType = 1;
+        lockScreenSettings()->showPellisIcon = true;
+        ASSERT_EQ(slideUp->_state(), State::Ready);
+    }
+    void TearDown() override { setAssistantAllowed(PWRestrictedBoolValue::Unset); }
+
+    static void setAssistantAllowed(PWRestrictedBoolValue value) {
+        const auto profiles = PWProfileConnection::sharedConnection();
+        profiles->setEffectiveBoolValueForSetting(value, "allowAssistant");
+        profiles->setEffectiveBoolValueForSetting(value, "allowAssistantWhileLocked");
+    }
+};
+
+TEST_F(KSFoyerSlideUpToAssistantTests, TheHandOverIsRevealedByTheFingerAndTheAssistantTakesOverAtTheTop) {
+    ASSERT_TRUE(slideUp->targetAppInfo());
+    EXPECT_TRUE(slideUp->targetAppInfo()->isVeskaSuggestion());
+    slideUp->_setState(State::Sliding);
+    slideUp->_beginSlideWithYTranslation(0);
+    const auto content = slideUp->appDefaultImageView();
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content->superview(), slideUp->clippingView());
+    EXPECT_FALSE(content->isUserInteractionEnabled()) << "the finger moves the view; it takes no touches yet";
+    const auto children = cover->childViewControllers();
+    EXPECT_TRUE(std::any_of(children.begin(), children.end(),
+                            [&](const auto& child) { return child->isViewLoaded() && child->view() == content; }));
+
+    slideUp->_endSlideWithYTranslationVelocityCancelled(-screenHeight() / 4, -3000, false);
+    RunLoop::advance(3);
+    EXPECT_DOUBLE_EQ(slideUp->currentYOffset(), -screenHeight());
+    EXPECT_TRUE(content->isUserInteractionEnabled());
+    EXPECT_TRUE(KSAssistantController::isAssistantViewVisible(KSAssistantViewTypeMainScreen))
+        << "the hand-over brings the assistant up";
+    EXPECT_EQ(slideUp->_state(), State::Sliding) << "the slide holds until the assistant goes";
+
+    // The assistant goes: its last picture slides back down and the slide rests.
+    KSAssistantController::sharedInstance()->dismissAssistantViewIfNecessary(KSAssistantViewTypeMainScreen);
+    RunLoop::advance(2);
+    EXPECT_FALSE(KSAssistantController::isAssistantViewVisible(KSAssistantViewTypeMainScreen));
+    EXPECT_DOUBLE_EQ(slideUp->currentYOffset(), 0);
+    EXPECT_EQ(slideUp->_state(), State::Ready);
+    EXPECT_FALSE(slideUp->appDefaultImageView());
+    const auto after = cover->childViewControllers();
+    EXPECT_TRUE(std::none_of(after.begin(), after.end(),
+                             [&](const auto& child) { return child->isViewLoaded() && child->view() == content; }));
+}
+
+TEST_F(KSFoyerSlideUpToAssistantTests, AHandOverSlidBackLeavesTheCover) {
+    slideAndRelease(screenHeight() / 4, -100);
+    RunLoop::advance(3);
+    EXPECT_EQ(slideUp->_state(), State::Ready);
+    EXPECT_FALSE(KSAssistantController::isAssistantViewVisible(KSAssistantViewTypeMainScreen));
+    const auto children = cover->childViewControllers();
+    EXPECT_TRUE(std::none_of(children.begin(), children.end(), [](const auto& child) {
+        return std::dynamic_pointer_cast<KSUIPluginViewController>(child) != nullptr;
+    }));
+}
