@@ -4,6 +4,7 @@
 #include "cover/KSFoyerSlideUpToAppController.h"
 #include "cover/KSFoyerView.h"
 #include "cover/tests/KSFoyerLockedShellTest.h"
+#include "testsupport/KSTestShippedPlugIns.h"
 
 #include "applications/KSApplication.h"
 #include "assistant/KSAssistantController.h"
@@ -20,13 +21,10 @@
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "augur/AGRPrediction.h"
-#include "foundation/FileManager.h"
 #include "foundation/InternalInconsistencyException.h"
-#include "foundation/ResourceDirectory.h"
 #include "kestrineuiservices/KSUIPluginViewController.h"
 #include "praxwarden/PWProfileConnection.h"
 #include "rearward/RWSTouchInjector.h"
-#include "sillwork/SWPluginManager.h"
 #include "toolkit/TKScreen.h"
 
 #include <gtest/gtest.h>
@@ -333,11 +331,8 @@ TEST_F(KSFoyerSlideUpWithPasscodeTests, AResetTakesThePasscodeAwayAndRestsTheSli
 class KSFoyerSlideUpToAssistantTests : public KSFoyerSlideUpToAppTests {
 protected:
     void SetUp() override {
-        const auto resources = ResourceDirectory::path();
-        ASSERT_TRUE(resources.has_value());
-        const auto pluginFolder = FileManager::join(*resources, "PlugIns");
-        SWPluginManager::mainManager()->setShellPluginFolder(pluginFolder);
-        SWPluginManager::mainManager()->setPluginFolders({pluginFolder});
+        KSTestUseShippedPlugIns();
+        ASSERT_FALSE(HasFatalFailure());
         setAssistantAllowed(PWRestrictedBoolValue::Yes);
         KSFoyerSlideUpToAppTests::SetUp();
         ASSERT_TRUE(KSAssistantController::sharedInstance()->pluginController());
