@@ -45,6 +45,7 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 #include "foundation/SystemNotificationCenter.h"
+#include "kestrineuiservices/KSUIBiometricResource.h"
 #include "kestrineuiservices/KSUIChevronView.h"
 #include "sillwork/SWEventQueueEvent.h"
 #include "sillwork/SWEventQueueLock.h"
@@ -176,6 +177,18 @@ void KSNotificationCenterController::_observeShellEvents() {
                         [this](const Notification&) { _handleBacklightFadeFinished(); });
     center->addObserver(weakSelf, std::string(KSLockScreenUIDidLockNotification), nullptr,
                         [this](const Notification&) { _handleUIDidLock(); });
+    center->addObserver(weakSelf, std::string(KSBiometricEventMonitorHasAuthenticated), nullptr,
+                        [this](const Notification&) { biometricEventMonitorDidAuthenticate(); });
+}
+
+void KSNotificationCenterController::biometricEventMonitorDidAuthenticate() {
+    if (isVisible()) {
+        _updateForChangeInLockedState();
+    }
+}
+
+void KSNotificationCenterController::_updateForChangeInLockedState() {
+    _viewController->updateForChangeInLockedState();
 }
 
 void KSNotificationCenterController::handleReachabilityModeActivated() {

@@ -178,6 +178,10 @@ public:
                                                          std::function<void(bool)> completion);
     void abortAnimatedTransition();
 
+    // A finger on the sensor proved who the user is: a visible sheet shows
+    // what the locked device held back.
+    void biometricEventMonitorDidAuthenticate();
+
     // --- Grabber mode
     void setGrabberEnabled(bool enabled);
     // Another screen (the older lock screen) lends its chevron as the tab:
@@ -268,6 +272,7 @@ private:
     void _registerNotificationCenterBulletinWindowClient();
     void _unregisterNotificationCenterBulletinWindowClient();
     void _setGrabberEnabled(bool enabled);
+    void _updateForChangeInLockedState();
 
     void _transitionNonInteractively();
     void _transitionNonInteractivelyForPresentationStepper(bool presenting,

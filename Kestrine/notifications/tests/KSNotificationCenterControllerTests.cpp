@@ -10,6 +10,8 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/SystemNotificationCenter.h"
 #include "graphics/TKColor.h"
+#include "kestrineuiservices/KSUIBiometricEvent.h"
+#include "kestrineuiservices/KSUIBiometricResource.h"
 #include "kestrineuiservices/KSUIChevronView.h"
 #include "toolkit/TKWindowList.h"
 #include "welkin/WKWorkspaceEventQueue.h"
@@ -207,4 +209,19 @@ TEST_F(KSNotificationCenterControllerTests, ASecondChevronReplacesTheFirstWithou
     controller->unregisterSharedGrabberView();
     EXPECT_EQ(firstBack, 0);
     EXPECT_EQ(secondBack, 1);
+}
+
+TEST(KSBiometricEventMonitorTests, OnlyAMatchAnnouncesThatTheSensorAuthenticated) {
+    int posts = 0;
+    const auto token = NotificationCenter::defaultCenter()->addObserverForName(
+        std::string(KSBiometricEventMonitorHasAuthenticated), nullptr, nullptr, [&](const Notification&) { ++posts; });
+    const auto resource = KSUIBiometricResource::sharedInstance();
+    for (const KSUIBiometricEvent event : {KSUIBiometricEventFingerOn, KSUIBiometricEventMatchFailed,
+                                           KSUIBiometricEventFingerOff, KSUIBiometricEventPasscodeRequiredByPolicy}) {
+        resource->noteBiometricEvent(event);
+    }
+    EXPECT_EQ(posts, 0);
+    resource->noteBiometricEvent(KSUIBiometricEventMatch);
+    EXPECT_EQ(posts, 1);
+    NotificationCenter::defaultCenter()->removeObserver(token);
 }
