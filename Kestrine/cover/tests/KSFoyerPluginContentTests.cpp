@@ -409,6 +409,21 @@ TEST_F(KSFoyerPluginContentTests, AnApplicationActionOfTheShownPluginUnlocksAndO
     EXPECT_EQ(front->bundleIdentifier(), kMusic);
 }
 
+TEST_F(KSFoyerPluginContentTests, APluginsUnlockActionGivesTheContextOfThatAction) {
+    const auto factory = KSLockScreenActionContextFactory::sharedInstance();
+    EXPECT_FALSE(factory->lockScreenActionContextForPlugin(nullptr));
+    EXPECT_FALSE(factory->lockScreenActionContextForPlugin(enable("Plain"))) << "no unlock action, no context";
+    const auto plugin = enable("Call");
+    controllerOf(plugin)->unlockAction = KSLockScreenPluginAction::inCallAction();
+    const auto context = factory->lockScreenActionContextForPlugin(plugin);
+    ASSERT_TRUE(context);
+    EXPECT_EQ(context->source(), 8);
+    EXPECT_EQ(context->intent(), 0) << "returning to the call needs no unlock";
+    EXPECT_TRUE(context->action());
+    EXPECT_FALSE(context->requiresUIUnlock());
+    EXPECT_FALSE(context->deactivateAwayController());
+}
+
 TEST_F(KSFoyerPluginContentTests, TheEmergencyDialerActionOpensTheDialerWithoutUnlocking) {
     const auto plugin = enable("Maps");
     EXPECT_TRUE(send(plugin, KSLockScreenPluginAction::emergencyDialerAction()));
