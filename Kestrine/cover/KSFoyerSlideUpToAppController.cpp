@@ -4,6 +4,11 @@
 #include "cover/KSFoyerComponent.h"
 
 #include "applications/KSApplication.h"
+#include "assistant/KSAssistantController.h"
+#include "assistant/KSAssistantWindow.h"
+#include "core/KSUIPluginManager.h"
+#include "core/KSViewSnapshotting.h"
+#include "cover/KSFoyerViewController.h"
 #include "applications/KSApplicationController.h"
 #include "base/KSLog.h"
 #include "base/KSTracePointSink.h"
@@ -17,6 +22,7 @@
 #include "settings/KSNotificationCenterSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
+#include "switcher/KSAppSuggestionManager.h"
 #include "switcher/KSBestAppSuggestion.h"
 #include "telephony/KSInCallAlertManager.h"
 #include "testing/KSPellisTestSuggestions.h"
@@ -34,9 +40,13 @@
 #include "graphics/TKColor.h"
 #include "kestrinefoundation/KSFTouchPassThroughView.h"
 #include "kestrinefoundation/KSFUserAuthenticationController.h"
+#include "kestrineuiservices/KSUIPluginActivationContext.h"
+#include "kestrineuiservices/KSUIPluginViewController.h"
 #include "praxwarden/PWProfileConnection.h"
+#include "sillwork/SWChildViewControllers.h"
 #include "sillwork/SWSettingFlag.h"
 #include "toolkit/TKDynamicValueAnimation.h"
+#include "toolkit/TKImageView.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKPanGestureRecognizer.h"
 #include "toolkit/TKScreen.h"
@@ -58,6 +68,8 @@ constexpr double kSlideUpBoundaryPull = 0.3;
 constexpr double kSlideUpDecelerationFactor = 0.97;
 constexpr double kSlideDownDuration = 0.4;
 constexpr double kMinimumContentAlpha = 0.25;
+// Where the assistant hears a lock-screen hand-over come from.
+constexpr KSUIPluginEventSource kHandoffEventSource = 12;
 // Moves the slideable content out of sight: the root reads it as the full height.
 constexpr double kOffscreenOffset = -202020.0;
 constexpr std::int64_t kLaunchSourceLockScreen = 0;
@@ -129,6 +141,7 @@ std::shared_ptr<KSFoyerSlideUpToAppController> KSFoyerSlideUpToAppController::cr
                                                              self->_suggestedAppDidChange();
                                                          }
                                                      });
+    KSAssistantController::sharedInstance()->addObserver(controller);
     return controller;
 }
 
@@ -149,11 +162,6 @@ KSFoyerSlideUpToAppController::~KSFoyerSlideUpToAppController() {
 
 Rect KSFoyerSlideUpToAppController::_screenBounds() const {
     return TKScreen::mainScreen()->bounds();
-}
-
-void KSFoyerSlideUpToAppController::setSuggestedAppProvider(SuggestedAppProvider provider) {
-    _suggestedAppProvider = std::move(provider);
-    _suggestedAppDidChange();
 }
 
 // MARK: - State
@@ -289,9 +297,16 @@ void KSFoyerSlideUpToAppController::_suggestedAppDidChange() {
 }
 
 void KSFoyerSlideUpToAppController::_updateSlideUpToAppControllerWithCurrentSuggestedApp() {
-    const SuggestedApp current = _suggestedAppProvider ? _suggestedAppProvider() : SuggestedApp{};
-    if (current.suggestion && current.suggestion->isEligibleForLockScreen()) {
-        _setTargetAppWithAppSuggestion(current.application, current.suggestion);
+    std::shared_ptr<KSBestAppSuggestion> suggestion;
+    std::shared_ptr<KSApplication> application;
+    KSAppSuggestionManager::sharedInstance()->performWithCurrentSuggestedAppAndApplication(
+        [&](const std::shared_ptr<const KSBestAppSuggestion>& best, const std::shared_ptr<KSApplication>& installed) {
+            // Suggestions are never changed once made; the hand-over action keeps this one as it is.
+            suggestion = std::const_pointer_cast<KSBestAppSuggestion>(best);
+            application = installed;
+        });
+    if (suggestion && suggestion->isEligibleForLockScreen()) {
+        _setTargetAppWithAppSuggestion(application, suggestion);
         return;
     }
     if (!_testSettings->showPellisIcon()) {
@@ -350,6 +365,10 @@ void KSFoyerSlideUpToAppController::_setTargetAppWithAppSuggestion(
         });
         return;
     }
+    if (!suggestion && _targetAppInfo) {
+        KSAppSuggestionManager::sharedInstance()->noteNotActivatingForAppSuggestionFromSource(
+            _targetAppInfo, KSAppSuggestionManager::kSourceLockScreen);
+    }
     if (application != _targetApp || suggestion != _targetAppInfo) {
         _targetApp = application;
         _targetAppInfo = suggestion;
@@ -370,11 +389,21 @@ void KSFoyerSlideUpToAppController::_beginSlideWithYTranslation(double translati
     if (auto* transitions = dynamic_cast<KSFoyerViewDelegate*>(delegate().get())) {
         transitions->transitionSourceWillBeginWithType(*this, kTransitionTypeSlide);
     }
+    if (_targetAppInfo) {
+        KSAppSuggestionManager::sharedInstance()->startFetchingPayloadForAppSuggestion(_targetAppInfo);
+    }
     _prepareForSlideUpAnimation();
     _translateSlidingViewByY(translation);
 }
 
 void KSFoyerSlideUpToAppController::_removeContent() {
+    // The assistant's view controller is the cover's child only while its view slides.
+    if (_veskaController) {
+        if (const auto parent = _veskaController->parentViewController()) {
+            sw_removeChildViewControllerAnimatedTransitionBlock(
+                parent, _veskaController, false, [](std::function<void()> completion) { completion(); });
+        }
+    }
     if (_appDefaultImageView) {
         _appDefaultImageView->removeFromSuperview();
         if (const auto appView = std::dynamic_pointer_cast<KSAppView>(_appDefaultImageView)) {
@@ -390,7 +419,21 @@ void KSFoyerSlideUpToAppController::_prepareForSlideUpAnimation() {
     _currentYOffset = 0;
     _removeContent();
     const Rect screen = _screenBounds();
-    if (_isCallPellisSuggestion()) {
+    if (_isAssistantSuggestion()) {
+        const auto cover = KSLockScreenManager::sharedInstance()->foyerViewController();
+        const auto veska = _veskaViewController();
+        if (cover && veska) {
+            const auto content = veska->view();
+            content->setUserInteractionEnabled(false);
+            _appDefaultImageView = content;
+            const auto clipping = _clippingView;
+            sw_addChildViewControllerAnimatedTransitionBlock(cover, veska, false,
+                                                             [clipping, content](std::function<void()> completion) {
+                                                                 clipping->addSubview(content);
+                                                                 completion();
+                                                             });
+        }
+    } else if (_isCallPellisSuggestion()) {
         auto background = KSFoyerBackgroundView::withFrame(screen);
         background->setBackgroundStyle(KSFoyerBackgroundStyle::MediumDark);
         _appDefaultImageView = background;
@@ -423,7 +466,11 @@ void KSFoyerSlideUpToAppController::_translateSlidingViewByY(double offset) {
     _appBackgroundView->setFrame(inside);
     if (_appDefaultImageView) {
         _appDefaultImageView->setFrame(inside);
-        if (std::dynamic_pointer_cast<KSAppView>(_appDefaultImageView) && h > 0) {
+        if (_isAssistantSuggestion() && _veskaController && h > 0) {
+            if (const auto plugin = KSAssistantController::sharedInstance()->pluginController()) {
+                plugin->viewPartiallyRevealedWithPercentRevealed(-offset / h);
+            }
+        } else if (std::dynamic_pointer_cast<KSAppView>(_appDefaultImageView) && h > 0) {
             _appDefaultImageView->setAlpha(std::clamp(std::fabs(offset) / h + kMinimumContentAlpha,
                                                       kMinimumContentAlpha, 1.0));
         }
@@ -544,15 +591,8 @@ void KSFoyerSlideUpToAppController::_finishSlideUpGesture() {
         return;
     }
     if (_isAssistantSuggestion()) {
-        // The assistant's hand-over needs its plug-in's view, which the shell
-        // does not host on the cover: the content falls back.
-        KSLogFoyer().info("An assistant hand-over cannot be shown from the cover; sliding back");
-        const std::weak_ptr<KSFoyerSlideUpToAppController> weakSelf = sharedFromThis<KSFoyerSlideUpToAppController>();
-        _animateSlideDownWithVelocityBounceCompletion(0, false, [weakSelf] {
-            if (const auto self = weakSelf.lock()) {
-                self->_finishSlideDownGesture();
-            }
-        });
+        _performVeskaPellis();
+        _deferredAppUpdateBlocks.clear();
         return;
     }
     if (_isCallPellisSuggestion()) {
@@ -577,6 +617,63 @@ void KSFoyerSlideUpToAppController::_performCallPellis() {
         return;
     }
     KSInCallAlertManager::sharedInstance()->reactivateAlertForActivityContinuationWithActivityIdentifier(*identifier);
+}
+
+std::shared_ptr<KSUIPluginViewController> KSFoyerSlideUpToAppController::_veskaViewController() {
+    if (!_veskaController) {
+        const auto plugin = KSAssistantController::sharedInstance()->pluginController();
+        if (!plugin) {
+            KSLogFoyer().error("The assistant's hand-over cannot be shown: the assistant is not loaded");
+            return nullptr;
+        }
+        auto context = std::make_shared<KSUIPluginActivationContext>(KSUIPluginActivationEventHandoff);
+        context->setScreen(TKScreen::mainScreen());
+        _veskaController = plugin->viewControllerForActivationContext(context);
+    }
+    return _veskaController;
+}
+
+void KSFoyerSlideUpToAppController::_performVeskaPellis() {
+    if (_appDefaultImageView) {
+        _appDefaultImageView->setUserInteractionEnabled(true);
+    }
+    if (const auto plugin = KSAssistantController::sharedInstance()->pluginController()) {
+        plugin->handleViewFullyRevealed();
+    }
+    // The handed-over activity travels by its identifier: no activity store
+    // here holds more of it.
+    auto activation = std::make_shared<KSUIPluginActivationContext>(KSUIPluginActivationEventHandoff);
+    activation->setScreen(TKScreen::mainScreen());
+    activation->setOptions(Value{{"uniqueIdentifier", _targetAppInfo->uniqueIdentifier()},
+                                 {"activityType", _targetAppInfo->activityType()}});
+    KSUIPluginManager::sharedInstance()->handleActivationEventEventSourceWithContext(
+        KSUIPluginActivationEventHandoff, kHandoffEventSource, activation);
+}
+
+void KSFoyerSlideUpToAppController::assistantViewWillDisappear(const std::shared_ptr<KSAssistantController>& assistant,
+                                                              KSAssistantViewType viewType) {
+    if (viewType != KSAssistantViewTypeMainScreen || !_isAssistantSuggestion() ||
+        _currentYOffset != -_screenBounds().size.height || !assistant) {
+        return;
+    }
+    const auto& window = assistant->window();
+    if (window) {
+        const auto picture = std::make_shared<TKImageView>(ks_snapshotImage(std::static_pointer_cast<TKView>(window)));
+        picture->setFrame(_appDefaultImageView ? _appDefaultImageView->frame() : _screenBounds());
+        _removeContent();
+        _appDefaultImageView = picture;
+        _clippingView->addSubview(picture);
+    }
+    assistant->dismissAssistantViewIfNecessaryWithAnimation(KSAssistantViewTypeMainScreen, 0);
+    if (window) {
+        window->setHidden(true);
+    }
+    const std::weak_ptr<KSFoyerSlideUpToAppController> weakSelf = sharedFromThis<KSFoyerSlideUpToAppController>();
+    _animateSlideDownWithVelocityBounceCompletion(0, false, [weakSelf] {
+        if (const auto self = weakSelf.lock()) {
+            self->reset();
+        }
+    });
 }
 
 void KSFoyerSlideUpToAppController::_performTargetAppPellis() {
@@ -653,6 +750,8 @@ void KSFoyerSlideUpToAppController::_activateAppWithAppInfoAndURLAnimated(
     KSMainWorkspace::sharedInstance()->requestTransitionWithOptionsBuilderValidator(
         animated ? kKSWorkspaceRequestOptionDeactivateSide : kKSWorkspaceRequestOptionAnimationDisabled, builder,
         [](const KSMainWorkspace::Request&) { return true; });
+    KSAppSuggestionManager::sharedInstance()->noteActivatingForAppSuggestionFromSource(
+        info, KSAppSuggestionManager::kSourceLockScreen);
 }
 
 void KSFoyerSlideUpToAppController::transactionDidBegin(const std::shared_ptr<SWTransaction>& transaction) {

@@ -5,6 +5,7 @@
 #include "cover/KSFoyerParticipating.h"
 #include "cover/KSFoyerTransitionContext.h"
 
+#include "assistant/KSAssistantObserver.h"
 #include "scenes/KSAppView.h"
 
 #include "foundation/Object.h"
@@ -27,6 +28,7 @@ class KSFoyerSlideUpToAppController;
 class KSLockScreenSettings;
 class KSMainWorkspaceTransaction;
 class KSNotificationCenterBounceAnimator;
+class KSUIPluginViewController;
 class KSSlideUpAppGrabberView;
 class TKDynamicValueAnimation;
 class TKPanGestureRecognizer;
@@ -68,6 +70,7 @@ class KSFoyerSlideUpToAppController final : public Object,
                                             public SWTransactionObserver,
                                             public KSAppViewHostRequester,
                                             public TKSettingsKeyObserver,
+                                            public KSAssistantObserver,
                                             public KSFoyerViewTransitionSource,
                                             public KSFoyerParticipating,
                                             public KSFoyerAppearanceProviding {
@@ -89,14 +92,6 @@ public:
     // Where the call hand-over test suggestion calls.
     static constexpr const char* kCallPellisTestURL = "tel://555-0100";
 
-    // The current best suggestion and the installed application of its
-    // bundle identifier; either may be none.
-    struct SuggestedApp {
-        std::shared_ptr<KSBestAppSuggestion> suggestion;
-        std::shared_ptr<KSApplication> application;
-    };
-    using SuggestedAppProvider = std::function<SuggestedApp()>;
-
     static std::shared_ptr<KSFoyerSlideUpToAppController> create();
     KSFoyerSlideUpToAppController();
     ~KSFoyerSlideUpToAppController() override;
@@ -105,10 +100,6 @@ public:
 
     std::shared_ptr<KSFoyerSlideUpToAppControllerDelegate> delegate() const { return _delegate.lock(); }
     void setDelegate(const std::shared_ptr<KSFoyerSlideUpToAppControllerDelegate>& delegate) { _delegate = delegate; }
-    // Where the best suggestion is read from; without one only the lock
-    // screen's test switch gives a target. The target is chosen again.
-    void setSuggestedAppProvider(SuggestedAppProvider provider);
-
     State _state() const { return _currentState; }
     // A change the state machine does not allow is a programming error.
     void _setState(State state);
@@ -173,6 +164,11 @@ public:
     // by the root, and on the grabber.
     bool gestureRecognizerShouldBegin(const std::shared_ptr<TKGestureRecognizer>& recognizer) override;
 
+    // KSAssistantObserver: the assistant that took over from a full slide
+    // goes; its last picture slides back down.
+    void assistantViewWillDisappear(const std::shared_ptr<KSAssistantController>& assistant,
+                                    KSAssistantViewType viewType) override;
+
     // SWTransactionObserver: the launch transaction.
     void transactionDidBegin(const std::shared_ptr<SWTransaction>& transaction) override;
     void transactionDidComplete(const std::shared_ptr<SWTransaction>& transaction) override;
@@ -191,6 +187,9 @@ private:
     void _finishSlideDownGesture();
     void _finishSlideUpGesture();
     void _performCallPellis();
+    void _performVeskaPellis();
+    // The assistant's view controller for a hand-over, made on first use.
+    std::shared_ptr<KSUIPluginViewController> _veskaViewController();
     void _performTargetAppPellis();
     void _activateTargetAppAnimated(bool animated);
     void _activateAppWithAppInfoAndURLAnimated(const std::shared_ptr<KSApplication>& application,
@@ -210,12 +209,12 @@ private:
     std::shared_ptr<TKView> _clippingView;
     std::shared_ptr<TKView> _appDefaultImageView;
     std::shared_ptr<TKView> _appBackgroundView;
+    std::shared_ptr<KSUIPluginViewController> _veskaController;
     std::shared_ptr<TKPanGestureRecognizer> _slideUpToAppGestureRecognizer;
     std::shared_ptr<const KSBounceSettings> _bounceSettings;
     std::shared_ptr<KSNotificationCenterBounceAnimator> _slideDownBounceAnimator;
     std::shared_ptr<TKDynamicValueAnimation> _slideUpAnimation;
     std::weak_ptr<KSFoyerSlideUpToAppControllerDelegate> _delegate;
     State _currentState = State::Inactive;
-    SuggestedAppProvider _suggestedAppProvider;
     mutable KSFoyerTransitionContext _context;
 };

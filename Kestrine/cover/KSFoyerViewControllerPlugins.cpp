@@ -1,9 +1,11 @@
 #include "cover/KSFoyerViewController.h"
 
+#include "cover/KSFoyerAction.h"
 #include "cover/KSFoyerMainPageViewController.h"
 #include "cover/KSFoyerPluginViewController.h"
 
 #include "base/KSLog.h"
+#include "lock/KSLockScreenActionContextFactory.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "kestrinefoundation/KSFLoggingMethodProem.h"
@@ -147,8 +149,19 @@ bool KSFoyerViewController::disableLockScreenPluginWithContext(
 
 bool KSFoyerViewController::pluginManagerPluginHandleAction(KSLockScreenPluginManager&,
                                                             const std::shared_ptr<KSLockScreenPlugin>& plugin,
-                                                            const std::shared_ptr<const KSLockScreenPluginAction>&) {
-    KSLogFoyer().info("%@ Refusing an action of plugin %@: no lock-screen action context is made for plugin actions",
-                      KSFLoggingMethodProem(this), plugin ? plugin->name() : std::string("(null)"));
-    return false;
+                                                            const std::shared_ptr<const KSLockScreenPluginAction>& action) {
+    const auto context = KSLockScreenActionContextFactory::sharedInstance()->lockScreenActionContextForAction(action, plugin);
+    const auto content = _pluginViewController;
+    const bool handled = context && content;
+    if (handled) {
+        handleActionFromSender(KSFoyerAction::actionWithContext(context), content);
+    } else {
+        KSLogFoyer().info("%@ Refusing an action of plugin %@: %s", KSFLoggingMethodProem(this),
+                          plugin ? plugin->name() : std::string("(null)"),
+                          context ? "no plugin content is shown" : "the action cannot be carried out here");
+    }
+    if (action) {
+        action->sendResponseWithSuccess(handled);
+    }
+    return handled;
 }

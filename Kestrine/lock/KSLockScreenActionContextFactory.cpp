@@ -1,17 +1,38 @@
 #include "lock/KSLockScreenActionContextFactory.h"
 
 #include "alerts/KSAlertItem.h"
+#include "alerts/KSWorkspaceAlert.h"
+#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "assistant/KSPolicyAggregator.h"
 #include "icons/KSIconStrings.h"
 #include "legacylock/KSLockScreenFullscreenBulletinViewController.h"
+#include "legacylock/KSLockScreenPlugin.h"
+#include "base/KSLog.h"
 #include "lock/KSLockScreenActionContext.h"
+#include "lock/KSLockScreenManager.h"
+#include "lock/KSLockScreenViewControllerBase.h"
+#include "scenes/KSMainDisplaySceneManager.h"
+#include "scenes/KSSceneManagerCoordinator.h"
+#include "workspace/KSActivationSettings.h"
+#include "workspace/KSDeactivationSettings.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceApplication.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/KSWorkspaceFunctions.h"
 
 #include "foundation/SingletonRegistry.h"
+#include "sillwork/SWSettingFlag.h"
 
 #include <cctype>
 
 namespace {
 // The unlock asks for the passcode when one is set.
 constexpr std::int32_t kIntentDismissWithAuthentication = 3;
+// The unlock source of everything a lock-screen plug-in asks for.
+constexpr std::int32_t kPluginActionSource = 8;
 
 std::string lowercased(std::string text) {
     for (char& character : text) {
@@ -28,6 +49,67 @@ std::shared_ptr<KSLockScreenActionContext> unlockingContext(KSLockScreenActionCo
     context->setAction(std::move(action));
     context->setDeactivateAwayController(true);
     context->setRequiresUIUnlock(true);
+    return context;
+}
+
+// The lock screen that is up, if any.
+std::shared_ptr<KSLockScreenViewControllerBase> currentLockScreen() {
+    const auto manager = KSLockScreenManager::sharedInstanceIfExists();
+    return manager ? manager->lockScreenViewController() : nullptr;
+}
+
+bool mainDisplayAllowsUnlockingToPluginApplications() {
+    const auto sceneManager = KSSceneManagerCoordinator::mainDisplaySceneManager();
+    const auto policy = sceneManager ? sceneManager->policyAggregator() : nullptr;
+    return policy && policy->allowsCapability(KSPolicyAggregatorCapability::UnlockToPluginSpecifiedApplication);
+}
+
+// Brings the plug-in's application forward over the lock screen, which goes
+// once the application has launched.
+void activatePluginApplication(const KSLockScreenPluginAction& action, const std::string& pluginName) {
+    std::shared_ptr<KSApplication> application;
+    if (action.bundleID()) {
+        if (const auto controller = KSApplicationController::sharedInstanceIfExists()) {
+            application = controller->applicationWithBundleIdentifier(*action.bundleID());
+        }
+    }
+    if (!application && action.url()) {
+        application = KSWorkspaceApplicationForURL(*action.url(), nullptr, false, nullptr);
+    }
+    const auto workspace = KSMainWorkspace::sharedInstanceIfExists();
+    if (!application || !workspace) {
+        KSLogCommon().info("The action of plugin %@ names no application that can be opened", pluginName);
+        return;
+    }
+    const std::optional<std::string> url = action.url();
+    const bool animated = action.transitionStyle() != KSLockScreenPluginAction::kTransitionStyleNone;
+    const auto lockScreen = currentLockScreen();
+    workspace->requestTransitionWithBuilder([&](const KSMainWorkspace::Request& request) {
+        request->setEventLabelWithFormat("Activate {} from plugin {}", application->bundleIdentifier(), pluginName);
+        request->setSource(KSActivationSource::LockScreen);
+        request->modifyApplicationContext([&](KSWorkspaceApplicationTransitionContext& context) {
+            const auto entity = KSWorkspaceApplication::entityForApplication(application);
+            if (url) {
+                entity->setObjectForActivationSetting(Value(*url), kKSAppActivationSettingURL);
+            }
+            context.setActivatingEntity(entity);
+            context.setAnimationDisabled(!animated);
+        });
+        if (lockScreen) {
+            request->modifyAlertContext([&](KSWorkspaceAlertTransitionContext& context) {
+                const auto entity = KSWorkspaceAlert::entityForAlert(lockScreen);
+                entity->setFlagForDeactivationSetting(SWSettingFlagYes, kKSDeactivationSettingAlertAfterNextLaunch);
+                context.setAlertToDeactivate(entity);
+            });
+        }
+    });
+}
+
+// A context for something the lock screen itself does: nothing to unlock,
+// nothing taken away.
+std::shared_ptr<KSLockScreenActionContext> lockScreenContext(KSLockScreenActionContext::Action action) {
+    auto context = std::make_shared<KSLockScreenActionContext>();
+    context->setAction(std::move(action));
     return context;
 }
 } // namespace
@@ -123,4 +205,46 @@ std::pair<std::string, std::string> KSLockScreenActionContextFactory::_unlockLab
         longLabel = lowercased(std::move(longLabel));
     }
     return {std::move(shortLabel), std::move(longLabel)};
+}
+
+std::shared_ptr<KSLockScreenActionContext>
+KSLockScreenActionContextFactory::lockScreenActionContextForAction(
+    const std::shared_ptr<const KSLockScreenPluginAction>& action, const std::shared_ptr<KSLockScreenPlugin>& plugin) const {
+    if (!action || !plugin) {
+        return nullptr;
+    }
+    std::shared_ptr<KSLockScreenActionContext> context;
+    if (action->isApplicationAction()) {
+        if (!mainDisplayAllowsUnlockingToPluginApplications() || (!action->bundleID() && !action->url())) {
+            return nullptr;
+        }
+        context = unlockingContext([action, name = plugin->name()] { activatePluginApplication(*action, name); });
+        context->setLockLabel(action->label());
+        context->setRequiresAuthentication(true);
+    } else if (action->isEmergencyDialerAction()) {
+        context = lockScreenContext([] {
+            if (const auto lockScreen = currentLockScreen()) {
+                lockScreen->launchEmergencyDialer();
+            }
+        });
+    } else if (action->isCallAction()) {
+        context = lockScreenContext([url = action->url().value_or(std::string())] {
+            KSWorkspaceOpenURL(url, false, nullptr);
+        });
+    } else if (action->isInCallAction()) {
+        context = lockScreenContext([] {
+            if (const auto lockScreen = currentLockScreen()) {
+                lockScreen->launchInCallAlert();
+            }
+        });
+    } else {
+        return nullptr;
+    }
+    context->setSource(kPluginActionSource);
+    return context;
+}
+
+std::shared_ptr<KSLockScreenActionContext>
+KSLockScreenActionContextFactory::lockScreenActionContextForPlugin(const std::shared_ptr<KSLockScreenPlugin>& plugin) const {
+    return plugin ? lockScreenActionContextForAction(plugin->unlockAction(), plugin) : nullptr;
 }

@@ -14,6 +14,8 @@
 class KSAlertItem;
 class KSLockScreenFullscreenBulletinViewController;
 class KSLockScreenActionContext;
+class KSLockScreenPlugin;
+class KSLockScreenPluginAction;
 
 // Makes the lock-screen action contexts of the things shown over the lock
 // screen. One per process.
@@ -44,6 +46,20 @@ public:
     lockScreenActionContextForBulletin(const std::shared_ptr<const TDBulletin>& bulletin,
                                        const std::optional<TDBulletinAction>& action, std::int64_t origin,
                                        bool pluginActionsAllowed, std::function<void()> completion) const;
+
+    // What a lock-screen plug-in's action does, from source 8; nullptr
+    // without an action or a plug-in, and for an action of no kind the shell
+    // carries out. An application action (by bundle identifier or address)
+    // needs the main display's leave to unlock to a plug-in's application;
+    // its context asks for the passcode, takes the lock screen away and then
+    // activates the application. The emergency-dialer, call and in-call
+    // actions run on the lock screen as it is.
+    std::shared_ptr<KSLockScreenActionContext>
+    lockScreenActionContextForAction(const std::shared_ptr<const KSLockScreenPluginAction>& action,
+                                     const std::shared_ptr<KSLockScreenPlugin>& plugin) const;
+    // The context of the plug-in's own unlock action (nullptr without a plug-in).
+    std::shared_ptr<KSLockScreenActionContext>
+    lockScreenActionContextForPlugin(const std::shared_ptr<KSLockScreenPlugin>& plugin) const;
 
     // The short and long unlock prompts of a bulletin's action: its own
     // (the long one made from the short one when it has none), lower-cased

@@ -45,6 +45,7 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 #include "foundation/SystemNotificationCenter.h"
+#include "kestrineuiservices/KSUIBiometricResource.h"
 #include "kestrineuiservices/KSUIChevronView.h"
 #include "sillwork/SWEventQueueEvent.h"
 #include "sillwork/SWEventQueueLock.h"
@@ -65,6 +66,7 @@
 #include "welkin/WKWorkspaceEventQueue.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -175,6 +177,18 @@ void KSNotificationCenterController::_observeShellEvents() {
                         [this](const Notification&) { _handleBacklightFadeFinished(); });
     center->addObserver(weakSelf, std::string(KSLockScreenUIDidLockNotification), nullptr,
                         [this](const Notification&) { _handleUIDidLock(); });
+    center->addObserver(weakSelf, std::string(KSBiometricEventMonitorHasAuthenticated), nullptr,
+                        [this](const Notification&) { biometricEventMonitorDidAuthenticate(); });
+}
+
+void KSNotificationCenterController::biometricEventMonitorDidAuthenticate() {
+    if (isVisible()) {
+        _updateForChangeInLockedState();
+    }
+}
+
+void KSNotificationCenterController::_updateForChangeInLockedState() {
+    _viewController->updateForChangeInLockedState();
 }
 
 void KSNotificationCenterController::handleReachabilityModeActivated() {
@@ -945,10 +959,17 @@ void KSNotificationCenterController::_setupForPresentationWithTouchLocation(cons
                 _viewController->didMoveToParentViewController(root);
             }
             _makeSheetGesturesIfNecessary();
+            if (_borrowedGrabberView) {
+                _viewController->registerSharedGrabberViewWithHideBlock(_borrowedGrabberView,
+                                                                        _borrowedGrabberHideBlock);
+            }
             _viewController->positionContentForTouchAtLocation(location);
         });
-        _viewController->grabberView()->setState(1);
-        if (_grabberEnabled) {
+        if (_borrowedGrabberWillPresentBlock) {
+            _borrowedGrabberWillPresentBlock();
+        }
+        _viewController->grabberView()->setState(_borrowedGrabberView ? 0 : 1);
+        if (_grabberEnabled && !_borrowedGrabberView) {
             bulletinWindowController()->setBusyForReason(true, std::string(kBusyForShowingTabReason));
         }
     } else if (_grabberEnabled && _presentedState == 1) {
@@ -1007,6 +1028,9 @@ void KSNotificationCenterController::_cleanupAfterTransition(bool finished) {
     if (_presentedState == 0) {
         _resignActiveAssertion->relinquish();
         _displayLayoutElement->deactivate();
+        if (_borrowedGrabberView && _borrowedGrabberCompletionBlock) {
+            _borrowedGrabberCompletionBlock(_borrowedGrabberView);
+        }
         _viewController->endAppearanceTransition();
         _setViewUserInteractionEnabled(true);
         TKMotionEffects::sharedInstance()->endSuspensionForReason(std::string(kBusyForHideShowListReason));
@@ -1045,6 +1069,10 @@ void KSNotificationCenterController::_setPresentedState(std::int64_t state) {
 
 void KSNotificationCenterController::_setViewUserInteractionEnabled(bool enabled) {
     _viewController->view()->setUserInteractionEnabled(enabled);
+    // Over a lent chevron the lender's screen keeps its touches while the sheet moves.
+    if (!enabled && _borrowedGrabberView) {
+        return;
+    }
     if (const auto window = bulletinWindowController()->window()) {
         window->setHitTestsAsOpaque(!enabled);
     }
@@ -1103,6 +1131,40 @@ bool KSNotificationCenterController::shouldPinViewsForPartialPulldown() const {
 void KSNotificationCenterController::_setGrabberEnabled(bool enabled) {
     _viewController->setGrabberViewEnabled(enabled);
     _grabberEnabled = enabled;
+}
+
+void KSNotificationCenterController::registerSharedGrabberViewWithWillPresentBlockHideBlockAndCompletion(
+    const std::shared_ptr<KSUIChevronView>& chevron, std::function<void()> willPresent, std::function<void()> hide,
+    std::function<void(const std::shared_ptr<KSUIChevronView>&)> completion) {
+    if (!chevron) {
+        return;
+    }
+    if (_borrowedGrabberView || _borrowedGrabberCompletionBlock) {
+        KSLogCommon().debug("Expected '_borrowedGrabberView' (%@) and '_unregisterSharedGrabberBlock' (%@) to be nil",
+                            _borrowedGrabberView ? _borrowedGrabberView->description() : std::string("(null)"),
+                            _borrowedGrabberCompletionBlock ? std::string("<block>") : std::string("(null)"));
+    }
+    _borrowedGrabberView = chevron;
+    _borrowedGrabberWillPresentBlock = std::move(willPresent);
+    _borrowedGrabberHideBlock = std::move(hide);
+    _borrowedGrabberCompletionBlock = std::move(completion);
+    // The sheet hears of the chevron when it is set up for a presentation.
+    _grabberEnabled = true;
+    _setPresentedState(1);
+}
+
+void KSNotificationCenterController::unregisterSharedGrabberView() {
+    if (!_borrowedGrabberView) {
+        return;
+    }
+    _viewController->unregisterSharedGrabberView();
+    const auto chevron = std::exchange(_borrowedGrabberView, nullptr);
+    _borrowedGrabberWillPresentBlock = nullptr;
+    _borrowedGrabberHideBlock = nullptr;
+    const auto completion = std::exchange(_borrowedGrabberCompletionBlock, nullptr);
+    if (completion) {
+        completion(chevron);
+    }
 }
 
 void KSNotificationCenterController::setGrabberEnabled(bool enabled) {

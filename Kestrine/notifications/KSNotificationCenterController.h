@@ -23,6 +23,7 @@ class KSNotificationCenterBounceAnimator;
 class KSNotificationCenterSettings;
 class KSNotificationCenterTransitionContext;
 class KSNotificationCenterViewController;
+class KSUIChevronView;
 class KSScreenEdgePanGestureRecognizer;
 class TKDynamicValueAnimation;
 class TKEdgeFeedbackBehavior;
@@ -101,8 +102,12 @@ public:
     bool isTransitioning() const { return _transitionState != 0; }
     bool isVisible() const { return _transitionState != 0 || _presentedState > 0; }
     bool isGrabberEnabled() const { return _grabberEnabled; }
-    bool isGrabberVisible() const { return _grabberEnabled && _presentedState == 1; }
-    bool canShowHideGrabberView() const { return _grabberEnabled; }
+    // The tab shows, or a chevron lent by another screen stands in for it.
+    bool isGrabberVisible() const {
+        return _grabberEnabled && (_presentedState == 1 || (_presentedState < 1 && _borrowedGrabberView));
+    }
+    // A lent chevron is its lender's to show and hide.
+    bool canShowHideGrabberView() const { return _grabberEnabled && !_borrowedGrabberView; }
     const std::shared_ptr<KSNotificationCenterViewController>& viewController() const {
         return _viewController;
     }
@@ -173,8 +178,22 @@ public:
                                                          std::function<void(bool)> completion);
     void abortAnimatedTransition();
 
+    // A finger on the sensor proved who the user is: a visible sheet shows
+    // what the locked device held back.
+    void biometricEventMonitorDidAuthenticate();
+
     // --- Grabber mode
     void setGrabberEnabled(bool enabled);
+    // Another screen (the older lock screen) lends its chevron as the tab:
+    // `willPresent` runs as each presentation from hidden starts, `hide` goes
+    // to the sheet with the chevron, and `completion` gets the chevron back
+    // after each full dismissal and when it is unregistered. A second chevron
+    // replaces the first without running the first's completion.
+    void registerSharedGrabberViewWithWillPresentBlockHideBlockAndCompletion(
+        const std::shared_ptr<KSUIChevronView>& chevron, std::function<void()> willPresent,
+        std::function<void()> hide, std::function<void(const std::shared_ptr<KSUIChevronView>&)> completion);
+    void unregisterSharedGrabberView();
+    const std::shared_ptr<KSUIChevronView>& borrowedGrabberView() const { return _borrowedGrabberView; }
 
     // --- Actions on the sheet's bulletins
     // Runs a bulletin's action now (answering what its block answered), or,
@@ -253,6 +272,7 @@ private:
     void _registerNotificationCenterBulletinWindowClient();
     void _unregisterNotificationCenterBulletinWindowClient();
     void _setGrabberEnabled(bool enabled);
+    void _updateForChangeInLockedState();
 
     void _transitionNonInteractively();
     void _transitionNonInteractivelyForPresentationStepper(bool presenting,
@@ -306,6 +326,10 @@ private:
     std::int64_t _transitionState = 0;
     std::int64_t _presentedState = 0;
     bool _grabberEnabled = false;
+    std::shared_ptr<KSUIChevronView> _borrowedGrabberView;
+    std::function<void()> _borrowedGrabberWillPresentBlock;
+    std::function<void()> _borrowedGrabberHideBlock;
+    std::function<void(const std::shared_ptr<KSUIChevronView>&)> _borrowedGrabberCompletionBlock;
     bool _isBulletinWindowClient = false;
     std::shared_ptr<KSLockScreenActionContext> _lockScreenActionContext;
     std::shared_ptr<TKEdgeFeedbackBehavior> _feedbackBehavior;

@@ -50,6 +50,7 @@ public:
         events.push_back(event);
         return handlesEvents;
     }
+    std::shared_ptr<const KSLockScreenPluginAction> pluginUnlockAction() const override { return unlockAction; }
     void updateForPresentation(const std::shared_ptr<Object>& presentation) override {
         presentations.push_back(std::dynamic_pointer_cast<KSMutableLockScreenPluginPresentation>(presentation));
     }
@@ -70,4 +71,6 @@ public:
         std::make_shared<KSLockScreenPluginAppearanceContext>();
     std::vector<std::shared_ptr<KSMutableLockScreenPluginPresentation>> presentations;
     std::vector<std::int64_t> events;
+    // What the plug-in offers in place of the lock screen's unlock action.
+    std::shared_ptr<const KSLockScreenPluginAction> unlockAction;
 };

@@ -19,8 +19,10 @@ class TKViewController;
 
 // What a plug-in offers in place of the lock screen's own unlock action, or
 // asks its host to do: an application action opens an application (by its
-// bundle identifier) or an address. The host answers an action that was
-// sent with a response, which reaches the plug-in's handler once.
+// bundle identifier) or an address; the emergency-dialer action brings up the
+// dialer, a call action dials its address, the in-call action returns to the
+// call under way. The host answers an action that was sent with a response,
+// which reaches the plug-in's handler once.
 class KSLockScreenPluginAction final : public Object {
 public:
     using ResponseHandler = std::function<void(bool success)>;
@@ -30,18 +32,30 @@ public:
     explicit KSLockScreenPluginAction(std::string label = {}) : _label(std::move(label)) {}
     static std::shared_ptr<KSLockScreenPluginAction>
     applicationAction(std::optional<std::string> bundleID, std::optional<std::string> url,
-                      std::int64_t transitionStyle = 0, ResponseHandler handler = nullptr) {
-        auto action = std::make_shared<KSLockScreenPluginAction>();
-        action->_application = true;
+                      std::int64_t transitionStyle = 0, ResponseHandler handler = nullptr, std::string label = {}) {
+        auto action = std::make_shared<KSLockScreenPluginAction>(std::move(label));
+        action->_kind = Kind::Application;
         action->_bundleID = std::move(bundleID);
         action->_url = std::move(url);
         action->_transitionStyle = transitionStyle;
         action->_responseHandler = std::move(handler);
         return action;
     }
+    static std::shared_ptr<KSLockScreenPluginAction> emergencyDialerAction(ResponseHandler handler = nullptr) {
+        return _withKind(Kind::EmergencyDialer, std::nullopt, std::move(handler));
+    }
+    static std::shared_ptr<KSLockScreenPluginAction> callAction(std::string url, ResponseHandler handler = nullptr) {
+        return _withKind(Kind::Call, std::move(url), std::move(handler));
+    }
+    static std::shared_ptr<KSLockScreenPluginAction> inCallAction(ResponseHandler handler = nullptr) {
+        return _withKind(Kind::InCall, std::nullopt, std::move(handler));
+    }
 
     const std::string& label() const { return _label; }
-    bool isApplicationAction() const { return _application; }
+    bool isApplicationAction() const { return _kind == Kind::Application; }
+    bool isEmergencyDialerAction() const { return _kind == Kind::EmergencyDialer; }
+    bool isCallAction() const { return _kind == Kind::Call; }
+    bool isInCallAction() const { return _kind == Kind::InCall; }
     const std::optional<std::string>& bundleID() const { return _bundleID; }
     const std::optional<std::string>& url() const { return _url; }
     std::int64_t transitionStyle() const { return _transitionStyle; }
@@ -53,8 +67,19 @@ public:
     }
 
 private:
+    enum class Kind { Other, Application, EmergencyDialer, Call, InCall };
+
+    static std::shared_ptr<KSLockScreenPluginAction> _withKind(Kind kind, std::optional<std::string> url,
+                                                               ResponseHandler handler) {
+        auto action = std::make_shared<KSLockScreenPluginAction>();
+        action->_kind = kind;
+        action->_url = std::move(url);
+        action->_responseHandler = std::move(handler);
+        return action;
+    }
+
     std::string _label;
-    bool _application = false;
+    Kind _kind = Kind::Other;
     std::optional<std::string> _bundleID;
     std::optional<std::string> _url;
     std::int64_t _transitionStyle = 0;

@@ -3,6 +3,7 @@
 #include "kestrineuiservices/KSUIBiometricEvent.h"
 
 #include "dispatch/DispatchQueue.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 #include "sillwork/SWSimpleAssertion.h"
 
@@ -20,6 +21,9 @@ void KSUIBiometricResource::noteBiometricEvent(std::uint64_t event) {
     _observers.enumerate([&](KSUIBiometricResourceObserver& observer) {
         observer.biometricResourceObserveEvent(*this, event);
     });
+    if (event == KSUIBiometricEventMatch) {
+        NotificationCenter::defaultCenter()->post(std::string(KSBiometricEventMonitorHasAuthenticated));
+    }
 }
 
 void KSUIBiometricResource::setMatchingAllowed(bool allowed) {

@@ -6,8 +6,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
+
+// Posted in process, with no object, when the sensor's match proved who the
+// user is (a match event).
+inline constexpr std::string_view KSBiometricEventMonitorHasAuthenticated = "KSBiometricEventMonitorHasAuthenticated";
 
 class KSFCredentialSet;
 class KSUIBiometricResource;
@@ -79,7 +84,8 @@ public:
     void removeObserver(const KSUIBiometricResourceObserver* observer) { _observers.remove(observer); }
     // The sensor reports an event (the simulated sensor: a test or the
     // control channel): finger on and off follow isFingerOn, then every
-    // observer hears it.
+    // observer hears it; after a match KSBiometricEventMonitorHasAuthenticated
+    // is posted.
     void noteBiometricEvent(std::uint64_t event);
 
 private:

@@ -100,6 +100,12 @@ public:
     virtual std::shared_ptr<KSUIPluginViewController>
     viewControllerForActivationContext(const std::shared_ptr<KSUIPluginActivationContext>& context);
 
+    // The plug-in's view is being revealed by a finger, `percentRevealed`
+    // (0 to 1) of it on screen so far, and then it is fully revealed: a
+    // hand-over from the lock screen is coming.
+    virtual void viewPartiallyRevealedWithPercentRevealed(double /*percentRevealed*/) {}
+    virtual void handleViewFullyRevealed() {}
+
     // Commands: warm up for a coming activation; a Bluetooth device ended the session.
     virtual void preheat() { ++_preheatCount; }
     virtual void handleBluetoothDismissal() {}

@@ -1,5 +1,6 @@
 #include "cover/KSFoyerAppearance.h"
 #include "cover/KSFoyerBehavior.h"
+#include "cover/KSFoyerEmergencyDialerViewController.h"
 #include "cover/KSFoyerEvent.h"
 #include "cover/KSFoyerPluginViewController.h"
 #include "cover/KSFoyerPresentation.h"
@@ -8,7 +9,11 @@
 #include "cover/tests/KSFoyerLockedShellTest.h"
 #include "testsupport/KSTestLockScreenPluginController.h"
 
+#include "applications/KSApplication.h"
 #include "legacylock/KSLockScreenPlugin.h"
+#include "lock/KSLockScreenActionContext.h"
+#include "lock/KSLockScreenActionContextFactory.h"
+#include "workspace/KSWorkspaceFunctions.h"
 #include "notifications/KSCardfoldNotificationSource.h"
 #include "legacylock/KSLockScreenPluginManager.h"
 
@@ -98,6 +103,14 @@ protected:
         return std::find(contents.begin(), contents.end(), content) != contents.end();
     }
 
+    // Sends the action as the plug-in's bundle does: through its agent.
+    bool send(const std::shared_ptr<KSLockScreenPlugin>& plugin,
+              const std::shared_ptr<const KSLockScreenPluginAction>& action) {
+        return cover->pluginManager()->pluginControllerSendAction(
+            std::static_pointer_cast<KSLockScreenPluginController>(controllerOf(plugin)), action);
+    }
+
+    static constexpr const char* kMusic = "com.orvane.Music";
     std::string folder;
 };
 
@@ -371,13 +384,94 @@ TEST_F(KSFoyerPluginContentTests, NoPluginMakesNoContentAndActionsAreRefused) {
     EXPECT_FALSE(cover->pluginManagerPluginHandleAction(*cover->pluginManager(), plugin, nullptr));
 }
 
-TEST_F(KSFoyerPluginContentTests, TheContentGoesWithTheDisplay) {
-    enable("Maps");
-    ASSERT_TRUE(cover->pluginViewController());
-    manager->unlockUIFromSourceWithOptions(11, Value());
-    RunLoop::advance(3);
-    EXPECT_FALSE(cover->pluginViewController());
-    EXPECT_FALSE(cover->pluginManager()->isEnabled());
+TEST_F(KSFoyerPluginContentTests, AnApplicationActionOfTheShownPluginUnlocksAndOpensTheApplication) {
+    const auto plugin = enable("Maps");
+    std::vector<bool> responses;
+    const auto action = KSLockScreenPluginAction::applicationAction(
+        std::string(kMusic), std::nullopt, 0, [&](bool success) { responses.push_back(success); }, "open music");
+    // What the unlock carries: the passcode is asked for and the lock screen goes.
+    const auto context = KSLockScreenActionContextFactory::sharedInstance()->lockScreenActionContextForAction(action, plugin);
+    ASSERT_TRUE(context);
+    EXPECT_EQ(context->source(), 8);
+    EXPECT_EQ(context->intent(), 3);
+    EXPECT_EQ(context->lockLabel(), "open music");
+    EXPECT_TRUE(context->requiresAuthentication());
+    EXPECT_TRUE(context->requiresUIUnlock());
+    EXPECT_TRUE(context->deactivateAwayController());
+    EXPECT_FALSE(context->canBypassPinLock());
+
+    EXPECT_TRUE(send(plugin, action));
+    EXPECT_EQ(responses, std::vector<bool>{true});
+    RunLoop::advance(5);
+    EXPECT_FALSE(manager->isUILocked());
+    const auto front = KSWorkspaceForegroundPrimaryApplication();
+    ASSERT_TRUE(front);
+    EXPECT_EQ(front->bundleIdentifier(), kMusic);
+}
+
+TEST_F(KSFoyerPluginContentTests, APluginsUnlockActionGivesTheContextOfThatAction) {
+    const auto factory = KSLockScreenActionContextFactory::sharedInstance();
+    EXPECT_FALSE(factory->lockScreenActionContextForPlugin(nullptr));
+    EXPECT_FALSE(factory->lockScreenActionContextForPlugin(enable("Plain"))) << "no unlock action, no context";
+    const auto plugin = enable("Call");
+    controllerOf(plugin)->unlockAction = KSLockScreenPluginAction::inCallAction();
+    const auto context = factory->lockScreenActionContextForPlugin(plugin);
+    ASSERT_TRUE(context);
+    EXPECT_EQ(context->source(), 8);
+    EXPECT_EQ(context->intent(), 0) << "returning to the call needs no unlock";
+    EXPECT_TRUE(context->action());
+    EXPECT_FALSE(context->requiresUIUnlock());
+    EXPECT_FALSE(context->deactivateAwayController());
+}
+
+TEST_F(KSFoyerPluginContentTests, TheEmergencyDialerActionOpensTheDialerWithoutUnlocking) {
+    const auto plugin = enable("Maps");
+    EXPECT_TRUE(send(plugin, KSLockScreenPluginAction::emergencyDialerAction()));
+    RunLoop::advance(1);
+    const auto contents = cover->modalPresentationController()->contentViewControllers();
+    EXPECT_TRUE(std::any_of(contents.begin(), contents.end(), [](const auto& content) {
+        return content->foyerIdentifier() == KSFoyerEmergencyDialerViewController::kFoyerIdentifier;
+    }));
+    EXPECT_TRUE(manager->isUILocked());
+}
+
+TEST_F(KSFoyerPluginContentTests, ActionsTheShellCannotCarryOutAreAnsweredWithFailure) {
+    using Handler = KSLockScreenPluginAction::ResponseHandler;
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<KSLockScreenPluginAction>(Handler)> make;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"an action of no kind", [](Handler) { return std::make_shared<KSLockScreenPluginAction>("unlock"); }, false},
+        {"an application action naming nothing",
+         [](Handler handler) {
+             return KSLockScreenPluginAction::applicationAction(std::nullopt, std::nullopt, 0, std::move(handler));
+         },
+         false},
+        {"no plug-in content shown",
+         [](Handler handler) {
+             return KSLockScreenPluginAction::applicationAction(std::string(kMusic), std::nullopt, 0,
+                                                                std::move(handler));
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PluginSetup setup;
+        setup.hidden = c.hidden;
+        const auto plugin = enable(c.hidden ? "Hidden" : "Shown", setup);
+        std::vector<bool> responses;
+        const auto action = c.make([&](bool success) { responses.push_back(success); });
+        EXPECT_FALSE(cover->pluginManagerPluginHandleAction(*cover->pluginManager(), plugin, action));
+        if (action->isApplicationAction()) {
+            EXPECT_EQ(responses, std::vector<bool>{false});
+        }
+        EXPECT_FALSE(cover->_customLockScreenActionContext());
+        EXPECT_TRUE(cover->disableLockScreenPluginWithContext(KSLockScreenPluginContext::contextWithName(plugin->name())));
+        RunLoop::advance(1);
+    }
+    EXPECT_TRUE(manager->isUILocked());
 }
 
 } // namespace

@@ -4,20 +4,26 @@
 #include "cover/KSFoyerSlideUpToAppController.h"
 #include "cover/KSFoyerView.h"
 #include "cover/tests/KSFoyerLockedShellTest.h"
+#include "testsupport/KSTestShippedPlugIns.h"
 
 #include "applications/KSApplication.h"
+#include "assistant/KSAssistantController.h"
 #include "applications/KSApplicationController.h"
 #include "legacylock/KSSlideUpAppGrabberView.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "settings/KSLockScreenSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
+#include "switcher/KSAppSuggestionManager.h"
 #include "switcher/KSBestAppSuggestion.h"
 #include "testing/KSPellisTestSuggestions.h"
 #include "applications/KSDeactivationSettings.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
+#include "augur/AGRPrediction.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "kestrineuiservices/KSUIPluginViewController.h"
+#include "praxwarden/PWProfileConnection.h"
 #include "rearward/RWSTouchInjector.h"
 #include "toolkit/TKScreen.h"
 
@@ -58,6 +64,27 @@ protected:
 
     static double screenHeight() { return TKScreen::mainScreen()->bounds().size.height; }
 
+    // The screen goes dark and the owner lights it again with the home button:
+    // the suggestion manager's predictions run.
+    void litByTheOwner() {
+        shell.perform("press lock");
+        RunLoop::advance(1);
+        shell.perform("press home");
+        RunLoop::advance(1);
+        ASSERT_TRUE(KSAppSuggestionManager::sharedInstance()->isListeningForAugurCenterSuggestion());
+    }
+
+    static std::shared_ptr<const AGRPredictionResult> predictionOf(const std::string& bundleIdentifier) {
+        return std::make_shared<AGRPredictionResult>(
+            "R1", 0, Value(),
+            std::vector<AGRPredictionResult::Entry>{
+                {KSAppSuggestionManager::kSupportedAugurCenterCategories, std::make_shared<AGRItem>(bundleIdentifier)}});
+    }
+
+    static constexpr const char* kCalendar = "com.orvane.calendar";
+    // How the predictions' feedback names the lock screen.
+    static constexpr std::int64_t kLockScreenLaunchSource = 4;
+
     std::shared_ptr<KSFoyerSlideUpToAppController> slideUp;
 };
 
@@ -92,19 +119,48 @@ TEST_F(KSFoyerSlideUpToAppTests, TheTestSwitchChoosesTheStandInTarget) {
     EXPECT_TRUE(slideUp->clippingView()->isHidden());
 }
 
-TEST_F(KSFoyerSlideUpToAppTests, ASuggestionFromTheProviderWinsOverTheTestSwitch) {
+TEST_F(KSFoyerSlideUpToAppTests, ThePredictionOfTheLitLockScreenWinsOverTheTestSwitchAndItsSourceHearsItWasLeft) {
     lockScreenSettings()->showPellisIcon = true;
-    const auto messages = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.messages");
-    ASSERT_TRUE(messages);
-    class Suggestion final : public KSBestAppSuggestion {
-    public:
-        std::string bundleIdentifier() const override { return "com.orvane.messages"; }
-    };
-    const auto suggestion = std::make_shared<Suggestion>();
-    slideUp->setSuggestedAppProvider([&] { return KSFoyerSlideUpToAppController::SuggestedApp{suggestion, messages}; });
-    EXPECT_EQ(slideUp->targetApp(), messages);
-    EXPECT_EQ(slideUp->targetAppInfo(), suggestion);
+    lockScreenSettings()->pellisIconType = 2;
+    const auto calendar = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(kCalendar);
+    ASSERT_TRUE(calendar);
+    litByTheOwner();
+    AGRConsumer::predict(predictionOf(kCalendar));
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(slideUp->targetApp(), calendar);
+    ASSERT_TRUE(slideUp->targetAppInfo());
+    EXPECT_EQ(slideUp->targetAppInfo()->bundleIdentifier(), kCalendar);
     EXPECT_EQ(slideUp->_state(), State::Ready);
+
+    const auto& told = AGRFeedbackProvider::sharedInstance()->feedback();
+    const std::size_t before = told.size();
+    lockScreenSettings()->showPellisIcon = false;
+    AGRConsumer::predict(nullptr);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(slideUp->_state(), State::Inactive);
+    EXPECT_FALSE(slideUp->targetAppInfo());
+    ASSERT_EQ(told.size(), before + 1);
+    EXPECT_FALSE(told.back().engaged);
+    EXPECT_EQ(told.back().metadata[AGRFeedbackLaunchSourceKey].integerValue(), kLockScreenLaunchSource);
+}
+
+TEST_F(KSFoyerSlideUpToAppTests, ASlidUpPredictionOpensItsApplicationAndItsSourceHearsItWasTaken) {
+    litByTheOwner();
+    AGRConsumer::predict(predictionOf(kCalendar));
+    RunLoop::runUntilIdle();
+    ASSERT_EQ(slideUp->_state(), State::Ready);
+    const auto& told = AGRFeedbackProvider::sharedInstance()->feedback();
+    const std::size_t before = told.size();
+    slideAndRelease(screenHeight() * 0.5, -3000);
+    RunLoop::advance(5);
+    EXPECT_FALSE(manager->isUILocked());
+    const auto front = KSWorkspaceForegroundPrimaryApplication();
+    ASSERT_TRUE(front);
+    EXPECT_EQ(front->bundleIdentifier(), kCalendar);
+    ASSERT_GT(told.size(), before);
+    EXPECT_TRUE(told[before].engaged) << "the source first hears the prediction was taken";
+    EXPECT_EQ(told[before].metadata[AGRFeedbackLaunchSourceKey].integerValue(), kLockScreenLaunchSource);
+    AGRConsumer::predict(nullptr);
 }
 
 TEST_F(KSFoyerSlideUpToAppTests, OnlyTheReleaseSpeedDecides) {
@@ -268,3 +324,71 @@ TEST_F(KSFoyerSlideUpWithPasscodeTests, AResetTakesThePasscodeAwayAndRestsTheSli
 }
 
 } // namespace
+
+// The cover with the assistant's plug-in loaded from its bundle, as the
+// simulated device ships it, and device management allowing the assistant
+// while locked: the lock screen's test switch offers its hand-over.
+class KSFoyerSlideUpToAssistantTests : public KSFoyerSlideUpToAppTests {
+protected:
+    void SetUp() override {
+        KSTestUseShippedPlugIns();
+        ASSERT_FALSE(HasFatalFailure());
+        setAssistantAllowed(PWRestrictedBoolValue::Yes);
+        KSFoyerSlideUpToAppTests::SetUp();
+        ASSERT_TRUE(KSAssistantController::sharedInstance()->pluginController());
+        lockScreenSettings()->pellisIconType = 1;
+        lockScreenSettings()->showPellisIcon = true;
+        ASSERT_EQ(slideUp->_state(), State::Ready);
+    }
+    void TearDown() override { setAssistantAllowed(PWRestrictedBoolValue::Unset); }
+
+    static void setAssistantAllowed(PWRestrictedBoolValue value) {
+        const auto profiles = PWProfileConnection::sharedConnection();
+        profiles->setEffectiveBoolValueForSetting(value, "allowAssistant");
+        profiles->setEffectiveBoolValueForSetting(value, "allowAssistantWhileLocked");
+    }
+};
+
+TEST_F(KSFoyerSlideUpToAssistantTests, TheHandOverIsRevealedByTheFingerAndTheAssistantTakesOverAtTheTop) {
+    ASSERT_TRUE(slideUp->targetAppInfo());
+    EXPECT_TRUE(slideUp->targetAppInfo()->isVeskaSuggestion());
+    slideUp->_setState(State::Sliding);
+    slideUp->_beginSlideWithYTranslation(0);
+    const auto content = slideUp->appDefaultImageView();
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content->superview(), slideUp->clippingView());
+    EXPECT_FALSE(content->isUserInteractionEnabled()) << "the finger moves the view; it takes no touches yet";
+    const auto children = cover->childViewControllers();
+    EXPECT_TRUE(std::any_of(children.begin(), children.end(),
+                            [&](const auto& child) { return child->isViewLoaded() && child->view() == content; }));
+
+    slideUp->_endSlideWithYTranslationVelocityCancelled(-screenHeight() / 4, -3000, false);
+    RunLoop::advance(3);
+    EXPECT_DOUBLE_EQ(slideUp->currentYOffset(), -screenHeight());
+    EXPECT_TRUE(content->isUserInteractionEnabled());
+    EXPECT_TRUE(KSAssistantController::isAssistantViewVisible(KSAssistantViewTypeMainScreen))
+        << "the hand-over brings the assistant up";
+    EXPECT_EQ(slideUp->_state(), State::Sliding) << "the slide holds until the assistant goes";
+
+    // The assistant goes: its last picture slides back down and the slide rests.
+    KSAssistantController::sharedInstance()->dismissAssistantViewIfNecessary(KSAssistantViewTypeMainScreen);
+    RunLoop::advance(2);
+    EXPECT_FALSE(KSAssistantController::isAssistantViewVisible(KSAssistantViewTypeMainScreen));
+    EXPECT_DOUBLE_EQ(slideUp->currentYOffset(), 0);
+    EXPECT_EQ(slideUp->_state(), State::Ready);
+    EXPECT_FALSE(slideUp->appDefaultImageView());
+    const auto after = cover->childViewControllers();
+    EXPECT_TRUE(std::none_of(after.begin(), after.end(),
+                             [&](const auto& child) { return child->isViewLoaded() && child->view() == content; }));
+}
+
+TEST_F(KSFoyerSlideUpToAssistantTests, AHandOverSlidBackLeavesTheCover) {
+    slideAndRelease(screenHeight() / 4, -100);
+    RunLoop::advance(3);
+    EXPECT_EQ(slideUp->_state(), State::Ready);
+    EXPECT_FALSE(KSAssistantController::isAssistantViewVisible(KSAssistantViewTypeMainScreen));
+    const auto children = cover->childViewControllers();
+    EXPECT_TRUE(std::none_of(children.begin(), children.end(), [](const auto& child) {
+        return std::dynamic_pointer_cast<KSUIPluginViewController>(child) != nullptr;
+    }));
+}

@@ -9,6 +9,10 @@
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SystemNotificationCenter.h"
+#include "graphics/TKColor.h"
+#include "kestrineuiservices/KSUIBiometricEvent.h"
+#include "kestrineuiservices/KSUIBiometricResource.h"
+#include "kestrineuiservices/KSUIChevronView.h"
 #include "toolkit/TKWindowList.h"
 #include "welkin/WKWorkspaceEventQueue.h"
 
@@ -143,4 +147,81 @@ TEST_F(KSNotificationCenterControllerTests, ReachabilityReachesTheSheetOnlyWhile
     EXPECT_FALSE(sheet->showingForReachability());
     EXPECT_TRUE(controller->handleMenuButtonTap());
     RunLoop::advance(1);
+}
+
+TEST_F(KSNotificationCenterControllerTests, AChevronLentAsTheSheetComesDownStandsInForTheTabUntilItIsGivenBack) {
+    const auto chevron = std::make_shared<KSUIChevronView>(TKColor::whiteColor());
+    int willPresent = 0;
+    int hides = 0;
+    std::vector<std::shared_ptr<KSUIChevronView>> givenBack;
+    // The lender registers its chevron as the sheet is about to come down, as the older lock screen does.
+    const auto token = NotificationCenter::defaultCenter()->addObserverForName(
+        std::string(KSNotificationCenterControllerWillPresentNotification), nullptr, nullptr, [&](const Notification&) {
+            controller->registerSharedGrabberViewWithWillPresentBlockHideBlockAndCompletion(
+                chevron, [&] { ++willPresent; }, [&] { ++hides; },
+                [&](const std::shared_ptr<KSUIChevronView>& back) { givenBack.push_back(back); });
+        });
+    controller->presentAnimated(true);
+    RunLoop::advance(0.1);
+    NotificationCenter::defaultCenter()->removeObserver(token);
+    ASSERT_TRUE(controller->isTransitioning());
+    EXPECT_EQ(controller->borrowedGrabberView(), chevron);
+    EXPECT_EQ(controller->viewController()->registeredGrabberView(), chevron);
+    EXPECT_EQ(willPresent, 1);
+    EXPECT_FALSE(controller->canShowHideGrabberView()) << "the chevron is its lender's to show and hide";
+    EXPECT_FALSE(KSBulletinWindowController::sharedInstance()->busyReasons().contains(
+        std::string(KSNotificationCenterController::kBusyForShowingTabReason)));
+    EXPECT_FALSE(KSBulletinWindowController::sharedInstance()->window()->hitTestsAsOpaque())
+        << "the lender's screen keeps its touches while the sheet moves";
+
+    RunLoop::advance(2);
+    EXPECT_EQ(controller->presentedState(), 2) << "a lent chevron still brings the whole sheet";
+    controller->dismissAnimated(true);
+    RunLoop::advance(KSNotificationCenterController::kTransitionAnimationDuration + 0.05);
+    EXPECT_FALSE(controller->isVisible());
+    EXPECT_EQ(givenBack, (std::vector<std::shared_ptr<KSUIChevronView>>{chevron}));
+    EXPECT_EQ(controller->borrowedGrabberView(), chevron) << "a dismissal does not return the chevron";
+
+    controller->unregisterSharedGrabberView();
+    EXPECT_FALSE(controller->borrowedGrabberView());
+    EXPECT_FALSE(controller->viewController()->registeredGrabberView());
+    EXPECT_EQ(givenBack, (std::vector<std::shared_ptr<KSUIChevronView>>{chevron, chevron}));
+    controller->unregisterSharedGrabberView();
+    EXPECT_EQ(givenBack.size(), 2u) << "nothing is lent any more";
+    EXPECT_EQ(hides, 0);
+}
+
+TEST_F(KSNotificationCenterControllerTests, ASecondChevronReplacesTheFirstWithoutGivingItBack) {
+    const auto first = std::make_shared<KSUIChevronView>(TKColor::whiteColor());
+    const auto second = std::make_shared<KSUIChevronView>(TKColor::whiteColor());
+    int firstBack = 0;
+    int secondBack = 0;
+    controller->registerSharedGrabberViewWithWillPresentBlockHideBlockAndCompletion(
+        nullptr, nullptr, nullptr, [&](const std::shared_ptr<KSUIChevronView>&) { ++firstBack; });
+    EXPECT_FALSE(controller->borrowedGrabberView()) << "no chevron, no loan";
+    controller->registerSharedGrabberViewWithWillPresentBlockHideBlockAndCompletion(
+        first, nullptr, nullptr, [&](const std::shared_ptr<KSUIChevronView>&) { ++firstBack; });
+    EXPECT_TRUE(controller->isGrabberVisible()) << "the lent chevron stands for the tab";
+    controller->registerSharedGrabberViewWithWillPresentBlockHideBlockAndCompletion(
+        second, nullptr, nullptr, [&](const std::shared_ptr<KSUIChevronView>&) { ++secondBack; });
+    EXPECT_EQ(controller->borrowedGrabberView(), second);
+    EXPECT_EQ(firstBack, 0);
+    controller->unregisterSharedGrabberView();
+    EXPECT_EQ(firstBack, 0);
+    EXPECT_EQ(secondBack, 1);
+}
+
+TEST(KSBiometricEventMonitorTests, OnlyAMatchAnnouncesThatTheSensorAuthenticated) {
+    int posts = 0;
+    const auto token = NotificationCenter::defaultCenter()->addObserverForName(
+        std::string(KSBiometricEventMonitorHasAuthenticated), nullptr, nullptr, [&](const Notification&) { ++posts; });
+    const auto resource = KSUIBiometricResource::sharedInstance();
+    for (const KSUIBiometricEvent event : {KSUIBiometricEventFingerOn, KSUIBiometricEventMatchFailed,
+                                           KSUIBiometricEventFingerOff, KSUIBiometricEventPasscodeRequiredByPolicy}) {
+        resource->noteBiometricEvent(event);
+    }
+    EXPECT_EQ(posts, 0);
+    resource->noteBiometricEvent(KSUIBiometricEventMatch);
+    EXPECT_EQ(posts, 1);
+    NotificationCenter::defaultCenter()->removeObserver(token);
 }
