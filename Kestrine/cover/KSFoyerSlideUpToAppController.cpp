@@ -7,7 +7,7 @@
 #include "assistant/KSAssistantController.h"
 #include "assistant/KSAssistantWindow.h"
 #include "core/KSUIPluginManager.h"
-#include "core/KSViewSnapshotting.h"
+#include "base/KSViewSnapshotting.h"
 #include "cover/KSFoyerViewController.h"
 #include "applications/KSApplicationController.h"
 #include "base/KSLog.h"
