@@ -1,9 +1,11 @@
 #include "backlight/KSBacklightController.h"
 
 #include "alerts/KSAlert.h"
+#include "alerts/tests/KSAlertTesting.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "testsupport/KSTestShell.h"
+#include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "kestrineuiservices/KSUIBiometricResource.h"
@@ -85,6 +87,37 @@ TEST_F(KSLockScreenIdleTimerTests, WithTheCoverPagesTheTimerIsTheirs) {
     EXPECT_EQ(resets, 0);
     EXPECT_NE(timer()->mode(), RWSUserEventTimerMode::Presence);
     NotificationCenter::defaultCenter()->removeObserver(token);
+}
+
+// While the workspace brings the lock screen up, before it is the active
+// alert, the short timer is already the lock screen's: the normal idle-timer
+// resets are refused until it is up, but for the proximity sensor's.
+TEST_F(KSLockScreenIdleTimerTests, TheLockScreenTakesTheTimerWhileItIsBeingBroughtUp) {
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(false)));
+    lockAndLight();
+    const auto over = std::make_shared<KSTestAlert>("Over the lock screen");
+    over->allowsStacking = true;
+    ASSERT_TRUE(KSWorkspaceActivateAlert(over));
+    RunLoop::advance(5);
+    ASSERT_EQ(KSWorkspaceActiveAlert(), over);
+    backlight()->resetIdleTimerAndUndimForSource(KSBacklightChangeSourceHomeButton);
+    ASSERT_EQ(timer()->mode(), RWSUserEventTimerMode::Idle) << "another alert in front: the normal timer runs";
+
+    const auto workspace = KSMainWorkspace::sharedInstance();
+    const auto lockScreen = std::static_pointer_cast<KSAlert>(KSLockScreenManager::sharedInstance()->lockScreenViewController());
+    workspace->alertManagerWillActivateAlertOverAlerts(workspace->alertManager(), lockScreen, {over});
+    ASSERT_TRUE(KSWorkspaceIsActivatingLockAlert());
+    backlight()->clearIdleTimer();
+    backlight()->resetIdleTimerAndUndimForSource(KSBacklightChangeSourceHomeButton);
+    EXPECT_EQ(timer()->mode(), RWSUserEventTimerMode::Off) << "refused while the lock screen comes up";
+    backlight()->resetIdleTimerAndUndimForSource(KSBacklightChangeSourceProx);
+    EXPECT_EQ(timer()->mode(), RWSUserEventTimerMode::Idle) << "the proximity sensor still resets it";
+
+    workspace->alertManagerDidActivateAlertOverAlerts(workspace->alertManager(), lockScreen, {over});
+    EXPECT_FALSE(KSWorkspaceIsActivatingLockAlert());
+    backlight()->clearIdleTimer();
+    backlight()->resetIdleTimerAndUndimForSource(KSBacklightChangeSourceHomeButton);
+    EXPECT_EQ(timer()->mode(), RWSUserEventTimerMode::Idle) << "up, but not the active alert: the normal timer again";
 }
 
 // On the home screen of a device that unlocks by fingerprint the lock time
