@@ -217,6 +217,42 @@ TEST_F(KSShellRequestsInTheShellTests, AStillPictureIsSetWithItsOptionsOrTheBest
     }
 }
 
+// A procedural wallpaper is stored by its identifier and options for the
+// variants asked; the unset identifier takes it off those variants only.
+TEST_F(KSShellRequestsInTheShellTests, AProceduralWallpaperIsSetAndUnsetPerVariant) {
+    const auto manager = KSWallpaperController::sharedInstance()->wallpaperConfigurationManager();
+    const auto options = PropertyList::write(Value{{"speed", Value(2)}}, PropertyList::Format::Binary).bytes;
+    ASSERT_EQ(code("_KSXXSetProceduralWallpaper", {std::string("com.example.waves"), std::uint8_t(3), options}),
+              KSSReturnSuccess);
+    for (const std::int64_t variant : {KSWallpaperVariantLockScreen, KSWallpaperVariantHomeScreen}) {
+        const auto configuration = manager->wallpaperConfigurationForVariant(variant);
+        ASSERT_NE(configuration, nullptr);
+        EXPECT_EQ(configuration->wallpaperType(), KSFWallpaperTypeProcedural);
+        EXPECT_EQ(configuration->proceduralWallpaper(), "com.example.waves");
+        EXPECT_EQ(configuration->proceduralWallpaperOptions()["speed"], Value(2));
+    }
+    RunLoop::runUntilIdle();
+
+    // Options that are no dictionary, or no property list, are dropped.
+    const auto list = PropertyList::write(Value::array({Value(1)}), PropertyList::Format::Binary).bytes;
+    for (const Bytes& bad : {list, Bytes{1, 2, 3}}) {
+        ASSERT_EQ(code("_KSXXSetProceduralWallpaper", {std::string("com.example.sky"), std::uint8_t(2), bad}),
+                  KSSReturnSuccess);
+        const auto home = manager->wallpaperConfigurationForVariant(KSWallpaperVariantHomeScreen);
+        EXPECT_EQ(home->proceduralWallpaper(), "com.example.sky");
+        EXPECT_TRUE(home->proceduralWallpaperOptions().isNull());
+    }
+
+    send("_KSXXSetWallpaperImageForLocations", imageRequest(pictureData({100, 100}), 1, 0, 1, {}), {E::UInt8});
+    const std::string unset = "com.orvane.kestrine.unset-procedural-wallpaper";
+    ASSERT_EQ(code("_KSXXSetProceduralWallpaper", {unset, std::uint8_t(3), Bytes{}}), KSSReturnSuccess);
+    EXPECT_EQ(manager->wallpaperConfigurationForVariant(KSWallpaperVariantHomeScreen), nullptr);
+    const auto lock = manager->wallpaperConfigurationForVariant(KSWallpaperVariantLockScreen);
+    ASSERT_NE(lock, nullptr) << "a still picture is no procedural wallpaper: it stays";
+    EXPECT_EQ(lock->wallpaperType(), KSFWallpaperTypeStatic);
+    RunLoop::runUntilIdle();
+}
+
 TEST_F(KSShellRequestsInTheShellTests, AStillPictureComesFromASharedSurfaceWhoseRightIsLetGo) {
     const std::vector<E> flag{E::UInt8};
     const auto surface = TKPixelSurface::surfaceWithPixelSize(300, 300);
