@@ -5,6 +5,8 @@
 #include "backlight/KSThermalController.h"
 #include "core/KSUIController.h"
 #include "homescreen/KSIconController.h"
+#include "icons/KSDownloadingIcon.h"
+#include "icons/KSIconIndexPath.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSLeafIcon.h"
 #include "icons/KSRootFolder.h"
@@ -75,6 +77,14 @@ protected:
     }
     static std::shared_ptr<KSApplication> application(const std::string& bundleIdentifier) {
         return KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
+    }
+    // A clip of that identifier kept on disk, as the user saves one.
+    static bool saveWebClip(const std::string& identifier) {
+        TKWebClip::Description description;
+        description.identifier = identifier;
+        description.title = identifier;
+        description.pageURL = "https://" + identifier + ".example/";
+        return !TKWebClip(description).writeToDisk().has_value();
     }
     static void activate(const std::string& bundleIdentifier) {
         ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(application(bundleIdentifier), {}, nullptr));
@@ -150,11 +160,7 @@ TEST_F(KSShellRequestsInTheShellTests, TheNextAndPreviousApplicationsComeUpAsThe
 }
 
 TEST_F(KSShellRequestsInTheShellTests, AnAddedWebClipGetsAPlaceOnTheHomeScreen) {
-    TKWebClip::Description description;
-    description.identifier = "news";
-    description.title = "News";
-    description.pageURL = "https://news.example/";
-    ASSERT_FALSE(TKWebClip(description).writeToDisk().has_value());
+    ASSERT_TRUE(saveWebClip("news"));
     const auto& model = KSIconController::sharedInstance()->model();
     EXPECT_EQ(code("_KSXXAddWebClip", {std::string("news")}), KSSReturnSuccess);
     const auto icon = model->bookmarkIconForWebClipIdentifier("news");
@@ -167,6 +173,40 @@ TEST_F(KSShellRequestsInTheShellTests, AnAddedWebClipGetsAPlaceOnTheHomeScreen) 
     EXPECT_EQ(placed, 1U) << "a clip is placed once";
     EXPECT_EQ(code("_KSXXAddWebClip", {std::string("missing")}), KSSReturnSuccess);
     EXPECT_EQ(TestEnvironment::logs().recordsContaining("Unable to find webclip with identifier [missing]").size(), 1U);
+}
+
+// With an application in front, a new clip's icon is the one the home screen
+// reveals: it turns to the clip's page and installs it there.
+TEST_F(KSShellRequestsInTheShellTests, AWebClipAddedBehindAnApplicationIsRevealedOnItsPage) {
+    ASSERT_TRUE(saveWebClip("sports"));
+    activate("com.orvane.calculator");
+    const auto controller = KSIconController::sharedInstance();
+    const std::int64_t before = controller->currentIconListIndex();
+    EXPECT_EQ(code("_KSXXAddWebClip", {std::string("sports")}), KSSReturnSuccess);
+    RunLoop::runUntilIdle();
+    const auto icon = controller->model()->bookmarkIconForWebClipIdentifier("sports");
+    ASSERT_NE(icon, nullptr);
+    const auto path = controller->model()->rootFolder()->indexPathForIcon(*icon);
+    ASSERT_TRUE(path.has_value());
+    const auto page = static_cast<std::int64_t>(KSIconIndexPathListIndex(*path));
+    EXPECT_NE(page, before) << "the first page is full: the clip goes to a later one";
+    EXPECT_EQ(controller->currentIconListIndex(), page);
+    EXPECT_EQ(controller->iconToReveal(), nullptr) << "installed";
+}
+
+// Giving up a download the home screen was to reveal clears the reveal, even
+// when the model holds no icon for it.
+TEST_F(KSShellRequestsInTheShellTests, ACancelledDownloadIsNoLongerRevealed) {
+    const auto controller = KSIconController::sharedInstance();
+    const auto icon = std::make_shared<KSDownloadingIcon>(
+        KSDownloadingIcon::leafIdentifierForApplicationPlaceholderBundleID("com.example.game"), "com.example.game");
+    controller->setIconToRevealRevealingPrevious(icon, false);
+    EXPECT_EQ(code("_KSXXCancelDownloadingIconForDisplayIdentifier", {std::string("com.example.other")}),
+              KSSReturnSuccess);
+    EXPECT_EQ(controller->iconToReveal(), icon) << "another placeholder";
+    EXPECT_EQ(code("_KSXXCancelDownloadingIconForDisplayIdentifier", {std::string("com.example.game")}),
+              KSSReturnSuccess);
+    EXPECT_EQ(controller->iconToReveal(), nullptr);
 }
 
 // A plain picture of `size` points, at scale 1, as PNG.
