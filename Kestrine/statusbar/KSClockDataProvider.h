@@ -3,6 +3,7 @@
 #include "foundation/Object.h"
 #include "tidings/TDBulletin.h"
 #include "tidings/TDDataProvider.h"
+#include "tidings/TDSectionParameters.h"
 #include "usernotifications/UserNotificationCenter.h"
 
 #include <map>
@@ -31,6 +32,9 @@ public:
     static constexpr double kAlarmSnoozeInterval = 540;
     static constexpr double kBedtimeSnoozeInterval = 600;
     static constexpr const char* kSnoozeSuffix = "-SNOOZE";
+    // What a countdown bulletin's context holds: the snoozed alarm's fire date.
+    static constexpr const char* kSnoozeAlarmFireDateContextKey = "BulletinContextSnoozeAlarmFireDate";
+    static constexpr const char* kSnoozeCountdownCategory = "AlarmSnoozeCountdown";
 
     static std::shared_ptr<KSClockDataProvider> sharedInstance();
 
@@ -39,6 +43,9 @@ public:
 
     std::string sectionIdentifier() const override { return _clockBundleIdentifier; }
     TDSectionInfo defaultSectionInfo() const override;
+    // The labels and lock-screen permissions of the alarms, timers and
+    // countdowns; each bulletin of the section is given those of its subtype.
+    TDSectionParameters sectionParameters() const;
     // None when there was no connection to register through.
     const std::shared_ptr<TDDataProviderProxy>& dataProviderProxy() const { return _dataProviderProxy; }
 
