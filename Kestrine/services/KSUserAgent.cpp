@@ -10,6 +10,7 @@
 #include "telephony/KSEmergencyNumbers.h"
 #include "workspace/KSWorkspaceRemoteAlertFunctions.h"
 #include "alerts/KSAlertItem.h"
+#include "alerts/KSUIFullscreenAlertAdapter.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "backlight/KSBacklightController.h"
@@ -508,6 +509,30 @@ void KSUserAgent::removeActiveInterfaceOrientationObserver(const KSUIActiveOrien
 void KSUserAgent::notifyOnNextUserEvent() {
     KS_ASSERT_MAIN_THREAD();
     RWSHIDServicesNotifyOnNextUserEvent();
+}
+
+void KSUserAgent::setIdleText(std::optional<std::string> text) {
+    KS_ASSERT_MAIN_THREAD();
+    KSIconController::sharedInstance()->setIdleModeText(std::move(text));
+}
+
+void KSUserAgent::updateInterfaceOrientationIfNecessary() {
+    KS_ASSERT_MAIN_THREAD();
+    const auto manager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto& lockScreen = manager ? manager->lockScreenViewController() : nullptr;
+    if (lockScreen && lockScreen->isInScreenOffMode()) {
+        lockScreen->updateOrientationForUndim();
+    } else if (const auto app = KSApp()) {
+        app->updateNativeOrientationWithLogMessage("KSUserAgent thinks the screen is on");
+    }
+}
+
+void KSUserAgent::setWallpaperTunnelActiveForFullscreenAlertController(
+    bool active, const std::shared_ptr<KSUIFullscreenAlertController>& controller) {
+    KS_ASSERT_MAIN_THREAD();
+    if (const auto adapter = KSUIFullscreenAlertAdapter::adapterForController(controller)) {
+        adapter->setWallpaperTunnelActive(active);
+    }
 }
 
 void KSUserAgent::setMinimumBacklightLevelAnimated(float level, bool animated) {

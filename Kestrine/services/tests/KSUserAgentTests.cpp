@@ -1,14 +1,20 @@
 #include "services/KSUserAgent.h"
 
+#include "alerts/KSUIFullscreenAlertAdapter.h"
 #include "applications/KSApplication.h"
 #include "backlight/KSBacklightController.h"
 #include "cover/KSFoyerViewController.h"
+#include "homescreen/KSIconController.h"
+#include "homescreen/KSRootFolderController.h"
+#include "homescreen/KSRootFolderView.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/RunLoop.h"
+#include "kestrineui/KSUIFullscreenAlertController.h"
+#include "toolkit/TKLabel.h"
 #include "welkin/WKApplicationLibrary.h"
 #include "harness/TestEnvironment.h"
 
@@ -138,3 +144,42 @@ TEST_F(KSUserAgentTests, AnApplicationStillDownloadingIsNotLaunchedWithoutAURL) 
 }
 
 } // namespace
+
+// A plug-in sets the carrier's idle line, opens its full-screen alert's
+// wallpaper tunnel, and has the shell turn to the device: at once while the
+// screen is lit, for the coming undim while the lock screen is dark.
+TEST_F(KSUserAgentTests, PluginsSetTheIdleLineTheWallpaperTunnelAndTheOrientation) {
+    agent->setIdleText("Carrier notice");
+    RunLoop::advance(1);
+    const auto& view = KSIconController::sharedInstance()->_rootFolderController()->rootFolderView();
+    ASSERT_NE(view->_idleTextLabel(), nullptr);
+    EXPECT_EQ(view->_idleTextLabel()->text(), "Carrier notice");
+    agent->setIdleText(std::nullopt);
+    RunLoop::advance(1);
+    EXPECT_EQ(view->_idleTextLabel(), nullptr);
+
+    const auto controller = std::make_shared<KSUIFullscreenAlertController>();
+    agent->setWallpaperTunnelActiveForFullscreenAlertController(true, controller);
+    EXPECT_EQ(KSUIFullscreenAlertAdapter::adapterForController(controller), nullptr) << "no alert: nothing";
+    KSUIFullscreenAlertAdapter::activateAlertForController(controller, false, false, false, false);
+    RunLoop::advance(2);
+    const auto adapter = KSUIFullscreenAlertAdapter::adapterForController(controller);
+    ASSERT_NE(adapter, nullptr);
+    agent->setWallpaperTunnelActiveForFullscreenAlertController(true, controller);
+    EXPECT_TRUE(adapter->isWallpaperTunnelActive());
+    agent->setWallpaperTunnelActiveForFullscreenAlertController(false, controller);
+    EXPECT_FALSE(adapter->isWallpaperTunnelActive());
+    KSUIFullscreenAlertAdapter::deactivateAlertForController(controller, false, 0, false);
+    RunLoop::advance(2);
+
+    agent->updateInterfaceOrientationIfNecessary();
+    EXPECT_FALSE(TestEnvironment::logs().recordsContaining("KSUserAgent thinks the screen is on").empty());
+    lock();
+    const auto& lockScreen = KSLockScreenManager::sharedInstance()->lockScreenViewController();
+    lockScreen->setInScreenOffMode(true);
+    ASSERT_TRUE(lockScreen->isInScreenOffMode());
+    TestEnvironment::logs().clear();
+    agent->updateInterfaceOrientationIfNecessary();
+    EXPECT_FALSE(TestEnvironment::logs().recordsContaining("Lock screen is undimming").empty());
+    EXPECT_TRUE(TestEnvironment::logs().recordsContaining("KSUserAgent thinks the screen is on").empty());
+}
