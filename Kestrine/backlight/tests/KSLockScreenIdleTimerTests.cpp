@@ -2,6 +2,7 @@
 
 #include "alerts/KSAlert.h"
 #include "alerts/tests/KSAlertTesting.h"
+#include "controlcenter/KSControlCenterController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "testsupport/KSTestShell.h"
@@ -118,6 +119,35 @@ TEST_F(KSLockScreenIdleTimerTests, TheLockScreenTakesTheTimerWhileItIsBeingBroug
     backlight()->clearIdleTimer();
     backlight()->resetIdleTimerAndUndimForSource(KSBacklightChangeSourceHomeButton);
     EXPECT_EQ(timer()->mode(), RWSUserEventTimerMode::Idle) << "up, but not the active alert: the normal timer again";
+}
+
+// A touch on the older lock screen re-arms its short timer only for a reason:
+// with nothing over it and no plug-in interval the armed timer runs on; with
+// the control centre up it is 25 s in the idle mode.
+TEST_F(KSLockScreenIdleTimerTests, ATouchReArmsTheShortTimerOnlyUnderAnOverlay) {
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(false)));
+    lockAndLight();
+    backlight()->resetLockScreenIdleTimer();
+    ASSERT_EQ(timer()->mode(), RWSUserEventTimerMode::Presence);
+    int resets = 0;
+    const auto token = countResets(resets);
+    timer()->noteUserEvent();
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(resets, 0) << "nothing over the lock screen: not re-armed";
+    EXPECT_EQ(timer()->mode(), RWSUserEventTimerMode::Presence);
+
+    const auto controlCenter = KSControlCenterController::sharedInstance();
+    controlCenter->presentAnimated(false);
+    RunLoop::advance(1);
+    ASSERT_TRUE(controlCenter->isVisible());
+    backlight()->resetLockScreenIdleTimer();
+    resets = 0;
+    timer()->noteUserEvent();
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(timer()->mode(), RWSUserEventTimerMode::Idle);
+    EXPECT_DOUBLE_EQ(timer()->interval(), 25);
+    NotificationCenter::defaultCenter()->removeObserver(token);
 }
 
 // On the home screen of a device that unlocks by fingerprint the lock time
