@@ -6,6 +6,7 @@
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "testsupport/KSTestShell.h"
+#include "update/KSSyncController.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
@@ -119,6 +120,26 @@ TEST_F(KSLockScreenIdleTimerTests, TheLockScreenTakesTheTimerWhileItIsBeingBroug
     backlight()->clearIdleTimer();
     backlight()->resetIdleTimerAndUndimForSource(KSBacklightChangeSourceHomeButton);
     EXPECT_EQ(timer()->mode(), RWSUserEventTimerMode::Idle) << "up, but not the active alert: the normal timer again";
+}
+
+// While a restore or a reset runs the short timer is not armed at all.
+TEST_F(KSLockScreenIdleTimerTests, NothingIsArmedWhileARestoreOrAResetRuns) {
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(false)));
+    lockAndLight();
+    const auto sync = KSSyncController::sharedInstance();
+    int resets = 0;
+    const auto token = countResets(resets);
+    for (const auto set : {&KSSyncController::setRestoring, &KSSyncController::setResetting}) {
+        ((*sync).*set)(true);
+        backlight()->resetLockScreenIdleTimerWithDuration(4);
+        EXPECT_EQ(resets, 0);
+        EXPECT_NE(timer()->mode(), RWSUserEventTimerMode::Presence);
+        ((*sync).*set)(false);
+    }
+    backlight()->resetLockScreenIdleTimerWithDuration(4);
+    EXPECT_EQ(resets, 1) << "armed again once both are over";
+    EXPECT_EQ(timer()->mode(), RWSUserEventTimerMode::Presence);
+    NotificationCenter::defaultCenter()->removeObserver(token);
 }
 
 // A touch on the older lock screen re-arms its short timer only for a reason:
