@@ -42,6 +42,7 @@
 #include "kestrineui/KSUIUnlockSource.h"
 #include "rearward/RWSDisplayServices.h"
 #include "welkin/WKApplicationLibrary.h"
+#include "welkin/WKOpenApplicationFailure.h"
 #include "rearward/RWSUserEventTimer.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -206,14 +207,25 @@ bool KSUserAgent::_openApplicationWithURLFromSourceAnimatedOptions(
     std::optional<std::string> bundleIdentifier, const std::optional<std::string>& url, std::int64_t source,
     bool animated, const Value& options) {
     KS_ASSERT_MAIN_THREAD();
+    if (!url && !bundleIdentifier) {
+        return false;
+    }
     if (url) {
         bundleIdentifier = KSWorkspaceApplicationIdentifierForURL(*url, nullptr, false, nullptr);
     }
     const auto application = bundleIdentifier ? installedApplication(*bundleIdentifier) : nullptr;
     if (!application || !canLaunchFromSourceWithURLBundleID(source, url, bundleIdentifier)) {
+        _reportOpenFailure(url, bundleIdentifier);
         return false;
     }
     return _launch(application, url, source, animated, options);
+}
+
+void KSUserAgent::_reportOpenFailure(const std::optional<std::string>& url,
+                                     const std::optional<std::string>& bundleIdentifier) {
+    DispatchQueue::global(QualityOfService::Default)->async([url, bundleIdentifier] {
+        WKApplicationLibraryNoteOpenFailure(url, bundleIdentifier);
+    });
 }
 
 bool KSUserAgent::_launch(const std::shared_ptr<KSApplication>& application,

@@ -156,6 +156,10 @@ public:
                                                           const Value& options);
 
 private:
+    // Tells the application registry, off the main thread, that the target
+    // could not be resolved or may not be launched.
+    static void _reportOpenFailure(const std::optional<std::string>& url,
+                                   const std::optional<std::string>& bundleIdentifier);
     bool _launch(const std::shared_ptr<KSApplication>& application, const std::optional<std::string>& url,
                  std::int64_t source, bool animated, const Value& options);
 

@@ -141,6 +141,25 @@ TEST_F(KSUserAgentTests, AnApplicationStillDownloadingIsNotLaunchedWithoutAURL) 
     EXPECT_FALSE(agent->canLaunchFromSourceWithURLBundleID(0, std::nullopt, kWeatherly));
     EXPECT_FALSE(agent->launchApplicationFromSourceWithDisplayIDOptions(KSUserAgent::kSourceSearch, kWeatherly, Value()));
     EXPECT_TRUE(agent->canLaunchFromSourceWithURLBundleID(0, std::string("weatherly://today"), kWeatherly));
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(TestEnvironment::logs()
+                  .recordsContaining("Opening failed: URL (none), bundle identifier com.example.weatherly")
+                  .size(),
+              1u)
+        << "the registry hears of it";
+}
+
+// What cannot be resolved or launched is reported to the application
+// registry; a request that names nothing is not.
+TEST_F(KSUserAgentTests, AFailedOpenIsReportedToTheApplicationRegistry) {
+    EXPECT_FALSE(agent->launchApplicationFromSourceWithDisplayIDOptions(0, "com.example.none", Value()));
+    EXPECT_FALSE(agent->launchApplicationFromSourceWithURLOptions(0, "nowhere://at-all", Value()));
+    EXPECT_FALSE(agent->launchFromSourceWithURLBundleIDAllowUnlock(0, std::nullopt, std::nullopt, false));
+    RunLoop::runUntilIdle();
+    const auto& logs = TestEnvironment::logs();
+    EXPECT_EQ(logs.recordsContaining("Opening failed: URL (none), bundle identifier com.example.none").size(), 1u);
+    EXPECT_EQ(logs.recordsContaining("Opening failed: URL nowhere://at-all, bundle identifier (none)").size(), 1u);
+    EXPECT_EQ(logs.recordsContaining("Opening failed").size(), 2u) << "nothing named: no report";
 }
 
 } // namespace
