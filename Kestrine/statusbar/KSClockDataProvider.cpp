@@ -300,32 +300,38 @@ TDBulletinRef KSClockDataProvider::_bulletinForNotificationRequest(const UserNot
                           request->description());
         return nullptr;
     }
-    if (bulletin->sectionSubtype != kSubtypeBedtime) {
-        bulletin->recordID = recordIDOfRequest(*request);
-    }
+    bulletin->recordID = recordIDOfRequest(*request);
     sectionParameters().parametersForSubtype(bulletin->sectionSubtype).applyToBulletin(*bulletin);
-    // Each action hands its choice back with the bulletin it was made for.
-    const std::weak_ptr<KSClockDataProvider> weakSelf = sharedFromThis<KSClockDataProvider>();
     const std::string bulletinID = bulletin->bulletinID;
-    const auto route = [weakSelf, request, bulletinID](TDBulletinAction& each) {
-        each.handler = [weakSelf, request, bulletinID, identifier = each.identifier](std::int64_t) {
-            if (const auto self = weakSelf.lock()) {
-                self->_handleActionForRequest(identifier, request, bulletinID);
-            }
-            return true;
-        };
-    };
+    const auto route = [&](TDBulletinAction& each) { each = _routedAction(std::move(each), request, bulletinID); };
     for (TDBulletinAction& each : bulletin->supplementaryActions) {
         route(each);
     }
     if (bulletin->alternateAction) {
         route(*bulletin->alternateAction);
+        // A snoozeable alarm's snooze is also what silencing it does.
+        if (bulletin->sectionSubtype == kSubtypeAlarm) {
+            bulletin->snoozeAction = bulletin->alternateAction;
+        }
     }
     TDBulletinAction dismissAction;
     dismissAction.identifier = dismiss;
     route(dismissAction);
+    bulletin->dismissAction = dismissAction;
     bulletin->buttons.push_back({std::string(), dismissAction});
     return bulletin;
+}
+
+TDBulletinAction KSClockDataProvider::_routedAction(TDBulletinAction action, const UserNotificationRequestRef& request,
+                                                   const std::string& bulletinID) {
+    const std::weak_ptr<KSClockDataProvider> weakSelf = sharedFromThis<KSClockDataProvider>();
+    action.handler = [weakSelf, request, bulletinID, identifier = action.identifier](std::int64_t) {
+        if (const auto self = weakSelf.lock()) {
+            self->_handleActionForRequest(identifier, request, bulletinID);
+        }
+        return true;
+    };
+    return action;
 }
 
 void KSClockDataProvider::_publish(const TDBulletinRef& bulletin, std::uint64_t feeds) {
@@ -420,16 +426,11 @@ TDBulletinRef KSClockDataProvider::_snoozeCountdownBulletinForRequest(const User
         bulletin->context = Value{{kSnoozeAlarmFireDateContextKey, Value(*request->triggerDate())}};
     }
     sectionParameters().parametersForSubtype(kSubtypeSnoozeCountdown).applyToBulletin(*bulletin);
-    const std::weak_ptr<KSClockDataProvider> weakSelf = sharedFromThis<KSClockDataProvider>();
-    const std::string bulletinID = bulletin->bulletinID;
-    TDBulletinAction stop = _actionWithIdentifierTitle("snooze.stop", "SNOOZE_STOP");
-    stop.handler = [weakSelf, request, bulletinID](std::int64_t) {
-        if (const auto self = weakSelf.lock()) {
-            self->_handleActionForRequest("snooze.stop", request, bulletinID);
-        }
-        return true;
-    };
-    bulletin->supplementaryActions.push_back(stop);
+    bulletin->supplementaryActions.push_back(
+        _routedAction(_actionWithIdentifierTitle("snooze.stop", "SNOOZE_STOP"), request, bulletin->bulletinID));
+    TDBulletinAction dismissAction;
+    dismissAction.identifier = "snooze.dismiss";
+    bulletin->dismissAction = _routedAction(std::move(dismissAction), request, bulletin->bulletinID);
     return bulletin;
 }
 

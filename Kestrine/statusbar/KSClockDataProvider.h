@@ -69,6 +69,10 @@ private:
     void _startObserving();
     void _publish(const TDBulletinRef& bulletin, std::uint64_t feeds);
     TDBulletinAction _actionWithIdentifierTitle(const std::string& identifier, const std::string& titleKey);
+    // The action, handing the user's choice back with the request and the
+    // bulletin it was made for.
+    TDBulletinAction _routedAction(TDBulletinAction action, const UserNotificationRequestRef& request,
+                                   const std::string& bulletinID);
     TDBulletinRef _snoozeCountdownBulletinForRequest(const UserNotificationRequestRef& request);
     void _removeSnoozeBulletinForBulletinID(const std::string& bulletinID);
     // A wake alarm was stopped: the wake time is kept and the time in bed

@@ -74,6 +74,10 @@ TEST_F(KSClockDataProviderTests, AFiredAlarmIsPublishedWithItsActionsAndItsRepea
     EXPECT_EQ(identifiers(bulletin->supplementaryActions), (std::vector<std::string>{"alarm.snooze", "alarm.stop"}));
     ASSERT_TRUE(bulletin->alternateAction);
     EXPECT_EQ(bulletin->alternateAction->identifier, "alarm.snooze");
+    ASSERT_TRUE(bulletin->snoozeAction) << "silencing it snoozes it";
+    EXPECT_EQ(bulletin->snoozeAction->identifier, "alarm.snooze");
+    ASSERT_TRUE(bulletin->dismissAction);
+    EXPECT_EQ(bulletin->dismissAction->identifier, "alarm.dismiss");
     ASSERT_TRUE(bulletin->sound);
     EXPECT_TRUE(bulletin->sound->isRepeating);
     EXPECT_EQ(bulletin->sound->maxDuration, 900.0);
@@ -85,6 +89,7 @@ TEST_F(KSClockDataProviderTests, AFiredAlarmIsPublishedWithItsActionsAndItsRepea
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(identifiers(plain->supplementaryActions), std::vector<std::string>{"alarm.stop"});
     EXPECT_FALSE(plain->alternateAction);
+    EXPECT_FALSE(plain->snoozeAction);
     EXPECT_FALSE(plain->sound);
 }
 
@@ -173,6 +178,8 @@ TEST_F(KSClockDataProviderTests, ASnoozedAlarmComesBackNineMinutesLaterWithACoun
     const TDBulletinRef shown = published(provider->snoozedAlarmRequests().begin()->first);
     ASSERT_NE(shown, nullptr);
     ASSERT_EQ(identifiers(shown->supplementaryActions), std::vector<std::string>{"snooze.stop"});
+    ASSERT_TRUE(shown->dismissAction && shown->dismissAction->handler);
+    EXPECT_EQ(shown->dismissAction->identifier, "snooze.dismiss");
     shown->supplementaryActions.front().handler(0);
     RunLoop::advance(1);
     EXPECT_TRUE(pending().empty());
