@@ -475,7 +475,8 @@ bool KSBacklightController::_lockScreenWantsUserEventNotifications() const {
     const auto& lockScreen = lockScreenManager ? lockScreenManager->lockScreenViewController() : nullptr;
     const auto banners = KSBannerController::sharedInstanceIfExists();
     return lockScreenManager && lockScreenManager->isUILocked() && lockScreen &&
-           std::static_pointer_cast<KSAlert>(lockScreen) == KSWorkspaceActiveAlert() &&
+           (std::static_pointer_cast<KSAlert>(lockScreen) == KSWorkspaceActiveAlert() ||
+            KSWorkspaceIsActivatingLockAlert()) &&
            lockScreen->wantsLockScreenIdleTimer() && !(banners && banners->isShowingModalBanner());
 }
 

@@ -37,9 +37,9 @@ std::shared_ptr<TKWebClip> installedWebClipWithIdentifier(const std::string& ide
     return nullptr;
 }
 
-// The web clip the user saved gets its icon: in the first free place of the
-// home screen, which shows it at once when it is on screen and otherwise
-// turns to its page.
+// The web clip the user saved gets its icon: in its place on the home screen
+// at once when the home screen shows, otherwise as the icon the home screen
+// reveals when it next comes up.
 void addWebClipIcon(KSIconController& controller, const std::string& identifier) {
     const std::shared_ptr<KSIconModel>& model = controller.model();
     const std::shared_ptr<TKWebClip> clip = installedWebClipWithIdentifier(identifier);
@@ -52,19 +52,16 @@ void addWebClipIcon(KSIconController& controller, const std::string& identifier)
     if (!icon || !root || root->indexPathForIcon(*icon)) {
         return;
     }
-    if (!root->addIcon(icon)) {
-        KSLogCommon().info("No room on the home screen for webclip [%{public}@].", identifier);
-        return;
-    }
-    controller.relayout();
-    model->saveIconStateIfNeeded();
-    if (!KSWorkspaceIsHomeScreenVisible()) {
-        controller.scrollToIconListContainingIconAnimate(icon, false);
+    if (KSWorkspaceIsHomeScreenVisible()) {
+        controller.addNewIconToDesignatedLocationAnimateScrollToListSaveIconState(icon, false, false, true);
+    } else {
+        controller.setIconToRevealRevealingPrevious(icon, true);
+        controller.tryScrollToIconToRevealAnimated(false);
     }
 }
 
 // The downloading icon of a placeholder the store gave up goes, and the
-// application library hears of it.
+// application library hears of it; the home screen no longer reveals it.
 void cancelDownloadingIcon(KSIconController& controller, const std::string& bundleIdentifier) {
     const std::string leafIdentifier = KSDownloadingIcon::leafIdentifierForApplicationPlaceholderBundleID(bundleIdentifier);
     if (leafIdentifier.empty()) {
@@ -72,7 +69,10 @@ void cancelDownloadingIcon(KSIconController& controller, const std::string& bund
     }
     WKLogAppLibrary().info("_KSXXCancelDownloadingIconForDisplayIdentifier: uniqueID=%{public}@", bundleIdentifier);
     const std::shared_ptr<KSIconModel>& model = controller.model();
-    if (!model->leafIconForIdentifier(leafIdentifier)) {
+    const std::shared_ptr<KSIcon> reveal = controller.iconToReveal();
+    if (reveal && reveal->leafIdentifier() == leafIdentifier) {
+        controller.setIconToRevealRevealingPrevious(nullptr, false);
+    } else if (!model->leafIconForIdentifier(leafIdentifier)) {
         return;
     }
     if (const auto observer = KSApplicationLibraryObserver::sharedInstanceIfExists()) {

@@ -10,6 +10,7 @@
 #include "telephony/KSEmergencyNumbers.h"
 #include "workspace/KSWorkspaceRemoteAlertFunctions.h"
 #include "alerts/KSAlertItem.h"
+#include "alerts/KSUIFullscreenAlertAdapter.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "backlight/KSBacklightController.h"
@@ -41,6 +42,7 @@
 #include "kestrineui/KSUIUnlockSource.h"
 #include "rearward/RWSDisplayServices.h"
 #include "welkin/WKApplicationLibrary.h"
+#include "welkin/WKOpenApplicationFailure.h"
 #include "rearward/RWSUserEventTimer.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -205,14 +207,25 @@ bool KSUserAgent::_openApplicationWithURLFromSourceAnimatedOptions(
     std::optional<std::string> bundleIdentifier, const std::optional<std::string>& url, std::int64_t source,
     bool animated, const Value& options) {
     KS_ASSERT_MAIN_THREAD();
+    if (!url && !bundleIdentifier) {
+        return false;
+    }
     if (url) {
         bundleIdentifier = KSWorkspaceApplicationIdentifierForURL(*url, nullptr, false, nullptr);
     }
     const auto application = bundleIdentifier ? installedApplication(*bundleIdentifier) : nullptr;
     if (!application || !canLaunchFromSourceWithURLBundleID(source, url, bundleIdentifier)) {
+        _reportOpenFailure(url, bundleIdentifier);
         return false;
     }
     return _launch(application, url, source, animated, options);
+}
+
+void KSUserAgent::_reportOpenFailure(const std::optional<std::string>& url,
+                                     const std::optional<std::string>& bundleIdentifier) {
+    DispatchQueue::global(QualityOfService::Default)->async([url, bundleIdentifier] {
+        WKApplicationLibraryNoteOpenFailure(url, bundleIdentifier);
+    });
 }
 
 bool KSUserAgent::_launch(const std::shared_ptr<KSApplication>& application,
@@ -508,6 +521,30 @@ void KSUserAgent::removeActiveInterfaceOrientationObserver(const KSUIActiveOrien
 void KSUserAgent::notifyOnNextUserEvent() {
     KS_ASSERT_MAIN_THREAD();
     RWSHIDServicesNotifyOnNextUserEvent();
+}
+
+void KSUserAgent::setIdleText(std::optional<std::string> text) {
+    KS_ASSERT_MAIN_THREAD();
+    KSIconController::sharedInstance()->setIdleModeText(std::move(text));
+}
+
+void KSUserAgent::updateInterfaceOrientationIfNecessary() {
+    KS_ASSERT_MAIN_THREAD();
+    const auto manager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto& lockScreen = manager ? manager->lockScreenViewController() : nullptr;
+    if (lockScreen && lockScreen->isInScreenOffMode()) {
+        lockScreen->updateOrientationForUndim();
+    } else if (const auto app = KSApp()) {
+        app->updateNativeOrientationWithLogMessage("KSUserAgent thinks the screen is on");
+    }
+}
+
+void KSUserAgent::setWallpaperTunnelActiveForFullscreenAlertController(
+    bool active, const std::shared_ptr<KSUIFullscreenAlertController>& controller) {
+    KS_ASSERT_MAIN_THREAD();
+    if (const auto adapter = KSUIFullscreenAlertAdapter::adapterForController(controller)) {
+        adapter->setWallpaperTunnelActive(active);
+    }
 }
 
 void KSUserAgent::setMinimumBacklightLevelAnimated(float level, bool animated) {

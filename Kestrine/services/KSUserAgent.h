@@ -15,6 +15,7 @@ class KSAlertItem;
 class KSApplication;
 class KSBulletinAlertHandlerRegistry;
 class KSUIActiveOrientationObserver;
+class KSUIFullscreenAlertController;
 
 // How code that runs inside the shell but is not part of it (lock-screen
 // and other UI plug-ins) reaches the shell: it launches applications and
@@ -118,6 +119,15 @@ public:
     void addActiveInterfaceOrientationObserver(const std::shared_ptr<KSUIActiveOrientationObserver>& observer);
     void removeActiveInterfaceOrientationObserver(const KSUIActiveOrientationObserver* observer);
     void notifyOnNextUserEvent();
+    // The carrier's idle-mode line above the home screen's pages; none takes it away.
+    void setIdleText(std::optional<std::string> text);
+    // A dark lock screen turns for the coming undim; a lit screen turns the
+    // shell to the device's orientation now.
+    void updateInterfaceOrientationIfNecessary();
+    // Opens or closes the wallpaper tunnel of the controller's full-screen
+    // alert; nothing for a controller that shows none.
+    void setWallpaperTunnelActiveForFullscreenAlertController(
+        bool active, const std::shared_ptr<KSUIFullscreenAlertController>& controller);
     void setMinimumBacklightLevelAnimated(float level, bool animated);
     // Remote alerts: the options' custom activation reason becomes the context's.
     void activateRemoteAlertService(const std::string& serviceName, const Value& options) {
@@ -146,6 +156,10 @@ public:
                                                           const Value& options);
 
 private:
+    // Tells the application registry, off the main thread, that the target
+    // could not be resolved or may not be launched.
+    static void _reportOpenFailure(const std::optional<std::string>& url,
+                                   const std::optional<std::string>& bundleIdentifier);
     bool _launch(const std::shared_ptr<KSApplication>& application, const std::optional<std::string>& url,
                  std::int64_t source, bool animated, const Value& options);
 

@@ -31,6 +31,8 @@ using Request = KSSRequestFrame::Decoded;
 using Values = std::vector<KSSMessageValue>;
 
 constexpr std::string_view kSetWallpaperVariantEntitlement = "com.orvane.kestrine.setWallpaperVariant";
+// The identifier that asks for no procedural wallpaper.
+constexpr std::string_view kUnsetProceduralWallpaperIdentifier = "com.orvane.kestrine.unset-procedural-wallpaper";
 constexpr KSFWallpaperLocations kBothLocations = KSFWallpaperLocationLockScreen | KSFWallpaperLocationHomeScreen;
 // A picture asked for is never wider than this many main screens.
 constexpr double kMostScreenWidths = 2;
@@ -142,6 +144,29 @@ bool setImageFromRequest(const std::shared_ptr<TKImage>& image, const Request& r
     }
     configurationManager()->setWallpaperImageWallpaperOptionsForVariants(image, *options, locations);
     return true;
+}
+
+void addSetProceduralRequest(KSServicesRequestTable& services) {
+    services.setHandler("_KSXXSetProceduralWallpaper", [](const Request& request, Values&) {
+        const std::int32_t result = KSAuthenticateSystemClientError(request.auditToken, "_KSXXSetProceduralWallpaper");
+        if (result != KSSReturnSuccess) {
+            return result;
+        }
+        const std::string& name = KSRequestArgument<std::string>(request, 0);
+        const std::optional<std::string> identifier =
+            name == kUnsetProceduralWallpaperIdentifier ? std::nullopt : std::optional<std::string>(name);
+        const Value::Bytes& data = KSRequestArgument<Value::Bytes>(request, 2);
+        Value options;
+        if (!data.empty()) {
+            PropertyList::ReadResult decoded = PropertyList::read(data);
+            if (decoded && decoded.value.isDictionary()) {
+                options = std::move(decoded.value);
+            }
+        }
+        configurationManager()->setProceduralWallpaperIdentifierOptionsForVariants(
+            identifier, options, KSRequestArgument<std::uint8_t>(request, 1) & kBothLocations);
+        return KSSReturnSuccess;
+    });
 }
 
 void addSetImageRequest(KSServicesRequestTable& services) {
@@ -303,6 +328,7 @@ void addVariantRequests(KSServicesRequestTable& services) {
 void KSAddWallpaperRequests(KSServicesRequestTable& services) {
     addCurrentImageRequest(services, "_KSXXGetCurrentHomeScreenImage", true);
     addCurrentImageRequest(services, "_KSXXGetCurrentLockScreenImage", false);
+    addSetProceduralRequest(services);
     addSetImageRequest(services);
     addVideoRequests(services);
     addVariantRequests(services);

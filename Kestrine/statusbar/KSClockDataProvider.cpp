@@ -54,7 +54,28 @@ bool isWake(const UserNotificationRequest& request) {
     return isAlarm(request) && flag(request, kClockAlarmIsSleepAlarmKey);
 }
 
+// The alarm's identifier, else the timer's; empty for neither.
+std::string recordIDOfRequest(const UserNotificationRequest& request) {
+    const std::string alarm = text(request, kClockAlarmIdentifierKey);
+    return alarm.empty() ? text(request, kClockTimerIdentifierKey) : alarm;
+}
+
 std::string localized(std::string_view key) { return KSIconLocalizedString(key); }
+
+// An alarm's or a timer's labels: they keep their case, they keep the device
+// from locking and they take the place of an alert already up.
+TDSectionSubtypeParameters firedParameters(std::string_view unlockKey, std::string_view alternateKey) {
+    TDSectionSubtypeParameters parameters;
+    parameters.unlockActionLabel = localized(std::string(unlockKey) + "_SHORT");
+    parameters.fullUnlockActionLabel = localized(unlockKey);
+    parameters.alternateActionLabel = localized(std::string(alternateKey) + "_SHORT");
+    parameters.fullAlternateActionLabel = localized(alternateKey);
+    parameters.canBeSilencedByMenuButtonPress = false;
+    parameters.preservesUnlockActionCase = true;
+    parameters.preventLock = true;
+    parameters.preemptsPresentedAlert = true;
+    return parameters;
+}
 
 std::string newIdentifier() { return UUID().UUIDString(); }
 
@@ -177,6 +198,18 @@ TDSectionInfo KSClockDataProvider::defaultSectionInfo() const {
     return info;
 }
 
+TDSectionParameters KSClockDataProvider::sectionParameters() const {
+    TDSectionParameters parameters;
+    parameters.subtypeParameters[kSubtypeAlarm] = firedParameters("ALARM_LOCK_LABEL", "ALARM_ALTERNATE_LABEL");
+    parameters.subtypeParameters[kSubtypeTimer] = firedParameters("AWAY_LOCK_LABEL", "TIMER_ALTERNATE_LABEL");
+    TDSectionSubtypeParameters countdown;
+    countdown.allowsAddingToLockScreenWhenUnlocked = true;
+    countdown.allowsAutomaticRemovalFromLockScreen = false;
+    countdown.prioritizedAtTopOfLockScreen = true;
+    parameters.subtypeParameters[kSubtypeSnoozeCountdown] = countdown;
+    return parameters;
+}
+
 void KSClockDataProvider::_handleDeliveredNotification(const UserNotification& notification) {
     KS_ASSERT_MAIN_THREAD();
     const auto& request = notification.request();
@@ -234,6 +267,7 @@ TDBulletinRef KSClockDataProvider::_bulletinForNotificationRequest(const UserNot
     if (isAlarm(*request)) {
         bulletin->sectionSubtype = kSubtypeAlarm;
         bulletin->bulletinID = request->identifier();
+        bulletin->wantsFullscreenPresentation = true;
         bulletin->defaultAction = launchAction(kClockAlarmsURL);
         bulletin->sound = soundOfRequest(*request, kAlarmToneAlertType);
         if (flag(*request, kClockAlarmIsSnoozeableKey)) {
@@ -245,6 +279,7 @@ TDBulletinRef KSClockDataProvider::_bulletinForNotificationRequest(const UserNot
     } else if (isTimer(*request)) {
         bulletin->sectionSubtype = kSubtypeTimer;
         bulletin->bulletinID = newIdentifier();
+        bulletin->wantsFullscreenPresentation = true;
         bulletin->defaultAction = launchAction(kClockTimersURL);
         bulletin->sound = soundOfRequest(*request, kTimerToneAlertType);
         bulletin->alternateAction = action("timer.dismiss", "");
@@ -265,28 +300,38 @@ TDBulletinRef KSClockDataProvider::_bulletinForNotificationRequest(const UserNot
                           request->description());
         return nullptr;
     }
-    // Each action hands its choice back with the bulletin it was made for.
-    const std::weak_ptr<KSClockDataProvider> weakSelf = sharedFromThis<KSClockDataProvider>();
+    bulletin->recordID = recordIDOfRequest(*request);
+    sectionParameters().parametersForSubtype(bulletin->sectionSubtype).applyToBulletin(*bulletin);
     const std::string bulletinID = bulletin->bulletinID;
-    const auto route = [weakSelf, request, bulletinID](TDBulletinAction& each) {
-        each.handler = [weakSelf, request, bulletinID, identifier = each.identifier](std::int64_t) {
-            if (const auto self = weakSelf.lock()) {
-                self->_handleActionForRequest(identifier, request, bulletinID);
-            }
-            return true;
-        };
-    };
+    const auto route = [&](TDBulletinAction& each) { each = _routedAction(std::move(each), request, bulletinID); };
     for (TDBulletinAction& each : bulletin->supplementaryActions) {
         route(each);
     }
     if (bulletin->alternateAction) {
         route(*bulletin->alternateAction);
+        // A snoozeable alarm's snooze is also what silencing it does.
+        if (bulletin->sectionSubtype == kSubtypeAlarm) {
+            bulletin->snoozeAction = bulletin->alternateAction;
+        }
     }
     TDBulletinAction dismissAction;
     dismissAction.identifier = dismiss;
     route(dismissAction);
+    bulletin->dismissAction = dismissAction;
     bulletin->buttons.push_back({std::string(), dismissAction});
     return bulletin;
+}
+
+TDBulletinAction KSClockDataProvider::_routedAction(TDBulletinAction action, const UserNotificationRequestRef& request,
+                                                   const std::string& bulletinID) {
+    const std::weak_ptr<KSClockDataProvider> weakSelf = sharedFromThis<KSClockDataProvider>();
+    action.handler = [weakSelf, request, bulletinID, identifier = action.identifier](std::int64_t) {
+        if (const auto self = weakSelf.lock()) {
+            self->_handleActionForRequest(identifier, request, bulletinID);
+        }
+        return true;
+    };
+    return action;
 }
 
 void KSClockDataProvider::_publish(const TDBulletinRef& bulletin, std::uint64_t feeds) {
@@ -373,16 +418,19 @@ TDBulletinRef KSClockDataProvider::_snoozeCountdownBulletinForRequest(const User
         bulletin->title = "Snoozing";
     }
     bulletin->defaultAction = launchAction(isWake(*request) ? kClockBedtimeURL : kClockAlarmsURL);
-    const std::weak_ptr<KSClockDataProvider> weakSelf = sharedFromThis<KSClockDataProvider>();
-    const std::string bulletinID = bulletin->bulletinID;
-    TDBulletinAction stop = _actionWithIdentifierTitle("snooze.stop", "SNOOZE_STOP");
-    stop.handler = [weakSelf, request, bulletinID](std::int64_t) {
-        if (const auto self = weakSelf.lock()) {
-            self->_handleActionForRequest("snooze.stop", request, bulletinID);
-        }
-        return true;
-    };
-    bulletin->supplementaryActions.push_back(stop);
+    bulletin->recordID = recordIDOfRequest(*request);
+    bulletin->categoryID = kSnoozeCountdownCategory;
+    bulletin->turnsOnDisplay = false;
+    // The lock screen counts down to the snoozed alarm's fire date.
+    if (request->triggerDate()) {
+        bulletin->context = Value{{kSnoozeAlarmFireDateContextKey, Value(*request->triggerDate())}};
+    }
+    sectionParameters().parametersForSubtype(kSubtypeSnoozeCountdown).applyToBulletin(*bulletin);
+    bulletin->supplementaryActions.push_back(
+        _routedAction(_actionWithIdentifierTitle("snooze.stop", "SNOOZE_STOP"), request, bulletin->bulletinID));
+    TDBulletinAction dismissAction;
+    dismissAction.identifier = "snooze.dismiss";
+    bulletin->dismissAction = _routedAction(std::move(dismissAction), request, bulletin->bulletinID);
     return bulletin;
 }
 

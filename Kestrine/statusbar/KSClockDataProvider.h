@@ -3,6 +3,7 @@
 #include "foundation/Object.h"
 #include "tidings/TDBulletin.h"
 #include "tidings/TDDataProvider.h"
+#include "tidings/TDSectionParameters.h"
 #include "usernotifications/UserNotificationCenter.h"
 
 #include <map>
@@ -31,6 +32,9 @@ public:
     static constexpr double kAlarmSnoozeInterval = 540;
     static constexpr double kBedtimeSnoozeInterval = 600;
     static constexpr const char* kSnoozeSuffix = "-SNOOZE";
+    // What a countdown bulletin's context holds: the snoozed alarm's fire date.
+    static constexpr const char* kSnoozeAlarmFireDateContextKey = "BulletinContextSnoozeAlarmFireDate";
+    static constexpr const char* kSnoozeCountdownCategory = "AlarmSnoozeCountdown";
 
     static std::shared_ptr<KSClockDataProvider> sharedInstance();
 
@@ -39,6 +43,9 @@ public:
 
     std::string sectionIdentifier() const override { return _clockBundleIdentifier; }
     TDSectionInfo defaultSectionInfo() const override;
+    // The labels and lock-screen permissions of the alarms, timers and
+    // countdowns; each bulletin of the section is given those of its subtype.
+    TDSectionParameters sectionParameters() const;
     // None when there was no connection to register through.
     const std::shared_ptr<TDDataProviderProxy>& dataProviderProxy() const { return _dataProviderProxy; }
 
@@ -62,6 +69,10 @@ private:
     void _startObserving();
     void _publish(const TDBulletinRef& bulletin, std::uint64_t feeds);
     TDBulletinAction _actionWithIdentifierTitle(const std::string& identifier, const std::string& titleKey);
+    // The action, handing the user's choice back with the request and the
+    // bulletin it was made for.
+    TDBulletinAction _routedAction(TDBulletinAction action, const UserNotificationRequestRef& request,
+                                   const std::string& bulletinID);
     TDBulletinRef _snoozeCountdownBulletinForRequest(const UserNotificationRequestRef& request);
     void _removeSnoozeBulletinForBulletinID(const std::string& bulletinID);
     // A wake alarm was stopped: the wake time is kept and the time in bed

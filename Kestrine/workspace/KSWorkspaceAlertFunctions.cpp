@@ -91,6 +91,12 @@ bool KSWorkspaceIsActivatingAlert() {
     return workspace && workspace->eventQueue()->hasEventWithPrefix("ActivateAlert");
 }
 
+bool KSWorkspaceIsActivatingLockAlert() {
+    KS_ASSERT_MAIN_THREAD();
+    const auto workspace = KSMainWorkspace::sharedInstanceIfExists();
+    return workspace && workspace->alertManagerIsActivatingLockAlert();
+}
+
 TKInterfaceOrientation KSWorkspaceActiveAlertInterfaceOrientation() {
     const auto alert = KSWorkspaceActiveAlert();
     if (!alert || alert->isHostingAnApp()) {

@@ -28,6 +28,9 @@ bool KSWorkspaceActivateAlert(const std::shared_ptr<KSAlert>& alert);
 bool KSWorkspaceDeactivateAlert(const std::shared_ptr<KSAlert>& alert);
 // An alert's activation waits on, or runs as, a workspace event "ActivateAlert...".
 bool KSWorkspaceIsActivatingAlert();
+// The main workspace's alert manager is bringing the lock alert up; NO
+// before the main workspace exists.
+bool KSWorkspaceIsActivatingLockAlert();
 // The alert window's orientation while the active alert hosts no
 // application; none otherwise, or when the alert manager has no window.
 TKInterfaceOrientation KSWorkspaceActiveAlertInterfaceOrientation();

@@ -73,3 +73,24 @@ void KSFWallpaperConfigurationManager::setWallpaperImageWallpaperOptionsForVaria
         image ? std::make_shared<const KSFWallpaperConfiguration>(KSFWallpaperTypeStatic, image, options) : nullptr,
         locations);
 }
+
+void KSFWallpaperConfigurationManager::setProceduralWallpaperIdentifierOptionsForVariants(
+    const std::optional<std::string>& identifier, const Value& options, KSFWallpaperLocations locations) {
+    if (identifier) {
+        auto configuration =
+            std::make_shared<KSFWallpaperConfiguration>(KSFWallpaperTypeProcedural, nullptr, KSFWallpaperOptions{});
+        configuration->setProceduralWallpaperOptions(*identifier, options.isDictionary() ? options : Value());
+        setWallpaperConfigurationForLocations(configuration, locations);
+        return;
+    }
+    KSFWallpaperLocations procedural = 0;
+    KSFWallpaperEnumerateVariantsForLocations(locations, [&](std::int64_t variant) {
+        const auto& stored = _configurations[static_cast<std::size_t>(variant)];
+        if (stored && stored->wallpaperType() == KSFWallpaperTypeProcedural) {
+            procedural |= KSFWallpaperLocationForVariant(variant);
+        }
+    });
+    if (procedural != 0) {
+        setWallpaperConfigurationForLocations(nullptr, procedural);
+    }
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Object.h"
+#include "foundation/Value.h"
 #include "graphics/Geometry.h"
 #include "kestrinefoundation/KSFWallpaperVariant.h"
 
@@ -56,6 +57,14 @@ public:
     // The moving photo's video; empty for other kinds.
     const std::string& videoURL() const { return _videoURL; }
     void setVideoURL(std::string url) { _videoURL = std::move(url); }
+    // The procedural wallpaper's identifier and its options dictionary (null
+    // without options); empty and null for other kinds.
+    const std::string& proceduralWallpaper() const { return _proceduralWallpaper; }
+    const Value& proceduralWallpaperOptions() const { return _proceduralWallpaperOptions; }
+    void setProceduralWallpaperOptions(std::string identifier, Value options) {
+        _proceduralWallpaper = std::move(identifier);
+        _proceduralWallpaperOptions = std::move(options);
+    }
     const KSFWallpaperOptions& wallpaperOptions() const { return _options; }
     // The picture made small (its longer side at most kThumbnailMaxPixelSize
     // pixels), and that thumbnail encoded as PNG; none without a picture.
@@ -69,6 +78,8 @@ private:
     std::int64_t _wallpaperType;
     std::shared_ptr<TKImage> _wallpaperImage;
     std::string _videoURL;
+    std::string _proceduralWallpaper;
+    Value _proceduralWallpaperOptions;
     KSFWallpaperOptions _options;
 };
 
@@ -110,6 +121,13 @@ public:
     void setWallpaperImageWallpaperOptionsForVariants(const std::shared_ptr<TKImage>& image,
                                                       const KSFWallpaperOptions& options,
                                                       KSFWallpaperLocations locations);
+
+    // Stores the procedural wallpaper `identifier` with its options (a
+    // dictionary, or null) for the locations; without an identifier, takes
+    // the procedural wallpaper off those of the locations that show one and
+    // leaves the others as they are.
+    void setProceduralWallpaperIdentifierOptionsForVariants(const std::optional<std::string>& identifier,
+                                                            const Value& options, KSFWallpaperLocations locations);
 
     // The stored thumbnails follow the configurations; nothing is kept apart
     // from them, so there is nothing to regenerate.

@@ -151,6 +151,17 @@ struct TDBulletin final : public Object {
     std::string bulletinID;
     // The application's bundle identifier.
     std::string sectionID;
+    // The application's own record the bulletin stands for (an alarm's
+    // identifier, say); empty for none.
+    std::string recordID;
+    // What kind of bulletin its section sends (an alarm's countdown, say);
+    // empty for none.
+    std::string categoryID;
+    // The data provider's own data (a dictionary), handed on with the
+    // bulletin to whoever presents it.
+    Value context;
+    // Its arrival may light the screen.
+    bool turnsOnDisplay = true;
     std::string title;
     std::string subtitle;
     std::string message;

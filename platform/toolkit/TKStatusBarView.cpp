@@ -184,6 +184,15 @@ const TKStatusBarData& TKStatusBarView::statusBarData() {
     return TKStatusBarServer::lastPostedData();
 }
 
+void TKStatusBarView::setLocalDataOverrides(const TKStatusBarOverrideData& overrides) {
+    _localDataOverrides = overrides;
+    setNeedsDisplay();
+}
+
+TKStatusBarData TKStatusBarView::currentData() const {
+    return _localDataOverrides.appliedTo(_dataSource ? _dataSource() : statusBarData());
+}
+
 Size TKStatusBarView::sizeThatFits(const Size&) const {
     return {bounds().size.width, TKStatusBar::heightForStyleOrientation(_requestedStyle, _orientation)};
 }
@@ -193,7 +202,7 @@ void TKStatusBarView::drawRect(const Rect&) {
     if (!context || !_showsForegroundView) {
         return;
     }
-    const TKStatusBarData data = _dataSource ? _dataSource() : statusBarData();
+    const TKStatusBarData data = currentData();
     const Size size = bounds().size;
     if (size.height > 2 * size.width) {
         drawStackedStatusBarData(data, foregroundColor(), size.width, *context);

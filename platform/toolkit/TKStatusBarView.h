@@ -1,6 +1,7 @@
 #pragma once
 
 #include "graphics/InterfaceOrientation.h"
+#include "toolkit/TKStatusBarOverrideData.h"
 #include "toolkit/TKView.h"
 
 #include <functional>
@@ -9,7 +10,6 @@
 class Object;
 class TKColor;
 class TKGraphicsContext;
-struct TKStatusBarData;
 
 // A status bar as a view of its own, for a screen that lays a bar over its
 // content itself: it draws the items of the content the system-wide
@@ -18,6 +18,8 @@ struct TKStatusBarData;
 // data network are on the left; the battery, with its percentage when that
 // item is on, is on the right. Its requested style decides the items'
 // colour: the default style draws them black, every other style white.
+// Local data overrides replace items and fields of that content for this
+// bar alone.
 // Made without the foreground view it draws nothing. It never takes
 // touches. Main thread only.
 class TKStatusBarView final : public TKView {
@@ -52,6 +54,13 @@ public:
         _dataSource = std::move(source);
         setNeedsDisplay();
     }
+    // Replaces the whole override record: what is flagged in it shows in
+    // place of the content; an empty record gives the content back.
+    void setLocalDataOverrides(const TKStatusBarOverrideData& overrides);
+    void clearLocalDataOverrides() { setLocalDataOverrides(TKStatusBarOverrideData{}); }
+    const TKStatusBarOverrideData& localDataOverrides() const { return _localDataOverrides; }
+    // What the bar draws: its content with the local overrides applied.
+    TKStatusBarData currentData() const;
     // Draws the items of `data` in `color` across a bar `width` points wide
     // whose top is the context's origin.
     static void drawStatusBarDataInContext(const TKStatusBarData& data, const std::shared_ptr<const TKColor>& color,
@@ -71,4 +80,5 @@ private:
     std::shared_ptr<const TKColor> _foregroundColor;
     std::shared_ptr<Object> _postObserver;
     std::function<TKStatusBarData()> _dataSource;
+    TKStatusBarOverrideData _localDataOverrides;
 };

@@ -36,6 +36,11 @@ NCBulletinNotificationSource::notificationRequestForBulletin(const TDBulletinRef
         request.sound = sound;
     }
     request.parentSectionIdentifier = bulletin.parentSectionID;
+    request.context = bulletin.context;
+    request.categoryIdentifier = bulletin.categoryID;
+    request.options.requestsFullScreenPresentation = bulletin.wantsFullscreenPresentation;
+    request.options.overridesQuietMode = bulletin.bulletinAlertShouldOverrideQuietMode;
+    request.options.canTurnOnDisplay = bulletin.turnsOnDisplay;
     request.options.realertCount = bulletin.realertCount;
     request.options.suppressesAlertsWhenAppIsActive = bulletin.suppressesAlertsWhenAppIsActive;
     request.options.alertSuppressionContexts = bulletin.alertSuppressionContexts;

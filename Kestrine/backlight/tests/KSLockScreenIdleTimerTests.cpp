@@ -1,9 +1,13 @@
 #include "backlight/KSBacklightController.h"
 
 #include "alerts/KSAlert.h"
+#include "alerts/tests/KSAlertTesting.h"
+#include "controlcenter/KSControlCenterController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "testsupport/KSTestShell.h"
+#include "update/KSSyncController.h"
+#include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "kestrineuiservices/KSUIBiometricResource.h"
@@ -84,6 +88,86 @@ TEST_F(KSLockScreenIdleTimerTests, WithTheCoverPagesTheTimerIsTheirs) {
     backlight()->cancelLockScreenIdleTimer();
     EXPECT_EQ(resets, 0);
     EXPECT_NE(timer()->mode(), RWSUserEventTimerMode::Presence);
+    NotificationCenter::defaultCenter()->removeObserver(token);
+}
+
+// While the workspace brings the lock screen up, before it is the active
+// alert, the short timer is already the lock screen's: the normal idle-timer
+// resets are refused until it is up, but for the proximity sensor's.
+TEST_F(KSLockScreenIdleTimerTests, TheLockScreenTakesTheTimerWhileItIsBeingBroughtUp) {
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(false)));
+    lockAndLight();
+    const auto over = std::make_shared<KSTestAlert>("Over the lock screen");
+    over->allowsStacking = true;
+    ASSERT_TRUE(KSWorkspaceActivateAlert(over));
+    RunLoop::advance(5);
+    ASSERT_EQ(KSWorkspaceActiveAlert(), over);
+    backlight()->resetIdleTimerAndUndimForSource(KSBacklightChangeSourceHomeButton);
+    ASSERT_EQ(timer()->mode(), RWSUserEventTimerMode::Idle) << "another alert in front: the normal timer runs";
+
+    const auto workspace = KSMainWorkspace::sharedInstance();
+    const auto lockScreen = std::static_pointer_cast<KSAlert>(KSLockScreenManager::sharedInstance()->lockScreenViewController());
+    workspace->alertManagerWillActivateAlertOverAlerts(workspace->alertManager(), lockScreen, {over});
+    ASSERT_TRUE(KSWorkspaceIsActivatingLockAlert());
+    backlight()->clearIdleTimer();
+    backlight()->resetIdleTimerAndUndimForSource(KSBacklightChangeSourceHomeButton);
+    EXPECT_EQ(timer()->mode(), RWSUserEventTimerMode::Off) << "refused while the lock screen comes up";
+    backlight()->resetIdleTimerAndUndimForSource(KSBacklightChangeSourceProx);
+    EXPECT_EQ(timer()->mode(), RWSUserEventTimerMode::Idle) << "the proximity sensor still resets it";
+
+    workspace->alertManagerDidActivateAlertOverAlerts(workspace->alertManager(), lockScreen, {over});
+    EXPECT_FALSE(KSWorkspaceIsActivatingLockAlert());
+    backlight()->clearIdleTimer();
+    backlight()->resetIdleTimerAndUndimForSource(KSBacklightChangeSourceHomeButton);
+    EXPECT_EQ(timer()->mode(), RWSUserEventTimerMode::Idle) << "up, but not the active alert: the normal timer again";
+}
+
+// While a restore or a reset runs the short timer is not armed at all.
+TEST_F(KSLockScreenIdleTimerTests, NothingIsArmedWhileARestoreOrAResetRuns) {
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(false)));
+    lockAndLight();
+    const auto sync = KSSyncController::sharedInstance();
+    int resets = 0;
+    const auto token = countResets(resets);
+    for (const auto set : {&KSSyncController::setRestoring, &KSSyncController::setResetting}) {
+        ((*sync).*set)(true);
+        backlight()->resetLockScreenIdleTimerWithDuration(4);
+        EXPECT_EQ(resets, 0);
+        EXPECT_NE(timer()->mode(), RWSUserEventTimerMode::Presence);
+        ((*sync).*set)(false);
+    }
+    backlight()->resetLockScreenIdleTimerWithDuration(4);
+    EXPECT_EQ(resets, 1) << "armed again once both are over";
+    EXPECT_EQ(timer()->mode(), RWSUserEventTimerMode::Presence);
+    NotificationCenter::defaultCenter()->removeObserver(token);
+}
+
+// A touch on the older lock screen re-arms its short timer only for a reason:
+// with nothing over it and no plug-in interval the armed timer runs on; with
+// the control centre up it is 25 s in the idle mode.
+TEST_F(KSLockScreenIdleTimerTests, ATouchReArmsTheShortTimerOnlyUnderAnOverlay) {
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(false)));
+    lockAndLight();
+    backlight()->resetLockScreenIdleTimer();
+    ASSERT_EQ(timer()->mode(), RWSUserEventTimerMode::Presence);
+    int resets = 0;
+    const auto token = countResets(resets);
+    timer()->noteUserEvent();
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(resets, 0) << "nothing over the lock screen: not re-armed";
+    EXPECT_EQ(timer()->mode(), RWSUserEventTimerMode::Presence);
+
+    const auto controlCenter = KSControlCenterController::sharedInstance();
+    controlCenter->presentAnimated(false);
+    RunLoop::advance(1);
+    ASSERT_TRUE(controlCenter->isVisible());
+    backlight()->resetLockScreenIdleTimer();
+    resets = 0;
+    timer()->noteUserEvent();
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(timer()->mode(), RWSUserEventTimerMode::Idle);
+    EXPECT_DOUBLE_EQ(timer()->interval(), 25);
     NotificationCenter::defaultCenter()->removeObserver(token);
 }
 

@@ -5,6 +5,8 @@
 #include "backlight/KSThermalController.h"
 #include "core/KSUIController.h"
 #include "homescreen/KSIconController.h"
+#include "icons/KSDownloadingIcon.h"
+#include "icons/KSIconIndexPath.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSLeafIcon.h"
 #include "icons/KSRootFolder.h"
@@ -75,6 +77,14 @@ protected:
     }
     static std::shared_ptr<KSApplication> application(const std::string& bundleIdentifier) {
         return KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
+    }
+    // A clip of that identifier kept on disk, as the user saves one.
+    static bool saveWebClip(const std::string& identifier) {
+        TKWebClip::Description description;
+        description.identifier = identifier;
+        description.title = identifier;
+        description.pageURL = "https://" + identifier + ".example/";
+        return !TKWebClip(description).writeToDisk().has_value();
     }
     static void activate(const std::string& bundleIdentifier) {
         ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(application(bundleIdentifier), {}, nullptr));
@@ -150,11 +160,7 @@ TEST_F(KSShellRequestsInTheShellTests, TheNextAndPreviousApplicationsComeUpAsThe
 }
 
 TEST_F(KSShellRequestsInTheShellTests, AnAddedWebClipGetsAPlaceOnTheHomeScreen) {
-    TKWebClip::Description description;
-    description.identifier = "news";
-    description.title = "News";
-    description.pageURL = "https://news.example/";
-    ASSERT_FALSE(TKWebClip(description).writeToDisk().has_value());
+    ASSERT_TRUE(saveWebClip("news"));
     const auto& model = KSIconController::sharedInstance()->model();
     EXPECT_EQ(code("_KSXXAddWebClip", {std::string("news")}), KSSReturnSuccess);
     const auto icon = model->bookmarkIconForWebClipIdentifier("news");
@@ -167,6 +173,40 @@ TEST_F(KSShellRequestsInTheShellTests, AnAddedWebClipGetsAPlaceOnTheHomeScreen) 
     EXPECT_EQ(placed, 1U) << "a clip is placed once";
     EXPECT_EQ(code("_KSXXAddWebClip", {std::string("missing")}), KSSReturnSuccess);
     EXPECT_EQ(TestEnvironment::logs().recordsContaining("Unable to find webclip with identifier [missing]").size(), 1U);
+}
+
+// With an application in front, a new clip's icon is the one the home screen
+// reveals: it turns to the clip's page and installs it there.
+TEST_F(KSShellRequestsInTheShellTests, AWebClipAddedBehindAnApplicationIsRevealedOnItsPage) {
+    ASSERT_TRUE(saveWebClip("sports"));
+    activate("com.orvane.calculator");
+    const auto controller = KSIconController::sharedInstance();
+    const std::int64_t before = controller->currentIconListIndex();
+    EXPECT_EQ(code("_KSXXAddWebClip", {std::string("sports")}), KSSReturnSuccess);
+    RunLoop::runUntilIdle();
+    const auto icon = controller->model()->bookmarkIconForWebClipIdentifier("sports");
+    ASSERT_NE(icon, nullptr);
+    const auto path = controller->model()->rootFolder()->indexPathForIcon(*icon);
+    ASSERT_TRUE(path.has_value());
+    const auto page = static_cast<std::int64_t>(KSIconIndexPathListIndex(*path));
+    EXPECT_NE(page, before) << "the first page is full: the clip goes to a later one";
+    EXPECT_EQ(controller->currentIconListIndex(), page);
+    EXPECT_EQ(controller->iconToReveal(), nullptr) << "installed";
+}
+
+// Giving up a download the home screen was to reveal clears the reveal, even
+// when the model holds no icon for it.
+TEST_F(KSShellRequestsInTheShellTests, ACancelledDownloadIsNoLongerRevealed) {
+    const auto controller = KSIconController::sharedInstance();
+    const auto icon = std::make_shared<KSDownloadingIcon>(
+        KSDownloadingIcon::leafIdentifierForApplicationPlaceholderBundleID("com.example.game"), "com.example.game");
+    controller->setIconToRevealRevealingPrevious(icon, false);
+    EXPECT_EQ(code("_KSXXCancelDownloadingIconForDisplayIdentifier", {std::string("com.example.other")}),
+              KSSReturnSuccess);
+    EXPECT_EQ(controller->iconToReveal(), icon) << "another placeholder";
+    EXPECT_EQ(code("_KSXXCancelDownloadingIconForDisplayIdentifier", {std::string("com.example.game")}),
+              KSSReturnSuccess);
+    EXPECT_EQ(controller->iconToReveal(), nullptr);
 }
 
 // A plain picture of `size` points, at scale 1, as PNG.
@@ -215,6 +255,42 @@ TEST_F(KSShellRequestsInTheShellTests, AStillPictureIsSetWithItsOptionsOrTheBest
         ASSERT_EQ(reply->returnCode, KSSReturnSuccess);
         EXPECT_EQ(std::get<std::uint8_t>(reply->values.at(0)), 0) << "nothing set";
     }
+}
+
+// A procedural wallpaper is stored by its identifier and options for the
+// variants asked; the unset identifier takes it off those variants only.
+TEST_F(KSShellRequestsInTheShellTests, AProceduralWallpaperIsSetAndUnsetPerVariant) {
+    const auto manager = KSWallpaperController::sharedInstance()->wallpaperConfigurationManager();
+    const auto options = PropertyList::write(Value{{"speed", Value(2)}}, PropertyList::Format::Binary).bytes;
+    ASSERT_EQ(code("_KSXXSetProceduralWallpaper", {std::string("com.example.waves"), std::uint8_t(3), options}),
+              KSSReturnSuccess);
+    for (const std::int64_t variant : {KSWallpaperVariantLockScreen, KSWallpaperVariantHomeScreen}) {
+        const auto configuration = manager->wallpaperConfigurationForVariant(variant);
+        ASSERT_NE(configuration, nullptr);
+        EXPECT_EQ(configuration->wallpaperType(), KSFWallpaperTypeProcedural);
+        EXPECT_EQ(configuration->proceduralWallpaper(), "com.example.waves");
+        EXPECT_EQ(configuration->proceduralWallpaperOptions()["speed"], Value(2));
+    }
+    RunLoop::runUntilIdle();
+
+    // Options that are no dictionary, or no property list, are dropped.
+    const auto list = PropertyList::write(Value::array({Value(1)}), PropertyList::Format::Binary).bytes;
+    for (const Bytes& bad : {list, Bytes{1, 2, 3}}) {
+        ASSERT_EQ(code("_KSXXSetProceduralWallpaper", {std::string("com.example.sky"), std::uint8_t(2), bad}),
+                  KSSReturnSuccess);
+        const auto home = manager->wallpaperConfigurationForVariant(KSWallpaperVariantHomeScreen);
+        EXPECT_EQ(home->proceduralWallpaper(), "com.example.sky");
+        EXPECT_TRUE(home->proceduralWallpaperOptions().isNull());
+    }
+
+    send("_KSXXSetWallpaperImageForLocations", imageRequest(pictureData({100, 100}), 1, 0, 1, {}), {E::UInt8});
+    const std::string unset = "com.orvane.kestrine.unset-procedural-wallpaper";
+    ASSERT_EQ(code("_KSXXSetProceduralWallpaper", {unset, std::uint8_t(3), Bytes{}}), KSSReturnSuccess);
+    EXPECT_EQ(manager->wallpaperConfigurationForVariant(KSWallpaperVariantHomeScreen), nullptr);
+    const auto lock = manager->wallpaperConfigurationForVariant(KSWallpaperVariantLockScreen);
+    ASSERT_NE(lock, nullptr) << "a still picture is no procedural wallpaper: it stays";
+    EXPECT_EQ(lock->wallpaperType(), KSFWallpaperTypeStatic);
+    RunLoop::runUntilIdle();
 }
 
 TEST_F(KSShellRequestsInTheShellTests, AStillPictureComesFromASharedSurfaceWhoseRightIsLetGo) {

@@ -1,14 +1,20 @@
 #include "services/KSUserAgent.h"
 
+#include "alerts/KSUIFullscreenAlertAdapter.h"
 #include "applications/KSApplication.h"
 #include "backlight/KSBacklightController.h"
 #include "cover/KSFoyerViewController.h"
+#include "homescreen/KSIconController.h"
+#include "homescreen/KSRootFolderController.h"
+#include "homescreen/KSRootFolderView.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/RunLoop.h"
+#include "kestrineui/KSUIFullscreenAlertController.h"
+#include "toolkit/TKLabel.h"
 #include "welkin/WKApplicationLibrary.h"
 #include "harness/TestEnvironment.h"
 
@@ -135,6 +141,64 @@ TEST_F(KSUserAgentTests, AnApplicationStillDownloadingIsNotLaunchedWithoutAURL) 
     EXPECT_FALSE(agent->canLaunchFromSourceWithURLBundleID(0, std::nullopt, kWeatherly));
     EXPECT_FALSE(agent->launchApplicationFromSourceWithDisplayIDOptions(KSUserAgent::kSourceSearch, kWeatherly, Value()));
     EXPECT_TRUE(agent->canLaunchFromSourceWithURLBundleID(0, std::string("weatherly://today"), kWeatherly));
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(TestEnvironment::logs()
+                  .recordsContaining("Opening failed: URL (none), bundle identifier com.example.weatherly")
+                  .size(),
+              1u)
+        << "the registry hears of it";
+}
+
+// What cannot be resolved or launched is reported to the application
+// registry; a request that names nothing is not.
+TEST_F(KSUserAgentTests, AFailedOpenIsReportedToTheApplicationRegistry) {
+    EXPECT_FALSE(agent->launchApplicationFromSourceWithDisplayIDOptions(0, "com.example.none", Value()));
+    EXPECT_FALSE(agent->launchApplicationFromSourceWithURLOptions(0, "nowhere://at-all", Value()));
+    EXPECT_FALSE(agent->launchFromSourceWithURLBundleIDAllowUnlock(0, std::nullopt, std::nullopt, false));
+    RunLoop::runUntilIdle();
+    const auto& logs = TestEnvironment::logs();
+    EXPECT_EQ(logs.recordsContaining("Opening failed: URL (none), bundle identifier com.example.none").size(), 1u);
+    EXPECT_EQ(logs.recordsContaining("Opening failed: URL nowhere://at-all, bundle identifier (none)").size(), 1u);
+    EXPECT_EQ(logs.recordsContaining("Opening failed").size(), 2u) << "nothing named: no report";
 }
 
 } // namespace
+
+// A plug-in sets the carrier's idle line, opens its full-screen alert's
+// wallpaper tunnel, and has the shell turn to the device: at once while the
+// screen is lit, for the coming undim while the lock screen is dark.
+TEST_F(KSUserAgentTests, PluginsSetTheIdleLineTheWallpaperTunnelAndTheOrientation) {
+    agent->setIdleText("Carrier notice");
+    RunLoop::advance(1);
+    const auto& view = KSIconController::sharedInstance()->_rootFolderController()->rootFolderView();
+    ASSERT_NE(view->_idleTextLabel(), nullptr);
+    EXPECT_EQ(view->_idleTextLabel()->text(), "Carrier notice");
+    agent->setIdleText(std::nullopt);
+    RunLoop::advance(1);
+    EXPECT_EQ(view->_idleTextLabel(), nullptr);
+
+    const auto controller = std::make_shared<KSUIFullscreenAlertController>();
+    agent->setWallpaperTunnelActiveForFullscreenAlertController(true, controller);
+    EXPECT_EQ(KSUIFullscreenAlertAdapter::adapterForController(controller), nullptr) << "no alert: nothing";
+    KSUIFullscreenAlertAdapter::activateAlertForController(controller, false, false, false, false);
+    RunLoop::advance(2);
+    const auto adapter = KSUIFullscreenAlertAdapter::adapterForController(controller);
+    ASSERT_NE(adapter, nullptr);
+    agent->setWallpaperTunnelActiveForFullscreenAlertController(true, controller);
+    EXPECT_TRUE(adapter->isWallpaperTunnelActive());
+    agent->setWallpaperTunnelActiveForFullscreenAlertController(false, controller);
+    EXPECT_FALSE(adapter->isWallpaperTunnelActive());
+    KSUIFullscreenAlertAdapter::deactivateAlertForController(controller, false, 0, false);
+    RunLoop::advance(2);
+
+    agent->updateInterfaceOrientationIfNecessary();
+    EXPECT_FALSE(TestEnvironment::logs().recordsContaining("KSUserAgent thinks the screen is on").empty());
+    lock();
+    const auto& lockScreen = KSLockScreenManager::sharedInstance()->lockScreenViewController();
+    lockScreen->setInScreenOffMode(true);
+    ASSERT_TRUE(lockScreen->isInScreenOffMode());
+    TestEnvironment::logs().clear();
+    agent->updateInterfaceOrientationIfNecessary();
+    EXPECT_FALSE(TestEnvironment::logs().recordsContaining("Lock screen is undimming").empty());
+    EXPECT_TRUE(TestEnvironment::logs().recordsContaining("KSUserAgent thinks the screen is on").empty());
+}

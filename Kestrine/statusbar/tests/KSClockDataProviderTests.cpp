@@ -9,6 +9,7 @@
 #include "foundation/Date.h"
 #include "harness/TestEnvironment.h"
 #include "tidings/TDBulletinServer.h"
+#include "usernotifications/NCBulletinNotificationSource.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,10 @@ TEST_F(KSClockDataProviderTests, AFiredAlarmIsPublishedWithItsActionsAndItsRepea
     EXPECT_EQ(identifiers(bulletin->supplementaryActions), (std::vector<std::string>{"alarm.snooze", "alarm.stop"}));
     ASSERT_TRUE(bulletin->alternateAction);
     EXPECT_EQ(bulletin->alternateAction->identifier, "alarm.snooze");
+    ASSERT_TRUE(bulletin->snoozeAction) << "silencing it snoozes it";
+    EXPECT_EQ(bulletin->snoozeAction->identifier, "alarm.snooze");
+    ASSERT_TRUE(bulletin->dismissAction);
+    EXPECT_EQ(bulletin->dismissAction->identifier, "alarm.dismiss");
     ASSERT_TRUE(bulletin->sound);
     EXPECT_TRUE(bulletin->sound->isRepeating);
     EXPECT_EQ(bulletin->sound->maxDuration, 900.0);
@@ -84,7 +89,45 @@ TEST_F(KSClockDataProviderTests, AFiredAlarmIsPublishedWithItsActionsAndItsRepea
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(identifiers(plain->supplementaryActions), std::vector<std::string>{"alarm.stop"});
     EXPECT_FALSE(plain->alternateAction);
+    EXPECT_FALSE(plain->snoozeAction);
     EXPECT_FALSE(plain->sound);
+}
+
+// Alarms and timers come up full screen with their record's identifier and
+// the labels of their subtype, keep their case, keep the device from locking
+// and are not silenced by a button press; bedtime reminders do none of that.
+TEST_F(KSClockDataProviderTests, EachKindCarriesItsRecordAndTheParametersOfItsSubtype) {
+    const struct {
+        const char* name;
+        Value userInfo;
+        bool fullScreen;
+        const char* recordID;
+        const char* unlockLabel;
+    } cases[] = {
+        {"alarm", Value{{std::string(kClockAlarmIdentifierKey), Value("A9")}}, true, "A9", "ALARM_LOCK_LABEL"},
+        {"timer", Value{{std::string(kClockTimerIdentifierKey), Value("T9")}}, true, "T9", "AWAY_LOCK_LABEL"},
+        {"bedtime", Value{{std::string(kClockSleepAlarmIsBedtimeKey), Value(true)}}, false, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TDBulletinRef bulletin = provider->_bulletinForNotificationRequest(
+            std::make_shared<const UserNotificationRequest>(c.name, "Clock", "", c.userInfo, Date::now()));
+        ASSERT_NE(bulletin, nullptr);
+        EXPECT_EQ(bulletin->wantsFullscreenPresentation, c.fullScreen);
+        EXPECT_EQ(bulletin->recordID, c.recordID);
+        EXPECT_EQ(bulletin->fullUnlockActionLabel.empty(), !c.fullScreen);
+        EXPECT_EQ(bulletin->preservesUnlockActionCase, c.fullScreen);
+        EXPECT_EQ(bulletin->preventLock, c.fullScreen);
+        EXPECT_EQ(bulletin->canBeSilencedByMenuButtonPress, !c.fullScreen);
+        EXPECT_EQ(NCBulletinNotificationSource::notificationRequestForBulletin(bulletin)
+                      ->options()
+                      .requestsFullScreenPresentation,
+                  c.fullScreen);
+    }
+    const TDSectionParameters parameters = provider->sectionParameters();
+    EXPECT_TRUE(parameters.parametersForSubtype(KSClockDataProvider::kSubtypeAlarm).preemptsPresentedAlert);
+    EXPECT_TRUE(parameters.parametersForSubtype(KSClockDataProvider::kSubtypeSnoozeCountdown).prioritizedAtTopOfLockScreen);
+    EXPECT_FALSE(parameters.parametersForSubtype(KSClockDataProvider::kSubtypeBedtime).preventLock) << "no parameters of its own";
 }
 
 TEST_F(KSClockDataProviderTests, RequestsOfNoKindOrWithoutTextAreDropped) {
@@ -109,6 +152,16 @@ TEST_F(KSClockDataProviderTests, ASnoozedAlarmComesBackNineMinutesLaterWithACoun
     const std::string countdown = provider->snoozedAlarmRequests().begin()->first;
     ASSERT_NE(published(countdown), nullptr);
     EXPECT_EQ(published(countdown)->sectionSubtype, KSClockDataProvider::kSubtypeSnoozeCountdown);
+    EXPECT_EQ(published(countdown)->recordID, "A3");
+    EXPECT_FALSE(published(countdown)->turnsOnDisplay);
+    EXPECT_TRUE(published(countdown)->allowsAddingToLockScreenWhenUnlocked);
+    // The lock screen counts down to the snooze's fire date, read from the bulletin's context.
+    const NCNotificationRequestRef shownOnCover =
+        NCBulletinNotificationSource::notificationRequestForBulletin(published(countdown));
+    EXPECT_EQ(shownOnCover->categoryIdentifier(), KSClockDataProvider::kSnoozeCountdownCategory);
+    const Value& fireDate = shownOnCover->context()[KSClockDataProvider::kSnoozeAlarmFireDateContextKey];
+    ASSERT_TRUE(fireDate.isDate());
+    EXPECT_NEAR(fireDate.dateValue().timeIntervalSinceNow(), KSClockDataProvider::kAlarmSnoozeInterval, 1.5);
 
     RunLoop::advance(KSClockDataProvider::kAlarmSnoozeInterval);
     EXPECT_TRUE(provider->snoozedAlarmRequests().empty());
@@ -125,6 +178,8 @@ TEST_F(KSClockDataProviderTests, ASnoozedAlarmComesBackNineMinutesLaterWithACoun
     const TDBulletinRef shown = published(provider->snoozedAlarmRequests().begin()->first);
     ASSERT_NE(shown, nullptr);
     ASSERT_EQ(identifiers(shown->supplementaryActions), std::vector<std::string>{"snooze.stop"});
+    ASSERT_TRUE(shown->dismissAction && shown->dismissAction->handler);
+    EXPECT_EQ(shown->dismissAction->identifier, "snooze.dismiss");
     shown->supplementaryActions.front().handler(0);
     RunLoop::advance(1);
     EXPECT_TRUE(pending().empty());

@@ -8,6 +8,7 @@
 #include "toolkit/TKRenderer.h"
 #include "toolkit/TKStatusBar.h"
 #include "toolkit/TKStatusBarData.h"
+#include "toolkit/TKStatusBarOverrideData.h"
 #include "toolkit/TKStatusBarServer.h"
 #include "toolkit/TKStatusBarWindow.h"
 
@@ -161,4 +162,69 @@ TEST(TKStatusBarViewTests, ABarOnItsSideStacksTheItemsOfItsOwnSource) {
     EXPECT_TRUE(rowDrawn(46, 66)) << "the Wi-Fi bars";
     EXPECT_TRUE(rowDrawn(66, 86)) << "the battery";
     EXPECT_FALSE(rowDrawn(90, 480)) << "nothing below the items";
+}
+
+// Local overrides replace, for one bar alone, the items and fields they flag;
+// the rest keeps following the live data, and each record replaces the last.
+TEST(TKStatusBarViewTests, LocalOverridesReplaceWhatTheyFlagAndTheRestStaysLive) {
+    TKStatusBarServer::postStatusBarData(phoneData(), 0);
+    const Bar bar(true);
+    const Bar live(true);
+    const TKPixel grey = bar.render()->pixelBuffer().pixelAt(1, 1);
+    // The middle of the bar, where the time stands.
+    const auto timeDrawn = [&](const Bar& b) {
+        const auto surface = b.render();
+        for (int x = int((kWidth / 2 - 10) * kScale); x < int((kWidth / 2 + 10) * kScale); ++x) {
+            for (int y = int(4 * kScale); y < int(16 * kScale); ++y) {
+                if (!(surface->pixelBuffer().pixelAt(x, y) == grey)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(timeDrawn(bar));
+
+    TKStatusBarOverrideData overrides;
+    overrides.overrideItem(TKStatusBarView::kTimeItem, false);
+    overrides.overrideItem(TKStatusBarData::kItemCount, true);
+    overrides.values.batteryCapacity = 100;
+    overrides.setOverridesField(TKStatusBarOverrideData::Field::BatteryCapacity, true);
+    overrides.values.gsmSignalStrengthBars = 0;
+    std::strcpy(overrides.values.breadcrumbTitle, "Mail");
+    overrides.setOverridesField(TKStatusBarOverrideData::Field::BreadcrumbTitle, true);
+    bar.bar->setLocalDataOverrides(overrides);
+    EXPECT_TRUE(bar.bar->needsDisplay());
+    TKStatusBarData shown = bar.bar->currentData();
+    EXPECT_EQ(shown.itemIsEnabled[TKStatusBarView::kTimeItem], 0);
+    EXPECT_EQ(shown.itemIsEnabled[TKStatusBarView::kBatteryItem], 1) << "not flagged: live";
+    EXPECT_EQ(shown.batteryCapacity, 100);
+    EXPECT_STREQ(shown.breadcrumbTitle, "Mail");
+    EXPECT_EQ(shown.gsmSignalStrengthBars, 3) << "a value without its flag is not used";
+    EXPECT_STREQ(shown.serviceString, "Orvane");
+    EXPECT_FALSE(timeDrawn(bar));
+    EXPECT_TRUE(timeDrawn(live)) << "the other bars keep the live data";
+
+    TKStatusBarData later = phoneData();
+    later.gsmSignalStrengthBars = 1;
+    later.batteryCapacity = 20;
+    TKStatusBarServer::postStatusBarData(later, 0);
+    shown = bar.bar->currentData();
+    EXPECT_EQ(shown.gsmSignalStrengthBars, 1) << "what is not overridden follows each post";
+    EXPECT_EQ(shown.batteryCapacity, 100);
+
+    TKStatusBarOverrideData titleOnly;
+    std::strcpy(titleOnly.values.breadcrumbSecondaryTitle, "Notes");
+    titleOnly.setOverridesField(TKStatusBarOverrideData::Field::BreadcrumbSecondaryTitle, true);
+    bar.bar->setLocalDataOverrides(titleOnly);
+    shown = bar.bar->currentData();
+    EXPECT_EQ(shown.batteryCapacity, 20) << "a new record drops the old one";
+    EXPECT_STREQ(shown.breadcrumbTitle, "");
+    EXPECT_STREQ(shown.breadcrumbSecondaryTitle, "Notes");
+    EXPECT_TRUE(timeDrawn(bar));
+
+    bar.bar->clearLocalDataOverrides();
+    EXPECT_TRUE(bar.bar->localDataOverrides().isEmpty());
+    shown = bar.bar->currentData();
+    EXPECT_EQ(std::memcmp(&shown, &later, sizeof later), 0);
 }

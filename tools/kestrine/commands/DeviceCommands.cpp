@@ -2,6 +2,9 @@
 
 #include "ControlInvocation.h"
 
+#include "backlight/KSOrientationLockManager.h"
+#include "backlight/KSSwitchHUDs.h"
+
 #include "rearward/RWSDeviceOrientationEvent.h"
 #include "rearward/RWSOrientationService.h"
 #include "rearward/RWSProximitySensor.h"
@@ -29,7 +32,8 @@ constexpr std::pair<std::string_view, RWSDeviceOrientation> kOrientations[] = {
 } // namespace
 
 std::vector<ControlCommandTable::Entry> DeviceCommands::entries() {
-    return {{"rotate", &rotate}, {"proximity", &proximity}, {"thermal", &thermal}, {"reduce-motion", &reduceMotion}};
+    return {{"rotate", &rotate}, {"proximity", &proximity}, {"thermal", &thermal}, {"reduce-motion", &reduceMotion},
+            {"rotation-lock", &rotationLock}};
 }
 
 void DeviceCommands::rotate(const std::shared_ptr<ControlInvocation>& invocation) {
@@ -69,4 +73,22 @@ void DeviceCommands::reduceMotion(const std::shared_ptr<ControlInvocation>& invo
     const std::string state = invocation->arguments().text("STATE");
     TKAccessibilitySettings::sharedInstance()->setReduceMotionEnabled(state == "on");
     invocation->succeed("reduce motion " + state);
+}
+
+// As the side switch does when it serves as rotation lock: the lock follows
+// the switch, and the HUD shows the new state when it changed.
+void DeviceCommands::rotationLock(const std::shared_ptr<ControlInvocation>& invocation) {
+    const bool locked = invocation->arguments().text("STATE") == "on";
+    const auto manager = KSOrientationLockManager::sharedInstance();
+    if (manager->isUserLocked() == locked) {
+        invocation->fail(std::string("the rotation is ") + (locked ? "locked" : "unlocked") + " already");
+        return;
+    }
+    if (locked) {
+        manager->lock();
+    } else {
+        manager->unlock();
+    }
+    KSRotationLockHUDController::activateWithLocked(locked);
+    invocation->succeed(std::string("rotation ") + (locked ? "locked" : "unlocked"));
 }

@@ -79,6 +79,10 @@ std::vector<ControlCommandSyntax> makeCatalog() {
          "sets the thermal monitor's pressure level (20 mild, 40 warm, 80 severe, 90 critical), and has it ask for "
          "the overheating warning or take it back"},
         {"reduce-motion", {P::choice("STATE", {"on", "off"})}, {}, "turns the accessibility setting that reduces motion on or off"},
+        {"rotation-lock",
+         {P::choice("STATE", {"on", "off"})},
+         {},
+         "locks the rotation or frees it, as the side switch does when it serves as rotation lock, showing its HUD"},
         {"battery",
          {P::integer("PERCENT", 0, kFullCharge)},
          {P::flag("--charging"), P::flag("--plugged"), P::flag("--unplugged")},

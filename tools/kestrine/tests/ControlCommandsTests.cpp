@@ -1,6 +1,10 @@
 #include "RecentLogSink.h"
 #include "StandInShellTest.h"
 
+#include "backlight/KSHUDController.h"
+#include "backlight/KSOrientationLockManager.h"
+#include "backlight/KSSwitchHUDs.h"
+
 #include "rearward/RWSHIDEventServer.h"
 #include "rearward/RWSHIDUsage.h"
 #include "rearward/RWSHistory.h"
@@ -107,6 +111,19 @@ TEST_F(ControlCommandsTests, RingerSwitch) {
     EXPECT_EQ(shell.run("ringer off").wireText(), "error the ringer switch is off already\n");
     EXPECT_EQ(shell.run("ringer on").wireText(), "ok ringer on\n");
     EXPECT_EQ(RWSHIDServicesGetRingerSwitchState(), 1);
+}
+
+TEST_F(ControlCommandsTests, TheRotationLockFollowsTheSideSwitchWithItsHUD) {
+    const auto manager = KSOrientationLockManager::sharedInstance();
+    EXPECT_EQ(shell.run("rotation-lock on").wireText(), "ok rotation locked\n");
+    EXPECT_TRUE(manager->isUserLocked());
+    const auto hud = std::dynamic_pointer_cast<KSRotationLockHUDView>(KSHUDController::sharedHUDController()->visibleHUDView());
+    ASSERT_NE(hud, nullptr);
+    EXPECT_TRUE(hud->isLocked());
+    EXPECT_EQ(shell.run("rotation-lock on").wireText(), "error the rotation is locked already\n");
+    EXPECT_EQ(shell.run("rotation-lock off").wireText(), "ok rotation unlocked\n");
+    EXPECT_FALSE(manager->isUserLocked());
+    EXPECT_FALSE(hud->isLocked()) << "the HUD still up shows the new state";
 }
 
 TEST_F(ControlCommandsTests, FingersTakeTheirTimeAndAreRecorded) {
