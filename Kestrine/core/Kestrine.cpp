@@ -580,6 +580,7 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     if (systemCenter->isValidToken(batterySaverToken)) {
         _batterySaverModeChanged(batterySaverToken);
     }
+    _refreshAccessoryExtendedMode();
     NotificationCenter::defaultCenter()->addObserver(
         weakSelf, std::string(kSetupGreetelCompletedNotification), nullptr, [weakSelf](const Notification&) {
             if (const auto self = weakSelf.lock()) {

@@ -158,7 +158,8 @@ TEST_F(KSUIControllerSwitchAppTests, NoSwitchWhileTheDeviceIsLocked) {
     EXPECT_FALSE(ui->_switchAppSystemGestureShouldBegin(*ui->switchAppSystemGestureRecognizer()));
 }
 
-TEST_F(KSUIControllerSwitchAppTests, FailingTheGesturesStopsARunningSwipe) {
+// Typing that starts fails the multitasking gestures that run.
+TEST_F(KSUIControllerSwitchAppTests, TypingThatStartsStopsARunningSwipe) {
     // Four fingers in a row moving sideways, where the pan templates put them.
     const auto injector = RWSTouchInjector::sharedInstance();
     std::vector<long> fingers;
@@ -174,7 +175,7 @@ TEST_F(KSUIControllerSwitchAppTests, FailingTheGesturesStopsARunningSwipe) {
     const auto recognizer = ui->switchAppSystemGestureRecognizer();
     ASSERT_TRUE(ui->switchAppGestureTransaction());
     ASSERT_EQ(recognizer->state(), TKGestureRecognizerState::Changed);
-    ui->failMultitaskingGesturesForReason("test");
+    shell.application()->setTypingActive(true);
     EXPECT_NE(recognizer->state(), TKGestureRecognizerState::Changed);
     EXPECT_TRUE(recognizer->isEnabled()) << "enabled again for the next gesture";
     for (const long finger : fingers) {
