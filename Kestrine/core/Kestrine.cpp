@@ -36,6 +36,7 @@
 #include "core/KSBaseStartupTransition.h"
 #include "core/KSBootToNowTime.h"
 #include "core/KSCommonInitialize.h"
+#include "core/KSDataRecoveryController.h"
 #include "base/KSDefaults.h"
 #include "base/KSExternalDefaults.h"
 #include "base/KSExternalPhoneDefaults.h"
@@ -481,6 +482,9 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     KSCommonInitialize();
     KSDefaults::localDefaults();
     KSDefaults::externalDefaults();
+    if (KSDataRecoveryController recovery; recovery.dataRecoveryRequired()) {
+        recovery.performDataRecovery();
+    }
     _lidfoldClosed = RWSHIDServicesIsCoverClosed();
     if (wasBootedDark()) {
         // Only the user's own hands light the screen until the first screen is up.
