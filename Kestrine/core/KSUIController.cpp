@@ -13,6 +13,7 @@
 #include "backlight/VolumeControl.h"
 #include "base/KSAnalytics.h"
 #include "base/KSLog.h"
+#include "base/KSNotifications.h"
 #include "core/KSBaseStartupTransition.h"
 #include "core/KSRestartManager.h"
 #include "core/KSStartupTransitionContext.h"
@@ -50,6 +51,7 @@
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "switcher/KSMainSwitcherViewController.h"
 #include "telephony/KSInCallAlertManager.h"
+#include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKViewController.h"
 #include "update/KSSetupManager.h"
@@ -71,6 +73,8 @@ constexpr const char* kDismissSwitcherMethod = "dismissAppSwitcherForHomeButtonP
 constexpr const char* kDoublePressDownMethod = "handleHomeButtonDoublePressDown";
 constexpr const char* kActivateSwitcherNoninteractiveEvent = "ActivateSwitcherNoninteractive";
 constexpr int kRelockLockSource = 6;
+// Posted as the older lock screen's away view comes up.
+constexpr std::string_view kAwayViewActivatedNotification = "KSAwayViewActivatedNotification";
 // The unlock sources of a change of external power and of a charging accessory.
 constexpr std::int32_t kPowerChangeUnlockSource = 20;
 constexpr std::int32_t kChargingAccessoryUnlockSource = 21;
@@ -387,6 +391,31 @@ void KSUIController::_startObserving() {
             });
         },
         kChargingAccessoriesHandlerIdentifier);
+    // The content hides while the device reports itself locked, and goes
+    // when the older lock screen's away view comes up.
+    const auto center = NotificationCenter::defaultCenter();
+    center->addObserver(weak_from_this(), std::string(KSDeviceLockStateChangedNotification), nullptr,
+                        [weakSelf](const Notification& notification) {
+                            const auto self = weakSelf.lock();
+                            if (self && notification.userInfo()[std::string(kKSNotificationKeyDeviceLockState)]
+                                            .asBool()
+                                            .value_or(false)) {
+                                self->_setHidden(true);
+                            }
+                        });
+    center->addObserver(weak_from_this(), std::string(kAwayViewActivatedNotification), nullptr,
+                        [weakSelf](const Notification&) {
+                            if (const auto self = weakSelf.lock()) {
+                                self->tearDownIconListAndBar();
+                            }
+                        });
+    center->addObserver(weak_from_this(),
+                        std::string(TKAccessibilitySettings::kEnhanceBackgroundContrastStatusDidChangeNotification),
+                        nullptr, [weakSelf](const Notification&) {
+                            if (const auto self = weakSelf.lock()) {
+                                self->updateStatusBarLegibility();
+                            }
+                        });
     _installSystemGestures();
 }
 
