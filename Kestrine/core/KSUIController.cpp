@@ -47,6 +47,10 @@
 #include "rearward/RWSDisplayServices.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
 #include "rearward/RWSHIDEvent.h"
+#include "settings/KSAppSwitcherSettings.h"
+#include "settings/KSLegibilitySettings.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
 #include "statusbar/KSAppStatusBarSettings.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "switcher/KSMainSwitcherViewController.h"
@@ -369,6 +373,8 @@ void KSUIController::_startObserving() {
     if (const auto application = KSApp()) {
         application->addActiveOrientationObserver(_window->homeScreenViewController());
     }
+    KSPrototypeController::sharedInstance()->rootSettings()->legibilitySettings()->addKeyObserverIfPrototyping(
+        std::static_pointer_cast<TKSettingsKeyObserver>(sharedFromThis<KSUIController>()));
     KSWallpaperController::sharedInstance()->addObserverForVariant(sharedFromThis<KSUIController>(),
                                                                    KSWallpaperVariantHomeScreen);
     _updateLegibility();
@@ -577,6 +583,25 @@ void KSUIController::_updateLegibility() {
         iconController->setLegibilitySettings(settings);
     }
     updateStatusBarLegibility();
+}
+
+// The tuned legibility and the switcher's force-press setting are followed
+// while prototyping.
+void KSUIController::settingsChangedValueForKey(const std::shared_ptr<TKSettings>& settings, const std::string& key) {
+    if (!settings) {
+        return;
+    }
+    if (settings == std::static_pointer_cast<TKSettings>(
+                        KSPrototypeController::sharedInstance()->rootSettings()->legibilitySettings())) {
+        const auto plain = std::make_shared<TKLegibilitySettings>(0, nullptr);
+        KSMainSwitcherViewController::sharedInstance()->setLegibilitySettings(plain);
+        if (const auto iconController = KSIconController::sharedInstanceIfExists()) {
+            iconController->setLegibilitySettings(plain);
+        }
+        _updateLegibility();
+    } else if (settings == std::static_pointer_cast<TKSettings>(_switcherSettings) && key == "useSphelGesture") {
+        _addRemoveSwitcherGesture();
+    }
 }
 
 void KSUIController::updateStatusBarLegibility() {

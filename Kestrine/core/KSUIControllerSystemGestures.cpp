@@ -212,12 +212,6 @@ void KSUIController::_addRemoveSwitcherGesture() {
     }
 }
 
-void KSUIController::settingsChangedValueForKey(const std::shared_ptr<TKSettings>& settings, const std::string& key) {
-    if (settings && settings == std::static_pointer_cast<TKSettings>(_switcherSettings) && key == "useSphelGesture") {
-        _addRemoveSwitcherGesture();
-    }
-}
-
 void KSUIController::interactionProgressDidUpdate(TKInteractionProgress& progress) {
     if (&progress == _homeButtonForceProgress.get()) {
         _disableAppSwitchForcePressDueToHomeButtonForce = progress.percentComplete() > 0.001;
