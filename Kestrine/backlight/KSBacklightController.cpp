@@ -465,12 +465,10 @@ void KSBacklightController::_resetLockScreenIdleTimerWithDurationMode(double dur
     NotificationCenter::defaultCenter()->post(std::string(KSBacklightResetLockScreenIdleTimerNotification));
 }
 
-// The cover pages run their idle timers on the event server's timer beside
-// this controller's own resets, so only the older lock screen holds them off.
+// A locked screen that keeps its own idle timer (the older lock screen, or
+// the cover pages) shares the event server's one user-event timer with this
+// controller; while it does, the controller's own resets keep off it.
 bool KSBacklightController::_lockScreenWantsUserEventNotifications() const {
-    if (_useFoyer) {
-        return false;
-    }
     const auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();
     const auto& lockScreen = lockScreenManager ? lockScreenManager->lockScreenViewController() : nullptr;
     const auto banners = KSBannerController::sharedInstanceIfExists();

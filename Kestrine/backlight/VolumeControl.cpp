@@ -147,6 +147,12 @@ void VolumeControl::_changeVolumeBy(float delta) {
     _effectiveVolumeChanged(kMediaCategory, changed, kExplicitVolumeChange);
 }
 
+void VolumeControl::toggleMute() {
+    const auto audio = AudioSystemController::sharedInstance();
+    audio->setFullMuted(!audio->isFullMuted());
+    _effectiveVolumeChanged(kMediaCategory, volume(), kFullMuteChange);
+}
+
 void VolumeControl::_effectiveVolumeChanged(const std::string& category, float volume, const std::string& reason) {
     KSLogCommon().info("_effectiveVolumeChanged for AudioSystemController reason:%{public}@", reason);
     if (reason != kExplicitVolumeChange && reason != kFullMuteChange && reason != kCannotExceedEUVolumeLimit) {

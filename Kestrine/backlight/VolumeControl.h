@@ -35,6 +35,8 @@ public:
     // The step up or down from the current volume, by the volume HUD's rules.
     float volumeStepUp() const;
     float volumeStepDown() const;
+    // The mute key: silences every sound of the device, or lets them sound again.
+    void toggleMute();
 
     // Categories for which the volume HUD never shows; an empty name stands
     // for every category.

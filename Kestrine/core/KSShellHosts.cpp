@@ -40,6 +40,7 @@
 #include "applications/KSPlatformController.h"
 #include "switcher/KSDeckSwitcherLayout.h"
 #include "telephony/KSTelephonyManager.h"
+#include "testing/KSTestDataProvider.h"
 #include "testing/KSTestRecipeClass.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -119,6 +120,7 @@ public:
         const KSTestRecipeClass* recipeClass = KSTestRecipeClass::classNamed(className);
         return recipeClass ? recipeClass->newRecipe() : nullptr;
     }
+    void publishTestBulletin() override { KSTestDataProvider::sharedInstance()->publish(); }
 
     float volume() override { return KSMediaController::sharedInstance()->volume(); }
     void setVolume(float volume) override { KSMediaController::sharedInstance()->setVolume(volume); }

@@ -13,6 +13,7 @@
 #include "backlight/VolumeControl.h"
 #include "base/KSAnalytics.h"
 #include "base/KSLog.h"
+#include "base/KSNotifications.h"
 #include "core/KSBaseStartupTransition.h"
 #include "core/KSRestartManager.h"
 #include "core/KSStartupTransitionContext.h"
@@ -46,10 +47,15 @@
 #include "rearward/RWSDisplayServices.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
 #include "rearward/RWSHIDEvent.h"
+#include "settings/KSAppSwitcherSettings.h"
+#include "settings/KSLegibilitySettings.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
 #include "statusbar/KSAppStatusBarSettings.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "switcher/KSMainSwitcherViewController.h"
 #include "telephony/KSInCallAlertManager.h"
+#include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKViewController.h"
 #include "update/KSSetupManager.h"
@@ -71,6 +77,8 @@ constexpr const char* kDismissSwitcherMethod = "dismissAppSwitcherForHomeButtonP
 constexpr const char* kDoublePressDownMethod = "handleHomeButtonDoublePressDown";
 constexpr const char* kActivateSwitcherNoninteractiveEvent = "ActivateSwitcherNoninteractive";
 constexpr int kRelockLockSource = 6;
+// Posted as the older lock screen's away view comes up.
+constexpr std::string_view kAwayViewActivatedNotification = "KSAwayViewActivatedNotification";
 // The unlock sources of a change of external power and of a charging accessory.
 constexpr std::int32_t kPowerChangeUnlockSource = 20;
 constexpr std::int32_t kChargingAccessoryUnlockSource = 21;
@@ -365,6 +373,8 @@ void KSUIController::_startObserving() {
     if (const auto application = KSApp()) {
         application->addActiveOrientationObserver(_window->homeScreenViewController());
     }
+    KSPrototypeController::sharedInstance()->rootSettings()->legibilitySettings()->addKeyObserverIfPrototyping(
+        std::static_pointer_cast<TKSettingsKeyObserver>(sharedFromThis<KSUIController>()));
     KSWallpaperController::sharedInstance()->addObserverForVariant(sharedFromThis<KSUIController>(),
                                                                    KSWallpaperVariantHomeScreen);
     _updateLegibility();
@@ -387,6 +397,31 @@ void KSUIController::_startObserving() {
             });
         },
         kChargingAccessoriesHandlerIdentifier);
+    // The content hides while the device reports itself locked, and goes
+    // when the older lock screen's away view comes up.
+    const auto center = NotificationCenter::defaultCenter();
+    center->addObserver(weak_from_this(), std::string(KSDeviceLockStateChangedNotification), nullptr,
+                        [weakSelf](const Notification& notification) {
+                            const auto self = weakSelf.lock();
+                            if (self && notification.userInfo()[std::string(kKSNotificationKeyDeviceLockState)]
+                                            .asBool()
+                                            .value_or(false)) {
+                                self->_setHidden(true);
+                            }
+                        });
+    center->addObserver(weak_from_this(), std::string(kAwayViewActivatedNotification), nullptr,
+                        [weakSelf](const Notification&) {
+                            if (const auto self = weakSelf.lock()) {
+                                self->tearDownIconListAndBar();
+                            }
+                        });
+    center->addObserver(weak_from_this(),
+                        std::string(TKAccessibilitySettings::kEnhanceBackgroundContrastStatusDidChangeNotification),
+                        nullptr, [weakSelf](const Notification&) {
+                            if (const auto self = weakSelf.lock()) {
+                                self->updateStatusBarLegibility();
+                            }
+                        });
     _installSystemGestures();
 }
 
@@ -548,6 +583,25 @@ void KSUIController::_updateLegibility() {
         iconController->setLegibilitySettings(settings);
     }
     updateStatusBarLegibility();
+}
+
+// The tuned legibility and the switcher's force-press setting are followed
+// while prototyping.
+void KSUIController::settingsChangedValueForKey(const std::shared_ptr<TKSettings>& settings, const std::string& key) {
+    if (!settings) {
+        return;
+    }
+    if (settings == std::static_pointer_cast<TKSettings>(
+                        KSPrototypeController::sharedInstance()->rootSettings()->legibilitySettings())) {
+        const auto plain = std::make_shared<TKLegibilitySettings>(0, nullptr);
+        KSMainSwitcherViewController::sharedInstance()->setLegibilitySettings(plain);
+        if (const auto iconController = KSIconController::sharedInstanceIfExists()) {
+            iconController->setLegibilitySettings(plain);
+        }
+        _updateLegibility();
+    } else if (settings == std::static_pointer_cast<TKSettings>(_switcherSettings) && key == "useSphelGesture") {
+        _addRemoveSwitcherGesture();
+    }
 }
 
 void KSUIController::updateStatusBarLegibility() {

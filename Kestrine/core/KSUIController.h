@@ -8,6 +8,8 @@
 #include "icons/KSIcon.h"
 #include "toolkit/TKStatusBarAnimationParameters.h"
 #include "sillwork/SWTransactionObserver.h"
+#include "toolkit/TKInteractionProgress.h"
+#include "toolkit/TKSettingsKeyObserver.h"
 #include "wallpaper/KSWallpaperObserver.h"
 
 #include <cstdint>
@@ -18,6 +20,7 @@
 #include <string>
 
 class KSAlertItem;
+class KSAppSwitcherSettings;
 class KSAppStatusBarSettingsAssertion;
 class KSFakeStatusBarView;
 struct KSAppStatusBarTransitionInfo;
@@ -26,6 +29,7 @@ class KSApplication;
 class KSHomeScreenWindow;
 class KSScrunchAppsSystemGestureWorkspaceTransaction;
 class KSScrunchSystemGestureRecognizer;
+class KSSwitcherForcePressSystemGestureRecognizer;
 class KSSwitcherSlideUpSystemGestureRecognizer;
 class KSSwitchAppSystemGestureRecognizer;
 class KSSwitchAppSystemGestureWorkspaceTransaction;
@@ -50,7 +54,9 @@ class VGMutableStatusBarSettings;
 class KSUIController final : public Object,
                              public KSWallpaperObserver,
                              public KSSystemGestureRecognizerDelegate,
-                             public SWTransactionObserver {
+                             public SWTransactionObserver,
+                             public TKInteractionProgressObserver,
+                             public TKSettingsKeyObserver {
 public:
     static constexpr const char* kHomeScreenStatusBarReason = "KSHomeScreenStatusBar";
     // Posted in process (no object) when the device goes on or off external power.
@@ -82,6 +88,9 @@ public:
     // The icons may turn with the interface only while no reason forbids it.
     void setAllowIconRotationForReason(bool allow, const std::string& reason);
     bool allowsIconRotation() const;
+    // Passed on to the home screen's view controller.
+    void forceIconInterfaceOrientationDuration(std::int64_t orientation, double duration);
+    void disableAnimationForNextIconRotation();
 
     // --- Power
     // A power-source status ("CurrentCapacity", "MaxCapacity", "Voltage",
@@ -299,7 +308,35 @@ public:
     bool _scrunchSystemGestureShouldBegin(TKGestureRecognizer& recognizer);
     // Always while a gesture transaction runs; each refusal is logged.
     bool _switchAppSystemGestureShouldBegin(TKGestureRecognizer& recognizer);
-    // The tracked pinch transaction has finished.
+    bool _appSwitcherSystemGestureShouldBegin(TKGestureRecognizer& recognizer);
+    bool _appSwitcherForcePressSystemGestureShouldBegin(TKGestureRecognizer& recognizer);
+    // The home window measures the force press; the others their own windows.
+    std::shared_ptr<TKView> viewForSystemGestureRecognizer(const std::shared_ptr<TKGestureRecognizer>& recognizer) override;
+    // The edge force press to the switcher exists while the device reads
+    // pressure, the switcher setting "useSphelGesture" is on and the
+    // accessibility setting lets firm presses count.
+    void _addRemoveSwitcherGesture();
+    const std::shared_ptr<KSSwitcherForcePressSystemGestureRecognizer>& switcherForcePressRecognizer() const {
+        return _switcherForcePressRecognizer;
+    }
+    // Pressure on the home button (devices whose home button reads force)
+    // holds the force press off while it lasts.
+    const std::shared_ptr<TKInteractionProgress>& homeButtonForceProgress() const { return _homeButtonForceProgress; }
+    bool isAppSwitchForcePressDisabledDueToHomeButtonForce() const {
+        return _disableAppSwitchForcePressDueToHomeButtonForce;
+    }
+    void interactionProgressDidUpdate(TKInteractionProgress& progress) override;
+    void interactionProgressDidEnd(TKInteractionProgress& progress, bool completed) override;
+    void settingsChangedValueForKey(const std::shared_ptr<TKSettings>& settings, const std::string& key) override;
+    // Fails the pinch, the swipe and the slide up that run.
+    void failMultitaskingGesturesForReason(const std::string& reason);
+    // The swipe to the application before (left) or after (right) the one
+    // in front in the switch-app list, as the swipe would; refused when the
+    // swipe could not begin.
+    void programmaticSwitchAppGestureMoveToLeft();
+    void programmaticSwitchAppGestureMoveToRight();
+    void _programmaticSwitchAppToAppReverseAnimation(const std::string& bundleIdentifier, bool reverse);
+    // The tracked pinch or swipe transaction has finished.
     void transactionDidComplete(const std::shared_ptr<SWTransaction>& transaction) override;
 
 private:
@@ -311,7 +348,7 @@ private:
     void _handleScrunchGesture(TKGestureRecognizer& recognizer);
     void _scrunchGestureBegan();
     void _handleSwitchAppGesture(TKGestureRecognizer& recognizer);
-    void _switchAppGestureBegan();
+    void _switchAppGestureBegan(double percentage);
 
     std::shared_ptr<KSHomeScreenWindow> _window;
     std::shared_ptr<TKView> _iconsView;
@@ -335,6 +372,10 @@ private:
     std::shared_ptr<KSAlertItem> _unsupportedChargerAlert;
     std::shared_ptr<KSScrunchSystemGestureRecognizer> _scrunchSystemGestureRecognizer;
     std::shared_ptr<KSSwitcherSlideUpSystemGestureRecognizer> _switcherSlideUpGestureRecognizer;
+    std::shared_ptr<KSSwitcherForcePressSystemGestureRecognizer> _switcherForcePressRecognizer;
+    std::shared_ptr<KSAppSwitcherSettings> _switcherSettings;
+    std::shared_ptr<TKInteractionProgress> _homeButtonForceProgress;
+    bool _disableAppSwitchForcePressDueToHomeButtonForce = false;
     std::shared_ptr<KSScrunchAppsSystemGestureWorkspaceTransaction> _scrunchAppsTransaction;
     std::shared_ptr<KSSwitchAppSystemGestureRecognizer> _switchAppSystemGestureRecognizer;
     std::shared_ptr<KSSwitchAppSystemGestureWorkspaceTransaction> _switchAppGestureTransaction;

@@ -2,6 +2,7 @@
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertItemsController.h"
+#include "alerts/KSDismissOnlyAlertItem.h"
 #include "alerts/KSModalAlertPresentationCoordinator.h"
 #include "alerts/KSRemoteAlertServer.h"
 #include "alerts/KSSharedModalAlertItemPresenter.h"
@@ -36,6 +37,7 @@
 #include "core/KSBaseStartupTransition.h"
 #include "core/KSBootToNowTime.h"
 #include "core/KSCommonInitialize.h"
+#include "core/KSDataRecoveryController.h"
 #include "base/KSDefaults.h"
 #include "base/KSExternalDefaults.h"
 #include "base/KSExternalPhoneDefaults.h"
@@ -44,6 +46,7 @@
 #include "core/KSLowDiskWatcher.h"
 #include "core/KSResetManager.h"
 #include "core/KSRestartManager.h"
+#include "core/KSRestartTransitionRequest.h"
 #include "core/KSSheetController.h"
 #include "core/KSShellHosts.h"
 #include "core/KSStoredTimeZoneCheck.h"
@@ -51,6 +54,7 @@
 #include "core/KSUIController.h"
 #include "lock/KSApplicationHosting.h"
 #include "hardware/KSHomeHardwareButton.h"
+#include "icons/KSIconStrings.h"
 #include "legacylock/KSCardItemsController.h"
 #include "hardware/KSBiometricsService.h"
 #include "hardware/KSCombinationHardwareButton.h"
@@ -190,6 +194,9 @@ constexpr std::string_view kApplicationClassName = "Kestrine";
 constexpr double kPortraitOnlyPhoneHeight = 667.0;
 constexpr int kShutdownStatusBarLevel = 7;
 constexpr std::string_view kShutdownReason = "shutdown";
+constexpr std::string_view kSetupBundleIdentifier = "com.orvane.mauvelgreetel";
+// The restart a language change asks for waits this long for the lock screen's notice.
+constexpr TimeInterval kLanguageChangeRestartDelay = 5.0;
 // The lowest status-bar assertion: with no other, the status bar shows.
 constexpr std::string_view kShowStatusBarBackstopReason = "show on homescreen backstop";
 constexpr std::string_view kIconStateDefaultsKey = "iconState";
@@ -481,6 +488,9 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     KSCommonInitialize();
     KSDefaults::localDefaults();
     KSDefaults::externalDefaults();
+    if (KSDataRecoveryController recovery; recovery.dataRecoveryRequired()) {
+        recovery.performDataRecovery();
+    }
     _lidfoldClosed = RWSHIDServicesIsCoverClosed();
     if (wasBootedDark()) {
         // Only the user's own hands light the screen until the first screen is up.
@@ -580,6 +590,7 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     if (systemCenter->isValidToken(batterySaverToken)) {
         _batterySaverModeChanged(batterySaverToken);
     }
+    _refreshAccessoryExtendedMode();
     NotificationCenter::defaultCenter()->addObserver(
         weakSelf, std::string(kSetupGreetelCompletedNotification), nullptr, [weakSelf](const Notification&) {
             if (const auto self = weakSelf.lock()) {
@@ -1181,11 +1192,28 @@ void Kestrine::languageChanged() {
     KS_ASSERT_MAIN_THREAD();
     const bool locked =
         MessageOr(KSLockScreenManager::sharedInstanceIfExists(), &KSLockScreenManager::isUILocked, false);
-    // Until the main workspace exists no application is in the foreground,
-    // the setup application included.
-    const bool forSetup = false;
+    const auto primary = KSWorkspaceForegroundPrimaryApplication();
+    const bool forSetup = primary && primary->bundleIdentifier() == kSetupBundleIdentifier;
     WKLogWorkspace().info("Language changed! while locked? %{public}@; for Setup? %{public}@",
                           boolText(locked), boolText(forSetup));
+    if (locked) {
+        // The lock screen tells, in the new language, why the shell goes.
+        const auto backlight = KSBacklightController::sharedInstance();
+        backlight->cancelLockScreenIdleTimer();
+        backlight->setBacklightFactor(1.0F, KSBacklightChangeSourceLanguageChange);
+        KSAlertItemsController::sharedInstance()->activateAlertItem(
+            std::make_shared<KSDismissOnlyAlertItem>(KSIconLocalizedString("SETTING_LANGUAGE"), std::nullopt));
+    }
+    const std::weak_ptr<Kestrine> weakSelf = sharedFromThis<Kestrine>();
+    DispatchQueue::main()->after(kLanguageChangeRestartDelay, [weakSelf] {
+        const auto self = weakSelf.lock();
+        if (!self || !self->restartManager() || self->restartManager()->isPendingExit()) {
+            return;
+        }
+        auto request = std::make_shared<KSRestartTransitionRequest>("KestrineLanguageChangeBackstop", "LanguageChange");
+        request->setWantsPersistentSnapshot(true);
+        self->restartManager()->restartWithTransitionRequest(request);
+    });
 }
 
 void Kestrine::_beginIgnoringInteractionEvents() {

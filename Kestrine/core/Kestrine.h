@@ -374,7 +374,8 @@ public:
     }
 
     bool isTypingActive() const { return _typingActive; }
-    void setTypingActive(bool typingActive) { _typingActive = typingActive; }
+    // Typing that starts fails the multitasking gestures that run.
+    void setTypingActive(bool typingActive);
     bool isBatterySaverModeActive() const { return _batterySaverModeActive; }
     void setBatterySaverModeActive(bool active) { _batterySaverModeActive = active; }
     // The system's battery-saver state behind `token` changed: a change of
@@ -452,6 +453,46 @@ public:
     void nowLocatingAppDidEnterForeground(const std::shared_ptr<KSApplication>& application);
     // The first listed application not in the foreground now; nullptr when none.
     std::shared_ptr<KSApplication> leastRecentlyForegroundLocatingApp() const;
+
+    // --- Small services asked of the application object
+    // (core/KestrineServices.cpp). Main thread only.
+    // A now-playing process is set and the media controller plays.
+    bool isNowPlayingAppPlaying() const;
+    // The music application is primary and says it shows its now-playing view.
+    bool isMusicPlayerInNowPlayingView();
+    // The main display's policy on the lock screen's camera; a refused
+    // grabber is logged with the policy's explanation.
+    bool lockScreenCameraSupported() const;
+    bool canShowLockScreenCameraGrabber() const;
+    // The passcode policy changed: the auto-lock times are read again, and
+    // "KSPasscodePolicyChangedNotification" is posted in process.
+    void profileConnectionDidReceivePasscodePolicyChangedNotification();
+    // A change of locale is taken 1 s after the last one (none while the
+    // shell is exiting); then "KSCurrentLocaleDidChangeNotification".
+    void localeChanged();
+    void _localeChanged();
+    static std::string formattedDecimalStringForNumber(double number);
+    // Opens the field-test application; logged when it is not installed.
+    void runFieldTestScript();
+    // Asks the workspace to activate the application, suspended (in the
+    // background) when asked; NO when none has the identifier or the
+    // workspace refuses.
+    bool launchApplicationWithIdentifierSuspended(const std::string& bundleIdentifier, bool suspended);
+    void launchMusicPlayerSuspended();
+    // A camera's pictures appeared: the photo import opens, unless an alert
+    // is up or the device is in setup.
+    void _imagesMounted();
+    void batteryStatusDidChange(const Value& status);
+    bool underMemoryPressure() const { return _memoryPressureStatus != 1; }
+    void _setAmbiguousControlCenterActivationMargin(double margin);
+    void _deactivateReachability();
+    // The accessory protocol's extended mode, as its daemon last told; a
+    // change posts kAccessoryExtendedModeDidChangeNotification in process.
+    static constexpr const char* kAccessoryExtendedModeDidChangeNotification =
+        "KSAccessoryExtendedModeDidChangeNotification";
+    static bool xapIsInExtendedMode();
+    void _refreshAccessoryExtendedMode();
+    void _xapServerConnectionDiedNotification();
 
     // The application recording audio now, as the audio system reports it;
     // nullptr when none. Main thread only.
@@ -778,6 +819,7 @@ private:
     bool _typingActive = false;
     bool _batterySaverModeActive = false;
     std::int32_t _nowPlayingProcessPID = 0;
+    std::shared_ptr<RunLoopTimer> _localeChangedTimer;
     int _ignoringInteractionEventsCount = 0;
     ObserverList<KSVolumePressBandit> _volumePressBandits;
     std::vector<std::shared_ptr<KSApplication>> _appsRegisteredForVolumeEvents;

@@ -16,6 +16,7 @@
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "search/KSSearchEtceteraIsolatedViewController.h"
 #include "backlight/KSSwitchHUDs.h"
+#include "backlight/VolumeControl.h"
 #include "car/KSCorvidScreenController.h"
 #include "car/KSCorvidScreenManager.h"
 #include "core/KSUILockOptions.h"
@@ -211,6 +212,11 @@ bool Kestrine::__handleHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event)
     case key(kRWSHIDPageConsumer, kRWSHIDUsageConsumerVolumeUp):
     case key(kRWSHIDPageConsumer, kRWSHIDUsageConsumerVolumeDown):
         return _volumeChanged(event);
+    case key(kRWSHIDPageConsumer, kRWSHIDUsageConsumerMute):
+        if (down) {
+            VolumeControl::sharedVolumeControl()->toggleMute();
+        }
+        return true;
     case key(kRWSHIDPageConsumer, kRWSHIDUsageConsumerHome):
         if (fromCarDisplay(*event)) {
             KSLogCommon().log("Roadlink home button %@", downText(down));

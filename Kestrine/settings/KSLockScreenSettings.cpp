@@ -1,5 +1,7 @@
 #include "settings/KSLockScreenSettings.h"
 
+#include "settings/KSSettingsHost.h"
+
 #include "base/KSDefaults.h"
 
 #include "graphics/Geometry.h"
@@ -126,6 +128,13 @@ std::shared_ptr<KWSModule> KSLockScreenSettings::settingsControllerModule() {
                                      std::pair{"Show Regions Debug", "showRegionsDebugView"}}) {
         modern.push_back(KWSSwitchRow::rowWithTitleValueKeyPath(title, key));
     }
+    modern.push_back(KWSButtonRow::rowWithTitleAction(
+        "Add Notification", KWSRowAction::actionWithHandler([](const std::shared_ptr<TKSettings>&) {
+            if (const auto host = KSSettingsHost::shared()) {
+                host->publishTestBulletin();
+            }
+            return true;
+        })));
     KWSModule::Contents contents = {
         KWSModule::sectionWithRowsTitle(std::move(modern), "Modern Lockscreen"),
         drillDown("Slide To Unlock Failure Recognizer", "horizontalScrollFailureRecognizerSettings"),

@@ -16,7 +16,7 @@ class TKWindow;
 // media volume, the idle timer, the settings window, the test recipes, the
 // display's white-point adaptation and two facts of the platform. Without a
 // host the settings register no bandits, hold no idle-timer reasons, offer no
-// recipes, show no window, read the volume as 0 and set none, read every
+// recipes, publish no test bulletins, show no window, read the volume as 0 and set none, read every
 // white-point strength as NaN, and take the platform for an outside install of
 // no known model.
 class KSSettingsHost : public KSRegisteredHost<KSSettingsHost> {
@@ -38,6 +38,8 @@ public:
     virtual std::optional<std::string> testRecipeTitle(std::string_view className) = 0;
     // A new recipe of that class; nullptr when no class has the name.
     virtual std::shared_ptr<KSVolumePressBandit> newTestRecipe(std::string_view className) = 0;
+    // The shell's test bulletin source publishes its next bulletin.
+    virtual void publishTestBulletin() = 0;
 
     // The media volume, 0 to 1.
     virtual float volume() = 0;

@@ -5,6 +5,7 @@
 #include "applications/KSApplicationInfo.h"
 #include "assistant/KSPolicyAggregator.h"
 #include "audio/AudioRoutes.h"
+#include "audio/AudioSystemController.h"
 #include "audio/NowPlayingService.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/VolumeControl.h"
@@ -78,6 +79,9 @@ std::shared_ptr<KSMediaController> KSMediaController::sharedInstanceIfExists() {
 }
 
 float KSMediaController::volume() const {
+    if (AudioSystemController::sharedInstance()->isFullMuted()) {
+        return 0;
+    }
     return _audioVideoVolume.value_or(kDefaultVolume);
 }
 

@@ -39,9 +39,14 @@ public:
     // Simulation: `pid` starts recording (0: recording stops). Posts the
     // change, only when there is one.
     void setRecordingPID(std::int32_t pid);
+    // Every sound of the device silenced at once (the mute key's), whatever
+    // the volumes.
+    bool isFullMuted() const { return _fullMuted; }
+    void setFullMuted(bool muted) { _fullMuted = muted; }
 
 private:
     std::string _activeAudioRoute = "Speaker";
     std::string _activeAudioCategory;
     std::int32_t _recordingPID = 0;
+    bool _fullMuted = false;
 };

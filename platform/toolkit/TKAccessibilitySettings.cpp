@@ -59,6 +59,13 @@ void TKAccessibilitySettings::setReduceMotionEnabled(bool enabled) {
     }
 }
 
+void TKAccessibilitySettings::setPressureTouchEnabled(bool enabled) {
+    if (enabled != _pressureTouchEnabled) {
+        _pressureTouchEnabled = enabled;
+        _post(kPressureTouchStatusDidChangeNotification);
+    }
+}
+
 void TKAccessibilitySettings::setInvertColorsEnabled(bool enabled) {
     if (enabled != _invertColorsEnabled) {
         _invertColorsEnabled = enabled;

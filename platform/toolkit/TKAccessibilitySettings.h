@@ -35,6 +35,8 @@ public:
         "TKAccessibilityEnhanceBackgroundContrastStatusDidChangeNotification";
     static constexpr std::string_view kInvertColorsStatusDidChangeNotification =
         "TKAccessibilityInvertColorsStatusDidChangeNotification";
+    static constexpr std::string_view kPressureTouchStatusDidChangeNotification =
+        "TKAccessibilityPressureTouchStatusDidChangeNotification";
 
     static std::shared_ptr<TKAccessibilitySettings> sharedInstance();
 
@@ -75,6 +77,11 @@ public:
     bool isInvertColorsEnabled() const { return _invertColorsEnabled; }
     void setInvertColorsEnabled(bool enabled);
 
+    // Firm presses on the screen count as such (on by default); a change
+    // posts its notification.
+    bool isPressureTouchEnabled() const { return _pressureTouchEnabled; }
+    void setPressureTouchEnabled(bool enabled);
+
     bool isScreenReaderRunning() const { return _screenReaderRunning; }
     void setScreenReaderRunning(bool running) { _screenReaderRunning = running; }
 
@@ -104,6 +111,7 @@ private:
     bool _enhanceBackgroundContrastEnabled = false;
     bool _restingUnlockEnabled = false;
     bool _invertColorsEnabled = false;
+    bool _pressureTouchEnabled = true;
     std::uint64_t _tripleClicksHandled = 0;
     bool _onefoldBlockingEvents = false;
     std::uint64_t _homeButtonPressesSwallowed = 0;

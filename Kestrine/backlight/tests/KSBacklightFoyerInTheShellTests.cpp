@@ -76,6 +76,31 @@ TEST_F(KSBacklightFoyerInTheShellTests, TheCoversIdleTimerTurnsTheScreenOff) {
     system->cancel(autoLock);
 }
 
+// The home button's press is itself a user event of the event server: waking
+// the dark cover with it must leave the cover's idle timer armed, not swap it
+// for the unlocked device's 40 s dim.
+TEST_F(KSBacklightFoyerInTheShellTests, AHomePressThatWakesTheDarkCoverLetsItsIdleTimerRunOut) {
+    const auto manager = KSLockScreenManager::sharedInstance();
+    ASSERT_TRUE(shell.run("press lock").isOk());
+    RunLoop::advance(1);
+    ASSERT_FALSE(controller->screenIsOn());
+    ASSERT_TRUE(shell.run("press home").isOk());
+    RunLoop::advance(1);
+    ASSERT_TRUE(controller->screenIsOn());
+    ASSERT_TRUE(manager->isUILocked());
+    RWSHistory::sharedInstance()->removeAllRecords();
+    RunLoop::advance(3);
+    EXPECT_TRUE(factorRequests().empty());
+    // A touch on the cover is another user event: the timer starts again.
+    ASSERT_TRUE(shell.run("touch 180 300").isOk());
+    RunLoop::advance(5.5);
+    EXPECT_TRUE(controller->screenIsOn()) << "the touch restarted the cover's 6 s";
+    RunLoop::advance(2);
+    EXPECT_EQ(factorRequests(), (std::vector<std::pair<double, double>>{{0.0, 0.5}}));
+    EXPECT_FALSE(controller->screenIsOn());
+    EXPECT_TRUE(manager->isUILocked());
+}
+
 TEST_F(KSBacklightFoyerInTheShellTests, UnlockedTheDeviceDimsThenLocksWhenLeftAlone) {
     // The cover's idle timer switches the shared user-event timer off as the
     // cover goes; the controller's own timer takes over: a dim 40 s after the

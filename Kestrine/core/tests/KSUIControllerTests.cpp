@@ -135,6 +135,24 @@ TEST_F(KSUIControllerTests, ContentReasonsAreCountedAndRestoreOnlyWhatWasTornDow
     EXPECT_THROW(controller->beginRequiringContentForReason(""), InternalInconsistencyException);
 }
 
+// The device saying it is locked hides the content (its saying unlocked
+// does not show it again: a restore does); the older lock screen's away view
+// tears it down.
+TEST_F(KSUIControllerTests, TheDeviceLockStateAndTheAwayViewTakeTheContentAway) {
+    const auto center = NotificationCenter::defaultCenter();
+    const std::string lockState = "KSDeviceLockStateChangedNotification";
+    center->post(lockState, nullptr, Value{{"kKSNotificationKeyDeviceLockState", false}});
+    EXPECT_EQ(controller->contentView()->alpha(), 1);
+    center->post(lockState, nullptr, Value{{"kKSNotificationKeyDeviceLockState", true}});
+    EXPECT_EQ(controller->contentView()->alpha(), 0);
+    center->post(lockState, nullptr, Value{{"kKSNotificationKeyDeviceLockState", false}});
+    EXPECT_EQ(controller->contentView()->alpha(), 0);
+
+    ASSERT_FALSE(controller->_isIconListAndBarTornDown());
+    center->post("KSAwayViewActivatedNotification");
+    EXPECT_TRUE(controller->_isIconListAndBarTornDown());
+}
+
 TEST_F(KSUIControllerTests, RestoringUnderALockedUILocksAgainAndLeavesTheContentTornDown) {
     const auto lockManager = KSLockScreenManager::sharedInstance();
     lockManager->lockUIFromSourceWithOptions(1, Value{{"KSUILockOptionsForceLockKey", true}});

@@ -6,12 +6,14 @@
 #include "lock/KSLockScreenManager.h"
 #include "notifications/KSNotificationCenterController.h"
 #include "telephony/KSTelephonyManager.h"
+#include "statusbar/KSMediaController.h"
 #include "testsupport/KSTestShell.h"
 
 #include "analytics/AnalyticsCounters.h"
 #include "base/KSDefaults.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSSecurityDefaults.h"
+#include "audio/AudioSystemController.h"
 #include "audio/SystemSoundServices.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
@@ -336,4 +338,25 @@ TEST_F(KestrineHIDRoutingTests, TheDevicesOwnButtonsAreCountedAndGoOnToTheirReco
     RunLoop::advance(1);
     EXPECT_EQ(counters->valueForScalarKey("com.orvane.reliability.hookup.sleepButton"), sleep + 1);
     EXPECT_EQ(counters->valueForScalarKey("com.orvane.reliability.hookup.homeButton"), home + 1);
+}
+
+// The mute key silences the device on its press and lets it sound again on
+// the next; the media volume reads 0 while it is silenced and comes back whole.
+TEST_F(KestrineHIDRoutingTests, TheMuteKeyTogglesTheDevicesMuteOnItsPress) {
+    const auto media = KSMediaController::sharedInstance();
+    const auto audio = AudioSystemController::sharedInstance();
+    const float before = media->volume();
+    ASSERT_GT(before, 0);
+    const auto mute = [this](bool down) {
+        return application->__handleHIDEvent(keyEvent(kRWSHIDPageConsumer, kRWSHIDUsageConsumerMute, down));
+    };
+    EXPECT_TRUE(mute(true));
+    EXPECT_TRUE(audio->isFullMuted());
+    EXPECT_EQ(media->volume(), 0);
+    EXPECT_TRUE(mute(false));
+    EXPECT_TRUE(audio->isFullMuted()) << "a release changes nothing";
+    mute(true);
+    mute(false);
+    EXPECT_FALSE(audio->isFullMuted());
+    EXPECT_EQ(media->volume(), before);
 }

@@ -4,6 +4,8 @@
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "testsupport/KSTestShell.h"
 
+#include "alerts/KSAlertItem.h"
+#include "alerts/KSAlertItemsController.h"
 #include "alerts/KSRemoteAlertServer.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationInfo.h"
@@ -12,6 +14,8 @@
 #include "base/KSTracePointSink.h"
 #include "car/KSCorvidIconImageView.h"
 #include "core/KSResetManager.h"
+#include "core/KSRestartManager.h"
+#include "core/KSRestartTransitionRequest.h"
 #include "core/KSSheetController.h"
 #include "icons/KSModelsHost.h"
 #include "lock/KSLockScreenManager.h"
@@ -39,6 +43,7 @@
 #include "welkin/WKSSceneSettings.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSystemAppMain.h"
+#include "welkin/WKSystemServiceExit.h"
 #include "welkin/WKSystemServiceFacility.h"
 
 #include <gtest/gtest.h>
@@ -391,6 +396,39 @@ TEST(KestrineTests, ALanguageChangeIsLoggedWithTheLockState) {
     EXPECT_EQ(lines[1].message, "Language changed! while locked? YES; for Setup? NO");
     EXPECT_EQ(lines[1].subsystem, kHostSubsystem);
     EXPECT_EQ(lines[1].category, "Workspace");
+}
+
+// Locked, the lock screen lights and tells why the shell goes; five seconds
+// later the shell restarts once, however often the language changed.
+TEST(KestrineTests, ALanguageChangeShowsItsNoticeWhileLockedAndRestartsFiveSecondsLater) {
+    std::vector<int> exits;
+    WKSystemServiceSetExitFunction([&exits](int status) { exits.push_back(status); });
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot());
+    ASSERT_TRUE(shell.run("press lock").isOk());
+    RunLoop::advance(1);
+    const auto application = shell.application();
+    const auto backlight = KSBacklightController::sharedInstance();
+    ASSERT_FALSE(backlight->screenIsOn());
+    application->languageChanged();
+    RunLoop::advance(1);
+    EXPECT_TRUE(backlight->screenIsOn());
+    const auto notice = KSAlertItemsController::sharedInstance()->visibleAlertItem();
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->alertTitle(), "Setting Language\u2026");
+    application->languageChanged();
+    RunLoop::advance(3.9);
+    EXPECT_FALSE(application->restartManager()->isPendingExit());
+    RunLoop::advance(0.2);
+    ASSERT_TRUE(application->restartManager()->isPendingExit());
+    const auto request = application->restartManager()->pendingRestartTransitionRequest();
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->requester(), "KestrineLanguageChangeBackstop");
+    EXPECT_EQ(request->reason(), "LanguageChange");
+    EXPECT_TRUE(request->wantsPersistentSnapshot());
+    RunLoop::advance(2);
+    EXPECT_EQ(exits, (std::vector<int>{static_cast<int>(WKSystemServiceExitCode::Relaunch)}));
+    WKSystemServiceSetExitFunction(nullptr);
 }
 
 TEST(KestrineTests, KSAppIsAbsentBeforeTheCommonInitializer) {

@@ -3,16 +3,21 @@
 #include "settings/KSLockScreenSlideUpAppSettings.h"
 
 #include "base/KSDefaults.h"
+#include "testing/KSTestDataProvider.h"
 #include "testsupport/KSTestShell.h"
 
 #include "dispatch/RunLoop.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSLockScreenDefaults.h"
+#include "knobworks/KWSButtonRow.h"
 #include "knobworks/KWSChoiceRow.h"
 #include "knobworks/KWSModule.h"
 #include "knobworks/KWSRow.h"
+#include "knobworks/KWSRowAction.h"
 #include "knobworks/KWSSection.h"
 #include "knobworks/KWSettingsController.h"
+#include "tidings/TDBulletin.h"
+#include "tidings/TDBulletinServer.h"
 #include "welkin/WKSystemServiceExit.h"
 
 #include "settings/tests/KSSettingsTesting.h"
@@ -65,7 +70,7 @@ TEST(KSLockScreenSettings, TheModuleHasItsTwentyTwoSections) {
     const auto module = KSLockScreenSettings::settingsControllerModule();
     EXPECT_EQ(module->title(), "LockScreen Settings");
     ASSERT_EQ(module->contents().size(), 22u);
-    EXPECT_EQ(module->contents()[0]->rows().size(), 12u);
+    EXPECT_EQ(module->contents()[0]->rows().size(), 13u);
     EXPECT_EQ(module->contents()[5]->rows().size(), 7u) << "the camera bounce";
     EXPECT_EQ(module->contents()[6]->rows().size(), 5u) << "the slide-to-unlock bounce";
     EXPECT_TRUE(rowTitled(*module, "Show Regions Debug"));
@@ -121,4 +126,26 @@ TEST(KSLockScreenSettings, TheAccessCodeSwitchesTheCoverPagesOnWithARestart) {
             std::_Exit(lockScreenDefaults()->useFoyer() ? 3 : 4);
         },
         relaunched, "");
+}
+
+// Each press of "Add Notification" publishes the next numbered test bulletin.
+TEST(KSLockScreenSettings, AddNotificationPublishesTheNextTestBulletin) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot());
+    const auto button = std::dynamic_pointer_cast<KWSButtonRow>(
+        rowTitled(*KSLockScreenSettings::settingsControllerModule(), "Add Notification"));
+    ASSERT_TRUE(button);
+    const auto settings = KSLockScreenSettings::withDefaultValues();
+    for (const std::string number : {"1", "2"}) {
+        ASSERT_TRUE(button->action()->performActionForSettings(settings));
+        RunLoop::advance(1);
+        const auto bulletin = TDBulletinServer::sharedInstance()->bulletinWithID(number);
+        ASSERT_TRUE(bulletin) << number;
+        EXPECT_EQ(bulletin->title, "Notification " + number);
+        EXPECT_EQ(bulletin->message, "Message");
+        EXPECT_EQ(bulletin->sectionID, KSTestDataProvider::kSectionIdentifier);
+        ASSERT_EQ(bulletin->supplementaryActions.size(), 2u);
+        EXPECT_EQ(bulletin->supplementaryActions[0].identifier, "Ripe");
+        EXPECT_EQ(bulletin->supplementaryActions[1].identifier, "Rotten");
+    }
 }

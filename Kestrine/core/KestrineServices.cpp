@@ -1,0 +1,227 @@
+// Small services the application object answers for the rest of the shell:
+// now playing, the lock screen's camera, locale and passcode-policy changes,
+// launches by identifier, typing, the accessory protocol's extended mode.
+#include "core/Kestrine.h"
+
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "assistant/KSPolicyAggregator.h"
+#include "backlight/KSBacklightController.h"
+#include "base/KSLog.h"
+#include "controlcenter/KSControlCenterController.h"
+#include "core/KSRestartManager.h"
+#include "core/KSUIController.h"
+#include "hardware/KSReachabilityManager.h"
+#include "scenes/KSMainDisplaySceneManager.h"
+#include "scenes/KSSceneManagerCoordinator.h"
+#include "statusbar/KSMediaController.h"
+#include "update/KSSetupManager.h"
+#include "applications/KSActivationSettings.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
+#include "workspace/KSWorkspaceFunctions.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "dispatch/RunLoop.h"
+#include "dispatch/RunLoopTimer.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/NumberFormatter.h"
+#include "foundation/SingletonRegistry.h"
+#include "foundation/SystemNotificationCenter.h"
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view kMusicBundleIdentifier = "com.orvane.Music";
+constexpr std::string_view kMusicDontAnimateNotifyName = "com.orvane.Music.dontAnimateREO";
+constexpr std::string_view kFieldTestBundleIdentifier = "com.orvane.fieldtest";
+constexpr std::string_view kPhotoImportURL = "photos://contentmode?id=import";
+constexpr double kLocaleChangeDelay = 1;
+// The accessory daemon's notify name; its state is 1 in extended mode.
+constexpr std::string_view kAccessoryExtendedModeNotifyName = "com.orvane.accessoryd.extendedMode";
+
+// The accessory protocol's extended mode, process-wide (a singleton of the
+// registry, so a test harness starts each test without it).
+struct AccessoryExtendedMode : Object {
+    bool extended = false;
+    int token = 0;
+    bool registered = false;
+};
+
+AccessoryExtendedMode& accessoryExtendedMode() {
+    return *SharedInstance<AccessoryExtendedMode>::get([] { return std::make_shared<AccessoryExtendedMode>(); });
+}
+
+} // namespace
+
+void Kestrine::setTypingActive(bool typingActive) {
+    if (typingActive == _typingActive) {
+        return;
+    }
+    _typingActive = typingActive;
+    if (typingActive) {
+        if (const auto ui = KSUIController::sharedInstanceIfExists()) {
+            ui->failMultitaskingGesturesForReason("typing is active");
+        }
+    }
+}
+
+bool Kestrine::isNowPlayingAppPlaying() const {
+    const auto media = KSMediaController::sharedInstanceIfExists();
+    return _nowPlayingProcessPID != 0 && media && media->isPlaying();
+}
+
+bool Kestrine::isMusicPlayerInNowPlayingView() {
+    const auto primary = KSWorkspaceForegroundPrimaryApplication();
+    if (!primary || primary->bundleIdentifier() != kMusicBundleIdentifier) {
+        return false;
+    }
+    const auto center = SystemNotificationCenter::sharedInstance();
+    if (_notifyDontAnimateREOToken == 0) {
+        _notifyDontAnimateREOToken = center->registerCheck(std::string(kMusicDontAnimateNotifyName));
+    }
+    return center->getState(_notifyDontAnimateREOToken) != 0;
+}
+
+bool Kestrine::lockScreenCameraSupported() const {
+    const auto sceneManager = KSSceneManagerCoordinator::mainDisplaySceneManager();
+    const auto policy = sceneManager ? sceneManager->policyAggregator() : nullptr;
+    return policy && policy->allowsCapability(KSPolicyAggregatorCapability::LockScreenCameraSupported);
+}
+
+bool Kestrine::canShowLockScreenCameraGrabber() const {
+    const auto sceneManager = KSSceneManagerCoordinator::mainDisplaySceneManager();
+    const auto policy = sceneManager ? sceneManager->policyAggregator() : nullptr;
+    std::string explanation;
+    if (policy && policy->allowsCapabilityExplanation(KSPolicyAggregatorCapability::LockScreenCamera, &explanation)) {
+        return true;
+    }
+    KSLogCommon().error("Can't show lock screen camera grabber! %@", explanation);
+    return false;
+}
+
+void Kestrine::profileConnectionDidReceivePasscodePolicyChangedNotification() {
+    if (const auto backlight = KSBacklightController::sharedInstanceIfExists()) {
+        backlight->autoLockPrefsChanged();
+    }
+    NotificationCenter::defaultCenter()->post("KSPasscodePolicyChangedNotification");
+}
+
+void Kestrine::localeChanged() {
+    if (restartManager() && restartManager()->isPendingExit()) {
+        return;
+    }
+    if (_localeChangedTimer) {
+        _localeChangedTimer->invalidate();
+    }
+    const std::weak_ptr<Kestrine> weakSelf = sharedFromThis<Kestrine>();
+    _localeChangedTimer = RunLoopTimer::withTimeInterval(kLocaleChangeDelay, false, [weakSelf](RunLoopTimer&) {
+        if (const auto self = weakSelf.lock()) {
+            self->_localeChangedTimer = nullptr;
+            self->_localeChanged();
+        }
+    });
+    RunLoop::main().addTimerForMode(_localeChangedTimer, RunLoopMode::Default);
+}
+
+// The number formatters take the locale as they format, so only the news is left.
+void Kestrine::_localeChanged() {
+    NotificationCenter::defaultCenter()->post("KSCurrentLocaleDidChangeNotification");
+}
+
+std::string Kestrine::formattedDecimalStringForNumber(double number) {
+    NumberFormatter formatter;
+    formatter.setNumberStyle(NumberFormatter::Style::Decimal);
+    return formatter.stringFromNumber(number);
+}
+
+void Kestrine::runFieldTestScript() {
+    const auto controller = KSApplicationController::sharedInstanceIfExists();
+    const auto application =
+        controller ? controller->applicationWithBundleIdentifier(std::string(kFieldTestBundleIdentifier)) : nullptr;
+    if (!application) {
+        KSLogCommon().info("Unable to find the field test app.");
+        return;
+    }
+    KSWorkspaceActivateApplication(application);
+}
+
+bool Kestrine::launchApplicationWithIdentifierSuspended(const std::string& bundleIdentifier, bool suspended) {
+    KS_ASSERT_MAIN_THREAD();
+    const auto controller = KSApplicationController::sharedInstanceIfExists();
+    const auto application = controller ? controller->applicationWithBundleIdentifier(bundleIdentifier) : nullptr;
+    if (!application) {
+        return false;
+    }
+    if (suspended) {
+        application->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingSuspended);
+    }
+    return KSWorkspaceActivateApplication(application);
+}
+
+void Kestrine::launchMusicPlayerSuspended() {
+    KSWorkspaceRelaunchMusicApplicationIfNeeded();
+}
+
+void Kestrine::_imagesMounted() {
+    const auto setup = KSSetupManager::sharedInstanceIfExists();
+    if (KSWorkspaceActiveAlert() || (setup && setup->isInSetupMode())) {
+        return;
+    }
+    openURL(std::string(kPhotoImportURL));
+}
+
+void Kestrine::batteryStatusDidChange(const Value& status) {
+    KSUIController::sharedInstance()->updateBatteryState(status);
+}
+
+void Kestrine::_setAmbiguousControlCenterActivationMargin(double margin) {
+    if (const auto controlCenter = KSControlCenterController::sharedInstanceIfExists()) {
+        controlCenter->setAmbiguousActivationMarginForApp(margin, nullptr);
+    }
+}
+
+void Kestrine::_deactivateReachability() {
+    KSReachabilityManager::sharedInstance()->deactivateReachabilityModeForObserver(nullptr);
+}
+
+bool Kestrine::xapIsInExtendedMode() {
+    return accessoryExtendedMode().extended;
+}
+
+void Kestrine::_refreshAccessoryExtendedMode() {
+    AccessoryExtendedMode& mode = accessoryExtendedMode();
+    const auto center = SystemNotificationCenter::sharedInstance();
+    if (!mode.registered) {
+        // Registered once; every change the daemon posts refreshes again.
+        mode.token = center->registerCheck(std::string(kAccessoryExtendedModeNotifyName));
+        mode.registered = mode.token != 0;
+        const std::weak_ptr<Kestrine> weakSelf = sharedFromThis<Kestrine>();
+        center->registerDispatch(std::string(kAccessoryExtendedModeNotifyName), DispatchQueue::main(),
+                                 [weakSelf](int) {
+                                     if (const auto self = weakSelf.lock()) {
+                                         self->_refreshAccessoryExtendedMode();
+                                     }
+                                 });
+    }
+    const bool was = mode.extended;
+    if (!mode.registered) {
+        mode.extended = false;
+    } else if (center->check(mode.token)) {
+        mode.extended = center->getState(mode.token) == 1;
+    }
+    if (mode.extended != was) {
+        NotificationCenter::defaultCenter()->post(kAccessoryExtendedModeDidChangeNotification);
+    }
+}
+
+void Kestrine::_xapServerConnectionDiedNotification() {
+    const std::weak_ptr<Kestrine> weakSelf = sharedFromThis<Kestrine>();
+    DispatchQueue::main()->async([weakSelf] {
+        if (const auto self = weakSelf.lock()) {
+            self->_refreshAccessoryExtendedMode();
+        }
+    });
+}
