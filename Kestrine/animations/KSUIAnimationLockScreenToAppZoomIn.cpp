@@ -9,6 +9,7 @@
 #include "core/KSActiveInterfaceOrientationFollowingWindow.h"
 #include "core/KSSecureWindow.h"
 #include "core/KSWindowSelfHostWrapper.h"
+#include "kestrineservices/KSLoggingSubsystem.h"
 #include "legacylock/KSLockScreenViewController.h"
 #include "lock/KSLockScreenManager.h"
 #include "multitasking/KSPIPController.h"
@@ -65,8 +66,8 @@ bool requiresLiveHostView(const KSWorkspaceApplication& application) {
     const auto& record = application.application();
     return record && record->isRunning() &&
            KSApplication::shouldHaveContextsForActivationState(record->activationState()) &&
-           !application.boolForActivationSetting(kKSAppActivationSettingLaunchImageName) &&
-           !application.boolForActivationSetting(kKSAppActivationSettingURL);
+           application.objectForActivationSetting(kKSAppActivationSettingLaunchImageName).isNull() &&
+           application.objectForActivationSetting(kKSAppActivationSettingURL).isNull();
 }
 
 KSApplicationActivationState activationStateOf(const KSWorkspaceApplication& application) {
@@ -144,7 +145,9 @@ std::shared_ptr<KSLockScreenViewController> KSUIAnimationLockScreenToAppZoomIn::
 void KSUIAnimationLockScreenToAppZoomIn::_prepareAnimation() {
     const auto layout = KSSceneLayoutViewController::mainDisplayLayoutViewController();
     const auto layoutState = layout ? layout->layoutState() : nullptr;
-    if (layoutState) {
+    if (layoutState && !layout->_isCurrentlyTransitioning()) {
+        KSLogCommon().error("[KSUIAnimationLockScreenToAppZoomIn] no layout transition to take the applications from");
+    } else if (layoutState) {
         _animationWrapperView =
             layout->animationWrapperViewForLayoutStateInterfaceOrientation(layoutState, layoutState->interfaceOrientation());
     }
