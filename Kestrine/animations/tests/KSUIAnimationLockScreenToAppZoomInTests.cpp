@@ -8,7 +8,7 @@
 #include "scenes/KSAppView.h"
 #include "scenes/KSSceneLayoutAnimationWrapperView.h"
 #include "scenes/KSSceneLayoutElementAnimationWrapperView.h"
-#include "scenes/tests/KSSceneLayoutTesting.h"
+#include "animations/tests/KSHeldLayoutTransitionFixture.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
@@ -28,10 +28,10 @@ namespace {
 using namespace KSSceneLayoutTesting;
 
 // Notes on screen behind the older lock screen, which the request takes down.
-class KSUIAnimationLockScreenToAppZoomInTests : public Fixture {
+class KSUIAnimationLockScreenToAppZoomInTests : public KSHeldLayoutTransitionFixture {
 protected:
     void SetUp() override {
-        Fixture::SetUp();
+        KSHeldLayoutTransitionFixture::SetUp();
         run(transactionFor(kNotes));
         lockScreen = std::make_shared<KSLockScreenViewController>();
         lockScreen->_lockScreenViewCreatingIfNecessary();
@@ -40,20 +40,11 @@ protected:
             context.setAlertToDeactivate(KSWorkspaceAlert::entityForAlert(lockScreen));
         });
         // The animation plays while the layout transition is held.
-        auto transaction = std::make_shared<KSSceneLayoutWorkspaceTransaction>(request);
-        transaction->setDelegate(delegate);
-        delegate->holdsCompletion = true;
-        transaction->begin();
-        for (int i = 0; i < 50 && !delegate->pendingCompletion; ++i) RunLoop::advance(0.1);
-        ASSERT_TRUE(delegate->pendingCompletion) << "the layout transition never performed";
-        held = transaction;
+        holdLayoutTransitionForRequest(request);
     }
     void TearDown() override {
         TKAccessibilitySettings::sharedInstance()->setReduceMotionEnabled(false);
-        if (delegate->pendingCompletion) {
-            std::exchange(delegate->pendingCompletion, nullptr)();
-            RunLoop::advance(5);
-        }
+        KSHeldLayoutTransitionFixture::TearDown();
     }
 
     std::shared_ptr<KSWorkspaceApplication> notes() const {
@@ -68,7 +59,6 @@ protected:
 
     std::shared_ptr<KSLockScreenViewController> lockScreen;
     std::shared_ptr<KSWorkspaceTransitionRequest> request;
-    std::shared_ptr<KSSceneLayoutWorkspaceTransaction> held;
 };
 
 TEST_F(KSUIAnimationLockScreenToAppZoomInTests, ARunningApplicationWithALaunchImageZoomsInAsAPicture) {
