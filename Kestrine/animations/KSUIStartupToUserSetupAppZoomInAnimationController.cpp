@@ -1,13 +1,11 @@
 #include "animations/KSUIStartupToUserSetupAppZoomInAnimationController.h"
 
+#include "animations/KSAnimationUtilities.h"
+
 #include "base/KSSecureWindow.h"
 #include "base/KSViewSnapshotting.h"
 #include "scenes/KSSceneLayoutAnimationWrapperView.h"
-#include "settings/KSAnimationSettings.h"
 #include "settings/KSPrototypeController.h"
-#include "settings/KSReducedMotionFadeSettings.h"
-#include "settings/KSRootAnimationSettings.h"
-#include "settings/KSRootSettings.h"
 #include "update/KSSetupManager.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
@@ -63,12 +61,7 @@ std::shared_ptr<const SWAnimationSettings> KSUIStartupToUserSetupAppZoomInAnimat
     if (!reduceMotion()) {
         return SWAnimationSettings::settingsWithDuration(kZoomDuration);
     }
-    return KSPrototypeController::sharedInstance()
-        ->rootSettings()
-        ->rootAnimationSettings()
-        ->reducedMotionSettings()
-        ->centralAnimationSettings()
-        ->SWAnimationSettings();
+    return KSAnimationUtilities::reducedMotionAnimationSettings();
 }
 
 std::shared_ptr<TKWindow> KSUIStartupToUserSetupAppZoomInAnimationController::_getTransitionWindow() const {

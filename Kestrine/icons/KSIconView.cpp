@@ -138,6 +138,7 @@ KSIconView::~KSIconView() {
 }
 
 void KSIconView::_setIconAnimated(const std::shared_ptr<KSIcon>& icon, bool animated) {
+    _checkIconKind(icon);
     if (icon == _icon) return;
     if (_icon) _icon->removeObserver(this);
     _icon = icon;
@@ -347,13 +348,13 @@ void KSIconView::setLegibilitySettings(std::shared_ptr<const TKLegibilitySetting
 }
 
 bool KSIconView::shouldShowLabelAccessoryView() const {
-    if (_hideLabelAccessoryView != 0 || !canShowLabelAccessoryView() || !_icon) return false;
+    if (_hideLabelAccessoryView != 0 || !_canShowLabelAccessoryViewOfClass() || !_icon) return false;
     return _icon->isBeta() || _icon->isRecentlyUpdated();
 }
 
 void KSIconView::_updateLabelAccessoryView() {
     std::int64_t type = kLabelAccessoryNone;
-    if (_hideLabelAccessoryView == 0 && canShowLabelAccessoryView() && _icon) {
+    if (_hideLabelAccessoryView == 0 && _canShowLabelAccessoryViewOfClass() && _icon) {
         if (_icon->isBeta()) {
             type = kLabelAccessoryBeta;
         } else if (_icon->isRecentlyUpdated()) {

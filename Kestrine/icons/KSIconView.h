@@ -69,6 +69,8 @@ public:
     static Size defaultIconSize();
     static Size maxLabelSize();
     static bool canShowLabelAccessoryView() { return true; }
+    // The class's answer, for an icon view of any class.
+    virtual bool _canShowLabelAccessoryViewOfClass() const { return canShowLabelAccessoryView(); }
     static double labelAccessoryViewRightMargin();
 
     // --- Content
@@ -254,6 +256,10 @@ public:
     void iconLaunchEnabledDidChange(const std::shared_ptr<KSIcon>& icon) override;
 
     void prepareForReuse() override;
+
+protected:
+    // Refuses, by raising, an icon a view of this class cannot show; none is always allowed.
+    virtual void _checkIconKind(const std::shared_ptr<KSIcon>&) const {}
 
 private:
     void _setIconAnimated(const std::shared_ptr<KSIcon>& icon, bool animated);

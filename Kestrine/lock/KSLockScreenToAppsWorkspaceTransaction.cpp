@@ -3,6 +3,11 @@
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "animations/KSUIAnimationFadeLockScreenWithNotificationsToKestrine.h"
+#include "animations/KSUIAnimationLockScreenToAppZoomIn.h"
+#include "animations/KSUIAnimationZoomDownFoyerToHome.h"
+#include "cover/KSFoyerViewController.h"
+#include "legacylock/KSLockScreenViewController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "applications/KSActivationSettings.h"
@@ -89,4 +94,30 @@ bool KSLockScreenToAppsWorkspaceTransaction::_shouldAnimateTransition() const {
         return KSAlertToAppsWorkspaceTransaction::_shouldAnimateTransition();
     }
     return true;
+}
+
+std::shared_ptr<KSUIAnimationController> KSLockScreenToAppsWorkspaceTransaction::_animationToKestrine() {
+    if (std::dynamic_pointer_cast<KSFoyerViewController>(_lockScreenViewController)) {
+        return std::make_shared<KSUIAnimationZoomDownFoyerToHome>(transitionRequest());
+    }
+    if (const auto legacy = std::dynamic_pointer_cast<KSLockScreenViewController>(_lockScreenViewController);
+        legacy && legacy->wasAutoUnlocked()) {
+        if (legacy->isMainPageVisible() && legacy->hasNotifications()) {
+            return std::make_shared<KSUIAnimationFadeLockScreenWithNotificationsToKestrine>(transitionRequest());
+        }
+        return std::make_shared<KSUIAnimationZoomDownLockScreenToHome>(transitionRequest());
+    }
+    return KSAlertToAppsWorkspaceTransaction::_animationToKestrine();
+}
+
+std::shared_ptr<KSUIAnimationController> KSLockScreenToAppsWorkspaceTransaction::_animationToApplications() {
+    if (auto animation = KSAlertToAppsWorkspaceTransaction::_animationToApplications()) {
+        return animation;
+    }
+    const auto applications = activatingApplications();
+    if (applications.size() == 1 &&
+        applications.front()->boolForActivationSetting(kKSAppActivationSettingFromLockScreenBottomCorner)) {
+        return std::make_shared<KSUIAnimationLockScreenToAppCrossfade>(transitionRequest());
+    }
+    return std::make_shared<KSUIAnimationLockScreenToAppZoomIn>(transitionRequest());
 }

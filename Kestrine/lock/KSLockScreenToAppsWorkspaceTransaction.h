@@ -34,6 +34,13 @@ protected:
     // (and none of them refuses animation) or to leave without animating;
     // otherwise the unlock animates.
     bool _shouldAnimateTransition() const override;
+    // The cover pages zoom down into the home screen; so does the older lock
+    // screen after an automatic unlock, unless its main page lists
+    // notifications (they leave with their own choreography).
+    std::shared_ptr<KSUIAnimationController> _animationToKestrine() override;
+    // The applications zoom in over the lock screen, or cross-fade in when
+    // the only one was opened from the lock screen's corner.
+    std::shared_ptr<KSUIAnimationController> _animationToApplications() override;
 
 private:
     std::shared_ptr<KSLockScreenViewControllerBase> _lockScreenViewController;

@@ -5,6 +5,7 @@
 #include "applications/KSApplication.h"
 #include "scenes/KSAppView.h"
 #include "scenes/KSSceneLayoutElementAnimationWrapperView.h"
+#include "animations/tests/KSHeldLayoutTransitionFixture.h"
 #include "scenes/tests/KSSceneLayoutTesting.h"
 #include "wallpaper/KSWallpaperController.h"
 
@@ -33,7 +34,7 @@ std::shared_ptr<KSUIAnimationSideAppSlide> sideSlideOf(const KSUIAnimationContro
 
 // Notes on screen, and the scrunch gesture's transition back to the home
 // screen held while the layout is between the two.
-class KSUIAnimationZoomDownAppTests : public Fixture {
+class KSUIAnimationZoomDownAppTests : public KSHeldLayoutTransitionFixture {
 protected:
     virtual bool sideBySide() const { return false; }
     void SetUp() override {
@@ -41,19 +42,7 @@ protected:
         run(sideBySide() ? std::make_shared<KSSceneLayoutWorkspaceTransaction>(requestFor(kNotes, kMaps))
                          : transactionFor(kNotes));
         request = requestFor(nullptr);
-        auto transaction = std::make_shared<KSSceneLayoutWorkspaceTransaction>(request);
-        transaction->setDelegate(delegate);
-        delegate->holdsCompletion = true;
-        transaction->begin();
-        for (int i = 0; i < 50 && !delegate->pendingCompletion; ++i) RunLoop::advance(0.1);
-        ASSERT_TRUE(delegate->pendingCompletion) << "the layout transition never performed";
-        held = transaction;
-    }
-    void TearDown() override {
-        if (delegate->pendingCompletion) {
-            std::exchange(delegate->pendingCompletion, nullptr)();
-            RunLoop::advance(5);
-        }
+        holdLayoutTransitionForRequest(request);
     }
 
     std::shared_ptr<KSUIAnimationZoomDownApp> zoomDown() const {
@@ -66,7 +55,6 @@ protected:
     }
 
     std::shared_ptr<KSWorkspaceTransitionRequest> request;
-    std::shared_ptr<KSSceneLayoutWorkspaceTransaction> held;
 };
 
 // The same from notes with maps beside it on a side-by-side tablet.

@@ -1,0 +1,397 @@
+#include "animations/KSUIAnimationLockScreenToAppZoomIn.h"
+
+#include "alerts/KSAlert.h"
+#include "alerts/KSAlertTransitionAnimationSupport.h"
+#include "animations/KSAnimationUtilities.h"
+#include "animations/KSUILockScreenNotificationAnimationHandler.h"
+#include "applications/KSApplication.h"
+#include "assistant/KSKeyboardSuppressionManager.h"
+#include "core/KSActiveInterfaceOrientationFollowingWindow.h"
+#include "base/KSSecureWindow.h"
+#include "core/KSWindowSelfHostWrapper.h"
+#include "kestrineservices/KSLoggingSubsystem.h"
+#include "legacylock/KSLockScreenViewController.h"
+#include "lock/KSLockScreenManager.h"
+#include "multitasking/KSPIPController.h"
+#include "scenes/KSAppContainerViewController.h"
+#include "scenes/KSAppView.h"
+#include "scenes/KSLayoutState.h"
+#include "scenes/KSSceneLayoutAnimationWrapperView.h"
+#include "scenes/KSSceneLayoutElementAnimationWrapperView.h"
+#include "scenes/KSSceneLayoutViewController.h"
+#include "scenes/KSLayoutElement.h"
+#include "settings/KSPrototypeController.h"
+#include "statusbar/KSAppStatusBarSettingsAssertion.h"
+#include "wallpaper/KSWallpaperController.h"
+#include "wallpaper/KSWallpaperStyle.h"
+#include "applications/KSActivationSettings.h"
+#include "workspace/KSWorkspaceApplication.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/KSWorkspaceTransitionRequest.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "foundation/SingletonRegistry.h"
+#include "graphics/TKColor.h"
+#include "sillwork/SWAnimationSettings.h"
+#include "sillwork/SWUIAnimationFactory.h"
+#include "toolkit/TKAccessibilitySettings.h"
+#include "toolkit/TKLayer.h"
+#include "toolkit/TKScreen.h"
+#include "toolkit/TKView.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr auto kApplicationAnimationPriority = static_cast<std::int64_t>(KSWallpaperStylePriority::ApplicationAnimation);
+
+bool reduceMotionEnabled() { return TKAccessibilitySettings::sharedInstance()->isReduceMotionEnabled(); }
+
+struct TransitionWindowHolder final : Object {
+    std::shared_ptr<KSSecureWindow> window;
+};
+
+std::shared_ptr<KSAlert> alertToDeactivate(const KSWorkspaceTransitionRequest& request) {
+    auto alert = KSAlertAnimationAlertToDeactivate(request);
+    KS_PARAMETER_ASSERT(alert != nullptr);
+    return alert;
+}
+
+bool requiresLiveHostView(const KSWorkspaceApplication& application) {
+    if (application.boolForActivationSetting(kKSAppActivationSettingAnimateWithoutPNG)) {
+        return true;
+    }
+    const auto& record = application.application();
+    return record && record->isRunning() &&
+           KSApplication::shouldHaveContextsForActivationState(record->activationState()) &&
+           application.objectForActivationSetting(kKSAppActivationSettingLaunchImageName).isNull() &&
+           application.objectForActivationSetting(kKSAppActivationSettingURL).isNull();
+}
+
+KSApplicationActivationState activationStateOf(const KSWorkspaceApplication& application) {
+    const auto& record = application.application();
+    return record ? record->activationState() : KSApplicationActivationState::NotRunning;
+}
+
+} // namespace
+
+KSUIAnimationLockScreenToAppZoomIn::KSUIAnimationLockScreenToAppZoomIn(
+    std::shared_ptr<KSWorkspaceTransitionRequest> transitionRequest)
+    : KSUIMainScreenAnimationController(std::move(transitionRequest)),
+      _fromAlert(alertToDeactivate(*this->transitionRequest())) {}
+
+KSUIAnimationLockScreenToAppZoomIn::~KSUIAnimationLockScreenToAppZoomIn() {
+    if (_hideStatusBarAssertion) {
+        _hideStatusBarAssertion->invalidate();
+    }
+}
+
+std::shared_ptr<TKWindow> KSUIAnimationLockScreenToAppZoomIn::transitionWindow() {
+    return SharedInstance<TransitionWindowHolder>::get([] {
+               auto holder = std::make_shared<TransitionWindowHolder>();
+               holder->window = KSSecureWindow::withScreenDebugName(TKScreen::mainScreen(), kWindowDebugName);
+               holder->window->setWindowLevel(KSPrototypeController::kLockScreenWindowLevel + 5);
+               return holder;
+           })
+        ->window;
+}
+
+std::shared_ptr<TKWindow> KSUIAnimationLockScreenToAppZoomIn::_getTransitionWindow() const { return transitionWindow(); }
+
+void KSUIAnimationLockScreenToAppZoomIn::_setHidden(bool hidden) {
+    transitionWindow()->setHidden(hidden);
+    KSUIMainScreenAnimationController::_setHidden(hidden);
+}
+
+double KSUIAnimationLockScreenToAppZoomIn::initialAppViewScale() const {
+    return reduceMotionEnabled() ? 1.0 : kZoomScale;
+}
+
+std::shared_ptr<const SWAnimationSettings> KSUIAnimationLockScreenToAppZoomIn::animationSettings() const {
+    if (reduceMotionEnabled()) {
+        return KSAnimationUtilities::reducedMotionAnimationSettings();
+    }
+    return SWAnimationSettings::settingsWithDuration(kDuration);
+}
+
+bool KSUIAnimationLockScreenToAppZoomIn::isReasonableMomentToInterrupt() const {
+    return _finishedZooming && !_finishedActivating && _appsRequiringHostView.empty();
+}
+
+std::optional<std::vector<std::shared_ptr<KSWorkspaceApplication>>>
+KSUIAnimationLockScreenToAppZoomIn::_animationProgressDependencies() const {
+    return activatingApps();
+}
+
+void KSUIAnimationLockScreenToAppZoomIn::_willSetupStartDependencies() {
+    for (const auto& application : activatingApps()) {
+        if (activationStateOf(*application) == KSApplicationActivationState::Activated) {
+            _finishedActivating = true;
+        }
+        if (requiresLiveHostView(*application)) {
+            if (const auto& identifier = application->bundleIdentifier()) {
+                _appsRequiringHostView.push_back(*identifier);
+            }
+        }
+    }
+}
+
+std::shared_ptr<KSLockScreenViewController> KSUIAnimationLockScreenToAppZoomIn::_lockScreenViewController() const {
+    return std::dynamic_pointer_cast<KSLockScreenViewController>(_fromAlert);
+}
+
+void KSUIAnimationLockScreenToAppZoomIn::_prepareAnimation() {
+    const auto layout = KSSceneLayoutViewController::mainDisplayLayoutViewController();
+    const auto layoutState = layout ? layout->layoutState() : nullptr;
+    if (layoutState && !layout->_isCurrentlyTransitioning()) {
+        KSLogCommon().error("[KSUIAnimationLockScreenToAppZoomIn] no layout transition to take the applications from");
+    } else if (layoutState) {
+        _animationWrapperView =
+            layout->animationWrapperViewForLayoutStateInterfaceOrientation(layoutState, layoutState->interfaceOrientation());
+    }
+    if (_animationWrapperView) {
+        for (const auto& element : _animationWrapperView->elementWrapperViews()) {
+            const auto& identifier = element->layoutElement() ? element->layoutElement()->identifier() : std::nullopt;
+            const bool live = identifier && std::ranges::find(_appsRequiringHostView, *identifier) !=
+                                                _appsRequiringHostView.end();
+            if (live) {
+                element->layer()->setAllowsGroupOpacity(true);
+            }
+            if (const auto& appView = element->appView()) {
+                appView->setDisplayModeOptionsWithAnimationFactoryCompletion(
+                    live ? KSAppViewDisplayMode::LiveContent : KSAppViewDisplayMode::StaticContent, 0, nullptr, nullptr);
+            }
+        }
+    }
+    const auto& container = containerView();
+    const auto apps = activatingApps();
+    if (container && std::ranges::any_of(apps, [](const auto& application) {
+            return application->bundleIdentifier() == kFirstRunSetupBundleIdentifier;
+        })) {
+        container->setBackgroundColor(TKColor::whiteColor());
+    }
+
+    const auto pip = KSPIPController::sharedInstanceIfExists();
+    const auto pipWindow = pip ? pip->_pipWindow() : nullptr;
+    const auto target = std::dynamic_pointer_cast<KSWindow>(_getTransitionWindow());
+    if (pipWindow && target && _animationWrapperView) {
+        _pipWindowWrapper = ks_hostWrapperForUseInWindowHostRequester(pipWindow, target, _animationIdentifier());
+    }
+    if (_pipWindowWrapper) {
+        _viewToAnimate = std::make_shared<TKView>(_animationWrapperView->frame());
+        _animationWrapperView->setFrame(_animationWrapperView->bounds());
+        _viewToAnimate->addSubview(_animationWrapperView);
+        _viewToAnimate->addSubview(_pipWindowWrapper->contextHostView());
+        pip->setPictureInPictureWindowHiddenWithReason(false, std::string(KSPIPController::kLockScreenHiddenReason));
+    } else {
+        _viewToAnimate = _animationWrapperView;
+    }
+    if (_viewToAnimate) {
+        _viewToAnimate->setAlpha(0);
+        if (container) {
+            container->addSubview(_viewToAnimate);
+        }
+    }
+
+    const auto lockScreen = _lockScreenViewController();
+    if (lockScreen && lockScreen->hasNotifications()) {
+        _notificationAnimationHandler = std::make_shared<KSUILockScreenNotificationAnimationHandler>(lockScreen);
+        _finishedNotificationAnimations = false;
+    }
+}
+
+void KSUIAnimationLockScreenToAppZoomIn::_startAnimation() {
+    if (_viewToAnimate) {
+        const double scale = initialAppViewScale();
+        _viewToAnimate->setTransform(AffineTransform::makeScale(scale, scale));
+    }
+    if (!_notificationAnimationHandler) {
+        _doAnimation(nullptr);
+        return;
+    }
+    const std::weak_ptr<KSUIAnimationLockScreenToAppZoomIn> weakSelf = sharedFromThis<KSUIAnimationLockScreenToAppZoomIn>();
+    _notificationAnimationHandler->performAnimationWithAdditionalAnimationsCompletion(
+        [weakSelf](KSUILockScreenNotificationAnimationHandler::Completion completion, double delay) {
+            DispatchQueue::main()->after(delay, [weakSelf, completion = std::move(completion)] {
+                const auto self = weakSelf.lock();
+                if (self && self->animationState() == KSUIAnimationControllerState::Running) {
+                    self->_doAnimation(completion);
+                } else if (completion) {
+                    completion(false);
+                }
+            });
+        },
+        [weakSelf](bool) {
+            if (const auto self = weakSelf.lock()) self->_noteNotificationAnimationsDidFinish();
+        });
+}
+
+void KSUIAnimationLockScreenToAppZoomIn::_doAnimation(std::function<void(bool)> completion) {
+    const auto factory = SWUIAnimationFactory::factoryWithSettings(animationSettings());
+    const auto activating = activatingApp();
+    const auto& application = activating ? activating->application() : nullptr;
+    const auto& context = transitionRequest()->applicationContext();
+    const auto layoutState = context ? context->layoutState() : nullptr;
+    const auto orientation =
+        static_cast<std::int64_t>(layoutState ? layoutState->interfaceOrientation() : TKInterfaceOrientation::Portrait);
+    const std::string reason = _animationIdentifier();
+
+    // The applications' status bar stays hidden while they zoom; the shell's
+    // shows the time again as the lock screen goes.
+    const auto lockManager = KSLockScreenManager::sharedInstanceIfExists();
+    if (application && application->statusBarHiddenForOrientation(orientation)) {
+        if (!_hideStatusBarAssertion) {
+            _hideStatusBarAssertion =
+                std::make_shared<KSAppStatusBarSettingsAssertion>(true, kHideStatusBarAssertionLevel, reason);
+        }
+        if (lockManager) lockManager->updateKestrineStatusBarForLockScreenTeardown();
+    } else {
+        const std::weak_ptr<KSUIAnimationLockScreenToAppZoomIn> weakSelf =
+            sharedFromThis<KSUIAnimationLockScreenToAppZoomIn>();
+        TKView::animateWithDurationAnimationsCompletion(
+            kStatusBarFadeDuration,
+            [weakSelf, reason] {
+                const auto self = weakSelf.lock();
+                if (self && !self->_hideStatusBarAssertion) {
+                    self->_hideStatusBarAssertion =
+                        std::make_shared<KSAppStatusBarSettingsAssertion>(true, kHideStatusBarAssertionLevel, reason);
+                }
+            },
+            [](bool) {
+                if (const auto manager = KSLockScreenManager::sharedInstanceIfExists()) {
+                    manager->updateKestrineStatusBarForLockScreenTeardown();
+                }
+            });
+    }
+
+    const auto view = _viewToAnimate;
+    const auto lockView = _fromAlert->viewIfLoaded();
+    const bool fadesLockScreen = !_notificationAnimationHandler;
+    const std::weak_ptr<KSUIAnimationLockScreenToAppZoomIn> weakSelf = sharedFromThis<KSUIAnimationLockScreenToAppZoomIn>();
+    const auto finished = [weakSelf, completion = std::move(completion)](bool done) {
+        if (const auto self = weakSelf.lock()) self->_finishedZoomingAnimation();
+        if (completion) completion(done);
+    };
+    if (reduceMotionEnabled()) {
+        SWUIAnimationFactory::animateWithFactoryActionsCompletion(
+            factory,
+            [view, lockView, fadesLockScreen] {
+                if (view) view->setAlpha(1);
+                if (lockView && fadesLockScreen) lockView->setAlpha(0);
+            },
+            finished);
+    } else {
+        if (lockView && fadesLockScreen) {
+            TKView::animateWithDurationAnimations(kLockScreenFadeDuration, [lockView] { lockView->setAlpha(0); });
+        }
+        SWUIAnimationFactory::animateWithFactoryActionsCompletion(
+            factory,
+            [view] {
+                if (!view) return;
+                view->setTransform(AffineTransform::identity());
+                view->setAlpha(1);
+            },
+            finished);
+    }
+
+    if (application) {
+        KSWallpaperController::sharedInstance()->setHomescreenStyleForBundleIdentifierWithPriorityAnimationFactory(
+            static_cast<KSWallpaperStyle>(application->wallpaperStyle()), application->bundleIdentifier(),
+            kApplicationAnimationPriority, factory);
+    }
+}
+
+void KSUIAnimationLockScreenToAppZoomIn::_applicationDependencyStateChanged() {
+    const auto apps = activatingApps();
+    const bool allActivated = std::ranges::all_of(apps, [](const auto& application) {
+        return activationStateOf(*application) == KSApplicationActivationState::Activated;
+    });
+    if (allActivated) {
+        _finishedActivating = true;
+        _maybeStartCrossfade();
+        return;
+    }
+    const bool settled = std::ranges::all_of(apps, [](const auto& application) {
+        const auto state = activationStateOf(*application);
+        return state == KSApplicationActivationState::Activated || state == KSApplicationActivationState::NotRunning;
+    });
+    if (settled) {
+        // One stopped running: nothing live to cross-fade to.
+        _noteContextHostCrossfadeDidFinish();
+    }
+}
+
+void KSUIAnimationLockScreenToAppZoomIn::_finishedZoomingAnimation() {
+    _finishedZooming = true;
+    _maybeStartCrossfade();
+    _maybeReportAnimationFinished();
+}
+
+void KSUIAnimationLockScreenToAppZoomIn::_noteNotificationAnimationsDidFinish() {
+    _finishedNotificationAnimations = true;
+    _maybeStartCrossfade();
+    _maybeReportAnimationFinished();
+}
+
+void KSUIAnimationLockScreenToAppZoomIn::_maybeStartCrossfade() {
+    if (!_finishedZooming || !_finishedActivating || !_finishedNotificationAnimations ||
+        std::exchange(_startedCrossfade, true)) {
+        return;
+    }
+    _noteAnimationDidRevealApplication();
+    const auto factory = KSAppView::defaultDisplayModeAnimationFactory();
+    if (const auto layout = KSSceneLayoutViewController::mainDisplayLayoutViewController()) {
+        for (const auto& controller : layout->layoutElementControllers()) {
+            const auto container = std::dynamic_pointer_cast<KSAppContainerViewController>(controller);
+            if (container && container->appView()) {
+                container->appView()->setDisplayModeOptionsWithAnimationFactoryCompletion(KSAppViewDisplayMode::Automatic,
+                                                                                         0, factory, nullptr);
+            }
+        }
+    }
+    _noteContextHostCrossfadeDidFinish();
+    _removeWallpaperAnimationPriorityWithFactory(SWUIAnimationFactory::factoryWithDuration(kCrossfadeDuration));
+}
+
+void KSUIAnimationLockScreenToAppZoomIn::_noteContextHostCrossfadeDidFinish() {
+    _finishedCrossfadingToHostView = true;
+    _maybeReportAnimationFinished();
+}
+
+void KSUIAnimationLockScreenToAppZoomIn::_maybeReportAnimationFinished() {
+    if (_finishedZooming && _finishedCrossfadingToHostView && _finishedNotificationAnimations &&
+        animationState() == KSUIAnimationControllerState::Running) {
+        _noteAnimationDidFinish();
+    }
+}
+
+void KSUIAnimationLockScreenToAppZoomIn::_removeWallpaperAnimationPriorityWithFactory(
+    const std::shared_ptr<SWUIAnimationFactory>& factory) {
+    const auto activating = activatingApp();
+    const auto& application = activating ? activating->application() : nullptr;
+    const auto wallpaper = KSWallpaperController::sharedInstanceIfExists();
+    if (application && wallpaper) {
+        wallpaper->removeHomescreenStyleForBundleIdentifierWithPriorityAnimationFactory(
+            application->bundleIdentifier(), kApplicationAnimationPriority, factory);
+    }
+}
+
+void KSUIAnimationLockScreenToAppZoomIn::_cleanupAnimation() {
+    if (const auto wrapper = std::exchange(_pipWindowWrapper, nullptr)) {
+        wrapper->stopHosting();
+    }
+    _dismissBannerAnimated(false);
+    if (const auto assertion = std::exchange(_hideStatusBarAssertion, nullptr)) {
+        assertion->invalidate();
+    }
+    if (_animationWrapperView) {
+        _animationWrapperView->invalidate();
+    }
+    if (const auto view = std::exchange(_viewToAnimate, nullptr)) {
+        view->removeFromSuperview();
+    }
+    KSKeyboardSuppressionManager::sharedInstance()->stopSuppressingKeyboardWithReason(kKeyboardSuppressionReason);
+    KSUIMainScreenAnimationController::_cleanupAnimation();
+}

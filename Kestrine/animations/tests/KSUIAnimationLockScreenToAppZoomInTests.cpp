@@ -1,0 +1,130 @@
+#include "animations/KSUIAnimationLockScreenToAppZoomIn.h"
+
+#include "alerts/KSWorkspaceAlert.h"
+#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "applications/KSApplication.h"
+#include "legacylock/KSLockScreenViewController.h"
+#include "scenes/KSAppContainerViewController.h"
+#include "scenes/KSAppView.h"
+#include "scenes/KSSceneLayoutAnimationWrapperView.h"
+#include "scenes/KSSceneLayoutElementAnimationWrapperView.h"
+#include "animations/tests/KSHeldLayoutTransitionFixture.h"
+#include "applications/KSActivationSettings.h"
+#include "workspace/KSWorkspaceApplication.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
+
+#include "dispatch/RunLoop.h"
+#include "sillwork/SWAnimationSettings.h"
+#include "sillwork/SWSettingFlag.h"
+#include "toolkit/TKAccessibilitySettings.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+
+namespace {
+
+using namespace KSSceneLayoutTesting;
+
+// Notes on screen behind the older lock screen, which the request takes down.
+class KSUIAnimationLockScreenToAppZoomInTests : public KSHeldLayoutTransitionFixture {
+protected:
+    void SetUp() override {
+        KSHeldLayoutTransitionFixture::SetUp();
+        run(transactionFor(kNotes));
+        lockScreen = std::make_shared<KSLockScreenViewController>();
+        lockScreen->_lockScreenViewCreatingIfNecessary();
+        request = requestFor(kNotes);
+        request->modifyAlertContext([this](KSWorkspaceAlertTransitionContext& context) {
+            context.setAlertToDeactivate(KSWorkspaceAlert::entityForAlert(lockScreen));
+        });
+        // The animation plays while the layout transition is held.
+        holdLayoutTransitionForRequest(request);
+    }
+    void TearDown() override {
+        TKAccessibilitySettings::sharedInstance()->setReduceMotionEnabled(false);
+        KSHeldLayoutTransitionFixture::TearDown();
+    }
+
+    std::shared_ptr<KSWorkspaceApplication> notes() const {
+        return request->applicationContext()->applications().front();
+    }
+    // The display mode its picture in the animation took.
+    static KSAppViewDisplayMode displayModeIn(const KSUIAnimationLockScreenToAppZoomIn& animation) {
+        const auto& wrapper = animation.animationWrapperView();
+        const auto elements = wrapper ? wrapper->elementWrapperViews() : decltype(wrapper->elementWrapperViews()){};
+        return elements.empty() ? KSAppViewDisplayMode::Placeholder : elements.front()->appView()->displayMode();
+    }
+
+    std::shared_ptr<KSLockScreenViewController> lockScreen;
+    std::shared_ptr<KSWorkspaceTransitionRequest> request;
+};
+
+TEST_F(KSUIAnimationLockScreenToAppZoomInTests, ARunningApplicationWithALaunchImageZoomsInAsAPicture) {
+    notes()->setObjectForActivationSetting(Value("Default-Night"), kKSAppActivationSettingLaunchImageName);
+    const auto animation = std::make_shared<KSUIAnimationLockScreenToAppZoomIn>(request);
+    animation->begin();
+    RunLoop::advance(0.01);
+    ASSERT_TRUE(animation->viewToAnimate());
+    EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::Running);
+    // Already active: a picture until the zoom is over, then live; no waiting for it.
+    EXPECT_TRUE(animation->appsRequiringHostView().empty());
+    EXPECT_EQ(displayModeIn(*animation), KSAppViewDisplayMode::StaticContent);
+    EXPECT_TRUE(animation->finishedActivating());
+    EXPECT_GT(animation->viewToAnimate()->layer()->presentationLayer()->transform().affine().a, 1);
+
+    RunLoop::advance(0.6);
+    EXPECT_TRUE(animation->finishedZooming());
+    EXPECT_TRUE(animation->finishedCrossfadingToHostView());
+    EXPECT_EQ(lockScreen->view()->alpha(), 0);
+    const auto container =
+        std::dynamic_pointer_cast<KSAppContainerViewController>(layoutController()->layoutElementControllers().front());
+    ASSERT_TRUE(container);
+    EXPECT_EQ(container->appView()->displayMode(), KSAppViewDisplayMode::Automatic);
+    RunLoop::advance(1);
+    EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::CleanedUp);
+    EXPECT_EQ(animation->viewToAnimate(), nullptr);
+    EXPECT_EQ(animation->hideStatusBarAssertion(), nullptr);
+}
+
+TEST_F(KSUIAnimationLockScreenToAppZoomInTests, ARunningApplicationIsShownLive) {
+    const auto animation = std::make_shared<KSUIAnimationLockScreenToAppZoomIn>(request);
+    animation->begin();
+    RunLoop::advance(0.01);
+    EXPECT_EQ(animation->appsRequiringHostView(), std::vector<std::string>{kNotes});
+    EXPECT_EQ(displayModeIn(*animation), KSAppViewDisplayMode::LiveContent);
+    EXPECT_FALSE(animation->isReasonableMomentToInterrupt());
+}
+
+TEST_F(KSUIAnimationLockScreenToAppZoomInTests, AnApplicationAnimatedWithoutAPictureIsLiveAndAwaited) {
+    notes()->setObjectForActivationSetting(Value("Default-Night"), kKSAppActivationSettingLaunchImageName);
+    notes()->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingAnimateWithoutPNG);
+    const auto animation = std::make_shared<KSUIAnimationLockScreenToAppZoomIn>(request);
+    animation->begin();
+    RunLoop::advance(0.01);
+    EXPECT_EQ(animation->appsRequiringHostView(), std::vector<std::string>{kNotes});
+    EXPECT_EQ(displayModeIn(*animation), KSAppViewDisplayMode::LiveContent);
+    RunLoop::advance(2);
+    EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::CleanedUp);
+}
+
+TEST_F(KSUIAnimationLockScreenToAppZoomInTests, TheStartingScaleAndTiming) {
+    struct Case {
+        bool crossfade;
+        bool reduceMotion;
+        double scale;
+    };
+    for (const Case& c : {Case{false, false, 5}, Case{false, true, 1}, Case{true, false, 1}, Case{true, true, 1}}) {
+        TKAccessibilitySettings::sharedInstance()->setReduceMotionEnabled(c.reduceMotion);
+        const std::shared_ptr<KSUIAnimationLockScreenToAppZoomIn> animation =
+            c.crossfade ? std::make_shared<KSUIAnimationLockScreenToAppCrossfade>(request)
+                        : std::make_shared<KSUIAnimationLockScreenToAppZoomIn>(request);
+        EXPECT_EQ(animation->initialAppViewScale(), c.scale) << c.crossfade << c.reduceMotion;
+        if (!c.reduceMotion) {
+            EXPECT_EQ(animation->animationSettings()->duration(), 0.5);
+        }
+    }
+}
+
+} // namespace
