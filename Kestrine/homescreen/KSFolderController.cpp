@@ -579,11 +579,11 @@ void KSFolderController::setLegibilitySettings(std::shared_ptr<const TKLegibilit
 
 // --- Rotation
 
-void KSFolderController::willRotateToInterfaceOrientation(TKInterfaceOrientation orientation) {
+void KSFolderController::willRotateToInterfaceOrientation(TKInterfaceOrientation orientation, double duration) {
     KSLogIcon().debug("[KSFolderController] willRotateToInterfaceOrientation was called");
     _rotating = true;
     if (_contentView) _contentView->willRotateToInterfaceOrientation(orientation);
-    if (const auto inner = innerFolderController()) inner->willRotateToInterfaceOrientation(orientation);
+    if (const auto inner = innerFolderController()) inner->willRotateToInterfaceOrientation(orientation, duration);
     _refreshFakeStatusBarFrame();
 }
 

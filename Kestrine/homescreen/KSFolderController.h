@@ -187,9 +187,9 @@ public:
     // The list view under the touch, or none.
     std::shared_ptr<KSIconListView> iconListViewForTouch(const std::shared_ptr<TKTouch>& touch) const;
 
-    void willRotateToInterfaceOrientation(TKInterfaceOrientation orientation);
-    void willAnimateRotationToInterfaceOrientation(TKInterfaceOrientation orientation, double duration);
-    void didRotateFromInterfaceOrientation(TKInterfaceOrientation orientation);
+    virtual void willRotateToInterfaceOrientation(TKInterfaceOrientation orientation, double duration);
+    virtual void willAnimateRotationToInterfaceOrientation(TKInterfaceOrientation orientation, double duration);
+    virtual void didRotateFromInterfaceOrientation(TKInterfaceOrientation orientation);
 
     // Takes the list views down and leaves the parent controller.
     void prepareToTearDown();

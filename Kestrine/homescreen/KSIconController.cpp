@@ -265,12 +265,13 @@ void KSIconController::viewWillLayoutSubviews() {
     TKViewController::viewWillLayoutSubviews();
 }
 
-void KSIconController::_willRotateToInterfaceOrientationDuration(TKInterfaceOrientation orientation, double) {
+void KSIconController::_willRotateToInterfaceOrientationDuration(TKInterfaceOrientation orientation,
+                                                                double duration) {
     _rotating = true;
     if (const auto reachability = KSReachabilityManager::sharedInstanceIfExists()) {
         reachability->deactivateReachabilityModeForObserver(nullptr);
     }
-    if (_rootFolderControllerStorage) _rootFolderControllerStorage->willRotateToInterfaceOrientation(orientation);
+    if (_rootFolderControllerStorage) _rootFolderControllerStorage->willRotateToInterfaceOrientation(orientation, duration);
 }
 
 void KSIconController::_willAnimateRotationToInterfaceOrientationDuration(TKInterfaceOrientation orientation,

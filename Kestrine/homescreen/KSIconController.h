@@ -375,7 +375,9 @@ public:
     void setIdleModeText(std::optional<std::string> text);
     const std::shared_ptr<const TKLegibilitySettings>& legibilitySettings() const { return _legibilitySettings; }
     void setLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings);
-    // No notification settings restrict badges yet: every icon shows its badge.
+    // Whether an icon's badge shows and counts in its folder. No notification
+    // settings restrict badges yet: every icon shows its badge.
+    bool iconAllowsBadging(const KSIcon&) const { return true; }
     bool iconViewDisplaysBadges(const KSIconView&) override { return true; }
 
     // --- Quick actions: a firm press on an icon of a page, the dock or a

@@ -123,7 +123,22 @@ void KSRootFolderView::setOrientation(TKInterfaceOrientation orientation) {
     updateDockViewOrientation();
 }
 
+std::shared_ptr<KSDockView> KSRootFolderView::borrowDockView() {
+    _dockViewBorrowed = true;
+    return _dockView;
+}
+
+void KSRootFolderView::returnDockView() {
+    _dockViewBorrowed = false;
+    if (!_dockView) return;
+    if (_dockView->superview() != scalingView()) scalingView()->addSubview(_dockView);
+    updateDockViewOrientation();
+    _updateDockViewZOrdering();
+    setNeedsLayout();
+}
+
 void KSRootFolderView::updateDockViewOrientation() {
+    if (_dockViewBorrowed) return;
     if (const auto dock = dockListView()) {
         dock->setOrientation(orientation());
         dock->layoutIconsNow();
@@ -380,7 +395,7 @@ void KSRootFolderView::_layoutSubviews() {
         const double y = bounds.minY() + statusBarHeight() + 3 + _pullDownSearchVisibilityProgress() * KSSearchPullDownIconOffset();
         _idleTextView->setFrame({{bounds.minX() + 3, y}, {bounds.width() - 6, 18}});
     }
-    if (_dockView) {
+    if (_dockView && !_dockViewBorrowed) {
         const Rect dockFrame = effectiveDockFrame();
         _dockView->setFrame(dockFrame);
         _dockView->layoutIfNeeded();

@@ -53,6 +53,12 @@ public:
     void _setUpRootFolderView();
 
     const std::shared_ptr<KSDockView>& dockView() const { return _dockView; }
+    // Lends the dock out (a rotation carries it in a window of its own); while
+    // it is borrowed, layout and orientation changes leave it alone.
+    std::shared_ptr<KSDockView> borrowDockView();
+    // Takes the dock back into the pages' view, turned and placed for now.
+    void returnDockView();
+    bool isDockViewBorrowed() const { return _dockViewBorrowed; }
     std::shared_ptr<KSDockIconListView> dockListView() const;
     // The edge the dock sits on (the rectangle-edge bits: 1 top, 2 left, 4 bottom, 8 right); bottom at first.
     std::uint64_t dockEdge() const { return _dockEdge; }
@@ -210,6 +216,7 @@ private:
     void _startSearchableTodayTransitionIfNeeded(bool animated);
 
     std::shared_ptr<KSDockView> _dockView;
+    bool _dockViewBorrowed = false;
     std::uint64_t _dockEdge = 4;
     std::set<std::string> _dockOffscreenProgressSettingReasons;
 
