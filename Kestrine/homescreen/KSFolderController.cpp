@@ -630,6 +630,14 @@ void KSFolderController::folderViewShouldCloseWithPinchGesture(KSFolderView&,
     if (const auto delegate = _folderDelegate.lock()) delegate->folderControllerShouldCloseWithPinchGesture(*this, pinch);
 }
 
+void KSFolderController::folderViewDidReceiveCancelReachabilityAction(KSFolderView&) {
+    if (const auto delegate = _folderDelegate.lock()) delegate->folderControllerDidReceiveCancelReachabilityAction(*this);
+}
+
+void KSFolderController::folderControllerDidReceiveCancelReachabilityAction(KSFolderController& controller) {
+    if (const auto delegate = _folderDelegate.lock()) delegate->folderControllerDidReceiveCancelReachabilityAction(controller);
+}
+
 void KSFolderController::folderViewShouldBeginEditing(KSFolderView&) {
     if (const auto delegate = _folderDelegate.lock()) delegate->folderControllerShouldBeginEditing(*this);
 }

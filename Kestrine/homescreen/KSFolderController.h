@@ -157,6 +157,7 @@ public:
     void folderControllerDraggedIconShouldDropFromListView(KSFolderController& controller,
                                                            const std::shared_ptr<KSIconListView>& listView) override;
     void folderControllerShouldBeginEditing(KSFolderController& controller) override;
+    void folderControllerDidReceiveCancelReachabilityAction(KSFolderController& controller) override;
     void folderControllerShouldCloseWithPinchGesture(KSFolderController& controller,
                                                      const std::shared_ptr<TKGestureRecognizer>& pinch) override;
     void folderControllerDidEndScrolling(KSFolderController& controller) override;
@@ -202,6 +203,7 @@ public:
     void folderViewShouldCloseWithPinchGesture(KSFolderView& folderView,
                                                const std::shared_ptr<TKGestureRecognizer>& pinch) override;
     void folderViewShouldBeginEditing(KSFolderView& folderView) override;
+    void folderViewDidReceiveCancelReachabilityAction(KSFolderView& folderView) override;
     // --- KSFolderObserver
     void folderDidAddList(KSFolder& folder, const std::shared_ptr<KSIconListModel>& list) override;
     void folderDidRemoveListsAtIndexes(KSFolder& folder, const std::vector<std::shared_ptr<KSIconListModel>>& lists,

@@ -231,7 +231,7 @@ void KSRootFolderView::handleReachabilityActivatedAnimatedCompletion(bool activa
         const auto superview = scroll->superview();
         const double y = window && superview ? superview->convertPointFromView({0, windowY}, window).y : windowY;
         _reachabilityYOffset = std::ceil(static_cast<float>(y - scroll->frame().minY()));
-        _repositionForReachabilityAnimatedActionsCompletion(animated, [translate] { translate(true); },
+        repositionForReachabilityActivatedAnimatedActionsCompletion(true, animated, [translate] { translate(true); },
                                                             [weakSelf, completion] {
                                                                 if (const auto self = weakSelf.lock()) {
                                                                     self->_setScrollingDisabledForReason(
@@ -247,7 +247,7 @@ void KSRootFolderView::handleReachabilityActivatedAnimatedCompletion(bool activa
     }
     _layingOutForReachability = false;
     _setScrollingDisabledForReason(true, kTranslatingForReachabilityReason);
-    _repositionForReachabilityAnimatedActionsCompletion(animated, [translate] { translate(false); },
+    repositionForReachabilityActivatedAnimatedActionsCompletion(false, animated, [translate] { translate(false); },
                                                         [weakSelf, gesture, completion] {
                                                             gesture->setDisabledForReason(false, kShowingReachabilityReason);
                                                             if (const auto self = weakSelf.lock()) {
@@ -258,17 +258,9 @@ void KSRootFolderView::handleReachabilityActivatedAnimatedCompletion(bool activa
                                                         });
 }
 
-void KSRootFolderView::_repositionForReachabilityAnimatedActionsCompletion(bool animated,
-                                                                           const std::function<void()>& actions,
-                                                                           const std::function<void()>& completion) {
-    if (!animated) {
-        actions();
-        completion();
-        return;
-    }
-    SWUIAnimationFactory::animateWithFactoryActionsCompletion(
-        KSPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings()->animationFactory(), actions,
-        [completion](bool) { completion(); });
+void KSRootFolderView::handleCancelReachabilityGesture() {
+    // While search is pulled the gesture is search's.
+    if (!KSSearchGesture::sharedInstance()->isActivated()) KSFolderView::handleCancelReachabilityGesture();
 }
 
 double KSRootFolderView::effectiveStatusBarHeight() const {

@@ -117,6 +117,8 @@ public:
     double reachabilityYOffset() const override { return _layingOutForReachability ? _reachabilityYOffset : 0; }
     void handleReachabilityActivatedAnimatedCompletion(bool activated, bool animated,
                                                        std::function<void()> completion) override;
+    // Only while search is not being pulled.
+    void handleCancelReachabilityGesture() override;
     // The status-bar insets a dock along the left or right edge takes, at how far it is off screen.
     static EdgeInsets _statusBarInsetsForDockEdgeDockOffscreenPercentage(std::uint64_t edge, double percentage);
     void layoutSearchableViews();
@@ -196,8 +198,6 @@ private:
     std::shared_ptr<TKLabel> _idleTextView;
     bool _layingOutForReachability = false;
     double _reachabilityYOffset = 0;
-    void _repositionForReachabilityAnimatedActionsCompletion(bool animated, const std::function<void()>& actions,
-                                                             const std::function<void()>& completion);
     static constexpr double kNotTracked = std::numeric_limits<double>::max();
 
     void _setDockOffscreenFraction(double fraction);
