@@ -104,11 +104,7 @@ TEST_F(KSHomeScreenReachabilityTests, OnTheMovedDownPagesATapIsTheirsAndASwipeUp
 }
 
 TEST_F(KSHomeScreenReachabilityTests, AnOpenFolderMovesItsBoxAndTitleDownAndBack) {
-    const auto folderIcon =
-        std::dynamic_pointer_cast<KSFolderIcon>(controller->rootIconListAtIndex(0)->icons().back());
-    ASSERT_NE(folderIcon, nullptr);
-    controller->pushExpandedIconWithTransitionRequestAnimatedCompletion(folderIcon, nullptr, false, nullptr);
-    RunLoop::advance(hometest::kFolderZoomTime);
+    ASSERT_NE(hometest::openStandardFolder(controller), nullptr);
     ASSERT_TRUE(controller->hasOpenFolder());
     const auto folder = std::dynamic_pointer_cast<KSFloatyFolderView>(controller->_openFolderController()->contentView());
     ASSERT_NE(folder, nullptr);

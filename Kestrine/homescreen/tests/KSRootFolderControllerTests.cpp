@@ -166,11 +166,7 @@ TEST_F(KSRootFolderControllerRotationTests, TurningToTheOtherLandscapeSlidesTheD
 }
 
 TEST_F(KSRootFolderControllerRotationTests, WithAFolderOpenTheDockNeitherSlidesNorLeavesTheHomeScreen) {
-    const auto folderIcon =
-        std::dynamic_pointer_cast<KSFolderIcon>(controller->rootIconListAtIndex(0)->icons().back());
-    ASSERT_NE(folderIcon, nullptr);
-    controller->pushExpandedIconWithTransitionRequestAnimatedCompletion(folderIcon, nullptr, false, nullptr);
-    RunLoop::advance(hometest::kFolderZoomTime);
+    ASSERT_NE(hometest::openStandardFolder(controller), nullptr);
     ASSERT_TRUE(controller->hasOpenFolder());
     EXPECT_FALSE(root->managesStatusBarWidth());
 
