@@ -1,6 +1,7 @@
 #include "homescreen/KSFloatyFolderView.h"
 
 #include "base/KSScreenScale.h"
+#include "hardware/KSReachabilityManager.h"
 #include "homescreen/KSFolderBackgroundView.h"
 #include "homescreen/KSFolderTitleTextField.h"
 #include "kestrinefoundation/KSFHomeScreenFolderGraphicsQuality.h"
@@ -9,8 +10,10 @@
 #include "icons/KSIconView.h"
 #include "settings/KSFolderSettings.h"
 #include "settings/KSPrototypeController.h"
+#include "settings/KSReachabilitySettings.h"
 #include "settings/KSRootSettings.h"
 
+#include "analytics/AnalyticsCounters.h"
 #include "dispatch/DispatchQueue.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKLongPressGestureRecognizer.h"
@@ -24,6 +27,9 @@
 #include <utility>
 
 namespace {
+
+// The folder's pages stay still while reachability moves the box.
+constexpr const char* kReachabilityReason = "KSFloatyFolderReachabilityReason";
 
 // Lowered on large phones: in landscape, and in any other orientation.
 constexpr double kLargePhoneLandscapeBoxDrop = 21.666666666666668;
@@ -151,6 +157,7 @@ Rect KSFloatyFolderView::_pageBackgroundFrameForPageRect(const Rect& pageRect) c
         frame.origin.y += TKInterfaceOrientationIsLandscape(orientation()) ? kLargePhoneLandscapeBoxDrop
                                                                            : kLargePhoneBoxDrop;
     }
+    if (_layingOutForReachability) frame.origin.y += _reachabilityYOffset;
     return frame;
 }
 
@@ -206,8 +213,72 @@ void KSFloatyFolderView::_layoutSubviews() {
         titleFrame.origin.x = boxFrame.minX() + (tablet ? 15 : 7);
         titleFrame.size = {boxFrame.width() - (tablet ? 30 : 14), fitted.height};
     }
-    titleFrame.origin.y = _titleVerticalOffsetForOrientation(orientation());
+    titleFrame.origin.y = _titleVerticalOffsetForOrientation(orientation()) +
+                          (_layingOutForReachability ? _reachabilityYOffset : 0);
     title->setFrame(titleFrame);
+}
+
+// --- Reachability
+
+void KSFloatyFolderView::handleReachabilityActivatedAnimatedCompletion(bool activated, bool animated,
+                                                                       std::function<void()> completion) {
+    if (activated == _layingOutForReachability) {
+        if (completion) completion();
+        return;
+    }
+    const auto& title = titleTextField();
+    const auto& box = scalingView();
+    const std::weak_ptr<KSFloatyFolderView> weakSelf = sharedFromThis<KSFloatyFolderView>();
+    const auto done = [weakSelf, completion] {
+        if (const auto self = weakSelf.lock()) self->_setScrollingDisabledForReason(false, kReachabilityReason);
+        if (completion) completion();
+    };
+    _setScrollingDisabledForReason(true, kReachabilityReason);
+    if (!activated) {
+        _layingOutForReachability = false;
+        const Point boxOrigin{box->frame().minX(), _preReachabilityScaleOrigin.y};
+        const Point titleOrigin = _preReachabilityTitleOrigin;
+        repositionForReachabilityActivatedAnimatedActionsCompletion(
+            false, animated,
+            [box, title, boxOrigin, titleOrigin] {
+                box->setFrame({boxOrigin, box->frame().size});
+                title->setFrame({titleOrigin, title->frame().size});
+            },
+            done);
+        return;
+    }
+    AnalyticsAddValueForScalarKey(KSReachabilityShellActivationMetricKey(className()), 1);
+    _layingOutForReachability = true;
+    _preReachabilityScaleOrigin = box->frame().origin;
+    _preReachabilityTitleOrigin = title->frame().origin;
+    const auto window = this->window();
+    const double targetY =
+        (window ? window->bounds().height() : bounds().height()) *
+        KSPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings()->yOffsetFactor();
+    const auto inView = [&window, targetY](const std::shared_ptr<TKView>& view) {
+        const auto superview = view->superview();
+        return window && superview ? superview->convertPointFromView({0, targetY}, window).y : targetY;
+    };
+    if (isLargePhone()) {
+        const double y = inView(box);
+        _reachabilityScaleOrigin = {_preReachabilityScaleOrigin.x, y};
+        _reachabilityYOffset = y - _preReachabilityScaleOrigin.y;
+        _reachabilityTitleOrigin = {_preReachabilityTitleOrigin.x, _preReachabilityTitleOrigin.y + _reachabilityYOffset};
+    } else {
+        const double y = inView(title);
+        _reachabilityTitleOrigin = {_preReachabilityTitleOrigin.x, y};
+        _reachabilityYOffset = y - _preReachabilityTitleOrigin.y;
+        _reachabilityScaleOrigin = {_preReachabilityScaleOrigin.x, _preReachabilityScaleOrigin.y + _reachabilityYOffset};
+    }
+    const Point boxOrigin = _reachabilityScaleOrigin;
+    const Point titleOrigin = _reachabilityTitleOrigin;
+    repositionForReachabilityActivatedAnimatedActionsCompletion(
+        true, animated,
+        [box, title, boxOrigin, titleOrigin] {
+            box->setFrame({boxOrigin, box->frame().size});
+            title->setFrame({titleOrigin, title->frame().size});
+        },
+        done);
 }
 
 void KSFloatyFolderView::_orientationDidChange(TKInterfaceOrientation oldOrientation) {

@@ -52,7 +52,6 @@ public:
 // Main thread only.
 class KSFloatyFolderView : public KSFolderView,
                            public KSFolderIconCrossfadeSource,
-                           public TKGestureRecognizerDelegate,
                            public TKSettingsKeyObserver {
 public:
     // Dragged icons count as inside this far to either side of the box.
@@ -131,6 +130,13 @@ public:
         const std::shared_ptr<TKGestureRecognizer>& recognizer,
         const std::shared_ptr<TKGestureRecognizer>& otherRecognizer) override;
 
+    // --- Reachability: the box and its title move down together, the box's
+    // top to the reachable height on a large phone, else the title's.
+    double reachabilityYOffset() const override { return _reachabilityYOffset; }
+    void handleReachabilityActivatedAnimatedCompletion(bool activated, bool animated,
+                                                       std::function<void()> completion) override;
+    bool isLaidOutForReachability() const { return _layingOutForReachability; }
+
     // --- TKSettingsKeyObserver: the pinch follows "pinchToClose".
     void settingsChangedValueForKey(const std::shared_ptr<TKSettings>& settings,
                                     const std::string& key) override;
@@ -179,4 +185,10 @@ private:
     std::int64_t _scalingViewPageIndex = kNoScalingViewPage;
     bool _displayingMultipleIconLists = false;
     bool _animatingRotation = false;
+    Point _preReachabilityTitleOrigin;
+    Point _reachabilityTitleOrigin;
+    Point _preReachabilityScaleOrigin;
+    Point _reachabilityScaleOrigin;
+    double _reachabilityYOffset = 0;
+    bool _layingOutForReachability = false;
 };

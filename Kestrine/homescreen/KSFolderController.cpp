@@ -579,11 +579,11 @@ void KSFolderController::setLegibilitySettings(std::shared_ptr<const TKLegibilit
 
 // --- Rotation
 
-void KSFolderController::willRotateToInterfaceOrientation(TKInterfaceOrientation orientation) {
+void KSFolderController::willRotateToInterfaceOrientation(TKInterfaceOrientation orientation, double duration) {
     KSLogIcon().debug("[KSFolderController] willRotateToInterfaceOrientation was called");
     _rotating = true;
     if (_contentView) _contentView->willRotateToInterfaceOrientation(orientation);
-    if (const auto inner = innerFolderController()) inner->willRotateToInterfaceOrientation(orientation);
+    if (const auto inner = innerFolderController()) inner->willRotateToInterfaceOrientation(orientation, duration);
     _refreshFakeStatusBarFrame();
 }
 
@@ -628,6 +628,14 @@ void KSFolderController::folderViewShouldCloseWithPinchGesture(KSFolderView&,
                                                                const std::shared_ptr<TKGestureRecognizer>& pinch) {
     if (!_isUserInteractionAllowed()) return;
     if (const auto delegate = _folderDelegate.lock()) delegate->folderControllerShouldCloseWithPinchGesture(*this, pinch);
+}
+
+void KSFolderController::folderViewDidReceiveCancelReachabilityAction(KSFolderView&) {
+    if (const auto delegate = _folderDelegate.lock()) delegate->folderControllerDidReceiveCancelReachabilityAction(*this);
+}
+
+void KSFolderController::folderControllerDidReceiveCancelReachabilityAction(KSFolderController& controller) {
+    if (const auto delegate = _folderDelegate.lock()) delegate->folderControllerDidReceiveCancelReachabilityAction(controller);
 }
 
 void KSFolderController::folderViewShouldBeginEditing(KSFolderView&) {

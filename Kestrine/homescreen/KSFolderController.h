@@ -157,6 +157,7 @@ public:
     void folderControllerDraggedIconShouldDropFromListView(KSFolderController& controller,
                                                            const std::shared_ptr<KSIconListView>& listView) override;
     void folderControllerShouldBeginEditing(KSFolderController& controller) override;
+    void folderControllerDidReceiveCancelReachabilityAction(KSFolderController& controller) override;
     void folderControllerShouldCloseWithPinchGesture(KSFolderController& controller,
                                                      const std::shared_ptr<TKGestureRecognizer>& pinch) override;
     void folderControllerDidEndScrolling(KSFolderController& controller) override;
@@ -187,9 +188,9 @@ public:
     // The list view under the touch, or none.
     std::shared_ptr<KSIconListView> iconListViewForTouch(const std::shared_ptr<TKTouch>& touch) const;
 
-    void willRotateToInterfaceOrientation(TKInterfaceOrientation orientation);
-    void willAnimateRotationToInterfaceOrientation(TKInterfaceOrientation orientation, double duration);
-    void didRotateFromInterfaceOrientation(TKInterfaceOrientation orientation);
+    virtual void willRotateToInterfaceOrientation(TKInterfaceOrientation orientation, double duration);
+    virtual void willAnimateRotationToInterfaceOrientation(TKInterfaceOrientation orientation, double duration);
+    virtual void didRotateFromInterfaceOrientation(TKInterfaceOrientation orientation);
 
     // Takes the list views down and leaves the parent controller.
     void prepareToTearDown();
@@ -202,6 +203,7 @@ public:
     void folderViewShouldCloseWithPinchGesture(KSFolderView& folderView,
                                                const std::shared_ptr<TKGestureRecognizer>& pinch) override;
     void folderViewShouldBeginEditing(KSFolderView& folderView) override;
+    void folderViewDidReceiveCancelReachabilityAction(KSFolderView& folderView) override;
     // --- KSFolderObserver
     void folderDidAddList(KSFolder& folder, const std::shared_ptr<KSIconListModel>& list) override;
     void folderDidRemoveListsAtIndexes(KSFolder& folder, const std::vector<std::shared_ptr<KSIconListModel>>& lists,

@@ -43,6 +43,8 @@ public:
         (void)listView;
     }
     virtual void folderControllerShouldBeginEditing(KSFolderController&) {}
+    // The folder's view was touched to end reachability.
+    virtual void folderControllerDidReceiveCancelReachabilityAction(KSFolderController&) {}
     // The folder view asked to close: a tap outside it (no recognizer) or a pinch.
     virtual void folderControllerShouldCloseWithPinchGesture(KSFolderController&,
                                                              const std::shared_ptr<TKGestureRecognizer>&) {}

@@ -2,21 +2,31 @@
 
 #include "base/KSLog.h"
 #include "base/KSScreenScale.h"
+#include "hardware/KSReachabilityManager.h"
 #include "homescreen/KSFolderTitleTextField.h"
+#include "homescreen/KSIconController.h"
 #include "homescreen/KSIconListView.h"
 #include "icons/KSFolder.h"
 #include "icons/KSIconListModel.h"
 #include "wallpaper/KSWallpaperController.h"
 
+#include "analytics/AnalyticsCounters.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
 #include "graphics/TKColor.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSReachabilitySettings.h"
+#include "settings/KSRootSettings.h"
+#include "sillwork/SWUIAnimationFactory.h"
 #include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKScrollView.h"
+#include "toolkit/TKSwipeGestureRecognizer.h"
+#include "toolkit/TKTapGestureRecognizer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -60,6 +70,32 @@ void KSFolderView::_setUp() {
         _titleTextField->setAllowsEditing(_folder && _folder->canEditDisplayName());
     }
     const std::weak_ptr<KSFolderView> weakSelf = sharedFromThis<KSFolderView>();
+    if (KSReachabilityManager::reachabilitySupported()) {
+        const auto cancel = [weakSelf](TKGestureRecognizer& recognizer) {
+            const auto self = weakSelf.lock();
+            if (self && recognizer.state() == TKGestureRecognizerState::Ended) self->handleCancelReachabilityGesture();
+        };
+        auto swipeUp = std::make_shared<TKSwipeGestureRecognizer>(nullptr, cancel);
+        swipeUp->setDirection(TKSwipeGestureRecognizerDirectionUp);
+        auto swipeDown = std::make_shared<TKSwipeGestureRecognizer>(nullptr, [weakSelf](TKGestureRecognizer& recognizer) {
+            const auto self = weakSelf.lock();
+            if (self && recognizer.state() == TKGestureRecognizerState::Ended) {
+                self->handleRevealNotificationCenterGesture();
+            }
+        });
+        swipeDown->setDirection(TKSwipeGestureRecognizerDirectionDown);
+        auto tap = std::make_shared<TKTapGestureRecognizer>(nullptr, cancel);
+        tap->requireGestureRecognizerToFail(swipeDown);
+        swipeUp->requireGestureRecognizerToFail(tap);
+        for (const std::shared_ptr<TKGestureRecognizer>& recognizer :
+             {std::static_pointer_cast<TKGestureRecognizer>(swipeUp), std::static_pointer_cast<TKGestureRecognizer>(swipeDown),
+              std::static_pointer_cast<TKGestureRecognizer>(tap)}) {
+            recognizer->setDelegate(sharedFromThis<KSFolderView>());
+        }
+        _swipeToCancelReachability = std::move(swipeUp);
+        _swipeToRevealNotificationCenter = std::move(swipeDown);
+        _tapToCancelReachability = std::move(tap);
+    }
     const auto center = NotificationCenter::defaultCenter();
     center->addObserver(weakSelf, "KSSignificantAnimationWillBeginNotification", nullptr, [weakSelf](const auto&) {
         if (const auto self = weakSelf.lock()) self->_setScrollingDisabledForReason(true, kSignificantAnimationReason);
@@ -667,4 +703,63 @@ std::shared_ptr<TKView> KSFolderView::hitTestWithEvent(const Point& point, const
     auto hit = TKView::hitTestWithEvent(point, event);
     if (hit.get() == this && _isScalingViewBorrowed && _frameForScalingView().containsPoint(point)) return nullptr;
     return hit;
+}
+
+// --- Reachability
+
+void KSFolderView::repositionForReachabilityActivatedAnimatedActionsCompletion(
+    bool activated, bool animated, const std::function<void()>& actions, const std::function<void()>& completion) {
+    const std::array<std::shared_ptr<TKGestureRecognizer>, 3> recognizers{
+        _swipeToCancelReachability, _swipeToRevealNotificationCenter, _tapToCancelReachability};
+    if (activated) {
+        for (const auto& recognizer : recognizers) {
+            if (recognizer) addGestureRecognizer(recognizer);
+        }
+    }
+    const std::weak_ptr<KSFolderView> weakSelf = sharedFromThis<KSFolderView>();
+    const auto finish = [weakSelf, activated, recognizers, completion] {
+        if (const auto self = weakSelf.lock(); self && !activated) {
+            for (const auto& recognizer : recognizers) {
+                if (recognizer) self->removeGestureRecognizer(recognizer);
+            }
+        }
+        if (completion) completion();
+    };
+    if (!animated) {
+        if (actions) actions();
+        finish();
+        return;
+    }
+    SWUIAnimationFactory::animateWithFactoryActionsCompletion(
+        KSPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings()->animationFactory(),
+        actions ? actions : [] {}, [finish](bool) { finish(); });
+}
+
+bool KSFolderView::gestureRecognizerShouldBegin(const std::shared_ptr<TKGestureRecognizer>& recognizer) {
+    const bool below = recognizer && recognizer == _swipeToCancelReachability;
+    const bool above =
+        recognizer && (recognizer == _swipeToRevealNotificationCenter || recognizer == _tapToCancelReachability);
+    if (!below && !above) return true;
+    // Only while the content is down: the move back may still be running.
+    const auto reachability = KSReachabilityManager::sharedInstanceIfExists();
+    if (!reachability || !reachability->reachabilityModeActive()) return false;
+    const double y = recognizer->locationInView(sharedFromThis<KSFolderView>()).y;
+    return above ? y <= reachabilityYOffset() : y >= reachabilityYOffset();
+}
+
+void KSFolderView::handleCancelReachabilityGesture() {
+    const auto delegate = _delegate.lock();
+    if (!delegate) return;
+    const auto reachability = KSReachabilityManager::sharedInstanceIfExists();
+    if (reachability && reachability->reachabilityModeActive()) {
+        AnalyticsAddValueForScalarKey("com.orvane.kestrine.reachability.dismissesByTouch", 1);
+    }
+    delegate->folderViewDidReceiveCancelReachabilityAction(*this);
+}
+
+void KSFolderView::handleRevealNotificationCenterGesture() {
+    if (const auto icons = KSIconController::sharedInstanceIfExists()) {
+        icons->_presentNotificationCenterForReachability();
+    }
+    KSFolderView::handleCancelReachabilityGesture();
 }

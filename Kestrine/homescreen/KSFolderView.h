@@ -4,6 +4,7 @@
 #include "homescreen/KSIconListPageControl.h"
 
 #include "graphics/InterfaceOrientation.h"
+#include "toolkit/TKGestureRecognizerDelegate.h"
 #include "toolkit/TKScrollViewDelegate.h"
 #include "toolkit/TKTextFieldDelegate.h"
 #include "toolkit/TKView.h"
@@ -34,6 +35,7 @@ class TKScrollView;
 // control. The title, in views that show one, renames the folder while
 // editing. Main thread only.
 class KSFolderView : public TKView,
+                     public TKGestureRecognizerDelegate,
                      public TKScrollViewDelegate,
                      public KSIconListPageControlDelegate,
                      public TKTextFieldDelegate {
@@ -120,6 +122,26 @@ public:
         (void)animated;
         if (completion) completion();
     }
+    // Runs `actions` in the reachability animation (at once without
+    // animation), then `completion`. While the content is moved down, a tap
+    // or a swipe down above it and a swipe up over it are watched for:
+    // the first and last end reachability, the swipe down opens the
+    // notification centre.
+    void repositionForReachabilityActivatedAnimatedActionsCompletion(bool activated, bool animated,
+                                                                      const std::function<void()>& actions,
+                                                                      const std::function<void()>& completion);
+    virtual void handleCancelReachabilityGesture();
+    void handleRevealNotificationCenterGesture();
+    const std::shared_ptr<TKGestureRecognizer>& _tapToCancelReachabilityGestureRecognizer() const {
+        return _tapToCancelReachability;
+    }
+    const std::shared_ptr<TKGestureRecognizer>& _swipeToCancelReachabilityGestureRecognizer() const {
+        return _swipeToCancelReachability;
+    }
+    const std::shared_ptr<TKGestureRecognizer>& _swipeToRevealNotificationCenterGestureRecognizer() const {
+        return _swipeToRevealNotificationCenter;
+    }
+    bool gestureRecognizerShouldBegin(const std::shared_ptr<TKGestureRecognizer>& recognizer) override;
 
     // --- Transitions and rotation
     void prepareToOpen();
@@ -229,6 +251,9 @@ private:
     std::shared_ptr<TKScrollView> _scrollView;
     std::shared_ptr<TKView> _scalingView;
     std::shared_ptr<KSFolderTitleTextField> _titleTextField;
+    std::shared_ptr<TKGestureRecognizer> _swipeToCancelReachability;
+    std::shared_ptr<TKGestureRecognizer> _swipeToRevealNotificationCenter;
+    std::shared_ptr<TKGestureRecognizer> _tapToCancelReachability;
     bool _isEditing = false;
     bool _isScrolling = false;
     bool _rotating = false;

@@ -36,4 +36,6 @@ public:
     // A tap outside the folder (no recognizer) or a pinch asks it to close.
     virtual void folderViewShouldCloseWithPinchGesture(KSFolderView&, const std::shared_ptr<TKGestureRecognizer>&) {}
     virtual void folderViewShouldBeginEditing(KSFolderView&) {}
+    // A tap or a swipe over the moved-down content asks for reachability to end.
+    virtual void folderViewDidReceiveCancelReachabilityAction(KSFolderView&) {}
 };

@@ -5,6 +5,7 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "banners/KSBulletinWindowController.h"
 #include "base/KSScreenScale.h"
 #include "base/KSDefaults.h"
 #include "core/Kestrine.h"
@@ -265,12 +266,13 @@ void KSIconController::viewWillLayoutSubviews() {
     TKViewController::viewWillLayoutSubviews();
 }
 
-void KSIconController::_willRotateToInterfaceOrientationDuration(TKInterfaceOrientation orientation, double) {
+void KSIconController::_willRotateToInterfaceOrientationDuration(TKInterfaceOrientation orientation,
+                                                                double duration) {
     _rotating = true;
     if (const auto reachability = KSReachabilityManager::sharedInstanceIfExists()) {
         reachability->deactivateReachabilityModeForObserver(nullptr);
     }
-    if (_rootFolderControllerStorage) _rootFolderControllerStorage->willRotateToInterfaceOrientation(orientation);
+    if (_rootFolderControllerStorage) _rootFolderControllerStorage->willRotateToInterfaceOrientation(orientation, duration);
 }
 
 void KSIconController::_willAnimateRotationToInterfaceOrientationDuration(TKInterfaceOrientation orientation,
@@ -1273,6 +1275,19 @@ bool KSIconController::_shouldRespondToReachabilityForSearch(bool searchActivate
 
 void KSIconController::_disableReachabilityImmediately(bool immediately) {
     _performReachabilityTransactionForActivateImmediately(false, immediately);
+}
+
+void KSIconController::_folderControllerDidReceiveCancelReachabilityAction(KSFolderController&) {
+    _disableReachabilityImmediately(false);
+    KSReachabilityManager::sharedInstance()->deactivateReachabilityModeForObserver(this);
+}
+
+void KSIconController::_presentNotificationCenterForReachability() {
+    const auto bulletins = KSBulletinWindowController::sharedInstanceIfExists();
+    const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
+    if (bulletins && bulletins->allowsShowNotificationsGesture() && notificationCenter) {
+        notificationCenter->presentAnimated(true);
+    }
 }
 
 void KSIconController::_performReachabilityTransactionForActivateImmediately(bool activate, bool immediately) {

@@ -370,12 +370,18 @@ public:
     bool _isReachabilityModeActive() const { return _reachabilityModeActive; }
     // Folders opening or closing and search starting take the content back.
     void _disableReachabilityImmediately(bool immediately);
+    // A touch on the moved-down pages takes them back and ends reachability.
+    void _folderControllerDidReceiveCancelReachabilityAction(KSFolderController& controller);
+    // A swipe down over the moved-down pages opens the notification centre, when its gesture is allowed.
+    void _presentNotificationCenterForReachability();
     // The carrier's idle-mode line above the pages; it stays through
     // rebuilds of the pages.
     void setIdleModeText(std::optional<std::string> text);
     const std::shared_ptr<const TKLegibilitySettings>& legibilitySettings() const { return _legibilitySettings; }
     void setLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings);
-    // No notification settings restrict badges yet: every icon shows its badge.
+    // Whether an icon's badge shows and counts in its folder. No notification
+    // settings restrict badges yet: every icon shows its badge.
+    bool iconAllowsBadging(const KSIcon&) const { return true; }
     bool iconViewDisplaysBadges(const KSIconView&) override { return true; }
 
     // --- Quick actions: a firm press on an icon of a page, the dock or a
@@ -509,6 +515,9 @@ public:
     void folderControllerDraggedIconShouldDropFromListView(KSFolderController& controller,
                                                            const std::shared_ptr<KSIconListView>& listView) override;
     void folderControllerShouldBeginEditing(KSFolderController& controller) override;
+    void folderControllerDidReceiveCancelReachabilityAction(KSFolderController& controller) override {
+        _folderControllerDidReceiveCancelReachabilityAction(controller);
+    }
     // The root pages' scroll to the icon to reveal ends its install.
     void folderControllerDidEndScrolling(KSFolderController& controller) override;
     // A tap outside the open folder, or a pinch, closes it.

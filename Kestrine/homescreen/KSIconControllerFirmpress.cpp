@@ -33,6 +33,7 @@
 #include "sillwork/SWTimer.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKWindow.h"
+#include "welkin/TKApplicationShortcutItemAction.h"
 
 #include <cmath>
 #include <utility>
@@ -163,7 +164,10 @@ void KSIconController::viewMapConfigureIconView(KSIconViewMap&, KSIconView& icon
                     return;
                 }
                 KSLogIcon().log("Activating shortcut item %@ of %@", item.type(), bundleIdentifier);
-                KSWorkspaceActivateApplication(application);
+                // The application learns which item brought it to the front.
+                const std::shared_ptr<WKSAction> action = std::make_shared<TKApplicationShortcutItemAction>(
+                    item.type(), item.localizedTitle(), item.userInfo());
+                KSWorkspaceActivateApplicationWithActions(application, {action}, nullptr);
             });
     }
     const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();

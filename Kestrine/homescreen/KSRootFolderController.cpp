@@ -2,16 +2,29 @@
 
 #include "homescreen/KSDockIconListView.h"
 #include "homescreen/KSDockView.h"
+#include "homescreen/KSIconController.h"
 #include "homescreen/KSIconListView.h"
 #include "homescreen/KSRootFolderView.h"
 #include "homescreen/KSRootIconListView.h"
 #include "icons/KSFolderIcon.h"
 #include "icons/KSIconListModel.h"
+#include "icons/KSIconView.h"
 #include "icons/KSRootFolder.h"
 #include "search/KSHomeScreenPullDownSearchViewController.h"
 #include "search/KSHomeScreenSearchableTodayViewController.h"
+#include "search/KSSearchEtceteraIsolatedViewController.h"
+#include "statusbar/KSAppStatusBarManager.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
+#include "workspace/KSWorkspaceFunctions.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "toolkit/TKScreen.h"
+#include "toolkit/TKViewController.h"
+#include "toolkit/TKWindow.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -22,6 +35,53 @@ constexpr double kSideDockAutoscrollMargin = 8;
 
 bool isLandscape(TKInterfaceOrientation orientation) {
     return orientation == TKInterfaceOrientation::LandscapeRight || orientation == TKInterfaceOrientation::LandscapeLeft;
+}
+
+// The dock slides out and in when a rotation goes between these and the others.
+bool countsAsSwitched(TKInterfaceOrientation orientation) {
+    return orientation == TKInterfaceOrientation::PortraitUpsideDown ||
+           orientation == TKInterfaceOrientation::LandscapeLeft;
+}
+
+double rotationAngle(TKInterfaceOrientation orientation) {
+    switch (orientation) {
+    case TKInterfaceOrientation::PortraitUpsideDown: return std::numbers::pi;
+    case TKInterfaceOrientation::LandscapeRight: return std::numbers::pi / 2;
+    case TKInterfaceOrientation::LandscapeLeft: return -std::numbers::pi / 2;
+    default: return 0;
+    }
+}
+
+// The held dock fraction of a sliding dock.
+constexpr const char* kDockFractionAnimatorReason = "KSRootFolderDockFractionAnimatorReason";
+// The first dock icon starts turning this late; each one after it a share earlier.
+constexpr double kDockIconTurnDelay = 0.0725;
+constexpr double kPageControlHideDuration = 0.1;
+constexpr double kPageControlShowDuration = 0.3;
+constexpr double kDockFadeDuration = 0.1;
+
+// Holds the dock upright in the old orientation while the rest of the home screen turns.
+class KSRootFolderDockAnimationViewController final : public TKViewController {
+public:
+    explicit KSRootFolderDockAnimationViewController(TKInterfaceOrientation orientation)
+        : _forcedInterfaceOrientation(orientation) {}
+    bool shouldAutorotate() const override { return false; }
+    TKInterfaceOrientationMask supportedInterfaceOrientations() const override {
+        return static_cast<TKInterfaceOrientationMask>(1u << static_cast<unsigned>(_forcedInterfaceOrientation));
+    }
+
+private:
+    TKInterfaceOrientation _forcedInterfaceOrientation;
+};
+
+// The strip of the screen along `edge` that a dock of `depth` covers.
+Rect dockStripAlongEdge(const Rect& screen, std::uint64_t edge, double depth) {
+    switch (edge) {
+    case KSDockView::kEdgeBottom: return {{screen.minX(), screen.maxY() - depth}, {screen.width(), depth}};
+    case KSDockView::kEdgeTop: return {{screen.minX(), screen.minY()}, {screen.width(), depth}};
+    case KSDockView::kEdgeLeft: return {{screen.minX(), screen.minY()}, {depth, screen.height()}};
+    default: return {{screen.maxX() - depth, screen.minY()}, {depth, screen.height()}};
+    }
 }
 
 } // namespace
@@ -35,6 +95,7 @@ std::shared_ptr<KSRootFolderController> KSRootFolderController::make(std::shared
                                                                      std::shared_ptr<KSIconViewMap> viewMap) {
     auto controller = std::make_shared<KSRootFolderController>(orientation, std::move(viewMap));
     controller->_setUpWithFolder(std::move(folder));
+    if (const auto root = controller->rootFolder()) root->setDelegate(controller);
     if (KSIconListView::homeScreenRotationStyle() == kSideDockRotationStyle) {
         if (const auto view = controller->rootFolderView()) {
             view->setDockEdge(dockEdgeForOrientationRotationStyle(orientation, kSideDockRotationStyle));
@@ -177,4 +238,210 @@ void KSRootFolderController::setDockOffscreenFraction(double fraction) {
 
 void KSRootFolderController::endAnimatingDockOffscreenFractionForReason(const std::string& reason) {
     if (const auto view = rootFolderView()) view->endAnimatingDockOffscreenFractionForReason(reason);
+}
+
+void KSRootFolderController::setFolder(std::shared_ptr<KSFolder> folder) {
+    if (const auto old = rootFolder(); old && old != folder) old->setDelegate(nullptr);
+    KSFolderController::setFolder(std::move(folder));
+    if (const auto root = rootFolder(); root && contentView()) {
+        root->setDelegate(sharedFromThis<KSRootFolderController>());
+    }
+}
+
+bool KSRootFolderController::rootFolderShouldAllowBadgingForIcon(KSRootFolder&, const KSIcon& icon) {
+    const auto icons = KSIconController::sharedInstanceIfExists();
+    return !icons || icons->iconAllowsBadging(icon);
+}
+
+// --- The status bar beside a side dock
+
+void KSRootFolderController::_configureAppStatusBarInsetsForOrientation(TKInterfaceOrientation orientation) {
+    EdgeInsets insets{};
+    if (_managesStatusBarWidth && !KSSearchEtceteraIsSearchVisible()) {
+        insets = statusBarInsetsForOrientation(orientation);
+    }
+    KSAppStatusBarManager::sharedInstance()->setStatusBarEdgeInsetsForLayoutLayer(insets, 0);
+}
+
+// --- Rotation
+
+bool KSRootFolderController::_shouldUseDockAnimationWindowForRotationToInterfaceOrientationDuration(
+    TKInterfaceOrientation, double duration) const {
+    return KSIconListView::homeScreenRotationStyle() == kSideDockRotationStyle && duration > 0 &&
+           !KSWorkspaceMainDisplayHasForegroundApplications() && !KSSearchEtceteraIsSearchVisible() &&
+           !KSWorkspaceActiveAlert() && !innerFolderController();
+}
+
+void KSRootFolderController::willRotateToInterfaceOrientation(TKInterfaceOrientation orientation, double duration) {
+    KSFolderController::willRotateToInterfaceOrientation(orientation, duration);
+    _rotationDuration = duration;
+    _dockSlidForRotation = false;
+    const auto view = rootFolderView();
+    if (!view) return;
+    const int style = KSIconListView::homeScreenRotationStyle();
+    const std::uint64_t oldEdge = view->dockEdge();
+    const auto dock = view->dockView();
+    if (!dock || !_shouldUseDockAnimationWindowForRotationToInterfaceOrientationDuration(orientation, duration)) {
+        view->setDockEdge(dockEdgeForOrientationRotationStyle(orientation, style));
+        return;
+    }
+    view->borrowDockView();
+    view->setDockEdge(dockEdgeForOrientationRotationStyle(orientation, style));
+    const auto screen = dock->window() && dock->window()->screen() ? dock->window()->screen() : TKScreen::mainScreen();
+    const Rect frame = dockStripAlongEdge(screen->bounds(), oldEdge, KSDockIconListView::defaultHeight());
+    auto window = std::make_shared<TKWindow>(frame);
+    auto holder = std::make_shared<KSRootFolderDockAnimationViewController>(this->orientation());
+    window->setRootViewController(holder);
+    dock->removeFromSuperview();
+    dock->setFrame({{0, 0}, dock->frame().size});
+    holder->view()->addSubview(dock);
+    _dockAnimationWindow = std::move(window);
+    TKWindow::synchronizeDrawing();
+}
+
+void KSRootFolderController::willAnimateRotationToInterfaceOrientation(TKInterfaceOrientation orientation,
+                                                                       double duration) {
+    const TKInterfaceOrientation from = this->orientation();
+    KSFolderController::willAnimateRotationToInterfaceOrientation(orientation, duration);
+    // The home screen turns inside an animation of its own and passes no duration here.
+    const double rotation = duration > 0 ? duration : _rotationDuration;
+    const bool sideDock = KSIconListView::homeScreenRotationStyle() == kSideDockRotationStyle;
+    if (_dockAnimationWindow) {
+        TKView::performWithoutAnimation([this] { _dockAnimationWindow->setHidden(false); });
+        TKView::animateWithDurationAnimations(rotation,
+                                              [this, orientation] { _configureAppStatusBarInsetsForOrientation(orientation); });
+        if (!innerFolderController() && countsAsSwitched(from) != countsAsSwitched(orientation)) {
+            _dockSlidForRotation = true;
+            _slideDockForRotation(from, orientation, rotation);
+        } else {
+            _turnDockIconsForRotation(from, orientation, rotation);
+        }
+    } else if (sideDock) {
+        _fadeDockForRotation(orientation, rotation);
+        TKView::animateWithDurationAnimations(rotation,
+                                              [this, orientation] { _configureAppStatusBarInsetsForOrientation(orientation); });
+    }
+}
+
+void KSRootFolderController::didRotateFromInterfaceOrientation(TKInterfaceOrientation from) {
+    KSFolderController::didRotateFromInterfaceOrientation(from);
+    if (_dockAnimationWindow) {
+        if (!_dockSlidForRotation) _configureDockViewForOrientationDuringAnimation(orientation());
+        const std::weak_ptr<KSRootFolderView> weakView = rootFolderView();
+        TKView::animateWithDurationAnimations(kPageControlShowDuration, [weakView] {
+            if (const auto view = weakView.lock()) view->setPageControlHidden(false);
+        });
+        _dockAnimationWindow = nullptr;
+    } else if (KSIconListView::homeScreenRotationStyle() == kSideDockRotationStyle) {
+        _configureViewForOrientationWithoutAnimation(orientation());
+    }
+}
+
+void KSRootFolderController::_slideDockForRotation(TKInterfaceOrientation from, TKInterfaceOrientation to,
+                                                   double duration) {
+    const std::weak_ptr<KSRootFolderController> weakSelf = sharedFromThis<KSRootFolderController>();
+    const std::uint64_t oldEdge = dockEdgeForOrientationRotationStyle(from, kSideDockRotationStyle);
+    DispatchQueue::main()->async([weakSelf, oldEdge, to, duration] {
+        const auto self = weakSelf.lock();
+        const auto view = self ? self->rootFolderView() : nullptr;
+        if (!view) return;
+        view->beginAnimatingDockOffscreenFractionForReason(kDockFractionAnimatorReason);
+        const double height = KSDockIconListView::defaultHeight();
+        const bool vertical = oldEdge == KSDockView::kEdgeTop || oldEdge == KSDockView::kEdgeBottom;
+        const std::shared_ptr<TKWindow> window = self->_dockAnimationWindow;
+        TKView::animateWithDurationAnimationsCompletion(
+            duration / 2,
+            [view, window, vertical, height] {
+                view->setPageControlHidden(true);
+                if (window) {
+                    window->setTransform(vertical ? AffineTransform::makeTranslation(0, height)
+                                                  : AffineTransform::makeTranslation(height, 0));
+                }
+            },
+            [weakSelf, to, duration](bool) {
+                const auto self = weakSelf.lock();
+                const auto view = self ? self->rootFolderView() : nullptr;
+                if (!view) return;
+                self->_configureDockViewForOrientationDuringAnimation(to);
+                view->setDockOffscreenFraction(1);
+                TKView::animateWithDurationAnimationsCompletion(
+                    duration / 2, [view] { view->setDockOffscreenFraction(0); },
+                    [view](bool) { view->endAnimatingDockOffscreenFractionForReason(kDockFractionAnimatorReason); });
+            });
+    });
+}
+
+void KSRootFolderController::_turnDockIconsForRotation(TKInterfaceOrientation from, TKInterfaceOrientation to,
+                                                       double duration) {
+    const auto dock = dockListView();
+    if (dock) {
+        const auto icons = dock->icons();
+        const double angle = rotationAngle(to) - rotationAngle(from);
+        const double step = icons.empty() ? 0 : kDockIconTurnDelay / static_cast<double>(icons.size());
+        double delay = kDockIconTurnDelay;
+        for (const auto& icon : icons) {
+            if (const auto iconView = dock->iconViewForIcon(icon)) {
+                TKView::animateWithDurationDelayOptionsAnimationsCompletion(
+                    duration, std::max(0.0, delay), 0,
+                    [iconView, angle] { iconView->setTransform(AffineTransform::makeRotation(angle)); }, nullptr);
+            }
+            delay -= step;
+        }
+    }
+    const std::weak_ptr<KSRootFolderView> weakView = rootFolderView();
+    DispatchQueue::main()->async([weakView] {
+        TKView::animateWithDurationAnimations(kPageControlHideDuration, [weakView] {
+            if (const auto view = weakView.lock()) view->setPageControlHidden(true);
+        });
+    });
+}
+
+void KSRootFolderController::_fadeDockForRotation(TKInterfaceOrientation to, double duration) {
+    const std::weak_ptr<KSRootFolderController> weakSelf = sharedFromThis<KSRootFolderController>();
+    DispatchQueue::main()->async([weakSelf, to, duration] {
+        const auto self = weakSelf.lock();
+        const auto view = self ? self->rootFolderView() : nullptr;
+        const auto dock = view ? view->dockView() : nullptr;
+        if (!dock) return;
+        TKView::animateWithDurationAnimationsCompletion(
+            kDockFadeDuration, [dock] { dock->setAlpha(0); },
+            [weakSelf, dock, to, duration](bool) {
+                const auto self = weakSelf.lock();
+                // A later rotation has taken over: its own fade configures the dock.
+                if (!self || self->orientation() != to) return;
+                self->_configureDockViewForOrientationDuringAnimation(to);
+                TKView::animateWithDurationDelayOptionsAnimationsCompletion(
+                    kDockFadeDuration, std::max(0.0, duration - kDockFadeDuration), 0,
+                    [dock] { dock->setAlpha(1); }, nullptr);
+            });
+    });
+}
+
+void KSRootFolderController::_configureDockViewForOrientationDuringAnimation(TKInterfaceOrientation orientation) {
+    const auto view = rootFolderView();
+    if (!view) return;
+    const auto dockView = view->dockView();
+    if (dockView) dockView->setTransform(AffineTransform::identity());
+    if (const auto dock = dockListView()) {
+        for (const auto& icon : dock->icons()) {
+            if (const auto iconView = dock->iconViewForIcon(icon)) iconView->setTransform(AffineTransform::identity());
+        }
+        dock->setLayoutReversed(
+            dockLayoutReversedForOrientationRotationStyle(orientation, KSIconListView::homeScreenRotationStyle()));
+    }
+    view->returnDockView();
+    if (_dockAnimationWindow) _dockAnimationWindow->setHidden(true);
+    view->layoutIfNeeded();
+}
+
+void KSRootFolderController::_configureViewForOrientationWithoutAnimation(TKInterfaceOrientation orientation) {
+    const int style = KSIconListView::homeScreenRotationStyle();
+    if (const auto view = rootFolderView()) {
+        view->setDockEdge(dockEdgeForOrientationRotationStyle(orientation, style));
+        if (const auto dock = dockListView()) {
+            dock->setLayoutReversed(dockLayoutReversedForOrientationRotationStyle(orientation, style));
+        }
+        view->layoutIfNeeded();
+    }
+    _configureAppStatusBarInsetsForOrientation(orientation);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "homescreen/KSFolderController.h"
+#include "icons/KSRootFolderDelegate.h"
 
 #include <optional>
 #include <string>
@@ -8,10 +9,13 @@
 
 class KSRootFolder;
 class KSRootFolderView;
+class TKWindow;
 
 // The folder controller of the home screen's root folder: the pages and the
 // dock. The dock's list is list 10000; its icons always count as displayed.
-class KSRootFolderController final : public KSFolderController {
+// With the side dock it carries the dock through rotations (sliding it out
+// and in, or turning its icons in place) and keeps the status bar clear of it.
+class KSRootFolderController final : public KSFolderController, public KSRootFolderDelegate {
 public:
     static constexpr std::int64_t kDockListIndex = 10000;
 
@@ -37,6 +41,23 @@ public:
     void setManagesStatusBarWidth(bool manages) { _managesStatusBarWidth = manages; }
     // The insets the status bar keeps clear of the dock in `orientation`.
     EdgeInsets statusBarInsetsForOrientation(TKInterfaceOrientation orientation) const;
+    // The status bar's insets for `orientation`: this controller's while it
+    // manages the status bar's width and search is not showing, else the
+    // inner controller's (none for a folder).
+    void _configureAppStatusBarInsetsForOrientation(TKInterfaceOrientation orientation);
+    // A rotation carries the dock in a window of its own only with the side
+    // dock, a duration, nothing in front of the home screen and no folder open.
+    bool _shouldUseDockAnimationWindowForRotationToInterfaceOrientationDuration(TKInterfaceOrientation orientation,
+                                                                                double duration) const;
+    // The window the dock lives in during a rotation; none otherwise.
+    const std::shared_ptr<TKWindow>& dockAnimationWindow() const { return _dockAnimationWindow; }
+    void setDockAnimationWindow(std::shared_ptr<TKWindow> window) { _dockAnimationWindow = std::move(window); }
+    void willRotateToInterfaceOrientation(TKInterfaceOrientation orientation, double duration) override;
+    void willAnimateRotationToInterfaceOrientation(TKInterfaceOrientation orientation, double duration) override;
+    void didRotateFromInterfaceOrientation(TKInterfaceOrientation orientation) override;
+    // The root folder asks the home screen whether an icon's badge counts.
+    bool rootFolderShouldAllowBadgingForIcon(KSRootFolder& rootFolder, const KSIcon& icon) override;
+    void setFolder(std::shared_ptr<KSFolder> folder) override;
     // The line above the pages; none takes it away.
     void setIdleText(const std::optional<std::string>& text);
     // Folder icons in the dock can always be opened.
@@ -62,5 +83,14 @@ protected:
     Rect _autoscrollExclusionRegion() const override;
 
 private:
+    void _configureDockViewForOrientationDuringAnimation(TKInterfaceOrientation orientation);
+    void _configureViewForOrientationWithoutAnimation(TKInterfaceOrientation orientation);
+    void _slideDockForRotation(TKInterfaceOrientation from, TKInterfaceOrientation to, double duration);
+    void _turnDockIconsForRotation(TKInterfaceOrientation from, TKInterfaceOrientation to, double duration);
+    void _fadeDockForRotation(TKInterfaceOrientation to, double duration);
+
     bool _managesStatusBarWidth = false;
+    std::shared_ptr<TKWindow> _dockAnimationWindow;
+    double _rotationDuration = 0;
+    bool _dockSlidForRotation = false;
 };

@@ -123,7 +123,22 @@ void KSRootFolderView::setOrientation(TKInterfaceOrientation orientation) {
     updateDockViewOrientation();
 }
 
+std::shared_ptr<KSDockView> KSRootFolderView::borrowDockView() {
+    _dockViewBorrowed = true;
+    return _dockView;
+}
+
+void KSRootFolderView::returnDockView() {
+    _dockViewBorrowed = false;
+    if (!_dockView) return;
+    if (_dockView->superview() != scalingView()) scalingView()->addSubview(_dockView);
+    updateDockViewOrientation();
+    _updateDockViewZOrdering();
+    setNeedsLayout();
+}
+
 void KSRootFolderView::updateDockViewOrientation() {
+    if (_dockViewBorrowed) return;
     if (const auto dock = dockListView()) {
         dock->setOrientation(orientation());
         dock->layoutIconsNow();
@@ -216,7 +231,7 @@ void KSRootFolderView::handleReachabilityActivatedAnimatedCompletion(bool activa
         const auto superview = scroll->superview();
         const double y = window && superview ? superview->convertPointFromView({0, windowY}, window).y : windowY;
         _reachabilityYOffset = std::ceil(static_cast<float>(y - scroll->frame().minY()));
-        _repositionForReachabilityAnimatedActionsCompletion(animated, [translate] { translate(true); },
+        repositionForReachabilityActivatedAnimatedActionsCompletion(true, animated, [translate] { translate(true); },
                                                             [weakSelf, completion] {
                                                                 if (const auto self = weakSelf.lock()) {
                                                                     self->_setScrollingDisabledForReason(
@@ -232,7 +247,7 @@ void KSRootFolderView::handleReachabilityActivatedAnimatedCompletion(bool activa
     }
     _layingOutForReachability = false;
     _setScrollingDisabledForReason(true, kTranslatingForReachabilityReason);
-    _repositionForReachabilityAnimatedActionsCompletion(animated, [translate] { translate(false); },
+    repositionForReachabilityActivatedAnimatedActionsCompletion(false, animated, [translate] { translate(false); },
                                                         [weakSelf, gesture, completion] {
                                                             gesture->setDisabledForReason(false, kShowingReachabilityReason);
                                                             if (const auto self = weakSelf.lock()) {
@@ -243,17 +258,9 @@ void KSRootFolderView::handleReachabilityActivatedAnimatedCompletion(bool activa
                                                         });
 }
 
-void KSRootFolderView::_repositionForReachabilityAnimatedActionsCompletion(bool animated,
-                                                                           const std::function<void()>& actions,
-                                                                           const std::function<void()>& completion) {
-    if (!animated) {
-        actions();
-        completion();
-        return;
-    }
-    SWUIAnimationFactory::animateWithFactoryActionsCompletion(
-        KSPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings()->animationFactory(), actions,
-        [completion](bool) { completion(); });
+void KSRootFolderView::handleCancelReachabilityGesture() {
+    // While search is pulled the gesture is search's.
+    if (!KSSearchGesture::sharedInstance()->isActivated()) KSFolderView::handleCancelReachabilityGesture();
 }
 
 double KSRootFolderView::effectiveStatusBarHeight() const {
@@ -380,7 +387,7 @@ void KSRootFolderView::_layoutSubviews() {
         const double y = bounds.minY() + statusBarHeight() + 3 + _pullDownSearchVisibilityProgress() * KSSearchPullDownIconOffset();
         _idleTextView->setFrame({{bounds.minX() + 3, y}, {bounds.width() - 6, 18}});
     }
-    if (_dockView) {
+    if (_dockView && !_dockViewBorrowed) {
         const Rect dockFrame = effectiveDockFrame();
         _dockView->setFrame(dockFrame);
         _dockView->layoutIfNeeded();

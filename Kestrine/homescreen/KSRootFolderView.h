@@ -53,6 +53,12 @@ public:
     void _setUpRootFolderView();
 
     const std::shared_ptr<KSDockView>& dockView() const { return _dockView; }
+    // Lends the dock out (a rotation carries it in a window of its own); while
+    // it is borrowed, layout and orientation changes leave it alone.
+    std::shared_ptr<KSDockView> borrowDockView();
+    // Takes the dock back into the pages' view, turned and placed for now.
+    void returnDockView();
+    bool isDockViewBorrowed() const { return _dockViewBorrowed; }
     std::shared_ptr<KSDockIconListView> dockListView() const;
     // The edge the dock sits on (the rectangle-edge bits: 1 top, 2 left, 4 bottom, 8 right); bottom at first.
     std::uint64_t dockEdge() const { return _dockEdge; }
@@ -111,6 +117,8 @@ public:
     double reachabilityYOffset() const override { return _layingOutForReachability ? _reachabilityYOffset : 0; }
     void handleReachabilityActivatedAnimatedCompletion(bool activated, bool animated,
                                                        std::function<void()> completion) override;
+    // Only while search is not being pulled.
+    void handleCancelReachabilityGesture() override;
     // The status-bar insets a dock along the left or right edge takes, at how far it is off screen.
     static EdgeInsets _statusBarInsetsForDockEdgeDockOffscreenPercentage(std::uint64_t edge, double percentage);
     void layoutSearchableViews();
@@ -190,8 +198,6 @@ private:
     std::shared_ptr<TKLabel> _idleTextView;
     bool _layingOutForReachability = false;
     double _reachabilityYOffset = 0;
-    void _repositionForReachabilityAnimatedActionsCompletion(bool animated, const std::function<void()>& actions,
-                                                             const std::function<void()>& completion);
     static constexpr double kNotTracked = std::numeric_limits<double>::max();
 
     void _setDockOffscreenFraction(double fraction);
@@ -210,6 +216,7 @@ private:
     void _startSearchableTodayTransitionIfNeeded(bool animated);
 
     std::shared_ptr<KSDockView> _dockView;
+    bool _dockViewBorrowed = false;
     std::uint64_t _dockEdge = 4;
     std::set<std::string> _dockOffscreenProgressSettingReasons;
 

@@ -27,6 +27,7 @@
 #include "lock/KSLockScreenDisabledAssertionManager.h"
 #include "lock/KSLockScreenUnlockRequest.h"
 #include "lock/KSLockScreenViewControllerBase.h"
+#include "lock/KSPasscodeController.h"
 #include "lock/KSPasscodeEntryAlertViewController.h"
 #include "lock/KSLockScreenTesselCoordinator.h"
 #include "lock/KSLockStateAggregator.h"
@@ -322,6 +323,8 @@ void KSLockScreenManager::_startObserving() {
     _setTesselCoordinatorDisabledForReason(!_isUILocked, kTesselDisabledReasonUIUnlocked);
     _evaluatePreArmDisabledAssertions();
     _tesselCoordinator->_resetStateForReason("Lock manager started");
+    // The management profiles' passcode rules are followed from now on.
+    KSPasscodeController::sharedInstance();
 }
 
 void KSLockScreenManager::_setTesselDisabledForReason(TesselDisabledAssertions& table, AcquireTesselDisable acquire,

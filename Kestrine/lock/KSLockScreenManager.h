@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/KSNotifications.h"
+#include "cover/KSWallpaperColorProvider.h"
 #include "foundation/Object.h"
 #include "foundation/Value.h"
 
@@ -59,7 +60,7 @@ inline constexpr std::string_view KSToggleLockScreenNotification = "com.orvane.k
 // authenticated or needing no passcode. Before the start-up transition
 // begins, every lock and unlock request is ignored. Made on first use; main
 // thread only.
-class KSLockScreenManager final : public Object {
+class KSLockScreenManager final : public Object, public KSWallpaperColorProvider {
 public:
     // Receives whether the UI is unlocked (unlock requests) or locked (locks).
     using UnlockCompletion = std::function<void(bool unlocked)>;
@@ -235,6 +236,11 @@ public:
                                                                                     bool dimInAnimation,
                                                                                     const LockCompletion& completion);
     void _performLockScreenAlertDeactivationTransition();
+    // The lock wallpaper behind the lock screen: the cover tints itself to
+    // it, and a lock screen that does not turn keeps it upright.
+    void _prepareWallpaperForLockedMode();
+    // The lock wallpaper's average colour behind a rectangle of the screen.
+    std::shared_ptr<const TKColor> averageColorForCurrentWallpaperInScreenRect(const Rect& rect) const override;
     // The status bar shows the time again as the lock screen goes.
     void updateKestrineStatusBarForLockScreenTeardown();
 

@@ -25,6 +25,7 @@
 #include "telephony/KSTelephonyManager.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSDeactivationSettings.h"
+#include "wallpaper/KSWallpaperController.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransaction.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
@@ -120,6 +121,7 @@ void KSLockScreenManager::
     _lockUI();
     _lockScreenViewController->setAuthenticated(_userAuth->isAuthenticated());
     _performLockScreenAlertActivationTransitionAnimatedDimInAnimationCompletion(animated, dimInAnimation, completion);
+    _prepareWallpaperForLockedMode();
     if (dismissNotificationCenter) {
         if (const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists()) {
             notificationCenter->dismissAnimated(false);
@@ -236,6 +238,23 @@ void KSLockScreenManager::_performLockScreenAlertDeactivationTransition() {
             });
             return true;
         });
+}
+
+void KSLockScreenManager::_prepareWallpaperForLockedMode() {
+    if (_useFoyer) {
+        if (const auto foyer = foyerViewController()) {
+            foyer->setWallpaperColorProvider(sharedFromThis<KSLockScreenManager>());
+        }
+    }
+    if (!_lockScreenViewController->shouldAutorotate()) {
+        KSWallpaperController::sharedInstance()->setActiveOrientationSourceAndUpdateToOrientationUsingCrossfadeToBlack(
+            KSWallpaperOrientationSource::LockScreen, static_cast<std::int64_t>(TKInterfaceOrientation::Portrait),
+            false);
+    }
+}
+
+std::shared_ptr<const TKColor> KSLockScreenManager::averageColorForCurrentWallpaperInScreenRect(const Rect& rect) const {
+    return KSWallpaperController::sharedInstance()->averageColorInRectForVariant(rect, KSWallpaperVariantLockScreen);
 }
 
 void KSLockScreenManager::updateKestrineStatusBarForLockScreenTeardown() {

@@ -36,8 +36,17 @@ bool KSLockScreenViewControllerBase::canBeDeactivatedForUIUnlockFromSource(int) 
     return true;
 }
 
+namespace {
+// Posted (no object) whenever a lock-screen controller comes on screen.
+constexpr std::string_view kKSAwayViewActivatedNotification = "KSAwayViewActivatedNotification";
+} // namespace
+
 void KSLockScreenViewControllerBase::activate() {
     KSAlert::activate();
+    const auto center = NotificationCenter::defaultCenter();
+    center->post(std::string(kKSAwayViewActivatedNotification));
+    // The lock manager locks the UI on this when it did not bring the lock screen up itself.
+    center->post(std::string(kKSLockScreenExternalPartyWantsUILockNotification));
     if (const auto alertItems = KSAlertItemsController::sharedInstanceIfExists()) {
         alertItems->convertUnlockedAlertsToLockedAlerts();
     }

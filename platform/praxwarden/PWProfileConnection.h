@@ -3,7 +3,9 @@
 #include "foundation/Object.h"
 #include "foundation/Value.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -43,6 +45,34 @@ inline constexpr std::string_view PWFeatureTodayViewAllowed = "allowTodayView";
 inline constexpr std::string_view PWFeatureMultitaskingAllowed = "allowMultitasking";
 inline constexpr std::string_view PWFeatureAppRemovalAllowed = "allowAppRemoval";
 inline constexpr std::string_view PWFeatureFingerprintUnlockAllowed = "allowFingerprintForUnlock";
+
+// Passcode entry screens the profiles ask for: a fixed count of digits, a
+// number of free length, or letters and numbers.
+enum class PWPasscodeScreenType : std::int32_t {
+    Simple = 0,
+    Numeric = 1,
+    Alphanumeric = 2,
+};
+// The fixed count of a simple passcode: four or six digits; None when not simple.
+enum class PWSimplePasscodeType : std::int32_t {
+    None = -1,
+    FourDigits = 0,
+    SixDigits = 1,
+};
+// What a passcode check or change reports when it fails.
+struct PWPasscodeError {
+    std::string domain;
+    std::int64_t code = 0;
+    std::string localizedDescription;
+};
+inline constexpr std::string_view PWPasscodeErrorDomain = "PWPasscodeErrorDomain";
+// The compliance message a profile wants shown: 0 none, 1 the passcode must
+// change now, 2 it must change (later allowed), 3 a reminder to change it.
+struct PWPasscodeComplianceWarning {
+    std::int64_t type = 0;
+    std::string title;
+    std::string message;
+};
 
 // The device's connection to its management profiles: the effective
 // settings they add up to. The device here carries no profile, so every
@@ -109,6 +139,45 @@ public:
         _wifiNetworkNames = std::move(names);
     }
 
+    // --- The passcode rules. The device's passcode itself is kept by the
+    // authentication controller; the rules decide what a new one must be
+    // and change it there.
+    bool isPasscodeModificationAllowed() const { return _passcodeModificationAllowed; }
+    // A change posts PWEffectiveSettingsChangedNotification.
+    void setPasscodeModificationAllowed(bool allowed);
+    bool isPasscodeSet() const;
+    // The rules a new passcode must meet: at least this many characters,
+    // letters and numbers both when alphanumeric is required, and a simple
+    // (fixed-count) passcode only where simple ones are allowed. A change
+    // posts PWEffectiveSettingsChangedNotification.
+    struct PasscodeConstraints {
+        std::size_t minimumLength = 4;
+        bool requireAlphanumeric = false;
+        bool allowSimple = true;
+    };
+    const PasscodeConstraints& passcodeConstraints() const { return _passcodeConstraints; }
+    void setPasscodeConstraints(PasscodeConstraints constraints);
+    // The screen for entering a new passcode under the rules, and its simple type.
+    PWPasscodeScreenType defaultNewPasscodeEntryScreenType(PWSimplePasscodeType* outSimplePasscodeType) const;
+    // The screen of the passcode in force (a simple four digits until one
+    // was set through the rules).
+    PWPasscodeScreenType unlockScreenType(PWSimplePasscodeType* outSimplePasscodeType) const;
+    bool passcodeMeetsCurrentConstraints(const std::string& passcode, PWPasscodeError* outError) const;
+    // The rules in words, for the new-passcode step.
+    std::string localizedDescriptionOfDefaultNewPasscodeConstraints() const;
+    // Checks `from` (none when no passcode is set) against the device's
+    // passcode and `to` against the rules, then makes `to` the passcode.
+    bool changePasscode(const std::optional<std::string>& from, const std::string& to, PWPasscodeError* outError);
+    // The compliance message due since the device was last locked (seconds
+    // since the reference date, none when unknown); the completion runs at once.
+    void getPasscodeComplianceWarning(std::optional<double> lastLockDate,
+                                      const std::function<void(const PWPasscodeComplianceWarning&)>& completion) const;
+    // Simulation: the message a profile has due.
+    void setPasscodeComplianceWarning(PWPasscodeComplianceWarning warning) { _complianceWarning = std::move(warning); }
+    // The user has seen the message: a reminder is not due again until later.
+    void notifyUserHasSeenComplianceMessage(std::optional<double> lastLockDate);
+    int complianceMessagesSeen() const { return _complianceMessagesSeen; }
+
 private:
     void _postEffectiveSettingsChanged();
 
@@ -124,4 +193,10 @@ private:
     std::optional<std::int32_t> _maximumAppsRating;
     std::optional<double> _autoLockTime;
     std::optional<std::set<std::string>> _wifiNetworkNames;
+    bool _passcodeModificationAllowed = true;
+    PasscodeConstraints _passcodeConstraints;
+    PWPasscodeScreenType _unlockScreenType = PWPasscodeScreenType::Simple;
+    PWSimplePasscodeType _unlockSimplePasscodeType = PWSimplePasscodeType::FourDigits;
+    PWPasscodeComplianceWarning _complianceWarning;
+    int _complianceMessagesSeen = 0;
 };

@@ -1,5 +1,6 @@
 #include "welkin/WKSceneClient.h"
 
+#include "welkin/TKApplicationShortcutItemAction.h"
 #include "welkin/TKSystemNavigationAction.h"
 
 #include "welkin/WKApplicationProcess.h"
@@ -31,6 +32,11 @@
 #include <utility>
 
 namespace {
+
+Logger& sceneClientLog() {
+    static Logger& logger = Logger::forSubsystemCategory("com.orvane.welkin", "SceneClient");
+    return logger;
+}
 
 // The content layer of the application's window, and its status bar above it.
 constexpr double kContentLevel = 0;
@@ -169,6 +175,10 @@ void WKSceneClient::_takeBreadcrumbFromTransitionContext(const WKSSceneTransitio
         auto navigation = std::dynamic_pointer_cast<TKSystemNavigationAction>(action);
         if (navigation && navigation->isValid()) {
             _breadcrumbAction = std::move(navigation);
+        }
+        if (auto shortcut = std::dynamic_pointer_cast<TKApplicationShortcutItemAction>(action)) {
+            sceneClientLog().log("%@ opened with shortcut item %@", _sceneIdentifier, shortcut->type());
+            _shortcutItemAction = std::move(shortcut);
         }
     }
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class TKApplicationShortcutItemAction;
 class TKSystemNavigationAction;
 class TKColor;
 class TKPixelSurface;
@@ -88,6 +89,10 @@ public:
     // the scene is gone.
     void writeClientSettings(const Value& dictionary);
 
+    // The quick action the application was last brought to the front with,
+    // from its home-screen icon; nullptr when none was chosen.
+    const std::shared_ptr<TKApplicationShortcutItemAction>& shortcutItemAction() const { return _shortcutItemAction; }
+
     // The actions the host has sent the scene (WKScene::sendActions), oldest first.
     const std::vector<std::shared_ptr<WKSAction>>& receivedActions() const { return _receivedActions; }
 
@@ -137,6 +142,7 @@ private:
     std::string _breadcrumbTitle() const;
 
     std::shared_ptr<TKSystemNavigationAction> _breadcrumbAction;
+    std::shared_ptr<TKApplicationShortcutItemAction> _shortcutItemAction;
     std::string _statusBarBreadcrumbTitle;
     std::shared_ptr<TKPixelSurface> _statusBarSurface;
     Size _statusBarSize;

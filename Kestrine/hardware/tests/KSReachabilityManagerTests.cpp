@@ -64,9 +64,11 @@ TEST_F(KSReachabilityManagerTests, UntouchedTheModeEndsAfterItsFullKeepAlive) {
 
 TEST_F(KSReachabilityManagerTests, ATouchKeepsTheModeUntilAQuietInterval) {
     manager->toggleReachability();
+    // On the moved-down pages, just below their top edge where no icon is: a
+    // tap above them would end reachability.
     for (int touch = 0; touch < 8; ++touch) {
         RunLoop::advance(1.0);
-        ASSERT_TRUE(RWSTouchInjector::sharedInstance()->tap({187, 10}));
+        ASSERT_TRUE(RWSTouchInjector::sharedInstance()->tap({187, 230}));
     }
     EXPECT_TRUE(manager->reachabilityModeActive()) << "well past 8 s, kept alive by the touches";
     RunLoop::advance(3.1);

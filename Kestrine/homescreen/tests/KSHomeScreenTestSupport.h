@@ -4,6 +4,7 @@
 #include "base/KSWindow.h"
 #include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSIconController.h"
+#include "icons/KSFolderIcon.h"
 #include "icons/tests/DeviceScreenTestSupport.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
@@ -82,6 +83,20 @@ showIdleHomeScreen(std::int64_t deviceClass, const Size& screen, double scale,
     KSWorkspaceNoteSystemBootComplete();
     EXPECT_TRUE(KSWorkspaceIsIdleOnHomeScreen(false));
     return controller;
+}
+
+// Opens the standard layout's folder "Stuff" (the first page's last icon)
+// without animation; none (and a test failure) when it does not open.
+inline std::shared_ptr<KSFolderIcon> openStandardFolder(const std::shared_ptr<KSIconController>& controller) {
+    auto folderIcon = std::dynamic_pointer_cast<KSFolderIcon>(controller->rootIconListAtIndex(0)->icons().back());
+    if (!folderIcon) {
+        ADD_FAILURE() << "no folder at the end of the first page";
+        return nullptr;
+    }
+    controller->pushExpandedIconWithTransitionRequestAnimatedCompletion(folderIcon, nullptr, false, nullptr);
+    RunLoop::advance(kFolderZoomTime);
+    EXPECT_TRUE(controller->hasOpenFolder());
+    return folderIcon;
 }
 
 } // namespace hometest

@@ -20,6 +20,9 @@
 #include "dispatch/RunLoop.h"
 #include "rearward/RWSTouchInjector.h"
 #include "toolkit/TKWindow.h"
+#include "welkin/TKApplicationShortcutItemAction.h"
+#include "welkin/WKScene.h"
+#include "welkin/WKSceneClient.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +142,13 @@ TEST_F(KSIconQuickActionTests, AFirmPressShowsTheItemsBesideAFloatingIconAndACho
     const auto foreground = KSWorkspaceForegroundApplications();
     ASSERT_EQ(foreground.size(), 1u);
     EXPECT_EQ(foreground.front()->bundleIdentifier(), appID(2));
+    // The application is told which item the user chose.
+    const auto scene = foreground.front()->mainScene();
+    ASSERT_NE(scene, nullptr);
+    const auto& chosen = scene->client()->shortcutItemAction();
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->type(), "com.example.Search");
+    EXPECT_EQ(chosen->localizedTitle(), "Search");
 }
 
 TEST_F(KSIconQuickActionTests, AnIconWithNothingToOfferShowsNoMenuAndATapOutsideClosesOne) {

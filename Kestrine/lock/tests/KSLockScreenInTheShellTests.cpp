@@ -13,12 +13,14 @@
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "testsupport/KSTestShell.h"
+#include "wallpaper/KSWallpaperController.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
+#include "graphics/TKColor.h"
 #include "harness/TestEnvironment.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSLockScreenDefaults.h"
@@ -177,6 +179,50 @@ TEST_P(KSLockScreenInTheShellTests, OnlyALockScreenTakenDownByAnotherPartyAsksFo
     EXPECT_EQ(heard, 1) << "taken down by another party";
     EXPECT_FALSE(manager->isUILocked());
     NotificationCenter::defaultCenter()->removeObserver(token);
+}
+
+// A lock screen put up by someone else than the lock manager still locks the UI.
+TEST_P(KSLockScreenInTheShellTests, ALockScreenPutUpByAnotherPartyLocksTheUI) {
+    int activated = 0;
+    const auto token = NotificationCenter::defaultCenter()->addObserverForName(
+        "KSAwayViewActivatedNotification", nullptr, nullptr, [&](const Notification&) { ++activated; });
+    const auto controller = manager->lockScreenViewController();
+    KSWorkspaceMainAlertManager()->activate(controller);
+    EXPECT_EQ(activated, 1);
+    EXPECT_TRUE(manager->isUILocked());
+    EXPECT_TRUE(manager->hasUIEverBeenLocked());
+
+    // The lock manager's own lock sets the bit first; the activation changes nothing more.
+    KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(kKeyboard, Value()));
+    RunLoop::advance(1);
+    ASSERT_FALSE(manager->isUILocked());
+    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    RunLoop::advance(1);
+    EXPECT_EQ(activated, 2);
+    EXPECT_TRUE(manager->isUILocked());
+    NotificationCenter::defaultCenter()->removeObserver(token);
+}
+
+// The cover tints itself to the lock wallpaper through the lock manager.
+TEST_P(KSLockScreenInTheShellTests, TheCoverTakesTheLockWallpapersColoursFromTheLockManager) {
+    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    RunLoop::advance(1);
+    const auto foyer = manager->foyerViewController();
+    if (!GetParam()) {
+        EXPECT_EQ(foyer, nullptr);
+        return;
+    }
+    ASSERT_NE(foyer, nullptr);
+    const auto provider = foyer->wallpaperColorProvider();
+    EXPECT_EQ(provider.get(), static_cast<KSWallpaperColorProvider*>(manager.get()));
+    const Rect rect{{0, 0}, {100, 100}};
+    const auto expected =
+        KSWallpaperController::sharedInstance()->averageColorInRectForVariant(rect, KSWallpaperVariantLockScreen);
+    const auto color = provider->averageColorForCurrentWallpaperInScreenRect(rect);
+    ASSERT_NE(color, nullptr);
+    ASSERT_NE(expected, nullptr);
+    EXPECT_EQ(*color, *expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(LockScreens, KSLockScreenInTheShellTests, testing::Values(true, false),

@@ -1,0 +1,133 @@
+#include "homescreen/KSIconController.h"
+
+#include "hardware/KSReachabilityManager.h"
+#include "homescreen/KSFloatyFolderView.h"
+#include "homescreen/KSFolderController.h"
+#include "homescreen/KSFolderTitleTextField.h"
+#include "homescreen/KSRootFolderController.h"
+#include "homescreen/KSRootFolderView.h"
+#include "homescreen/tests/KSHomeScreenTestSupport.h"
+#include "icons/KSFolderIcon.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSReachabilitySettings.h"
+#include "settings/KSRootSettings.h"
+
+#include "analytics/AnalyticsCounters.h"
+#include "dispatch/RunLoop.h"
+#include "rearward/RWSTouchInjector.h"
+#include "toolkit/TKAccessibilitySettings.h"
+#include "toolkit/TKGestureRecognizer.h"
+#include "toolkit/TKScrollView.h"
+#include "toolkit/TKWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+bool has(TKView& view, const std::shared_ptr<TKGestureRecognizer>& recognizer) {
+    const auto recognizers = view.gestureRecognizers();
+    return recognizer && std::ranges::find(recognizers, recognizer) != recognizers.end();
+}
+
+// The idle home screen of a phone on which reachability is on.
+class KSHomeScreenReachabilityTests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        controller = hometest::showIdleHomeScreen(
+            1, {375, 667}, 2, nullptr, Value{{std::string(KSReachabilityManager::kReachabilityCapability), true}});
+        ASSERT_NE(controller, nullptr);
+        reachability = KSReachabilityManager::sharedInstance();
+        reachability->setReachabilityEnabled(true);
+        // Reduced motion slides in a fixed 0.3 s instead of a spring.
+        TKAccessibilitySettings::sharedInstance()->setReduceMotionEnabled(true);
+        view = controller->_rootFolderController()->rootFolderView();
+    }
+    void TearDown() override {
+        if (reachability) reachability->deactivateReachabilityModeForObserver(nullptr);
+    }
+
+    // Reachability ends by itself when nothing touches the screen for a while: act soon.
+    void activate() {
+        reachability->toggleReachability();
+        RunLoop::advance(kSlide);
+        ASSERT_TRUE(reachability->reachabilityModeActive());
+    }
+
+    static constexpr double kSlide = 0.35;
+    std::shared_ptr<KSIconController> controller;
+    std::shared_ptr<KSReachabilityManager> reachability;
+    std::shared_ptr<KSRootFolderView> view;
+};
+
+} // namespace
+
+TEST_F(KSHomeScreenReachabilityTests, ATapAboveTheMovedDownPagesTakesThemBackAndEndsReachability) {
+    const auto tap = view->_tapToCancelReachabilityGestureRecognizer();
+    ASSERT_NE(tap, nullptr);
+    EXPECT_FALSE(has(*view, tap)) << "watched for only while the pages are down";
+    activate();
+    ASSERT_TRUE(controller->_isReachabilityModeActive());
+    EXPECT_TRUE(has(*view, tap));
+    EXPECT_TRUE(has(*view, view->_swipeToCancelReachabilityGestureRecognizer()));
+    EXPECT_TRUE(has(*view, view->_swipeToRevealNotificationCenterGestureRecognizer()));
+    const double offset = view->reachabilityYOffset();
+    ASSERT_GT(offset, 0);
+
+    const auto counters = AnalyticsCounters::sharedInstance();
+    const auto before = counters->valueForScalarKey("com.orvane.kestrine.reachability.dismissesByTouch");
+    ASSERT_TRUE(RWSTouchInjector::sharedInstance()->tap(view->convertPointToView({187, offset / 2}, nullptr)));
+    RunLoop::advance(kSlide);
+    EXPECT_FALSE(controller->_isReachabilityModeActive());
+    EXPECT_FALSE(reachability->reachabilityModeActive());
+    EXPECT_EQ(counters->valueForScalarKey("com.orvane.kestrine.reachability.dismissesByTouch"), before + 1);
+    EXPECT_EQ(view->scrollView()->transform(), AffineTransform::identity());
+    EXPECT_FALSE(has(*view, tap));
+}
+
+TEST_F(KSHomeScreenReachabilityTests, OnTheMovedDownPagesATapIsTheirsAndASwipeUpEndsReachability) {
+    activate();
+    const double offset = view->reachabilityYOffset();
+    ASSERT_TRUE(RWSTouchInjector::sharedInstance()->tap(view->convertPointToView({187, offset + 5}, nullptr)));
+    RunLoop::advance(0.5);
+    EXPECT_TRUE(reachability->reachabilityModeActive()) << "a tap on the moved pages leaves them down";
+
+    ASSERT_TRUE(RWSTouchInjector::sharedInstance()->swipe(view->convertPointToView({187, offset + 300}, nullptr),
+                                                          view->convertPointToView({187, offset + 100}, nullptr), 0.2,
+                                                          6));
+    RunLoop::advance(kSlide);
+    EXPECT_FALSE(reachability->reachabilityModeActive());
+    EXPECT_FALSE(controller->_isReachabilityModeActive());
+    EXPECT_EQ(view->scrollView()->transform(), AffineTransform::identity());
+}
+
+TEST_F(KSHomeScreenReachabilityTests, AnOpenFolderMovesItsBoxAndTitleDownAndBack) {
+    ASSERT_NE(hometest::openStandardFolder(controller), nullptr);
+    ASSERT_TRUE(controller->hasOpenFolder());
+    const auto folder = std::dynamic_pointer_cast<KSFloatyFolderView>(controller->_openFolderController()->contentView());
+    ASSERT_NE(folder, nullptr);
+    const Rect box = folder->scalingView()->frame();
+    const Rect title = folder->titleTextField()->frame();
+
+    activate();
+    ASSERT_TRUE(folder->isLaidOutForReachability());
+    const double offset = folder->reachabilityYOffset();
+    EXPECT_GT(offset, 0);
+    EXPECT_NEAR(folder->titleTextField()->frame().minY(),
+                folder->window()->bounds().height() *
+                    KSPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings()->yOffsetFactor(),
+                1e-9)
+        << "the title's top at the reachable height";
+    EXPECT_NEAR(folder->scalingView()->frame().minY(), box.minY() + offset, 1e-9);
+    EXPECT_NEAR(folder->titleTextField()->frame().minY(), title.minY() + offset, 1e-9);
+    folder->layoutIfNeeded();
+    EXPECT_NEAR(folder->scalingView()->frame().minY(), box.minY() + offset, 1e-9) << "a layout keeps the move";
+
+    reachability->toggleReachability();
+    RunLoop::advance(kSlide);
+    EXPECT_FALSE(folder->isLaidOutForReachability());
+    EXPECT_EQ(folder->scalingView()->frame(), box);
+    EXPECT_EQ(folder->titleTextField()->frame().origin, title.origin);
+}
