@@ -1745,6 +1745,13 @@ void KSLockScreenViewController::notificationListBecomingVisible(bool visible) {
             NotificationCenter::defaultCenter()->post("KSLockScreenNotificationListDidDisappearNotification");
         }
     });
+    // The rows take part in the hints while they show.
+    if (_notificationController) {
+        if (visible)
+            addCoordinatedPresentingController(_notificationController);
+        else
+            removeCoordinatedPresentingController(_notificationController);
+    }
     updateLegibility();
 }
 
