@@ -1,5 +1,6 @@
 #include "toolkit/TKFocusSystem.h"
 
+#include "dispatch/DispatchQueue.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKView.h"
 #include "toolkit/TKWindow.h"
@@ -53,6 +54,17 @@ std::shared_ptr<TKFocusSystem> TKFocusSystem::focusSystemForScreen(const std::sh
     auto system = std::make_shared<TKFocusSystem>(screen);
     map[screen.get()] = system;
     return system;
+}
+
+void TKFocusSystem::setNeedsFocusUpdate() {
+    if (_needsUpdate)
+        return;
+    _needsUpdate = true;
+    const std::weak_ptr<TKFocusSystem> weakSelf = sharedFromThis<TKFocusSystem>();
+    DispatchQueue::main()->async([weakSelf] {
+        if (const auto self = weakSelf.lock())
+            self->updateFocusIfNeeded();
+    });
 }
 
 void TKFocusSystem::setFocusWindow(const std::shared_ptr<TKWindow>& window) {

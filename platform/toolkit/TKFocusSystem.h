@@ -45,9 +45,10 @@ public:
     void setFocusWindow(const std::shared_ptr<TKWindow>& window);
     std::shared_ptr<TKView> focusedView() const { return _focusedView.lock(); }
 
-    // The focus is checked on the next update: kept when its view may still
-    // take it, else given to the first item of the focus window.
-    void setNeedsFocusUpdate() { _needsUpdate = true; }
+    // The focus is checked on the next update, which comes on the main
+    // queue's next turn unless asked for earlier: kept when its view may
+    // still take it, else given to the first item of the focus window.
+    void setNeedsFocusUpdate();
     void updateFocusIfNeeded();
     // Both at once: a non-deferred update.
     void requestFocusUpdate() {

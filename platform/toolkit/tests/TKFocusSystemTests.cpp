@@ -1,5 +1,6 @@
 #include "toolkit/TKFocusSystem.h"
 
+#include "dispatch/RunLoop.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKView.h"
 #include "toolkit/TKWindow.h"
@@ -58,8 +59,9 @@ TEST_F(TKFocusSystemTests, AFocusWindowGivesTheFocusToItsFirstItemAndTheKnobTurn
     EXPECT_EQ(focus->focusedView(), nullptr) << "no window, no focus";
 
     focus->setFocusWindow(window);
-    focus->updateFocusIfNeeded();
-    ASSERT_EQ(focus->focusedView(), tiles[0]);
+    EXPECT_EQ(focus->focusedView(), nullptr) << "the update is deferred";
+    RunLoop::runUntilIdle();
+    ASSERT_EQ(focus->focusedView(), tiles[0]) << "to the main queue's next turn";
     EXPECT_EQ(tiles[0]->heard, std::vector<bool>{true});
     for (int step = 1; step < 6; ++step)
         EXPECT_TRUE(focus->moveFocusInHeading(TKFocusHeading::Next));
