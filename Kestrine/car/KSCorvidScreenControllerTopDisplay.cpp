@@ -204,6 +204,10 @@ void KSCorvidScreenController::cleanupForTopDisplayIfNecessaryWithAnimationFacto
         SWUIAnimationFactory::animateWithFactoryActions(
             factory, [statusBar, hideSeparator] { statusBar->setSeparatorHidden(hideSeparator); });
     }
+    // The launcher came or went: its icons may take the focus, or lose it.
+    if (_focusController && _focusController->focusSystem()) {
+        _focusController->focusSystem()->setNeedsFocusUpdate();
+    }
 }
 
 void KSCorvidScreenController::handleUncompletedAppLaunchWithCorvidTrigger(bool corvidTrigger) {
