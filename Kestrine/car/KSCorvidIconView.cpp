@@ -35,3 +35,12 @@ void KSCorvidIconView::setFocused(bool focused) {
     }
     invalidateLabelLayoutGeometry();
 }
+
+bool KSCorvidIconView::selectFocusedItem() {
+    const auto delegate = this->delegate();
+    if (!delegate || !delegate->respondsToIconTapped()) {
+        return false;
+    }
+    delegate->iconTapped(*this);
+    return true;
+}

@@ -2,11 +2,12 @@
 
 #include "graphics/Geometry.h"
 #include "icons/KSIconView.h"
+#include "toolkit/TKFocusSystem.h"
 
 // An icon of the car display's launcher: a larger, padded icon whose label
 // can show a focus highlight (knob and touch-pad cars move a focus between
 // icons). Main thread only.
-class KSCorvidIconView : public KSIconView {
+class KSCorvidIconView : public KSIconView, public TKFocusItem {
 public:
     using KSIconView::KSIconView;
 
@@ -22,7 +23,10 @@ public:
     static Size maxLabelSize();
     static double _labelHeight() { return 20; }
 
-    bool canBecomeFocused() const { return true; }
+    bool canBecomeFocused() const override { return true; }
+    // TKFocusItem: the focus reaches the icon, and the knob's select button launches it as a tap does.
+    void didUpdateFocus(bool focused) override { setFocused(focused); }
+    bool selectFocusedItem() override;
     // The label shows the focus highlight even while the view has no focus
     // (a zoom keeps a focused icon looking focused while its image is away).
     bool alwaysAppearsFocused() const { return _alwaysAppearsFocused; }

@@ -25,6 +25,7 @@
 #include "roadlink/RLAppPolicy.h"
 #include "sillwork/SWBundle.h"
 #include "sillwork/SWTransactionBlockObserver.h"
+#include "toolkit/TKFocusSystem.h"
 #include "toolkit/TKButton.h"
 #include "toolkit/TKLayer.h"
 #include "welkin/WKScene.h"
@@ -247,6 +248,11 @@ void KSCorvidLockOutViewController::_startupAnimationDidFinish() {
     }
     if (_modeView) {
         _modeView->layer()->removeAllAnimations();
+    }
+    const auto window = viewIfLoaded() ? viewIfLoaded()->window() : nullptr;
+    if (!_inDealloc && window) {
+        if (const auto focus = TKFocusSystem::focusSystemForScreen(window->screen()))
+            focus->requestFocusUpdate();
     }
     if (_mode == 1) {
         _disableLayoutWindowHosting();

@@ -291,6 +291,10 @@ public:
     // RLCarDeviceDelegate.
     void carDeviceShowUIForURL(const std::shared_ptr<RLCarDevice>& device, const std::string& url) override;
     void carDeviceAssistantRequest(const std::shared_ptr<RLCarDevice>& device, std::int64_t action) override;
+    // The knob moves the screen's focus a step per detent, and its press
+    // selects the focused item (else goes on as the select button's press).
+    void carDeviceKnobTurned(const std::shared_ptr<RLCarDevice>& device, std::int64_t detents) override;
+    void carDeviceKnobPressed(const std::shared_ptr<RLCarDevice>& device) override;
     // KSAlertManagerDelegate: a dismissed car alert goes through the workspace.
     std::optional<bool> alertManagerShouldDeactivateDismissedAlert(const std::shared_ptr<KSAlertManager>& manager,
                                                                    const std::shared_ptr<KSAlert>& alert) override;
@@ -322,6 +326,8 @@ private:
     void _takeFocus(double priority, const std::string& reason, const std::shared_ptr<TKWindow>& window,
                     const std::string& bundleIdentifier, pid_t pid);
     void _dropFocus(const std::string& reason);
+    // A non-deferred focus update of the car screen.
+    void _requestFocusUpdate();
     // Disables the car back button for a requester made from `base`, and
     // enables it again after `delay` seconds.
     void _holdACBackForDelay(const std::string& base, double delay);

@@ -42,6 +42,9 @@
 #include "workspace/KSWorkspaceRemoteAlertFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
+#include "toolkit/TKEventDispatcher.h"
+#include "toolkit/TKPress.h"
+#include "toolkit/TKFocusSystem.h"
 #include "foundation/Clock.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
@@ -200,6 +203,10 @@ void KSCorvidScreenController::cleanupForTopDisplayIfNecessaryWithAnimationFacto
     if (const auto statusBar = _statusBarViewController) {
         SWUIAnimationFactory::animateWithFactoryActions(
             factory, [statusBar, hideSeparator] { statusBar->setSeparatorHidden(hideSeparator); });
+    }
+    // The launcher came or went: its icons may take the focus, or lose it.
+    if (_focusController && _focusController->focusSystem()) {
+        _focusController->focusSystem()->setNeedsFocusUpdate();
     }
 }
 
@@ -392,6 +399,39 @@ void KSCorvidScreenController::handleBackPress() {
 void KSCorvidScreenController::handleStatusBarBackPress() {
     _previouslyFocusedScene.reset();
     _dropFocus(kStatusBarFocusReason);
+    _requestFocusUpdate();
+}
+
+void KSCorvidScreenController::_requestFocusUpdate() {
+    if (_focusController && _focusController->focusSystem()) {
+        _focusController->focusSystem()->requestFocusUpdate();
+    }
+}
+
+void KSCorvidScreenController::carDeviceKnobTurned(const std::shared_ptr<RLCarDevice>& device, std::int64_t detents) {
+    if (device != _externalDevice || !_focusController || !_focusController->focusSystem()) {
+        return;
+    }
+    const auto& focus = _focusController->focusSystem();
+    const TKFocusHeading heading = detents > 0 ? TKFocusHeading::Next : TKFocusHeading::Previous;
+    for (std::int64_t step = 0; step < std::abs(detents); ++step) {
+        if (!focus->moveFocusInHeading(heading)) {
+            break;
+        }
+    }
+}
+
+void KSCorvidScreenController::carDeviceKnobPressed(const std::shared_ptr<RLCarDevice>& device) {
+    if (device != _externalDevice) {
+        return;
+    }
+    const auto& focus = _focusController ? _focusController->focusSystem() : nullptr;
+    if (focus && focus->selectFocusedItem()) {
+        return;
+    }
+    // Windows that take the knob's presses themselves (a banner, now playing).
+    const auto dispatcher = TKEventDispatcher::sharedInstance();
+    dispatcher->pressUp(dispatcher->pressDown(TKPressType::Select));
 }
 
 void KSCorvidScreenController::handleFocusMovementActionFromScene(std::uint64_t heading,
@@ -410,6 +450,7 @@ void KSCorvidScreenController::handleFocusMovementActionFromScene(std::uint64_t 
         _previouslyFocusedScene = scene;
         _takeFocus(kStatusBarFocusPriority, kStatusBarFocusReason, _statusBarWindow, kClientIdentifier, ::getpid());
     }
+    _requestFocusUpdate();
 }
 
 bool KSCorvidScreenController::_allowInCallOverrideStyle() const {

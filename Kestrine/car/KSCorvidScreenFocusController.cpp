@@ -3,6 +3,7 @@
 #include "foundation/InternalInconsistencyException.h"
 #include "rearward/RWSEventFocusDeferralProperties.h"
 #include "rearward/RWSEventFocusManager.h"
+#include "toolkit/TKFocusSystem.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKWindow.h"
 
@@ -37,7 +38,15 @@ std::string KSCorvidScreenFocusAssertion::description() const {
 
 KSCorvidScreenFocusController::KSCorvidScreenFocusController(std::shared_ptr<TKScreen> screen,
                                                              std::string displayID)
-    : _screen(std::move(screen)), _displayID(std::move(displayID)) {}
+    : _screen(std::move(screen)), _displayID(std::move(displayID)),
+      _focusSystem(TKFocusSystem::focusSystemForScreen(_screen)) {}
+
+void KSCorvidScreenFocusController::setFocusWindow(const std::shared_ptr<TKWindow>& window) {
+    _focusWindow = window;
+    if (_focusSystem) {
+        _focusSystem->setFocusWindow(window);
+    }
+}
 
 KSCorvidScreenFocusController::~KSCorvidScreenFocusController() {
     invalidate();
@@ -103,7 +112,7 @@ void KSCorvidScreenFocusController::_updateEventFocus() {
     }
     const auto window = top ? top->window() : nullptr;
     if (window != _focusWindow.lock()) {
-        _focusWindow = window;
+        setFocusWindow(window);
         _screenFocusEnabled = window != nullptr;
     }
 }
@@ -116,7 +125,10 @@ void KSCorvidScreenFocusController::invalidate() {
     _deferEventsTo(nullptr);
     _assertions.clear();
     _lastFocusAssertion = nullptr;
-    _focusWindow.reset();
+    setFocusWindow(nullptr);
+    if (_focusSystem) {
+        _focusSystem->updateFocusIfNeeded();
+    }
     _screenFocusEnabled = false;
 }
 

@@ -10,6 +10,7 @@
 #include <sys/types.h>
 
 class RWSEventFocusDeferralProperties;
+class TKFocusSystem;
 class TKScreen;
 class TKWindow;
 
@@ -61,7 +62,10 @@ public:
     // The process the events were last deferred to; 0 when none.
     pid_t focusedPid() const;
     std::shared_ptr<TKWindow> focusWindow() const { return _focusWindow.lock(); }
-    void setFocusWindow(const std::shared_ptr<TKWindow>& window) { _focusWindow = window; }
+    void setFocusWindow(const std::shared_ptr<TKWindow>& window);
+    // The screen's focus: its focus window follows this controller's, and a
+    // new one is taken up at the next focus update.
+    const std::shared_ptr<TKFocusSystem>& focusSystem() const { return _focusSystem; }
     // The screen's focus is on while a focus window exists.
     bool isScreenFocusEnabled() const { return _screenFocusEnabled; }
     // The claims in ascending priority; empty once invalidated.
@@ -84,6 +88,7 @@ private:
     bool _invalidated = false;
     std::shared_ptr<KSCorvidScreenFocusAssertion> _lastFocusAssertion;
     std::weak_ptr<TKWindow> _focusWindow;
+    std::shared_ptr<TKFocusSystem> _focusSystem;
     bool _screenFocusEnabled = false;
 };
 

@@ -181,7 +181,10 @@ void KSLockScreenBounceAnimator::removeTapExcludedView(const std::shared_ptr<TKV
 }
 
 void KSLockScreenBounceAnimator::addTapExcludedZone(const Rect& zone) {
-    _tapExcludedZones.push_back(zone);
+    // Layouts hand the same zone again and again.
+    if (std::find(_tapExcludedZones.begin(), _tapExcludedZones.end(), zone) == _tapExcludedZones.end()) {
+        _tapExcludedZones.push_back(zone);
+    }
 }
 
 bool KSLockScreenBounceAnimator::allowTapForGestureRecognizer(

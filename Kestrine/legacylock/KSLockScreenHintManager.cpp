@@ -481,7 +481,9 @@ std::shared_ptr<KSCoordinatedPresenting> KSLockScreenHintManager::controllerForL
     const Point inWindow = _lockScreenView->convertPointToView(point, nullptr);
     for (const std::int64_t identifier : kPriorityOrder) {
         const auto zone = _zoneForIdentifier(identifier);
-        const bool contains = zone && zone->containsPoint(point);
+        // A press between the date and slide to unlock belongs to the moving photo.
+        const bool contains = zone && zone->containsPoint(point) &&
+                              !(identifier == 5 && _lockScreenView->_shimraGestureZone().containsPoint(point));
         KSLogLockScreenHint().debug("%s: Zone (%@) %@ contain location (%@) for controller with ID '%ld'", __func__,
                                     zone ? zone->description() : std::string("none"), contains ? "does" : "doesn't",
                                     point.description(), identifier);
@@ -636,6 +638,11 @@ bool KSLockScreenHintManager::gestureRecognizerShouldReceiveTouch(const std::sha
     }
     if (recognizer == _panGesture) {
         if (touchIsOnControl(touch))
+            return false;
+        // Outside gestures wait for this pan to fail; one that starts where no
+        // controller would present must not hold back the moving photo's press.
+        if (_lockScreenView && _lockScreenView->shimraGestureRecognizer() && touch &&
+            !controllerForLocation(touch->locationInView(_lockScreenView), true))
             return false;
         if (_initialPanLocationInViewSpace == kNoPanLocation && touch)
             _initialPanLocationInViewSpace = touch->locationInView(_lockScreenView);

@@ -10,6 +10,7 @@
 #include "legacylock/KSAwayCardListItem.h"
 #include "kestrineservices/KSSCardItem.h"
 #include "legacylock/KSAwaySystemAlertItem.h"
+#include "legacylock/KSLockScreenBounceAnimator.h"
 #include "legacylock/KSLockScreenNotificationBannerItemFactory.h"
 #include "legacylock/KSLockScreenNotificationCell.h"
 #include "legacylock/KSLockScreenNotificationListView.h"
@@ -24,6 +25,9 @@
 #include "notifications/KSClockNotificationManager.h"
 #include "scenes/KSSceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
+#include "settings/KSLockScreenSettings.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -120,6 +124,8 @@ void KSLockScreenNotificationListController::loadView() {
         _notificationView->setModel(sharedFromThis<KSLockScreenNotificationListController>());
     }
     setView(_notificationView);
+    if (!_bounceAnimator)
+        _addBounceAnimator();
     if (!_listItems.empty()) {
         if (const auto delegate = _delegate.lock())
             delegate->notificationListBecomingVisible(true);
@@ -134,6 +140,10 @@ void KSLockScreenNotificationListController::prepareForTeardown() {
         _notificationView->setModel(nullptr);
         _notificationView->prepareForRemoval();
         _notificationView = nullptr;
+    }
+    if (_bounceAnimator) {
+        _bounceAnimator->cancelAnimation();
+        _bounceAnimator = nullptr;
     }
     setView(nullptr);
     _deferredModelUpdate = nullptr;
@@ -221,6 +231,7 @@ bool KSLockScreenNotificationListController::respondsToCoordinatedPresentingOper
     case KSCoordinatedPresentingOperation::PresentingDelegate:
     case KSCoordinatedPresentingOperation::Gestures:
     case KSCoordinatedPresentingOperation::ConflictingGestures:
+    case KSCoordinatedPresentingOperation::TapExcludedViews:
         return true;
     default:
         return false;
@@ -265,11 +276,16 @@ void KSLockScreenNotificationListController::cancelGestureRecognizer(
     const std::shared_ptr<TKGestureRecognizer>& recognizer) {
     if (_hintingCell && recognizer && recognizer == swipeRecognizerOf(*_hintingCell))
         recognizer->setEnabled(false);
+    else if (_bounceAnimator)
+        _bounceAnimator->cancelGestureRecognizer(recognizer);
 }
 
-void KSLockScreenNotificationListController::reenableGestureRecognizer(const std::shared_ptr<TKGestureRecognizer>&) {
+void KSLockScreenNotificationListController::reenableGestureRecognizer(
+    const std::shared_ptr<TKGestureRecognizer>& recognizer) {
     if (const auto swipe = _hintingCell ? swipeRecognizerOf(*_hintingCell) : nullptr)
         swipe->setEnabled(true);
+    if (_bounceAnimator)
+        _bounceAnimator->reenableGestureRecognizer(recognizer);
 }
 
 bool KSLockScreenNotificationListController::shouldBeginHintForGesture(
@@ -282,6 +298,8 @@ bool KSLockScreenNotificationListController::shouldBeginHintForGesture(
 
 std::vector<std::shared_ptr<TKGestureRecognizer>> KSLockScreenNotificationListController::gestures() const {
     std::vector<std::shared_ptr<TKGestureRecognizer>> gestures;
+    if (_bounceAnimator)
+        gestures = _bounceAnimator->gestures();
     if (!_notificationView)
         return gestures;
     for (const auto& cell : _notificationView->visibleNotificationCells()) {
@@ -289,6 +307,78 @@ std::vector<std::shared_ptr<TKGestureRecognizer>> KSLockScreenNotificationListCo
             gestures.push_back(std::move(swipe));
     }
     return gestures;
+}
+
+std::vector<std::shared_ptr<TKView>> KSLockScreenNotificationListController::tapExcludedViews() const {
+    return _bounceAnimator ? _bounceAnimator->tapExcludedViews() : std::vector<std::shared_ptr<TKView>>{};
+}
+
+void KSLockScreenNotificationListController::setPresentingDelegate(const std::shared_ptr<KSPresentingDelegate>& delegate) {
+    _presentingDelegate = delegate;
+    if (_bounceAnimator)
+        _bounceAnimator->setPresentingDelegate(sharedFromThis<KSLockScreenNotificationListController>());
+}
+
+void KSLockScreenNotificationListController::_addBounceAnimator() {
+    _bounceAnimator = KSLockScreenBounceAnimator::withView(_notificationView);
+    _bounceAnimator->setSettings(
+        KSPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings()->horizontalBounceSettings());
+    _bounceAnimator->setPresentingDelegate(sharedFromThis<KSLockScreenNotificationListController>());
+    const auto self = _asPresenting();
+    if (const auto delegate = _delegate.lock()) {
+        delegate->removeCoordinatedPresentingController(self);
+        if (!_listItems.empty())
+            delegate->addCoordinatedPresentingController(self);
+    }
+    const std::weak_ptr<KSLockScreenNotificationListController> weakSelf =
+        sharedFromThis<KSLockScreenNotificationListController>();
+    _bounceAnimator->setShouldBeginBlock([weakSelf](const std::shared_ptr<TKGestureRecognizer>& recognizer) {
+        const auto self = weakSelf.lock();
+        if (!self || !self->presentingControllerGestureRecognizerShouldBegin(self.get(), recognizer))
+            return false;
+        const auto cell = self->cellAtTouchLocation(recognizer->locationInView(nullptr));
+        return cell && cell->lockScreenActionContext() != nullptr;
+    });
+    _bounceAnimator->setPrepareBlock([weakSelf](const std::shared_ptr<TKGestureRecognizer>& recognizer) {
+        if (const auto self = weakSelf.lock())
+            self->beginPresentationWithTouchLocationPresentationBegunHandler(recognizer->locationInView(self->view()),
+                                                                             nullptr);
+    });
+    _bounceAnimator->setTranslateBlock([weakSelf](double distance) {
+        if (const auto self = weakSelf.lock())
+            self->updateTransitionWithTouchLocationVelocity({distance, 0}, {0, 0});
+    });
+    const auto settle = [weakSelf] {
+        if (const auto self = weakSelf.lock()) {
+            self->endTransitionWithVelocityWasCancelledCompletion({0, 0}, false, nullptr);
+            self->presentingControllerDidFinishPresentation(self.get());
+        }
+    };
+    _bounceAnimator->setCompletedBlock(settle);
+    _bounceAnimator->setCanceledBlock(settle);
+}
+
+bool KSLockScreenNotificationListController::presentingControllerGestureRecognizerShouldReceiveTouch(
+    KSCoordinatedPresenting*, const std::shared_ptr<TKGestureRecognizer>& recognizer,
+    const std::shared_ptr<TKTouch>& touch) {
+    return !_presentingDelegate ||
+           _presentingDelegate->presentingControllerGestureRecognizerShouldReceiveTouch(this, recognizer, touch);
+}
+
+bool KSLockScreenNotificationListController::presentingControllerGestureRecognizerShouldBegin(
+    KSCoordinatedPresenting*, const std::shared_ptr<TKGestureRecognizer>& recognizer) {
+    return !_presentingDelegate || _presentingDelegate->presentingControllerGestureRecognizerShouldBegin(this, recognizer);
+}
+
+void KSLockScreenNotificationListController::presentingControllerWillHandleGesture(
+    KSCoordinatedPresenting*, const std::shared_ptr<TKGestureRecognizer>& recognizer) {
+    if (_presentingDelegate)
+        _presentingDelegate->presentingControllerWillHandleGesture(this, recognizer);
+}
+
+void KSLockScreenNotificationListController::presentingControllerDidFinishPresentation(KSCoordinatedPresenting*) {
+    if (_presentingDelegate)
+        _presentingDelegate->presentingControllerDidFinishPresentation(this);
 }
 
 std::vector<std::shared_ptr<TKGestureRecognizer>> KSLockScreenNotificationListController::conflictingGestures() const {

@@ -3,6 +3,7 @@
 #include "legacylock/KSLockScreenNotificationBannerItem.h"
 #include "legacylock/KSLockScreenNotificationListDelegate.h"
 #include "legacylock/KSLockScreenNotificationViewDelegate.h"
+#include "legacylock/KSPresentingDelegate.h"
 
 #include "alerts/KSAlertItemPresenter.h"
 #include "hardware/KSCoordinatedPresenting.h"
@@ -25,6 +26,7 @@ class KSAwayBulletinListItem;
 class KSAwayListItem;
 class KSLockOverlayStylePropertiesFactory;
 class KSLockScreenNotificationListView;
+class KSLockScreenBounceAnimator;
 class KSLockScreenNotificationCell;
 
 // Posted in process when the list's bulletins have been seen on the lock screen.
@@ -53,7 +55,8 @@ class KSLockScreenNotificationListController final : public TKViewController,
                                                      public KSUIBannerSource,
                                                      public KSUIBannerTargetManagerObserver,
                                                      public KSLockScreenNotificationBannerItemDelegate,
-                                                     public KSCoordinatedPresenting {
+                                                     public KSCoordinatedPresenting,
+                                                     public KSPresentingDelegate {
 public:
     // Where the user acted: the lock screen.
     static constexpr std::int64_t kLockScreenOrigin = 4;
@@ -155,11 +158,22 @@ public:
     void reenableGestureRecognizer(const std::shared_ptr<TKGestureRecognizer>& recognizer) override;
     bool shouldBeginHintForGesture(const std::shared_ptr<TKGestureRecognizer>& recognizer) override;
     std::shared_ptr<KSPresentingDelegate> presentingDelegate() const override { return _presentingDelegate; }
-    void setPresentingDelegate(const std::shared_ptr<KSPresentingDelegate>& delegate) override {
-        _presentingDelegate = delegate;
-    }
-    // The swipe recognizers of the rows on screen.
+    // Also makes this controller its bounce animator's presenting delegate again.
+    void setPresentingDelegate(const std::shared_ptr<KSPresentingDelegate>& delegate) override;
+    // The bounce animator's tap and the swipe recognizers of the rows on screen.
     std::vector<std::shared_ptr<TKGestureRecognizer>> gestures() const override;
+    std::vector<std::shared_ptr<TKView>> tapExcludedViews() const override;
+    // A tap on a row that has an action bounces the row sideways; made with the list's view.
+    const std::shared_ptr<KSLockScreenBounceAnimator>& bounceAnimator() const { return _bounceAnimator; }
+    // KSPresentingDelegate: the bounce animator's questions, passed on naming this controller.
+    bool presentingControllerGestureRecognizerShouldReceiveTouch(
+        KSCoordinatedPresenting* controller, const std::shared_ptr<TKGestureRecognizer>& recognizer,
+        const std::shared_ptr<TKTouch>& touch) override;
+    bool presentingControllerGestureRecognizerShouldBegin(
+        KSCoordinatedPresenting* controller, const std::shared_ptr<TKGestureRecognizer>& recognizer) override;
+    void presentingControllerWillHandleGesture(KSCoordinatedPresenting* controller,
+                                               const std::shared_ptr<TKGestureRecognizer>& recognizer) override;
+    void presentingControllerDidFinishPresentation(KSCoordinatedPresenting* controller) override;
     // The list's own scrolling.
     std::vector<std::shared_ptr<TKGestureRecognizer>> conflictingGestures() const override;
     const std::shared_ptr<KSLockScreenNotificationCell>& hintingCell() const { return _hintingCell; }
@@ -231,11 +245,13 @@ private:
     std::shared_ptr<KSUIBannerItem> _bannerItemForFirstQueuedItem() const;
 
     std::shared_ptr<KSCoordinatedPresenting> _asPresenting();
+    void _addBounceAnimator();
 
     std::weak_ptr<KSLockScreenNotificationListDelegate> _delegate;
     std::shared_ptr<KSLockScreenPlugin> _activePlugin;
     std::shared_ptr<KSPresentingDelegate> _presentingDelegate;
     std::shared_ptr<KSLockScreenNotificationCell> _hintingCell;
+    std::shared_ptr<KSLockScreenBounceAnimator> _bounceAnimator;
     Point _hintingCellStartingOffset;
     std::shared_ptr<KSLockScreenNotificationListView> _notificationView;
     std::shared_ptr<TDObserver> _observer;

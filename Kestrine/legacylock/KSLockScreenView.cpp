@@ -615,6 +615,30 @@ void KSLockScreenView::_layoutForegroundView() {
         _bottomGrabberOriginalOriginY = _bottomGrabberYOriginForPercentScrolled(0);
         _setGrabberOrigins = true;
     }
+    if (_bounceAnimator && _bounceAnimator->view())
+        _bounceAnimator->addTapExcludedZone(convertRectToView(_shimraGestureZone(), _bounceAnimator->view()));
+}
+
+void KSLockScreenView::setShimraGestureRecognizer(const std::shared_ptr<TKGestureRecognizer>& recognizer) {
+    if (recognizer == _shimraGestureRecognizer)
+        return;
+    if (_shimraGestureRecognizer)
+        _foregroundScrollView->removeGestureRecognizer(_shimraGestureRecognizer);
+    _shimraGestureRecognizer = recognizer;
+    if (recognizer)
+        _foregroundScrollView->addGestureRecognizer(recognizer);
+    if (const auto delegate = this->delegate())
+        delegate->resetCoordinatedPresentingController(sharedFromThis<KSLockScreenView>());
+}
+
+Rect KSLockScreenView::_shimraGestureZone() const {
+    const auto self = std::const_pointer_cast<KSLockScreenView>(sharedFromThis<const KSLockScreenView>());
+    const double top = _dateView && _dateView->superview()
+                           ? _dateView->superview()->convertRectToView(_dateView->frame(), self).maxY()
+                           : 0;
+    const double bottom =
+        _slideToUnlockParentSpringView->convertRectToView(_slideToUnlockSpringView->frame(), self).origin.y;
+    return Rect::make(0, top, bounds().size.width, std::max(bottom - top, 0.0));
 }
 
 void KSLockScreenView::_layoutScrollView() {

@@ -154,6 +154,13 @@ public:
     void abortAnimatedForegroundSlide();
     void slideUpGestureDidBegin();
     void slideUpGestureDidCleanup();
+    // The moving-photo wallpaper's press recognizer, on the scroll view
+    // while set; a change resets the hint manager's hold on this view.
+    const std::shared_ptr<TKGestureRecognizer>& shimraGestureRecognizer() const { return _shimraGestureRecognizer; }
+    void setShimraGestureRecognizer(const std::shared_ptr<TKGestureRecognizer>& recognizer);
+    // Where a press plays the moving photo: from the bottom of the date to
+    // the top of slide to unlock, across the view (its own coordinates).
+    Rect _shimraGestureZone() const;
     // The sideways bounce that hints, on a tap, that the main page moves.
     const std::shared_ptr<KSLockScreenBounceAnimator>& bounceAnimator() const { return _bounceAnimator; }
     // Who coordinates the lock screen's gestures (the hint manager); held weakly.
@@ -209,6 +216,7 @@ public:
     bool isBottomGrabberHidden() const;
     // Who hides the top grabber now.
     const std::set<std::string>& topGrabberHiddenRequesters() const { return _topGrabberHiddenRequesters; }
+    const std::set<std::string>& notificationsHiddenRequesters() const { return _notificationsHiddenRequesters; }
     bool isCameraGrabberHidden() const;
     bool isBottomLeftGrabberHidden() const;
     void invalidateGrabberOrigins();
@@ -478,6 +486,7 @@ private:
 
     double _foregroundTranslationY = 0;
     std::shared_ptr<KSLockScreenBounceAnimator> _bounceAnimator;
+    std::shared_ptr<TKGestureRecognizer> _shimraGestureRecognizer;
     std::weak_ptr<KSPresentingDelegate> _presentingDelegate;
     std::vector<Completion> _scrollCompletionBlocks;
     std::int64_t _currentPage = 0;

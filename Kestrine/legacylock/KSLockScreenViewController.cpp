@@ -2,6 +2,7 @@
 
 #include "backlight/KSBacklightController.h"
 #include "banners/KSBannerController.h"
+#include "banners/KSBulletinSoundController.h"
 #include "base/KSAnalytics.h"
 #include "animations/KSScreenFadeAnimationController.h"
 #include "base/KSProximity.h"
@@ -78,6 +79,7 @@ constexpr std::int64_t kLockVariant = 0;
 constexpr const char* kIdleTimerReason = "KSLockScreenViewControllerDidBeginScrolling";
 constexpr const char* kWallpaperTransitionRequester = "WallpaperTransition";
 constexpr const char* kLostModeRequester = "KSLostMode";
+constexpr const char* kPasscodePageRequester = "passcodePage";
 constexpr const char* kPasscodeOverlayRequester = "PasscodeOverlay";
 constexpr const char* kEmptyLockScreenPresentedNotification = "com.orvane.kestrine.emptylockscreenpresented";
 constexpr const char* kUnlockWithoutBulletinsCounter = "com.orvane.kestrine.lockscreen.unlockwithoutbulletins";
@@ -208,11 +210,6 @@ void KSLockScreenViewController::_setUpIfNeeded() {
                             if (const auto controller = weakSelf.lock())
                                 controller->_unsupportedChargingAccessoryStateChanged();
                         });
-    center->addObserver(_observerToken, "KSNotificationCenterControllerDidPresent", nullptr,
-                        [weakSelf](const Notification&) {
-                            if (const auto controller = weakSelf.lock())
-                                controller->_notificationCenterDidPresent();
-                        });
     for (const char* name : {"KSLockScreenTelephoneCallUINeedsUpdateNotification",
                              "KSLockScreenVidlinkCallUINeedsUpdateNotification", "KSFrontmostDisplayChangedNotification"}) {
         const bool callInfo = std::string_view(name) != "KSFrontmostDisplayChangedNotification";
@@ -243,6 +240,7 @@ void KSLockScreenViewController::_setUpIfNeeded() {
                         });
     if (const auto wallpaper = KSWallpaperController::sharedInstanceIfExists())
         wallpaper->addObserverForVariant(self, kLockVariant);
+    _shimraWallpaperSettings = KSPrototypeController::sharedInstance()->rootSettings()->shimraWallpaperSettings();
     lockScreenActionManager();
 }
 
@@ -293,6 +291,7 @@ void KSLockScreenViewController::loadView() {
     setView(_lockScreenView);
     if (!_inScreenOffMode)
         _lockScreenView->startAnimating();
+    _prepareWallpaperForLockedMode();
     _evaluateLockUIForActiveCalls();
     _addRemoveOrChangePasscodeViewIfNecessary();
     _addTimerViewIfNecessary();
@@ -367,6 +366,8 @@ void KSLockScreenViewController::_removeDeviceInformationTextView() {
 void KSLockScreenViewController::prepareToEnterLostMode() {
     if (const auto view = lockScreenViewIfLoaded())
         view->setNotificationsHiddenForRequester(true, kLostModeRequester);
+    _setHintManagerEnabledIfPossible(false);
+    _setShimraGestureDisabledForRequester(true, kLostModeRequester);
     if (_deviceInformationTextViewController)
         _deviceInformationTextViewController->setInLostMode(true);
 }
@@ -374,6 +375,8 @@ void KSLockScreenViewController::prepareToEnterLostMode() {
 void KSLockScreenViewController::noteExitingLostMode() {
     if (const auto view = lockScreenViewIfLoaded())
         view->setNotificationsHiddenForRequester(false, kLostModeRequester);
+    _setHintManagerEnabledIfPossible(true);
+    _setShimraGestureDisabledForRequester(false, kLostModeRequester);
     if (_deviceInformationTextViewController)
         _deviceInformationTextViewController->setInLostMode(false);
 }
@@ -450,7 +453,9 @@ void KSLockScreenViewController::_releaseLockScreenView() {
         if (slideUp)
             slideUp->setLockScreenViewForce(nullptr, true);
     }
+    view->setShimraGestureRecognizer(nullptr);
     view->removeFromSuperview();
+    _prepareWallpaperForUnlockedMode();
     _lockScreenView = nullptr;
     setDisplay(nullptr);
     setView(nullptr);
@@ -462,6 +467,13 @@ void KSLockScreenViewController::viewWillAppear(bool animated) {
     if (!view)
         return;
     _evaluateLockUIForActiveCalls();
+    const std::weak_ptr<KSLockScreenViewController> weakSelf = _self();
+    NotificationCenter::defaultCenter()->addObserver(_observerToken,
+                                                     std::string(KSNotificationCenterControllerDidPresentNotification),
+                                                     nullptr, [weakSelf](const Notification&) {
+                                                         if (const auto controller = weakSelf.lock())
+                                                             controller->_notificationCenterDidPresent();
+                                                     });
     view->_noteAppearing();
     _updateTopAndBottomGrabbersForPolicy();
     pluginManager().setDelegate(_self());
@@ -470,12 +482,18 @@ void KSLockScreenViewController::viewWillAppear(bool animated) {
     _updateDateTimerStatusBarAndLockSlider();
     view->layoutIfNeeded();
     view->scrollToPageAnimated(KSLockScreenView::kMainPage, false);
+    const auto lockManager = KSLockScreenManager::sharedInstanceIfExists();
+    if (lockManager && lockManager->isInLostMode()) {
+        lockManager->enableLostModePlugin();
+        view->setNotificationsHiddenForRequester(true, kLostModeRequester);
+    }
     _addOrRemoveBlockingOverlayIfNecessary(false, false);
     _addOrRemoveBlockingOverlayIfNecessary(true, false);
     _addOrRemoveResetRestoreViewIfNecessary(false);
     view->setScrollViewInteractionDisabledForRequester(false, kWallpaperTransitionRequester);
     if (!_inScreenOffMode)
         view->startAnimating();
+    _attachShimraWallpaper();
 }
 
 void KSLockScreenViewController::viewDidAppear(bool animated) {
@@ -485,6 +503,8 @@ void KSLockScreenViewController::viewDidAppear(bool animated) {
 
 void KSLockScreenViewController::viewWillDisappear(bool animated) {
     KSLockScreenViewControllerBase::viewWillDisappear(animated);
+    NotificationCenter::defaultCenter()->removeObserver(_observerToken.get(),
+                                                        KSNotificationCenterControllerDidPresentNotification, nullptr);
     if (const auto view = lockScreenViewIfLoaded())
         view->stopAnimating();
     _setStatusBarUserInteractionEnabledForTopGrabber(true);
@@ -801,14 +821,25 @@ void KSLockScreenViewController::lockScreenViewDidScrollToPage(KSLockScreenView&
             passcode->resignFirstResponder();
         }
         setCustomLockScreenActionContext(nullptr);
+        if (_notificationController) {
+            _notificationController->setLockScreenActionContext(nullptr);
+        }
         if (const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists())
             notificationCenter->invalidateLockScreenActionContext();
+        if (const auto banners = KSBannerController::sharedInstanceIfExists())
+            banners->invalidateLockScreenActionContext();
+        if (_notificationController)
+            _notificationController->setIsOnscreen(true);
+        if (_isBlocked() && _emergencyCallController) {
+            _adjustIdleTimerForEmergencyDialerActive(false);
+            _emergencyCallController->noteViewMovedOffscreenTemporarily();
+        }
         _setHintManagerEnabledIfPossible(true);
+        _setShimraGestureDisabledForRequester(false, kPasscodePageRequester);
         _evaluateLockUIForActiveCalls();
         _addRemoveOrChangePasscodeViewIfNecessary();
         return;
     }
-    _dismissFullscreenBulletinAlertAnimatedReason(false, "scrolling to passcode");
     if (passcode && !passcode->isFirstResponder())
         passcode->becomeFirstResponder();
     if (_isAuthenticated()) {
@@ -822,7 +853,20 @@ void KSLockScreenViewController::lockScreenViewDidScrollToPage(KSLockScreenView&
         KSInCallAlertManager::sharedInstance()->reactivateAlertFromLockScreenWithUIUnlockDisableAnimatedTransition(
             false, true);
     }
+    if (_notificationController)
+        _notificationController->setIsOnscreen(false);
+    if (!_isBlocked()) {
+        if (const auto sounds = KSBulletinSoundController::sharedInstanceIfExists())
+            sounds->killSounds();
+        _dismissFullscreenBulletinAlertAnimatedReason(false, "scrolling to passcode");
+    } else if (_emergencyCallController) {
+        _adjustIdleTimerForEmergencyDialerActive(true);
+    }
     _setHintManagerEnabledIfPossible(false);
+    _setShimraGestureDisabledForRequester(true, kPasscodePageRequester);
+    const auto lockManager = KSLockScreenManager::sharedInstanceIfExists();
+    if (lockManager && lockManager->isInLostMode())
+        _setShimraGestureDisabledForRequester(true, kLostModeRequester);
 }
 
 void KSLockScreenViewController::passcodeLockViewPasscodeDidChange(KSUIPasscodeLockView& view) {
@@ -1701,6 +1745,13 @@ void KSLockScreenViewController::notificationListBecomingVisible(bool visible) {
             NotificationCenter::defaultCenter()->post("KSLockScreenNotificationListDidDisappearNotification");
         }
     });
+    // The rows take part in the hints while they show.
+    if (_notificationController) {
+        if (visible)
+            addCoordinatedPresentingController(_notificationController);
+        else
+            removeCoordinatedPresentingController(_notificationController);
+    }
     updateLegibility();
 }
 

@@ -15,16 +15,21 @@
 #include "wallpaper/KSWallpaperObserver.h"
 
 #include "foundation/Value.h"
+#include "kestrinefoundation/KSFShimraWallpaperView.h"
 #include "kestrineuiservices/KSUIPasscodeLockView.h"
+#include "toolkit/TKGestureRecognizerDelegate.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 class KSAppStatusBarSettingsAssertion;
+class KSShimraWallpaperSettings;
+class KSWallpaperTallydLogger;
 class RunLoopTimer;
 class KSAwayBulletinListItem;
 class KSLockOverlayContext;
@@ -63,7 +68,9 @@ class KSLockScreenViewController : public KSLockScreenViewControllerBase,
                                    public KSLockScreenNotificationListDelegate,
                                    public KSLockScreenBatteryChargingViewControllerDelegate,
                                    public KSLockScreenPluginManagerDelegate,
-                                   public KSLockScreenSlideUpToAppControllerDelegate {
+                                   public KSLockScreenSlideUpToAppControllerDelegate,
+                                   public KSFShimraWallpaperViewDelegate,
+                                   public TKGestureRecognizerDelegate {
 public:
     static constexpr double kPasscodeIdleDuration = 20;
     static constexpr double kPluginIdleDuration = 25;
@@ -390,7 +397,7 @@ public:
     // Passed on to the hint manager while it has the view.
     void addCoordinatedPresentingController(const std::shared_ptr<KSCoordinatedPresenting>& controller) override;
     void removeCoordinatedPresentingController(const std::shared_ptr<KSCoordinatedPresenting>& controller) override;
-    void resetCoordinatedPresentingController(const std::shared_ptr<KSCoordinatedPresenting>& controller);
+    void resetCoordinatedPresentingController(const std::shared_ptr<KSCoordinatedPresenting>& controller) override;
     bool isSystemGesturePermittedForPresentingController(const Object* controller) const override;
     // NO for a touch at the bottom edge under either slide-up grabber.
     bool allowSystemGestureAtLocation(const Point& location) const override;
@@ -414,7 +421,42 @@ public:
     // Holds the idle timer off (or lets it go) for a slide; answers whether that changed.
     static bool _disableIdleTimer(bool disable);
 
+    // --- Moving-photo wallpaper. Pressed between the date and slide to
+    // unlock, it plays: the idle timer holds, the texts fade and the pages
+    // stand still until it ends or the finger has been up a moment.
+    static constexpr double kShimraNotPlayingDelay = 0.3;
+    static constexpr double kShimraFadeDuration = 0.5;
+    // The wallpaper plays on a press while locked; unlocked, it shows its
+    // still picture once any playing clip has ended.
+    void _prepareWallpaperForLockedMode();
+    void _prepareWallpaperForUnlockedMode();
+    // While any requester disables the press, the view holds no recognizer.
+    void _setShimraGestureDisabledForRequester(bool disabled, const std::string& requester);
+    const std::set<std::string>& shimraGestureDisabledReasons() const { return _shimraGestureDisabledReasons; }
+    bool shimraPlayerIsInteracting() const { return _shimraPlayerIsInteracting; }
+    bool shouldTransitionShimraWallpaperToStillWhenPlaybackFinishes() const {
+        return _shouldTransitionShimraWallpaperToStillWhenPlaybackFinishes;
+    }
+    // Counts the moving photo's plays; made on first use.
+    const std::shared_ptr<KSWallpaperTallydLogger>& wallpaperTallydLogger();
+    void shimraWallpaperViewPlaybackStateDidChange(KSFShimraWallpaperView& view) override;
+    void shimraWallpaperViewIsInteractingDidChange(KSFShimraWallpaperView& view) override;
+    void shimraWallpaperViewDidReplaceGestureRecognizer(KSFShimraWallpaperView& view,
+                                                       const std::shared_ptr<TKGestureRecognizer>& oldRecognizer,
+                                                       const std::shared_ptr<TKGestureRecognizer>& newRecognizer) override;
+    // TKGestureRecognizerDelegate, for the moving photo's press.
+    bool gestureRecognizerShouldBegin(const std::shared_ptr<TKGestureRecognizer>& recognizer) override;
+    bool gestureRecognizerShouldReceiveTouch(const std::shared_ptr<TKGestureRecognizer>& recognizer,
+                                             const std::shared_ptr<TKTouch>& touch) override;
+    bool gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(
+        const std::shared_ptr<TKGestureRecognizer>& recognizer,
+        const std::shared_ptr<TKGestureRecognizer>& otherRecognizer) override;
+
 private:
+    void _attachShimraWallpaper();
+    void _updateUIForPlayingImmediately(bool playing, bool immediately);
+    void _actuallyUpdateUIForShimraPlaying(bool playing);
+    void _fadeViewsForShimraPlaying(bool playing);
     void _setUpIfNeeded();
     void _createCameraControllerIfNecessary();
     void _addCameraGrabberIfNecessary();
@@ -546,4 +588,10 @@ private:
     std::shared_ptr<KSLockScreenSlideUpToAppController> _bottomLeftAppController;
     std::shared_ptr<KSLockScreenHintManager> _hintManager;
     std::shared_ptr<KSLockOverlayContext> _fullScreenBulletinOverlayContext;
+    std::shared_ptr<KSShimraWallpaperSettings> _shimraWallpaperSettings;
+    bool _shimraPlayerIsInteracting = false;
+    bool _shouldTransitionShimraWallpaperToStillWhenPlaybackFinishes = false;
+    std::set<std::string> _shimraGestureDisabledReasons;
+    std::shared_ptr<RunLoopTimer> _shimraNotPlayingTimer;
+    std::shared_ptr<KSWallpaperTallydLogger> _wallpaperTallydLogger;
 };

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
+class KSCoordinatedPresenting;
 class KSLockScreenView;
 
 // What the older lock screen's view tells its controller, and asks it.
@@ -28,4 +30,6 @@ public:
     virtual bool isAllowingWallpaperBlurUpdates() { return false; }
     virtual bool lockScreenViewIsCurrentlyBeingDisplayed() { return false; }
     virtual bool deviceInformationTextViewCanUseFullHeight() { return false; }
+    // The view's gestures changed: whoever coordinates them takes them again.
+    virtual void resetCoordinatedPresentingController(const std::shared_ptr<KSCoordinatedPresenting>&) {}
 };

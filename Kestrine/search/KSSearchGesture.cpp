@@ -217,6 +217,13 @@ void KSSearchGesture::_updateForFinalContentOffset() {
     }
     _observers.enumerate(
         [&](KSSearchGestureObserver& observer) { observer.searchGestureCompletedShowing(*this, showing); });
+    // Search comes down over the whole home screen: a reachability shift goes,
+    // behind the workspace events already queued.
+    if (showing) {
+        if (const auto icons = KSIconController::sharedInstanceIfExists()) {
+            icons->_disableReachabilityImmediately(false);
+        }
+    }
     // Floating video keeps clear of search while it shows, and of the dock while it does not.
     if (const auto pip = KSPIPController::sharedInstanceIfExists()) {
         pip->applyPictureInPictureInsetsFromSourceDuration({showing ? kRestingOffset : 0, 0, 0, 0},

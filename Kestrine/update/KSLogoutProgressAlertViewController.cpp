@@ -3,11 +3,16 @@
 #include "cover/KSFoyerViewController.h"
 #include "lock/KSLockScreenManager.h"
 #include "statusbar/KSMainStatusBarStateProvider.h"
+#include "testing/KSLogoutDebugBlockingViewController.h"
 #include "update/KSLogoutProgressAlertView.h"
 #include "update/KSLogoutProgressDataSource.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
+#include "base/KSDefaults.h"
 #include "graphics/TKColor.h"
+#include "kestrinefoundation/KSLocalDefaults.h"
+#include "kestrinefoundation/KSMultiUserDefaults.h"
+#include "sillwork/SWPlatform.h"
 #include "toolkit/TKLegibilitySettings.h"
 
 namespace {
@@ -29,8 +34,34 @@ void KSLogoutProgressAlertViewController::setDataSource(
 }
 
 void KSLogoutProgressAlertViewController::prepareForRestart() {
+    if (_debugTasksViewController) {
+        if (const auto debugView = _debugTasksViewController->viewIfLoaded())
+            debugView->setHidden(true);
+    }
     if (_progressView)
         _progressView->setProgressVisible(false);
+}
+
+bool KSLogoutProgressAlertViewController::_supportsDebugUI() const {
+    const auto dataSource = _dataSource.lock();
+    return !KSDefaults::localDefaults()->multiUserDefaults()->disablesInternalDebugBlockingTasksUI() &&
+           SWPlatform::sharedInstance()->isInternalInstall() && dataSource &&
+           dataSource
+               ->debugBlockingTasksForLogoutProgressAlertViewController(
+                   std::const_pointer_cast<KSLogoutProgressAlertViewController>(
+                       sharedFromThis<const KSLogoutProgressAlertViewController>()))
+               .has_value();
+}
+
+void KSLogoutProgressAlertViewController::_updateDebugTasksViewControllerSizeFromSize(const Size& size) {
+    if (_debugTasksViewController)
+        _debugTasksViewController->view()->setFrame(Rect::make(0, 0, size.width / 2, size.height));
+}
+
+void KSLogoutProgressAlertViewController::viewWillTransitionToSizeWithTransitionCoordinator(
+    const Size& size, const std::shared_ptr<TKViewControllerTransitionCoordinator>& coordinator) {
+    KSAlert::viewWillTransitionToSizeWithTransitionCoordinator(size, coordinator);
+    _updateDebugTasksViewControllerSizeFromSize(size);
 }
 
 std::shared_ptr<KSAlertView> KSLogoutProgressAlertViewController::alertDisplayViewWithSize(const Size& size) {
@@ -38,11 +69,14 @@ std::shared_ptr<KSAlertView> KSLogoutProgressAlertViewController::alertDisplayVi
         Rect frame = _progressView->frame();
         frame.size = size;
         _progressView->setFrame(frame);
+        _updateDebugTasksViewControllerSizeFromSize(size);
         return _progressView;
     }
     _progressView = KSLogoutProgressAlertView::withFrame(Rect{{0, 0}, size});
     _progressView->setUserContact(_user);
     _progressView->setBackgroundColor(TKColor::clearColor());
+    if (_supportsDebugUI())
+        _debugTasksViewController = std::make_shared<KSLogoutDebugBlockingViewController>();
     _updateData();
     _updateLegibility();
     return _progressView;
@@ -57,6 +91,14 @@ void KSLogoutProgressAlertViewController::activate() {
     KSAlert::activate();
     if (const auto cover = KSLockScreenManager::sharedInstance()->foyerViewController())
         cover->registerExternalBehaviorProvider(_self());
+    if (_debugTasksViewController && _progressView) {
+        if (_debugTasksViewController->parentViewController().get() != this) {
+            addChildViewController(_debugTasksViewController);
+            _progressView->addSubview(_debugTasksViewController->view());
+            _debugTasksViewController->didMoveToParentViewController(_self());
+        }
+        _updateDebugTasksViewControllerSizeFromSize(_progressView->frame().size);
+    }
     KSMainStatusBarStateProvider::sharedInstance()->disableStatusBarItemRequestor(kPersonNameStatusBarItem,
                                                                                   _self());
     setWallpaperTunnelActive(true);
@@ -91,4 +133,7 @@ void KSLogoutProgressAlertViewController::_updateData() {
     if (_progressView && dataSource)
         _progressView->setPendingApplications(
             dataSource->pendingApplicationsForLogoutProgressAlertViewController(_self()));
+    if (_debugTasksViewController && dataSource && _supportsDebugUI())
+        _debugTasksViewController->setDebugBlockingTasks(
+            dataSource->debugBlockingTasksForLogoutProgressAlertViewController(_self()).value_or(Value()));
 }

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class KSLogoutDebugBlockingViewController;
 class KSLogoutProgressAlertView;
 class KSLogoutProgressDataSource;
 class TKLegibilitySettings;
@@ -32,8 +33,15 @@ public:
     void setDataSource(const std::shared_ptr<KSLogoutProgressDataSource>& dataSource);
     // Shows the data source's current pending applications.
     void refreshData() { _updateData(); }
-    // Just before the process ends: the saving row goes.
+    // Just before the process ends: the saving row and the debug table go.
     void prepareForRestart();
+    // On internal installs, unless the multi-user defaults turn it off and
+    // while the data source keeps blocking tasks: the debug table of those
+    // tasks over the left half of the alert.
+    bool _supportsDebugUI() const;
+    const std::shared_ptr<KSLogoutDebugBlockingViewController>& debugTasksViewController() const {
+        return _debugTasksViewController;
+    }
     const std::shared_ptr<KSLogoutProgressAlertView>& progressView() const { return _progressView; }
 
     // --- Full-screen alert
@@ -44,6 +52,8 @@ public:
     std::int64_t customBackgroundStyle() const override { return kBackgroundStyle; }
     void activate() override;
     void deactivate() override;
+    void viewWillTransitionToSizeWithTransitionCoordinator(
+        const Size& size, const std::shared_ptr<TKViewControllerTransitionCoordinator>& coordinator) override;
 
     // --- Cover behaviour
     std::string foyerIdentifier() const override { return "KSLogoutProgressAlertViewController"; }
@@ -64,6 +74,7 @@ private:
     static std::shared_ptr<const TKLegibilitySettings> _legibilitySettings();
     void _updateLegibility();
     void _updateData();
+    void _updateDebugTasksViewControllerSizeFromSize(const Size& size);
     std::shared_ptr<KSLogoutProgressAlertViewController> _self() {
         return sharedFromThis<KSLogoutProgressAlertViewController>();
     }
@@ -71,4 +82,5 @@ private:
     const CNContact _user;
     std::weak_ptr<KSLogoutProgressDataSource> _dataSource;
     std::shared_ptr<KSLogoutProgressAlertView> _progressView;
+    std::shared_ptr<KSLogoutDebugBlockingViewController> _debugTasksViewController;
 };

@@ -486,6 +486,13 @@ void KSSoftwareUpdateController::_dismissInstallAlertsWithReasonIncludingInstall
             items->deactivateAlertItemsOfClass<KSSoftwareUpdateInstallLaterAlertItem>();
         }
     }
+    if (includingInstallTonight) {
+        // The passcode and terms asked for tonight's install go with its alerts.
+        const auto active = KSWorkspaceActiveAlert();
+        if (std::dynamic_pointer_cast<KSSoftwareUpdateAuthenticationAlertViewController>(active)) {
+            KSWorkspaceDeactivateAlert(active);
+        }
+    }
     _realertWithStrategyAndReason(strategy, reason);
 }
 

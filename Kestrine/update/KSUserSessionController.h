@@ -89,6 +89,10 @@ public:
     }
     const std::shared_ptr<KSLogoutProgressAlertViewController>& progressAlert() const { return _progressAlert; }
     const Value& debugBlockingTasks() const { return _debugBlockingTasks; }
+    std::optional<Value> debugBlockingTasksForLogoutProgressAlertViewController(
+        const std::shared_ptr<KSLogoutProgressAlertViewController>&) override {
+        return _debugBlockingTasks;
+    }
 
     std::vector<std::shared_ptr<KSApplication>> pendingApplicationsForLogoutProgressAlertViewController(
         const std::shared_ptr<KSLogoutProgressAlertViewController>& controller) override;

@@ -33,6 +33,8 @@
 #include "toolkit/TKViewAnimation.h"
 #include "kestrinefoundation/KSFFileCache.h"
 #include "kestrinefoundation/KSFMappedImageCache.h"
+#include "kestrinefoundation/KSFShimraWallpaperView.h"
+#include "toolkit/TKGestureRecognizer.h"
 #include "wallpaper/KSComposedWallpaperBuilder.h"
 #include "wallpaper/KSComposedWallpaperSpecification.h"
 #include "wallpaper/KSFakeBlurView.h"
@@ -661,9 +663,20 @@ std::shared_ptr<KSFWallpaperView> KSWallpaperController::vendWallpaperViewForCon
         view = KSFStaticWallpaperView::withFrameWallpaperImageCacheGroupVariantOptions(
             _wallpaperContainerView->bounds(), configuration.wallpaperImage(), kCacheGroup, variant, viewOptions);
         break;
+    case KSFWallpaperTypeShimra: {
+        // No clip is decoded here: the still picture shows, and the stand-in
+        // over it keeps the clip's playback states while it is pressed.
+        view = KSFStaticWallpaperView::withFrameWallpaperImageCacheGroupVariantOptions(
+            _wallpaperContainerView->bounds(), configuration.wallpaperImage(), kCacheGroup, variant, viewOptions);
+        const auto player = KSFShimraWallpaperView::withFrameAndPlaybackDuration(view->bounds(), kShimraPlaybackDuration);
+        player->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
+        player->shimraGestureRecognizer()->setEnabled(_shimraWallpaperMode == kShimraModeInteractive);
+        view->addSubview(player);
+        break;
+    }
     default:
-        // Moving photos and procedural wallpapers have no view here; only
-        // the window's black shows for them.
+        // Procedural wallpapers have no view here; only the window's black
+        // shows for them.
         KSLogCommon().error("No wallpaper view for wallpaper type %li", configuration.wallpaperType());
         return nullptr;
     }
@@ -1513,6 +1526,44 @@ void KSWallpaperController::_updateWallpaperParallax() {
         apply(_lockscreenWallpaperView, factorFor(0));
         apply(_homescreenWallpaperView, factorFor(1));
     }
+}
+
+// MARK: - Moving photo
+
+namespace {
+
+std::shared_ptr<KSFShimraWallpaperView> shimraPlayerOf(const std::shared_ptr<KSFWallpaperView>& view) {
+    if (!view) return nullptr;
+    for (const auto& subview : view->subviews()) {
+        if (auto player = std::dynamic_pointer_cast<KSFShimraWallpaperView>(subview)) return player;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::shared_ptr<KSFShimraWallpaperView> KSWallpaperController::shimraWallpaperView() const {
+    if (auto player = shimraPlayerOf(_lockscreenWallpaperView)) return player;
+    return shimraPlayerOf(_sharedWallpaperView);
+}
+
+void KSWallpaperController::_switchShimraWallpaperToMode(std::int64_t mode) {
+    _shimraWallpaperMode = mode;
+    if (const auto player = shimraWallpaperView()) {
+        player->shimraGestureRecognizer()->setEnabled(mode == kShimraModeInteractive);
+    }
+}
+
+void KSWallpaperController::updateShimraWallpaperForLockedState() { _switchShimraWallpaperToMode(kShimraModeInteractive); }
+
+bool KSWallpaperController::updateShimraWallpaperForUnlockedState() {
+    const auto player = shimraWallpaperView();
+    if (player && player->shimraPlaybackState() != KSFShimraWallpaperView::Finished &&
+        player->shimraPlaybackState() != KSFShimraWallpaperView::NotPlaying) {
+        return false;
+    }
+    _switchShimraWallpaperToMode(kShimraModeStill);
+    return true;
 }
 
 // MARK: - Overlay

@@ -27,6 +27,7 @@
 class KSComposedWallpaperSpecification;
 class KSFakeBlur;
 class KSFFileCache;
+class KSFShimraWallpaperView;
 class KSWallpaperPreviewSnapshotCache;
 class KSWallpaperTallydLogger;
 class Notification;
@@ -267,6 +268,22 @@ public:
     void setLockscreenOnlyWallpaperAlpha(double alpha);
     void setLockscreenWallpaperContentsRect(const Rect& rect);
 
+    // --- Moving photo. A lock (or shared) wallpaper whose configuration is a
+    // moving photo shows its still picture with a playback stand-in over it,
+    // which plays the clip for kShimraPlaybackDuration seconds when pressed in
+    // the interactive mode of the locked device; in the still mode of the
+    // unlocked device it takes no press.
+    static constexpr double kShimraPlaybackDuration = 3;
+    static constexpr std::int64_t kShimraModeInteractive = 0;
+    static constexpr std::int64_t kShimraModeStill = 1;
+    // The lock view's stand-in, else the shared view's, else none.
+    std::shared_ptr<KSFShimraWallpaperView> shimraWallpaperView() const;
+    std::int64_t shimraWallpaperMode() const { return _shimraWallpaperMode; }
+    void updateShimraWallpaperForLockedState();
+    // NO while the clip plays (the caller switches once it ends), else
+    // switches to the still mode and answers YES.
+    bool updateShimraWallpaperForUnlockedState();
+
     // --- Overlay hosted above the wallpaper.
     void startHostingWallpaperOverlay(const std::shared_ptr<TKView>& overlay);
     std::shared_ptr<TKView> relinquishHostingOfWallpaperOverlay();
@@ -327,6 +344,7 @@ private:
     void _rebuildComposedWallpapers();
     void _checkForComposedWallpapersAtLaunch();
     void _updateSeparateWallpaperForLocations(KSFWallpaperLocations locations, std::uint64_t options);
+    void _switchShimraWallpaperToMode(std::int64_t mode);
     void _clearWallpaperView(std::shared_ptr<KSFWallpaperView>& view);
     void _insertWallpaperView(const std::shared_ptr<KSFWallpaperView>& view);
     // Calls `body` with each variant `view` serves: 0 for the lock or shared view, 1 for the home or shared view.
@@ -389,6 +407,7 @@ private:
     std::set<std::string> _homescreenStyleChangeDelayReasons;
     std::shared_ptr<KSFWallpaperConfigurationManager> _wallpaperConfigurationManager;
     std::shared_ptr<TKView> _wallpaperOverlay;
+    std::int64_t _shimraWallpaperMode = kShimraModeInteractive;
     double _homescreenWallpaperScale = 1;
     double _lockscreenWallpaperScale = 1;
     std::shared_ptr<KSWallpaperStyleInfo> _homescreenStyleInfo = std::make_shared<KSWallpaperStyleInfo>();

@@ -36,6 +36,12 @@ void KSUIEmergencyCallHostViewController::setAvailable(bool available) { gAvaila
 
 void KSUIEmergencyCallHostViewController::viewServiceDidTerminateWithError(const std::optional<std::string>&) {}
 
+void KSUIEmergencyCallHostViewController::noteViewMovedOffscreenTemporarily() {
+    if (_keypad && _keypad->isFirstResponder()) {
+        _keypad->resignFirstResponder();
+    }
+}
+
 void KSUIEmergencyCallHostViewController::terminateViewServiceWithError(const std::optional<std::string>& error) {
     viewServiceDidTerminateWithError(error);
 }

@@ -31,6 +31,10 @@ public:
     virtual void dismiss() {}
     // The dialer service ended, with its error if any: nothing here.
     virtual void viewServiceDidTerminateWithError(const std::optional<std::string>& error);
+    // The host's view left the screen for a while (the lock screen paged
+    // away from it): the dialer's keypad lets the keyboard go until it is
+    // tapped again.
+    void noteViewMovedOffscreenTemporarily();
     // The service ends (a crash, or the device's service going away); the host hears of it.
     void terminateViewServiceWithError(const std::optional<std::string>& error);
 

@@ -84,3 +84,18 @@ void RLCarDevice::setElectronicTollCollectionState(std::int64_t state) {
     NotificationCenter::defaultCenter()->post(std::string(RLCarDeviceElectronicTollCollectionStateChangedNotification),
                                               sharedFromThis<RLCarDevice>());
 }
+
+void RLCarDevice::turnKnob(std::int64_t detents) {
+    if (detents == 0) {
+        return;
+    }
+    if (const auto delegate = _delegate.lock()) {
+        delegate->carDeviceKnobTurned(sharedFromThis<RLCarDevice>(), detents);
+    }
+}
+
+void RLCarDevice::pressKnob() {
+    if (const auto delegate = _delegate.lock()) {
+        delegate->carDeviceKnobPressed(sharedFromThis<RLCarDevice>());
+    }
+}

@@ -34,6 +34,9 @@ public:
     // The car's voice button: 0 pre-heat, 1 down, 2 up.
     virtual void carDeviceAssistantRequest(const std::shared_ptr<class RLCarDevice>& /*device*/,
                                            std::int64_t /*action*/) {}
+    // The car's knob turned by detents (positive clockwise), or was pressed.
+    virtual void carDeviceKnobTurned(const std::shared_ptr<class RLCarDevice>& /*device*/, std::int64_t /*detents*/) {}
+    virtual void carDeviceKnobPressed(const std::shared_ptr<class RLCarDevice>& /*device*/) {}
 };
 
 // Gives the borrowed screen back when it ends.
@@ -97,6 +100,10 @@ public:
     std::int64_t electronicTollCollectionState() const { return _electronicTollCollectionState; }
     // Simulation: the car reports a new toll collection state.
     void setElectronicTollCollectionState(std::int64_t state);
+    // Simulation: the driver turns the knob (positive clockwise) or presses
+    // it; the delegate hears of it. A turn of no detents is nothing.
+    void turnKnob(std::int64_t detents);
+    void pressKnob();
 
     std::shared_ptr<RLCarDeviceDelegate> delegate() const { return _delegate.lock(); }
     void setDelegate(const std::shared_ptr<RLCarDeviceDelegate>& delegate) { _delegate = delegate; }

@@ -31,6 +31,7 @@
 #include "sillwork/SWAuditToken.h"
 #include "sillwork/SWProcessTable.h"
 #include "toolkit/TKButton.h"
+#include "toolkit/TKFocusSystem.h"
 #include "toolkit/TKStatusBarView.h"
 #include "toolkit/TKWindow.h"
 #include "welkin/WKApplicationProcess.h"
@@ -235,6 +236,37 @@ TEST_F(KSCorvidLauncherTests, ALaunchFromACarIconZoomsUpAndHomeZoomsBackDown) {
     EXPECT_EQ(controller->effectiveTopDisplay(), nullptr);
     EXPECT_EQ(holdsBy("KSUICorvidZoomDownAppToHomeAnimation"), 1u);
     EXPECT_FALSE(launcher->isHidden());
+}
+
+TEST_F(KSCorvidLauncherTests, TheKnobMovesTheFocusAcrossTheIconsAndItsPressLaunchesTheFocusedOne) {
+    const auto controller = connect(first);
+    const auto launcher = controller->iconController();
+    const auto device = RLCarDevice::currentCarDevice();
+    ASSERT_TRUE(device);
+    const auto focus = TKFocusSystem::focusSystemForScreen(controller->screen());
+    ASSERT_EQ(focus->focusWindow(), controller->focusWindow()) << "the screen's focus follows the launcher's claim";
+
+    // A focus update (the status bar's back asks for one) gives the focus to the first icon.
+    controller->handleStatusBarBackPress();
+    const auto start = std::dynamic_pointer_cast<KSCorvidIconView>(focus->focusedView());
+    ASSERT_NE(start, nullptr) << "the launcher's first icon takes the focus";
+    EXPECT_TRUE(start->isFocused());
+    EXPECT_TRUE(start->wantsFocusHighlight());
+    device->turnKnob(2);
+    const auto third = std::dynamic_pointer_cast<KSCorvidIconView>(focus->focusedView());
+    ASSERT_NE(third, nullptr);
+    EXPECT_NE(third, start);
+    EXPECT_FALSE(start->isFocused());
+    device->turnKnob(-2);
+    EXPECT_EQ(focus->focusedView(), start) << "turning back";
+    EXPECT_TRUE(start->isFocused());
+    const std::string bundleID = start->icon()->applicationBundleID().value_or("");
+    ASSERT_TRUE(registry->applicationWithBundleIdentifier(bundleID)) << "the first icon is an application's";
+
+    device->pressKnob();
+    EXPECT_EQ(launcher->highlightedIcon(), start->icon()) << "the press is the focused icon's tap";
+    RunLoop::advance(10);
+    EXPECT_EQ(controller->effectiveTopDisplay(), registry->applicationWithBundleIdentifier(bundleID));
 }
 
 TEST_F(KSCorvidLauncherTests, TheNowPlayingIconBringsThePlayingApplicationsNowPlayingForward) {

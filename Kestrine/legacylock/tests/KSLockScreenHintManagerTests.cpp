@@ -117,13 +117,17 @@ public:
         ASSERT_TRUE(hints);
     }
 
-    // A finger down in the middle of the page, held 0.05 seconds.
-    long touchTheMiddleOfThePage() const {
-        const Size size = view->bounds().size;
-        const auto finger = TKEventInjector::sharedInstance()->touchDown({size.width / 2, size.height / 2});
+    // A finger down at `location` of the page, held 0.05 seconds.
+    long touchThePageAt(const Point& location) const {
+        const auto finger = TKEventInjector::sharedInstance()->touchDown(location);
         EXPECT_TRUE(finger);
         RunLoop::advance(0.05);
         return finger.value_or(0);
+    }
+    // Above the stretch between the date and slide to unlock, where a press plays a moving photo.
+    long touchThePage() const {
+        const Rect zone = view->_shimraGestureZone();
+        return touchThePageAt({zone.midX(), zone.minY() - 10});
     }
 
     Point centre(const std::shared_ptr<TKView>& v) const {
@@ -167,18 +171,21 @@ TEST_F(KSLockScreenHintsInTheShellTests, ATouchPicksTheControllerOfItsZone) {
     ASSERT_TRUE(view->cameraGrabberView());
     EXPECT_EQ(hints->controllerForLocation(centre(view->cameraGrabberView()), false), camera);
     const Size size = view->bounds().size;
-    // The middle of the page bounces the page itself; the bottom zone left of
-    // the camera belongs to the control centre, which the older lock screen
-    // never lets a hint present, so the page takes it.
-    EXPECT_EQ(hints->controllerForLocation({size.width / 2, size.height / 2}, false).get(),
+    // Above the date's bottom the page bounces itself, but the stretch down to
+    // slide to unlock is the moving photo's; the bottom zone left of the
+    // camera belongs to the control centre, which the older lock screen never
+    // lets a hint present, so the page takes it.
+    const Rect photo = view->_shimraGestureZone();
+    EXPECT_EQ(hints->controllerForLocation({size.width / 2, photo.minY() - 10}, false).get(),
               static_cast<KSCoordinatedPresenting*>(view.get()));
+    EXPECT_EQ(hints->controllerForLocation({photo.midX(), photo.midY()}, false), nullptr);
     EXPECT_EQ(hints->controllerForLocation({20, size.height - 5}, false).get(),
               static_cast<KSCoordinatedPresenting*>(view.get()));
 }
 
 TEST_F(KSLockScreenHintsInTheShellTests, AQuickTapOnThePageBouncesItAsItsOwnTapAndShowsNoPressHint) {
     lock();
-    TKEventInjector::sharedInstance()->touchUp(touchTheMiddleOfThePage());
+    TKEventInjector::sharedInstance()->touchUp(touchThePage());
     RunLoop::advance(0.01);
     // The page bounces with its own tap, which the manager follows as a guest gesture.
     EXPECT_EQ(hints->gestureState(), State::Tapped);
@@ -191,9 +198,23 @@ TEST_F(KSLockScreenHintsInTheShellTests, AQuickTapOnThePageBouncesItAsItsOwnTapA
     EXPECT_EQ(hints->gestureState(), State::None) << "the bounce's end resets the sequence";
 }
 
+TEST_F(KSLockScreenHintsInTheShellTests, ATouchWhereAMovingPhotoPlaysNeitherHintsNorBouncesThePage) {
+    lock();
+    const Rect zone = view->_shimraGestureZone();
+    ASSERT_GT(zone.size.height, 0);
+    ASSERT_TRUE(zone.containsPoint({zone.midX(), zone.midY()}));
+    const long finger = touchThePageAt({zone.midX(), zone.midY()});
+    RunLoop::advance(0.2);
+    EXPECT_EQ(hints->gestureState(), State::None) << "no press hint either";
+    TKEventInjector::sharedInstance()->touchUp(finger);
+    RunLoop::advance(0.01);
+    EXPECT_FALSE(view->bounceAnimator()->isAnimating());
+    EXPECT_EQ(hints->gestureState(), State::None);
+}
+
 TEST_F(KSLockScreenHintsInTheShellTests, AHeldTouchShowsThePressHintAndLiftingItResetsTheSequence) {
     lock();
-    const long finger = touchTheMiddleOfThePage();
+    const long finger = touchThePage();
     EXPECT_EQ(hints->gestureState(), State::None) << "within the tap period nothing is hinted yet";
     RunLoop::advance(0.1);
     EXPECT_EQ(hints->gestureState(), State::Pressing);

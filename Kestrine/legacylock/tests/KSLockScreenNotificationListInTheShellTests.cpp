@@ -1,6 +1,8 @@
 #include "base/KSDefaults.h"
 #include "core/Kestrine.h"
 #include "legacylock/KSAwayBulletinListItem.h"
+#include "legacylock/KSLockScreenBounceAnimator.h"
+#include "legacylock/KSLockScreenHintManager.h"
 #include "legacylock/KSLockScreenBulletinCell.h"
 #include "legacylock/KSLockScreenNotificationListController.h"
 #include "legacylock/KSLockScreenNotificationListView.h"
@@ -426,4 +428,25 @@ TEST_F(KSLockScreenNotificationListInTheShellTests, AHintNudgesTheRowUnderTheFin
     list->updateTransitionWithTouchLocationVelocity({far, 0}, {0, 0});
     list->endTransitionWithVelocityWasCancelledCompletion({0, 0}, false, nullptr);
     EXPECT_DOUBLE_EQ(cell->contentScrollView()->contentOffset().x, start.x - far) << "past half the width: it stays";
+}
+
+TEST_F(KSLockScreenNotificationListInTheShellTests, TheListsBounceAnimatorIsMadeWithItsViewAndTakesPartInTheHints) {
+    lock();
+    publish(post("a", "Ada", "Lunch at noon?"));
+    const auto& bounce = list->bounceAnimator();
+    ASSERT_TRUE(bounce);
+    EXPECT_EQ(bounce->view(), listView());
+    ASSERT_FALSE(bounce->gestures().empty());
+    const auto gestures = list->gestures();
+    EXPECT_NE(std::find(gestures.begin(), gestures.end(), bounce->gestures().front()), gestures.end())
+        << "the hint manager follows the bounce's tap";
+    EXPECT_TRUE(list->respondsToCoordinatedPresentingOperation(KSCoordinatedPresentingOperation::TapExcludedViews));
+    EXPECT_EQ(bounce->presentingDelegate().get(), static_cast<KSPresentingDelegate*>(list.get()));
+    EXPECT_TRUE(controller->lockScreenHintManager()->isCoordinatedPresentingControllerRegistered(list.get()))
+        << "a list that shows takes part in the hints";
+
+    list->cancelGestureRecognizer(bounce->gestures().front());
+    EXPECT_FALSE(bounce->gestures().front()->isEnabled());
+    list->reenableGestureRecognizer(bounce->gestures().front());
+    EXPECT_TRUE(bounce->gestures().front()->isEnabled());
 }

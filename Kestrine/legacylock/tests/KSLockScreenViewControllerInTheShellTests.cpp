@@ -730,3 +730,34 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, AFingerDraggingTheMainPageAcro
     EXPECT_EQ(view->currentPage(), KSLockScreenView::kPasscodePage);
     EXPECT_TRUE(controller->isPasscodeLockVisible());
 }
+
+TEST_F(KSLockScreenViewControllerInTheShellTests, InLostModeTheLockScreenAsksForTheLostModePlugInAndHidesItsNotifications) {
+    authentication->setPasscode(kPasscode);
+    manager->setInLostMode(true);
+    lock();
+    const auto view = controller->lockScreenViewIfLoaded();
+    EXPECT_EQ(view->notificationsHiddenRequesters().count("KSLostMode"), 1u);
+    EXPECT_EQ(view->currentPage(), KSLockScreenView::kMainPage) << "the plug-in comes up over the main page";
+    manager->setInLostMode(false);
+}
+
+TEST_F(KSLockScreenViewControllerInTheShellTests, LeavingThePasscodePageOfABlockedDeviceTellsTheDialerItIsOffScreen) {
+    application->lockOutController()->setThermallyBlocked(true);
+    const auto dialer = openEmergencyDialer();
+    ASSERT_TRUE(dialer);
+    std::shared_ptr<KSUIPasscodeLockView> keypad;
+    for (const auto& subview : dialer->view()->subviews()) {
+        if (auto candidate = std::dynamic_pointer_cast<KSUIPasscodeLockView>(subview))
+            keypad = candidate;
+    }
+    ASSERT_TRUE(keypad);
+    keypad->becomeFirstResponder();
+    ASSERT_TRUE(keypad->isFirstResponder());
+
+    controller->lockScreenViewIfLoaded()->scrollToPageAnimated(KSLockScreenView::kMainPage, false);
+    RunLoop::advance(1);
+    EXPECT_EQ(controller->emergencyCallController(), dialer) << "a blocked device keeps its dialer";
+    EXPECT_TRUE(keypad->window()) << "still installed on the passcode page";
+    EXPECT_FALSE(keypad->isFirstResponder());
+    application->lockOutController()->setThermallyBlocked(false);
+}

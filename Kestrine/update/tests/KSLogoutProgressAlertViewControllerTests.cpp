@@ -1,6 +1,7 @@
 #include "update/KSLogoutProgressAlertView.h"
 #include "update/KSLogoutProgressAlertViewController.h"
 #include "update/KSLogoutProgressDataSource.h"
+#include "testing/KSLogoutDebugBlockingViewController.h"
 
 #include "alerts/KSAlertToAlertWorkspaceTransaction.h"
 #include "alerts/KSUIAnimationFadeAlertToAlert.h"
@@ -15,7 +16,12 @@
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/tests/KSWorkspaceTestingApplications.h"
 
+#include "base/KSDefaults.h"
 #include "dispatch/RunLoop.h"
+#include "kestrinefoundation/KSLocalDefaults.h"
+#include "kestrinefoundation/KSMultiUserDefaults.h"
+#include "sillwork/SWPlatform.h"
+#include "foundation/UserDefaults.h"
 #include "toolkit/TKImageView.h"
 #include "toolkit/TKLabel.h"
 
@@ -141,4 +147,64 @@ TEST_F(KSLogoutProgressAlertViewControllerTests, ArrivingOverAnotherAlertItFades
     RunLoop::runUntilIdle();
     EXPECT_TRUE(transaction->isComplete());
     EXPECT_EQ(KSWorkspaceActiveAlert(), alert);
+}
+
+namespace {
+
+// A data source that also keeps the tasks that hold the switch.
+class PendingApplicationsAndTasks final : public Object, public KSLogoutProgressDataSource {
+public:
+    std::vector<std::shared_ptr<KSApplication>> pendingApplicationsForLogoutProgressAlertViewController(
+        const std::shared_ptr<KSLogoutProgressAlertViewController>&) override {
+        return {};
+    }
+    std::optional<Value> debugBlockingTasksForLogoutProgressAlertViewController(
+        const std::shared_ptr<KSLogoutProgressAlertViewController>&) override {
+        return tasks;
+    }
+    Value tasks;
+};
+
+} // namespace
+
+TEST_F(KSLogoutProgressAlertViewControllerTests, OnInternalInstallsADebugTableOfTheBlockingTasksCoversTheLeftHalf) {
+    const auto tasks = std::make_shared<PendingApplicationsAndTasks>();
+    tasks->tasks.mutableDictionary()["com.orvane.test.sheets"] = Value("saving");
+    tasks->tasks.mutableDictionary()["Com.orvane.test.Notes"] = Value("syncing");
+    SWPlatform::sharedInstance()->setInternalInstall(true);
+    alert->setDataSource(tasks);
+    view();
+    const auto table = alert->debugTasksViewController();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->rowTexts(), (std::vector<std::string>{"Com.orvane.test.Notes: syncing",
+                                                           "com.orvane.test.sheets: saving"}))
+        << "bundle identifiers in case-insensitive order";
+    ASSERT_TRUE(KSWorkspaceActivateAlert(alert));
+    RunLoop::advance(2);
+    ASSERT_EQ(table->view()->superview(), view());
+    EXPECT_EQ(table->view()->frame(), Rect::make(0, 0, 187.5, 667));
+
+    tasks->tasks.mutableDictionary()["com.orvane.test.pages"] = Value("uploading");
+    alert->refreshData();
+    EXPECT_EQ(table->rowTexts().size(), 3u);
+    alert->prepareForRestart();
+    EXPECT_TRUE(table->view()->isHidden());
+    SWPlatform::sharedInstance()->setInternalInstall(false);
+}
+
+TEST_F(KSLogoutProgressAlertViewControllerTests, NoDebugTableOutsideInternalInstallsOrWithoutTasksOrWhenSwitchedOff) {
+    const auto tasks = std::make_shared<PendingApplicationsAndTasks>();
+    alert->setDataSource(tasks);
+    EXPECT_FALSE(alert->_supportsDebugUI()) << "not an internal install";
+    SWPlatform::sharedInstance()->setInternalInstall(true);
+    EXPECT_TRUE(alert->_supportsDebugUI());
+    const auto shellDomain = UserDefaults::forDomain(KSDefaultsDomain);
+    shellDomain->setObjectForKey(Value(true), "disablesInternalDebugBlockingTasksUI");
+    EXPECT_FALSE(alert->_supportsDebugUI()) << "the multi-user defaults turn it off";
+    shellDomain->setObjectForKey(Value(false), "disablesInternalDebugBlockingTasksUI");
+    alert->setDataSource(dataSource);
+    EXPECT_FALSE(alert->_supportsDebugUI()) << "a source that keeps no tasks";
+    view();
+    EXPECT_FALSE(alert->debugTasksViewController());
+    SWPlatform::sharedInstance()->setInternalInstall(false);
 }

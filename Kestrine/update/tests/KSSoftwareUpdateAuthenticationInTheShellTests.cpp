@@ -153,3 +153,19 @@ TEST_F(KSSoftwareUpdateTonightAuthenticationTests, ThePasscodeEntryNamesTheNight
     EXPECT_EQ(KSSoftwareUpdateController::sharedInstance()->tryTonightAutoInstallOperation(), operation);
     EXPECT_TRUE(SUManager::sharedInstance()->requestedInstallations().empty()) << "nothing installs now";
 }
+
+TEST_F(KSSoftwareUpdateTonightAuthenticationTests, DismissingTheTonightAlertsTakesTheAuthenticationAlertDownAndOnlyThen) {
+    const auto controller = KSSoftwareUpdateController::sharedInstance();
+    const auto alert = std::dynamic_pointer_cast<KSSoftwareUpdateAuthenticationAlertViewController>(KSWorkspaceActiveAlert());
+    ASSERT_NE(alert, nullptr);
+    controller->_dismissInstallAlertsWithReasonIncludingInstallTonightWithRealertStrategy(
+        "test", false, KSSoftwareUpdateRepopStrategy::None);
+    shell.perform("advance 1");
+    EXPECT_EQ(KSWorkspaceActiveAlert(), alert) << "install-now alerts alone leave tonight's passcode up";
+
+    controller->_dismissInstallAlertsWithReasonIncludingInstallTonightWithRealertStrategy(
+        "test", true, KSSoftwareUpdateRepopStrategy::None);
+    shell.perform("advance 1");
+    EXPECT_NE(KSWorkspaceActiveAlert(), alert);
+    EXPECT_FALSE(SUManager::sharedInstance()->hasInstallationKeybag()) << "nothing was authenticated";
+}

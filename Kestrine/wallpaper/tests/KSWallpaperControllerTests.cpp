@@ -12,6 +12,9 @@
 #include "toolkit/TKScreen.h"
 #include "wallpaper/KSWallpaperEffectView.h"
 #include "wallpaper/KSWallpaperLegibilitySettingsProvider.h"
+#include "wallpaper/KSWallpaperTallydLogger.h"
+#include "kestrinefoundation/KSFShimraWallpaperView.h"
+#include "toolkit/TKGestureRecognizer.h"
 #include "kestrineuiservices/KSUILegibilityLabel.h"
 #include "kestrineuiservices/KSUIPasscodeLockView.h"
 
@@ -475,3 +478,31 @@ TEST_F(KSWallpaperControllerTests, LegibilityGivesTextTheStylesColourNotTheWallp
 }
 
 } // namespace
+
+TEST_F(KSWallpaperControllerTests, AMovingPhotoShowsItsStillPictureWithAPlayerThatTakesPressesOnlyWhileLocked) {
+    useSharedWallpaper();
+    EXPECT_EQ(controller->shimraWallpaperView(), nullptr) << "a still picture has no player";
+    EXPECT_TRUE(controller->updateShimraWallpaperForUnlockedState());
+
+    auto moving = std::make_shared<KSFWallpaperConfiguration>(KSFWallpaperTypeShimra, pictureOfSize(40, 80),
+                                                              KSFWallpaperOptions());
+    moving->setVideoURL("file:///var/mobile/Media/clip.mov");
+    controller->wallpaperConfigurationManager()->setWallpaperConfigurationForLocations(moving,
+                                                                                      KSFWallpaperLocationLockScreen);
+    const auto player = controller->shimraWallpaperView();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->superview(), controller->lockscreenWallpaperView());
+    EXPECT_EQ(player->frame(), controller->lockscreenWallpaperView()->bounds());
+    EXPECT_DOUBLE_EQ(player->playbackDuration(), KSWallpaperController::kShimraPlaybackDuration);
+    // The still picture answers for legibility as a still wallpaper does.
+    EXPECT_NE(controller->averageColorForVariant(kLock), nullptr);
+
+    // Unlocked (and not playing) it turns still and takes no press; locked it plays again.
+    EXPECT_TRUE(controller->updateShimraWallpaperForUnlockedState());
+    EXPECT_EQ(controller->shimraWallpaperMode(), KSWallpaperController::kShimraModeStill);
+    EXPECT_FALSE(player->shimraGestureRecognizer()->isEnabled());
+    controller->updateShimraWallpaperForLockedState();
+    EXPECT_EQ(controller->shimraWallpaperMode(), KSWallpaperController::kShimraModeInteractive);
+    EXPECT_TRUE(player->shimraGestureRecognizer()->isEnabled());
+    EXPECT_EQ(controller->wallpaperTallydLogger()->tallyd_shimraWallpaperEnabled(), 1);
+}

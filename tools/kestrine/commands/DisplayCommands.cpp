@@ -2,13 +2,14 @@
 
 #include "ControlInvocation.h"
 
+#include "roadlink/RLCarDevice.h"
 #include "roadlink/RLSimulatedCar.h"
 #include "welkin/WKDisplayManager.h"
 
 #include "foundation/LogFormat.h"
 
 std::vector<ControlCommandTable::Entry> DisplayCommands::entries() {
-    return {{"attach", &attach}, {"detach", &detach}};
+    return {{"attach", &attach}, {"detach", &detach}, {"knob", &knob}};
 }
 
 void DisplayCommands::attach(const std::shared_ptr<ControlInvocation>& invocation) {
@@ -35,4 +36,20 @@ void DisplayCommands::detach(const std::shared_ptr<ControlInvocation>& invocatio
     }
     RLSimulatedCar::unplug();
     invocation->succeed("detached car display " + display->identifier());
+}
+
+void DisplayCommands::knob(const std::shared_ptr<ControlInvocation>& invocation) {
+    const std::shared_ptr<RLCarDevice> car = RLCarDevice::currentCarDevice();
+    if (!car) {
+        invocation->fail("no car is attached");
+        return;
+    }
+    if (invocation->arguments().text("ACTION") == "press") {
+        car->pressKnob();
+        invocation->succeed("pressed the knob");
+        return;
+    }
+    const auto detents = static_cast<std::int64_t>(invocation->arguments().number("DETENTS", 1));
+    car->turnKnob(detents);
+    invocation->succeed(LogFormat::format("turned the knob by %d", {static_cast<int>(detents)}));
 }

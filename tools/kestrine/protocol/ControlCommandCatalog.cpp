@@ -7,6 +7,7 @@ using P = ControlParameter;
 // A year: far more than any script needs, small enough to stay exact.
 constexpr double kLongestAdvance = 365.0 * 86400.0;
 constexpr double kLargestDisplaySide = 10000;
+constexpr double kMostKnobDetents = 100;
 constexpr double kMostLogLines = 10000;
 // Points on a display, and the longest a finger or button is held.
 constexpr double kFarthestPoint = 100000;
@@ -113,6 +114,10 @@ std::vector<ControlCommandSyntax> makeCatalog() {
           P::number("--height", 1, kLargestDisplaySide).withValueName("POINTS")},
          "connects a car display (800 x 480 points unless given)"},
         {"detach", {P::choice("DISPLAY", {"car"})}, {}, "disconnects the car display"},
+        {"knob",
+         {P::choice("ACTION", {"turn", "press"}), P::integer("DETENTS", -kMostKnobDetents, kMostKnobDetents).optional()},
+         {},
+         "turns the car's knob by DETENTS (clockwise when positive; 1 unless given) or presses it"},
         {"screenshot",
          {P::path("FILE")},
          {display},

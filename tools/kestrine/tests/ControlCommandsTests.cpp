@@ -42,6 +42,8 @@
 #include "foundation/SystemNotificationCenter.h"
 
 #include <gmock/gmock.h>
+#include "roadlink/RLCarDevice.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -254,6 +256,26 @@ TEST_F(ControlCommandsTests, TheCarDisplayComesAndGoes) {
     EXPECT_EQ(shell.run("attach car").wireText(), "error a car display is already attached (car-1)\n");
     EXPECT_EQ(shell.run("detach car").wireText(), "ok detached car display car-1\n");
     EXPECT_EQ(shell.run("attach car").wireText(), "ok attached car display car-2 (800 x 480 points)\n");
+}
+
+TEST_F(ControlCommandsTests, TheCarsKnobTurnsAndPresses) {
+    EXPECT_EQ(shell.run("knob press").wireText(), "error no car is attached\n");
+    ASSERT_TRUE(shell.run("attach car").isOk());
+    struct Knob final : RLCarDeviceDelegate {
+        void carDeviceKnobTurned(const std::shared_ptr<RLCarDevice>&, std::int64_t detents) override {
+            heard.push_back("turn " + std::to_string(detents));
+        }
+        void carDeviceKnobPressed(const std::shared_ptr<RLCarDevice>&) override { heard.push_back("press"); }
+        std::vector<std::string> heard;
+    };
+    const auto knob = std::make_shared<Knob>();
+    RLCarDevice::currentCarDevice()->setDelegate(knob);
+    EXPECT_EQ(shell.run("knob turn").wireText(), "ok turned the knob by 1\n");
+    EXPECT_EQ(shell.run("knob turn -3").wireText(), "ok turned the knob by -3\n");
+    EXPECT_EQ(shell.run("knob press").wireText(), "ok pressed the knob\n");
+    EXPECT_FALSE(shell.run("knob turn 1000").isOk()) << "out of range";
+    EXPECT_FALSE(shell.run("knob spin").isOk());
+    EXPECT_EQ(knob->heard, (std::vector<std::string>{"turn 1", "turn -3", "press"}));
 }
 
 TEST_F(ControlCommandsTests, InputAndScreenshotsOfTheCarDisplay) {

@@ -1,0 +1,37 @@
+#include "search/KSSearchGesture.h"
+
+#include "hardware/KSReachabilityManager.h"
+#include "homescreen/KSIconController.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSReachabilitySettings.h"
+#include "settings/KSRootSettings.h"
+#include "testsupport/KSTestShell.h"
+
+#include "dispatch/RunLoop.h"
+
+#include <gtest/gtest.h>
+
+// Search pulled down over a home screen that reachability had moved down
+// takes the home screen back up.
+TEST(KSSearchGestureInTheShellTests, SearchShownOverAReachabilityShiftUndoesTheShift) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options()));
+    const auto settings = KSPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings();
+    settings->allowOnAllDevices = true;
+    const auto reachability = KSReachabilityManager::sharedInstance();
+    reachability->setReachabilityEnabled(true);
+    const auto icons = KSIconController::sharedInstance();
+    reachability->toggleReachability();
+    RunLoop::advance(2);
+    ASSERT_TRUE(icons->_isReachabilityModeActive());
+
+    const auto search = KSSearchGesture::sharedInstance();
+    search->revealAnimated(false);
+    RunLoop::advance(2);
+    EXPECT_FALSE(icons->_isReachabilityModeActive());
+
+    search->resetAnimated(false);
+    RunLoop::advance(2);
+    reachability->deactivateReachabilityModeForObserver(nullptr);
+    settings->allowOnAllDevices = false;
+}

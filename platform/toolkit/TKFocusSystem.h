@@ -1,0 +1,77 @@
+#pragma once
+
+#include "foundation/Object.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TKScreen;
+class TKView;
+class TKWindow;
+
+// A view that a knob or a touch pad can focus. Views adopt it beside their
+// view class; the focus system finds them in the focus window.
+class TKFocusItem {
+public:
+    virtual ~TKFocusItem() = default;
+    // Whether the view takes focus now; hidden views and views out of the
+    // focus window never do.
+    virtual bool canBecomeFocused() const = 0;
+    // The view gained (YES) or lost (NO) the focus.
+    virtual void didUpdateFocus(bool focused) = 0;
+    // The knob's select button while the view has the focus: YES when the
+    // view acted on it.
+    virtual bool selectFocusedItem() { return false; }
+};
+
+// Where a focus movement goes: the knob's nudges (up, down, left, right) and
+// its rotation (next, previous in reading order).
+enum class TKFocusHeading : std::uint64_t { Up = 1, Down = 2, Left = 4, Right = 8, Next = 16, Previous = 32 };
+
+// The focus of one screen: the view that the knob's movements and its select
+// button reach, always a focus item of the screen's focus window. Nothing
+// has the focus without a focus window or while no item there can take it.
+// One per screen while anyone holds it (its owner, the screen's focus
+// controller, keeps it); main thread only.
+class TKFocusSystem final : public Object {
+public:
+    static std::shared_ptr<TKFocusSystem> focusSystemForScreen(const std::shared_ptr<TKScreen>& screen);
+
+    explicit TKFocusSystem(std::shared_ptr<TKScreen> screen) : _screen(std::move(screen)) {}
+
+    std::shared_ptr<TKWindow> focusWindow() const { return _focusWindow.lock(); }
+    // A new window asks for a focus update (at once unless deferred).
+    void setFocusWindow(const std::shared_ptr<TKWindow>& window);
+    std::shared_ptr<TKView> focusedView() const { return _focusedView.lock(); }
+
+    // The focus is checked on the next update, which comes on the main
+    // queue's next turn unless asked for earlier: kept when its view may
+    // still take it, else given to the first item of the focus window.
+    void setNeedsFocusUpdate();
+    void updateFocusIfNeeded();
+    // Both at once: a non-deferred update.
+    void requestFocusUpdate() {
+        setNeedsFocusUpdate();
+        updateFocusIfNeeded();
+    }
+
+    // Moves the focus one step; NO when there is nowhere to go (the knob
+    // stops at either end of the items).
+    bool moveFocusInHeading(TKFocusHeading heading);
+    // The select button: the focused item's answer; NO without one.
+    bool selectFocusedItem();
+
+    // The items of the focus window that can take focus, in reading order
+    // (rows from the top, each from the leading edge).
+    std::vector<std::shared_ptr<TKView>> focusableViews() const;
+
+private:
+    void _focusView(const std::shared_ptr<TKView>& view);
+    bool _canFocus(const std::shared_ptr<TKView>& view) const;
+
+    std::shared_ptr<TKScreen> _screen;
+    std::weak_ptr<TKWindow> _focusWindow;
+    std::weak_ptr<TKView> _focusedView;
+    bool _needsUpdate = false;
+};
