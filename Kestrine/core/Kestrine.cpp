@@ -67,6 +67,7 @@
 #include "lock/KSEventObserverRegistry.h"
 #include "hardware/KSReachabilityManager.h"
 #include "lock/KSLockScreenManager.h"
+#include "switcher/KSAppSuggestionManager.h"
 #include "switcher/KSMainSwitcherViewController.h"
 #include "lock/KSLockScreenUnlockRequest.h"
 #include "lock/KSLockScreenViewControllerBase.h"
@@ -592,6 +593,7 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     _significantTimeDidChange(false);
     KSBacklightController::sharedInstance()->autoLockPrefsChanged();
     postFinishedStartup();
+    KSAppSuggestionManager::sharedInstance()->_handleInitialKestrineLaunch();
     if (KSDefaults::localDefaults()->bootDefaults()->recordBootTimeTillDidFinishLaunching()) {
         KSRecordBootToNowTime();
     }

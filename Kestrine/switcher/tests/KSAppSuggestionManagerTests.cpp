@@ -224,6 +224,8 @@ TEST(KSAppSuggestionLockScreenTests, OnTheLitLockScreenPredictionsComeFirstAndHa
         center->post(std::string(KSBacklightWillTurnOnWhileUILockedNotification), nullptr,
                      Value{{std::string(KSBacklightChangeSourceKey), source}});
     };
+    // The screen lit at launch counted as the owner's; it goes dark first.
+    center->post(std::string(KSBacklightFadeFinishedNotification));
     // Lit by something else (a notification, say): predictions only, until the owner acts.
     undim(1);
     EXPECT_TRUE(manager->isScreenOnAndLookingForEvent());
@@ -244,4 +246,14 @@ TEST(KSAppSuggestionLockScreenTests, OnTheLitLockScreenPredictionsComeFirstAndHa
     center->post(std::string(KSBacklightFadeFinishedNotification));
     center->post(std::string(KSBacklightWillTurnOnWhileUILockedNotification));
     EXPECT_FALSE(manager->isListeningForAugurCenterSuggestion());
+}
+
+TEST(KSAppSuggestionLockScreenTests, ALockScreenUpAtLaunchCountsAsLitByTheOwner) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().withoutUnlocking()));
+    // Asked for the first time only now: the launch already told it.
+    const auto manager = KSAppSuggestionManager::sharedInstance();
+    EXPECT_TRUE(manager->isScreenOnDueToUserEvent());
+    EXPECT_TRUE(manager->isListeningForPellisSuggestion());
+    EXPECT_TRUE(manager->isListeningForAugurCenterSuggestion());
 }
