@@ -26,6 +26,7 @@ class KSApplication;
 class KSHomeScreenWindow;
 class KSScrunchAppsSystemGestureWorkspaceTransaction;
 class KSScrunchSystemGestureRecognizer;
+class KSSwitcherForcePressSystemGestureRecognizer;
 class KSSwitcherSlideUpSystemGestureRecognizer;
 class KSSwitchAppSystemGestureRecognizer;
 class KSSwitchAppSystemGestureWorkspaceTransaction;
@@ -35,6 +36,7 @@ class KSLeafIcon;
 class KSZoomView;
 class RWSHIDEvent;
 class TKLegibilitySettings;
+class TKSettingsKeyObserver;
 class TKScreen;
 class TKStatusBarStyleRequest;
 class TKView;
@@ -275,6 +277,15 @@ public:
     const std::shared_ptr<KSSwitcherSlideUpSystemGestureRecognizer>& switcherSlideUpGestureRecognizer() const {
         return _switcherSlideUpGestureRecognizer;
     }
+    // The firm press at the leading edge, on devices that read the force of a
+    // press while the switcher setting "useSphelGesture" is on; handed to the
+    // switcher's gesture coordinator.
+    const std::shared_ptr<KSSwitcherForcePressSystemGestureRecognizer>& switcherForcePressGestureRecognizer() const {
+        return _switcherForcePressGestureRecognizer;
+    }
+    // Makes and registers the force-press recognizer, or removes it, as the
+    // device and the setting say; again on each change of the setting.
+    void _addRemoveSwitcherGesture();
     const std::shared_ptr<KSScrunchAppsSystemGestureWorkspaceTransaction>& scrunchAppsTransaction() const {
         return _scrunchAppsTransaction;
     }
@@ -299,6 +310,9 @@ public:
     bool _scrunchSystemGestureShouldBegin(TKGestureRecognizer& recognizer);
     // Always while a gesture transaction runs; each refusal is logged.
     bool _switchAppSystemGestureShouldBegin(TKGestureRecognizer& recognizer);
+    // The slide up to the switcher, and the edge force press; each refusal is logged.
+    bool _appSwitcherSystemGestureShouldBegin(TKGestureRecognizer& recognizer);
+    bool _appSwitcherForcePressSystemGestureShouldBegin(TKGestureRecognizer& recognizer);
     // The tracked pinch transaction has finished.
     void transactionDidComplete(const std::shared_ptr<SWTransaction>& transaction) override;
 
@@ -335,6 +349,8 @@ private:
     std::shared_ptr<KSAlertItem> _unsupportedChargerAlert;
     std::shared_ptr<KSScrunchSystemGestureRecognizer> _scrunchSystemGestureRecognizer;
     std::shared_ptr<KSSwitcherSlideUpSystemGestureRecognizer> _switcherSlideUpGestureRecognizer;
+    std::shared_ptr<KSSwitcherForcePressSystemGestureRecognizer> _switcherForcePressGestureRecognizer;
+    std::shared_ptr<TKSettingsKeyObserver> _switcherSettingsObserver;
     std::shared_ptr<KSScrunchAppsSystemGestureWorkspaceTransaction> _scrunchAppsTransaction;
     std::shared_ptr<KSSwitchAppSystemGestureRecognizer> _switchAppSystemGestureRecognizer;
     std::shared_ptr<KSSwitchAppSystemGestureWorkspaceTransaction> _switchAppGestureTransaction;

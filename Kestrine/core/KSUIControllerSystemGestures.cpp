@@ -1,6 +1,7 @@
-// The home UI root's multitasking system gestures of tablets: the pinch that
+// The home UI root's multitasking system gestures: on tablets the pinch that
 // goes home, the slide up to the app switcher, and the sideways swipe between
-// applications with the list it walks along.
+// applications with the list it walks along; on devices that read the force
+// of a press, the firm press at the leading edge.
 #include "core/KSUIController.h"
 
 #include "alerts/KSAlertItemsController.h"
@@ -8,6 +9,7 @@
 #include "base/KSLog.h"
 #include "base/KSStateDescriptions.h"
 #include "core/Kestrine.h"
+#include "homescreen/KSIconController.h"
 #include "hardware/KSScrunchSystemGestureRecognizer.h"
 #include "hardware/KSSystemGestureManager.h"
 #include "lock/KSLockStateAggregator.h"
@@ -16,10 +18,14 @@
 #include "scenes/KSMainDisplayLayoutState.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSLayoutRole.h"
+#include "settings/KSAppSwitcherSettings.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
 #include "switcher/KSMainSwitcherGestureCoordinator.h"
 #include "switcher/KSSwitchAppList.h"
 #include "switcher/KSSwitchAppSystemGestureRecognizer.h"
 #include "switcher/KSSwitchAppSystemGestureWorkspaceTransaction.h"
+#include "switcher/KSSwitcherForcePressSystemGestureRecognizer.h"
 #include "switcher/KSSwitcherSlideUpSystemGestureRecognizer.h"
 #include "workspace/KSActivationSource.h"
 #include "workspace/KSMainWorkspace.h"
@@ -28,11 +34,16 @@
 #include "workspace/KSStateSettings.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/KSWorkspaceHomeFunctions.h"
 #include "workspace/KSWorkspaceHomeScreenEntity.h"
 
+#include "alerts/KSAlertManager.h"
+#include "alerts/KSRemoteAlertAdapter.h"
 #include "analytics/AnalyticsCounters.h"
+#include "deviceinfo/DeviceInfo.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/LogFormat.h"
+#include "kestrineui/KSUIIconFirmpressController.h"
 #include "toolkit/TKScreen.h"
 #include "welkin/WKWorkspaceEventQueue.h"
 
@@ -67,9 +78,57 @@ std::optional<std::string> counterForState(TKGestureRecognizerState state) {
     }
 }
 
+// The switcher settings' changes of "useSphelGesture" add or remove the force press.
+class SwitcherSettingsObserver final : public TKSettingsKeyObserver {
+public:
+    explicit SwitcherSettingsObserver(std::weak_ptr<KSUIController> controller) : _controller(std::move(controller)) {}
+    void settingsChangedValueForKey(const std::shared_ptr<TKSettings>&, const std::string& key) override {
+        if (const auto controller = _controller.lock(); controller && key == "useSphelGesture")
+            controller->_addRemoveSwitcherGesture();
+    }
+
+private:
+    std::weak_ptr<KSUIController> _controller;
+};
+
+std::shared_ptr<KSAppSwitcherSettings> switcherSettings() {
+    return KSPrototypeController::sharedInstance()->rootSettings()->appSwitcherSettings();
+}
+
 } // namespace
 
+void KSUIController::_addRemoveSwitcherGesture() {
+    const auto settings = switcherSettings();
+    if (!_switcherSettingsObserver) {
+        _switcherSettingsObserver = std::make_shared<SwitcherSettingsObserver>(sharedFromThis<KSUIController>());
+        settings->addKeyObserverIfPrototyping(_switcherSettingsObserver);
+    }
+    const auto manager = KSSystemGestureManager::mainDisplayManager();
+    if (!settings->useSphelGesture()) {
+        if (_switcherForcePressGestureRecognizer) {
+            manager->removeGestureRecognizer(_switcherForcePressGestureRecognizer);
+            _switcherForcePressGestureRecognizer = nullptr;
+        }
+        return;
+    }
+    if (_switcherForcePressGestureRecognizer ||
+        !DeviceInfo::capabilityAnswer("hasSphelCapability").asBool().value_or(false)) {
+        return;
+    }
+    _switcherForcePressGestureRecognizer = KSSwitcherForcePressSystemGestureRecognizer::withTargetAction(
+        shared_from_this(), [](TKGestureRecognizer& recognizer) {
+            KSMainSwitcherGestureCoordinator::sharedInstance()->handleSwitcherForcePressGesture(recognizer);
+        });
+    _switcherForcePressGestureRecognizer->setMinimumNumberOfTouches(1);
+    _switcherForcePressGestureRecognizer->setMaximumNumberOfTouches(1);
+    _switcherForcePressGestureRecognizer->setDelegate(
+        std::static_pointer_cast<TKGestureRecognizerDelegate>(sharedFromThis<KSUIController>()));
+    KSSetStylusTouchesAllowed(*_switcherForcePressGestureRecognizer, false);
+    manager->addGestureRecognizerWithType(_switcherForcePressGestureRecognizer, KSSystemGestureTypeSwitcherForcePress);
+}
+
 void KSUIController::_installSystemGestures() {
+    _addRemoveSwitcherGesture();
     if (TKScreen::mainScreen()->userInterfaceIdiom() != TKUserInterfaceIdiom::Pad) {
         return;
     }
@@ -133,6 +192,80 @@ bool KSUIController::gestureRecognizerShouldBegin(const std::shared_ptr<TKGestur
     }
     if (recognizer && recognizer == _switchAppSystemGestureRecognizer) {
         return _switchAppSystemGestureShouldBegin(*recognizer);
+    }
+    if (recognizer && recognizer == _switcherSlideUpGestureRecognizer) {
+        return _appSwitcherSystemGestureShouldBegin(*recognizer);
+    }
+    if (recognizer && recognizer == _switcherForcePressGestureRecognizer) {
+        return _appSwitcherForcePressSystemGestureShouldBegin(*recognizer);
+    }
+    return true;
+}
+
+namespace {
+
+// The refusals the slide up and the force press share, after their own first ones.
+bool switcherGestureMayBegin(KSSystemGestureType type) {
+    Logger& log = KSLogSystemGestureAppSwitcher();
+    if (!KSSystemGestureManager::mainDisplayManager()->isGestureWithTypeAllowed(type)) {
+        log.info("Not allowing the app switcher gesture because no system gestures are allowed");
+        return false;
+    }
+    if (KSUIController::sharedInstance()->isAppSwitcherShowing()) {
+        log.info("Not allowing the app switcher gesture because switcher is showing");
+        return false;
+    }
+    if (const auto icons = KSIconController::sharedInstanceIfExists();
+        icons && (icons->isScrolling() || icons->hasAnimatingFolder())) {
+        log.info("Not allowing the app switcher gesture because the icon controller is scrolling: %{public}@ "
+                 "hasAnimatingFolder:%{public}@",
+                 yesOrNo(icons->isScrolling()), yesOrNo(icons->hasAnimatingFolder()));
+        return false;
+    }
+    const bool busy = KSWorkspaceIsBusy();
+    const auto app = KSApp();
+    const bool ignoringEvents = app && app->isIgnoringInteractionEvents();
+    if (busy || ignoringEvents) {
+        log.info("Not allowing the app switcher gesture because the workspace is busy: %{public}@ ignoringEvents: "
+                 "%{public}@",
+                 yesOrNo(busy), yesOrNo(ignoringEvents));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool KSUIController::_appSwitcherSystemGestureShouldBegin(TKGestureRecognizer&) {
+    if (!switcherGestureMayBegin(KSSystemGestureTypeSwitcherSlideUp))
+        return false;
+    if (const auto app = KSApp(); app && app->isTypingActive()) {
+        KSLogSystemGestureAppSwitcher().info("Not allowing the app switcher gesture because user is typing");
+        return false;
+    }
+    return true;
+}
+
+bool KSUIController::_appSwitcherForcePressSystemGestureShouldBegin(TKGestureRecognizer&) {
+    if (!switcherGestureMayBegin(KSSystemGestureTypeSwitcherForcePress))
+        return false;
+    Logger& log = KSLogSystemGestureAppSwitcher();
+    if (KSUIIconFirmpressController::_isPeekingOrShowing()) {
+        log.info("Not allowing the app switcher gesture because icon firmpress is peeking or showing");
+        return false;
+    }
+    const auto app = KSApp();
+    const auto orientation = app ? app->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
+    if (orientation != TKInterfaceOrientation::Portrait && orientation != TKInterfaceOrientation::PortraitUpsideDown) {
+        log.info("Not allowing the app switcher gesture because active interface orientation isn't portrait");
+        return false;
+    }
+    const auto workspace = KSMainWorkspace::sharedInstanceIfExists();
+    const auto alert = workspace && workspace->alertManager() ? workspace->alertManager()->activeAlert() : nullptr;
+    const auto remote = std::dynamic_pointer_cast<KSRemoteAlertAdapter>(alert);
+    if (alert && !(remote && remote->dismissalAnimationStyle() == 2)) {
+        log.info("Not allowing app switcher gesture because we have an alert up");
+        return false;
     }
     return true;
 }
