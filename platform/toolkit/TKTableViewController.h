@@ -5,7 +5,7 @@
 
 #include <memory>
 
-// A view controller whose view is a plain table filling the main screen, with
+// A view controller whose view is a table on white filling the main screen, with
 // the controller as the table's data source and delegate; subclasses answer
 // the table's questions. Held by std::shared_ptr; main thread only.
 class TKTableViewController : public TKViewController, public TKTableViewDataSource, public TKTableViewDelegate {
