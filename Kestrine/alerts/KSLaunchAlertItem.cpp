@@ -1,18 +1,51 @@
 #include "alerts/KSLaunchAlertItem.h"
 
 #include "alerts/KSAlertController.h"
+#include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "icons/KSIconStrings.h"
 #include "telephony/KSTelephonyManager.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "deviceinfo/DeviceInfo.h"
+#include "foundation/NotificationCenter.h"
+#include "kestrineui/KSUINotificationNames.h"
 
 KSLaunchAlertItem::KSLaunchAlertItem(std::int32_t type, bool dataAlert, bool usesCellNetwork,
                                      std::optional<std::string> bundleID)
     : _type(type), _dataAlert(dataAlert), _usesCellNetwork(usesCellNetwork), _bundleID(std::move(bundleID)) {
     setAllowInCar(type == 2);
     setAllowMessageInCar(false);
+}
+
+KSLaunchAlertItem::~KSLaunchAlertItem() {
+    if (_displayDeactivationObserver)
+        NotificationCenter::defaultCenter()->removeObserver(_displayDeactivationObserver);
+}
+
+void KSLaunchAlertItem::setAssociatedWithDisplay(const std::shared_ptr<KSApplication>& application) {
+    if (application == _associatedDisplay.lock() && (application || !_displayDeactivationObserver))
+        return;
+    const auto center = NotificationCenter::defaultCenter();
+    if (_displayDeactivationObserver) {
+        center->removeObserver(_displayDeactivationObserver);
+        _displayDeactivationObserver = nullptr;
+    }
+    _associatedDisplay = application;
+    if (!application)
+        return;
+    const std::weak_ptr<KSLaunchAlertItem> weakSelf = sharedFromThis<KSLaunchAlertItem>();
+    _displayDeactivationObserver = center->addObserverForName(
+        std::string(KSDisplayDidDeactivateNotification), application, nullptr,
+        [weakSelf](const Notification& notification) {
+            if (const auto self = weakSelf.lock())
+                self->_displayDeactivated(notification);
+        });
+}
+
+void KSLaunchAlertItem::_displayDeactivated(const Notification&) {
+    setAssociatedWithDisplay(nullptr);
+    deactivate();
 }
 
 void KSLaunchAlertItem::configureRequirePasscodeForActions(bool locked, bool requirePasscodeForActions) {

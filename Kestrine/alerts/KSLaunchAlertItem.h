@@ -4,8 +4,12 @@
 #include "toolkit/TKAlertController.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+
+class KSApplication;
+class Notification;
 
 // Tells the user why a launch needs something first: type 1, the network in
 // airplane mode (with the data flag: the application needs data); type 2, a
@@ -16,6 +20,7 @@ public:
 
     KSLaunchAlertItem(std::int32_t type, bool dataAlert, bool usesCellNetwork,
                       std::optional<std::string> bundleID);
+    ~KSLaunchAlertItem() override;
 
     std::int32_t type() const { return _type; }
     bool dismissOnLock() const override { return true; }
@@ -29,6 +34,12 @@ public:
     void turnOffAirplaneMode();
     void sendUserToSettings();
 
+    // The application whose launch raised the item: the item goes away when
+    // that application leaves the foreground.
+    std::shared_ptr<KSApplication> associatedDisplay() const { return _associatedDisplay.lock(); }
+    void setAssociatedWithDisplay(const std::shared_ptr<KSApplication>& application);
+    void _displayDeactivated(const Notification& notification);
+
 private:
     void _addAction(const std::string& key, TKAlertActionStyle style, void (KSLaunchAlertItem::*action)());
 
@@ -36,4 +47,6 @@ private:
     bool _dataAlert;
     bool _usesCellNetwork;
     std::optional<std::string> _bundleID;
+    std::weak_ptr<KSApplication> _associatedDisplay;
+    std::shared_ptr<Object> _displayDeactivationObserver;
 };

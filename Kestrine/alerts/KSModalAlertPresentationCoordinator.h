@@ -1,53 +1,62 @@
 #pragma once
 
+#include "alerts/KSModalAlertPresentationCoordinatorDelegate.h"
+
+#include "foundation/Object.h"
 #include "sillwork/SWSimpleAssertion.h"
 
-#include "dispatch/DispatchQueue.h"
-#include "foundation/Object.h"
-
-#include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+class KSModalAlertPresenter;
+
 // Keeps count of the small modal alerts shown by the shell and by the
-// foreground applications. The application object makes the one instance at
-// start-up. Main thread only.
+// foreground applications: the presenters that show one while in the
+// foreground. While the shell itself shows one, the foreground applications
+// may show none of theirs, and the system-wide state
+// "com.orvane.kestrine.showingAlertItem" is 1. The application object makes
+// the one instance at start-up. Main thread only.
 class KSModalAlertPresentationCoordinator final : public Object {
 public:
-    KSModalAlertPresentationCoordinator() = default;
+    static constexpr const char* kShowingAlertItemNotification = "com.orvane.kestrine.showingAlertItem";
+    static constexpr const char* kHidingAssertionIdentifier = "HideApplicationModalAlertsAssertion";
+    static constexpr const char* kSystemModalAlertActiveReason = "SystemModalAlertActive";
 
-    // YES while a modal (mini) alert is shown; its presenter says so.
-    bool isShowingModalAlert() const { return _showingModalAlert; }
-    void setShowingModalAlert(bool showing) { _showingModalAlert = showing; }
+    KSModalAlertPresentationCoordinator();
 
-    // Applications' modal alerts stay hidden until the assertion is invalidated.
-    std::shared_ptr<SWSimpleAssertion> hideApplicationModalAlertsForReason(const std::string& reason) {
-        const std::weak_ptr<KSModalAlertPresentationCoordinator> weakSelf =
-            sharedFromThis<KSModalAlertPresentationCoordinator>();
-        auto assertion = std::make_shared<SWSimpleAssertion>(
-            "HideApplicationModalAlerts", reason, DispatchQueue::main(), [weakSelf](SWSimpleAssertion& ended) {
-                const auto self = weakSelf.lock();
-                if (!self) {
-                    return;
-                }
-                std::erase_if(self->_hidingAssertions, [&ended](const std::weak_ptr<SWSimpleAssertion>& held) {
-                    const auto live = held.lock();
-                    return !live || live.get() == &ended;
-                });
-            });
-        _hidingAssertions.push_back(assertion);
-        return assertion;
+    std::shared_ptr<KSModalAlertPresentationCoordinatorDelegate> delegate() const { return _delegate.lock(); }
+    void setDelegate(const std::shared_ptr<KSModalAlertPresentationCoordinatorDelegate>& delegate) {
+        _delegate = delegate;
     }
-    bool isHidingApplicationModalAlerts() const {
-        return std::any_of(_hidingAssertions.begin(), _hidingAssertions.end(),
-                           [](const std::weak_ptr<SWSimpleAssertion>& held) {
-                               const auto live = held.lock();
-                               return live && live->isValid();
-                           });
+
+    // A presenter shows a modal alert in the foreground.
+    bool isShowingModalAlert() const { return !_activeModalAlertPresenters.empty(); }
+    // The shell itself shows one.
+    bool isShowingSystemModalAlert() const;
+    bool canShowApplicationModalAlerts() const { return !isShowingSystemModalAlert(); }
+
+    // The foreground applications' modal alerts are hidden (with a drawing
+    // fence) until the assertion is invalidated, which shows them again.
+    std::shared_ptr<SWSimpleAssertion> hideApplicationModalAlertsForReason(const std::string& reason);
+    bool isHidingApplicationModalAlerts() const;
+
+    void _addModalAlertPresenterIfNecessary(const std::shared_ptr<KSModalAlertPresenter>& presenter);
+    void _removeModalAlertPresenter(const std::shared_ptr<KSModalAlertPresenter>& presenter);
+    const std::shared_ptr<KSModalAlertPresenter>& _getKestrinePresenter() const { return _kestrineModalAlertPresenter; }
+    void _setKestrinePresenter(std::shared_ptr<KSModalAlertPresenter> presenter) {
+        _kestrineModalAlertPresenter = std::move(presenter);
     }
 
 private:
-    bool _showingModalAlert = false;
+    void _noteKestrineModalAlertStateChanged(bool showing);
+    void _setApplicationModalAlertsAllowed(bool allowed, bool fenced);
+    static void _setNotifyStateThatKestrineIsShowingAMiniAlert(bool showing);
+
+    std::weak_ptr<KSModalAlertPresentationCoordinatorDelegate> _delegate;
+    std::set<std::shared_ptr<KSModalAlertPresenter>> _activeModalAlertPresenters;
+    std::shared_ptr<KSModalAlertPresenter> _kestrineModalAlertPresenter;
+    std::shared_ptr<SWSimpleAssertion> _hideApplicationModalAlertsAssertionWhileKSModalAlertsActive;
     std::vector<std::weak_ptr<SWSimpleAssertion>> _hidingAssertions;
 };

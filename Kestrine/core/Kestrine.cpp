@@ -71,6 +71,7 @@
 #include "lock/KSEventObserverRegistry.h"
 #include "hardware/KSReachabilityManager.h"
 #include "lock/KSLockScreenManager.h"
+#include "switcher/KSAppSuggestionManager.h"
 #include "switcher/KSMainSwitcherViewController.h"
 #include "lock/KSLockScreenUnlockRequest.h"
 #include "lock/KSLockScreenViewControllerBase.h"
@@ -603,6 +604,7 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     _significantTimeDidChange(false);
     KSBacklightController::sharedInstance()->autoLockPrefsChanged();
     postFinishedStartup();
+    KSAppSuggestionManager::sharedInstance()->_handleInitialKestrineLaunch();
     if (KSDefaults::localDefaults()->bootDefaults()->recordBootTimeTillDidFinishLaunching()) {
         KSRecordBootToNowTime();
     }

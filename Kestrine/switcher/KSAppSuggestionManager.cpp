@@ -23,6 +23,7 @@
 #include "foundation/SingletonRegistry.h"
 #include "kestrineservices/KSSEventObserver.h"
 #include "rearward/RWSUserEventTimer.h"
+#include "telephony/RadlCallCenter.h"
 
 #include <algorithm>
 
@@ -243,6 +244,11 @@ void KSAppSuggestionManager::_acceptPellisSuggestion(std::shared_ptr<const PLSBe
     if (suggestion && isRestricted(suggestion->bundleIdentifier())) {
         KSLogCommon().info("Ignoring a handed-over activity of a restricted application: %@",
                            suggestion->bundleIdentifier());
+        return;
+    }
+    if (suggestion && RadlCallCenter::isCallHandoffActivityType(suggestion->activityType()) &&
+        !RadlCallCenter::sharedInstance()->showsCallHandoffs()) {
+        KSLogCommon().info("Ignoring a handed-over call: the telephony service does not offer them");
         return;
     }
     _pellisCurrentBestSuggestion = std::move(suggestion);

@@ -2,6 +2,7 @@
 
 #include "augur/AGRPrediction.h"
 #include "pellis/PLSBestAppSuggestion.h"
+#include "telephony/RadlCallCenter.h"
 
 namespace {
 
@@ -41,7 +42,8 @@ bool _KSJXBestAppSuggestion::isOpenURLSuggestion() const {
 }
 
 bool _KSJXBestAppSuggestion::isCallPellisSuggestion() const {
-    return _appSuggestion->type() == PLSBestAppSuggestion::kTypeCall;
+    return _appSuggestion->type() == PLSBestAppSuggestion::kTypeCall ||
+           RadlCallCenter::isCallHandoffActivityType(_appSuggestion->activityType());
 }
 
 bool _KSJXBestAppSuggestion::isLocallyGeneratedSuggestion() const {

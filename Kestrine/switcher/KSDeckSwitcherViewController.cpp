@@ -424,10 +424,7 @@ void KSDeckSwitcherViewController::viewWillLayoutSubviews() {
 }
 
 void KSDeckSwitcherViewController::setDisplayItems(std::vector<Item> items) {
-    const bool same =
-        items.size() == _displayItems.size() &&
-        std::ranges::equal(items, _displayItems, [](const Item& a, const Item& b) { return a->isEqual(*b); });
-    if (same)
+    if (displayItemListsEqual(items, _displayItems))
         return;
     _displayItems = std::move(items);
     if (!isViewLoaded())

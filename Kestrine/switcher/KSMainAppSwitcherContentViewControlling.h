@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class KSAppSwitcherPageView;
 class KSBestAppSuggestion;
@@ -51,6 +52,9 @@ public:
     using MutationCompletion = std::function<void(bool finished, const Item& inserted, const Item& removed)>;
 
     virtual ~KSMainAppSwitcherContentViewControlling() = default;
+
+    // Whether two lists hold equal items in the same order.
+    static bool displayItemListsEqual(const std::vector<Item>& first, const std::vector<Item>& second);
 
     // The controller as a view controller, to be contained.
     virtual std::shared_ptr<TKViewController> viewController() = 0;

@@ -43,6 +43,7 @@
 #include "switcher/KSAppSwitcherServiceManager.h"
 #include "switcher/KSAppSwitcherServiceSet.h"
 #include "switcher/KSDeckSwitcherViewController.h"
+#include "switcher/KSMinimumViableSwitcherTableViewController.h"
 #include "switcher/KSReduceMotionDeckSwitcherViewController.h"
 #include "toolkit/TKAccessibilitySettings.h"
 #include "switcher/KSMainWorkspacePrimarySwitcherEntity.h"
@@ -82,8 +83,12 @@
 
 namespace {
 
-// The flat, crossfading deck while motion is reduced; the card deck otherwise.
-std::shared_ptr<KSMainAppSwitcherContentViewControlling> newDeckViewController() {
+// The table with switcher style 1; else the flat, crossfading deck while
+// motion is reduced, the card deck otherwise.
+std::shared_ptr<KSMainAppSwitcherContentViewControlling>
+newContentViewController(const KSAppSwitcherSettings& settings) {
+    if (settings.usesMinimalSwitcher())
+        return std::make_shared<KSMinimumViableSwitcherTableViewController>();
     const auto accessibility = TKAccessibilitySettings::sharedInstance();
     if (accessibility && accessibility->isReduceMotionEnabled())
         return std::make_shared<KSReduceMotionDeckSwitcherViewController>();
@@ -1020,7 +1025,7 @@ void KSMainSwitcherViewController::viewWillAppear(bool animated) {
         _setReturnToSideDisplayItem(nullptr);
     }
     KS_ASSERT(!_contentViewController, "must be gone by now if the element is being reused");
-    _contentViewController = _contentControllerFactory ? _contentControllerFactory() : newDeckViewController();
+    _contentViewController = _contentControllerFactory ? _contentControllerFactory() : newContentViewController(*_settings);
     _contentViewController->setDelegate(sharedFromThis<KSMainSwitcherViewController>());
     _contentViewController->setBestAppSuggestion(KSAppSuggestionManager::sharedInstance()->currentSuggestedApp());
     _contentViewController->setReturnToDisplayItem(_returnToDisplayItem);

@@ -10,6 +10,10 @@ std::shared_ptr<RadlCallCenter> RadlCallCenter::sharedInstance() {
     return SharedInstance<RadlCallCenter>::get([] { return std::make_shared<RadlCallCenter>(); });
 }
 
+bool RadlCallCenter::isCallHandoffActivityType(std::string_view activityType) {
+    return activityType == kCallHandoffActivityType;
+}
+
 std::shared_ptr<RadlCallCenter> RadlCallCenter::sharedInstanceIfExists() {
     return SharedInstance<RadlCallCenter>::ifExists();
 }

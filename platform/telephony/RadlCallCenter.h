@@ -77,6 +77,15 @@ public:
     void disconnectAllCalls();
     void disconnectCurrentCallAndActivateHeld();
 
+    // --- Calls handed over from the owner's other devices
+    // The activity type of a call handed over from another device.
+    static constexpr std::string_view kCallHandoffActivityType = "com.orvane.telephony.call-handoff";
+    // Whether a handed-over activity of this type continues a call.
+    static bool isCallHandoffActivityType(std::string_view activityType);
+    // Whether calls on other devices may be offered here (YES unless the simulation says otherwise).
+    bool showsCallHandoffs() const { return _showsCallHandoffs; }
+    void setShowsCallHandoffs(bool shows) { _showsCallHandoffs = shows; }
+
     // --- Audio
     std::vector<RadlAudioRoute> pickableRoutes;
     std::string activeAudioRoute;
@@ -95,5 +104,6 @@ public:
 
 private:
     std::vector<std::shared_ptr<RadlCall>> _calls;
+    bool _showsCallHandoffs = true;
     std::vector<std::shared_ptr<RadlCall>> _videoCalls;
 };

@@ -13,6 +13,7 @@
 #include "foundation/NotificationCenter.h"
 #include "kestrineservices/KSSEventObserver.h"
 #include "pellis/PLSBestAppSuggestionManager.h"
+#include "telephony/RadlCallCenter.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,33 @@ TEST_F(KSAppSuggestionManagerTests, BothSourcesRunWhileTheSwitcherShowsAndAHandO
     EXPECT_EQ(manager->currentSuggestedApp(), nullptr);
     PLSBestAppSuggestionManager::offerBestAppSuggestion(nullptr);
     AGRConsumer::predict(nullptr);
+}
+
+TEST_F(KSAppSuggestionManagerTests, ACallHandedOverIsLeftOutWhileTheTelephonyServiceOffersNone) {
+    toggleSwitcher();
+    PLSBestAppSuggestionManager::offerBestAppSuggestion(handOver(kMaps));
+    RunLoop::runUntilIdle();
+    ASSERT_EQ(manager->currentSuggestedApp()->bundleIdentifier(), kMaps);
+    const auto call = [](const std::string& identifier) {
+        PLSBestAppSuggestion::Description description;
+        description.uniqueIdentifier = identifier;
+        description.bundleIdentifier = kClock;
+        description.activityType = std::string(RadlCallCenter::kCallHandoffActivityType);
+        return std::make_shared<PLSBestAppSuggestion>(std::move(description));
+    };
+    const auto calls = RadlCallCenter::sharedInstance();
+    calls->setShowsCallHandoffs(false);
+    PLSBestAppSuggestionManager::offerBestAppSuggestion(call("C1"));
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(manager->currentSuggestedApp()->bundleIdentifier(), kMaps) << "the earlier hand-over stays";
+
+    calls->setShowsCallHandoffs(true);
+    PLSBestAppSuggestionManager::offerBestAppSuggestion(call("C2"));
+    RunLoop::runUntilIdle();
+    ASSERT_EQ(manager->currentSuggestedApp()->uniqueIdentifier(), "C2");
+    EXPECT_TRUE(manager->currentSuggestedApp()->isCallPellisSuggestion()) << "its activity type makes it a call";
+    toggleSwitcher();
+    PLSBestAppSuggestionManager::offerBestAppSuggestion(nullptr);
 }
 
 TEST_F(KSAppSuggestionManagerTests, APredictionOfAnApplicationWithoutAVisibleIconLeavesTheWinner) {
@@ -224,6 +252,8 @@ TEST(KSAppSuggestionLockScreenTests, OnTheLitLockScreenPredictionsComeFirstAndHa
         center->post(std::string(KSBacklightWillTurnOnWhileUILockedNotification), nullptr,
                      Value{{std::string(KSBacklightChangeSourceKey), source}});
     };
+    // The screen lit at launch counted as the owner's; it goes dark first.
+    center->post(std::string(KSBacklightFadeFinishedNotification));
     // Lit by something else (a notification, say): predictions only, until the owner acts.
     undim(1);
     EXPECT_TRUE(manager->isScreenOnAndLookingForEvent());
@@ -244,4 +274,14 @@ TEST(KSAppSuggestionLockScreenTests, OnTheLitLockScreenPredictionsComeFirstAndHa
     center->post(std::string(KSBacklightFadeFinishedNotification));
     center->post(std::string(KSBacklightWillTurnOnWhileUILockedNotification));
     EXPECT_FALSE(manager->isListeningForAugurCenterSuggestion());
+}
+
+TEST(KSAppSuggestionLockScreenTests, ALockScreenUpAtLaunchCountsAsLitByTheOwner) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().withoutUnlocking()));
+    // Asked for the first time only now: the launch already told it.
+    const auto manager = KSAppSuggestionManager::sharedInstance();
+    EXPECT_TRUE(manager->isScreenOnDueToUserEvent());
+    EXPECT_TRUE(manager->isListeningForPellisSuggestion());
+    EXPECT_TRUE(manager->isListeningForAugurCenterSuggestion());
 }

@@ -34,6 +34,7 @@
 #include "switcher/KSReduceMotionDeckSwitcherViewController.h"
 #include "switcher/KSZoomableCrossfadeView.h"
 #include "switcher/KSMainWorkspacePrimarySwitcherEntity.h"
+#include "switcher/KSMinimumViableSwitcherTableViewController.h"
 #include "switcher/KSSwitcherActivateNoninteractivelyTransaction.h"
 #include "switcher/KSUIDismissSwitcherAnimationController.h"
 #include "workspace/KSAppToAppWorkspaceTransaction.h"
@@ -57,6 +58,9 @@
 #include "graphics/TKPixelSurface.h"
 #include "harness/TestEnvironment.h"
 #include "toolkit/TKAccessibilitySettings.h"
+#include "toolkit/TKButton.h"
+#include "toolkit/TKEventInjector.h"
+#include "toolkit/TKLabel.h"
 #include "toolkit/TKImageView.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKRenderer.h"
@@ -995,6 +999,134 @@ TEST_F(KSReduceMotionDeckTests, ChoosingACardLeavesByACrossfadeWithoutScrolling)
     ASSERT_NE(crossfade, nullptr);
     EXPECT_EQ(deck->scrollView()->contentOffset().x, offset);
     EXPECT_EQ(deck->transitionParameters(), (KSSwitcherTransitionParameters{0, 0, 0, 0}));
+    settle();
+    EXPECT_FALSE(switcher->isVisible());
+    EXPECT_EQ(primaryIdentifier(), kMaps);
+}
+
+namespace {
+
+// The switcher as a plain table (switcher style 1), driven by taps and swipes on the screen.
+class KSMinimumViableSwitcherTests : public KSMainSwitcherViewControllerTests {
+protected:
+    void SetUp() override {
+        KSMainSwitcherViewControllerTests::SetUp();
+        settings()->switcherStyle = 1;
+    }
+    void TearDown() override { settings()->switcherStyle = 0; }
+
+    static std::shared_ptr<KSAppSwitcherSettings> settings() {
+        return KSPrototypeController::sharedInstance()->rootSettings()->appSwitcherSettings();
+    }
+    std::shared_ptr<KSMinimumViableSwitcherTableViewController> table() const {
+        return std::dynamic_pointer_cast<KSMinimumViableSwitcherTableViewController>(
+            switcher->contentViewController());
+    }
+    // The texts of the rows of a section, top to bottom.
+    std::vector<std::string> rowTexts(long section) const {
+        std::vector<std::string> texts;
+        const auto view = table()->tableView();
+        for (long row = 0; row < view->numberOfRowsInSection(section); ++row) {
+            const auto cell = view->cellForRowAtIndexPath({section, row});
+            texts.push_back(cell ? cell->textLabel()->text() : "(no cell)");
+        }
+        return texts;
+    }
+    // A point of the row on the screen, this far along it, in its lower half (clear of the status bar).
+    Point pointOfRow(const TKIndexPath& path, double fraction = 0.5) const {
+        const auto view = table()->tableView();
+        const Rect rect = view->rectForRowAtIndexPath(path);
+        return view->convertPointToView({rect.minX() + rect.width() * fraction, rect.minY() + 0.75 * rect.height()},
+                                        nullptr);
+    }
+    // The index of the item's row among the item rows.
+    long rowOf(const Item& item) const {
+        const auto& items = table()->displayItems();
+        for (std::size_t index = 0; index < items.size(); ++index) {
+            if (items[index]->isEqual(*item))
+                return static_cast<long>(index);
+        }
+        return -1;
+    }
+    static TKEventInjector& injector() { return *TKEventInjector::sharedInstance(); }
+};
+
+} // namespace
+
+TEST_F(KSMinimumViableSwitcherTests, TheTableFadesInWithOneRowPerItemAndATapSwitchesToTheApplication) {
+    launch(kMaps);
+    launch(kNotes);
+    ASSERT_TRUE(switcher->toggleSwitcherNoninteractively());
+    RunLoop::runUntilIdle();
+    for (int steps = 0; steps < 50 && !table(); ++steps)
+        RunLoop::advance(0.01);
+    ASSERT_NE(table(), nullptr) << "switcher style 1 shows the table";
+    EXPECT_LT(table()->view()->layer()->presentationLayer()->opacity(), 1) << "it fades in";
+    settle();
+    ASSERT_TRUE(switcher->isVisible());
+    EXPECT_EQ(table()->view()->alpha(), 1);
+    EXPECT_EQ(table()->tableView()->numberOfSections(), 1);
+    EXPECT_EQ(rowTexts(0), (std::vector<std::string>{"Homescreen - com.orvane.kestrine", "App - com.example.notes",
+                                                     "App - com.example.maps"}));
+    // The application the switcher came from stays hosted behind the table, hidden.
+    const auto hidden = table()->temporaryAppView();
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_TRUE(hidden->isHidden());
+    EXPECT_EQ(hidden->application(), application(kNotes));
+    EXPECT_EQ(hidden->superview(), table()->view());
+    EXPECT_TRUE(ObjectsEqual(table()->nextDisplayItem(), app(kMaps))) << "the item after the way back";
+
+    injector().tap(pointOfRow({0, rowOf(app(kMaps))}));
+    settle();
+    EXPECT_FALSE(switcher->isVisible());
+    EXPECT_EQ(primaryIdentifier(), kMaps);
+    EXPECT_TRUE(hidden->isInvalidated()) << "the hidden view is let go with the table";
+}
+
+TEST_F(KSMinimumViableSwitcherTests, SwipingARowOffersKillWhichQuitsTheApplication) {
+    launch(kMaps);
+    launch(kNotes);
+    present();
+    const auto view = table()->tableView();
+    EXPECT_TRUE(view->editActionsForRowAtIndexPath({0, rowOf(KSDisplayItem::homeScreenDisplayItem())}).empty())
+        << "the home screen cannot be killed";
+    const long notes = rowOf(app(kNotes));
+    ASSERT_TRUE(injector().swipe(pointOfRow({0, notes}, 0.8), pointOfRow({0, notes}, 0.3), 0.3, 10));
+    RunLoop::advance(1);
+    ASSERT_EQ(view->swipedOpenRow(), (TKIndexPath{0, notes}));
+    const auto button = view->cellForRowAtIndexPath({0, notes})->_actionButtons().front();
+    EXPECT_EQ(button->currentTitle(), "Kill");
+
+    injector().tap(button->convertPointToView({button->bounds().midX(), button->bounds().midY()}, nullptr));
+    EXPECT_EQ(rowTexts(0), (std::vector<std::string>{"Homescreen - com.orvane.kestrine", "App - com.example.maps"}));
+    EXPECT_TRUE(switcher->returnToDisplayItem()->isHomeScreenDisplayItem());
+    settle();
+    EXPECT_FALSE(application(kNotes)->isRunning());
+    EXPECT_TRUE(application(kMaps)->isRunning());
+}
+
+TEST_F(KSMinimumViableSwitcherTests, ASuggestionHasASectionOfItsOwnWhoseRowOpensIt) {
+    // From the home screen: no application to keep hosted.
+    launch(kNotes);
+    KSWorkspaceReturnHomeIfApplicationIsForeground(application(kNotes));
+    settle();
+    ASSERT_EQ(primaryIdentifier(), "home");
+    present();
+    EXPECT_EQ(table()->temporaryAppView(), nullptr);
+    // The suggestion shows from the table's next reload.
+    table()->setBestAppSuggestion(std::make_shared<MapsSuggestion>());
+    const auto view = table()->tableView();
+    view->reloadData();
+    ASSERT_EQ(view->numberOfSections(), 2);
+    EXPECT_EQ(rowTexts(0), std::vector<std::string>{"MapsSuggestion - com.example.maps"});
+    EXPECT_EQ(rowTexts(1).front(), "Homescreen - com.orvane.kestrine");
+    EXPECT_TRUE(view->editActionsForRowAtIndexPath({0, 0}).empty()) << "the suggestion cannot be killed";
+    // An equal list keeps the cells.
+    const auto cell = view->cellForRowAtIndexPath({1, 0});
+    table()->setDisplayItems(std::vector<Item>(table()->displayItems()));
+    EXPECT_EQ(view->cellForRowAtIndexPath({1, 0}), cell);
+
+    injector().tap(pointOfRow({0, 0}));
     settle();
     EXPECT_FALSE(switcher->isVisible());
     EXPECT_EQ(primaryIdentifier(), kMaps);

@@ -190,3 +190,52 @@ TEST_F(KSSwitcherForcePressTests, ProgressFollowsTheSquareRootOfThePositionUpToT
     settings->commitToNextAppTranslation = 0;
     EXPECT_NEAR(rules.progressForPosition(320, w), 0.4, 1e-6);
 }
+
+TEST(KSSwitcherForcePressInstallationTests, TheHomeInterfaceInstallsThePressOnADeviceThatReadsForceWhileTheSettingIsOn) {
+    const auto device = SimulatedDevice::sharedInstance();
+    ASSERT_FALSE(device->loadEmbeddedProfile("phone"));
+    DeviceProfile profile = *device->profile();
+    profile.capabilities.set("hasSphelCapability", true);
+    device->setProfile(profile);
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options()));
+    RunLoop::advance(1.1);
+    const auto ui = KSUIController::sharedInstance();
+    const auto manager = KSSystemGestureManager::mainDisplayManager();
+    const auto recognizer = ui->switcherForcePressGestureRecognizer();
+    ASSERT_NE(recognizer, nullptr);
+    EXPECT_TRUE(manager->isGestureTypeInstalled(KSSystemGestureTypeSwitcherForcePress));
+    EXPECT_EQ(recognizer->minimumNumberOfTouches(), 1u);
+    EXPECT_EQ(recognizer->maximumNumberOfTouches(), 1u);
+    EXPECT_EQ(recognizer->delegate().get(), static_cast<TKGestureRecognizerDelegate*>(ui.get()));
+    EXPECT_TRUE(ui->_appSwitcherForcePressSystemGestureShouldBegin(*recognizer));
+
+    // A firm press at the leading edge over an application brings the switcher up.
+    const auto application = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(kMaps);
+    ASSERT_TRUE(application);
+    ui->activateApplication(application);
+    RunLoop::advance(10);
+    const auto touch = RWSTouchInjector::sharedInstance()->touchDown({4, 300});
+    ASSERT_TRUE(touch);
+    for (double x = 14; x <= 44; x += 10) {
+        RunLoop::advance(1.0 / 60);
+        RWSTouchInjector::sharedInstance()->touchMove(*touch, {x, 300});
+    }
+    RunLoop::advance(1.0 / 60);
+    RWSTouchInjector::sharedInstance()->touchPress(*touch, 0.6);
+    RWSTouchInjector::sharedInstance()->touchUp(*touch);
+    RunLoop::advance(5);
+    ASSERT_TRUE(KSMainSwitcherViewController::sharedInstance()->isVisible());
+    EXPECT_FALSE(ui->_appSwitcherForcePressSystemGestureShouldBegin(*recognizer)) << "not while the switcher shows";
+
+    // The setting turned off takes the press away; on again brings it back.
+    const auto settings = KSPrototypeController::sharedInstance()->rootSettings()->appSwitcherSettings();
+    settings->useSphelGesture = false;
+    ui->_addRemoveSwitcherGesture();
+    EXPECT_EQ(ui->switcherForcePressGestureRecognizer(), nullptr);
+    EXPECT_FALSE(manager->isGestureTypeInstalled(KSSystemGestureTypeSwitcherForcePress));
+    settings->useSphelGesture = true;
+    ui->_addRemoveSwitcherGesture();
+    EXPECT_NE(ui->switcherForcePressGestureRecognizer(), nullptr);
+    EXPECT_TRUE(manager->isGestureTypeInstalled(KSSystemGestureTypeSwitcherForcePress));
+}

@@ -1,0 +1,103 @@
+#include "alerts/KSModalAlertPresentationCoordinator.h"
+
+#include "alerts/KSModalAlertPresenter.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "scenes/KSMainDisplaySceneManager.h"
+#include "scenes/KSSceneManagerCoordinator.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "foundation/SystemNotificationCenter.h"
+#include "welkin/WKScene.h"
+#include "welkin/WKSMutableSceneSettings.h"
+#include "welkin/WKSSceneSettings.h"
+
+#include <algorithm>
+
+KSModalAlertPresentationCoordinator::KSModalAlertPresentationCoordinator() {
+    _setNotifyStateThatKestrineIsShowingAMiniAlert(false);
+}
+
+bool KSModalAlertPresentationCoordinator::isShowingSystemModalAlert() const {
+    return _kestrineModalAlertPresenter && _activeModalAlertPresenters.contains(_kestrineModalAlertPresenter);
+}
+
+std::shared_ptr<SWSimpleAssertion>
+KSModalAlertPresentationCoordinator::hideApplicationModalAlertsForReason(const std::string& reason) {
+    _setApplicationModalAlertsAllowed(false, true);
+    const std::weak_ptr<KSModalAlertPresentationCoordinator> weakSelf =
+        sharedFromThis<KSModalAlertPresentationCoordinator>();
+    auto assertion = std::make_shared<SWSimpleAssertion>(
+        kHidingAssertionIdentifier, reason, DispatchQueue::main(), [weakSelf](SWSimpleAssertion& ended) {
+            const auto self = weakSelf.lock();
+            if (!self)
+                return;
+            std::erase_if(self->_hidingAssertions, [&ended](const std::weak_ptr<SWSimpleAssertion>& held) {
+                const auto live = held.lock();
+                return !live || live.get() == &ended;
+            });
+            // Any one assertion ending shows the alerts again.
+            self->_setApplicationModalAlertsAllowed(true, false);
+        });
+    _hidingAssertions.push_back(assertion);
+    return assertion;
+}
+
+bool KSModalAlertPresentationCoordinator::isHidingApplicationModalAlerts() const {
+    return std::ranges::any_of(_hidingAssertions, [](const std::weak_ptr<SWSimpleAssertion>& held) {
+        const auto live = held.lock();
+        return live && live->isValid();
+    });
+}
+
+void KSModalAlertPresentationCoordinator::_addModalAlertPresenterIfNecessary(
+    const std::shared_ptr<KSModalAlertPresenter>& presenter) {
+    if (!presenter || !_activeModalAlertPresenters.insert(presenter).second)
+        return;
+    if (presenter->isSystemPresenter())
+        _noteKestrineModalAlertStateChanged(true);
+}
+
+void KSModalAlertPresentationCoordinator::_removeModalAlertPresenter(
+    const std::shared_ptr<KSModalAlertPresenter>& presenter) {
+    if (!presenter || _activeModalAlertPresenters.erase(presenter) == 0)
+        return;
+    if (presenter->isSystemPresenter())
+        _noteKestrineModalAlertStateChanged(false);
+}
+
+void KSModalAlertPresentationCoordinator::_noteKestrineModalAlertStateChanged(bool showing) {
+    _setNotifyStateThatKestrineIsShowingAMiniAlert(showing);
+    if (showing) {
+        KS_ASSERT(!_hideApplicationModalAlertsAssertionWhileKSModalAlertsActive,
+                  "We shouldn't have an assertion already at this point.");
+        _hideApplicationModalAlertsAssertionWhileKSModalAlertsActive =
+            hideApplicationModalAlertsForReason(kSystemModalAlertActiveReason);
+    } else if (const auto assertion = std::move(_hideApplicationModalAlertsAssertionWhileKSModalAlertsActive)) {
+        _hideApplicationModalAlertsAssertionWhileKSModalAlertsActive = nullptr;
+        assertion->invalidate();
+    }
+    if (const auto delegate = _delegate.lock())
+        delegate->modalAlertPresentationCoordinatorDidChangeShowingSystemModalAlert(
+            sharedFromThis<KSModalAlertPresentationCoordinator>(), showing);
+}
+
+void KSModalAlertPresentationCoordinator::_setApplicationModalAlertsAllowed(bool allowed, bool) {
+    // The platform has no synchronized drawing fence: the updates carry no transition context.
+    const auto manager = KSSceneManagerCoordinator::mainDisplaySceneManager();
+    if (!manager)
+        return;
+    for (const auto& scene : *manager->externalForegroundApplicationScenes()) {
+        const auto& settings = scene->settings();
+        if (!settings || settings->canShowAlerts() == allowed)
+            continue;
+        scene->updateSettingsWithBlock([allowed](WKSMutableSceneSettings& mutableSettings) {
+            mutableSettings.setCanShowAlerts(allowed);
+        });
+    }
+}
+
+void KSModalAlertPresentationCoordinator::_setNotifyStateThatKestrineIsShowingAMiniAlert(bool showing) {
+    const auto center = SystemNotificationCenter::sharedInstance();
+    center->setState(kShowingAlertItemNotification, showing ? 1 : 0);
+    center->post(kShowingAlertItemNotification);
+}

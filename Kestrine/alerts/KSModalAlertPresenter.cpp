@@ -1,0 +1,103 @@
+#include "alerts/KSModalAlertPresenter.h"
+
+#include "alerts/KSModalAlertPresentationCoordinator.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "core/Kestrine.h"
+
+#include "welkin/WKScene.h"
+#include "welkin/WKSceneManager.h"
+#include "welkin/WKSSceneSettings.h"
+
+std::shared_ptr<KSModalAlertPresenter>
+KSModalAlertPresenter::make(std::shared_ptr<KSModalAlertPresentationCoordinator> coordinator,
+                            std::shared_ptr<WKSceneManager> sceneManager, std::shared_ptr<WKScene> scene,
+                            bool systemPresenter) {
+    KS_PARAMETER_ASSERT(coordinator);
+    KS_PARAMETER_ASSERT(sceneManager);
+    const bool observes = scene != nullptr;
+    auto presenter = std::make_shared<KSModalAlertPresenter>(std::move(coordinator), std::move(sceneManager),
+                                                             std::move(scene), systemPresenter);
+    if (observes)
+        presenter->_sceneManager->addObserver(presenter);
+    return presenter;
+}
+
+std::shared_ptr<KSModalAlertPresenter> KSModalAlertPresenter::makeForSystemApplication() {
+    const auto app = KSApp();
+    return make(app ? app->modalAlertPresentationCoordinator() : nullptr, WKSceneManager::sharedInstance(), nullptr,
+                true);
+}
+
+std::shared_ptr<KSModalAlertPresenter> KSModalAlertPresenter::makeWithScene(std::shared_ptr<WKScene> scene) {
+    KS_PARAMETER_ASSERT(scene);
+    const auto app = KSApp();
+    return make(app ? app->modalAlertPresentationCoordinator() : nullptr, WKSceneManager::sharedInstance(),
+                std::move(scene));
+}
+
+KSModalAlertPresenter::KSModalAlertPresenter(std::shared_ptr<KSModalAlertPresentationCoordinator> coordinator,
+                                             std::shared_ptr<WKSceneManager> sceneManager,
+                                             std::shared_ptr<WKScene> scene, bool systemPresenter)
+    : _modalAlertPresentationCoordinator(std::move(coordinator)), _sceneManager(std::move(sceneManager)),
+      _scene(std::move(scene)), _isSystemPresenter(systemPresenter) {}
+
+KSModalAlertPresenter::~KSModalAlertPresenter() {
+    if (_sceneManager)
+        _sceneManager->removeObserver(this);
+}
+
+bool KSModalAlertPresenter::isForeground() const {
+    if (_isSystemPresenter)
+        return true;
+    return _scene && !_areSettingsBackground(_scene->settings());
+}
+
+void KSModalAlertPresenter::incrementModalAlertCount() {
+    if (_invalidated)
+        return;
+    ++_visibleAlertCount;
+    const auto coordinator = _modalAlertPresentationCoordinator.lock();
+    if (coordinator && isForeground())
+        coordinator->_addModalAlertPresenterIfNecessary(sharedFromThis<KSModalAlertPresenter>());
+}
+
+void KSModalAlertPresenter::decrementModalAlertCount() {
+    if (_invalidated || _visibleAlertCount == 0)
+        return;
+    const auto coordinator = _modalAlertPresentationCoordinator.lock();
+    if (--_visibleAlertCount == 0 && coordinator)
+        coordinator->_removeModalAlertPresenter(sharedFromThis<KSModalAlertPresenter>());
+}
+
+void KSModalAlertPresenter::invalidate() {
+    if (_invalidated)
+        return;
+    _invalidated = true;
+    if (const auto coordinator = _modalAlertPresentationCoordinator.lock())
+        coordinator->_removeModalAlertPresenter(sharedFromThis<KSModalAlertPresenter>());
+    _sceneManager->removeObserver(this);
+}
+
+bool KSModalAlertPresenter::_areSettingsBackground(const std::shared_ptr<const WKSSceneSettings>& settings) {
+    return !settings || settings->isBackgrounded() || settings->underLock();
+}
+
+void KSModalAlertPresenter::sceneManagerWillUpdateSceneWithSettingsTransitionContext(
+    const std::shared_ptr<WKSceneManager>&, const std::shared_ptr<WKScene>& scene,
+    const std::shared_ptr<const WKSSceneSettings>& settings, const std::shared_ptr<WKSSceneTransitionContext>&) {
+    if (_invalidated || !scene || scene != _scene)
+        return;
+    const bool wasBackground = _areSettingsBackground(scene->settings());
+    const bool willBeBackground = _areSettingsBackground(settings);
+    if (wasBackground == willBeBackground)
+        return;
+    const auto self = sharedFromThis<KSModalAlertPresenter>();
+    const auto coordinator = _modalAlertPresentationCoordinator.lock();
+    if (!coordinator)
+        return;
+    if (willBeBackground) {
+        coordinator->_removeModalAlertPresenter(self);
+    } else if (isShowingModalAlert()) {
+        coordinator->_addModalAlertPresenterIfNecessary(self);
+    }
+}

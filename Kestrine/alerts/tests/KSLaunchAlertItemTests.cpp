@@ -1,0 +1,98 @@
+#include "alerts/KSLaunchAlertItem.h"
+
+#include "alerts/KSAlertController.h"
+#include "alerts/KSAlertItemsController.h"
+#include "alerts/KSApplication32BitDeprecationAlertItem.h"
+#include "alerts/KSPixbookLaunchDeniedAlertItem.h"
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "core/KSUIController.h"
+#include "icons/KSIconStrings.h"
+#include "testsupport/KSTestShell.h"
+#include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/KSWorkspaceHomeFunctions.h"
+
+#include "dispatch/RunLoop.h"
+#include "foundation/NotificationCenter.h"
+#include "kestrineui/KSUINotificationNames.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+TEST(KSLaunchAlertItemTests, TheAlertGoesAwayWhenItsApplicationLeavesTheForeground) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options()));
+    RunLoop::advance(1.1);
+    const auto applications = KSApplicationController::sharedInstance();
+    const auto maps = applications->applicationWithBundleIdentifier("com.orvane.maps");
+    const auto clock = applications->applicationWithBundleIdentifier("com.orvane.clock");
+    ASSERT_TRUE(maps && clock);
+    KSUIController::sharedInstance()->activateApplication(maps);
+    RunLoop::advance(10);
+    ASSERT_EQ(KSWorkspaceFrontmostApplication(), maps);
+
+    const auto controller = KSAlertItemsController::sharedInstance();
+    const auto inCall = std::make_shared<KSLaunchAlertItem>(2, true, false, maps->bundleIdentifier());
+    inCall->setAssociatedWithDisplay(maps);
+    EXPECT_EQ(inCall->associatedDisplay(), maps);
+    EXPECT_TRUE(inCall->allowInCar()) << "a launch during a call may show on a car display";
+    controller->activateAlertItem(inCall);
+    RunLoop::advance(1);
+    ASSERT_TRUE(controller->hasAlertOfClass<KSLaunchAlertItem>());
+
+    // Another application leaving changes nothing; its own leaving takes the alert away.
+    NotificationCenter::defaultCenter()->post(std::string(KSDisplayDidDeactivateNotification), clock);
+    EXPECT_TRUE(controller->hasAlertOfClass<KSLaunchAlertItem>());
+    KSWorkspaceReturnHomeIfApplicationIsForeground(maps);
+    RunLoop::advance(10);
+    EXPECT_FALSE(controller->hasAlertOfClass<KSLaunchAlertItem>());
+    EXPECT_EQ(inCall->associatedDisplay(), nullptr);
+    EXPECT_FALSE(std::make_shared<KSLaunchAlertItem>(1, true, false, std::nullopt)->allowInCar());
+}
+
+TEST(KSLaunchAlertItemTests, TheRetiredPhotoApplicationOffersItsMigrationOnlyWhileThereIsContent) {
+    struct Case {
+        bool offersMigration;
+        const char* title;
+        std::vector<std::string> buttons;
+    };
+    const Case cases[] = {
+        {true, "PIXBOOK_LAUNCH_ALERT_TITLE_PREMIGRATION",
+         {"PIXBOOK_LAUNCH_BUTTON_MIGRATE", "PIXBOOK_LAUNCH_BUTTON_LEARN_MORE", "PIXBOOK_LAUNCH_BUTTON_CANCEL"}},
+        {false, "PIXBOOK_LAUNCH_ALERT_TITLE_POSTMIGRATION", {"OK"}},
+    };
+    for (const Case& test : cases) {
+        const auto alert = std::make_shared<KSPixbookLaunchDeniedAlertItem>();
+        alert->setOffersMigration(test.offersMigration);
+        EXPECT_TRUE(alert->ignoreIfAlreadyDisplaying());
+        EXPECT_TRUE(alert->dismissOnLock());
+        const auto controller = alert->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
+        EXPECT_EQ(controller->title(), KSIconLocalizedString(test.title));
+        std::vector<std::string> buttons;
+        for (const auto& action : controller->actions()) {
+            buttons.push_back(action->title());
+            EXPECT_EQ(action->style(), TKAlertActionStyle::Default);
+        }
+        std::vector<std::string> expected;
+        for (const auto& key : test.buttons)
+            expected.push_back(KSIconLocalizedString(key));
+        EXPECT_EQ(buttons, expected) << "migration offered: " << test.offersMigration;
+    }
+}
+
+TEST(KSLaunchAlertItemTests, TheOutdatedApplicationNoticeRunsItsHandlerWhenAcknowledged) {
+    int acknowledged = 0;
+    const auto alert = std::make_shared<KSApplication32BitDeprecationAlertItem>(nullptr, [&acknowledged] { ++acknowledged; });
+    EXPECT_TRUE(alert->dismissOnLock());
+    EXPECT_EQ(alert->alertMessage(), KSIconLocalizedString("DEPRECATED_32_BIT_APP_BODY"));
+    const auto controller = alert->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
+    ASSERT_EQ(controller->actions().size(), 1u);
+    const auto& acknowledge = controller->actions().front();
+    EXPECT_EQ(acknowledge->title(), KSIconLocalizedString("DEPRECATED_32_BIT_APP_ACKNOWLEDGE"));
+    EXPECT_EQ(acknowledge->style(), TKAlertActionStyle::Cancel);
+    acknowledge->invokeHandler();
+    EXPECT_EQ(acknowledged, 1);
+}
