@@ -5,6 +5,7 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "applications/KSApplicationPlaceholderController.h"
 #include "base/KSScreenScale.h"
 #include "base/KSDefaults.h"
 #include "core/Kestrine.h"
@@ -1656,6 +1657,12 @@ std::size_t KSIconController::maxColCountForListInRootFolderWithInterfaceOrienta
 std::shared_ptr<KSApplication>
 KSIconController::iconModelApplicationWithBundleIdentifier(KSIconModel&, const std::string& bundleIdentifier) const {
     return KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
+}
+
+std::map<std::string, std::shared_ptr<KSApplicationPlaceholder>>
+KSIconController::placeholdersByDisplayIDForIconModel(KSIconModel& iconModel) const {
+    if (&iconModel != _iconModel.get()) return {};
+    return KSApplicationPlaceholderController::sharedInstance()->placeholdersByDisplayID();
 }
 
 bool KSIconController::canSaveIconState(KSIconModel& iconModel) {
