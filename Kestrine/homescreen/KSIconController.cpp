@@ -628,11 +628,14 @@ void KSIconController::_installedAppsDidChange(const Notification& notification)
         for (const auto& icon : root->iconsOfClass<KSApplicationIcon>()) icons.insert(icon);
     }
     // An application new to the model (a first install, or one installed
-    // again after it was taken away) gets its icon made and placed.
+    // again after it was taken away) gets its icon made and placed; one that
+    // was downloading takes its downloading icon's place through the
+    // placeholder controller.
     std::vector<std::shared_ptr<KSApplication>> newApplications;
     for (const auto& identifier : added) {
         const auto application = applications ? applications->applicationWithBundleIdentifier(identifier) : nullptr;
-        if (application && !_iconModel->applicationIconForBundleIdentifier(identifier)) {
+        if (application && !_iconModel->applicationIconForBundleIdentifier(identifier) &&
+            !_iconModel->downloadingIconForBundleIdentifier(identifier)) {
             newApplications.push_back(application);
         }
     }
