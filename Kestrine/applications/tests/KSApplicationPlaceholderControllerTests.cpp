@@ -103,7 +103,10 @@ TEST_F(KSApplicationPlaceholderControllerTests, ADownloadShowsADownloadingIconTh
     EXPECT_NE(shownView(downloading), nullptr) << "the downloading icon is placed on a page of the home screen";
     EXPECT_EQ(controller->placeholderForDisplayID(""), nullptr);
 
+    const auto iconController = KSIconController::sharedInstance();
+    iconController->scrollToIconListAtIndexAnimate(0, false);
     RunLoop::advance(5);
+    EXPECT_EQ(iconController->currentIconListIndex(), 0) << "a finished download does not move the home screen";
     EXPECT_EQ(controller->placeholderForDisplayID("com.example.fresh"), nullptr) << "finished once installed";
     EXPECT_NE(KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.fresh"), nullptr);
     EXPECT_EQ(iconInLayout(downloadingLeaf), nullptr);
