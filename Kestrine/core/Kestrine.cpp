@@ -10,6 +10,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationInfo.h"
+#include "homescreen/KSApplicationPlaceholderController.h"
 #include "applications/KSApplicationRestrictionController.h"
 #include "assistant/KSAccountStoreManager.h"
 #include "assistant/KSBackgroundMultitaskingManager.h"
@@ -688,6 +689,7 @@ void Kestrine::_runStartupTransition() {
 void Kestrine::_performDeferredLaunchWork() {
     KS_ASSERT_MAIN_THREAD();
     KSTracePoint(kTracePointDeferredLaunchWorkBegin);
+    KSApplicationPlaceholderController::sharedInstance();
     KSVoiceControlController::sharedInstance()->configureVoiceControl();
     KSTracePoint(kTracePointDeferredLaunchWorkEnd);
 }

@@ -6,6 +6,7 @@
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationLibraryObserver.h"
 #include "applications/KSApplicationPlaceholder.h"
+#include "base/KSTracePointSink.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSApplicationIcon.h"
 #include "icons/KSDownloadingIcon.h"
@@ -27,6 +28,10 @@ namespace {
 
 // The install type of a download that updates, or reinstalls, an application.
 constexpr std::uint64_t kReinstallInstallType = 3;
+
+// Trace points around the controller's creation.
+constexpr std::uint32_t kTracePointCreationBegin = 730083064;
+constexpr std::uint32_t kTracePointCreationEnd = 730083068;
 
 Value placeholderArray(const std::vector<std::shared_ptr<KSApplicationPlaceholder>>& placeholders) {
     Value::Array array;
@@ -64,8 +69,10 @@ std::shared_ptr<KSIconModel> homeScreenModel() {
 std::shared_ptr<KSApplicationPlaceholderController> KSApplicationPlaceholderController::sharedInstance() {
     return SharedInstance<KSApplicationPlaceholderController>::get([] {
         KS_ASSERT_MAIN_THREAD();
+        KSTracePoint(kTracePointCreationBegin);
         auto controller = std::make_shared<KSApplicationPlaceholderController>();
         controller->_registerAtStartUp();
+        KSTracePoint(kTracePointCreationEnd);
         return controller;
     });
 }
@@ -195,9 +202,10 @@ void KSApplicationPlaceholderController::_processPendingProxies() {
 void KSApplicationPlaceholderController::_addPlaceholders(const ProxySet& proxies) {
     std::vector<std::shared_ptr<KSApplicationPlaceholder>> added;
     std::vector<std::shared_ptr<KSApplicationPlaceholder>> modified;
+    std::vector<std::shared_ptr<KSIcon>> iconsToPlace;
+    const std::shared_ptr<KSIconController> iconController = KSIconController::sharedInstanceIfExists();
     const std::shared_ptr<KSIconModel> model = homeScreenModel();
     std::shared_ptr<KSIcon> iconToReveal;
-    bool placedIcons = false;
     for (const auto& proxy : proxies) {
         const std::string& bundleIdentifier = proxy->bundleIdentifier();
         if (!_hasDownloadedFromStore && proxy->installType() == kStoreInstallType) {
@@ -225,29 +233,37 @@ void KSApplicationPlaceholderController::_addPlaceholders(const ProxySet& proxie
         }
         WKLogAppLibrary().info("*** Adding download to icon list: %{public}@:%@, installType: %u",
                                        bundleIdentifier, placeholder, proxy->installType());
-        std::optional<KSIndexPath> path =
-            model->indexPathForNewIconIsDesignatedLocationReplaceExistingIconAtIndexPath(icon, nullptr, nullptr);
-        if (path) {
-            root->insertIconAtIndexPath(icon, *path);
-            placedIcons = true;
-        }
+        iconsToPlace.push_back(icon);
         if (proxy->installType() == kStoreInstallType && !_appController->applicationWithBundleIdentifier(bundleIdentifier)) {
             iconToReveal = icon;
         }
     }
-    if (placedIcons) {
-        model->saveIconStateIfNeeded();
-    }
-    if (iconToReveal) {
-        if (const std::shared_ptr<KSIconController> iconController = KSIconController::sharedInstanceIfExists()) {
-            iconController->scrollToIconListContainingIconAnimate(iconToReveal, KSWorkspaceIsHomeScreenVisible());
+    if (!iconsToPlace.empty()) {
+        if (iconController) {
+            iconController->addNewIconsToDesignatedLocationsSaveIconState(iconsToPlace, true);
+        } else {
+            // No home screen yet: the icons go straight into the layout it will load.
+            for (const auto& icon : iconsToPlace) {
+                if (std::optional<KSIndexPath> path =
+                        model->indexPathForNewIconIsDesignatedLocationReplaceExistingIconAtIndexPath(icon, nullptr, nullptr)) {
+                    model->rootFolder()->insertIconAtIndexPath(icon, *path);
+                }
+            }
+            model->saveIconStateIfNeeded();
         }
+    }
+    if (iconToReveal && iconController) {
+        iconController->setIconToRevealRevealingPrevious(iconToReveal, true);
+        iconController->tryScrollToIconToRevealAnimated(KSWorkspaceIsHomeScreenVisible());
     }
     _postPlaceholdersDidChangeForAddedModifiedRemoved(added, modified, {});
 }
 
 void KSApplicationPlaceholderController::_removePlaceholdersForInstall(const ProxySet& proxies, bool forInstall) {
+    const std::shared_ptr<KSIconController> iconController = KSIconController::sharedInstanceIfExists();
     const std::shared_ptr<KSIconModel> model = homeScreenModel();
+    const std::shared_ptr<KSIcon> iconToReveal = iconController ? iconController->iconToReveal() : nullptr;
+    const std::optional<std::string> revealedLeaf = iconToReveal ? iconToReveal->leafIdentifier() : std::nullopt;
     const std::vector<std::string> knownBefore = _appController->allBundleIdentifiers();
     std::vector<std::shared_ptr<KSDownloadingIcon>> removals;
     for (const auto& proxy : proxies) {
@@ -259,10 +275,15 @@ void KSApplicationPlaceholderController::_removePlaceholdersForInstall(const Pro
                 bundleIdentifier);
             continue;
         }
+        const std::string leafIdentifier = KSDownloadingIcon::leafIdentifierForApplicationPlaceholderBundleID(bundleIdentifier);
+        // The download leaves the screen: the home screen no longer reveals it, nor puts it
+        // back in its place when the installed application's icon is revealed instead.
+        if (revealedLeaf && *revealedLeaf == leafIdentifier) {
+            iconController->setIconToRevealRevealingPrevious(nullptr, false);
+        }
         if (forInstall) {
             _appController->_loadApplicationWithoutMutatingIconState(bundleIdentifier);
         }
-        const std::string leafIdentifier = KSDownloadingIcon::leafIdentifierForApplicationPlaceholderBundleID(bundleIdentifier);
         const auto downloadingIcon =
             std::dynamic_pointer_cast<KSDownloadingIcon>(model ? model->leafIconForIdentifier(leafIdentifier) : nullptr);
         if (!downloadingIcon) {
@@ -326,6 +347,7 @@ void KSApplicationPlaceholderController::_swapDownloadingIconForApplicationIconP
 
 void KSApplicationPlaceholderController::_replaceDownloadingIconWithApplicationIcon(
     const std::shared_ptr<KSDownloadingIcon>& downloadingIcon, const std::shared_ptr<KSLeafIcon>& applicationIcon) {
+    const std::shared_ptr<KSIconController> iconController = KSIconController::sharedInstanceIfExists();
     const std::shared_ptr<KSIconModel> model = homeScreenModel();
     if (!model) {
         return;
@@ -336,18 +358,28 @@ void KSApplicationPlaceholderController::_replaceDownloadingIconWithApplicationI
     }
     const std::shared_ptr<KSRootFolder>& root = model->rootFolder();
     if (root && !root->indexPathForIconIncludingPlaceholders(*applicationIcon, true)) {
-        std::optional<KSIndexPath> path = root->indexPathForIconIncludingPlaceholders(*downloadingIcon, true);
-        if (path) {
-            root->removeIconAtIndexPath(*path);
+        if (std::optional<KSIndexPath> path = root->indexPathForIconIncludingPlaceholders(*downloadingIcon, true)) {
+            if (iconController) {
+                iconController->replaceIconAtPathWithIconSaveState(*path, applicationIcon, false);
+            } else {
+                root->removeIconAtIndexPath(*path);
+                root->insertIconAtIndexPath(applicationIcon, *path);
+            }
         } else {
             WKLogAppLibrary().info("*** App icon generated - but unable to find the downloading icon anymore, "
                                            "inserting the app icon as error control: %@",
                                            applicationIcon);
-            path = model->indexPathForNewIconIsDesignatedLocationReplaceExistingIconAtIndexPath(applicationIcon, nullptr,
-                                                                                               nullptr);
-        }
-        if (path) {
-            root->insertIconAtIndexPath(applicationIcon, *path);
+            std::optional<KSIndexPath> newPath =
+                model->indexPathForNewIconIsDesignatedLocationReplaceExistingIconAtIndexPath(applicationIcon, nullptr,
+                                                                                            nullptr);
+            if (iconController) {
+                iconController->removeIconCompactFolder(downloadingIcon, true);
+                if (newPath) {
+                    iconController->insertIconAtIndexPathMoveNow(applicationIcon, *newPath, true);
+                }
+            } else if (newPath) {
+                root->insertIconAtIndexPath(applicationIcon, *newPath);
+            }
         }
         model->saveIconStateIfNeeded();
         model->clearDesiredIconStateIfPossible();

@@ -6,6 +6,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "banners/KSBulletinWindowController.h"
+#include "homescreen/KSApplicationPlaceholderController.h"
 #include "base/KSScreenScale.h"
 #include "base/KSDefaults.h"
 #include "core/Kestrine.h"
@@ -629,11 +630,14 @@ void KSIconController::_installedAppsDidChange(const Notification& notification)
         for (const auto& icon : root->iconsOfClass<KSApplicationIcon>()) icons.insert(icon);
     }
     // An application new to the model (a first install, or one installed
-    // again after it was taken away) gets its icon made and placed.
+    // again after it was taken away) gets its icon made and placed; one that
+    // was downloading takes its downloading icon's place through the
+    // placeholder controller.
     std::vector<std::shared_ptr<KSApplication>> newApplications;
     for (const auto& identifier : added) {
         const auto application = applications ? applications->applicationWithBundleIdentifier(identifier) : nullptr;
-        if (application && !_iconModel->applicationIconForBundleIdentifier(identifier)) {
+        if (application && !_iconModel->applicationIconForBundleIdentifier(identifier) &&
+            !_iconModel->downloadingIconForBundleIdentifier(identifier)) {
             newApplications.push_back(application);
         }
     }
@@ -1671,6 +1675,12 @@ std::size_t KSIconController::maxColCountForListInRootFolderWithInterfaceOrienta
 std::shared_ptr<KSApplication>
 KSIconController::iconModelApplicationWithBundleIdentifier(KSIconModel&, const std::string& bundleIdentifier) const {
     return KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
+}
+
+std::map<std::string, std::shared_ptr<KSApplicationPlaceholder>>
+KSIconController::placeholdersByDisplayIDForIconModel(KSIconModel& iconModel) const {
+    if (&iconModel != _iconModel.get()) return {};
+    return KSApplicationPlaceholderController::sharedInstance()->placeholdersByDisplayID();
 }
 
 bool KSIconController::canSaveIconState(KSIconModel& iconModel) {

@@ -583,6 +583,9 @@ public:
     bool supportsDock() const override { return true; }
     std::shared_ptr<KSApplication> iconModelApplicationWithBundleIdentifier(KSIconModel& model,
                                                                             const std::string& bundleIdentifier) const override;
+    // The downloads in progress, each shown by its downloading icon.
+    std::map<std::string, std::shared_ptr<KSApplicationPlaceholder>>
+    placeholdersByDisplayIDForIconModel(KSIconModel& model) const override;
     bool canSaveIconState(KSIconModel& model) override;
     void didSaveIconState(KSIconModel& model) override;
     void didDeleteIconState(KSIconModel& model) override;

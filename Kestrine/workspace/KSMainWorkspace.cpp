@@ -39,6 +39,7 @@
 #include "welkin/WKSSceneClientSettings.h"
 #include "welkin/WKSSceneSettings.h"
 #include "statusbar/KSMainStatusBarStateProvider.h"
+#include "hardware/KSReachabilityManager.h"
 #include "welkin/WKSceneManager.h"
 #include "welkin/WKSystemService.h"
 #include "welkin/WKWorkspaceEventQueue.h"
@@ -55,6 +56,7 @@ std::shared_ptr<KSMainWorkspace> KSMainWorkspace::sharedInstance() {
             KSScreenTimeTrackingController::withAlertManager(workspace->_alertManager);
         // Other processes open applications through the workspace.
         WKSystemService::sharedInstance()->setDelegate(workspace);
+        KSReachabilityManager::sharedInstance()->addObserver(workspace);
         return workspace;
     });
 }

@@ -4,6 +4,7 @@
 #include "alerts/KSAlertManagerObserver.h"
 #include "car/KSCorvidScreenControllerObserver.h"
 #include "car/KSCorvidScreenManagerObserver.h"
+#include "hardware/KSReachabilityObserver.h"
 
 #include "foundation/Date.h"
 #include "foundation/Object.h"
@@ -35,6 +36,8 @@ class SWUIAnimationFactory;
 class KSScreenTimeTrackingController;
 class KSApplication;
 class KSMainWorkspaceTransaction;
+class KSWindow;
+class KSWindowSelfHostWrapper;
 class KSMainWorkspaceTransitionRequest;
 class KSWorkspaceApplication;
 class KSWorkspaceSlaving;
@@ -99,6 +102,7 @@ class KSMainWorkspace final : public Object,
                               public KSAlertManagerObserver,
                               public KSCorvidScreenManagerObserver,
                               public KSCorvidScreenControllerObserver,
+                              public KSReachabilityObserver,
                               public WKSystemServiceDelegate {
 public:
     using Request = std::shared_ptr<KSMainWorkspaceTransitionRequest>;
@@ -294,6 +298,20 @@ public:
                               const std::shared_ptr<KSCorvidScreenController>& controller);
     void _deactivateCorvidAlert(const std::shared_ptr<KSAlert>& alert,
                                 const std::shared_ptr<KSCorvidScreenController>& controller);
+
+    // Reachability of the application in front: its content moves down into
+    // a window of its own ("AppReachabilityWindow", hosting the scene-layout
+    // window) below a band of blurred wallpaper ("AppReachabilityEffectWindow");
+    // a tap on the band ends it, a swipe down on it shows the notification
+    // centre. Without an application in front the home screen's own
+    // reachability is ended instead.
+    void handleReachabilityModeActivated() override;
+    void handleReachabilityModeDeactivated() override;
+    bool isApplicationReachabilityActive() const { return _reachabilityWindow != nullptr; }
+    void _disableReachabilityImmediately(bool immediately);
+    void _exitReachabilityModeWithCompletion(std::function<void()> completion);
+    void handleCancelReachabilityRecognizer();
+    void handleRevealNotificationCenterGesture();
 
     // SWTransactionObserver: only the current transaction is observed.
     void transactionDidComplete(const std::shared_ptr<SWTransaction>& transaction) override;
@@ -558,6 +576,9 @@ private:
     // The main screen's KSMainAlertManager, with the workspace as its delegate;
     // made by sharedInstance right after the workspace.
     std::shared_ptr<KSAlertManager> _alertManager;
+    std::shared_ptr<KSWindow> _reachabilityWindow;
+    std::shared_ptr<KSWindowSelfHostWrapper> _reachabilityHostWrapper;
+    std::shared_ptr<KSWindow> _reachabilityEffectWindow;
     bool _alertManagerIsDeactivatingAlert = false;
     bool _alertManagerIsActivatingLockAlert = false;
     std::shared_ptr<KSScreenTimeTrackingController> _screenTimeTrackingController;

@@ -108,7 +108,9 @@ public:
     }
 
     // An array of dictionaries, each with the non-empty strings "Title" and
-    // "Button" and the string "Message" (empty unless given).
+    // "Button", the string "Message" (empty unless given), and the bundle
+    // identifier "Opens" with the URL "Link" that the button opens (none
+    // unless given).
     void screens(std::string_view key, std::vector<ApplicationScreen>& target) {
         if (const Value* value = present(key)) {
             std::vector<ApplicationScreen> read;
@@ -120,6 +122,8 @@ public:
                 screenFields.string("Title", screen.title, true);
                 screenFields.string("Message", screen.message, false);
                 screenFields.string("Button", screen.button, true);
+                screenFields.string("Opens", screen.opens, false);
+                screenFields.string("Link", screen.link, false);
                 if (!item.isDictionary() || screenFields.fault()) {
                     break;
                 }

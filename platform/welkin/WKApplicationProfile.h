@@ -14,6 +14,10 @@ struct ApplicationScreen {
     std::string title;
     std::string message;
     std::string button;
+    // A bundle identifier: the button asks the system service to open that
+    // application with the link (a URL), and the screen stays.
+    std::string opens;
+    std::string link;
 
     friend bool operator==(const ApplicationScreen&, const ApplicationScreen&) = default;
 };

@@ -16,6 +16,8 @@
 #include "welkin/WKSceneLayer.h"
 #include "welkin/WKSceneLayerManager.h"
 #include "welkin/WKSceneManager.h"
+#include "welkin/WKSystemService.h"
+#include "welkin/WKSystemServiceClient.h"
 #include "welkin/TKApplicationSceneDeactivationAssertion.h"
 #include "welkin/WKUIFetchContentInBackgroundAction.h"
 #include "welkin/WKUIHandleRemoteNotificationAction.h"
@@ -155,6 +157,10 @@ bool WKSceneClient::handleTapAtPoint(const Point& point) {
     }
     WKLogSceneManager().info("Scene %{public}@: the button \"%{public}@\" of screen %zu was tapped",
                              _sceneIdentifier, screens[_screenIndex].button, _screenIndex + 1);
+    if (!screens[_screenIndex].opens.empty()) {
+        _openApplicationWithLink(screens[_screenIndex].opens, screens[_screenIndex].link);
+        return true;
+    }
     if (_screenIndex + 1 == screens.size()) {
         // It stays on its last screen until it has gone.
         _screensFinished = true;
@@ -165,6 +171,23 @@ bool WKSceneClient::handleTapAtPoint(const Point& point) {
     _drawFrame(*settings);
     scene->hostManager()->_clientDidDraw();
     return true;
+}
+
+void WKSceneClient::_openApplicationWithLink(const std::string& bundleIdentifier, const std::string& link) const {
+    // The request comes from the application's own process, as the system service sees it.
+    auto client = std::make_shared<WKSystemServiceClient>(SWAuditToken::tokenForPID(_process->pid()));
+    const std::string sceneIdentifier = _sceneIdentifier;
+    WKSystemServiceFacility::sendMessageToServiceFromClient(
+        WKSystemService::kIdentifier, static_cast<std::int64_t>(WKSystemService::MessageType::OpenApplication),
+        Value{{std::string(WKSystemService::kBundleIdentifierKey), Value(bundleIdentifier)},
+              {std::string(WKSystemService::kURLKey), Value(link)}},
+        std::move(client),
+        [sceneIdentifier, bundleIdentifier](const Value& reply) {
+            if (reply[WKSystemService::kErrorKey].isDictionary()) {
+                WKLogSceneManager().error("Scene %{public}@: opening %{public}@ failed: %@", sceneIdentifier,
+                                          bundleIdentifier, reply[WKSystemService::kErrorKey]);
+            }
+        });
 }
 
 void WKSceneClient::_takeBreadcrumbFromTransitionContext(const WKSSceneTransitionContext* context) {

@@ -139,6 +139,9 @@ private:
     // The status bar's picture depends only on the frame and the orientation.
     // Takes the newest valid way back among the change's actions.
     void _takeBreadcrumbFromTransitionContext(const WKSSceneTransitionContext* context);
+    // What a screen's opening button does: asks the system service, from the
+    // application's process, to open another application with a link.
+    void _openApplicationWithLink(const std::string& bundleIdentifier, const std::string& link) const;
     std::string _breadcrumbTitle() const;
 
     std::shared_ptr<TKSystemNavigationAction> _breadcrumbAction;

@@ -4,8 +4,12 @@
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationPlaceholder.h"
 #include "homescreen/KSIconController.h"
+#include "homescreen/KSIconListView.h"
 #include "icons/KSDownloadingIcon.h"
+#include "icons/KSIconIndexPath.h"
 #include "icons/KSIconModel.h"
+#include "icons/KSIconViewMap.h"
+#include "icons/KSIconView.h"
 #include "icons/KSRootFolder.h"
 #include "testsupport/KSShellTest.h"
 
@@ -56,11 +60,30 @@ protected:
                 }
             });
     }
-    void TearDown() override { NotificationCenter::defaultCenter()->removeObserver(changes); }
+    void TearDown() override {
+        NotificationCenter::defaultCenter()->removeObserver(changes);
+        // The home screen's scroll to a revealed download ends before the shell goes.
+        RunLoop::advance(1);
+    }
 
     std::shared_ptr<KSIcon> iconInLayout(const std::string& leafIdentifier) const {
         const std::shared_ptr<KSLeafIcon> icon = model->leafIconForIdentifier(leafIdentifier);
         return icon && model->rootFolder()->indexPathForIconIncludingPlaceholders(*icon, true) ? icon : nullptr;
+    }
+
+    // The view the home screen shows for the icon on its page, once that page is shown
+    // (after any scroll to a revealed download has ended).
+    std::shared_ptr<KSIconView> shownView(const std::shared_ptr<KSIcon>& icon) const {
+        RunLoop::advance(1);
+        const auto iconController = KSIconController::sharedInstance();
+        const auto path = icon ? model->rootFolder()->indexPathForIconIncludingPlaceholders(*icon, true) : std::nullopt;
+        if (!path) return nullptr;
+        const auto list = static_cast<std::int64_t>(KSIconIndexPathListIndex(*path));
+        iconController->scrollToIconListAtIndexAnimate(list, false);
+        RunLoop::runUntilIdle();
+        const auto view = iconController->homescreenIconViewMap()->mappedIconViewForIcon(icon);
+        const auto page = iconController->rootIconListAtIndex(list);
+        return view && page && view->superview() == std::static_pointer_cast<TKView>(page) ? view : nullptr;
     }
 
     std::shared_ptr<KSApplicationPlaceholderController> controller;
@@ -76,15 +99,32 @@ TEST_F(KSApplicationPlaceholderControllerTests, ADownloadShowsADownloadingIconTh
 
     ASSERT_NE(controller->placeholderForDisplayID("com.example.fresh"), nullptr);
     EXPECT_TRUE(controller->hasDownloadedStoreApplication());
-    EXPECT_NE(iconInLayout(downloadingLeaf), nullptr) << "the downloading icon is placed on the home screen";
+    const std::shared_ptr<KSIcon> downloading = iconInLayout(downloadingLeaf);
+    EXPECT_NE(shownView(downloading), nullptr) << "the downloading icon is placed on a page of the home screen";
     EXPECT_EQ(controller->placeholderForDisplayID(""), nullptr);
 
+    const auto iconController = KSIconController::sharedInstance();
+    iconController->scrollToIconListAtIndexAnimate(0, false);
     RunLoop::advance(5);
+    EXPECT_EQ(iconController->currentIconListIndex(), 0) << "a finished download does not move the home screen";
     EXPECT_EQ(controller->placeholderForDisplayID("com.example.fresh"), nullptr) << "finished once installed";
     EXPECT_NE(KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.fresh"), nullptr);
     EXPECT_EQ(iconInLayout(downloadingLeaf), nullptr);
-    EXPECT_NE(iconInLayout("com.example.fresh"), nullptr) << "the application's icon takes its place";
+    EXPECT_EQ(KSIconController::sharedInstance()->homescreenIconViewMap()->mappedIconViewForIcon(downloading), nullptr);
+    EXPECT_NE(shownView(iconInLayout("com.example.fresh")), nullptr) << "the application's icon takes its place on the page";
     EXPECT_EQ(posted, (std::vector<std::string>{"Added com.example.fresh", "Removed com.example.fresh"}));
+}
+
+TEST_F(KSApplicationPlaceholderControllerTests, TheHomeScreenLoadsADownloadingIconForEachDownloadUnderWay) {
+    WKApplicationLibrary::sharedInstance()->addPlaceholder(download("com.example.slow", {0.1, 0.2, 0.3, 1}));
+    RunLoop::runUntilIdle();
+    ASSERT_TRUE(controller->placeholderForDisplayID("com.example.slow"));
+
+    model->loadAllIcons();
+    const auto icon = std::dynamic_pointer_cast<KSDownloadingIcon>(model->downloadingIconForBundleIdentifier("com.example.slow"));
+    ASSERT_NE(icon, nullptr) << "the icon model asks the controller for the downloads when it loads";
+    EXPECT_EQ(icon->appPlaceholder(), controller->placeholderForDisplayID("com.example.slow"));
+    EXPECT_EQ(model->applicationIconForBundleIdentifier("com.example.slow"), nullptr);
 }
 
 TEST_F(KSApplicationPlaceholderControllerTests, AReportedAgainPlaceholderIsModifiedAndKeepsItsFirstRecord) {

@@ -88,6 +88,17 @@ TEST_F(KSBreadcrumbTests, AnApplicationOpenedFromTheNotificationCentreLeadsBackT
     EXPECT_EQ(AnalyticsCounters::sharedInstance()->valueForScalarKey(std::string("com.orvane.kestrine.breadcrumb.tapped.") + kWeather), 1);
 }
 
+TEST_F(KSBreadcrumbTests, AFingerOnTheWayBackUnderTheStatusBarTakesTheUserBack) {
+    activateFrom(kWeather, KSActivationSource::HomeScreen);
+    activateFrom(kCalendar, KSActivationSource::NotificationCenter);
+    ASSERT_NE(clientOf(kCalendar)->breadcrumbAction(), nullptr);
+
+    shell.perform("touch 30 32");
+    EXPECT_EQ(clientOf(kCalendar)->breadcrumbAction(), nullptr) << "the tap reached the application";
+    shell.perform("advance 6");
+    EXPECT_EQ(KSWorkspaceFrontmostApplication(), app(kWeather));
+}
+
 TEST_F(KSBreadcrumbTests, FromTheHomeScreenOrUnderTheLockNoWayBackIsOffered) {
     activateFrom(kCalendar, KSActivationSource::NotificationCenter);
     EXPECT_EQ(breadcrumbBack(), "(none)") << "nothing was in front before";

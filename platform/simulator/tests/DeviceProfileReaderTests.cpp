@@ -51,7 +51,8 @@ TEST_F(DeviceProfileReaderTests, ReadsTheDeviceItsApplicationsAndPlaceholders) {
                    {"AnswersSnapshotRequests", false},
                    {"Screens",
                     Value::array({Value{{"Title", "Hello"}, {"Button", "Go"}},
-                                  Value{{"Title", "Done"}, {"Message", "All set."}, {"Button", "Finish"}}})},
+                                  Value{{"Title", "Done"}, {"Message", "All set."}, {"Button", "Finish"},
+                                        {"Opens", "com.example.tidepool"}, {"Link", "https://tides.example.com/"}}})},
                    {"FinishPreferences", Value{{"com.example.tumbler", Value{{"Finished", true}}}}}}}});
     folder.write("Applications/com.example.tumbler/Entitlements.plist",
                  Value{{"com.example.entitled", true}});
@@ -105,7 +106,9 @@ TEST_F(DeviceProfileReaderTests, ReadsTheDeviceItsApplicationsAndPlaceholders) {
     EXPECT_EQ(application.behavior.clientSettings, (Value{{"StatusBarStyle", 1}}));
     EXPECT_FALSE(application.behavior.answersSnapshotRequests);
     EXPECT_EQ(application.behavior.screens,
-              (std::vector<ApplicationScreen>{{"Hello", "", "Go"}, {"Done", "All set.", "Finish"}}));
+              (std::vector<ApplicationScreen>{
+                  {"Hello", "", "Go", "", ""},
+                  {"Done", "All set.", "Finish", "com.example.tidepool", "https://tides.example.com/"}}));
     EXPECT_EQ(application.behavior.finishPreferences,
               (Value{{"com.example.tumbler", Value{{"Finished", true}}}}));
 

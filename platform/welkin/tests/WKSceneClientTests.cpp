@@ -9,6 +9,10 @@
 #include "welkin/WKSceneClientPicture.h"
 #include "welkin/WKSceneLayer.h"
 #include "welkin/WKSceneLayerManager.h"
+#include "welkin/WKSOpenApplicationRequest.h"
+#include "welkin/WKSProcessHandle.h"
+#include "welkin/WKSystemService.h"
+#include "welkin/WKSystemServiceDelegate.h"
 
 #include "simulator/SimulatedDevice.h"
 
@@ -185,7 +189,7 @@ TEST_F(WKSceneClientTests, AnApplicationWithScreensMovesOnAtEachTapOfItsButtonAn
     const std::string greeter = "com.orvane.test.greeter";
     DeviceProfile device = *SimulatedDevice::sharedInstance()->profile();
     ApplicationProfile application = makeApplication(greeter, "Greeter", kMailLatency);
-    application.behavior.screens = {{"Hello", "Welcome.", "Go On"}, {"Done", "", "Finish"}};
+    application.behavior.screens = {{"Hello", "Welcome.", "Go On", "", ""}, {"Done", "", "Finish", "", ""}};
     application.behavior.finishPreferences = Value{{greeter, Value{{"Greeted", true}}}};
     device.applications.push_back(application);
     SimulatedDevice::sharedInstance()->setProfile(std::move(device));
@@ -218,6 +222,51 @@ TEST_F(WKSceneClientTests, AnApplicationWithScreensMovesOnAtEachTapOfItsButtonAn
     ASSERT_NE(process->exitContext(), nullptr);
     EXPECT_EQ(process->exitContext()->exitReason(), WKApplicationProcessExitReasonVoluntary);
     EXPECT_EQ(process->exitContext()->terminationReason(), WKSApplicationTerminationReason::None);
+}
+
+// Stands in for the shell: notes each request to open an application and opens nothing.
+class OpenRequestRecorder : public Object, public WKSystemServiceDelegate {
+public:
+    std::vector<std::shared_ptr<const WKSOpenApplicationRequest>> requests;
+
+    void systemServiceCanActivateApplicationWithResult(const std::shared_ptr<WKSystemService>&,
+                                                       const std::optional<std::string>&,
+                                                       const CanActivateResult& result) override {
+        result(0);
+    }
+    void systemServiceHandleOpenApplicationRequestWithCompletion(
+        const std::shared_ptr<WKSystemService>&, const std::shared_ptr<const WKSOpenApplicationRequest>& request,
+        const OpenApplicationCompletion& completion) override {
+        requests.push_back(request);
+        completion(nullptr);
+    }
+};
+
+TEST_F(WKSceneClientTests, AButtonThatOpensAnotherApplicationAsksTheSystemServiceAsItsOwnProcessAndStays) {
+    const std::string linker = "com.orvane.test.linker";
+    DeviceProfile device = *SimulatedDevice::sharedInstance()->profile();
+    ApplicationProfile application = makeApplication(linker, "Linker", kMailLatency);
+    application.behavior.screens = {{"Linker", "", "Open Mail", kMail, "https://mail.example.com/inbox"}};
+    device.applications.push_back(application);
+    SimulatedDevice::sharedInstance()->setProfile(std::move(device));
+    const auto recorder = std::make_shared<OpenRequestRecorder>();
+    WKSystemService::sharedInstance()->setDelegate(recorder);
+    std::shared_ptr<WKApplicationProcess> process = launchApplication(linker);
+    std::shared_ptr<WKScene> scene = createScene(process, "linker");
+    RunLoop::advance(kMailLatency);
+    const std::shared_ptr<WKSceneClient>& client = scene->client();
+
+    const Rect button = WKSceneClientPicture::buttonFrameForInterfaceSize(kScreenSize);
+    EXPECT_TRUE(client->handleTapAtPoint({button.origin.x + button.size.width / 2, button.origin.y + 4}));
+    RunLoop::runUntilIdle();
+    ASSERT_EQ(recorder->requests.size(), 1u);
+    EXPECT_EQ(recorder->requests[0]->bundleIdentifier(), std::optional<std::string>(kMail));
+    EXPECT_EQ(recorder->requests[0]->options()->url(), std::optional<std::string>("https://mail.example.com/inbox"));
+    ASSERT_NE(recorder->requests[0]->clientProcess(), nullptr);
+    EXPECT_EQ(recorder->requests[0]->clientProcess()->pid(), process->pid()) << "the application's own process asks";
+    EXPECT_EQ(client->screenIndex(), 0u) << "the screen stays";
+    EXPECT_EQ(process->exitContext(), nullptr);
+    WKSystemService::sharedInstance()->setDelegate(nullptr);
 }
 
 TEST_F(WKSceneClientTests, EachApplicationHasAStableColourOfItsOwn) {
