@@ -123,7 +123,7 @@ KSUIAnimationController::~KSUIAnimationController() {
     KSLogCommon().info("[KSUIAnimationController] dealloc");
     if (_didPostBeginAnimationNotification) {
         _didPostBeginAnimationNotification = false;
-        KSNoteSignificantAnimationDidEnd();
+        KSEndSignificantAnimation(_significantAnimation);
     }
     if (_observingApplications) {
         NotificationCenter::defaultCenter()->removeObserver(this);
@@ -423,7 +423,7 @@ void KSUIAnimationController::_begin() {
     const bool willAnimate = _willAnimate();
     if (willAnimate) {
         _didPostBeginAnimationNotification = true;
-        KSNoteSignificantAnimationWillBegin();
+        _significantAnimation = KSBeginSignificantAnimation();
         KSAlertItemsController::sharedInstance()->setForceAlertsToPendForReason(true, _animationIdentifier());
     }
     KSLogCommon().info("[KSUIAnimationController] begin: willAnimate: %{public}@", willAnimate ? "YES" : "NO");
@@ -676,7 +676,7 @@ void KSUIAnimationController::__cleanupAnimation() {
     }
     if (_didPostBeginAnimationNotification) {
         _didPostBeginAnimationNotification = false;
-        KSNoteSignificantAnimationDidEnd();
+        KSEndSignificantAnimation(_significantAnimation);
     }
     _setAnimationState(KSUIAnimationControllerState::CleanedUp);
 }

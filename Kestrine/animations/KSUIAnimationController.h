@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/KSNotifications.h"
 #include "animations/KSUIAnimationControllerCoordinating.h"
 #include "animations/KSUIAnimationControllerObserver.h"
 #include "animations/KSUIAnimationControllerTransitionContextProvider.h"
@@ -221,6 +222,7 @@ private:
     std::shared_ptr<TKView> _transitionContainer;
     KSUIAnimationControllerState _animationState = KSUIAnimationControllerState::None;
     bool _didPostBeginAnimationNotification = false;
+    KSSignificantAnimationToken _significantAnimation;
     bool _didNotifyObserversOfCompletion = false;
     bool _observingApplications = false;
     std::shared_ptr<KSViewControllerTransitionContext> _transition;

@@ -13,10 +13,12 @@ struct KSSignificantAnimationCount {
     long count = 0;
 };
 
-KSSignificantAnimationCount& significantAnimations() {
+std::shared_ptr<KSSignificantAnimationCount> sharedSignificantAnimations() {
     static constexpr auto make = [] { return std::make_shared<KSSignificantAnimationCount>(); };
-    return *SharedInstance<KSSignificantAnimationCount>::get(make);
+    return SharedInstance<KSSignificantAnimationCount>::get(make);
 }
+
+KSSignificantAnimationCount& significantAnimations() { return *sharedSignificantAnimations(); }
 
 void postWithoutObject(std::string_view name) {
     NotificationCenter::defaultCenter()->post(std::string(name));
@@ -41,6 +43,18 @@ void KSNoteSignificantAnimationDidEnd() {
     }
     if (--animations.count == 0) {
         postWithoutObject(KSSignificantAnimationDidEndNotification);
+    }
+}
+
+KSSignificantAnimationToken KSBeginSignificantAnimation() {
+    KSNoteSignificantAnimationWillBegin();
+    return sharedSignificantAnimations();
+}
+
+void KSEndSignificantAnimation(const KSSignificantAnimationToken& token) {
+    const std::shared_ptr<void> counted = token.lock();
+    if (counted && counted == std::static_pointer_cast<void>(sharedSignificantAnimations())) {
+        KSNoteSignificantAnimationDidEnd();
     }
 }
 

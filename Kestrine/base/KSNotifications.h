@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 // The count of significant animations (those during which the shell defers
@@ -43,6 +44,13 @@ void KSNoteSignificantAnimationWillBegin();
 // The last to end posts the did-end notification; ending more than began is a
 // programming error.
 void KSNoteSignificantAnimationDidEnd();
+// The same count for a beginning whose end may come after the shell that
+// counted it has gone (an animation controller released after the shell
+// exited): the answer of the beginning ends it, and ends nothing once the
+// count it was added to is gone.
+using KSSignificantAnimationToken = std::weak_ptr<void>;
+KSSignificantAnimationToken KSBeginSignificantAnimation();
+void KSEndSignificantAnimation(const KSSignificantAnimationToken& token);
 
 void KSPostQuesaWillAppearInHomeScreenView();
 void KSPostQuesaWillDismissInHomeScreenView();

@@ -2,6 +2,7 @@
 
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/SingletonRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,19 @@ TEST(KSNotificationsTests, EndingMoreSignificantAnimationsThanBeganIsAProgrammin
     }
     EXPECT_FALSE(KSSignificantAnimationInProgress());
     EXPECT_TRUE(names.posted.empty());
+}
+
+TEST(KSNotificationsTests, AnAnimationEndedAfterTheShellWentAwayEndsNothingOfTheNextShell) {
+    const KSSignificantAnimationToken counted = KSBeginSignificantAnimation();
+    EXPECT_TRUE(KSSignificantAnimationInProgress());
+    // The shell exits (its singletons go) while the animation still runs.
+    SingletonRegistry::resetAll();
+    EXPECT_FALSE(KSSignificantAnimationInProgress());
+    const KSSignificantAnimationToken next = KSBeginSignificantAnimation();
+    KSEndSignificantAnimation(counted);
+    EXPECT_TRUE(KSSignificantAnimationInProgress()) << "the next shell's animation still counts";
+    KSEndSignificantAnimation(next);
+    EXPECT_FALSE(KSSignificantAnimationInProgress());
 }
 
 TEST(KSNotificationsTests, EachSearchOverlayPostNamesItsNotification) {
