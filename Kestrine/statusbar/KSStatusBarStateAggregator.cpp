@@ -89,9 +89,13 @@ std::string batteryStateLogName(std::uint32_t state) {
 }
 
 // Seconds from now to the next whole minute of the clock (a whole minute when on one).
+// At least a millisecond: on the very edge of a minute a timer armed for the
+// edge would count as due at once, fire, and arm itself for the same edge
+// again without the clock ever moving on.
 TimeInterval timeUntilNextWholeMinute() {
+    constexpr TimeInterval kShortestWait = 0.001;
     const double intoMinute = std::fmod(Clock::current().now().timeIntervalSince1970(), 60.0);
-    return 60.0 - (intoMinute < 0 ? intoMinute + 60.0 : intoMinute);
+    return std::max(kShortestWait, 60.0 - (intoMinute < 0 ? intoMinute + 60.0 : intoMinute));
 }
 
 } // namespace

@@ -73,6 +73,17 @@ TEST_F(KSStatusBarTimeAndBatteryItemsTests, TheTimeTicksAtEveryWholeMinute) {
     EXPECT_EQ(timeText(), morning("12:02")) << "the timer armed itself again";
 }
 
+TEST_F(KSStatusBarTimeAndBatteryItemsTests, StartedOnTheVeryEdgeOfAMinuteTheTimeStillMovesOn) {
+    // Half a microsecond before 12:01, closer than the run loop tells times apart.
+    TestEnvironment::clock().jumpWallClock(30 - 5e-7);
+    startAggregator();
+    EXPECT_EQ(timeText(), morning("12:00"));
+    RunLoop::advance(1);
+    EXPECT_EQ(timeText(), morning("12:01"));
+    RunLoop::advance(60);
+    EXPECT_EQ(timeText(), morning("12:02"));
+}
+
 TEST_F(KSStatusBarTimeAndBatteryItemsTests, AnOverrideDateFreezesTheTimeUntilItIsCleared) {
     startAggregator();
     const auto controller = KSDateTimeController::sharedInstance();
