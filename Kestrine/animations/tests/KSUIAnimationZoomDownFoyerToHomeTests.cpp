@@ -1,3 +1,4 @@
+#include "backlight/KSBacklightController.h"
 #include "animations/KSUIAnimationZoomDownFoyerToHome.h"
 
 #include "alerts/KSAlertManager.h"
@@ -35,6 +36,8 @@ protected:
     KSUIAnimationZoomDownFoyerToHomeTests() { options.withCover(true).withoutUnlocking(); }
     void SetUp() override {
         KSShellTest::SetUp();
+        // The cover's own idle timer would darken it before the press.
+        KSBacklightController::sharedInstance()->setIdleTimerDisabledForReason(true, "KSUIAnimationZoomDownFoyerToHomeTests");
         shell.perform("advance 1");
         foyer = std::dynamic_pointer_cast<KSFoyerViewController>(
             KSLockScreenManager::sharedInstance()->lockScreenViewController());
