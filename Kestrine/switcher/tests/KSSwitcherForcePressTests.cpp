@@ -202,7 +202,7 @@ TEST(KSSwitcherForcePressInstallationTests, TheHomeInterfaceInstallsThePressOnAD
     RunLoop::advance(1.1);
     const auto ui = KSUIController::sharedInstance();
     const auto manager = KSSystemGestureManager::mainDisplayManager();
-    const auto recognizer = ui->switcherForcePressGestureRecognizer();
+    const auto recognizer = ui->switcherForcePressRecognizer();
     ASSERT_NE(recognizer, nullptr);
     EXPECT_TRUE(manager->isGestureTypeInstalled(KSSystemGestureTypeSwitcherForcePress));
     EXPECT_EQ(recognizer->minimumNumberOfTouches(), 1u);
@@ -232,10 +232,10 @@ TEST(KSSwitcherForcePressInstallationTests, TheHomeInterfaceInstallsThePressOnAD
     const auto settings = KSPrototypeController::sharedInstance()->rootSettings()->appSwitcherSettings();
     settings->useSphelGesture = false;
     ui->_addRemoveSwitcherGesture();
-    EXPECT_EQ(ui->switcherForcePressGestureRecognizer(), nullptr);
+    EXPECT_EQ(ui->switcherForcePressRecognizer(), nullptr);
     EXPECT_FALSE(manager->isGestureTypeInstalled(KSSystemGestureTypeSwitcherForcePress));
     settings->useSphelGesture = true;
     ui->_addRemoveSwitcherGesture();
-    EXPECT_NE(ui->switcherForcePressGestureRecognizer(), nullptr);
+    EXPECT_NE(ui->switcherForcePressRecognizer(), nullptr);
     EXPECT_TRUE(manager->isGestureTypeInstalled(KSSystemGestureTypeSwitcherForcePress));
 }
