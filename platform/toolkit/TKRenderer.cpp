@@ -410,9 +410,27 @@ void blurPart(TKPixelBuffer& pixels, const Rect& part, double sigma) {
     }
 }
 
+// Whether a layer drawn as a group can draw nothing: one with no sublayers,
+// mask, shadow or blur draws its contents within its bounds, so with empty
+// bounds it draws nothing, and the picture the size of the context that its
+// group would cost (cleared, filtered and composited) is not made.
+bool groupDrawsNothing(const ShownLayer& layer) {
+    const TKLayer& shown = *layer.shown;
+    if (!shown.bounds().isEmpty() || !layer.model->sublayers().empty() || layer.model->mask() ||
+        shown.shadowOpacity() > 0) {
+        return false;
+    }
+    return std::ranges::all_of(shown.filters(), [](const auto& filter) {
+        return TKPixelFilters::colorMatrixOfFilter(*filter).has_value();
+    });
+}
+
 void drawGroup(const ShownLayer& layer, TKGraphicsContext& context, double alpha,
                const AffineTransform& toParent, TKBlendMode blendMode) {
     const TKLayer& shown = *layer.shown;
+    if (groupDrawsNothing(layer)) {
+        return;
+    }
     std::optional<Offscreen> group = offscreenLike(context);
     if (!group) {
         return;
