@@ -154,7 +154,8 @@ void KSApplication::setReachabilitySupported(bool supported) {
         return;
     }
     const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
-    const std::shared_ptr<KSApplication> front = host ? host->frontmostApplication() : nullptr;
+    const auto foreground = host ? host->mainDisplayForegroundApplications() : std::vector<std::shared_ptr<KSApplication>>{};
+    const std::shared_ptr<KSApplication> front = foreground.empty() ? nullptr : foreground.front();
     const std::shared_ptr<const WKProcessState> state = front ? front->processState() : nullptr;
     if (front && front->isSameExecutableAsApplication(this) && state &&
         state->taskState() == WKProcessTaskState::Running && state->visibility() == WKProcessVisibility::Foreground) {

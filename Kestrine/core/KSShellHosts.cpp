@@ -245,8 +245,6 @@ public:
 
     bool isShellPendingExit() override { return KSMainWorkspace::_isShellPendingExit(); }
 
-    std::shared_ptr<KSApplication> frontmostApplication() override { return KSWorkspaceFrontmostApplication(); }
-
     bool hasApplicationDownloads() override {
         return !KSApplicationPlaceholderController::sharedInstance()->placeholdersByDisplayID().empty();
     }

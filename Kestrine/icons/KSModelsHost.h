@@ -99,7 +99,6 @@ public:
     // The main display's side application put back to none when it is this one.
     virtual void resetSideApplicationIfShown(const std::string& /*bundleIdentifier*/) {}
     virtual bool isShellPendingExit() { return false; }
-    virtual std::shared_ptr<KSApplication> frontmostApplication() { return nullptr; }
     // Whether the placeholder controller has downloads of applications under way.
     virtual bool hasApplicationDownloads() { return false; }
     // Reachability ends on the main display.
