@@ -8,7 +8,7 @@
 #include "scenes/KSAppView.h"
 #include "scenes/KSSceneLayoutAnimationWrapperView.h"
 #include "scenes/KSSceneLayoutElementAnimationWrapperView.h"
-#include "animations/tests/KSHeldLayoutTransitionFixture.h"
+#include "scenes/tests/KSHeldLayoutTransitionFixture.h"
 #include "applications/KSActivationSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"

@@ -5,7 +5,7 @@
 #include "applications/KSApplication.h"
 #include "scenes/KSAppView.h"
 #include "scenes/KSSceneLayoutElementAnimationWrapperView.h"
-#include "animations/tests/KSHeldLayoutTransitionFixture.h"
+#include "scenes/tests/KSHeldLayoutTransitionFixture.h"
 #include "scenes/tests/KSSceneLayoutTesting.h"
 #include "wallpaper/KSWallpaperController.h"
 

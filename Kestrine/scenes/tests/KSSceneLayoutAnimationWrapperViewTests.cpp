@@ -5,6 +5,7 @@
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSSceneLayoutElementAnimationWrapperView.h"
+#include "scenes/tests/KSHeldLayoutTransitionFixture.h"
 #include "scenes/tests/KSSceneLayoutTesting.h"
 
 #include "foundation/InternalInconsistencyException.h"
@@ -20,29 +21,16 @@ using namespace KSSceneLayoutTesting;
 constexpr KSLayoutRoleMask kPrimaryOnly = 1 << 2;
 
 // Notes on screen and the move back to the home screen held in the middle.
-class KSSceneLayoutAnimationWrapperViewTests : public Fixture {
+class KSSceneLayoutAnimationWrapperViewTests : public KSHeldLayoutTransitionFixture {
 protected:
     void SetUp() override {
         install(false);
         run(transactionFor(kNotes));
         notesState = layoutController()->layoutState();
-        auto transaction = std::make_shared<KSSceneLayoutWorkspaceTransaction>(requestFor(nullptr));
-        transaction->setDelegate(delegate);
-        delegate->holdsCompletion = true;
-        transaction->begin();
-        for (int i = 0; i < 50 && !delegate->pendingCompletion; ++i) RunLoop::advance(0.1);
-        ASSERT_TRUE(delegate->pendingCompletion) << "the layout transition never performed";
-        held = transaction;
-    }
-    void TearDown() override {
-        if (delegate->pendingCompletion) {
-            std::exchange(delegate->pendingCompletion, nullptr)();
-            RunLoop::advance(5);
-        }
+        holdLayoutTransitionForRequest(requestFor(nullptr));
     }
 
     std::shared_ptr<KSLayoutState> notesState;
-    std::shared_ptr<KSSceneLayoutWorkspaceTransaction> held;
 };
 
 } // namespace
