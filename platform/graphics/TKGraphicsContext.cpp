@@ -333,6 +333,30 @@ PatternHandle fadedSource(cairo_t* cairo, cairo_pattern_t* source, double alpha)
     return PatternHandle(cairo_pop_group(cairo));
 }
 
+// Narrows the clip to the whole device pixels that `rect` (user space) touches.
+void clipToDevicePixelsAround(cairo_t* cairo, const Rect& rect) {
+    double left = INFINITY;
+    double top = INFINITY;
+    double right = -INFINITY;
+    double bottom = -INFINITY;
+    for (Point corner : {Point{rect.minX(), rect.minY()}, Point{rect.maxX(), rect.minY()},
+                         Point{rect.minX(), rect.maxY()}, Point{rect.maxX(), rect.maxY()}}) {
+        cairo_user_to_device(cairo, &corner.x, &corner.y);
+        left = std::min(left, corner.x);
+        top = std::min(top, corner.y);
+        right = std::max(right, corner.x);
+        bottom = std::max(bottom, corner.y);
+    }
+    cairo_matrix_t userToDevice;
+    cairo_get_matrix(cairo, &userToDevice);
+    cairo_identity_matrix(cairo);
+    cairo_new_path(cairo);
+    cairo_rectangle(cairo, std::floor(left), std::floor(top), std::ceil(right) - std::floor(left),
+                    std::ceil(bottom) - std::floor(top));
+    cairo_clip(cairo);
+    cairo_set_matrix(cairo, &userToDevice);
+}
+
 // The source through the shape (a cairo drawing call: fill, stroke, paint)
 // and the device-space mask, if any, under the operator and clip in force.
 void drawThroughShape(cairo_t* cairo, cairo_pattern_t* source, cairo_surface_t* mask,
@@ -835,12 +859,15 @@ void TKGraphicsContext::drawImageFromRectInRect(const TKImage& image, const Rect
         pattern = ResampledImages::shared().patternOnTarget(_cairo, std::move(pattern), image.pixelBuffer(),
                                                             destinationRect, _pixels->width(), _pixels->height());
     }
-    composite(pattern.get(), [&destinationRect](cairo_t* cairo) {
-        cairo_new_path(cairo);
-        cairo_rectangle(cairo, destinationRect.origin.x, destinationRect.origin.y, destinationRect.size.width,
-                        destinationRect.size.height);
-        cairo_fill(cairo);
-    });
+    composite(
+        pattern.get(),
+        [&destinationRect](cairo_t* cairo) {
+            cairo_new_path(cairo);
+            cairo_rectangle(cairo, destinationRect.origin.x, destinationRect.origin.y, destinationRect.size.width,
+                            destinationRect.size.height);
+            cairo_fill(cairo);
+        },
+        destinationRect);
 }
 
 void TKGraphicsContext::drawWithCairo(const std::function<void(cairo_t*)>& draw) {
@@ -871,20 +898,25 @@ void TKGraphicsContext::drawWithCairo(const std::function<void(cairo_t*)>& draw)
     composite(content.get(), [](cairo_t* cairo) { cairo_paint(cairo); });
 }
 
-void TKGraphicsContext::composite(cairo_pattern_t* source, const std::function<void(cairo_t*)>& shape) {
+void TKGraphicsContext::composite(cairo_pattern_t* source, const std::function<void(cairo_t*)>& shape,
+                                  const std::optional<Rect>& within) {
     if (!canDraw()) {
         cairo_new_path(_cairo);
         return;
     }
-    PatternHandle faded = fadedSource(_cairo, source, state().alpha);
-    const std::optional<cairo_operator_t> op = cairoOperator(state().blendMode);
-    if (!op) {
-        compositePlusDarker(faded.get(), shape);
-        return;
-    }
     cairo_save(_cairo);
-    cairo_set_operator(_cairo, *op);
-    drawThroughShape(_cairo, faded.get(), state().mask.get(), shape);
+    if (within) {
+        // Every operator used is bounded by the shape, so clipping to whole
+        // device pixels around a rectangle that holds it changes no pixel.
+        clipToDevicePixelsAround(_cairo, *within);
+    }
+    PatternHandle faded = fadedSource(_cairo, source, state().alpha);
+    if (const std::optional<cairo_operator_t> op = cairoOperator(state().blendMode)) {
+        cairo_set_operator(_cairo, *op);
+        drawThroughShape(_cairo, faded.get(), state().mask.get(), shape);
+    } else {
+        compositePlusDarker(faded.get(), shape);
+    }
     cairo_restore(_cairo);
 }
 

@@ -202,7 +202,11 @@ private:
     // Draws the source through the shape, the clip and the mask, at the
     // alpha and in the blend mode of the graphics state. The shape is a cairo
     // drawing call (fill, stroke, paint) made with whatever source is set.
-    void composite(cairo_pattern_t* source, const std::function<void(cairo_t*)>& shape);
+    // `within`, in user space, is a rectangle the shape never leaves: the
+    // pictures made on the way (the faded source, the plus-darker group) then
+    // cover only that much of the clip.
+    void composite(cairo_pattern_t* source, const std::function<void(cairo_t*)>& shape,
+                   const std::optional<Rect>& within = std::nullopt);
     void compositePlusDarker(cairo_pattern_t* source, const std::function<void(cairo_t*)>& shape);
     void drawGradient(const TKGradient& gradient, bool extendsPastEnds, cairo_pattern_t* pattern);
     bool canDraw() const { return !_states.back().singularTransform; }
