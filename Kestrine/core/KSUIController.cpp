@@ -21,7 +21,9 @@
 #include "core/KSUILockOptions.h"
 #include "core/Kestrine.h"
 #include "deviceinfo/DeviceInfo.h"
+#include "dispatch/DelayedMessages.h"
 #include "dispatch/DispatchQueue.h"
+#include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
@@ -806,6 +808,16 @@ void KSUIController::handleVolumeEvent(const std::shared_ptr<const RWSHIDEvent>&
     }
     KSLogVolume().info("sending volume buttonDown event to %{public}@", "VolumeControl");
     _volumeHandler->handleVolumeEvent(event);
+}
+
+void KSUIController::cancelVolumeEvent() {
+    if (!_volumeHandler) {
+        return;
+    }
+    // The volume control repeats a held key through these delayed messages.
+    auto& delayed = RunLoop::main().delayedMessages();
+    delayed.cancelPreviousPerformRequests(_volumeHandler.get(), "increaseVolume", Value());
+    delayed.cancelPreviousPerformRequests(_volumeHandler.get(), "decreaseVolume", Value());
 }
 
 // --- Icon launch

@@ -196,6 +196,8 @@ public:
     // otherwise it goes to the volume control. A release goes where its
     // press went, also when a later press was consumed.
     void handleVolumeEvent(const std::shared_ptr<const RWSHIDEvent>& event);
+    // A held volume key is dropped: the steps its handler would still take go.
+    void cancelVolumeEvent();
 
     // --- Icon launch
     // The icon launches itself; an application icon comes back through

@@ -4,6 +4,7 @@
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSDismissOnlyAlertItem.h"
 #include "alerts/KSModalAlertPresentationCoordinator.h"
+#include "alerts/KSModalAlertPresenter.h"
 #include "alerts/KSRemoteAlertServer.h"
 #include "alerts/KSSharedModalAlertItemPresenter.h"
 #include "alerts/KSUserNotificationCenter.h"
@@ -24,7 +25,6 @@
 #include "backlight/KSLiquidDetectionManager.h"
 #include "backlight/KSOrientationTallydLogger.h"
 #include "backlight/KSScreenshotManager.h"
-#include "backlight/KSSwitchHUDs.h"
 #include "statusbar/KSMediaController.h"
 #include "backlight/KSScreenshotManagerDataSource.h"
 #include "backlight/KSThermalController.h"
@@ -65,6 +65,7 @@
 #include "hardware/KSTouchRegionManager.h"
 #include "controlcenter/KSControlCenterController.h"
 #include "hardware/KSPowerDownController.h"
+#include "hardware/KSPressSequenceQMXLogger.h"
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSIconListView.h"
 #include "multitasking/KSPIPController.h"
@@ -109,6 +110,7 @@
 #include "statusbar/KSBatteryWidgetVisibilityController.h"
 #include "statusbar/KSVODController.h"
 #include "statusbar/KSWiFiManager.h"
+#include "search/KSWidgetController.h"
 #include "switcher/KSAppSwitcherModel.h"
 #include "telephony/KSTelephonyAlerts.h"
 #include "telephony/KSTelephonyManager.h"
@@ -139,6 +141,7 @@
 #include "kestrinefoundation/KSSoundDefaults.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "kestrineui/KSUINotificationNames.h"
+#include "kestrineui/KSUIRingerSwitch.h"
 #include "power/AccessoryPower.h"
 #include "rearward/RWLogCategories.h"
 #include "rearward/RWSDisplayRenderOverlay.h"
@@ -158,7 +161,9 @@
 #include "sillwork/SWTransactionBlockObserver.h"
 #include "tidings/TDDataProvider.h"
 #include "tidings/TDServer.h"
+#include "toolkit/TKApplicationPerformanceTests.h"
 #include "toolkit/TKEvent.h"
+#include "toolkit/TKHardwareKeyboard.h"
 #include "toolkit/TKLayerTransaction.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKStatusBar.h"
@@ -201,6 +206,7 @@ constexpr std::string_view kSetupBundleIdentifier = "com.orvane.mauvelgreetel";
 constexpr TimeInterval kLanguageChangeRestartDelay = 5.0;
 // The lowest status-bar assertion: with no other, the status bar shows.
 constexpr std::string_view kShowStatusBarBackstopReason = "show on homescreen backstop";
+constexpr std::string_view kVolumePowerQueueLabel = "com.orvane.Kestrine.volumePowerQueue";
 constexpr std::string_view kIconStateDefaultsKey = "iconState";
 // Erase all content with the data plan, without progress.
 constexpr std::int64_t kWipeDeviceLegacyResetMode = 5;
@@ -493,12 +499,14 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     if (KSDataRecoveryController recovery; recovery.dataRecoveryRequired()) {
         recovery.performDataRecovery();
     }
+    _ringerSwitchState = RWSHIDServicesGetRingerSwitchState();
     _lidfoldClosed = RWSHIDServicesIsCoverClosed();
     if (wasBootedDark()) {
         // Only the user's own hands light the screen until the first screen is up.
         _darkBootUndimAssertion = std::make_unique<KSSpuriousScreenUndimmingAssertion>("darkboot");
     }
     KSAmbrelController::sharedInstance();
+    _volumePowerQueue = DispatchQueue::serial(std::string(kVolumePowerQueueLabel));
     KSTracePoint(kTracePointCloudSyncWaitBegin);
     if (!_synchronizeCloudCriticalDataOperation->waitForSynchronizeToCompleteWithTimeout(kCloudSyncTimeout)) {
         KSLogCommon().error("Timed out fetching cloud data at startup.");
@@ -506,6 +514,9 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     KSTracePoint(kTracePointCloudSyncWaitEnd);
     KSSceneManagerCoordinator::sharedInstance();
     _modalAlertPresentationCoordinator = std::make_shared<KSModalAlertPresentationCoordinator>();
+    _systemModalAlertPresenter = KSModalAlertPresenter::makeForSystemApplication();
+    _modalAlertPresentationCoordinator->setDelegate(sharedFromThis<Kestrine>());
+    _modalAlertPresentationCoordinator->_setKestrinePresenter(_systemModalAlertPresenter);
     KSStartHIDButtonSystemGestures();
     KSPlatformController::sharedInstance();
     _userSessionController = KSUserSessionController::sharedInstance();
@@ -534,8 +545,12 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     // The recents follow the applications from start-up, not from the switcher's first showing.
     KSAppSwitcherModel::sharedInstance();
     KSCorvidScreenManager::sharedInstance();
+    _updateRingerStateWithVisualsUpdatePreferenceRegister(_ringerSwitchState, false, true);
+    // Without a ringer switch to say, the mute is the one saved.
     const auto media = KSMediaController::sharedInstance();
-    media->setRingerMuted(media->lastSavedRingerMutedState());
+    media->setRingerMuted(!KSUIHasHIDRingerSwitch() || KSUIUseHIDRingerAsOrientationLock()
+                              ? media->lastSavedRingerMutedState()
+                              : media->isRingerMuted());
     const auto lockScreenManager = KSLockScreenManager::sharedInstance();
     KSLockStateAggregator::sharedInstance();
     KSEventObserverRegistry::sharedInstance();
@@ -559,6 +574,8 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
         screenshotGestureRecognizer, _homeHardwareButton, _lockHardwareButton);
     _screenshotManager =
         std::make_shared<KSScreenshotManager>(std::make_shared<KSScreenshotManagerDataSource>());
+    _volumeIncrementSequenceLogger = KSPressSequenceQMXLogger::loggerWithPressName("VolumeUp");
+    _volumeDecrementSequenceLogger = KSPressSequenceQMXLogger::loggerWithPressName("VolumeDown");
     KSAppStatusBarManager::sharedInstance()->setDefaultWindowLevel(TKWindowLevelStatusBar - 1.0);
     const auto alertItemsController = KSAlertItemsController::sharedInstance();
     alertItemsController->setForceAlertsToPendForReason(true, std::string(KSStartupTransitionPendReason));
@@ -593,6 +610,19 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
         _batterySaverModeChanged(batterySaverToken);
     }
     _refreshAccessoryExtendedMode();
+    systemCenter->registerDispatch(std::string(TKHardwareKeyboard::kAvailabilityDidChangeNotification),
+                                   DispatchQueue::main(), [weakSelf](int) {
+                                       if (const auto self = weakSelf.lock()) {
+                                           self->_keyboardAvailabilityChanged();
+                                       }
+                                   });
+    NotificationCenter::defaultCenter()->addObserver(
+        weakSelf, TKApplicationPerformanceTests::kTestDidChangeNotification, nullptr,
+        [weakSelf](const Notification& notification) {
+            if (const auto self = weakSelf.lock()) {
+                self->_performanceTestDidChange(notification);
+            }
+        });
     NotificationCenter::defaultCenter()->addObserver(
         weakSelf, std::string(kSetupGreetelCompletedNotification), nullptr, [weakSelf](const Notification&) {
             if (const auto self = weakSelf.lock()) {
@@ -627,6 +657,8 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     _memoryPressureSource->resume();
     KSControlCenterController::sharedInstance();
     KSPIPController::sharedInstance();
+    _observeHomeScreenPresenceAndButtonPrecedence();
+    _initializeAndStartObservingDefaultsIfNecessary();
     if (_homeHardwareButton) {
         _homeHardwareButton->setBannerDestination(_notificationDispatcher->bannerDestination());
         _homeHardwareButton->setNotificationCenterDestination(
@@ -978,12 +1010,6 @@ void Kestrine::setWantsOrientationEventsLogMessage(bool wants, const std::string
                                  logMessage);
 }
 
-bool Kestrine::isShowingHomescreen() const {
-    const auto lock = KSLockScreenManager::sharedInstanceIfExists();
-    const auto switcher = KSMainSwitcherViewController::sharedInstanceIfExists();
-    return !KSWorkspaceFrontmostApplication() && !(lock && lock->isUILocked()) && !(switcher && switcher->isVisible());
-}
-
 void Kestrine::handleStatusBarTapWithEvent(const std::shared_ptr<TKEvent>& event) {
     NotificationCenter::defaultCenter()->post(KSApplicationStatusBarWasTappedNotification, event);
 }
@@ -1134,57 +1160,6 @@ void Kestrine::updateMirroredDisplayOrientationWithLogMessage(const std::string&
                                    static_cast<int>(_activeInterfaceOrientation), logMessage);
 }
 
-void Kestrine::_sendBanditsVolumeIncreased() const {
-    _volumePressBandits.notify(&KSVolumePressBandit::handleVolumeIncrease);
-}
-
-void Kestrine::_sendBanditsVolumeDecreased() const {
-    _volumePressBandits.notify(&KSVolumePressBandit::handleVolumeDecrease);
-}
-
-bool Kestrine::_volumeChanged(const std::shared_ptr<const RWSHIDEvent>& event) {
-    KS_ASSERT_MAIN_THREAD();
-    if (!_restartManager || _restartManager->startupTransition() || _restartManager->isPendingExit()) {
-        return true;
-    }
-    const bool down = event->isDown();
-    const bool up = event->usage() == kRWSHIDUsageConsumerVolumeUp;
-    if (!down && _volumeButtonEventRecipient) {
-        RWSHIDEventSendToApplicationWithBundleIDAndPid(event, _volumeButtonEventRecipient->bundleIdentifier(),
-                                                       _volumeButtonEventRecipient->pid());
-        _volumeButtonEventRecipient = nullptr;
-        return true;
-    }
-    if (_hasVolumeBandits()) {
-        if (down) {
-            up ? _sendBanditsVolumeIncreased() : _sendBanditsVolumeDecreased();
-        }
-        return true;
-    }
-    if (down) {
-        if (const auto alert = KSWorkspaceActiveAlert();
-            alert && (up ? alert->handleVolumeUpButtonPressed() : alert->handleVolumeDownButtonPressed())) {
-            return true;
-        }
-        if (!_appsRegisteredForVolumeEvents.empty()) {
-            const auto& candidate = _appsRegisteredForVolumeEvents.front();
-            const auto foreground = KSWorkspaceForegroundApplications();
-            if (std::find(foreground.begin(), foreground.end(), candidate) != foreground.end()) {
-                RWSHIDEventSendToApplicationWithBundleIDAndPid(event, candidate->bundleIdentifier(),
-                                                               candidate->pid());
-                _volumeButtonEventRecipient = candidate;
-                return true;
-            }
-        }
-    }
-    KSUIController::sharedInstance()->handleVolumeEvent(event);
-    if (const auto alertItems = KSAlertItemsController::sharedInstanceIfExists()) {
-        alertItems->noteVolumeOrLockPressedOverLockedAlerts();
-    }
-    NotificationCenter::defaultCenter()->post(std::string(KSVolumeChangedNotification), nullptr);
-    return true;
-}
-
 void Kestrine::handleSignal(int signal) {
     if (signal == SIGUSR2) {
         return;
@@ -1324,6 +1299,30 @@ bool Kestrine::isBundleIdentifierRestrictionDisabled(const std::string& bundleId
     const auto controller = KSApplicationController::sharedInstanceIfExists();
     const auto& restrictions = controller ? controller->restrictionController() : nullptr;
     return restrictions && restrictions->isApplicationIdentifierRestricted(bundleIdentifier);
+}
+
+const std::shared_ptr<KSWidgetController>& Kestrine::widgetController() {
+    if (!_widgetController) {
+        _widgetController = KSWidgetController::sharedInstance();
+    }
+    return _widgetController;
+}
+
+void Kestrine::willDisplayMiniAlert() {
+    if (_systemModalAlertPresenter) {
+        _systemModalAlertPresenter->incrementModalAlertCount();
+    }
+}
+
+void Kestrine::willDismissMiniAlert() {
+    if (_systemModalAlertPresenter) {
+        _systemModalAlertPresenter->decrementModalAlertCount();
+    }
+}
+
+bool Kestrine::isLocked() const {
+    const auto lockScreen = KSLockScreenManager::sharedInstanceIfExists();
+    return lockScreen && lockScreen->isUILocked();
 }
 
 bool Kestrine::isPowerDownAlertFrontmost() const {

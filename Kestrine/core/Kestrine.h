@@ -33,6 +33,12 @@
 #include <vector>
 
 class KSAppStatusBarSettingsAssertion;
+class KSModalAlertPresenter;
+class KSPressSequenceQMXLogger;
+class KSWidgetController;
+class TKScreen;
+class TKStatusBar;
+class UserDefaultsObservation;
 class KSCardItemsController;
 class Notification;
 class TKStatusBarWindow;
@@ -227,9 +233,32 @@ public:
     void _accessibilityActivationAnimationWillBegin() {}
     void _accessibilityDeactivationAnimationWillBegin() {}
     double _accessibilityDeactivationAnimationStartDelay() const { return 0; }
-    // The status-bar style the home screen shows: the default one (0), its
-    // colours following the wallpaper's legibility.
-    std::int64_t currentHomescreenStatusBarStyle() const { return 0; }
+    // The status-bar style the toolkit gives a bar that asks for
+    // `requestedStyle` under `overrides`, less the overrides the workspace
+    // cancels now. A change of the overrides asked for is stored and posted
+    // ("KSApplicationStatusBarStyleOverridesDidChangeNotification").
+    long statusBarStyleForRequestedStyleOverrides(const TKStatusBar& statusBar, long requestedStyle,
+                                                  std::uint32_t overrides);
+    long _statusBarStyleForRequestedStyleOverrides(const TKStatusBar& statusBar, long requestedStyle,
+                                                   std::uint32_t overrides) const;
+    std::uint32_t lastRequestedStatusBarStyleOverrides() const { return _lastRequestedStatusBarStyleOverrides; }
+    // The style of the status bar over the home screen (the home-screen style
+    // under the overrides in force), and the same from the overrides last
+    // asked for without the alerts' cancellations.
+    std::int64_t currentHomescreenStatusBarStyle();
+    std::int64_t currentHomescreenStatusBarStyleWithoutConsideringAlerts() const;
+    // The shell's own status bar is transparent.
+    bool isKestrineStatusBarHidden() const;
+    // A tap on a double-height bar of the override `overrideKind`: the
+    // workspace brings forward what the band stands for. YES.
+    bool handleDoubleHeightStatusBarTap(std::int64_t overrideKind);
+    void _applicationStatusBarTouchesEnded(const std::shared_ptr<KSApplication>& application,
+                                           const std::shared_ptr<TKEvent>& event) {
+        (void)application;
+        handleStatusBarTapWithEvent(event);
+    }
+    // The activity indicator of the home screen's status bar.
+    void _setStatusBarShowsProgress(bool shows);
     // Whether the home screen is what the user sees: no application in
     // front, the UI not locked and the app switcher not showing.
     bool isShowingHomescreen() const;
@@ -553,8 +582,37 @@ public:
     // while locked or while the policy refuses search or the notification
     // centre.
     void _toggleSearch();
-    // The side switch as the ringer switch: a change of the mute shows the ringer HUD.
+    // The side switch moved. While a test recipe runs with prototyping on it
+    // shows or hides the settings window instead.
     void _ringerChanged(const std::shared_ptr<const RWSHIDEvent>& event);
+    // The side switch's last state (1 on, 0 off).
+    std::int32_t ringerSwitchState() const { return _ringerSwitchState; }
+    // Applies the switch's `state` on a device that has the switch: as the
+    // rotation lock (locked while off) or as the ringer (muted while off), as
+    // the user chose; with `visuals` the HUD shows a change. With
+    // `updatePreferenceRegister` the use is written where the client services
+    // read it. When the use changed since the last call (not the first since
+    // launch), the other use is undone and
+    // KSUIRingerSwitchBehaviorDidChangeNotification posted.
+    void _updateRingerStateWithVisualsUpdatePreferenceRegister(std::int32_t state, bool visuals,
+                                                               bool updatePreferenceRegister);
+    // The shell never hands the volume buttons' events out this way.
+    void setWantsVolumeButtonEvents(bool wants) { (void)wants; }
+    // The volume HUD shows for audio of `category`, or never does.
+    void setSystemVolumeHUDEnabledForAudioCategory(bool enabled, const std::string& category);
+    // The press-sequence loggers of volume up ("VolumeUp") and down
+    // ("VolumeDown"), made at the end of launch; nullptr before.
+    const std::shared_ptr<KSPressSequenceQMXLogger>& volumeIncrementSequenceLogger() const {
+        return _volumeIncrementSequenceLogger;
+    }
+    const std::shared_ptr<KSPressSequenceQMXLogger>& volumeDecrementSequenceLogger() const {
+        return _volumeDecrementSequenceLogger;
+    }
+    // A volume key's press or release is counted: its press-sequence logger
+    // registers it, and a press held longer than 2.5 s has its length sent to
+    // the analytics distribution of its key.
+    void _reportVolumeEventToLogger(const RWSHIDEvent& event);
+    void _reportTallydLoggingForVolumeChangedEvent(const RWSHIDEvent& event);
     // The headset button: clicks are counted in a 0.3 s window; the first
     // press of a window is held back until its release is known. What the
     // shell leaves goes to the process with event focus.
@@ -590,6 +648,79 @@ public:
     // may take a press; everything else goes to the UI controller, the locked
     // alert items hear of it and KSVolumeChangedNotification is posted.
     bool _volumeChanged(const std::shared_ptr<const RWSHIDEvent>& event);
+
+    // --- Volume and power button precedence, home-screen presence and the
+    // preference mirrors (core/KestrineButtonPrecedence.cpp). Main thread only.
+    // Whether this device model has the event server weigh the volume buttons
+    // against the power button.
+    static bool _shouldHandleVolumeAndPowerButtonPriorities();
+    // Takes the inputs here, then works the precedence out on the volume and
+    // power queue and hands it to `handler` there: unlocked, 0 when the
+    // application first registered for both the lock and the volume buttons
+    // is in the foreground, else 1; locked, 2 unless audio plays, then 1 with
+    // the screen on, and with it off 1 only under an alert that is not the
+    // lock screen.
+    void _computeVolumeButtonsHavePrecedenceWithHandler(std::function<void(std::uint64_t precedence)> handler);
+    void _mainQueue_applyVolumeAndPowerButtonPriorities(std::uint64_t precedence);
+    // Once at start-up: waits for the queue's answer and applies it.
+    void _initializeVolumeAndPowerButtonPriorities();
+    // Something the precedence follows changed: a new value is applied on the
+    // main queue.
+    void _updateVolumeAndPowerButtonPrioritiesForNotification();
+    std::uint64_t volumeAndLockButtonPrecedence() const { return _volumeAndLockButtonPrecedence; }
+    // "com.orvane.Kestrine.volumePowerQueue", made at launch.
+    const std::shared_ptr<DispatchQueue>& volumePowerQueue() const { return _volumePowerQueue; }
+    void _unregisterForAudioSystemControllerNotifications();
+    // The audio server went away: its notifications are observed anew.
+    void _mediaServerConnectionDied();
+    // Posts "KSHomescreenDisplayChangedNotification" when whether the home
+    // screen shows changed, and every time sets and posts the system-wide
+    // "com.orvane.kestrine.homescreenunlocked".
+    void _updateHomeScreenPresenceNotification();
+    // `dontLockEver` follows its security preference, and the side switch's
+    // use its hardware preference.
+    void _initializeAndStartObservingDefaultsIfNecessary();
+
+    // --- Keyboard commands and key windows (core/KestrineKeyCommands.cpp).
+    // Command-H: the home screen, or what is over it goes (the notification
+    // or control centre, an open folder, search or today); nothing while
+    // locked or under an alert.
+    void _handleGotoHomeScreenShortcut();
+    // Shift-Command-3: a screenshot, unless the lock screen is dark.
+    void _handleScreenShotShortcut();
+    // The window that takes the system application's button events on any
+    // screen: the main display's system-gesture window.
+    std::shared_ptr<TKWindow> _windowForSystemAppButtonEventsForScreen(const std::shared_ptr<TKScreen>& screen) const;
+    // The window keys go to on `screen`: a car screen's focus window; the
+    // notification centre's window while it shows (grabber hidden) when it
+    // lies above the key window; else the key window.
+    std::shared_ptr<TKWindow> _keyWindowForScreen(const std::shared_ptr<TKScreen>& screen) const;
+    // The last hardware keyboard went: a held seek ends, held-back keys are
+    // forgotten, and held brightness and volume keys are dropped.
+    void _keyboardAvailabilityChanged();
+
+    // --- Performance tests (core/KestrinePerformanceTests.cpp).
+    // Runs the named test with its options: the home screen's folder and
+    // firm-press tests. NO, logged, for a name the shell has no test for.
+    bool runTestOptions(const std::string& name, const Value& options);
+    // The running test (or `name`) failed: reported, alert items no longer
+    // pend for it and no test is current.
+    void failedTestWithResults(const std::optional<std::string>& name, const Value& results);
+    // Alert items pend while a performance test runs; when it ends no test is
+    // current.
+    void _performanceTestDidChange(const Notification& notification);
+
+    // Made on first use and kept.
+    const std::shared_ptr<KSWidgetController>& widgetController();
+    // The presenter of the shell's own modal alerts, made at launch.
+    const std::shared_ptr<KSModalAlertPresenter>& systemModalAlertPresenter() const {
+        return _systemModalAlertPresenter;
+    }
+    // The toolkit's small alerts count as the shell's modal alerts while shown.
+    void willDisplayMiniAlert();
+    void willDismissMiniAlert();
+    bool canShowAlerts() const { return true; }
+    bool isLocked() const;
 
     // SIGUSR2 is ignored; any other signal is logged as unhandled.
     void handleSignal(int signal) override;
@@ -728,6 +859,9 @@ private:
     // power; power preferences left so by a run that ended tethered are
     // cleared at boot.
     void _observeTetherState();
+    // What the home-screen presence and, on devices that need it, the button
+    // precedence follow.
+    void _observeHomeScreenPresenceAndButtonPrecedence();
     static void _tetherStateChanged();
     static void _tetherPreferencesNeedUpdate();
 
@@ -754,7 +888,7 @@ private:
     std::uint32_t _kestrineRequestsAccelerometerEvents = 0;
     TKInterfaceOrientation _activeInterfaceOrientation = TKInterfaceOrientation::Portrait;
     std::vector<std::shared_ptr<KSTransientActiveInterfaceOrientationRequester>> _activeInterfaceOrientationOverrideStack;
-    std::int32_t _lastRequestedStatusBarStyleOverrides = 0;
+    std::uint32_t _lastRequestedStatusBarStyleOverrides = 0;
     bool _wantsOrientationEvents = false;
     std::uint64_t _deviceOrientationEventSequence = 0;
     TKInterfaceOrientation _deviceOrientation = TKInterfaceOrientation::Unknown;
@@ -799,8 +933,25 @@ private:
     std::shared_ptr<KSCombinationHardwareButton> _combinationHardwareButton;
     std::shared_ptr<KSScreenshotManager> _screenshotManager;
     std::shared_ptr<KSPowerDownController> _powerDownController;
-    // The application the volume press being held went to; nullptr when none.
-    std::shared_ptr<KSApplication> _volumeButtonEventRecipient;
+    // The applications the held volume-up and volume-down presses went to;
+    // nullptr when none.
+    std::shared_ptr<KSApplication> _volumeUpButtonEventRecipient;
+    std::shared_ptr<KSApplication> _volumeDownButtonEventRecipient;
+    // The shell itself handles the volume press being held.
+    bool _shellHandlesVolumePress = false;
+    // Keyboard keys held since swallowing could begin, and whether it has.
+    std::int32_t _keysDownCount = 0;
+    bool _swallowingKeyEvents = false;
+    // The side switch's state was applied once since launch.
+    bool _ringerStateAppliedOnce = false;
+    std::shared_ptr<KSPressSequenceQMXLogger> _volumeIncrementSequenceLogger;
+    std::shared_ptr<KSPressSequenceQMXLogger> _volumeDecrementSequenceLogger;
+    std::shared_ptr<DispatchQueue> _volumePowerQueue;
+    // The token of "com.orvane.kestrine.homescreenunlocked"; -1 until checked in.
+    int _homescreenUnlockedToken = -1;
+    std::vector<std::shared_ptr<UserDefaultsObservation>> _defaultsObservations;
+    std::shared_ptr<KSWidgetController> _widgetController;
+    std::shared_ptr<KSModalAlertPresenter> _systemModalAlertPresenter;
     std::shared_ptr<KSNCNotificationDispatcher> _notificationDispatcher;
     std::shared_ptr<DispatchQueue> _tidingsQueue;
     std::shared_ptr<TDDataProviderConnection> _tidingsConnection;

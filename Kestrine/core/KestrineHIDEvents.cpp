@@ -19,6 +19,7 @@
 #include "backlight/VolumeControl.h"
 #include "car/KSCorvidScreenController.h"
 #include "car/KSCorvidScreenManager.h"
+#include "core/KSUIController.h"
 #include "core/KSUILockOptions.h"
 #include "hardware/KSHomeHardwareButton.h"
 #include "lock/KSLockScreenManager.h"
@@ -41,6 +42,7 @@
 #include "rearward/RWSHIDUsage.h"
 #include "sillwork/SWEventQueueEvent.h"
 #include "toolkit/TKAccessibilitySettings.h"
+#include "toolkit/TKHardwareKeyboard.h"
 #include "toolkit/TKEvent.h"
 #include "welkin/WKWorkspaceEventQueue.h"
 
@@ -85,10 +87,6 @@ void playHeadsetSoundThen(std::function<void()> then) {
 void playSound(SystemSoundID sound) {
     SystemSoundServices::sharedInstance()->playSystemSoundWithBehaviorAndVibrationPattern(sound, 0, Value());
 }
-
-// Keys held since swallowing could begin, and whether it has.
-std::int32_t gKeysDownCount = 0;
-bool gSwallowingKeyEvents = false;
 
 // Play/pause, mute and the volume keys wake without being held back.
 bool wakesWithoutSwallowing(std::uint32_t usage) {
@@ -311,15 +309,6 @@ bool Kestrine::__handleHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event)
     return pressOnly && down;
 }
 
-void Kestrine::_ringerChanged(const std::shared_ptr<const RWSHIDEvent>& event) {
-    const bool ringerOn = event->isDown();
-    const auto media = KSMediaController::sharedInstance();
-    if (media->isRingerMuted() == ringerOn) {
-        media->setRingerMuted(!ringerOn);
-        KSRingerHUDController::activate(ringerOn ? 1 : 0);
-    }
-}
-
 void Kestrine::_logReliabilityInfoForEvent(const RWSHIDEvent& event) const {
     const std::uint32_t page = event.usagePage();
     const std::uint32_t usage = event.usage();
@@ -443,7 +432,7 @@ bool Kestrine::_shouldSwallowHIDEvent(const std::shared_ptr<const RWSHIDEvent>& 
     }
     const bool down = event->isDown();
     if (down) {
-        ++gKeysDownCount;
+        ++_keysDownCount;
     }
     bool wakes = false;
     if (down) {
@@ -459,13 +448,13 @@ bool Kestrine::_shouldSwallowHIDEvent(const std::shared_ptr<const RWSHIDEvent>& 
         });
         if (!wakesWithoutSwallowing(event->usage())) {
             KSLogCommon().info("Started swallowing events");
-            gSwallowingKeyEvents = true;
+            _swallowingKeyEvents = true;
         }
     }
-    const bool swallowed = gSwallowingKeyEvents && gKeysDownCount > 0;
-    if (!down && gKeysDownCount > 0 && --gKeysDownCount == 0 && gSwallowingKeyEvents) {
+    const bool swallowed = _swallowingKeyEvents && _keysDownCount > 0;
+    if (!down && _keysDownCount > 0 && --_keysDownCount == 0 && _swallowingKeyEvents) {
         KSLogCommon().info("Stopped swallowing events");
-        gSwallowingKeyEvents = false;
+        _swallowingKeyEvents = false;
     }
     if (wakes) {
         DispatchQueue::main()->async([] {
@@ -474,6 +463,23 @@ bool Kestrine::_shouldSwallowHIDEvent(const std::shared_ptr<const RWSHIDEvent>& 
         });
     }
     return swallowed;
+}
+
+void Kestrine::_keyboardAvailabilityChanged() {
+    if (TKHardwareKeyboard::isAttached()) {
+        return;
+    }
+    // No key of a keyboard that went will ever come up.
+    if (_isSeekingInMedia) {
+        KSMediaController::sharedInstance()->endSeek(_mediaSeekDirection);
+        _isSeekingInMedia = false;
+    } else if (_pendingSeekDirection == _mediaSeekDirection) {
+        _pendingSeekDirection = 0;
+    }
+    _keysDownCount = 0;
+    _swallowingKeyEvents = false;
+    KSBrightnessController::sharedBrightnessController()->cancelBrightnessEvent();
+    KSUIController::sharedInstance()->cancelVolumeEvent();
 }
 
 void Kestrine::_toggleSearch() {

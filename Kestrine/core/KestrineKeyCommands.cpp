@@ -1,15 +1,62 @@
 #include "core/Kestrine.h"
 
 #include "assistant/KSCommandTabController.h"
+#include "assistant/KSCommandTabViewController.h"
+#include "backlight/KSScreenshotManager.h"
+#include "car/KSCorvidScreenController.h"
+#include "car/KSCorvidScreenManager.h"
+#include "controlcenter/KSControlCenterController.h"
+#include "hardware/KSSystemGestureManager.h"
+#include "homescreen/KSIconController.h"
+#include "icons/KSIconStrings.h"
 #include "lock/KSLockScreenManager.h"
+#include "lock/KSLockScreenViewControllerBase.h"
+#include "lock/KSLockStateAggregator.h"
+#include "notifications/KSNotificationCenterController.h"
 #include "settings/KSPrototypeController.h"
 #include "update/KSUserSessionController.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
+#include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/KSWorkspaceHomeFunctions.h"
+
+#include "toolkit/TKScreen.h"
+#include "toolkit/TKWindow.h"
+#include "toolkit/TKWindowList.h"
+
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view kGotoHomeScreenAction = "_handleGotoHomeScreenShortcut:";
+constexpr std::string_view kToggleSearchAction = "_toggleSearch";
+constexpr std::string_view kScreenShotAction = "_handleScreenShotShortcut:";
+
+TKKeyCommand shortcut(std::string input, TKKeyModifierFlags modifiers, std::string_view action,
+                      std::string_view titleKey) {
+    return TKKeyCommand{std::move(input), modifiers, std::string(action), KSIconLocalizedString(titleKey)};
+}
+
+bool isOnScreen(const TKWindow& window, const std::shared_ptr<TKScreen>& screen) {
+    const auto windowScreen = window.screen() ? window.screen() : TKScreen::mainScreen();
+    return windowScreen == (screen ? screen : TKScreen::mainScreen());
+}
+
+} // namespace
 
 std::vector<TKKeyCommand> Kestrine::keyCommands() const {
     if (_userSessionController && _userSessionController->isLoginSession()) {
         return {};
     }
-    return KSCommandTabController::keyCommands().value_or(std::vector<TKKeyCommand>{});
+    std::vector<TKKeyCommand> commands{
+        shortcut("h", TKKeyModifierCommand, kGotoHomeScreenAction, "HOME_SCREEN_SHORTCUT_DISCOVERABILITY"),
+        shortcut(" ", TKKeyModifierCommand, kToggleSearchAction, "QUESA_SHORTCUT_DISCOVERABILITY"),
+        shortcut("3", TKKeyModifierCommand | TKKeyModifierShift, kScreenShotAction,
+                 "SCREENSHOT_SHORTCUT_DISCOVERABILITY"),
+    };
+    for (auto& command : KSCommandTabController::keyCommands().value_or(std::vector<TKKeyCommand>{})) {
+        commands.push_back(std::move(command));
+    }
+    return commands;
 }
 
 bool Kestrine::handleKeyHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event) {
@@ -35,7 +82,13 @@ bool Kestrine::handleKeyUIEvent(const TKKeyEvent& event) {
             if (command.input != event.unmodifiedInput || command.modifierFlags != event.modifierFlags) {
                 continue;
             }
-            if (!barResponds) {
+            if (command.action == kGotoHomeScreenAction) {
+                _handleGotoHomeScreenShortcut();
+            } else if (command.action == kToggleSearchAction) {
+                _toggleSearch();
+            } else if (command.action == kScreenShotAction) {
+                _handleScreenShotShortcut();
+            } else if (!barResponds) {
                 commandTab->activateWithKeyCommand(command);
             } else if (command.action == KSCommandTabController::kCommandTabAction) {
                 bar->_handleCommandTab();
@@ -49,4 +102,61 @@ bool Kestrine::handleKeyUIEvent(const TKKeyEvent& event) {
         return false;
     }
     return barResponds && bar->_handleKeyUIEvent(event);
+}
+
+void Kestrine::_handleGotoHomeScreenShortcut() {
+    if (KSLockStateAggregator::sharedInstance()->hasAnyLockState() || KSWorkspaceActiveAlert()) {
+        return;
+    }
+    if (KSWorkspaceMainDisplayHasForegroundApplications()) {
+        KSWorkspaceActivateKestrine();
+        return;
+    }
+    const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
+    const auto controlCenter = KSControlCenterController::sharedInstanceIfExists();
+    const auto icons = KSIconController::sharedInstanceIfExists();
+    if (notificationCenter && notificationCenter->isVisible()) {
+        notificationCenter->dismissAnimated(true);
+    } else if (controlCenter && controlCenter->isVisible()) {
+        controlCenter->dismissAnimated(true);
+    } else if (icons && icons->hasOpenFolder()) {
+        icons->popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true, nullptr);
+    } else if (icons && icons->isShowingQuesaOrTodayView()) {
+        icons->dismissQuesaOrTodayViewAnimated(true);
+    }
+}
+
+void Kestrine::_handleScreenShotShortcut() {
+    const auto lockScreen = KSLockScreenManager::sharedInstanceIfExists();
+    const auto& viewController = lockScreen ? lockScreen->lockScreenViewController() : nullptr;
+    if (viewController && viewController->isInScreenOffMode()) {
+        return;
+    }
+    if (_screenshotManager) {
+        _screenshotManager->saveScreenshots();
+    }
+}
+
+std::shared_ptr<TKWindow> Kestrine::_windowForSystemAppButtonEventsForScreen(const std::shared_ptr<TKScreen>&) const {
+    return KSSystemGestureManager::mainDisplayManager()->windowForSystemGestures();
+}
+
+std::shared_ptr<TKWindow> Kestrine::_keyWindowForScreen(const std::shared_ptr<TKScreen>& screen) const {
+    const auto corvid = KSCorvidScreenManager::sharedInstanceIfExists();
+    const auto& corvidController = corvid ? corvid->currentScreenController() : nullptr;
+    if (corvidController && screen && corvidController->screen() == screen) {
+        return corvidController->focusWindow();
+    }
+    auto keyWindow = TKWindowList::sharedInstance()->keyWindow();
+    if (keyWindow && !isOnScreen(*keyWindow, screen)) {
+        keyWindow = nullptr;
+    }
+    const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
+    if (notificationCenter && notificationCenter->isVisible() && !notificationCenter->isGrabberVisible()) {
+        const auto window = notificationCenter->window();
+        if (window && (!keyWindow || window->windowLevel() > keyWindow->windowLevel())) {
+            return window;
+        }
+    }
+    return keyWindow;
 }

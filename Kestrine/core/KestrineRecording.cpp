@@ -3,12 +3,15 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationInfo.h"
+#include "base/KSDeviceClass.h"
 #include "base/KSLog.h"
+#include "icons/KSIconStrings.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 
 #include "audio/AudioSystemController.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/NotificationCenter.h"
+#include "kestrineservices/KSSNowRecording.h"
 #include "kestrineservices/KSSStatusBarStyleOverridesAssertion.h"
 
 namespace {
@@ -31,13 +34,42 @@ void Kestrine::_registerForAudioSystemControllerNotifications() {
         KSWorkspaceSetApplicationRecordingAudio(recording, true);
     }
     const std::weak_ptr<Kestrine> weakSelf = sharedFromThis<Kestrine>();
-    NotificationCenter::defaultCenter()->addObserver(
-        weakSelf, std::string(AudioSystemControllerRecordingStateDidChangeNotification), audio,
-        [weakSelf](const Notification& notification) {
-            if (const auto self = weakSelf.lock()) {
-                self->_recordingStateChanged(notification);
-            }
-        });
+    const auto center = NotificationCenter::defaultCenter();
+    center->addObserver(weakSelf, std::string(AudioSystemControllerRecordingStateDidChangeNotification), audio,
+                        [weakSelf](const Notification& notification) {
+                            if (const auto self = weakSelf.lock()) {
+                                self->_recordingStateChanged(notification);
+                            }
+                        });
+    center->addObserver(weakSelf, std::string(AudioSystemControllerServerConnectionDiedNotification), audio,
+                        [weakSelf](const Notification&) {
+                            if (const auto self = weakSelf.lock()) {
+                                self->_mediaServerConnectionDied();
+                            }
+                        });
+    if (_shouldHandleVolumeAndPowerButtonPriorities()) {
+        center->addObserver(weakSelf, std::string(AudioSystemControllerSomeClientIsPlayingDidChangeNotification),
+                            audio, [weakSelf](const Notification&) {
+                                if (const auto self = weakSelf.lock()) {
+                                    self->_updateVolumeAndPowerButtonPrioritiesForNotification();
+                                }
+                            });
+    }
+}
+
+void Kestrine::_unregisterForAudioSystemControllerNotifications() {
+    const auto audio = AudioSystemController::sharedInstance();
+    const auto center = NotificationCenter::defaultCenter();
+    for (const std::string_view name :
+         {AudioSystemControllerRecordingStateDidChangeNotification, AudioSystemControllerServerConnectionDiedNotification,
+          AudioSystemControllerSomeClientIsPlayingDidChangeNotification}) {
+        center->removeObserver(this, name, audio.get());
+    }
+}
+
+void Kestrine::_mediaServerConnectionDied() {
+    _unregisterForAudioSystemControllerNotifications();
+    _registerForAudioSystemControllerNotifications();
 }
 
 void Kestrine::_recordingStateChanged(const Notification& notification) {
@@ -56,8 +88,10 @@ void Kestrine::_recordingStateChanged(const Notification& notification) {
     }
     if (!application || application->isSystemApplication()) {
         _removeRecordingStatusBarStyleOverrideAssertion();
+        KSSSetNowRecordingPid(0);
         return;
     }
+    KSSSetNowRecordingPid(static_cast<std::int32_t>(pid));
     if (_recordingStatusBarStyleOverrideAssertion || !application->info()->supportsBackgroundMode("audio")) {
         return;
     }
@@ -65,7 +99,10 @@ void Kestrine::_recordingStateChanged(const Notification& notification) {
     auto assertion = std::make_shared<KSSStatusBarStyleOverridesAssertion>(kRecordingStatusBarStyleOverride,
                                                                           static_cast<std::int32_t>(pid), true, false);
     _recordingStatusBarStyleOverrideAssertion = assertion;
-    assertion->setStatusString(application->displayName());
+    // A tablet's wide bar names what records.
+    assertion->setStatusString(KSDeviceIsTablet() ? KSIconStringWithName(KSIconLocalizedString("RECORDING_STATUS_BAR_TEXT"),
+                                                                          application->displayName())
+                                                  : application->displayName());
     const std::weak_ptr<Kestrine> weakSelf = sharedFromThis<Kestrine>();
     assertion->acquireWithHandlerInvalidationHandler(
         [](bool acquired) {

@@ -11,7 +11,6 @@
 #include "telephony/KSCallPermissionAlertItem.h"
 #include "telephony/KSTelephonyAirplaneModeAlertItem.h"
 #include "telephony/KSTelephonyManager.h"
-#include "testing/KSApplicationTestingManager.h"
 #include "applications/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
@@ -26,15 +25,24 @@
 #include "sillwork/SWEventQueueEvent.h"
 #include "welkin/WKWorkspaceEventQueue.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace {
 
 constexpr std::size_t kUnhandledURLDisplayLength = 100;
 constexpr std::string_view kTestScheme = "test";
-// "test:run?name=<name>": the performance test a test URL runs.
-constexpr std::string_view kTestNameParameter = "name=";
+// "test:run?name=<name>&<option>=<value>...": the performance test a test URL
+// runs, with its options (whole numbers as integers, the rest as strings).
+constexpr std::string_view kTestNameParameter = "name";
 constexpr const char* kRelockAfterTelephonyURLFailedEventName = "Relock After Telephony URL Failed";
+
+// Digits only, few enough to fit an integer.
+bool isWholeNumber(const std::string& text) {
+    constexpr std::size_t kMaximumDigits = 18;
+    return !text.empty() && text.size() <= kMaximumDigits &&
+           std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+}
 
 std::shared_ptr<const WKSOpenApplicationError> openError(WKSOpenApplicationErrorCode code, std::string reason) {
     return WKSOpenApplicationErrorCreateWithReason(code, std::move(reason));
@@ -216,15 +224,33 @@ bool Kestrine::isTestURL(const std::string& url) const {
 }
 
 void Kestrine::handleTestURL(const std::string& url) {
-    const auto start = url.find(kTestNameParameter);
-    std::string name = start == std::string::npos ? std::string() : url.substr(start + kTestNameParameter.size());
-    name = name.substr(0, name.find('&'));
+    const auto query = url.find('?');
+    std::string name;
+    Value options{Value::Dictionary{}};
+    std::size_t start = query == std::string::npos ? url.size() : query + 1;
+    while (start < url.size()) {
+        const std::size_t end = std::min(url.find('&', start), url.size());
+        const std::string parameter = url.substr(start, end - start);
+        start = end + 1;
+        const auto equals = parameter.find('=');
+        if (equals == std::string::npos) {
+            continue;
+        }
+        const std::string key = parameter.substr(0, equals);
+        const std::string value = parameter.substr(equals + 1);
+        if (key == kTestNameParameter) {
+            name = value;
+        } else if (isWholeNumber(value)) {
+            options.set(key, Value(static_cast<long long>(std::stoll(value))));
+        } else {
+            options.set(key, Value(value));
+        }
+    }
     if (name.empty()) {
         KSLogCommon().error("Ignoring a test URL that names no test: %{public}@", url);
         return;
     }
-    KSLogCommon().log("Running test %{public}@ from a test URL", name);
-    KSApplicationTestingManager::sharedInstance()->setCurrentTestName(name);
+    runTestOptions(name, options);
 }
 
 bool Kestrine::shouldShowAlertForUnhandledURLError(const std::string&, KSWorkspaceURLLookupResult reason) const {

@@ -34,3 +34,20 @@ void AudioSystemController::setRecordingPID(std::int32_t pid) {
         Value{{std::string(kAudioSystemControllerIsRecordingKey), Value(pid > 0)},
               {std::string(kAudioSystemControllerRecordingPIDKey), Value(pid)}});
 }
+
+void AudioSystemController::setSomeClientPlaying(bool playing) {
+    KS_ASSERT_MAIN_THREAD();
+    if (playing == _someClientPlaying) {
+        return;
+    }
+    _someClientPlaying = playing;
+    NotificationCenter::defaultCenter()->post(
+        std::string(AudioSystemControllerSomeClientIsPlayingDidChangeNotification),
+        sharedFromThis<AudioSystemController>());
+}
+
+void AudioSystemController::_serverConnectionDied() {
+    KS_ASSERT_MAIN_THREAD();
+    NotificationCenter::defaultCenter()->post(std::string(AudioSystemControllerServerConnectionDiedNotification),
+                                              sharedFromThis<AudioSystemController>());
+}

@@ -2,6 +2,7 @@
 
 #include "foundation/Object.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,6 +20,15 @@ inline constexpr std::string_view AudioSystemControllerRecordingStateDidChangeNo
     "AudioSystemControllerRecordingStateDidChangeNotification";
 inline constexpr std::string_view kAudioSystemControllerIsRecordingKey = "IsRecording";
 inline constexpr std::string_view kAudioSystemControllerRecordingPIDKey = "RecordingPID";
+
+// Posted in process (object: the controller, no user info) when audio starts
+// playing somewhere on the device, or the last of it stops.
+inline constexpr std::string_view AudioSystemControllerSomeClientIsPlayingDidChangeNotification =
+    "AudioSystemControllerSomeClientIsPlayingDidChangeNotification";
+// Posted in process (object: the controller) when the connection to the audio
+// server was lost; observers register again.
+inline constexpr std::string_view AudioSystemControllerServerConnectionDiedNotification =
+    "AudioSystemControllerServerConnectionDiedNotification";
 
 // The system's audio routing as the shell's process sees it: the route
 // sound plays through ("Speaker", "Headphone", ...) and the category of the
@@ -43,10 +53,17 @@ public:
     // the volumes.
     bool isFullMuted() const { return _fullMuted; }
     void setFullMuted(bool muted) { _fullMuted = muted; }
+    // Some process plays audio now. Safe from any thread.
+    bool isSomeClientPlaying() const { return _someClientPlaying.load(); }
+    // Simulation: posts the change, only when there is one.
+    void setSomeClientPlaying(bool playing);
+    // Simulation: the audio server went away and came back.
+    void _serverConnectionDied();
 
 private:
     std::string _activeAudioRoute = "Speaker";
     std::string _activeAudioCategory;
     std::int32_t _recordingPID = 0;
     bool _fullMuted = false;
+    std::atomic<bool> _someClientPlaying{false};
 };

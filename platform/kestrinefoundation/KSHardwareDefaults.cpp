@@ -7,6 +7,7 @@ void KSHardwareDefaults::_bindAndRegisterDefaults() {
         {"homeButtonHapticType", 0},
         {"hasSeenACaseLatchCoverOnce", false},
         {"disableProximitySensor", false},
+        {"useHardwareSwitchAsOrientationLock", false},
     });
 }
 
@@ -36,4 +37,12 @@ void KSHardwareDefaults::setHasSeenACaseLatchCoverOnce(bool value) {
 
 bool KSHardwareDefaults::disableProximitySensor() const {
     return boolForProperty("disableProximitySensor");
+}
+
+bool KSHardwareDefaults::useHardwareSwitchAsOrientationLock() const {
+    return boolForProperty("useHardwareSwitchAsOrientationLock");
+}
+
+void KSHardwareDefaults::setUseHardwareSwitchAsOrientationLock(bool value) {
+    setValueForProperty(value, "useHardwareSwitchAsOrientationLock");
 }

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-// Home button, case cover and proximity sensor.
+// Home button, side switch, case cover and proximity sensor.
 // Stored in the shell's own domain, each under its property's name.
 class KSHardwareDefaults final : public KSAbstractDefaults {
 public:
@@ -15,6 +15,9 @@ public:
     bool hasSeenACaseLatchCoverOnce() const;
     void setHasSeenACaseLatchCoverOnce(bool value);
     bool disableProximitySensor() const;
+    // The side switch locks the rotation instead of muting the ringer.
+    bool useHardwareSwitchAsOrientationLock() const;
+    void setUseHardwareSwitchAsOrientationLock(bool value);
 
 private:
     void _bindAndRegisterDefaults() override;

@@ -20,6 +20,12 @@ inline constexpr std::string_view KSFeaturesShouldBeLockedForRemoteLockNotificat
 inline constexpr std::string_view KSLockButtonPressedNotification = "KSLockButtonPressedNotification";
 inline constexpr std::string_view KSMenuButtonPressedNotification = "KSMenuButtonPressedNotification";
 inline constexpr std::string_view KSVolumeChangedNotification = "KSVolumeChangedNotification";
+// The volume changed: its object (not its user info) is a dictionary holding
+// the media volume (a float from 0 to 1) under this key.
+inline constexpr std::string_view kKSNotificationKeyCurrentVolume = "KSNotificationKeyCurrentVolume";
+// The side switch changed between the ringer and the rotation lock. No object.
+inline constexpr std::string_view KSUIRingerSwitchBehaviorDidChangeNotification =
+    "KSUIRingerSwitchBehaviorDidChangeNotification";
 
 // An application's display: it will come to the front, it has left the
 // front, it has launched (in the background, or activated in the front).

@@ -3,6 +3,7 @@
 #include "dispatch/DispatchQueue.h"
 #include "foundation/Clock.h"
 #include "foundation/Logger.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 
 namespace {
@@ -71,5 +72,11 @@ void TKApplicationPerformanceTests::_report(ReportKind kind, const std::string& 
         testLog().info("%s %{public}@ at %f", kVerbs[static_cast<int>(kind)], test, time);
     } else {
         testLog().info("%s %{public}@ of %{public}@ at %f", kVerbs[static_cast<int>(kind)], subTest, test, time);
+    }
+    if (subTest.empty()) {
+        NotificationCenter::defaultCenter()->post(
+            kTestDidChangeNotification, sharedFromThis<TKApplicationPerformanceTests>(),
+            Value{{std::string(kTestNameKey), Value(test)},
+                  {std::string(kTestStartedKey), Value(kind == ReportKind::StartedTest)}});
     }
 }

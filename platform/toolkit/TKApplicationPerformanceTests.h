@@ -18,6 +18,12 @@
 class TKApplicationPerformanceTests final : public Object {
 public:
     enum class ReportKind { StartedTest, FinishedTest, StartedSubTest, FinishedSubTest, FailedTest };
+    // Posted in process, with this object, when a test starts, finishes or
+    // fails (not for sub-tests); the user info holds the test's name under
+    // kTestNameKey and whether it started under kTestStartedKey.
+    static constexpr const char* kTestDidChangeNotification = "TKApplicationPerformanceTestDidChangeNotification";
+    static constexpr const char* kTestNameKey = "TKApplicationPerformanceTestName";
+    static constexpr const char* kTestStartedKey = "TKApplicationPerformanceTestStarted";
     struct Report {
         ReportKind kind;
         std::string test;

@@ -286,7 +286,7 @@ TEST_F(KSCommandTabControllerTests, TheShellsKeysRunTheSwitcherFromTheFirstTabTo
     addRecents(3);
     const auto application = KSApp();
     ASSERT_NE(application, nullptr);
-    EXPECT_EQ(application->keyCommands().size(), 3U);
+    EXPECT_EQ(application->keyCommands().size(), 6U) << "three shortcuts of the shell's own, then the switcher's";
     EXPECT_TRUE(application->handleKeyUIEvent(keyboardKey(true, "\t", TKKeyModifierCommand)));
     ASSERT_TRUE(controller->isVisible());
     EXPECT_TRUE(application->handleKeyUIEvent(keyboardKey(true, "\t", TKKeyModifierCommand)))
@@ -300,11 +300,13 @@ TEST_F(KSCommandTabControllerTests, TheShellsKeysRunTheSwitcherFromTheFirstTabTo
     EXPECT_EQ(KSWorkspaceFrontmostApplication()->bundleIdentifier(), kApplications[1]);
 }
 
-TEST(KSCommandTabControllerPhoneTests, OnAPhoneThereAreNoKeyCommands) {
+TEST(KSCommandTabControllerPhoneTests, OnAPhoneThereIsNoCommandTab) {
     KSTestShell phone;
     ASSERT_TRUE(phone.boot(KSTestShell::Options().onDevice("phone")));
     EXPECT_FALSE(KSCommandTabController::keyCommands().has_value());
-    EXPECT_TRUE(KSApp()->keyCommands().empty());
+    for (const auto& command : KSApp()->keyCommands()) {
+        EXPECT_NE(command.input, "\t") << "the shell's own shortcuts only";
+    }
     EXPECT_FALSE(KSApp()->handleKeyUIEvent(keyboardKey(true, "\t", TKKeyModifierCommand)));
 }
 

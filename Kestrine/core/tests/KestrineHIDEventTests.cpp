@@ -90,6 +90,22 @@ TEST_F(KestrineHIDEventTests, VolumePressesGoOnlyToTheBanditsWhileThereAreAny) {
     EXPECT_EQ(volumeChanges, 2);
 }
 
+TEST_F(KestrineHIDEventTests, AVolumePressTheShellTookKeepsItsReleaseWhenABanditComes) {
+    const auto bandit = std::make_shared<CountingBandit>();
+    const auto server = RWSHIDEventServer::sharedInstance();
+    ASSERT_TRUE(server->keyDown(kRWSHIDPageConsumer, kRWSHIDUsageConsumerVolumeUp));
+    RunLoop::runUntilIdle();
+    application->addVolumePressBandit(bandit);
+    ASSERT_TRUE(server->keyUp(kRWSHIDPageConsumer, kRWSHIDUsageConsumerVolumeUp));
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(volumeChanges, 2);
+    EXPECT_EQ(bandit->increases, 0);
+
+    pressKey(kRWSHIDUsageConsumerVolumeUp);
+    EXPECT_EQ(bandit->increases, 1);
+    EXPECT_EQ(volumeChanges, 2);
+}
+
 TEST_F(KestrineHIDEventTests, AForegroundApplicationRegisteredForVolumeEventsGetsThePressAndItsRelease) {
     const auto weatherly =
         KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.weatherly");

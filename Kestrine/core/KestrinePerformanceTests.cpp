@@ -1,0 +1,76 @@
+#include "core/Kestrine.h"
+
+#include "alerts/KSAlertItemsController.h"
+#include "homescreen/KSIconController.h"
+#include "testing/KSApplicationTestingManager.h"
+
+#include "base/KSLog.h"
+#include "dispatch/DispatchQueue.h"
+#include "foundation/Notification.h"
+#include "toolkit/TKApplicationPerformanceTests.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace {
+
+constexpr const char* kPerformanceTestPendReason = "PFT Test Underway";
+constexpr std::array<std::string_view, 6> kAppIconFirmpressTests{
+    "AppIconFirmpressPeek",    "AppIconFirmpressPeekInDock",    "AppIconFirmpressPresent",
+    "AppIconFirmpressPresentInDock", "AppIconFirmpressDismiss", "AppIconFirmpressDismissInDock"};
+
+bool isAppIconFirmpressTest(std::string_view name) {
+    return std::find(kAppIconFirmpressTests.begin(), kAppIconFirmpressTests.end(), name) !=
+           kAppIconFirmpressTests.end();
+}
+
+} // namespace
+
+bool Kestrine::runTestOptions(const std::string& name, const Value& options) {
+    KS_ASSERT_MAIN_THREAD();
+    if (name.empty()) {
+        KSLogCommon().error("Not running a performance test without a name");
+        return false;
+    }
+    KSLogCommon().log("Running test %{public}@", name);
+    KSApplicationTestingManager::sharedInstance()->setCurrentTestName(name);
+    // The home screen acts its own tests out; the others are driven from
+    // outside while the shell watches for their name.
+    const auto icons = KSIconController::sharedInstance();
+    if (name == "FolderOpen") {
+        icons->_runFolderOpenTest();
+    } else if (name == "FolderClose") {
+        icons->_runFolderCloseTest();
+    } else if (name == "ScrollFolder") {
+        icons->_runScrollFolderTest(options["index"].integerValue());
+    } else if (isAppIconFirmpressTest(name)) {
+        icons->_runAppIconFirmpressTestWithOptions(name, options);
+    }
+    return true;
+}
+
+void Kestrine::failedTestWithResults(const std::optional<std::string>& name, const Value& results) {
+    KS_ASSERT_MAIN_THREAD();
+    const auto tests = TKApplicationPerformanceTests::sharedInstance();
+    const auto testing = KSApplicationTestingManager::sharedInstance();
+    const std::optional<std::string> test = name ? name : (tests->runningTest() ? tests->runningTest() : testing->currentTestName());
+    if (test) {
+        tests->failedTestWithFailure(*test, results.isNull() ? std::string() : results.description());
+    }
+    KSAlertItemsController::sharedInstance()->setForceAlertsToPendForReason(false, kPerformanceTestPendReason);
+    testing->setCurrentTestName(std::nullopt);
+}
+
+void Kestrine::_performanceTestDidChange(const Notification& notification) {
+    const Value& info = notification.userInfo();
+    const bool started = info[TKApplicationPerformanceTests::kTestStartedKey].boolValue();
+    KSAlertItemsController::sharedInstance()->setForceAlertsToPendForReason(started, kPerformanceTestPendReason);
+    if (started) {
+        return;
+    }
+    const auto testing = KSApplicationTestingManager::sharedInstance();
+    if (testing->currentTestName() == info[TKApplicationPerformanceTests::kTestNameKey].stringValue()) {
+        testing->setCurrentTestName(std::nullopt);
+    }
+}

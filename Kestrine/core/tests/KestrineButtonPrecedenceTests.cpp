@@ -1,0 +1,139 @@
+#include "core/Kestrine.h"
+
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "lock/KSLockScreenManager.h"
+#include "testsupport/KSShellTest.h"
+#include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/KSWorkspaceHomeFunctions.h"
+
+#include "audio/AudioSystemController.h"
+#include "dispatch/RunLoop.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/SystemNotificationCenter.h"
+#include "foundation/UserDefaults.h"
+#include "kestrineservices/KSSNowRecording.h"
+#include "rearward/RWSHIDEventServer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+
+// A set-up phone, unlocked on its home screen.
+class KestrineButtonPrecedenceTests : public KSShellTest {
+protected:
+    KestrineButtonPrecedenceTests() { options.device = "phone"; }
+
+    std::uint64_t precedence() {
+        std::optional<std::uint64_t> answer;
+        application->_computeVolumeButtonsHavePrecedenceWithHandler([&answer](std::uint64_t value) { answer = value; });
+        RunLoop::runUntilIdle();
+        EXPECT_TRUE(answer.has_value());
+        return answer.value_or(99);
+    }
+    static std::shared_ptr<KSApplication> weatherly() {
+        return KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.weatherly");
+    }
+    static void bringForward(const std::shared_ptr<KSApplication>& app) {
+        ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(app, {}, nullptr));
+        RunLoop::advance(10);
+    }
+    static void goHome() {
+        ASSERT_TRUE(KSWorkspaceActivateKestrine());
+        RunLoop::advance(10);
+    }
+};
+
+TEST_F(KestrineButtonPrecedenceTests, UnlockedTheApplicationFirstForBothButtonsInFrontTakesThem) {
+    EXPECT_EQ(precedence(), 1U) << "no application registered";
+    const auto app = weatherly();
+    ASSERT_NE(app, nullptr);
+    application->setAppRegisteredForVolumeEventsIsActive(app, true);
+    application->setAppRegisteredForLockButtonEventsIsActive(app, true);
+    EXPECT_EQ(precedence(), 1U) << "registered but in the background";
+    bringForward(app);
+    EXPECT_EQ(precedence(), 0U);
+}
+
+TEST_F(KestrineButtonPrecedenceTests, LockedThePowerButtonWinsUnlessAudioPlays) {
+    shell.perform("press lock");
+    RunLoop::advance(2);
+    ASSERT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+    const auto audio = AudioSystemController::sharedInstance();
+    EXPECT_EQ(precedence(), 2U) << "nothing plays";
+    audio->setSomeClientPlaying(true);
+    EXPECT_EQ(precedence(), 2U) << "the dark lock screen is the only alert";
+    shell.perform("press home");
+    RunLoop::advance(1);
+    EXPECT_EQ(precedence(), 1U) << "playing with the screen on";
+    audio->setSomeClientPlaying(false);
+    EXPECT_EQ(precedence(), 2U);
+}
+
+TEST_F(KestrineButtonPrecedenceTests, AnAppliedPrecedenceReachesTheEventServer) {
+    application->_mainQueue_applyVolumeAndPowerButtonPriorities(2);
+    EXPECT_EQ(application->volumeAndLockButtonPrecedence(), 2U);
+    EXPECT_EQ(RWSHIDEventServer::sharedInstance()->volumeAndPowerButtonPrecedence(), 2U);
+    // Unlocked and nothing registered the answer is 1, which replaces it.
+    application->_updateVolumeAndPowerButtonPrioritiesForNotification();
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(RWSHIDEventServer::sharedInstance()->volumeAndPowerButtonPrecedence(), 1U);
+}
+
+TEST_F(KestrineButtonPrecedenceTests, TheHomeScreensPresenceIsPostedInProcessAndSystemWide) {
+    int changes = 0;
+    const auto token = NotificationCenter::defaultCenter()->addObserverForName(
+        "KSHomescreenDisplayChangedNotification", nullptr, nullptr, [&changes](const Notification&) { ++changes; });
+    const auto systemState = [] {
+        RunLoop::runUntilIdle();
+        return SystemNotificationCenter::sharedInstance()->getState("com.orvane.kestrine.homescreenunlocked");
+    };
+    application->_updateHomeScreenPresenceNotification();
+    EXPECT_EQ(systemState(), 1U);
+    changes = 0;
+    // What is in front changed; the system-wide state is set again also
+    // when it did not.
+    bringForward(weatherly());
+    EXPECT_FALSE(application->isShowingHomescreen());
+    application->_updateHomeScreenPresenceNotification();
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(systemState(), 0U);
+    application->_updateHomeScreenPresenceNotification();
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(systemState(), 0U);
+    goHome();
+    EXPECT_TRUE(application->isShowingHomescreen());
+    application->_updateHomeScreenPresenceNotification();
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(systemState(), 1U);
+    NotificationCenter::defaultCenter()->removeObserver(token);
+}
+
+TEST_F(KestrineButtonPrecedenceTests, NeverLockingFollowsItsSecurityPreference) {
+    ASSERT_FALSE(application->shouldNeverLock());
+    UserDefaults::forDomain("com.orvane.kestrine")->setObjectForKey(Value(true), "dontLockEver");
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(application->shouldNeverLock());
+}
+
+TEST_F(KestrineButtonPrecedenceTests, TheRecordingProcessIsToldAndSurvivesTheAudioServersDeath) {
+    const auto app = weatherly();
+    bringForward(app);
+    ASSERT_GT(app->pid(), 0);
+    const auto audio = AudioSystemController::sharedInstance();
+    audio->_serverConnectionDied();
+    audio->setRecordingPID(app->pid());
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(KSSGetNowRecordingPid(), app->pid());
+    EXPECT_EQ(application->nowRecordingApp(), app);
+    audio->setRecordingPID(0);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(KSSGetNowRecordingPid(), 0);
+    EXPECT_EQ(application->nowRecordingApp(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,130 @@
+#include "core/Kestrine.h"
+
+#include "alerts/KSAlertItemsController.h"
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "lock/KSLockScreenManager.h"
+#include "notifications/KSNotificationCenterController.h"
+#include "testing/KSApplicationTestingManager.h"
+#include "testsupport/KSShellTest.h"
+#include "workspace/KSWorkspaceFunctions.h"
+
+#include "dispatch/RunLoop.h"
+#include "rearward/RWSHIDEventServer.h"
+#include "rearward/RWSHIDUsage.h"
+#include "toolkit/TKApplicationPerformanceTests.h"
+#include "toolkit/TKHardwareKeyboard.h"
+#include "toolkit/TKWindowList.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr const char* kPerformanceTestPendReason = "PFT Test Underway";
+
+// A set-up phone, unlocked on its home screen, with a keyboard attached.
+class KestrineKeyCommandTests : public KSShellTest {
+protected:
+    KestrineKeyCommandTests() { options.device = "phone"; }
+    void SetUp() override {
+        KSShellTest::SetUp();
+        TKHardwareKeyboard::setAttached(true);
+        RunLoop::runUntilIdle();
+    }
+    static std::shared_ptr<KSApplication> weatherly() {
+        return KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.weatherly");
+    }
+    static bool pending() {
+        const auto& reasons = KSAlertItemsController::sharedInstance()->forceAlertsToPendReasons();
+        return reasons.contains(kPerformanceTestPendReason);
+    }
+};
+
+TEST_F(KestrineKeyCommandTests, TheShellOffersHomeSearchAndScreenshotShortcuts) {
+    std::vector<std::string> actions;
+    for (const auto& command : application->keyCommands()) {
+        actions.push_back(command.action);
+        EXPECT_TRUE(command.discoverabilityTitle.has_value()) << command.action;
+    }
+    for (const char* action : {"_handleGotoHomeScreenShortcut:", "_toggleSearch", "_handleScreenShotShortcut:"}) {
+        EXPECT_NE(std::find(actions.begin(), actions.end(), action), actions.end()) << action;
+    }
+}
+
+TEST_F(KestrineKeyCommandTests, CommandHGoesHomeFromAnApplicationButNotPastTheLock) {
+    ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(weatherly(), {}, nullptr));
+    RunLoop::advance(10);
+    ASSERT_TRUE(KSWorkspaceMainDisplayHasForegroundApplications());
+    shell.perform("key h --modifiers command");
+    RunLoop::advance(10);
+    EXPECT_FALSE(KSWorkspaceMainDisplayHasForegroundApplications());
+
+    ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(weatherly(), {}, nullptr));
+    RunLoop::advance(10);
+    shell.perform("press lock");
+    RunLoop::advance(2);
+    ASSERT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+    application->_handleGotoHomeScreenShortcut();
+    RunLoop::advance(10);
+    EXPECT_TRUE(KSWorkspaceMainDisplayHasForegroundApplications()) << "the application stays under the lock";
+}
+
+TEST_F(KestrineKeyCommandTests, CommandHOnTheHomeScreenDismissesTheNotificationCentre) {
+    const auto notificationCenter = KSNotificationCenterController::sharedInstance();
+    notificationCenter->presentAnimated(false);
+    RunLoop::advance(1);
+    ASSERT_TRUE(notificationCenter->isVisible());
+    EXPECT_EQ(application->_keyWindowForScreen(nullptr), notificationCenter->window())
+        << "it lies above the home window";
+    application->_handleGotoHomeScreenShortcut();
+    RunLoop::advance(2);
+    EXPECT_FALSE(notificationCenter->isVisible());
+    EXPECT_EQ(application->_keyWindowForScreen(nullptr), TKWindowList::sharedInstance()->keyWindow());
+}
+
+TEST_F(KestrineKeyCommandTests, DetachingTheKeyboardEndsAHeldSeek) {
+    const auto server = RWSHIDEventServer::sharedInstance();
+    RWSHIDInputOptions keyboard;
+    keyboard.source = kRWSHIDEventSourceKeyboard;
+    ASSERT_TRUE(server->keyDown(kRWSHIDPageConsumer, kRWSHIDUsageConsumerFastForward, keyboard));
+    RunLoop::advance(1);
+    ASSERT_TRUE(application->isSeekingInMedia());
+    TKHardwareKeyboard::setAttached(false);
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(application->isSeekingInMedia());
+}
+
+TEST_F(KestrineKeyCommandTests, AlertItemsPendWhileAPerformanceTestRuns) {
+    ASSERT_TRUE(application->runTestOptions("FolderOpen", Value()));
+    EXPECT_EQ(KSApplicationTestingManager::sharedInstance()->currentTestName(), "FolderOpen");
+    RunLoop::advance(1.1);
+    ASSERT_TRUE(TKApplicationPerformanceTests::sharedInstance()->isRunningTest("FolderOpen"));
+    EXPECT_TRUE(pending());
+    RunLoop::advance(5);
+    EXPECT_FALSE(TKApplicationPerformanceTests::sharedInstance()->isRunningTest());
+    EXPECT_FALSE(pending());
+    EXPECT_EQ(KSApplicationTestingManager::sharedInstance()->currentTestName(), std::nullopt);
+}
+
+TEST_F(KestrineKeyCommandTests, AFailedTestStopsPendingAndIsNoLongerCurrent) {
+    application->runTestOptions("SwipeLeftToTodayView", Value());
+    TKApplicationPerformanceTests::sharedInstance()->startedTest("SwipeLeftToTodayView");
+    ASSERT_TRUE(pending());
+    application->failedTestWithResults(std::nullopt, Value());
+    EXPECT_FALSE(pending());
+    EXPECT_FALSE(TKApplicationPerformanceTests::sharedInstance()->isRunningTest());
+    EXPECT_EQ(KSApplicationTestingManager::sharedInstance()->currentTestName(), std::nullopt);
+    EXPECT_FALSE(application->runTestOptions("", Value()));
+}
+
+TEST_F(KestrineKeyCommandTests, ATestURLRunsItsTestWithItsOptions) {
+    application->handleTestURL("test:run?name=ScrollFolder&index=1");
+    RunLoop::advance(1.1);
+    EXPECT_TRUE(TKApplicationPerformanceTests::sharedInstance()->isRunningTest("ScrollFolder"));
+}
+
+} // namespace
