@@ -334,6 +334,9 @@ void KSIconView::_updateLabel() {
             addSubview(_labelView);
         }
     }
+    // A label view keeps its last image when given no parameters: a hidden
+    // label is kept out of sight instead.
+    _labelView->setHidden(_hideLabel);
     setNeedsLayout();
 }
 
