@@ -474,6 +474,12 @@ void KSLockScreenViewController::viewWillAppear(bool animated) {
                                                          if (const auto controller = weakSelf.lock())
                                                              controller->_notificationCenterDidPresent();
                                                      });
+    NotificationCenter::defaultCenter()->addObserver(_observerToken,
+                                                     std::string(KSNotificationCenterControllerWillPresentNotification),
+                                                     nullptr, [weakSelf](const Notification&) {
+                                                         if (const auto controller = weakSelf.lock())
+                                                             controller->_notificationCenterWillPresent();
+                                                     });
     view->_noteAppearing();
     _updateTopAndBottomGrabbersForPolicy();
     pluginManager().setDelegate(_self());
@@ -505,6 +511,8 @@ void KSLockScreenViewController::viewWillDisappear(bool animated) {
     KSLockScreenViewControllerBase::viewWillDisappear(animated);
     NotificationCenter::defaultCenter()->removeObserver(_observerToken.get(),
                                                         KSNotificationCenterControllerDidPresentNotification, nullptr);
+    NotificationCenter::defaultCenter()->removeObserver(_observerToken.get(),
+                                                        KSNotificationCenterControllerWillPresentNotification, nullptr);
     if (const auto view = lockScreenViewIfLoaded())
         view->stopAnimating();
     _setStatusBarUserInteractionEnabledForTopGrabber(true);
