@@ -75,6 +75,8 @@
 
 namespace {
 
+// Lock-screen actions of the plug-ins come from this source.
+constexpr std::uint64_t kPluginActionSource = 11;
 constexpr std::int64_t kLockVariant = 0;
 constexpr const char* kIdleTimerReason = "KSLockScreenViewControllerDidBeginScrolling";
 constexpr const char* kWallpaperTransitionRequester = "WallpaperTransition";
@@ -250,6 +252,8 @@ KSLockScreenActionManager& KSLockScreenViewController::lockScreenActionManager()
         _lockScreenActionManager->registerLockScreenActionProviderForSource(_self(), 1);
         if (const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists())
             _lockScreenActionManager->registerLockScreenActionProviderForSource(notificationCenter, 6);
+        pluginManager();
+        _lockScreenActionManager->registerLockScreenActionProviderForSource(_pluginManager, kPluginActionSource);
     }
     return *_lockScreenActionManager;
 }
