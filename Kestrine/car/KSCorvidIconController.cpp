@@ -40,6 +40,7 @@
 #include "sillwork/SWEventQueueEvent.h"
 #include "sillwork/SWUIAnimationFactory.h"
 #include "toolkit/TKLegibilitySettings.h"
+#include "toolkit/TKWindow.h"
 #include "toolkit/TKPress.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKTouch.h"
@@ -631,16 +632,36 @@ void KSCorvidIconController::didUpdateFocusToIconView(const std::shared_ptr<KSIc
     }
 }
 
+std::shared_ptr<TKView> KSCorvidIconController::preferredFocusedView() const {
+    return _preferredFocusedItem();
+}
+
+void KSCorvidIconController::didUpdateFocusToView(const std::shared_ptr<TKView>& view) {
+    if (const auto iconView = std::dynamic_pointer_cast<KSIconView>(view)) {
+        didUpdateFocusToIconView(iconView);
+    }
+}
+
 void KSCorvidIconController::folderControllerDidEndScrolling(KSFolderController& controller) {
     const auto page = controller.currentIconListView();
     const std::int64_t index = controller.currentPageIndex();
     if (!page || index == KSFolderView::kNoPage || index < 0 || !_iconModel || !_iconModel->rootFolder()) {
         return;
     }
+    const auto window = isViewLoaded() ? view()->window() : nullptr;
+    const auto focus = window ? TKFocusSystem::focusSystemForScreen(window->screen()) : nullptr;
+    const auto focused = focus ? focus->focusedView() : nullptr;
+    if (focused && focused->isDescendantOfView(page)) {
+        return;
+    }
     const auto lastFocused =
         _lastFocusedIndex ? _iconModel->rootFolder()->iconAtIndexPath(*_lastFocusedIndex) : nullptr;
     if (!lastFocused || !page->containsIcon(lastFocused.get())) {
         _lastFocusedIndex = KSIndexPath{static_cast<std::size_t>(index), 0};
+    }
+    // The focus follows the driver to the page now in view.
+    if (focus && focus->focusWindow() == window) {
+        focus->setNeedsFocusUpdateToPreferredView();
     }
 }
 

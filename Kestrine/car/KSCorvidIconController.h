@@ -10,6 +10,7 @@
 #include "icons/KSLeafIconDataSource.h"
 
 #include "foundation/Value.h"
+#include "toolkit/TKFocusSystem.h"
 #include "toolkit/TKViewController.h"
 
 #include <cstdint>
@@ -51,7 +52,8 @@ class KSCorvidIconController final : public TKViewController,
                                      public KSFolderControllerDelegate,
                                      public KSIconViewMapDelegate,
                                      public KSIconViewDelegate,
-                                     public KSLeafIconDataSource {
+                                     public KSLeafIconDataSource,
+                                     public TKFocusEnvironment {
 public:
     static constexpr const char* kLaunchIconEventName = "launchIcon";
     static constexpr const char* kIconImageCacheName = "RoadlinkIconCache";
@@ -120,6 +122,10 @@ public:
     std::shared_ptr<KSIconView> _preferredFocusedItem() const;
     // The focus moved onto the icon view.
     void didUpdateFocusToIconView(const std::shared_ptr<KSIconView>& iconView);
+    // TKFocusEnvironment: the focus goes to the preferred item when there is
+    // one; where it lands on an icon becomes the last focused index.
+    std::shared_ptr<TKView> preferredFocusedView() const override;
+    void didUpdateFocusToView(const std::shared_ptr<TKView>& view) override;
 
     // --- TKViewController / TKResponder
     void loadView() override;

@@ -1,5 +1,7 @@
 #include "car/KSCorvidIconView.h"
 
+#include "icons/KSIconLabelImageParametersBuilder.h"
+
 Size KSCorvidIconView::defaultIconSize() {
     const Size base = KSIconView::defaultIconSize();
     const EdgeInsets padding = iconImagePaddingInsets();
@@ -13,6 +15,13 @@ Rect KSCorvidIconView::_rectForLayoutMetric(std::int32_t metric) {
 
 Size KSCorvidIconView::maxLabelSize() {
     return {defaultIconSize().width + 10, 22};
+}
+
+std::shared_ptr<const KSIconLabelImageParameters> KSCorvidIconView::_labelImageParameters() const {
+    KSIconLabelImageParametersBuilder builder;
+    _configureLabelImageParametersBuilder(builder);
+    builder.setWantsFocusHighlight(wantsFocusHighlight());
+    return builder.buildParameters();
 }
 
 void KSCorvidIconView::setAlwaysAppearsFocused(bool alwaysAppearsFocused) {

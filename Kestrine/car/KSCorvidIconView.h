@@ -34,6 +34,8 @@ public:
     // The label highlights while the view is focused or always appears so.
     bool wantsFocusHighlight() const { return _alwaysAppearsFocused || isFocused(); }
     bool isFocused() const { return _focused; }
+    // The phone's label parameters, with the focus highlight while wanted.
+    std::shared_ptr<const KSIconLabelImageParameters> _labelImageParameters() const override;
     // The focus engine moved to or away from this view; a newly focused view
     // comes to the front of its superview.
     void setFocused(bool focused);

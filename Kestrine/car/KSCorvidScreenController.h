@@ -328,6 +328,12 @@ private:
     void _dropFocus(const std::string& reason);
     // A non-deferred focus update of the car screen.
     void _requestFocusUpdate();
+    // The focus movement manager's answer for a move into (NO) or out of
+    // (YES) the status bar, for this car's drive side and the layout direction.
+    bool _isFocusMovementAllowed(std::uint64_t heading, bool fromStatusBar) const;
+    // The status bar lets go of the focus; the application scene that had it
+    // before, when still in front, is told to take it back.
+    void _moveFocusOutOfStatusBar();
     // Disables the car back button for a requester made from `base`, and
     // enables it again after `delay` seconds.
     void _holdACBackForDelay(const std::string& base, double delay);

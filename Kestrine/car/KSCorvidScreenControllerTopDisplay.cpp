@@ -45,6 +45,7 @@
 #include "toolkit/TKEventDispatcher.h"
 #include "toolkit/TKPress.h"
 #include "toolkit/TKFocusSystem.h"
+#include "toolkit/TKLayoutDirection.h"
 #include "foundation/Clock.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
@@ -58,9 +59,12 @@
 #include "welkin/WKSDisplay.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneHostManager.h"
+#include "welkin/WKUIFocusMovementAction.h"
 #include "welkin/WKWorkspaceLog.h"
 
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include <unistd.h>
 
@@ -415,9 +419,16 @@ void KSCorvidScreenController::carDeviceKnobTurned(const std::shared_ptr<RLCarDe
     const auto& focus = _focusController->focusSystem();
     const TKFocusHeading heading = detents > 0 ? TKFocusHeading::Next : TKFocusHeading::Previous;
     for (std::int64_t step = 0; step < std::abs(detents); ++step) {
-        if (!focus->moveFocusInHeading(heading)) {
-            break;
+        if (focus->moveFocusInHeading(heading)) {
+            continue;
         }
+        // Past the status bar's last item the knob goes back to the application.
+        if (_statusBarWindow && focus->focusWindow() == _statusBarWindow &&
+            _isFocusMovementAllowed(static_cast<std::uint64_t>(heading), true)) {
+            _moveFocusOutOfStatusBar();
+            _requestFocusUpdate();
+        }
+        break;
     }
 }
 
@@ -434,18 +445,40 @@ void KSCorvidScreenController::carDeviceKnobPressed(const std::shared_ptr<RLCarD
     dispatcher->pressUp(dispatcher->pressDown(TKPressType::Select));
 }
 
+bool KSCorvidScreenController::_isFocusMovementAllowed(std::uint64_t heading, bool fromStatusBar) const {
+    const bool leftHandDrive = _configuration->layoutJustification() == KSCorvidLayoutJustification::LeftHandDrive;
+    const bool rightToLeft =
+        TKApplicationUserInterfaceLayoutDirection() == TKUserInterfaceLayoutDirection::RightToLeft;
+    return _focusMovementManager &&
+           _focusMovementManager->isMovementAllowedForHeading(heading, fromStatusBar ? 1 : 0, rightToLeft,
+                                                              leftHandDrive);
+}
+
+void KSCorvidScreenController::_moveFocusOutOfStatusBar() {
+    _dropFocus(kStatusBarFocusReason);
+    const auto previous = _previouslyFocusedScene.lock();
+    _previouslyFocusedScene.reset();
+    const auto coordinator = KSSceneManagerCoordinator::sharedInstanceIfExists();
+    const auto manager = coordinator ? coordinator->sceneManagerForDisplay(_dizDisplay) : nullptr;
+    if (!previous || !manager) {
+        return;
+    }
+    const auto scenes = manager->externalForegroundApplicationScenes();
+    if (std::find(scenes->begin(), scenes->end(), previous) != scenes->end()) {
+        // The application takes the focus back where it had it.
+        previous->sendActions({std::make_shared<WKUIFocusMovementAction>(0)});
+    }
+}
+
 void KSCorvidScreenController::handleFocusMovementActionFromScene(std::uint64_t heading,
                                                                   const std::shared_ptr<WKScene>& scene) {
     const auto statusBarScene = _statusBarWindow ? _statusBarWindow->scene() : nullptr;
     const bool fromStatusBar = scene && statusBarScene && scene->identifier() == statusBarScene->identifier();
-    const bool leftHandDrive = _configuration->layoutJustification() == KSCorvidLayoutJustification::LeftHandDrive;
-    if (!_focusMovementManager ||
-        !_focusMovementManager->isMovementAllowedForHeading(heading, fromStatusBar ? 1 : 0, false, leftHandDrive)) {
+    if (!_isFocusMovementAllowed(heading, fromStatusBar)) {
         return;
     }
     if (fromStatusBar) {
-        _dropFocus(kStatusBarFocusReason);
-        _previouslyFocusedScene.reset();
+        _moveFocusOutOfStatusBar();
     } else {
         _previouslyFocusedScene = scene;
         _takeFocus(kStatusBarFocusPriority, kStatusBarFocusReason, _statusBarWindow, kClientIdentifier, ::getpid());

@@ -16,6 +16,7 @@
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/RunLoop.h"
 #include "dispatch/RunLoopTimer.h"
+#include "kestrineservices/KSSStatusBarStyleOverridesAssertion.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 #include "kestrinefoundation/KSFAuthenticationAssertion.h"
@@ -26,6 +27,7 @@
 #include "roadlink/RLVehicleInformation.h"
 #include "sillwork/SWDescriptionBuilder.h"
 #include "toolkit/TKScreen.h"
+#include "welkin/WKProcessManager.h"
 #include "welkin/WKSDisplay.h"
 
 #include <mutex>
@@ -34,6 +36,8 @@ namespace {
 
 constexpr const char* kAssertionIdentifier = "Corvid";
 constexpr const char* kEarlyConnectAssertionIdentifier = "Corvid-early-connect";
+// The status bar's style override of a connected car.
+constexpr std::uint32_t kRoadlinkStatusBarStyleOverride = 4096;
 constexpr int kUnlockSourceCorvid = 7;
 
 // The class-level attached flag, written whenever the current controller changes.
@@ -206,6 +210,8 @@ void KSCorvidScreenManager::_connectDisplay(const std::shared_ptr<TKScreen>& scr
     if (!configuration->isPairedVehicle()) {
         _takeUnpairedVehicleAssertions();
     }
+    _invalidate(_roadlinkStatusBarStyleOverrideAssertion);
+    _roadlinkStatusBarStyleOverrideAssertion = _acquireRoadlinkStatusBarStyleOverride();
     _postConnectedStatusChanged();
     if (_earlyCorvidConnection) {
         _clearEarlyConnectState();
@@ -252,6 +258,7 @@ void KSCorvidScreenManager::_disconnectDisplay(const std::shared_ptr<WKSDisplay>
         _lockScreenDisableAssertion->invalidate();
         _lockScreenDisableAssertion = nullptr;
     }
+    _invalidate(_roadlinkStatusBarStyleOverrideAssertion);
     _postConnectedStatusChanged();
 }
 
@@ -272,6 +279,8 @@ void KSCorvidScreenManager::_earlyCorvidConnected() {
     _earlyCorvidConnection = true;
     _promptConnectionSteps();
     _postConnectedStatusChanged();
+    _invalidate(_earlyRoadlinkStatusBarStyleOverrideAssertion);
+    _earlyRoadlinkStatusBarStyleOverrideAssertion = _acquireRoadlinkStatusBarStyleOverride();
     if (!_earlyConnectDeviceLockDisableAssertion) {
         _earlyConnectDeviceLockDisableAssertion =
             newAuthenticationAssertion(kEarlyConnectAssertionIdentifier);
@@ -295,7 +304,29 @@ void KSCorvidScreenManager::_clearEarlyConnectState() {
     _earlyCorvidConnection = false;
     // Released, which ends it.
     _earlyConnectDeviceLockDisableAssertion = nullptr;
+    _invalidate(_earlyRoadlinkStatusBarStyleOverrideAssertion);
     _postConnectedStatusChanged();
+}
+
+std::shared_ptr<KSSStatusBarStyleOverridesAssertion> KSCorvidScreenManager::_acquireRoadlinkStatusBarStyleOverride() {
+    auto assertion = std::make_shared<KSSStatusBarStyleOverridesAssertion>(
+        kRoadlinkStatusBarStyleOverride, WKProcessManager::kSystemApplicationPID, true, true);
+    // Not taken, it is kept all the same: the car stays connected.
+    assertion->acquireWithHandlerInvalidationHandler(
+        [](bool acquired) {
+            if (!acquired) {
+                KSLogCommon().info("Unable to acquire assertion for TKStatusBarStyleOverrideRoadlink");
+            }
+        },
+        nullptr);
+    return assertion;
+}
+
+void KSCorvidScreenManager::_invalidate(std::shared_ptr<KSSStatusBarStyleOverridesAssertion>& assertion) {
+    if (assertion) {
+        assertion->invalidate();
+        assertion = nullptr;
+    }
 }
 
 void KSCorvidScreenManager::_clearPromptState() {

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+class KSSStatusBarStyleOverridesAssertion;
 class KSCorvidScreenController;
 class KSFAuthenticationAssertion;
 class KSLockScreenDisableAssertion;
@@ -70,6 +71,17 @@ public:
     std::shared_ptr<KSCorvidScreenController>
     screenControllerForDisplay(const std::shared_ptr<WKSDisplay>& display) const;
     bool isEarlyCorvidConnection() const { return _earlyCorvidConnection; }
+    // The phone's status bar shows the car connection: a bound car display or
+    // an early connection holds its style override.
+    bool shouldShowRoadlinkStatusBarItem() const {
+        return _roadlinkStatusBarStyleOverrideAssertion || _earlyRoadlinkStatusBarStyleOverrideAssertion;
+    }
+    const std::shared_ptr<KSSStatusBarStyleOverridesAssertion>& roadlinkStatusBarStyleOverrideAssertion() const {
+        return _roadlinkStatusBarStyleOverrideAssertion;
+    }
+    const std::shared_ptr<KSSStatusBarStyleOverridesAssertion>& earlyRoadlinkStatusBarStyleOverrideAssertion() const {
+        return _earlyRoadlinkStatusBarStyleOverrideAssertion;
+    }
     bool hasShownConnectedAlert() const { return _hasShownConnectedAlert; }
 
     // Around a passcode check of the lock manager: the prompt waits for the
@@ -110,6 +122,9 @@ private:
     void _pairedVehiclesChanged();
     void _takeUnpairedVehicleAssertions();
     void _postConnectedStatusChanged() const;
+    // A new car-connection style override of the phone's status bar, asked for at once.
+    static std::shared_ptr<KSSStatusBarStyleOverridesAssertion> _acquireRoadlinkStatusBarStyleOverride();
+    static void _invalidate(std::shared_ptr<KSSStatusBarStyleOverridesAssertion>& assertion);
 
     // By display identifier.
     std::map<std::string, std::shared_ptr<KSCorvidScreenController>> _displayToControllerMap;
@@ -120,6 +135,8 @@ private:
     std::shared_ptr<KSLockScreenDisableAssertion> _lockScreenDisableAssertion;
     std::shared_ptr<KSFAuthenticationAssertion> _earlyConnectDeviceLockDisableAssertion;
     std::shared_ptr<RunLoopTimer> _earlyConnectExpiryTimer;
+    std::shared_ptr<KSSStatusBarStyleOverridesAssertion> _roadlinkStatusBarStyleOverrideAssertion;
+    std::shared_ptr<KSSStatusBarStyleOverridesAssertion> _earlyRoadlinkStatusBarStyleOverrideAssertion;
     bool _hasShownConnectedAlert = false;
     bool _delayShowingConnectedAlert = false;
     bool _geoSupported = false;

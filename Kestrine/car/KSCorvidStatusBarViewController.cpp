@@ -32,6 +32,7 @@ void KSCorvidStatusBarViewController::loadView() {
         TKStatusBar::heightForStyleOrientation(_requestedStyle, TKInterfaceOrientation::Portrait);
     _statusBarView = std::make_shared<TKStatusBarView>(Rect{}, true);
     _takeDataFromProvider(*_statusBarView);
+    _takeButtonPresses(*_statusBarView);
     _layoutStatusBar(*_statusBarView);
     _statusBarView->setOrientation(TKInterfaceOrientation::Portrait);
     const auto root = view();
@@ -138,6 +139,7 @@ KSCorvidStatusBarViewController::newFakeStatusBarWithStyle(std::int64_t style) {
     const long resolved = static_cast<long>(styleForRequestedStyleOverrides(style, 0));
     auto bar = std::make_shared<TKStatusBarView>(Rect{}, true);
     _takeDataFromProvider(*bar);
+    _takeButtonPresses(*bar);
     _layoutStatusBar(*bar);
     bar->setOrientation(TKInterfaceOrientation::Portrait);
     bar->requestStyle(resolved);
@@ -150,6 +152,16 @@ void KSCorvidStatusBarViewController::_takeDataFromProvider(TKStatusBarView& bar
     bar.setDataSource([weakProvider] {
         const auto provider = weakProvider.lock();
         return provider ? provider->statusBarData() : TKStatusBarView::statusBarData();
+    });
+}
+
+void KSCorvidStatusBarViewController::_takeButtonPresses(TKStatusBarView& bar) {
+    const std::weak_ptr<KSCorvidStatusBarViewController> weakSelf =
+        sharedFromThis<KSCorvidStatusBarViewController>();
+    bar.setButtonHandler([weakSelf](std::int64_t buttonType, std::int64_t action) {
+        if (const auto self = weakSelf.lock()) {
+            self->statusBarDidTriggerButtonTypeWithAction(buttonType, action);
+        }
     });
 }
 

@@ -92,6 +92,9 @@ private:
     void _layoutStatusBar(TKStatusBarView& bar);
     // The bar draws the car's own data, made by the state provider.
     void _takeDataFromProvider(TKStatusBarView& bar) const;
+    // The bar's buttons (home) reach the style delegate; fakes for animations
+    // carry them too, so that they look like the live bar.
+    void _takeButtonPresses(TKStatusBarView& bar);
     void _requestStyleOnBar(std::int64_t style, const std::shared_ptr<SWUIAnimationFactory>& factory);
 
     const std::shared_ptr<KSCorvidSessionConfiguration> _configuration;

@@ -7,9 +7,14 @@
 #include "graphics/TKColor.h"
 #include "graphics/TKFont.h"
 #include "icons/KSIconView.h"
+#include "toolkit/TKExternalDisplayColors.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKScreen.h"
+#include "toolkit/TKWindow.h"
+#include "welkin/WKDisplayManager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -17,6 +22,33 @@ namespace {
 
 constexpr double kLargeTabletReferenceHeight = 1024;
 constexpr double kTextInset = 6;
+// A car label's side inset follows the car screen's width: 10 points on a
+// screen 374 points wide, a point less for each 10 points more, never under 5.
+constexpr double kCarReferenceWidth = 374;
+constexpr double kCarMaxTextInset = 10;
+constexpr double kCarMinTextInset = 5;
+constexpr double kCarTextInsetVertical = 2;
+// The highlight takes this much of the inset of a focused car label.
+constexpr double kCarFocusHighlightInsetReduction = 4;
+
+// The width of the screen a car icon shows on: its window's, else the
+// connected car display's; none when neither is known.
+double carScreenWidth(const KSIconView* iconView) {
+    if (iconView) {
+        if (const auto window = iconView->window(); window && window->screen()) {
+            return window->screen()->bounds().width();
+        }
+    }
+    const auto displays = WKDisplayManager::sharedInstanceIfExists();
+    const auto car = displays ? displays->carDisplay() : nullptr;
+    const auto screen = car ? displays->screenForDisplay(car) : nullptr;
+    return screen ? screen->bounds().width() : kCarReferenceWidth;
+}
+
+double carTextInset(double screenWidth) {
+    return std::round(std::clamp(kCarMaxTextInset - (screenWidth - kCarReferenceWidth) / 10, kCarMinTextInset,
+                                 kCarMaxTextInset));
+}
 
 struct LabelFonts {
     std::shared_ptr<const TKFont> a, b, c, d;
@@ -65,6 +97,10 @@ bool KSIconLabelImageParametersBuilder::_canTightenLabel() const {
 
 Size KSIconLabelImageParametersBuilder::_maxSize() const { return KSIconView::maxLabelSize(); }
 
+std::shared_ptr<const TKColor> KSIconLabelImageParametersBuilder::_focusHighlightColor() const {
+    return _iconLocation == KSIconLocation::CarDisplay && _wantsFocusHighlight ? TKExternalDisplayTealColor() : nullptr;
+}
+
 std::shared_ptr<KSMutableIconLabelImageParameters> KSIconLabelImageParametersBuilder::buildParameters() const {
     if (!_icon || _text.empty()) return nullptr;
     auto parameters = std::make_shared<KSMutableIconLabelImageParameters>();
@@ -80,7 +116,18 @@ std::shared_ptr<KSMutableIconLabelImageParameters> KSIconLabelImageParametersBui
     parameters->setScale(KSScreenScale());
     parameters->setCanUseMemoryPool(_iconLocation != KSIconLocation::CarDisplay);
     parameters->setAccessibilityIncreaseContrastEnabled(_accessibilityIncreaseContrastEnabled);
+    parameters->setFocusHighlightColor(_focusHighlightColor());
     parameters->setIconLocation(static_cast<std::int32_t>(_iconLocation));
+    if (_iconLocation == KSIconLocation::CarDisplay) {
+        // A focused car label is dark on its highlight; the highlight takes
+        // part of the inset.
+        const bool highlighted = parameters->focusHighlightColor() != nullptr;
+        const double inset =
+            carTextInset(carScreenWidth(_iconView)) - (highlighted ? kCarFocusHighlightInsetReduction : 0);
+        parameters->setTextColor(highlighted ? TKColor::blackColor() : TKColor::whiteColor());
+        parameters->setTextInsets(EdgeInsets{kCarTextInsetVertical, inset, kCarTextInsetVertical, inset});
+        return parameters;
+    }
     // The legibility label view tints a white label with the settings' colours.
     std::shared_ptr<const TKColor> color = TKColor::whiteColor();
     if (emoji) {

@@ -13,7 +13,8 @@ class TKLegibilitySettings;
 // Turns an icon, its location, the icon view that will show the label and
 // the legibility settings into the parameters of its label image: the font of
 // the location, the maximum size, whether the text may be truncated or
-// tightened, its colour and insets. Made for one build and dropped.
+// tightened, its colour and insets, and on the car display the highlight of
+// a focused label. Made for one build and dropped.
 class KSIconLabelImageParametersBuilder {
 public:
     void setIconForLocation(const std::shared_ptr<KSIcon>& icon, KSIconLocation location);
@@ -23,6 +24,9 @@ public:
     void setSettings(std::shared_ptr<const TKLegibilitySettings> settings) { _settings = std::move(settings); }
     void setText(std::string text) { _text = std::move(text); }
     void setAccessibilityIncreaseContrastEnabled(bool enabled) { _accessibilityIncreaseContrastEnabled = enabled; }
+    // The car display's icon has the focus or shows itself focused: its
+    // label is drawn dark on a teal highlight (car display labels only).
+    void setWantsFocusHighlight(bool wants) { _wantsFocusHighlight = wants; }
 
     const std::shared_ptr<KSIcon>& icon() const { return _icon; }
     KSIconLocation iconLocation() const { return _iconLocation; }
@@ -37,6 +41,7 @@ private:
     bool _canEllipsizeLabel() const;
     bool _canTightenLabel() const;
     Size _maxSize() const;
+    std::shared_ptr<const TKColor> _focusHighlightColor() const;
 
     std::shared_ptr<KSIcon> _icon;
     KSIconLocation _iconLocation = KSIconLocation::None;
@@ -44,4 +49,5 @@ private:
     const KSIconView* _iconView = nullptr;
     std::shared_ptr<const TKLegibilitySettings> _settings;
     bool _accessibilityIncreaseContrastEnabled = false;
+    bool _wantsFocusHighlight = false;
 };

@@ -292,11 +292,15 @@ void KSIconView::setLabelAccessoryViewHidden(bool hidden) {
     _updateLabelAccessoryView();
 }
 
-std::shared_ptr<const KSIconLabelImageParameters> KSIconView::_labelImageParameters() const {
-    KSIconLabelImageParametersBuilder builder;
+void KSIconView::_configureLabelImageParametersBuilder(KSIconLabelImageParametersBuilder& builder) const {
     builder.setIconForLocation(_icon, _iconLocation);
     builder.setIconView(this);
     builder.setSettings(_legibilitySettings);
+}
+
+std::shared_ptr<const KSIconLabelImageParameters> KSIconView::_labelImageParameters() const {
+    KSIconLabelImageParametersBuilder builder;
+    _configureLabelImageParametersBuilder(builder);
     return builder.buildParameters();
 }
 
@@ -330,6 +334,9 @@ void KSIconView::_updateLabel() {
             addSubview(_labelView);
         }
     }
+    // A label view keeps its last image when given no parameters: a hidden
+    // label is kept out of sight instead.
+    _labelView->setHidden(_hideLabel);
     setNeedsLayout();
 }
 

@@ -19,6 +19,7 @@ class KSIconImageCrossfadeView;
 class KSIconImageView;
 class KSIconLabelImage;
 class KSIconLabelImageParameters;
+class KSIconLabelImageParametersBuilder;
 class SWTimer;
 class TKAnimation;
 class TKEvent;
@@ -129,7 +130,9 @@ public:
     void setLabelHidden(bool hidden);
     void setLabelAccessoryViewHidden(bool hidden);
     void invalidateLabelLayoutGeometry() { _updateLabel(); }
-    std::shared_ptr<const KSIconLabelImageParameters> _labelImageParameters() const;
+    // The parameters of the label's image; views that draw their label
+    // differently (the car display's focused icons) build their own.
+    virtual std::shared_ptr<const KSIconLabelImageParameters> _labelImageParameters() const;
     std::shared_ptr<const TKLegibilitySettings>
     _legibilitySettingsWithParameters(const std::shared_ptr<const KSIconLabelImageParameters>& parameters) const;
     bool shouldShowLabelAccessoryView() const;
@@ -258,6 +261,8 @@ public:
     void prepareForReuse() override;
 
 protected:
+    // Gives the builder this view's icon, location, view and legibility settings.
+    void _configureLabelImageParametersBuilder(KSIconLabelImageParametersBuilder& builder) const;
     // Refuses, by raising, an icon a view of this class cannot show; none is always allowed.
     virtual void _checkIconKind(const std::shared_ptr<KSIcon>&) const {}
 

@@ -2,6 +2,7 @@
 
 #include "legacylock/KSLockScreenPlugin.h"
 #include "legacylock/KSLockScreenPluginNotifications.h"
+#include "lock/KSLockScreenActionContextFactory.h"
 #include "settings/KSLockScreenTestPluginSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
@@ -142,6 +143,10 @@ bool KSLockScreenPluginManager::_disablePlugin(const std::shared_ptr<KSLockScree
     kept->setPluginAgent(nullptr);
     kept->pluginDidDeactivateWithContext(context);
     return true;
+}
+
+std::shared_ptr<KSLockScreenActionContext> KSLockScreenPluginManager::lockScreenActionContext() const {
+    return KSLockScreenActionContextFactory::sharedInstance()->lockScreenActionContextForPlugin(activePlugin());
 }
 
 bool KSLockScreenPluginManager::handleEvent(std::int64_t event) {

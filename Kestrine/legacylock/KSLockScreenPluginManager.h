@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kestrineui/KSLockScreenPluginController.h"
+#include "lock/KSLockScreenActionProvider.h"
 
 #include "foundation/Object.h"
 #include "toolkit/TKSettingsKeyObserver.h"
@@ -52,7 +53,10 @@ public:
 // (highest priority among those not hidden) has its view on screen. Both are
 // empty while the manager is disabled. The manager is its plug-ins' agent.
 // Main thread only.
-class KSLockScreenPluginManager : public Object, public KSLockScreenPluginAgent, public TKSettingsKeyObserver {
+class KSLockScreenPluginManager : public Object,
+                                  public KSLockScreenPluginAgent,
+                                  public KSLockScreenActionProvider,
+                                  public TKSettingsKeyObserver {
 public:
     static constexpr const char* kTestPluginName = "LockScreenTestPlugin";
     static constexpr const char* kLostModePluginName = "SeekwardLockScreen";
@@ -73,6 +77,9 @@ public:
     bool disableLockScreenPluginWithContext(const std::shared_ptr<const KSLockScreenPluginContext>& context);
     // True when a plug-in consumed the event.
     bool handleEvent(std::int64_t event);
+    // KSLockScreenActionProvider (the plug-ins' source): what the active
+    // plug-in's unlock action does, or nullptr without one.
+    std::shared_ptr<KSLockScreenActionContext> lockScreenActionContext() const override;
 
     const std::shared_ptr<KSLockScreenPlugin>& activePlugin() const { return _activePlugin; }
     const std::shared_ptr<KSLockScreenPlugin>& displayedPlugin() const { return _displayedPlugin; }

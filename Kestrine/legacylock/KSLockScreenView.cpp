@@ -30,6 +30,7 @@
 #include "foundation/NotificationCenter.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKFont.h"
+#include "kestrinefoundation/KSFTouchPassThroughView.h"
 #include "kestrinefoundation/KSFLockScreenMetrics.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "kestrineuiservices/KSLockOverlayStylePropertiesFactory.h"
@@ -183,10 +184,13 @@ void KSLockScreenView::_addViews() {
     _foregroundLockContentView = makeView();
     _foregroundLockContentView->setAutoresizingMask(flexible);
     _foregroundLockView->addSubview(_foregroundLockContentView);
-    _foregroundLockContentOverlaysView = makeView();
+    // The overlays' and the HUD's layers lie over the page's content: only
+    // what they hold takes touches, the rest reach the content (the
+    // notification rows) below.
+    _foregroundLockContentOverlaysView = std::make_shared<KSFTouchPassThroughView>();
     _foregroundLockContentOverlaysView->setAutoresizingMask(flexible);
     _foregroundLockView->addSubview(_foregroundLockContentOverlaysView);
-    _foregroundLockHUDView = makeView();
+    _foregroundLockHUDView = std::make_shared<KSFTouchPassThroughView>();
     _foregroundLockHUDView->setAutoresizingMask(flexible);
     _foregroundLockView->addSubview(_foregroundLockHUDView);
 

@@ -75,6 +75,8 @@
 
 namespace {
 
+// Lock-screen actions of the plug-ins come from this source.
+constexpr std::uint64_t kPluginActionSource = 11;
 constexpr std::int64_t kLockVariant = 0;
 constexpr const char* kIdleTimerReason = "KSLockScreenViewControllerDidBeginScrolling";
 constexpr const char* kWallpaperTransitionRequester = "WallpaperTransition";
@@ -250,6 +252,8 @@ KSLockScreenActionManager& KSLockScreenViewController::lockScreenActionManager()
         _lockScreenActionManager->registerLockScreenActionProviderForSource(_self(), 1);
         if (const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists())
             _lockScreenActionManager->registerLockScreenActionProviderForSource(notificationCenter, 6);
+        pluginManager();
+        _lockScreenActionManager->registerLockScreenActionProviderForSource(_pluginManager, kPluginActionSource);
     }
     return *_lockScreenActionManager;
 }
@@ -474,6 +478,12 @@ void KSLockScreenViewController::viewWillAppear(bool animated) {
                                                          if (const auto controller = weakSelf.lock())
                                                              controller->_notificationCenterDidPresent();
                                                      });
+    NotificationCenter::defaultCenter()->addObserver(_observerToken,
+                                                     std::string(KSNotificationCenterControllerWillPresentNotification),
+                                                     nullptr, [weakSelf](const Notification&) {
+                                                         if (const auto controller = weakSelf.lock())
+                                                             controller->_notificationCenterWillPresent();
+                                                     });
     view->_noteAppearing();
     _updateTopAndBottomGrabbersForPolicy();
     pluginManager().setDelegate(_self());
@@ -505,6 +515,8 @@ void KSLockScreenViewController::viewWillDisappear(bool animated) {
     KSLockScreenViewControllerBase::viewWillDisappear(animated);
     NotificationCenter::defaultCenter()->removeObserver(_observerToken.get(),
                                                         KSNotificationCenterControllerDidPresentNotification, nullptr);
+    NotificationCenter::defaultCenter()->removeObserver(_observerToken.get(),
+                                                        KSNotificationCenterControllerWillPresentNotification, nullptr);
     if (const auto view = lockScreenViewIfLoaded())
         view->stopAnimating();
     _setStatusBarUserInteractionEnabledForTopGrabber(true);

@@ -524,6 +524,8 @@ private:
     void _addNotificationView();
     void _removeNotificationView();
     void _notificationCenterDidPresent();
+    // The centre is about to come down: it takes this screen's top grabber as its own.
+    void _notificationCenterWillPresent();
     void _handleDisplayTurnedOff();
     void _setupAlphaStatusBarAssertion(double alpha);
     void _clearAlphaStatusBarAssertion();

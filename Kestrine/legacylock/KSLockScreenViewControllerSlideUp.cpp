@@ -7,6 +7,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "assistant/KSPolicyAggregator.h"
+#include "backlight/KSBacklightController.h"
 #include "banners/KSBulletinWindowController.h"
 #include "base/KSResourceImage.h"
 #include "controlcenter/KSControlCenterController.h"
@@ -107,6 +108,36 @@ void KSLockScreenViewController::_updateTopAndBottomGrabbersForPolicy() {
     _setStatusBarUserInteractionEnabledForTopGrabber(!notificationCenter);
     view->setBottomGrabberHiddenForRequester(!policyAllows(Capability::LockScreenControlCenter),
                                              kControlCenterGrabberRequester);
+}
+
+void KSLockScreenViewController::_notificationCenterWillPresent() {
+    const auto view = lockScreenViewIfLoaded();
+    const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
+    if (!view || !view->topGrabberView() || !notificationCenter)
+        return;
+    const std::weak_ptr<KSLockScreenViewController> weakSelf = _self();
+    const std::weak_ptr<KSNotificationCenterController> weakCenter = notificationCenter;
+    // The centre pulls down from this screen's grabber; while it is out the
+    // screen stays lit as long as with notifications on it.
+    notificationCenter->registerSharedGrabberViewWithWillPresentBlockHideBlockAndCompletion(
+        view->topGrabberView(),
+        [] {
+            if (const auto backlight = KSBacklightController::sharedInstanceIfExists())
+                backlight->resetLockScreenIdleTimerWithDuration(
+                    KSBacklightController::kDefaultLockScreenDimIntervalWhenNotificationsPresent);
+        },
+        [weakSelf] {
+            const auto self = weakSelf.lock();
+            if (const auto shown = self ? self->lockScreenViewIfLoaded() : nullptr)
+                shown->setTopGrabberHiddenForRequester(true, kNotificationCenterGrabberRequester);
+        },
+        [weakSelf, weakCenter](const std::shared_ptr<KSUIChevronView>&) {
+            if (const auto center = weakCenter.lock())
+                center->unregisterSharedGrabberView();
+            // The grabber shows again where the policy lets it.
+            if (const auto self = weakSelf.lock())
+                self->_updateTopAndBottomGrabbersForPolicy();
+        });
 }
 
 void KSLockScreenViewController::_updateGrabbersForScreenOffMode() {

@@ -3,12 +3,14 @@
 #include "dispatch/DispatchQueue.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKView.h"
+#include "toolkit/TKViewDelegate.h"
 #include "toolkit/TKWindow.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -67,6 +69,11 @@ void TKFocusSystem::setNeedsFocusUpdate() {
     });
 }
 
+void TKFocusSystem::setNeedsFocusUpdateToPreferredView() {
+    _updateToPreferredView = true;
+    setNeedsFocusUpdate();
+}
+
 void TKFocusSystem::setFocusWindow(const std::shared_ptr<TKWindow>& window) {
     if (window == _focusWindow.lock())
         return;
@@ -78,6 +85,17 @@ bool TKFocusSystem::_canFocus(const std::shared_ptr<TKView>& view) const {
     const auto window = focusWindow();
     const auto item = view ? itemOf(view) : nullptr;
     return item && window && item->canBecomeFocused() && isShownIn(view, window);
+}
+
+TKFocusEnvironment* TKFocusSystem::_environment() const {
+    const auto window = focusWindow();
+    return window ? dynamic_cast<TKFocusEnvironment*>(window->rootViewController().get()) : nullptr;
+}
+
+std::shared_ptr<TKView> TKFocusSystem::_preferredView() const {
+    const auto environment = _environment();
+    auto preferred = environment ? environment->preferredFocusedView() : nullptr;
+    return _canFocus(preferred) ? preferred : nullptr;
 }
 
 std::vector<std::shared_ptr<TKView>> TKFocusSystem::focusableViews() const {
@@ -108,12 +126,19 @@ void TKFocusSystem::_focusView(const std::shared_ptr<TKView>& view) {
     }
     if (view)
         itemOf(view)->didUpdateFocus(true);
+    if (const auto environment = _environment())
+        environment->didUpdateFocusToView(view);
 }
 
 void TKFocusSystem::updateFocusIfNeeded() {
     if (!_needsUpdate)
         return;
     _needsUpdate = false;
+    const bool toPreferred = std::exchange(_updateToPreferredView, false);
+    if (const auto preferred = _preferredView(); preferred && (toPreferred || !_canFocus(focusedView()))) {
+        _focusView(preferred);
+        return;
+    }
     if (_canFocus(focusedView()))
         return;
     const auto views = focusableViews();
@@ -128,7 +153,8 @@ bool TKFocusSystem::moveFocusInHeading(TKFocusHeading heading) {
     if (!window || views.empty())
         return false;
     if (!current || !_canFocus(current)) {
-        _focusView(views.front());
+        const auto preferred = _preferredView();
+        _focusView(preferred ? preferred : views.front());
         return true;
     }
     const auto at = std::find(views.begin(), views.end(), current);

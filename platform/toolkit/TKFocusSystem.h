@@ -25,6 +25,18 @@ public:
     virtual bool selectFocusedItem() { return false; }
 };
 
+// The root view controller of a focus window can adopt this to say where the
+// focus goes in its window and to hear where it went.
+class TKFocusEnvironment {
+public:
+    virtual ~TKFocusEnvironment() = default;
+    // The view the focus goes to when it must move or when an update to the
+    // preferred view is asked for; none leaves it to the reading order.
+    virtual std::shared_ptr<TKView> preferredFocusedView() const = 0;
+    // The focus moved to the view (none: nothing in the window has it).
+    virtual void didUpdateFocusToView(const std::shared_ptr<TKView>&) {}
+};
+
 // Where a focus movement goes: the knob's nudges (up, down, left, right) and
 // its rotation (next, previous in reading order).
 enum class TKFocusHeading : std::uint64_t { Up = 1, Down = 2, Left = 4, Right = 8, Next = 16, Previous = 32 };
@@ -47,8 +59,12 @@ public:
 
     // The focus is checked on the next update, which comes on the main
     // queue's next turn unless asked for earlier: kept when its view may
-    // still take it, else given to the first item of the focus window.
+    // still take it, else given to the focus window's preferred view or,
+    // when that cannot take it, to the first item of the window.
     void setNeedsFocusUpdate();
+    // The next update gives the focus to the preferred view even when the
+    // focused view could keep it (the environment asked for the update).
+    void setNeedsFocusUpdateToPreferredView();
     void updateFocusIfNeeded();
     // Both at once: a non-deferred update.
     void requestFocusUpdate() {
@@ -69,9 +85,13 @@ public:
 private:
     void _focusView(const std::shared_ptr<TKView>& view);
     bool _canFocus(const std::shared_ptr<TKView>& view) const;
+    TKFocusEnvironment* _environment() const;
+    // The environment's preferred view when it can take the focus.
+    std::shared_ptr<TKView> _preferredView() const;
 
     std::shared_ptr<TKScreen> _screen;
     std::weak_ptr<TKWindow> _focusWindow;
     std::weak_ptr<TKView> _focusedView;
     bool _needsUpdate = false;
+    bool _updateToPreferredView = false;
 };

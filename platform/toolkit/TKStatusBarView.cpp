@@ -3,9 +3,12 @@
 #include "toolkit/TKStatusBar.h"
 #include "toolkit/TKStatusBarData.h"
 #include "toolkit/TKStatusBarServer.h"
+#include "toolkit/TKLongPressGestureRecognizer.h"
+#include "toolkit/TKTapGestureRecognizer.h"
 
 #include "foundation/NotificationCenter.h"
 #include "graphics/TKAttributedString.h"
+#include "graphics/TKBezierPath.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKFont.h"
 #include "graphics/TKGraphicsContext.h"
@@ -36,6 +39,14 @@ constexpr double kBatteryFillInset = 2;
 constexpr double kSignalDotsWidth =
     TKStatusBarView::kSignalDots * (kSignalDotDiameter + kSignalDotSpacing) - kSignalDotSpacing;
 constexpr double kWiFiBarsWidth = TKStatusBarView::kWiFiBars * (kWiFiBarWidth + kWiFiBarSpacing) - kWiFiBarSpacing;
+// The home button at the foot of a bar on its side: a rounded square with
+// the launcher's four tiles in it.
+constexpr double kHomeButtonSide = 32;
+constexpr double kHomeButtonBottomMargin = 10;
+constexpr double kHomeButtonCornerRadius = 8;
+constexpr double kHomeButtonLineWidth = 2;
+constexpr double kHomeButtonTileSide = 7;
+constexpr double kHomeButtonTileGap = 3;
 // The faint part of the items: empty dots and bars.
 constexpr double kDimAlpha = 0.3;
 
@@ -147,6 +158,33 @@ void drawStackedStatusBarData(const TKStatusBarData& data, const std::shared_ptr
     }
 }
 
+void drawHomeButton(TKGraphicsContext& context, const TKColor& color, const Rect& frame) {
+    context.saveGState();
+    context.setStrokeColor(color);
+    context.setLineWidth(kHomeButtonLineWidth);
+    const double inset = kHomeButtonLineWidth / 2;
+    context.addPath(*TKBezierPath::bezierPathWithRoundedRectCornerRadius(
+        Rect::make(frame.minX() + inset, frame.minY() + inset, frame.width() - 2 * inset, frame.height() - 2 * inset),
+        kHomeButtonCornerRadius));
+    context.strokePath();
+    context.setFillColor(color);
+    const double tiles = 2 * kHomeButtonTileSide + kHomeButtonTileGap;
+    const double x = frame.midX() - tiles / 2;
+    const double y = frame.midY() - tiles / 2;
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < 2; ++column) {
+            context.fillRect(Rect::make(x + column * (kHomeButtonTileSide + kHomeButtonTileGap),
+                                        y + row * (kHomeButtonTileSide + kHomeButtonTileGap), kHomeButtonTileSide,
+                                        kHomeButtonTileSide));
+        }
+    }
+    context.restoreGState();
+}
+
+bool standsOnItsSide(const Size& size) {
+    return size.height > 2 * size.width;
+}
+
 } // namespace
 
 TKStatusBarView::TKStatusBarView(const Rect& frame, bool showForegroundView)
@@ -193,6 +231,43 @@ TKStatusBarData TKStatusBarView::currentData() const {
     return _localDataOverrides.appliedTo(_dataSource ? _dataSource() : statusBarData());
 }
 
+void TKStatusBarView::setButtonHandler(ButtonHandler handler) {
+    const bool first = !_buttonHandler && handler;
+    _buttonHandler = std::move(handler);
+    setUserInteractionEnabled(_buttonHandler != nullptr);
+    setNeedsDisplay();
+    if (!first) {
+        return;
+    }
+    const auto onHomeButton = [this](TKGestureRecognizer& recognizer) {
+        return _buttonHandler && homeButtonFrame().containsPoint(recognizer.locationInView(sharedFromThis<TKView>()));
+    };
+    auto hold = std::make_shared<TKLongPressGestureRecognizer>(
+        nullptr, [this, onHomeButton](TKGestureRecognizer& recognizer) {
+            if (recognizer.state() == TKGestureRecognizerState::Began && onHomeButton(recognizer)) {
+                _buttonHandler(kHomeButtonType, kButtonActionHold);
+            }
+        });
+    auto tap = std::make_shared<TKTapGestureRecognizer>(nullptr, [this, onHomeButton](TKGestureRecognizer& recognizer) {
+        if (recognizer.state() == TKGestureRecognizerState::Ended && onHomeButton(recognizer)) {
+            _buttonHandler(kHomeButtonType, kButtonActionTap);
+        }
+    });
+    // A hold is not a tap as well.
+    tap->requireGestureRecognizerToFail(hold);
+    addGestureRecognizer(hold);
+    addGestureRecognizer(tap);
+}
+
+Rect TKStatusBarView::homeButtonFrame() const {
+    const Size size = bounds().size;
+    if (!_buttonHandler || !_showsForegroundView || !standsOnItsSide(size)) {
+        return Rect{};
+    }
+    const double side = std::min(kHomeButtonSide, size.width);
+    return Rect::make((size.width - side) / 2, size.height - kHomeButtonBottomMargin - side, side, side);
+}
+
 Size TKStatusBarView::sizeThatFits(const Size&) const {
     return {bounds().size.width, TKStatusBar::heightForStyleOrientation(_requestedStyle, _orientation)};
 }
@@ -204,8 +279,11 @@ void TKStatusBarView::drawRect(const Rect&) {
     }
     const TKStatusBarData data = currentData();
     const Size size = bounds().size;
-    if (size.height > 2 * size.width) {
+    if (standsOnItsSide(size)) {
         drawStackedStatusBarData(data, foregroundColor(), size.width, *context);
+        if (const Rect home = homeButtonFrame(); !home.isEmpty()) {
+            drawHomeButton(*context, *foregroundColor(), home);
+        }
         return;
     }
     drawStatusBarDataInContext(data, foregroundColor(), size.width, *context);

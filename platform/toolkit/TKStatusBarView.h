@@ -4,6 +4,7 @@
 #include "toolkit/TKStatusBarOverrideData.h"
 #include "toolkit/TKView.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -20,8 +21,10 @@ class TKGraphicsContext;
 // colour: the default style draws them black, every other style white.
 // Local data overrides replace items and fields of that content for this
 // bar alone.
-// Made without the foreground view it draws nothing. It never takes
-// touches. Main thread only.
+// A bar standing on its side (a car's strip) can carry a home button at its
+// foot, drawn and pressed only while its owner takes the presses.
+// Made without the foreground view it draws nothing. It takes no touches
+// but its buttons'. Main thread only.
 class TKStatusBarView final : public TKView {
 public:
     static constexpr long kDefaultStyle = 0;
@@ -35,6 +38,12 @@ public:
     // The cellular signal's dots and the Wi-Fi signal's bars.
     static constexpr int kSignalDots = 5;
     static constexpr int kWiFiBars = 3;
+
+    // The buttons of a bar on its side and what their presses are.
+    static constexpr std::int64_t kHomeButtonType = 0;
+    static constexpr std::int64_t kButtonActionTap = 0;
+    static constexpr std::int64_t kButtonActionHold = 2;
+    using ButtonHandler = std::function<void(std::int64_t buttonType, std::int64_t action)>;
 
     TKStatusBarView(const Rect& frame, bool showForegroundView);
     ~TKStatusBarView() override;
@@ -66,6 +75,13 @@ public:
     static void drawStatusBarDataInContext(const TKStatusBarData& data, const std::shared_ptr<const TKColor>& color,
                                            double width, TKGraphicsContext& context);
 
+    // The handler of the bar's button presses; with one, a bar on its side
+    // shows its home button, and a tap or a hold on it reaches the handler.
+    void setButtonHandler(ButtonHandler handler);
+    // Where the home button stands in the bar's bounds; empty while the bar
+    // shows none.
+    Rect homeButtonFrame() const;
+
     // The bar's width at the height of its style in its orientation.
     Size sizeThatFits(const Size& size) const override;
     void drawRect(const Rect& rect) override;
@@ -81,4 +97,5 @@ private:
     std::shared_ptr<Object> _postObserver;
     std::function<TKStatusBarData()> _dataSource;
     TKStatusBarOverrideData _localDataOverrides;
+    ButtonHandler _buttonHandler;
 };

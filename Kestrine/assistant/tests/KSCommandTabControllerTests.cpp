@@ -157,6 +157,12 @@ TEST_F(KSCommandTabControllerTests, FirstCommandTabOverTheHomeScreenSelectsTheFi
     EXPECT_EQ(selected(), kApplications[2]);
     controller->activateWithKeyCommand(kCommandTab);
     EXPECT_EQ(selected(), kApplications[1]) << "a further Tab moves on";
+    // Only the selected icon shows its label.
+    const auto& icons = bar()->iconViews();
+    for (std::size_t index = 0; index < icons.size(); ++index) {
+        ASSERT_NE(icons[index]->labelView(), nullptr);
+        EXPECT_EQ(icons[index]->labelView()->isHidden(), index != bar()->selectedIndex()) << index;
+    }
     controller->dismiss();
 
     controller->activateWithKeyCommand(kShiftCommandTab);

@@ -16,6 +16,7 @@
 #include "car/KSCorvidLockOutViewController.h"
 #include "car/KSCorvidStatusBarViewController.h"
 #include "car/KSUICorvidStartupToHomeAnimation.h"
+#include "icons/KSIconLabelImageParameters.h"
 #include "icons/KSIconStateArchiver.h"
 #include "icons/KSLeafIcon.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -267,6 +268,44 @@ TEST_F(KSCorvidLauncherTests, TheKnobMovesTheFocusAcrossTheIconsAndItsPressLaunc
     EXPECT_EQ(launcher->highlightedIcon(), start->icon()) << "the press is the focused icon's tap";
     RunLoop::advance(10);
     EXPECT_EQ(controller->effectiveTopDisplay(), registry->applicationWithBundleIdentifier(bundleID));
+}
+
+TEST_F(KSCorvidLauncherTests, PagingMovesTheFocusToTheFirstIconOfTheNewPage) {
+    const auto controller = connect(first);
+    const auto launcher = controller->iconController();
+    launcher->importIconState(Value{
+        {KSIconStateArchiver::kKSRoadlinkIconOrderKey,
+         Value::array({strings({kPodcasts, kNavigation}), strings({KSCorvidNowPlayingIdentifier.data()})})},
+        {KSIconStateArchiver::kKSRoadlinkHiddenIconKey, Value(Value::Array())}});
+    RunLoop::advance(1);
+    const auto focus = TKFocusSystem::focusSystemForScreen(controller->screen());
+    controller->handleStatusBarBackPress();
+    const auto podcasts = std::dynamic_pointer_cast<KSCorvidIconView>(focus->focusedView());
+    ASSERT_NE(podcasts, nullptr);
+    EXPECT_EQ(podcasts->icon()->applicationBundleID().value_or(""), kPodcasts) << "the page's first icon";
+    EXPECT_EQ(launcher->lastFocusedIndex(), (KSIndexPath{0, 0}));
+
+    launcher->scrollToIconListAtIndexAnimatedCompletion(1, true, {});
+    RunLoop::advance(2);
+    ASSERT_EQ(launcher->rootFolderController()->currentPageIndex(), 1);
+    const auto nowPlaying = std::dynamic_pointer_cast<KSCorvidIconView>(focus->focusedView());
+    ASSERT_NE(nowPlaying, nullptr);
+    EXPECT_EQ(nowPlaying->icon()->leafIdentifier().value_or(""), std::string(KSCorvidNowPlayingIdentifier))
+        << "the focus went to the new page";
+    EXPECT_EQ(launcher->lastFocusedIndex(), (KSIndexPath{1, 0}));
+    const auto highlighted = [](const KSCorvidIconView& view) {
+        const auto label = view._labelImageParameters();
+        return label && label->focusHighlightColor();
+    };
+    EXPECT_TRUE(highlighted(*nowPlaying)) << "the focused icon's label is drawn on its highlight";
+
+    // Back on the first page the focus returns to an icon there.
+    launcher->scrollToIconListAtIndexAnimatedCompletion(0, true, {});
+    RunLoop::advance(2);
+    EXPECT_EQ(focus->focusedView(), podcasts);
+    EXPECT_FALSE(highlighted(*nowPlaying));
+    nowPlaying->setAlwaysAppearsFocused(true);
+    EXPECT_TRUE(highlighted(*nowPlaying)) << "a view that always appears focused";
 }
 
 TEST_F(KSCorvidLauncherTests, TheNowPlayingIconBringsThePlayingApplicationsNowPlayingForward) {

@@ -9,6 +9,8 @@
 #include "harness/TestEnvironment.h"
 #include "welkin/WKSDisplay.h"
 
+#include "kestrineservices/KSSStatusBarStyleOverridesAssertion.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -59,6 +61,13 @@ TEST(KSCorvidScreenManagerTests, ACarThatConnectsGetsOneControllerAndGoesWithIts
     EXPECT_TRUE(KSCorvidScreenManager::corvidScreenIsAttachedAnyThread());
     EXPECT_GE(status->count, 1);
     EXPECT_EQ(logged("brought up a new car screen controller="), 1u);
+    // The phone's status bar shows the car connection.
+    EXPECT_TRUE(manager->shouldShowRoadlinkStatusBarItem());
+    const auto band = manager->roadlinkStatusBarStyleOverrideAssertion();
+    ASSERT_NE(band, nullptr);
+    EXPECT_EQ(band->statusBarStyleOverrides(), 4096u);
+    EXPECT_TRUE(band->isExclusive());
+    EXPECT_TRUE(band->showsWhenForeground());
     // Unlocked, with the assistant on: the car home screen waits for the
     // workspace to connect it.
     EXPECT_EQ(controller->state(), KSCorvidScreenControllerState::Connecting);
@@ -80,6 +89,7 @@ TEST(KSCorvidScreenManagerTests, ACarThatConnectsGetsOneControllerAndGoesWithIts
     EXPECT_EQ(logged("tearing down car screen controller="), 1u);
     EXPECT_EQ(controller->lockoutWindow(), nullptr);
     EXPECT_EQ(controller->iconWindow(), nullptr);
+    EXPECT_FALSE(manager->shouldShowRoadlinkStatusBarItem()) << "the last car gone, the status bar's override goes";
 }
 
 TEST(KSCorvidScreenManagerTests, ASecondSetUpForTheSameDisplayIsRefusedAndTheFirstControllerStays) {
@@ -143,6 +153,8 @@ TEST(KSCorvidScreenManagerTests, AnEarlyWiredConnectionExpiresAfterTenSecondsWit
     RunLoop::runUntilIdle();
     EXPECT_TRUE(manager->isEarlyCorvidConnection());
     EXPECT_NE(manager->description().find("earlyUnlockAssertion"), std::string::npos);
+    EXPECT_NE(manager->earlyRoadlinkStatusBarStyleOverrideAssertion(), nullptr);
+    EXPECT_TRUE(manager->shouldShowRoadlinkStatusBarItem()) << "the status bar shows the car as it connects";
     const int posted = status->count;
     EXPECT_GE(posted, 1);
 
@@ -151,6 +163,7 @@ TEST(KSCorvidScreenManagerTests, AnEarlyWiredConnectionExpiresAfterTenSecondsWit
     RunLoop::advance(0.2);
     EXPECT_FALSE(manager->isEarlyCorvidConnection());
     EXPECT_EQ(manager->description().find("earlyUnlockAssertion"), std::string::npos);
+    EXPECT_FALSE(manager->shouldShowRoadlinkStatusBarItem());
     EXPECT_GT(status->count, posted);
 }
 
@@ -161,6 +174,8 @@ TEST(KSCorvidScreenManagerTests, ACarDisplayArrivingInTimeEndsTheEarlyConnection
     RunLoop::advance(2);
     ASSERT_NE(plugInCar(), nullptr);
     EXPECT_FALSE(manager->isEarlyCorvidConnection());
+    EXPECT_EQ(manager->earlyRoadlinkStatusBarStyleOverrideAssertion(), nullptr);
+    EXPECT_NE(manager->roadlinkStatusBarStyleOverrideAssertion(), nullptr) << "the connected car's override instead";
     RunLoop::advance(20);
     EXPECT_NE(manager->currentScreenController(), nullptr);
 }

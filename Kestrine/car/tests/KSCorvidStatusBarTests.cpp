@@ -205,6 +205,13 @@ TEST(KSCorvidStatusBarTests, FakeBarsTakeTheStyleAfterOverridesAndOnlyTheBarTake
     EXPECT_EQ(window->hitTestWithEvent(Point{bar.maxX() + 20, bar.midY()}, nullptr), nullptr);
     const std::vector<TKPressType> backOnly{TKPressType::Back};
     EXPECT_EQ(statusBar->backPressRecognizer()->allowedPressTypes(), backOnly);
+    EXPECT_FALSE(statusBar->statusBarView()->homeButtonFrame().isEmpty()) << "the live bar has its home button";
+    EXPECT_EQ(fake->homeButtonFrame(), statusBar->statusBarView()->homeButtonFrame()) << "a fake looks the same";
+    const Rect home = statusBar->statusBarView()->homeButtonFrame();
+    EXPECT_EQ(window->hitTestWithEvent(statusBar->statusBarView()->convertPointToView(
+                                           Point{home.midX(), home.midY()}, window),
+                                       nullptr),
+              statusBar->statusBarView());
 }
 
 } // namespace

@@ -30,6 +30,7 @@
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKRenderer.h"
 #include "toolkit/TKScreen.h"
+#include "toolkit/TKWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -429,7 +430,6 @@ TEST_F(KSIconViewTests, LabelParametersFollowTheLocationAndTheText) {
         {"dock", KSIconLocation::Dock, 12, true},
         {"switcher", KSIconLocation::AppSwitcher, 13, true},
         {"label location 6", KSIconLocation::Location6, 11, true},
-        {"car display", KSIconLocation::CarDisplay, 14, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -455,4 +455,42 @@ TEST_F(KSIconViewTests, LabelParametersFollowTheLocationAndTheText) {
     EXPECT_TRUE(ObjectsEqual(emoji.buildParameters()->textColor(), TKColor::withWhiteAlpha(0.5, 1)));
     emoji.setAccessibilityIncreaseContrastEnabled(true);
     EXPECT_TRUE(ObjectsEqual(emoji.buildParameters()->textColor(), TKColor::blackColor()));
+}
+
+TEST_F(KSIconViewTests, CarLabelsTakeTheirInsetFromTheCarScreenAndDrawTheFocusDarkOnTeal) {
+    struct Case {
+        double screenWidth;
+        double inset;
+    };
+    // 10 points at 374 wide, a point less each 10 points more (7.5 rounds
+    // to 8), never under 5 nor over 10; a focused label gives 4 of it to
+    // its highlight.
+    const Case cases[] = {{300, 10}, {374, 10}, {399, 8}, {424, 5}, {800, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screenWidth);
+        const auto screen = TKScreen::withSizeScaleIdiom(Size{c.screenWidth, 480}, 1, TKUserInterfaceIdiom::Unspecified);
+        const auto window = std::make_shared<TKWindow>(Rect::make(0, 0, c.screenWidth, 480));
+        window->setScreen(screen);
+        const auto iconView = std::make_shared<KSIconView>();
+        window->addSubview(iconView);
+        for (const bool focused : {false, true}) {
+            KSIconLabelImageParametersBuilder builder;
+            builder.setIconForLocation(glyphIcon("Maps"), KSIconLocation::CarDisplay);
+            builder.setIconView(iconView.get());
+            builder.setSettings(std::make_shared<TKLegibilitySettings>(0, TKColor::whiteColor()));
+            builder.setWantsFocusHighlight(focused);
+            const auto parameters = builder.buildParameters();
+            ASSERT_NE(parameters, nullptr);
+            const double inset = c.inset - (focused ? 4 : 0);
+            EXPECT_EQ(parameters->textInsets(), (EdgeInsets{2, inset, 2, inset})) << "focused " << focused;
+            EXPECT_TRUE(ObjectsEqual(parameters->textColor(), focused ? TKColor::blackColor() : TKColor::whiteColor()));
+            EXPECT_EQ(parameters->focusHighlightColor() != nullptr, focused);
+        }
+    }
+
+    // Only car labels are highlighted.
+    KSIconLabelImageParametersBuilder home;
+    home.setIconForLocation(glyphIcon("Maps"), KSIconLocation::HomeScreen);
+    home.setWantsFocusHighlight(true);
+    EXPECT_EQ(home.buildParameters()->focusHighlightColor(), nullptr);
 }

@@ -30,6 +30,8 @@
 #include "simulator/SimulatedTimerManager.h"
 #include "tidings/TDBulletinServer.h"
 #include "tidings/TDObserver.h"
+#include "toolkit/TKEventInjector.h"
+#include "toolkit/TKGestureRecognizer.h"
 #include "toolkit/TKLabel.h"
 #include "toolkit/TKPanGestureRecognizer.h"
 #include "toolkit/TKRenderer.h"
@@ -449,4 +451,35 @@ TEST_F(KSLockScreenNotificationListInTheShellTests, TheListsBounceAnimatorIsMade
     EXPECT_FALSE(bounce->gestures().front()->isEnabled());
     list->reenableGestureRecognizer(bounce->gestures().front());
     EXPECT_TRUE(bounce->gestures().front()->isEnabled());
+}
+
+TEST_F(KSLockScreenNotificationListInTheShellTests, AFingerOnARowReachesTheRowThroughTheLayersAboveIt) {
+    lock();
+    auto bulletin = post("a", "Ada", "Lunch at noon?");
+    TDBulletinAction open;
+    open.identifier = "open";
+    open.handler = [](std::int64_t) { return true; };
+    bulletin->defaultAction = open;
+    publish(bulletin);
+    const auto cell = cellAtRow(0);
+    ASSERT_TRUE(cell && cell->lockScreenActionContext());
+    const auto& bounce = list->bounceAnimator();
+    ASSERT_TRUE(bounce && !bounce->gestures().empty());
+
+    // The page's overlay and HUD layers lie over the list: a touch they hold nothing at goes on to the row.
+    const auto bounds = cell->bounds();
+    const auto window = cell->window();
+    const Point inWindow = cell->convertPointToView({bounds.midX(), bounds.midY()}, nullptr);
+    const auto hit = window->hitTestWithEvent(inWindow, nullptr);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_TRUE(hit->isDescendantOfView(cell));
+
+    // A tap there nudges the row: the list's bounce.
+    const auto injector = TKEventInjector::sharedInstance();
+    const auto finger = injector->touchDown(window->convertPointToScreen(inWindow));
+    ASSERT_TRUE(finger);
+    RunLoop::advance(0.05);
+    injector->touchUp(*finger);
+    RunLoop::advance(0.01);
+    EXPECT_TRUE(bounce->isAnimating() || list->hintingCell() == cell) << "the row bounces";
 }

@@ -8,6 +8,7 @@
 #include "legacylock/KSLockScreenPluginTransition.h"
 #include "legacylock/KSLockScreenView.h"
 #include "legacylock/KSLockScreenViewController.h"
+#include "lock/KSLockScreenActionContext.h"
 #include "testsupport/KSTestLockScreenPluginController.h"
 
 #include "dispatch/RunLoop.h"
@@ -446,4 +447,20 @@ TEST_F(KSLockScreenPluginHostTests, OnlyAnApplicationActionOfAPluginIsHandledAnd
     EXPECT_EQ(responses, std::vector<bool>{false}) << "an application that is not there does not open";
     action->sendResponseWithSuccess(true);
     EXPECT_EQ(responses, std::vector<bool>{false}) << "the plug-in hears one response";
+}
+
+TEST_F(KSLockScreenPluginHostTests, TheActivePluginsUnlockActionIsTheLockScreensActionOfThePluginSource) {
+    const auto plugin = enableOnLockScreen("Test", {});
+    ASSERT_NE(plugin, nullptr);
+    EXPECT_EQ(controller->pluginManager().lockScreenActionContext(), nullptr) << "no unlock action, no context";
+    EXPECT_EQ(controller->currentLockScreenActionContext(), nullptr);
+
+    controllerOf(plugin)->unlockAction = KSLockScreenPluginAction::inCallAction();
+    const auto context = controller->currentLockScreenActionContext();
+    ASSERT_NE(context, nullptr) << "the unlock runs the plug-in's action";
+    EXPECT_TRUE(context->action());
+    EXPECT_FALSE(context->requiresUIUnlock()) << "returning to the call needs no unlock";
+
+    EXPECT_TRUE(controller->disableLockScreenPluginWithContext(KSLockScreenPluginContext::contextWithName("Test")));
+    EXPECT_EQ(controller->currentLockScreenActionContext(), nullptr) << "gone with the plug-in";
 }

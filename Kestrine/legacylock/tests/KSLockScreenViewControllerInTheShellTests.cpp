@@ -25,6 +25,7 @@
 #include "lock/KSLockScreenActionContext.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "notifications/KSNotificationCenterController.h"
 #include "testsupport/KSTestShell.h"
 #include "update/KSSyncController.h"
 #include "update/KSUserSessionController.h"
@@ -760,4 +761,27 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, LeavingThePasscodePageOfABlock
     EXPECT_TRUE(keypad->window()) << "still installed on the passcode page";
     EXPECT_FALSE(keypad->isFirstResponder());
     application->lockOutController()->setThermallyBlocked(false);
+}
+
+TEST_F(KSLockScreenViewControllerInTheShellTests, TheNotificationCentreComesDownFromTheLockScreensGrabberUntilItIsGone) {
+    lock();
+    const auto view = controller->lockScreenViewIfLoaded();
+    const auto centre = KSNotificationCenterController::sharedInstanceIfExists();
+    ASSERT_NE(centre, nullptr);
+    ASSERT_NE(view->topGrabberView(), nullptr);
+    NotificationCenter::defaultCenter()->post(std::string(KSNotificationCenterControllerWillPresentNotification),
+                                              centre);
+    EXPECT_EQ(centre->borrowedGrabberView(), view->topGrabberView()) << "the centre takes the screen's grabber";
+
+    // Given back, the grabber is hidden or shown as the policy says (hidden: no lock-screen centre here).
+    view->setTopGrabberHiddenForRequester(false, "NotificationCenterController");
+    centre->unregisterSharedGrabberView();
+    EXPECT_EQ(centre->borrowedGrabberView(), nullptr);
+    EXPECT_TRUE(view->isTopGrabberHidden());
+
+    // Off screen, the lock screen lends nothing.
+    controller->viewWillDisappear(false);
+    NotificationCenter::defaultCenter()->post(std::string(KSNotificationCenterControllerWillPresentNotification),
+                                              centre);
+    EXPECT_EQ(centre->borrowedGrabberView(), nullptr);
 }

@@ -3,6 +3,7 @@
 #include "dispatch/RunLoop.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKView.h"
+#include "toolkit/TKViewController.h"
 #include "toolkit/TKWindow.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,16 @@ public:
     bool focusable = true;
     std::vector<bool> heard;
     int selections = 0;
+};
+
+// A window's root view controller that prefers one of the tiles and records
+// where the focus went.
+class PreferringController final : public TKViewController, public TKFocusEnvironment {
+public:
+    std::shared_ptr<TKView> preferredFocusedView() const override { return preferred; }
+    void didUpdateFocusToView(const std::shared_ptr<TKView>& view) override { heard.push_back(view); }
+    std::shared_ptr<TKView> preferred;
+    std::vector<std::shared_ptr<TKView>> heard;
 };
 
 // A car-sized window with a grid of two rows of three tiles.
@@ -101,4 +112,32 @@ TEST_F(TKFocusSystemTests, AFocusedItemThatGoesAwayHandsTheFocusOnAtTheNextUpdat
     EXPECT_EQ(focus->focusedView(), nullptr);
     EXPECT_FALSE(focus->selectFocusedItem());
     EXPECT_EQ(tiles[1]->heard, (std::vector<bool>{true, false}));
+}
+
+TEST_F(TKFocusSystemTests, TheRootViewControllersPreferredViewTakesTheFocusWhenItMustMoveOrIsAskedTo) {
+    const auto controller = std::make_shared<PreferringController>();
+    window->setRootViewController(controller);
+    for (const auto& tile : tiles)
+        window->addSubview(tile);
+    controller->preferred = tiles[4];
+    focus->setFocusWindow(window);
+    focus->updateFocusIfNeeded();
+    EXPECT_EQ(focus->focusedView(), tiles[4]) << "the first focus goes to the preferred view";
+    EXPECT_EQ(controller->heard, (std::vector<std::shared_ptr<TKView>>{tiles[4]}));
+
+    // A plain update keeps a focus that can stay; an update to the preferred view moves it.
+    EXPECT_TRUE(focus->moveFocusInHeading(TKFocusHeading::Next));
+    controller->preferred = tiles[1];
+    focus->requestFocusUpdate();
+    EXPECT_EQ(focus->focusedView(), tiles[5]);
+    focus->setNeedsFocusUpdateToPreferredView();
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(focus->focusedView(), tiles[1]);
+
+    // A preferred view that cannot take the focus leaves it to the reading order.
+    tiles[1]->focusable = false;
+    controller->preferred = tiles[2];
+    tiles[2]->focusable = false;
+    focus->requestFocusUpdate();
+    EXPECT_EQ(focus->focusedView(), tiles[0]);
 }

@@ -162,6 +162,23 @@ TEST(TKStatusBarViewTests, ABarOnItsSideStacksTheItemsOfItsOwnSource) {
     EXPECT_TRUE(rowDrawn(46, 66)) << "the Wi-Fi bars";
     EXPECT_TRUE(rowDrawn(66, 86)) << "the battery";
     EXPECT_FALSE(rowDrawn(90, 480)) << "nothing below the items";
+    EXPECT_TRUE(bar->homeButtonFrame().isEmpty()) << "no button without a handler";
+    EXPECT_FALSE(bar->isUserInteractionEnabled());
+
+    // With a handler the strip shows its home button at its foot and takes touches.
+    bar->setButtonHandler([](std::int64_t, std::int64_t) {});
+    const Rect home = bar->homeButtonFrame();
+    EXPECT_EQ(home, Rect::make(6, 438, 32, 32));
+    EXPECT_TRUE(bar->isUserInteractionEnabled());
+    const std::shared_ptr<TKPixelSurface> withButton = TKRenderer::surfaceWithLayerScale(backing->layer(), kScale);
+    const TKPixelBuffer& buttonPixels = withButton->pixelBuffer();
+    EXPECT_FALSE(buttonPixels.pixelAt(int(home.midX() * kScale), int((home.minY() + 1) * kScale)) == grey)
+        << "the button's outline";
+
+    // A bar across the screen has none.
+    const auto across = std::make_shared<TKStatusBarView>(Rect::make(0, 0, 480, 20), true);
+    across->setButtonHandler([](std::int64_t, std::int64_t) {});
+    EXPECT_TRUE(across->homeButtonFrame().isEmpty());
 }
 
 // Local overrides replace, for one bar alone, the items and fields they flag;
