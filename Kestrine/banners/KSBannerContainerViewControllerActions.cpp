@@ -49,8 +49,7 @@ void KSBannerContainerViewController::_selectActionWithContextResponse(
     }
 }
 
-void KSBannerContainerViewController::willPresentFromActionIdentifier(const std::string&) {
-    // Banners here have no remote interactive content to tell.
+void KSBannerContainerViewController::willPresentFromActionIdentifier(const std::string& identifier) {
     const auto bulletin = bulletinOfContext(_bannerContext);
     const auto motion = KSMotionGestureController::sharedInstance();
     const auto self = sharedFromThis<KSBannerContainerViewController>();
@@ -61,6 +60,10 @@ void KSBannerContainerViewController::willPresentFromActionIdentifier(const std:
     } else {
         motion->removeGestureObserver(self);
     }
+    if (auto* host = _interactiveHost()) {
+        host->willPresentFromActionIdentifier(identifier);
+        host->handleActionIdentifier(identifier);
+    }
 }
 
 void KSBannerContainerViewController::didReceiveRaiseGesture() {
@@ -70,6 +73,9 @@ void KSBannerContainerViewController::didReceiveRaiseGesture() {
     }
     const auto bulletin = bulletinOfContext(_bannerContext);
     if (bulletin && bulletin->raiseAction) {
+        if (auto* host = _interactiveHost()) {
+            host->handleActionIdentifier(bulletin->raiseAction->identifier);
+        }
         if (const auto response = TDBulletin::actionBlockForActionWithOrigin(*bulletin->raiseAction, kBannerActionOrigin)) {
             response();
         }
@@ -109,7 +115,7 @@ void KSBannerContainerViewController::_transitionToAction(const std::shared_ptr<
                 self->setBannerPullPercentage(1.0);
             }
         });
-    textInput->interactiveNotificationDidAppear();
+    _notifyInteractiveViewControllerAppearedIfNecessary();
 }
 
 void KSBannerContainerViewController::_handleBannerTapGesture(TKGestureRecognizer& recognizer) {
@@ -132,8 +138,8 @@ void KSBannerContainerViewController::_handleBannerTapGesture(TKGestureRecognize
                                                    }
                                                });
     };
-    if (_interactiveViewController) {
-        _interactiveViewController->getActionContextWithCompletion(selectDefault);
+    if (auto* host = _interactiveHost()) {
+        host->getActionContextWithCompletion(selectDefault);
     } else {
         selectDefault(nullptr);
     }
@@ -168,4 +174,39 @@ void KSBannerContainerViewController::buttonViewControllerDidSelectButtonAtIndex
         return;
     }
     _selectActionWithContextResponse(action, nullptr, nullptr);
+}
+
+void KSBannerContainerViewController::hostViewControllerDidChangePreferredContentSize(TKViewController&) {
+    _updateMaximumHeights();
+}
+
+void KSBannerContainerViewController::hostViewControllerDidRequestDismissalWithContext(TKViewController&,
+                                                                                      const Value&) {
+    if (const auto delegate = _delegate.lock()) {
+        delegate->bannerViewControllerDidRequestDismissal(*this);
+    }
+}
+
+void KSBannerContainerViewController::hostViewControllerServiceRequestedDismissalEnabled(TKViewController&,
+                                                                                        bool enabled) {
+    _manualDismissalEnabled = enabled;
+}
+
+void KSBannerContainerViewController::hostViewControllerDidRequestDismissal(NCBannerAccessoryHostViewController&) {
+    if (const auto delegate = _delegate.lock()) {
+        delegate->bannerViewControllerDidRequestDismissal(*this);
+    }
+}
+
+void KSBannerContainerViewController::hostViewControllerDidRequestSticky(NCBannerAccessoryHostViewController&) {
+    if (const auto delegate = _delegate.lock()) {
+        delegate->bannerViewControllerDidRequestSticky(*this);
+    }
+}
+
+void KSBannerContainerViewController::hostViewControllerDidRequestSticky(NCBannerAccessoryHostViewController&,
+                                                                         bool sticky) {
+    if (const auto delegate = _delegate.lock()) {
+        delegate->bannerViewControllerDidRequestSticky(*this, sticky);
+    }
 }

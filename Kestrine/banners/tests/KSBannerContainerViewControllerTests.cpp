@@ -171,7 +171,8 @@ TEST_F(KSBannerContainerViewControllerTests, ATextInputActionOpensTheFieldAndSen
 
     // The button opens the field in place of the buttons; nothing runs yet.
     controller->buttonViewControllerDidSelectButtonAtIndex(*controller->buttonViewController(), 0);
-    const auto field = controller->interactiveViewController();
+    const auto field =
+        std::dynamic_pointer_cast<NCNotificationTextInputViewController>(controller->interactiveViewController());
     ASSERT_TRUE(field);
     EXPECT_FALSE(controller->buttonViewController());
     EXPECT_EQ(field->actionIdentifier(), "reply");
