@@ -10,6 +10,7 @@
 
 #include "kestrineui/KSUIBannerContext.h"
 #include "kestrineui/KSUIBannerItem.h"
+#include "quipjot/QJTDActionIdentifiers.h"
 #include "toolkit/TKGestureRecognizer.h"
 #include "toolkit/TKView.h"
 #include "usernotifications/NCNotificationTextInputViewController.h"
@@ -89,8 +90,10 @@ void KSBannerContainerViewController::transitionToActionWithIdentifier(const std
 }
 
 void KSBannerContainerViewController::_transitionToAction(const std::shared_ptr<KSUIBannerAction>& action) {
-    // Only a text-input action opens the banner on itself.
-    if (!action || action->behavior() != KSUIBannerAction::kBehaviorTextInput) {
+    // Only a text-input action opens the banner on itself; the messages
+    // application answers its replies in its own view, never in this field.
+    if (!action || action->identifier() == QJTDActionIdentifierReply ||
+        action->behavior() != KSUIBannerAction::kBehaviorTextInput) {
         KSLogCommon().info("Tried to transition to an unknown action behavior: %@", action);
         return;
     }
