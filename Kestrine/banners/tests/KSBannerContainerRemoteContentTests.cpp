@@ -6,6 +6,7 @@
 #include "banners/tests/KSBannerTesting.h"
 
 #include "dispatch/RunLoop.h"
+#include "foundation/LogCapture.h"
 #include "simulator/DeviceProfile.h"
 #include "simulator/SimulatedDevice.h"
 #include "tidings/TDBulletin.h"
@@ -74,13 +75,7 @@ public:
 class KSBannerContainerRemoteContentTests : public testing::Test {
 protected:
     void SetUp() override {
-        DeviceProfile device;
-        ApplicationProfile extension;
-        extension.bundleIdentifier = kExtension;
-        extension.infoDictionary = Value{{std::string(ApplicationProfile::kBundleIdentifierKey), kExtension}};
-        extension.entitlements = Value::Dictionary();
-        device.applications.push_back(extension);
-        SimulatedDevice::sharedInstance()->setProfile(std::move(device));
+        install();
         const auto registry = TKViewServiceRegistry::sharedInstance();
         for (const char* name : {"Interactive", "Accessory", "Inside", "Inlay"}) {
             registry->registerViewControllerClass(kExtension, name, [this, name] {
@@ -105,6 +100,17 @@ protected:
         }
     }
 
+    // The extension launches in `launchTime` seconds.
+    static void install(TimeInterval launchTime = 0.3) {
+        DeviceProfile device;
+        ApplicationProfile extension;
+        extension.behavior.launchTime = launchTime;
+        extension.bundleIdentifier = kExtension;
+        extension.infoDictionary = Value{{std::string(ApplicationProfile::kBundleIdentifierKey), kExtension}};
+        extension.entitlements = Value::Dictionary();
+        device.applications.push_back(extension);
+        SimulatedDevice::sharedInstance()->setProfile(std::move(device));
+    }
     void show() {
         controller->setBannerContextWithReplaceReasonCompletion(context, 0, [this] { ++completions; });
         const auto view = controller->bannerContextView();
@@ -231,4 +237,19 @@ TEST_F(KSBannerContainerRemoteContentTests, TheInteractiveContentsInlayShowsBelo
     controller->invalidate();
     controller.reset();
     EXPECT_FALSE(content->isConnected()) << "the banner's remote content ends with it";
+}
+
+TEST_F(KSBannerContainerRemoteContentTests, ABannerWhoseRemoteContentIsLateShowsWithoutItAfterTenSeconds) {
+    install(30);
+    context->setRemoteInteractiveAction(interactiveAction());
+    const auto sink = LogCapture::begin();
+    show();
+    RunLoop::advance(KSBannerContainerViewController::kRemoteLoadingTimeout - 1);
+    EXPECT_EQ(completions, 0);
+    RunLoop::advance(1.5);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(sink->recordsContaining("Remote view controllers loading timed out for context").size(), 1u);
+    LogCapture::end();
+    EXPECT_FALSE(controller->interactiveViewController());
+    EXPECT_FALSE(controller->accessoryViewController());
 }
