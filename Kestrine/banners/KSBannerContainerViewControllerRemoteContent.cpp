@@ -151,21 +151,31 @@ void KSBannerContainerViewController::_setPullDownViewWithCompletion(const std::
 
 namespace {
 
+template <class Host> using ChildSetter = void (KSBannerContainerViewController::*)(const std::shared_ptr<Host>&);
+
 // Loads the child of `className` served by `bundleIdentifier` (none when
 // either is empty) with the request of its host class, hands it (or none)
-// to `set`, then completes.
-template <class Host, class Request, class Set>
-void loadRemoteChild(const std::string& className, const std::string& bundleIdentifier, const Value& context,
-                     Request request, Set set, const std::function<void()>& completion) {
+// to the container's setter, then completes. A child that comes after the
+// container has gone is let go of at once.
+template <class Host, class Request>
+void loadRemoteChild(const std::weak_ptr<KSBannerContainerViewController>& container, ChildSetter<Host> setter,
+                     const std::string& className, const std::string& bundleIdentifier, const Value& context,
+                     Request request, const std::function<void()>& completion) {
     if (className.empty() || bundleIdentifier.empty()) {
-        set(nullptr);
+        if (const auto self = container.lock()) {
+            (self.get()->*setter)(nullptr);
+        }
         if (completion) {
             completion();
         }
         return;
     }
-    request(className, bundleIdentifier, context, [set, completion](const std::shared_ptr<Host>& host) {
-        set(host);
+    request(className, bundleIdentifier, context, [container, setter, completion](const std::shared_ptr<Host>& host) {
+        if (const auto self = container.lock()) {
+            (self.get()->*setter)(host);
+        } else if (host) {
+            host->disconnect();
+        }
         if (completion) {
             completion();
         }
@@ -178,49 +188,33 @@ void KSBannerContainerViewController::_loadInlayContentViewWithCompletion(const 
     const auto* host = _interactiveHost();
     const NCInlayViewService service = host ? host->inlayViewService() : NCInlayViewService{};
     const auto bulletin = bulletinOfContext(_bannerContext);
-    const std::weak_ptr<KSBannerContainerViewController> weakSelf = sharedFromThis<KSBannerContainerViewController>();
     loadRemoteChild<NCContentHostViewController>(
+        sharedFromThis<KSBannerContainerViewController>(), &KSBannerContainerViewController::_setInlayContentViewController,
         service.viewControllerClassName, service.bundleIdentifier, bulletin ? bulletin->context : Value(),
-        NCContentHostViewController::requestContentViewControllerWithNameBundleIdentifierContextCompletion,
-        [weakSelf](const std::shared_ptr<NCContentHostViewController>& content) {
-            if (const auto self = weakSelf.lock()) {
-                self->_setInlayContentViewController(content);
-            }
-        },
-        completion);
+        NCContentHostViewController::requestContentViewControllerWithNameBundleIdentifierContextCompletion, completion);
 }
 
 void KSBannerContainerViewController::_loadAccessoryViewWithCompletion(const std::function<void()>& completion) {
     const auto bulletin = bulletinOfContext(_bannerContext);
-    const std::weak_ptr<KSBannerContainerViewController> weakSelf = sharedFromThis<KSBannerContainerViewController>();
     loadRemoteChild<NCBannerAccessoryHostViewController>(
+        sharedFromThis<KSBannerContainerViewController>(), &KSBannerContainerViewController::_setAccessoryViewController,
         bulletin ? bulletin->bannerAccessoryRemoteViewControllerClassName : std::string(),
         bulletin ? bulletin->bannerAccessoryRemoteServiceBundleIdentifier : std::string(),
         bulletin ? bulletin->context : Value(),
         NCBannerAccessoryHostViewController::requestBannerAccessoryViewControllerWithNameBundleIdentifierContextCompletion,
-        [weakSelf](const std::shared_ptr<NCBannerAccessoryHostViewController>& accessory) {
-            if (const auto self = weakSelf.lock()) {
-                self->_setAccessoryViewController(accessory);
-            }
-        },
         completion);
 }
 
 void KSBannerContainerViewController::_loadSecondaryContentViewWithCompletion(
     const std::function<void()>& completion) {
     const auto bulletin = bulletinOfContext(_bannerContext);
-    const std::weak_ptr<KSBannerContainerViewController> weakSelf = sharedFromThis<KSBannerContainerViewController>();
     loadRemoteChild<NCContentHostViewController>(
+        sharedFromThis<KSBannerContainerViewController>(),
+        &KSBannerContainerViewController::_setSecondaryContentViewController,
         bulletin ? bulletin->secondaryContentRemoteViewControllerClassName : std::string(),
         bulletin ? bulletin->secondaryContentRemoteServiceBundleIdentifier : std::string(),
         bulletin ? bulletin->context : Value(),
-        NCContentHostViewController::requestContentViewControllerWithNameBundleIdentifierContextCompletion,
-        [weakSelf](const std::shared_ptr<NCContentHostViewController>& content) {
-            if (const auto self = weakSelf.lock()) {
-                self->_setSecondaryContentViewController(content);
-            }
-        },
-        completion);
+        NCContentHostViewController::requestContentViewControllerWithNameBundleIdentifierContextCompletion, completion);
 }
 
 void KSBannerContainerViewController::_addRemoteChildWithSetup(

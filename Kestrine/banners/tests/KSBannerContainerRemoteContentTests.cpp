@@ -252,4 +252,8 @@ TEST_F(KSBannerContainerRemoteContentTests, ABannerWhoseRemoteContentIsLateShows
     LogCapture::end();
     EXPECT_FALSE(controller->interactiveViewController());
     EXPECT_FALSE(controller->accessoryViewController());
+
+    // Content that comes later still takes its place in the shown banner.
+    RunLoop::advance(30);
+    EXPECT_TRUE(controller->interactiveViewController());
 }
