@@ -257,3 +257,26 @@ TEST_F(KSBannerContainerRemoteContentTests, ABannerWhoseRemoteContentIsLateShows
     RunLoop::advance(30);
     EXPECT_TRUE(controller->interactiveViewController());
 }
+
+TEST_F(KSBannerContainerRemoteContentTests, ABannerWhoseOnlyActionAsksForTextShowsItsFieldAtOnce) {
+    auto reply = std::make_shared<KSUIBannerAction>("Reply", nullptr);
+    reply->setIdentifier("reply");
+    reply->setParameters(Value{{NCNotificationTextInputViewController::kActionButtonTitleKey, "Answer"}});
+    context->setTextInputAction(reply);
+    show();
+    EXPECT_EQ(completions, 1);
+    const auto field =
+        std::dynamic_pointer_cast<NCNotificationTextInputViewController>(controller->interactiveViewController());
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->actionIdentifier(), "reply");
+    EXPECT_EQ(field->buttonTitle(), "Answer");
+    EXPECT_FALSE(controller->buttonViewController());
+
+    // With a second action the buttons show instead.
+    item->actions.push_back(std::make_shared<KSUIBannerAction>("Mute", nullptr));
+    context = std::make_shared<KSUIBannerContext>(source, item);
+    context->setTextInputAction(reply);
+    show();
+    EXPECT_FALSE(controller->interactiveViewController());
+    EXPECT_TRUE(controller->buttonViewController());
+}
