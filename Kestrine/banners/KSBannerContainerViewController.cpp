@@ -77,6 +77,17 @@ KSBannerContainerViewController::KSBannerContainerViewController()
 
 KSBannerContainerViewController::~KSBannerContainerViewController() {
     NotificationCenter::defaultCenter()->removeObserver(this);
+    // The remote children's services are let go of with the banner.
+    if (auto* host = _interactiveHost(); host && host->canDisconnect()) {
+        host->disconnectInteractiveHost();
+    }
+    for (const auto& remote : {std::static_pointer_cast<TKRemoteViewController>(_accessoryViewController),
+                               std::static_pointer_cast<TKRemoteViewController>(_secondaryContentViewController),
+                               std::static_pointer_cast<TKRemoteViewController>(_inlayContentViewController)}) {
+        if (remote) {
+            remote->disconnect();
+        }
+    }
     _resignActiveAssertion->relinquish();
 }
 
@@ -184,33 +195,6 @@ void KSBannerContainerViewController::setBannerContextWithReplaceReasonCompletio
         });
 }
 
-void KSBannerContainerViewController::_loadRemoteViewControllersWithCompletion(
-    std::function<void()> completion) {
-    // Banners here carry no remote content: the pull-down view is the row
-    // of action buttons, ready at once.
-    _setPullDownViewWithCompletion(completion);
-}
-
-void KSBannerContainerViewController::_setPullDownViewWithCompletion(
-    const std::function<void()>& completion) {
-    const auto item = _bannerContext ? _bannerContext->item() : nullptr;
-    std::vector<std::string> titles;
-    if (item) {
-        for (const auto& action : item->subActions()) {
-            if (titles.size() == kMaximumButtonCount) {
-                break;
-            }
-            titles.push_back(action ? action->title() : std::string());
-        }
-    }
-    auto buttons = std::make_shared<KSBannerButtonViewController>();
-    buttons->setButtonTitles(titles);
-    _setButtonViewController(buttons);
-    if (completion) {
-        completion();
-    }
-}
-
 void KSBannerContainerViewController::_setButtonViewController(
     const std::shared_ptr<KSBannerButtonViewController>& controller) {
     if (const auto current = std::exchange(_buttonViewController, nullptr)) {
@@ -234,28 +218,46 @@ void KSBannerContainerViewController::_setButtonViewController(
 }
 
 void KSBannerContainerViewController::_setInteractiveViewControllerAnimated(
-    const std::shared_ptr<NCNotificationTextInputViewController>& controller, bool animated) {
+    const std::shared_ptr<TKViewController>& controller, bool animated) {
     const auto previous = std::exchange(_interactiveViewController, nullptr);
     if (previous) {
-        previous->setTextInputDelegate(nullptr);
+        if (const auto field = std::dynamic_pointer_cast<NCNotificationTextInputViewController>(previous)) {
+            field->setTextInputDelegate(nullptr);
+        }
+        auto* host = dynamic_cast<NCInteractiveNotificationHostInterface*>(previous.get());
+        if (host) {
+            host->setInteractiveHostDelegate({});
+        }
         _removeChildViewControllerWithCleanup(previous, [this] { _bannerContextView->setPullDownView(nullptr); });
+        if (host && host->canDisconnect()) {
+            host->disconnectInteractiveHost();
+        }
     }
+    _notifiedAppeared = false;
     if (controller) {
-        // The field takes the place of the buttons.
+        // The interactive content takes the place of the buttons.
         _setButtonViewController(nullptr);
     }
     _interactiveViewController = controller;
     if (!controller) {
+        _bannerContextView->setPullDownBottomOverhangHeight(0);
         _bannerContextView->setPullDownViewHeight(0);
         return;
     }
-    controller->setTextInputDelegate(sharedFromThis<KSBannerContainerViewController>());
+    const auto self = sharedFromThis<KSBannerContainerViewController>();
+    if (const auto field = std::dynamic_pointer_cast<NCNotificationTextInputViewController>(controller)) {
+        field->setTextInputDelegate(self);
+    }
+    if (auto* host = _interactiveHost()) {
+        host->setInteractiveHostDelegate(self);
+    }
     // Loaded outside the swap's animation, which would animate the making of its views.
     const auto view = controller->view();
     _addChildViewControllerWithSetup(controller, [this, view, animated] {
         const auto swap = [this, view] {
+            const auto* host = _interactiveHost();
             _bannerContextView->setPullDownView(view);
-            _bannerContextView->setPullDownBottomOverhangHeight(0);
+            _bannerContextView->setPullDownBottomOverhangHeight(host ? host->bottomOverhangHeight() : 0);
             _bannerContextView->setPullDownViewHeight(_pullDownViewHeight());
         };
         if (animated) {
@@ -264,6 +266,19 @@ void KSBannerContainerViewController::_setInteractiveViewControllerAnimated(
             swap();
         }
     });
+}
+
+NCInteractiveNotificationHostInterface* KSBannerContainerViewController::_interactiveHost() const {
+    return dynamic_cast<NCInteractiveNotificationHostInterface*>(_interactiveViewController.get());
+}
+
+void KSBannerContainerViewController::_notifyInteractiveViewControllerAppearedIfNecessary() {
+    auto* host = _interactiveHost();
+    if (!host || _notifiedAppeared) {
+        return;
+    }
+    _notifiedAppeared = true;
+    host->interactiveNotificationDidAppear();
 }
 
 void KSBannerContainerViewController::_addChildViewControllerWithSetup(
@@ -291,8 +306,16 @@ void KSBannerContainerViewController::_removeChildViewControllerWithCleanup(
 }
 
 bool KSBannerContainerViewController::canPullDown() const {
+    if (_interactiveViewController) {
+        return true;
+    }
     const auto item = _bannerContext ? _bannerContext->item() : nullptr;
     return item && !item->subActions().empty();
+}
+
+bool KSBannerContainerViewController::showsKeyboard() const {
+    const auto* host = _interactiveHost();
+    return host && host->showsKeyboard();
 }
 
 // --- Heights
@@ -307,8 +330,8 @@ double KSBannerContainerViewController::_minimumBannerContentHeight() {
 }
 
 double KSBannerContainerViewController::_preferredPullDownViewHeight() {
-    if (_interactiveViewController) {
-        return _interactiveViewController->preferredContentSize().height;
+    if (const auto* host = _interactiveHost()) {
+        return host->preferredContentHeight() - host->bottomOverhangHeight();
     }
     return _buttonViewController ? _buttonViewController->preferredContentSize().height : 0;
 }
@@ -345,6 +368,9 @@ void KSBannerContainerViewController::_updateMaximumHeightsWithOrientation(
     view->setMaximumHeight(_maximumBannerHeight);
     const bool isPulledDownNow = view->isPulledDown();
     view->setPullDownViewHeight(_pullDownViewHeight());
+    if (auto* host = _interactiveHost()) {
+        host->setMaximumHeight(std::max(0.0, _maximumBannerHeight - _minimumBannerContentHeight()));
+    }
     Rect frame = view->frame();
     if ((wasPulledDown || isPulledDownNow) && std::abs(frame.height()) > kFloatEpsilon) {
         frame.size.height = _maximumBannerHeight;
@@ -411,6 +437,7 @@ void KSBannerContainerViewController::_noteDidPullDown() {
             backlight->resetIdleTimerAndUndimForSource(kBacklightSourceBanner);
         }
     }
+    _notifyInteractiveViewControllerAppearedIfNecessary();
     if (const auto delegate = _delegate.lock()) {
         delegate->bannerViewControllerDidPullDown(*this);
     }
@@ -487,6 +514,13 @@ void KSBannerContainerViewController::viewWillLayoutSubviews() {
     if (const auto window = _containerView ? _containerView->window() : nullptr) {
         _containerView->setFrame(window->bounds());
         _backgroundView->setFrame(window->bounds());
+    }
+}
+
+void KSBannerContainerViewController::viewDidAppear(bool animated) {
+    TKViewController::viewDidAppear(animated);
+    if (_bannerContextView && _bannerContextView->percentPulledDown() >= 1) {
+        _notifyInteractiveViewControllerAppearedIfNecessary();
     }
 }
 

@@ -9,6 +9,8 @@
 #include "graphics/InterfaceOrientation.h"
 #include "toolkit/TKViewController.h"
 #include "toolkit/TKViewControllerTransitioning.h"
+#include "usernotifications/NCBannerAccessoryHostViewController.h"
+#include "usernotifications/NCInteractiveNotificationHost.h"
 #include "usernotifications/NCNotificationTextInputViewController.h"
 
 #include <cstdint>
@@ -22,6 +24,7 @@ class KSBannerContextView;
 class KSBulletinWindowPresentationController;
 class KSUIBannerAction;
 class KSUIBannerContext;
+class NCContentHostViewController;
 class Notification;
 class TKGestureRecognizer;
 class TKImage;
@@ -63,6 +66,8 @@ class KSBannerContainerViewController final : public TKViewController,
                                               public KSBulletinWindowClient,
                                               public KSBannerButtonViewControllerDelegate,
                                               public NCNotificationTextInputViewControllerDelegate,
+                                              public NCInteractiveNotificationHostDelegate,
+                                              public NCBannerAccessoryHostDelegate,
                                               public KSMotionGestureObserver,
                                               public TKViewControllerTransitioningDelegate,
                                               public TKViewControllerAnimatedTransitioning {
@@ -73,6 +78,8 @@ public:
     static constexpr std::size_t kMaximumButtonCount = 3;
     // The inline text field swaps in for the buttons over this long.
     static constexpr TimeInterval kInteractiveSwapDuration = 0.25;
+    // A banner with remote content shows without what has not loaded by then.
+    static constexpr TimeInterval kRemoteLoadingTimeout = 10;
 
     // Joins the bulletin window's clients and starts following the keyboard.
     static std::shared_ptr<KSBannerContainerViewController> make();
@@ -109,10 +116,10 @@ public:
     void setBannerPullPercentage(double percentage);
     double preferredMaximumHeight();
     double maximumBannerHeight() const { return _maximumBannerHeight; }
-    // With action buttons to show.
+    // With interactive content or action buttons to show.
     bool canPullDown() const;
-    // The banner has no inline text field here.
-    bool showsKeyboard() const { return false; }
+    // The interactive content takes the keyboard.
+    bool showsKeyboard() const;
     // Latched the first time the banner is fully pulled down.
     bool isPulledDown() const { return _pulledDown; }
     const std::shared_ptr<TKApplicationSceneDeactivationAssertion>& resignActiveAssertion() const {
@@ -144,10 +151,29 @@ public:
     // with the text as its response.
     void textInputViewControllerDidSendTypedText(NCNotificationTextInputViewController& controller,
                                                  const std::string& text) override;
-    // The inline text field shown in place of the action buttons, or none.
-    const std::shared_ptr<NCNotificationTextInputViewController>& interactiveViewController() const {
-        return _interactiveViewController;
+    // The interactive content shown in place of the action buttons (an
+    // extension's remote content or the inline text field), or none.
+    const std::shared_ptr<TKViewController>& interactiveViewController() const { return _interactiveViewController; }
+    // --- The remote children (KSBannerContainerViewControllerRemoteContent.cpp)
+    const std::shared_ptr<NCBannerAccessoryHostViewController>& accessoryViewController() const {
+        return _accessoryViewController;
     }
+    const std::shared_ptr<NCContentHostViewController>& secondaryContentViewController() const {
+        return _secondaryContentViewController;
+    }
+    const std::shared_ptr<NCContentHostViewController>& inlayContentViewController() const {
+        return _inlayContentViewController;
+    }
+    // The interactive content's size changed, it asks for dismissal (its
+    // context is not used), or it allows or forbids a tap around the banner
+    // to dismiss it.
+    void hostViewControllerDidChangePreferredContentSize(TKViewController& host) override;
+    void hostViewControllerDidRequestDismissalWithContext(TKViewController& host, const Value& context) override;
+    void hostViewControllerServiceRequestedDismissalEnabled(TKViewController& host, bool enabled) override;
+    // The accessory asks for dismissal or for the banner to stay up.
+    void hostViewControllerDidRequestDismissal(NCBannerAccessoryHostViewController& host) override;
+    void hostViewControllerDidRequestSticky(NCBannerAccessoryHostViewController& host) override;
+    void hostViewControllerDidRequestSticky(NCBannerAccessoryHostViewController& host, bool sticky) override;
 
     // --- Bulletin window client: the window becomes key while a banner shows.
     bool requiresKeyWindow() const override { return true; }
@@ -155,6 +181,7 @@ public:
     // --- View controller
     void loadView() override;
     void viewWillLayoutSubviews() override;
+    void viewDidAppear(bool animated) override;
     TKInterfaceOrientation preferredInterfaceOrientationForPresentation() const override;
     void viewWillTransitionToSizeWithTransitionCoordinator(
         const Size& size, const std::shared_ptr<TKViewControllerTransitionCoordinator>& coordinator) override;
@@ -193,8 +220,19 @@ private:
     void _setButtonViewController(const std::shared_ptr<KSBannerButtonViewController>& controller);
     // Shows the controller in place of the pull-down view (the buttons
     // included); none takes the shown one away.
-    void _setInteractiveViewControllerAnimated(const std::shared_ptr<NCNotificationTextInputViewController>& controller,
-                                               bool animated);
+    void _setInteractiveViewControllerAnimated(const std::shared_ptr<TKViewController>& controller, bool animated);
+    NCInteractiveNotificationHostInterface* _interactiveHost() const;
+    void _notifyInteractiveViewControllerAppearedIfNecessary();
+    // Each load runs its completion once, whether or not the content came.
+    void _loadInlayContentViewWithCompletion(const std::function<void()>& completion);
+    void _loadAccessoryViewWithCompletion(const std::function<void()>& completion);
+    void _loadSecondaryContentViewWithCompletion(const std::function<void()>& completion);
+    void _setAccessoryViewController(const std::shared_ptr<NCBannerAccessoryHostViewController>& controller);
+    void _setSecondaryContentViewController(const std::shared_ptr<NCContentHostViewController>& controller);
+    void _setInlayContentViewController(const std::shared_ptr<NCContentHostViewController>& controller);
+    // A remote view arriving while the banner still shows an earlier context stays hidden.
+    void _addRemoteChildWithSetup(const std::shared_ptr<NCContentHostViewController>& child,
+                                  const std::function<void(const std::shared_ptr<TKView>&)>& setup);
     void _addChildViewControllerWithSetup(const std::shared_ptr<TKViewController>& child,
                                           const std::function<void()>& setup);
     void _removeChildViewControllerWithCleanup(const std::shared_ptr<TKViewController>& child,
@@ -216,7 +254,11 @@ private:
     _presentationControllerFor(const std::shared_ptr<TKViewController>& presenting);
 
     std::shared_ptr<KSBannerButtonViewController> _buttonViewController;
-    std::shared_ptr<NCNotificationTextInputViewController> _interactiveViewController;
+    std::shared_ptr<TKViewController> _interactiveViewController;
+    std::shared_ptr<NCBannerAccessoryHostViewController> _accessoryViewController;
+    std::shared_ptr<NCContentHostViewController> _secondaryContentViewController;
+    std::shared_ptr<NCContentHostViewController> _inlayContentViewController;
+    bool _notifiedAppeared = false;
     std::shared_ptr<KSUIBannerContext> _bannerContext;
     std::shared_ptr<KSBannerContainerView> _containerView;
     std::shared_ptr<KSBannerContextView> _bannerContextView;

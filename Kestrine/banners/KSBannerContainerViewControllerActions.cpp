@@ -10,6 +10,7 @@
 
 #include "kestrineui/KSUIBannerContext.h"
 #include "kestrineui/KSUIBannerItem.h"
+#include "quipjot/QJTDActionIdentifiers.h"
 #include "toolkit/TKGestureRecognizer.h"
 #include "toolkit/TKView.h"
 #include "usernotifications/NCNotificationTextInputViewController.h"
@@ -49,8 +50,7 @@ void KSBannerContainerViewController::_selectActionWithContextResponse(
     }
 }
 
-void KSBannerContainerViewController::willPresentFromActionIdentifier(const std::string&) {
-    // Banners here have no remote interactive content to tell.
+void KSBannerContainerViewController::willPresentFromActionIdentifier(const std::string& identifier) {
     const auto bulletin = bulletinOfContext(_bannerContext);
     const auto motion = KSMotionGestureController::sharedInstance();
     const auto self = sharedFromThis<KSBannerContainerViewController>();
@@ -61,6 +61,10 @@ void KSBannerContainerViewController::willPresentFromActionIdentifier(const std:
     } else {
         motion->removeGestureObserver(self);
     }
+    if (auto* host = _interactiveHost()) {
+        host->willPresentFromActionIdentifier(identifier);
+        host->handleActionIdentifier(identifier);
+    }
 }
 
 void KSBannerContainerViewController::didReceiveRaiseGesture() {
@@ -70,6 +74,9 @@ void KSBannerContainerViewController::didReceiveRaiseGesture() {
     }
     const auto bulletin = bulletinOfContext(_bannerContext);
     if (bulletin && bulletin->raiseAction) {
+        if (auto* host = _interactiveHost()) {
+            host->handleActionIdentifier(bulletin->raiseAction->identifier);
+        }
         if (const auto response = TDBulletin::actionBlockForActionWithOrigin(*bulletin->raiseAction, kBannerActionOrigin)) {
             response();
         }
@@ -83,8 +90,10 @@ void KSBannerContainerViewController::transitionToActionWithIdentifier(const std
 }
 
 void KSBannerContainerViewController::_transitionToAction(const std::shared_ptr<KSUIBannerAction>& action) {
-    // Only a text-input action opens the banner on itself.
-    if (!action || action->behavior() != KSUIBannerAction::kBehaviorTextInput) {
+    // Only a text-input action opens the banner on itself; the messages
+    // application answers its replies in its own view, never in this field.
+    if (!action || action->identifier() == QJTDActionIdentifierReply ||
+        action->behavior() != KSUIBannerAction::kBehaviorTextInput) {
         KSLogCommon().info("Tried to transition to an unknown action behavior: %@", action);
         return;
     }
@@ -109,7 +118,7 @@ void KSBannerContainerViewController::_transitionToAction(const std::shared_ptr<
                 self->setBannerPullPercentage(1.0);
             }
         });
-    textInput->interactiveNotificationDidAppear();
+    _notifyInteractiveViewControllerAppearedIfNecessary();
 }
 
 void KSBannerContainerViewController::_handleBannerTapGesture(TKGestureRecognizer& recognizer) {
@@ -132,8 +141,8 @@ void KSBannerContainerViewController::_handleBannerTapGesture(TKGestureRecognize
                                                    }
                                                });
     };
-    if (_interactiveViewController) {
-        _interactiveViewController->getActionContextWithCompletion(selectDefault);
+    if (auto* host = _interactiveHost()) {
+        host->getActionContextWithCompletion(selectDefault);
     } else {
         selectDefault(nullptr);
     }
@@ -168,4 +177,39 @@ void KSBannerContainerViewController::buttonViewControllerDidSelectButtonAtIndex
         return;
     }
     _selectActionWithContextResponse(action, nullptr, nullptr);
+}
+
+void KSBannerContainerViewController::hostViewControllerDidChangePreferredContentSize(TKViewController&) {
+    _updateMaximumHeights();
+}
+
+void KSBannerContainerViewController::hostViewControllerDidRequestDismissalWithContext(TKViewController&,
+                                                                                      const Value&) {
+    if (const auto delegate = _delegate.lock()) {
+        delegate->bannerViewControllerDidRequestDismissal(*this);
+    }
+}
+
+void KSBannerContainerViewController::hostViewControllerServiceRequestedDismissalEnabled(TKViewController&,
+                                                                                        bool enabled) {
+    _manualDismissalEnabled = enabled;
+}
+
+void KSBannerContainerViewController::hostViewControllerDidRequestDismissal(NCBannerAccessoryHostViewController&) {
+    if (const auto delegate = _delegate.lock()) {
+        delegate->bannerViewControllerDidRequestDismissal(*this);
+    }
+}
+
+void KSBannerContainerViewController::hostViewControllerDidRequestSticky(NCBannerAccessoryHostViewController&) {
+    if (const auto delegate = _delegate.lock()) {
+        delegate->bannerViewControllerDidRequestSticky(*this);
+    }
+}
+
+void KSBannerContainerViewController::hostViewControllerDidRequestSticky(NCBannerAccessoryHostViewController&,
+                                                                         bool sticky) {
+    if (const auto delegate = _delegate.lock()) {
+        delegate->bannerViewControllerDidRequestSticky(*this, sticky);
+    }
 }

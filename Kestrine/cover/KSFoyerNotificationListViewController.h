@@ -94,11 +94,13 @@ public:
         NCNotificationPriorityListViewController& list, const NCNotificationRequestRef& request,
         std::function<void(bool)> completion) override;
     // A request whose content is suppressed shows as its thread's hidden
-    // preview, one that coalesces while locked as its contact's cell, and a
-    // snoozed alarm of the clock as its countdown.
+    // preview in a short look, one that coalesces while locked as its
+    // contact's cell, and a snoozed alarm of the clock as its countdown in a
+    // short look (its long look shows the alarm's own content).
     std::shared_ptr<NCNotificationStaticContentProvider>
-    notificationListViewControllerStaticContentProviderForNotificationRequest(
-        NCNotificationPriorityListViewController& list, const NCNotificationRequestRef& request) override;
+    notificationListViewControllerStaticContentProviderForNotificationRequestViewController(
+        NCNotificationPriorityListViewController& list, const NCNotificationRequestRef& request,
+        const std::shared_ptr<NCNotificationViewController>& viewController) override;
     // A snoozed alarm's countdown stops with its cell.
     void notificationListViewControllerDidEndDisplayingCellForNotificationRequest(
         NCNotificationPriorityListViewController& list, const NCNotificationRequestRef& request) override;
@@ -161,8 +163,11 @@ private:
     // A later request of a contact already shown takes the place of the
     // shown one; otherwise nothing happens until its cell asks.
     void _coalesceNotificationRequestIfPossible(const NCNotificationRequestRef& request);
+    // A countdown made for the list's sizing view controller stops at once
+    // and is not kept: only a cell's countdown runs.
     std::shared_ptr<NCNotificationStaticContentProvider>
-    _snoozeAlarmNotificationStaticContentProviderForNotificationRequest(const NCNotificationRequestRef& request);
+    _snoozeAlarmNotificationStaticContentProviderForNotificationRequestViewController(
+        const NCNotificationRequestRef& request, const std::shared_ptr<NCNotificationViewController>& viewController);
     static void _invalidateTimerIfSnoozeAlarmNotificationStaticContentProvider(
         const std::shared_ptr<NCNotificationStaticContentProvider>& provider);
     void _updateHiddenPreviewContentProvidersForAuthenticationStateChange();

@@ -57,14 +57,15 @@ void KSFoyerNotificationListViewController::_coalesceHiddenPreviewNotificationRe
 }
 
 std::shared_ptr<NCNotificationStaticContentProvider>
-KSFoyerNotificationListViewController::notificationListViewControllerStaticContentProviderForNotificationRequest(
-    NCNotificationPriorityListViewController&, const NCNotificationRequestRef& request) {
-    if (_isContentSuppressedForNotificationRequest(request)) {
+KSFoyerNotificationListViewController::notificationListViewControllerStaticContentProviderForNotificationRequestViewController(
+    NCNotificationPriorityListViewController&, const NCNotificationRequestRef& request,
+    const std::shared_ptr<NCNotificationViewController>& viewController) {
+    if (_isContentSuppressedForNotificationRequest(request) && viewController->showsShortLook()) {
         const auto found = _hiddenPreviewContentProviders.find(_threadIdentifierForNotificationRequest(request));
         if (found == _hiddenPreviewContentProviders.end()) {
             return nullptr;
         }
-        found->second->setDelegate(_listViewController);
+        found->second->setDelegate(viewController);
         found->second->setDeviceAuthenticated(_isDeviceAuthenticated());
         return found->second;
     }
@@ -74,24 +75,31 @@ KSFoyerNotificationListViewController::notificationListViewControllerStaticConte
             provider = std::make_shared<NCNotificationPhoneCoalescingContentProvider>(request);
             _phoneCoalescingContentProviders.push_back(provider);
         }
-        provider->setDelegate(_listViewController);
+        provider->setDelegate(viewController);
         return provider;
     }
     if (request->sectionIdentifier() == KSApplicationController::kClockApplicationBundleIdentifier &&
         request->categoryIdentifier() == kAlarmSnoozeCountdownCategory) {
+        if (viewController->showsLongLook()) {
+            return nullptr;
+        }
         const auto stored = _staticContentProviders.find(_identifierForNotificationRequest(request));
-        if (stored != _staticContentProviders.end() && stored->second->delegate() == _listViewController) {
+        if (stored != _staticContentProviders.end() && stored->second->delegate() == viewController) {
             return stored->second;
         }
-        return _snoozeAlarmNotificationStaticContentProviderForNotificationRequest(request);
+        return _snoozeAlarmNotificationStaticContentProviderForNotificationRequestViewController(request, viewController);
     }
     return nullptr;
 }
 
 std::shared_ptr<NCNotificationStaticContentProvider>
-KSFoyerNotificationListViewController::_snoozeAlarmNotificationStaticContentProviderForNotificationRequest(
-    const NCNotificationRequestRef& request) {
-    auto provider = KSSnoozeAlarmNotificationStaticContentProvider::withNotificationRequest(request, _listViewController);
+KSFoyerNotificationListViewController::_snoozeAlarmNotificationStaticContentProviderForNotificationRequestViewController(
+    const NCNotificationRequestRef& request, const std::shared_ptr<NCNotificationViewController>& viewController) {
+    auto provider = KSSnoozeAlarmNotificationStaticContentProvider::withNotificationRequest(request, viewController);
+    if (viewController == _listViewController->sizingViewController()) {
+        provider->invalidateTimer();
+        return provider;
+    }
     auto& stored = _staticContentProviders[_identifierForNotificationRequest(request)];
     _invalidateTimerIfSnoozeAlarmNotificationStaticContentProvider(stored);
     stored = provider;

@@ -42,6 +42,7 @@
 #include "kestrinefoundation/KSFUserAuthenticationController.h"
 #include "kestrineuiservices/KSUIPluginActivationContext.h"
 #include "kestrineuiservices/KSUIPluginViewController.h"
+#include "pellis/PLSUserActivity.h"
 #include "praxwarden/PWProfileConnection.h"
 #include "sillwork/SWChildViewControllers.h"
 #include "sillwork/SWSettingFlag.h"
@@ -640,14 +641,23 @@ void KSFoyerSlideUpToAppController::_performVeskaPellis() {
     if (const auto plugin = KSAssistantController::sharedInstance()->pluginController()) {
         plugin->handleViewFullyRevealed();
     }
-    // The handed-over activity travels by its identifier: no activity store
-    // here holds more of it.
+    // The assistant comes up with what the other device put in the activity;
+    // the activity is used up once handed over.
+    const auto activity = PLSUserActivity::fetchUserActivityWithUUID(_targetAppInfo->uniqueIdentifier());
+    if (!activity) {
+        KSLogFoyer().error("No handed-over activity %{public}@ has come: the assistant comes up without it",
+                           _targetAppInfo->uniqueIdentifier());
+    }
     auto activation = std::make_shared<KSUIPluginActivationContext>(KSUIPluginActivationEventHandoff);
     activation->setScreen(TKScreen::mainScreen());
-    activation->setOptions(Value{{"uniqueIdentifier", _targetAppInfo->uniqueIdentifier()},
-                                 {"activityType", _targetAppInfo->activityType()}});
+    if (activity) {
+        activation->setOptions(activity->userInfo());
+    }
     KSUIPluginManager::sharedInstance()->handleActivationEventEventSourceWithContext(
         KSUIPluginActivationEventHandoff, kHandoffEventSource, activation);
+    if (activity) {
+        activity->invalidate();
+    }
 }
 
 void KSFoyerSlideUpToAppController::assistantViewWillDisappear(const std::shared_ptr<KSAssistantController>& assistant,

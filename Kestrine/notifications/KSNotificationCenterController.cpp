@@ -14,6 +14,8 @@
 #include "banners/KSBulletinRootViewController.h"
 #include "banners/KSBulletinWindow.h"
 #include "banners/KSBulletinWindowController.h"
+#include "applications/KSSnapshotImageUtilities.h"
+#include "base/KSGraphicsQuality.h"
 #include "base/KSLog.h"
 #include "base/KSTracePointSink.h"
 #include "core/KSUIController.h"
@@ -53,6 +55,8 @@
 #include "tidings/TDBulletin.h"
 #include "toolkit/TKDynamicValueAnimation.h"
 #include "toolkit/TKHapticEngine.h"
+#include "toolkit/TKImageView.h"
+#include "toolkit/TKLayer.h"
 #include "toolkit/TKLongPressGestureRecognizer.h"
 #include "toolkit/TKMotionEffects.h"
 #include "toolkit/TKPageControl.h"
@@ -77,6 +81,7 @@ constexpr std::uint32_t kTracePointSharedInstanceEnd = 0x2B842FFC;
 constexpr std::int64_t kResignActiveReason = 1;
 constexpr std::int64_t kDisplayLayoutRole = 4;
 constexpr long kPartialPulldownImpactStyle = 1;
+constexpr long kFullGraphicsQuality = 100;
 // A touch after the set-up brings the sheet to the finger within this time, but never quicker than
 // kMinimumCatchUp.
 constexpr double kTouchCatchUpDuration = 0.2;
@@ -989,6 +994,15 @@ void KSNotificationCenterController::_setupForViewPresentation() {
         element.setLevel(static_cast<std::int64_t>(KSPrototypeController::kLockScreenWindowLevel + 45));
         element.setLayoutRole(kDisplayLayoutRole);
     });
+    const auto uiController = KSUIController::sharedInstanceIfExists();
+    const auto lockManager = KSLockScreenManager::sharedInstanceIfExists();
+    const bool overApplications = KSWorkspaceMainDisplayHasForegroundApplications() &&
+                                  !(uiController && uiController->isAppSwitcherShowing()) &&
+                                  !(lockManager && lockManager->isUILocked());
+    if (!overApplications) {
+        _updateCoveredContentSnapshot();
+        _insertCoveredContentSnapshotIfNecessary(bulletinWindowController());
+    }
     _feedbackBehavior = std::make_shared<TKEdgeFeedbackBehavior>(_viewController->contentFrame().size.height);
     _feedbackBehavior->userInteractionStarted();
     _partialPulldownFeedbackBehavior = std::make_shared<TKImpactFeedbackGenerator>(kPartialPulldownImpactStyle);
@@ -1011,6 +1025,7 @@ void KSNotificationCenterController::_setupForDismissal() {
         if (_grabberPressGesture) {
             _grabberPressGesture->setEnabled(false);
         }
+        _removeCoveredContentSnapshot();
     }
     _transitionState = 2;
 }
@@ -1026,6 +1041,7 @@ void KSNotificationCenterController::_cleanupAfterTransition(bool finished) {
     windowController->setBusyForReason(false, std::string(kBusyForHideShowListReason));
     const auto center = NotificationCenter::defaultCenter();
     if (_presentedState == 0) {
+        _invalidateCoveredContentSnapshot();
         _resignActiveAssertion->relinquish();
         _displayLayoutElement->deactivate();
         if (_borrowedGrabberView && _borrowedGrabberCompletionBlock) {
@@ -1047,6 +1063,7 @@ void KSNotificationCenterController::_cleanupAfterTransition(bool finished) {
         if (_grabberPressGesture) {
             _grabberPressGesture->setEnabled(true);
         }
+        _insertCoveredContentSnapshotIfNecessary(windowController);
     }
     // With only the tab shown the transition stays open: the next pull carries it on.
     if (_presentedState != 1) {
@@ -1061,6 +1078,39 @@ void KSNotificationCenterController::_cleanupAfterTransition(bool finished) {
         KSWorkspaceUpdateFrontmostApplicationEventPort();
     }
     _partialPulldownFeedbackBehavior = nullptr;
+}
+
+void KSNotificationCenterController::_updateCoveredContentSnapshot() {
+    if (KSGraphicsQuality() == kFullGraphicsQuality || TKMotionEffects::sharedInstance()->areMotionEffectsSupported()) {
+        return;
+    }
+    const auto image = KSCreateScreenSnapshotImage();
+    if (!image) {
+        return;
+    }
+    _invalidateCoveredContentSnapshot();
+    _coveredContentSnapshot = std::make_shared<TKImageView>(image);
+    _coveredContentSnapshot->layer()->setContentsOpaque(true);
+}
+
+void KSNotificationCenterController::_insertCoveredContentSnapshotIfNecessary(
+    const std::shared_ptr<KSBulletinWindowController>& windowController) {
+    if (!_coveredContentSnapshot || _coveredContentSnapshot->superview() || !windowController ||
+        !windowController->rootViewController()) {
+        return;
+    }
+    windowController->rootViewController()->view()->insertSubviewAtIndex(_coveredContentSnapshot, 0);
+}
+
+void KSNotificationCenterController::_invalidateCoveredContentSnapshot() {
+    _removeCoveredContentSnapshot();
+    _coveredContentSnapshot = nullptr;
+}
+
+void KSNotificationCenterController::_removeCoveredContentSnapshot() {
+    if (_coveredContentSnapshot) {
+        _coveredContentSnapshot->removeFromSuperview();
+    }
 }
 
 void KSNotificationCenterController::_setPresentedState(std::int64_t state) {

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string_view>
 
+class KSBulletinWindowController;
 class KSLockScreenActionContext;
 class KSNotificationCenterBounceAnimator;
 class KSNotificationCenterSettings;
@@ -27,6 +28,7 @@ class KSUIChevronView;
 class KSScreenEdgePanGestureRecognizer;
 class TKDynamicValueAnimation;
 class TKEdgeFeedbackBehavior;
+class TKImageView;
 class TKImpactFeedbackGenerator;
 class TKLongPressGestureRecognizer;
 class TKScreenEdgePanGestureRecognizer;
@@ -194,6 +196,8 @@ public:
         std::function<void()> hide, std::function<void(const std::shared_ptr<KSUIChevronView>&)> completion);
     void unregisterSharedGrabberView();
     const std::shared_ptr<KSUIChevronView>& borrowedGrabberView() const { return _borrowedGrabberView; }
+    // The still picture of the screen the sheet covers, or none.
+    const std::shared_ptr<TKImageView>& coveredContentSnapshot() const { return _coveredContentSnapshot; }
 
     // --- Actions on the sheet's bulletins
     // Runs a bulletin's action now (answering what its block answered), or,
@@ -267,6 +271,12 @@ private:
     void _setupForViewPresentation();
     void _setupForDismissal();
     void _cleanupAfterTransition(bool finished);
+    // A device that draws with less than full quality and has no motion
+    // effects shows a still picture of the covered screen behind the sheet.
+    void _updateCoveredContentSnapshot();
+    void _insertCoveredContentSnapshotIfNecessary(const std::shared_ptr<KSBulletinWindowController>& windowController);
+    void _invalidateCoveredContentSnapshot();
+    void _removeCoveredContentSnapshot();
     void _setViewUserInteractionEnabled(bool enabled);
     void _setPresentedState(std::int64_t state);
     void _registerNotificationCenterBulletinWindowClient();
@@ -316,6 +326,7 @@ private:
 
     std::shared_ptr<KSNotificationCenterViewController> _viewController;
     std::shared_ptr<KSNotificationCenterSettings> _settings;
+    std::shared_ptr<TKImageView> _coveredContentSnapshot;
     std::shared_ptr<KSScreenEdgePanGestureRecognizer> _showSystemGestureRecognizer;
     std::shared_ptr<TKScreenEdgePanGestureRecognizer> _dismissGestureRecognizer;
     std::shared_ptr<TKLongPressGestureRecognizer> _grabberPressGesture;

@@ -36,18 +36,26 @@ public:
     // The target showing the context, when the target said so.
     std::shared_ptr<KSUIBannerTargetBase> target() const { return _target.lock(); }
     void setTarget(const std::shared_ptr<KSUIBannerTargetBase>& target) { _target = target; }
-    // The action that opens an inline text field in the pulled-down banner,
-    // and the one that hosts a remote interactive view there; none by default.
+    // The action that opens an inline text field in the pulled-down banner
+    // (none by default), and the one that hosts a remote interactive view
+    // there: by default the item's tap action when it names the view's
+    // service.
     const std::shared_ptr<KSUIBannerAction>& textInputAction() const { return _textInputAction; }
     void setTextInputAction(std::shared_ptr<KSUIBannerAction> action) { _textInputAction = std::move(action); }
-    const std::shared_ptr<KSUIBannerAction>& remoteInteractiveAction() const { return _remoteInteractiveAction; }
+    std::shared_ptr<KSUIBannerAction> remoteInteractiveAction() const {
+        if (_remoteInteractiveAction || !_item) {
+            return _remoteInteractiveAction;
+        }
+        auto action = _item->defaultActionWithContext(nullptr);
+        return action && !action->remoteServiceBundleIdentifier().empty() ? action : nullptr;
+    }
     void setRemoteInteractiveAction(std::shared_ptr<KSUIBannerAction> action) {
         _remoteInteractiveAction = std::move(action);
     }
 
     // The context's own actions first, then the item's sub-actions.
     std::shared_ptr<KSUIBannerAction> actionForIdentifier(const std::string& identifier) const {
-        for (const auto& own : {_textInputAction, _remoteInteractiveAction}) {
+        for (const auto& own : {_textInputAction, remoteInteractiveAction()}) {
             if (own && own->identifier() == identifier) {
                 return own;
             }

@@ -8,5 +8,6 @@
 void KSUICommonInitialize();
 
 // The device's graphics quality: 100 for full quality, 10 for the low level
-// that drops blurs and vibrancy. Every simulated device draws at full quality.
+// that drops blurs and vibrancy. A device draws at full quality unless its
+// capability "graphics-quality" says less.
 long KSUIGraphicsQuality();

@@ -44,12 +44,16 @@ void KSUIPluginController::setSupportedAndEnabled(bool supportedAndEnabled) {
 
 bool KSUIPluginController::handleActivationEventEventSourceContext(KSUIPluginActivationEvent event,
                                                                    KSUIPluginEventSource /*source*/,
-                                                                   const Context& /*context*/) {
+                                                                   const Context& context) {
     _pendingEvent.reset();
     const auto currentHost = host();
-    return currentHost && !_visible &&
-           currentHost->uiPluginWantsActivationForEventCompletion(sharedFromThis<KSUIPluginController>(),
-                                                                  event, nullptr);
+    const bool activated = currentHost && !_visible &&
+                           currentHost->uiPluginWantsActivationForEventCompletion(
+                               sharedFromThis<KSUIPluginController>(), event, nullptr);
+    if (activated) {
+        _activationContext = context;
+    }
+    return activated;
 }
 
 bool KSUIPluginController::wantsActivationEventEventSourceInterval(KSUIPluginActivationEvent /*event*/,

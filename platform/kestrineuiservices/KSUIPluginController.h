@@ -86,6 +86,8 @@ public:
     virtual void cancelPendingActivationEvent(KSUIPluginActivationEvent event);
     // The event last prepared and not cancelled or handled since.
     const std::optional<KSUIPluginActivationEvent>& pendingActivationEvent() const { return _pendingEvent; }
+    // The context of the activation the plug-in last came up for.
+    const Context& activationContext() const { return _activationContext; }
 
     virtual bool handledButtonDownEventFromSource(KSUIPluginEventSource /*source*/) { return false; }
     virtual bool handledButtonUpEventFromSource(KSUIPluginEventSource /*source*/) { return false; }
@@ -116,5 +118,6 @@ private:
     bool _visible = false;
     bool _supportedAndEnabled = true;
     std::optional<KSUIPluginActivationEvent> _pendingEvent;
+    Context _activationContext;
     int _preheatCount = 0;
 };

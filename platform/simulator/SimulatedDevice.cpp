@@ -26,6 +26,7 @@
 #include "simulator/SimulatedTimerManager.h"
 #include "simulator/SimulatedWiFi.h"
 #include "simulator/SimulatedWiFiLink.h"
+#include "toolkit/TKMotionEffects.h"
 #include "toolkit/TKScreen.h"
 #include "welkin/WKHostedDevice.h"
 
@@ -33,6 +34,10 @@
 #include <utility>
 
 namespace {
+
+// Whether the device has the sensors that drive motion effects (a flag; a
+// profile that does not say has them).
+constexpr std::string_view kMotionEffectsCapability = "motion-effects";
 
 Logger& logDevice() {
     static Logger& logger = Logger::forSubsystemCategory("com.orvane.simulator", "Device");
@@ -191,6 +196,8 @@ void SimulatedDevice::apply(const DeviceProfile& profile) {
             size, profile.screenScale,
             profile.deviceClass == 2 ? TKUserInterfaceIdiom::Pad : TKUserInterfaceIdiom::Phone));
     }
+    TKMotionEffects::sharedInstance()->setMotionEffectsSupported(
+        profile.capabilities[kMotionEffectsCapability].asBool().value_or(true));
     if (!profile.preferredLanguages.empty()) {
         Locale::setPreferredLanguages(profile.preferredLanguages);
     }

@@ -228,6 +228,13 @@ struct TDBulletin final : public Object {
     // A home or lock button press while locked may stop its sound.
     bool canBeSilencedByMenuButtonPress = true;
     std::optional<TDAccessoryIcon> accessoryIcon;
+    // Views of the application's notification extension that its banner
+    // shows: an accessory beside the content, and content inside the banner
+    // (the controller's class and the extension serving it; empty for none).
+    std::string bannerAccessoryRemoteViewControllerClassName;
+    std::string bannerAccessoryRemoteServiceBundleIdentifier;
+    std::string secondaryContentRemoteViewControllerClassName;
+    std::string secondaryContentRemoteServiceBundleIdentifier;
 
     // What banners read of it. Bulletins of one section and subtype may fold
     // into one banner; the subsections pick the lock-screen settings that apply.

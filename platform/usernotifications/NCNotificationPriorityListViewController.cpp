@@ -3,7 +3,6 @@
 #include "usernotifications/NCNotificationContentProviders.h"
 
 #include "dispatch/DispatchQueue.h"
-#include "usernotifications/NCNotificationPlateView.h"
 
 #include "toolkit/TKScrollView.h"
 #include "toolkit/TKViewControllerTransitioning.h"
@@ -42,7 +41,9 @@ bool isPersistent(const NCNotificationRequestRef& request) { return !request->op
 
 } // namespace
 
-NCNotificationPriorityListViewController::NCNotificationPriorityListViewController() = default;
+NCNotificationPriorityListViewController::NCNotificationPriorityListViewController()
+    : _sizingViewController(
+          std::make_shared<NCNotificationViewController>(nullptr, NCNotificationViewController::Look::Short)) {}
 
 const std::shared_ptr<TKScrollView>& NCNotificationPriorityListViewController::collectionView() {
     view();
@@ -85,7 +86,7 @@ void NCNotificationPriorityListViewController::removeNotificationRequest(const N
     const auto listed = _find(request);
     if (listed == _requests.end()) return;
     if (_longLookRequest && _longLookRequest->notificationIdentifier() == request->notificationIdentifier()) {
-        _longLookRequest = nullptr;
+        _setLongLookRequest(nullptr);
     }
     _requests.erase(listed);
     _noteContentChangeFrom(true);
@@ -112,7 +113,7 @@ void NCNotificationPriorityListViewController::showRequestsForNotificationSectio
 void NCNotificationPriorityListViewController::clearAll() {
     const bool hadContent = hasVisibleContent();
     const auto cleared = std::exchange(_requests, {});
-    _longLookRequest = nullptr;
+    _setLongLookRequest(nullptr);
     _noteContentChangeFrom(hadContent);
     _didEndDisplaying(cleared);
 }
@@ -125,7 +126,7 @@ void NCNotificationPriorityListViewController::clearAllNonPersistent() {
         cleared.push_back(request);
         return true;
     });
-    if (_longLookRequest && _find(_longLookRequest) == _requests.end()) _longLookRequest = nullptr;
+    if (_longLookRequest && _find(_longLookRequest) == _requests.end()) _setLongLookRequest(nullptr);
     _noteContentChangeFrom(hadContent);
     _didEndDisplaying(cleared);
 }
@@ -136,11 +137,6 @@ void NCNotificationPriorityListViewController::_didEndDisplaying(const std::vect
     for (const auto& request : requests) {
         delegate->notificationListViewControllerDidEndDisplayingCellForNotificationRequest(*this, request);
     }
-}
-
-void NCNotificationPriorityListViewController::notificationStaticContentProviderDidUpdateContent(
-    NCNotificationStaticContentProvider&) {
-    _reloadCells();
 }
 
 void NCNotificationPriorityListViewController::_noteContentChangeFrom(bool hadContent) {
@@ -173,14 +169,23 @@ void NCNotificationPriorityListViewController::presentLongLookForNotificationReq
     delegate->notificationListViewControllerShouldFinishLongLookTransitionForNotificationRequest(
         *this, request, [weakSelf, request](bool finish) {
             const auto self = weakSelf.lock();
-            if (finish && self && self->_find(request) != self->_requests.end()) self->_longLookRequest = request;
+            if (finish && self && self->_find(request) != self->_requests.end()) self->_setLongLookRequest(request);
         });
 }
 
 bool NCNotificationPriorityListViewController::dismissModalFullScreenAnimated(bool) {
     if (!_longLookRequest) return false;
-    _longLookRequest = nullptr;
+    _setLongLookRequest(nullptr);
     return true;
+}
+
+void NCNotificationPriorityListViewController::_setLongLookRequest(const NCNotificationRequestRef& request) {
+    _longLookRequest = request;
+    _longLookViewController = nullptr;
+    if (!request) return;
+    _longLookViewController =
+        std::make_shared<NCNotificationViewController>(request, NCNotificationViewController::Look::Long);
+    _longLookViewController->setStaticContentProvider(_staticContentProviderFor(request, _longLookViewController));
 }
 
 bool NCNotificationPriorityListViewController::isContentExtensionVisible(const NCNotificationRequestRef& request) const {
@@ -195,7 +200,7 @@ void NCNotificationPriorityListViewController::fadeIn() {
 
 std::vector<Rect> NCNotificationPriorityListViewController::visibleCellFrames() const {
     std::vector<Rect> frames;
-    for (const auto& cell : _cells) frames.push_back(cell->frame());
+    for (const auto& cell : _cells) frames.push_back(cell->view()->frame());
     return frames;
 }
 
@@ -210,25 +215,54 @@ void NCNotificationPriorityListViewController::viewDidLayoutSubviews() {
     _reloadCells();
 }
 
+std::shared_ptr<NCNotificationViewController>
+NCNotificationPriorityListViewController::cellViewControllerForNotificationRequest(
+    const NCNotificationRequestRef& request) const {
+    const auto cell = std::find_if(_cells.begin(), _cells.end(), [&request](const auto& shown) {
+        return request && shown->notificationRequest()->notificationIdentifier() == request->notificationIdentifier();
+    });
+    return cell == _cells.end() ? nullptr : *cell;
+}
+
+std::shared_ptr<NCNotificationStaticContentProvider> NCNotificationPriorityListViewController::_staticContentProviderFor(
+    const NCNotificationRequestRef& request, const std::shared_ptr<NCNotificationViewController>& viewController) {
+    const auto delegate = _destinationDelegate.lock();
+    return delegate ? delegate->notificationListViewControllerStaticContentProviderForNotificationRequestViewController(
+                          *this, request, viewController)
+                    : nullptr;
+}
+
+double NCNotificationPriorityListViewController::_cellHeightForNotificationRequest(const NCNotificationRequestRef& request) {
+    _sizingViewController->setNotificationRequest(request);
+    _sizingViewController->setStaticContentProvider(_staticContentProviderFor(request, _sizingViewController));
+    const double height = _sizingViewController->preferredContentHeight();
+    _sizingViewController->setStaticContentProvider(nullptr);
+    return height;
+}
+
 void NCNotificationPriorityListViewController::_reloadCells() {
     if (!isViewLoaded()) return;
-    for (const auto& cell : _cells) cell->removeFromSuperview();
-    _cells.clear();
+    for (const auto& cell : _cells) cell->view()->removeFromSuperview();
+    std::vector<std::shared_ptr<NCNotificationViewController>> cells;
     const double inset = kInsetMargin + kCellMargin;
     const double width = std::max(0.0, _collectionView->bounds().size.width - 2 * inset);
     double y = 0;
-    const auto delegate = _destinationDelegate.lock();
     for (const auto& request : _requests) {
         if (_hiddenSections.hides(request)) continue;
-        auto cell = NCNotificationPlateView::withFrame(Rect::make(inset, y, width, kCellHeight));
-        const auto provider =
-            delegate ? delegate->notificationListViewControllerStaticContentProviderForNotificationRequest(*this, request)
-                     : nullptr;
-        cell->setContent(provider ? provider->content() : request->content());
-        _collectionView->addSubview(cell);
-        _cells.push_back(cell);
-        y += kCellHeight + kCellSpacing;
+        // A listed request keeps its view controller from one drawing to the next.
+        auto cell = cellViewControllerForNotificationRequest(request);
+        if (!cell) {
+            cell = std::make_shared<NCNotificationViewController>(request, NCNotificationViewController::Look::Short);
+        }
+        cell->setNotificationRequest(request);
+        const double height = _cellHeightForNotificationRequest(request);
+        cell->setStaticContentProvider(_staticContentProviderFor(request, cell));
+        cell->setViewFrame(Rect::make(inset, y, width, height));
+        _collectionView->addSubview(cell->view());
+        cells.push_back(cell);
+        y += height + kCellSpacing;
     }
+    _cells = std::move(cells);
     _collectionView->setContentSize(Size{_collectionView->bounds().size.width, std::max(0.0, y - kCellSpacing)});
 }
 

@@ -3,6 +3,7 @@
 #include "usernotifications/NCNotificationContentProviders.h"
 #include "usernotifications/NCNotificationRequest.h"
 #include "usernotifications/NCNotificationSectionSettings.h"
+#include "usernotifications/NCNotificationViewController.h"
 
 #include "toolkit/TKScrollViewDelegate.h"
 #include "toolkit/TKViewController.h"
@@ -41,10 +42,14 @@ public:
     virtual void notificationListViewControllerShouldFinishLongLookTransitionForNotificationRequest(
         NCNotificationPriorityListViewController& list, const NCNotificationRequestRef& request,
         std::function<void(bool)> completion) = 0;
-    // What the request's cell shows in place of its own content; none: its content.
+    // What the view controller shows of the request in place of its own
+    // content (none: its content). The list asks for each cell's short look,
+    // for the long look, and for the short look it measures cells with
+    // (sizingViewController), which is never on screen.
     virtual std::shared_ptr<NCNotificationStaticContentProvider>
-    notificationListViewControllerStaticContentProviderForNotificationRequest(NCNotificationPriorityListViewController&,
-                                                                              const NCNotificationRequestRef&) {
+    notificationListViewControllerStaticContentProviderForNotificationRequestViewController(
+        NCNotificationPriorityListViewController&, const NCNotificationRequestRef&,
+        const std::shared_ptr<NCNotificationViewController>&) {
         return nullptr;
     }
     // The request's cell has left the list for good (removed or cleared).
@@ -57,13 +62,12 @@ public:
 // be expanded into a long look over it. It announces to its destination
 // delegate when it gains its first and loses its last request. A request
 // that does not dismiss automatically is persistent: clearing all that are
-// not persistent keeps it. A static content provider that changes draws
-// the cells again. Main thread only.
-class NCNotificationPriorityListViewController : public TKViewController,
-                                                 public TKScrollViewDelegate,
-                                                 public NCNotificationStaticContentProviderDelegate {
+// not persistent keeps it. Each cell is the short look of a notification
+// view controller, kept for its request while the request is listed. Main
+// thread only.
+class NCNotificationPriorityListViewController : public TKViewController, public TKScrollViewDelegate {
 public:
-    static constexpr double kCellHeight = 72;
+    static constexpr double kCellHeight = NCNotificationViewController::kShortLookHeight;
     static constexpr double kCellSpacing = 8;
     // The list's content margins on both sides; its cells sit a further kCellMargin in.
     static constexpr double kInsetMargin = 8;
@@ -96,6 +100,14 @@ public:
     // The long look: shown over the list for a listed request once the destination delegate lets it finish.
     void presentLongLookForNotificationRequest(const NCNotificationRequestRef& request);
     const NCNotificationRequestRef& longLookRequest() const { return _longLookRequest; }
+    const std::shared_ptr<NCNotificationViewController>& longLookViewController() const {
+        return _longLookViewController;
+    }
+    // The short look the list measures its cells with.
+    const std::shared_ptr<NCNotificationViewController>& sizingViewController() const { return _sizingViewController; }
+    // The short look of the request's cell; none while it shows no cell.
+    std::shared_ptr<NCNotificationViewController>
+    cellViewControllerForNotificationRequest(const NCNotificationRequestRef& request) const;
     // Answers whether a long look was showing.
     bool dismissModalFullScreenAnimated(bool animated);
     bool isContentExtensionVisible(const NCNotificationRequestRef& request) const;
@@ -116,11 +128,15 @@ public:
     void viewDidLayoutSubviews() override;
     void scrollViewDidScroll(const std::shared_ptr<TKScrollView>& scrollView) override;
     void scrollViewDidEndDecelerating(const std::shared_ptr<TKScrollView>& scrollView) override;
-    void notificationStaticContentProviderDidUpdateContent(NCNotificationStaticContentProvider& provider) override;
 
 private:
     void _didEndDisplaying(const std::vector<NCNotificationRequestRef>& requests);
     void _reloadCells();
+    std::shared_ptr<NCNotificationStaticContentProvider>
+    _staticContentProviderFor(const NCNotificationRequestRef& request,
+                              const std::shared_ptr<NCNotificationViewController>& viewController);
+    double _cellHeightForNotificationRequest(const NCNotificationRequestRef& request);
+    void _setLongLookRequest(const NCNotificationRequestRef& request);
     void _noteContentChangeFrom(bool hadContent);
     std::vector<NCNotificationRequestRef>::iterator _find(const NCNotificationRequestRef& request);
 
@@ -130,5 +146,7 @@ private:
     NCNotificationHiddenSections _hiddenSections;
     NCNotificationRequestRef _longLookRequest;
     std::shared_ptr<TKScrollView> _collectionView;
-    std::vector<std::shared_ptr<TKView>> _cells;
+    std::shared_ptr<NCNotificationViewController> _longLookViewController;
+    std::shared_ptr<NCNotificationViewController> _sizingViewController;
+    std::vector<std::shared_ptr<NCNotificationViewController>> _cells;
 };

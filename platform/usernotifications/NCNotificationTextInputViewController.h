@@ -1,5 +1,7 @@
 #pragma once
 
+#include "usernotifications/NCInteractiveNotificationHost.h"
+
 #include "toolkit/TKViewController.h"
 
 #include <functional>
@@ -21,8 +23,10 @@ public:
 // An inline text field for answering a notification where it shows: a field
 // and a send button beside it. The send button hands the typed text to the
 // text-input delegate, once per press; an empty field sends nothing. It
-// names the action it answers. Main thread only.
-class NCNotificationTextInputViewController final : public TKViewController {
+// names the action it answers. It takes the place of a banner's interactive
+// content, through the same calls. Main thread only.
+class NCNotificationTextInputViewController final : public TKViewController,
+                                                    public NCInteractiveNotificationHostInterface {
 public:
     // The entry of an action's parameters that titles the send button.
     static constexpr const char* kActionButtonTitleKey = "TKUserNotificationTextInputActionButtonTitleKey";
@@ -45,12 +49,14 @@ public:
     // The field and its button, once the view is loaded.
     const std::shared_ptr<TKTextField>& textField() const { return _textField; }
     const std::shared_ptr<TKButton>& sendButton() const { return _sendButton; }
+    // --- NCInteractiveNotificationHostInterface
+    // The field asks nothing of the banner's host: only its text goes out,
+    // to the text-input delegate.
+    void setInteractiveHostDelegate(const std::weak_ptr<NCInteractiveNotificationHostDelegate>&) override {}
     // The interactive content came up: the field takes the keyboard.
-    void interactiveNotificationDidAppear();
-    // Inline text has no action context of its own: the completion hears none.
-    void getActionContextWithCompletion(const std::function<void(const std::shared_ptr<Object>&)>& completion) const {
-        completion(nullptr);
-    }
+    void interactiveNotificationDidAppear() override;
+    // Inline text has no action context of its own: the completion hears none (the default).
+    double preferredContentHeight() const override { return kHeight; }
 
     Size preferredContentSize() const { return Size{0, kHeight}; }
     void loadView() override;

@@ -9,7 +9,9 @@
 #include "dispatch/RunLoop.h"
 #include "motion/CMGestureManager.h"
 #include "tidings/TDBulletin.h"
+#include "foundation/LogCapture.h"
 #include "foundation/NotificationCenter.h"
+#include "quipjot/QJTDActionIdentifiers.h"
 #include "toolkit/TKButton.h"
 #include "toolkit/TKGestureRecognizer.h"
 #include "toolkit/TKTextField.h"
@@ -171,7 +173,8 @@ TEST_F(KSBannerContainerViewControllerTests, ATextInputActionOpensTheFieldAndSen
 
     // The button opens the field in place of the buttons; nothing runs yet.
     controller->buttonViewControllerDidSelectButtonAtIndex(*controller->buttonViewController(), 0);
-    const auto field = controller->interactiveViewController();
+    const auto field =
+        std::dynamic_pointer_cast<NCNotificationTextInputViewController>(controller->interactiveViewController());
     ASSERT_TRUE(field);
     EXPECT_FALSE(controller->buttonViewController());
     EXPECT_EQ(field->actionIdentifier(), "reply");
@@ -205,6 +208,19 @@ TEST_F(KSBannerContainerViewControllerTests, OnlyATextInputActionOpensTheBannerO
     item->actions[1]->setIdentifier("two");
     controller->transitionToActionWithIdentifier("two");
     controller->transitionToActionWithIdentifier("nothing");
+    EXPECT_FALSE(controller->interactiveViewController());
+    EXPECT_TRUE(controller->buttonViewController());
+    EXPECT_TRUE(ran.empty());
+}
+
+TEST_F(KSBannerContainerViewControllerTests, TheMessagesReplyNeverOpensAnInlineField) {
+    const auto reply = item->actions[0];
+    reply->setIdentifier(std::string(QJTDActionIdentifierReply));
+    reply->setBehavior(KSUIBannerAction::kBehaviorTextInput);
+    const auto sink = LogCapture::begin();
+    controller->transitionToActionWithIdentifier(std::string(QJTDActionIdentifierReply));
+    EXPECT_EQ(sink->recordsContaining("Tried to transition to an unknown action behavior").size(), 1u);
+    LogCapture::end();
     EXPECT_FALSE(controller->interactiveViewController());
     EXPECT_TRUE(controller->buttonViewController());
     EXPECT_TRUE(ran.empty());

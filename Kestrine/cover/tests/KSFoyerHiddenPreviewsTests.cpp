@@ -67,9 +67,8 @@ protected:
     std::string shownMessage(const std::string& identifier) const {
         for (const auto& item : list->listViewController()->requests()) {
             if (item->notificationIdentifier() == identifier) {
-                const auto provider = list->notificationListViewControllerStaticContentProviderForNotificationRequest(
-                    *list->listViewController(), item);
-                return provider ? provider->content().message : item->content().message;
+                const auto cell = list->listViewController()->cellViewControllerForNotificationRequest(item);
+                return cell ? cell->displayedContent().message : "(no cell)";
             }
         }
         return "(not listed)";
@@ -196,13 +195,15 @@ TEST_F(KSFoyerNotificationCoalescingTests, ASnoozedAlarmCountsDownEverySecondUnt
     const auto provider = std::dynamic_pointer_cast<KSSnoozeAlarmNotificationStaticContentProvider>(
         list->staticContentProviders().begin()->second);
     ASSERT_TRUE(provider);
+    const auto& listed = list->listViewController()->requests().front();
+    const auto cell = list->listViewController()->cellViewControllerForNotificationRequest(listed);
     // Asking again for the same cell keeps the running countdown.
-    EXPECT_EQ(list->notificationListViewControllerStaticContentProviderForNotificationRequest(
-                  *list->listViewController(), list->listViewController()->requests().front()),
+    EXPECT_EQ(list->notificationListViewControllerStaticContentProviderForNotificationRequestViewController(
+                  *list->listViewController(), listed, cell),
               provider);
     EXPECT_EQ(provider->content().title, "Clock");
-    // The list draws the cell again on each tick.
-    EXPECT_EQ(provider->viewController(), list->listViewController());
+    // The cell draws itself again on each tick.
+    EXPECT_EQ(provider->viewController(), cell);
     RunLoop::advance(1);
     EXPECT_EQ(shownMessage("snooze"), "8:59 remaining");
     ASSERT_TRUE(provider->tickTimer());
@@ -218,4 +219,41 @@ TEST_F(KSFoyerNotificationCoalescingTests, ASnoozedAlarmCountsDownEverySecondUnt
     other.categoryIdentifier = "Alarm";
     post(NCNotificationRequest::withMutableRequest(std::move(other)));
     EXPECT_TRUE(list->staticContentProviders().empty());
+}
+
+TEST_F(KSFoyerNotificationCoalescingTests, OnlyACellsShortLookKeepsARunningCountdown) {
+    post(snoozedAlarm("snooze", 540));
+    const auto listView = list->listViewController();
+    const auto& listed = listView->requests().front();
+    ASSERT_EQ(list->staticContentProviders().size(), 1u);
+    const auto cellProvider = list->staticContentProviders().begin()->second;
+
+    // The list measures each cell with its sizing view controller: that
+    // countdown stops at once and never takes the cell's place.
+    const auto sizing = std::dynamic_pointer_cast<KSSnoozeAlarmNotificationStaticContentProvider>(
+        list->notificationListViewControllerStaticContentProviderForNotificationRequestViewController(
+            *listView, listed, listView->sizingViewController()));
+    ASSERT_TRUE(sizing);
+    EXPECT_FALSE(sizing->tickTimer() && sizing->tickTimer()->isValid());
+    ASSERT_EQ(list->staticContentProviders().size(), 1u);
+    EXPECT_EQ(list->staticContentProviders().begin()->second, cellProvider);
+
+    // Its long look shows the alarm itself.
+    listView->presentLongLookForNotificationRequest(listed);
+    RunLoop::advance(1);
+    ASSERT_TRUE(listView->longLookViewController());
+    EXPECT_FALSE(listView->longLookViewController()->staticContentProvider());
+    EXPECT_EQ(listView->longLookViewController()->displayedContent().message, "Snoozed");
+    EXPECT_EQ(shownMessage("snooze"), "8:58 remaining");
+}
+
+TEST_F(KSFoyerHiddenPreviewsTests, AHiddenPreviewShowsOnlyInTheShortLook) {
+    post(request("a", "ada", 1));
+    post(request("b", "ada", 1));
+    const auto listView = list->listViewController();
+    const auto& shown = listView->requests().front();
+    const auto longLook = std::make_shared<NCNotificationViewController>(shown, NCNotificationViewController::Look::Long);
+    EXPECT_FALSE(list->notificationListViewControllerStaticContentProviderForNotificationRequestViewController(
+        *listView, shown, longLook));
+    EXPECT_EQ(shownMessage("b"), "2 Notifications");
 }

@@ -22,7 +22,9 @@
 
 #include "augur/AGRPrediction.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "kestrineuiservices/KSUIPluginActivationContext.h"
 #include "kestrineuiservices/KSUIPluginViewController.h"
+#include "pellis/PLSUserActivity.h"
 #include "praxwarden/PWProfileConnection.h"
 #include "rearward/RWSTouchInjector.h"
 #include "toolkit/TKScreen.h"
@@ -391,4 +393,58 @@ TEST_F(KSFoyerSlideUpToAssistantTests, AHandOverSlidBackLeavesTheCover) {
     EXPECT_TRUE(std::none_of(children.begin(), children.end(), [](const auto& child) {
         return std::dynamic_pointer_cast<KSUIPluginViewController>(child) != nullptr;
     }));
+}
+
+namespace {
+
+// The assistant's hand-over of an activity begun on another device.
+class HandedOverAssistantActivity final : public KSBestAppSuggestion {
+public:
+    std::string uniqueIdentifier() const override { return "6F1D2C3B-0000-4000-8000-00000000A55E"; }
+    std::string bundleIdentifier() const override { return kVeskaBundleIdentifier; }
+    std::string activityType() const override { return "com.orvane.veska.conversation"; }
+};
+
+// The hand-over slid up in one flick: the context the assistant came up with
+// (none when it did not come up).
+std::shared_ptr<KSUIPluginActivationContext> handOver(const std::shared_ptr<KSFoyerSlideUpToAppController>& slideUp,
+                                                      const std::shared_ptr<KSBestAppSuggestion>& suggestion) {
+    slideUp->_setTargetAppWithAppSuggestion(nullptr, suggestion);
+    if (slideUp->targetAppInfo() != suggestion) {
+        return nullptr;
+    }
+    const double height = TKScreen::mainScreen()->bounds().size.height;
+    slideUp->_setState(State::Sliding);
+    slideUp->_beginSlideWithYTranslation(-height / 4);
+    slideUp->_endSlideWithYTranslationVelocityCancelled(-height / 4, -3000, false);
+    RunLoop::advance(3);
+    if (!KSAssistantController::isAssistantViewVisible(KSAssistantViewTypeMainScreen)) {
+        return nullptr;
+    }
+    return std::dynamic_pointer_cast<KSUIPluginActivationContext>(
+        KSAssistantController::sharedInstance()->pluginController()->activationContext());
+}
+
+} // namespace
+
+TEST_F(KSFoyerSlideUpToAssistantTests, TheAssistantTakesOverWithTheActivityItWasHandedAndUsesItUp) {
+    const auto suggestion = std::make_shared<HandedOverAssistantActivity>();
+    const Value userInfo{{"utterance", "Remind me to water the plants"}};
+    PLSUserActivity::receiveUserActivity(
+        std::make_shared<PLSUserActivity>(suggestion->uniqueIdentifier(), suggestion->activityType(), userInfo));
+    const auto activity = PLSUserActivity::fetchUserActivityWithUUID(suggestion->uniqueIdentifier());
+    ASSERT_TRUE(activity);
+    const auto activation = handOver(slideUp, suggestion);
+    ASSERT_TRUE(activation);
+    EXPECT_EQ(activation->activationEvent(), KSUIPluginActivationEventHandoff);
+    EXPECT_EQ(activation->options(), userInfo);
+    EXPECT_FALSE(activity->isValid());
+    EXPECT_FALSE(PLSUserActivity::fetchUserActivityWithUUID(suggestion->uniqueIdentifier()))
+        << "a handed-over activity is taken once";
+}
+
+TEST_F(KSFoyerSlideUpToAssistantTests, AHandOverWhoseActivityNeverCameBringsTheAssistantUpWithoutIt) {
+    const auto activation = handOver(slideUp, std::make_shared<HandedOverAssistantActivity>());
+    ASSERT_TRUE(activation);
+    EXPECT_TRUE(activation->options().isNull());
 }

@@ -4,6 +4,7 @@
 
 #include "backlight/KSBacklightController.h"
 #include "banners/KSBulletinWindow.h"
+#include "banners/KSBulletinRootViewController.h"
 #include "banners/KSBulletinWindowController.h"
 
 #include "dispatch/RunLoop.h"
@@ -13,6 +14,9 @@
 #include "kestrineuiservices/KSUIBiometricEvent.h"
 #include "kestrineuiservices/KSUIBiometricResource.h"
 #include "kestrineuiservices/KSUIChevronView.h"
+#include "simulator/SimulatedDevice.h"
+#include "toolkit/TKImageView.h"
+#include "toolkit/TKMotionEffects.h"
 #include "toolkit/TKWindowList.h"
 #include "welkin/WKWorkspaceEventQueue.h"
 
@@ -224,4 +228,41 @@ TEST(KSBiometricEventMonitorTests, OnlyAMatchAnnouncesThatTheSensorAuthenticated
     resource->noteBiometricEvent(KSUIBiometricEventMatch);
     EXPECT_EQ(posts, 1);
     NotificationCenter::defaultCenter()->removeObserver(token);
+}
+
+TEST_F(KSNotificationCenterControllerTests, OnADeviceWithReducedGraphicsAndNoMotionEffectsTheCoveredScreenStandsStillBehindTheSheet) {
+    struct Case {
+        std::int64_t quality;
+        bool motionEffects;
+        bool snapshot;
+    };
+    for (const Case& expected : {Case{10, false, true}, Case{100, false, false}, Case{10, true, false}}) {
+        SCOPED_TRACE(testing::Message() << "quality " << expected.quality << ", motion effects " << expected.motionEffects);
+        const auto device = SimulatedDevice::sharedInstance();
+        DeviceProfile profile = *device->profile();
+        profile.screenSize = {375, 667};
+        profile.screenScale = 2;
+        profile.capabilities.set("graphics-quality", Value(expected.quality));
+        profile.capabilities.set("motion-effects", Value(expected.motionEffects));
+        device->setProfile(std::move(profile));
+
+        controller->presentAnimatedCompletion(true, nullptr);
+        const auto snapshot = controller->coveredContentSnapshot();
+        ASSERT_EQ(snapshot != nullptr, expected.snapshot);
+        RunLoop::advance(2);
+        ASSERT_EQ(controller->presentedState(), 2);
+        if (snapshot) {
+            const auto root = KSBulletinWindowController::sharedInstance()->rootViewController()->view();
+            ASSERT_FALSE(root->subviews().empty());
+            EXPECT_EQ(root->subviews().front(), snapshot) << "the picture is the bulletin window's backmost view";
+            EXPECT_TRUE(snapshot->image());
+        }
+
+        controller->dismissAnimatedCompletion(true, nullptr);
+        if (snapshot) {
+            EXPECT_FALSE(snapshot->superview()) << "the picture leaves as the sheet begins to go";
+        }
+        RunLoop::advance(KSNotificationCenterController::kTransitionAnimationDuration + 0.05);
+        EXPECT_FALSE(controller->coveredContentSnapshot());
+    }
 }

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "foundation/Object.h"
+#include "foundation/Value.h"
+
+#include <memory>
+#include <string>
+
+// An activity the owner began on another device, as this device holds it
+// once the offer's payload has come: its type and the information the other
+// device put in it. It is fetched by its offer's unique identifier and
+// invalidated when its taker is done with it; an invalidated activity can
+// no longer be fetched. Main thread only.
+class PLSUserActivity final : public Object {
+public:
+    PLSUserActivity(std::string uniqueIdentifier, std::string activityType, Value userInfo);
+
+    // The activity received under the identifier, or none (never received,
+    // or invalidated since).
+    static std::shared_ptr<PLSUserActivity> fetchUserActivityWithUUID(const std::string& uniqueIdentifier);
+    // Simulation: another device sends the activity behind its offer; a
+    // later one under the same identifier replaces it.
+    static void receiveUserActivity(std::shared_ptr<PLSUserActivity> activity);
+
+    const std::string& uniqueIdentifier() const { return _uniqueIdentifier; }
+    const std::string& activityType() const { return _activityType; }
+    // A dictionary, or null.
+    const Value& userInfo() const { return _userInfo; }
+
+    void invalidate();
+    bool isValid() const { return _valid; }
+
+    std::string description() const override;
+
+private:
+    const std::string _uniqueIdentifier;
+    const std::string _activityType;
+    const Value _userInfo;
+    bool _valid = true;
+};

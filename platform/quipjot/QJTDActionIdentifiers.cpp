@@ -1,0 +1,3 @@
+#include "quipjot/QJTDActionIdentifiers.h"
+
+const std::string_view QJTDActionIdentifierReply = "com.orvane.messages.notification.reply";
