@@ -209,6 +209,9 @@ public:
     // "Failed preflight"); every later refusal declines it inside its event.
     bool _executeTransitionRequestOptionsValidator(const Request& request, std::uint64_t options,
                                                    Validator validator);
+    // A request for the switcher while a folder closes goes to the front of
+    // the queue, so the switcher does not wait behind what follows the folder.
+    static bool _opensSwitcherOverClosingFolder(const KSMainWorkspaceTransitionRequest& request);
 
     // The running transaction, or nullptr.
     const std::shared_ptr<KSWorkspaceTransaction>& currentTransaction() const { return _currentTransaction; }

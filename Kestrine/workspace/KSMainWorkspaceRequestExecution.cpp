@@ -7,6 +7,9 @@
 #include "applications/KSApplicationController.h"
 #include "assistant/KSPolicyAggregator.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
+#include "homescreen/KSFolderController.h"
+#include "homescreen/KSHomeScreenIconTransitionAnimator.h"
+#include "homescreen/KSIconController.h"
 #include "lock/KSLockScreenManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "applications/KSActivationSettings.h"
@@ -77,16 +80,31 @@ bool KSMainWorkspace::_executeTransitionRequestOptionsValidator(const Request& r
     std::shared_ptr<KSWorkspaceTransaction> transaction = _currentTransaction;
     const bool absorbable =
         !background && transaction && transaction->canPerformAdditionalTransition(request);
+    const bool prepends = _opensSwitcherOverClosingFolder(*request);
     const auto event = _eventForRequest(request, absorbable, transaction, std::move(validator), requestTime);
-    if (absorbable || background) {
+    if (prepends || absorbable || background) {
         if (background) {
             WKLogWorkspace().log("Executing suspended-activation immediately: %{public}@", event->name());
         }
-        event->execute();
+        if (prepends) {
+            _eventQueue->executeOrPrependEvent(event);
+        } else {
+            event->execute();
+        }
     } else {
         _eventQueue->executeOrAppendEvent(event);
     }
     return true;
+}
+
+bool KSMainWorkspace::_opensSwitcherOverClosingFolder(const KSMainWorkspaceTransitionRequest& request) {
+    const auto iconController = KSIconController::sharedInstanceIfExists();
+    const auto& animator = iconController ? iconController->currentTransitionAnimator() : nullptr;
+    const auto& context = request.applicationContext();
+    const auto primary = context ? context->entityForLayoutRole(KSLayoutRole::Primary) : nullptr;
+    return animator && primary && primary->isPrimarySwitcherEntity() &&
+           std::dynamic_pointer_cast<KSFolderController>(animator->childViewController()) &&
+           animator->currentOperation() == KSHomeScreenIconTransitionOperation::Closing;
 }
 
 std::shared_ptr<SWEventQueueEvent>
