@@ -44,6 +44,7 @@ class KSWorkspaceSlaving;
 class KSWorkspaceTransaction;
 class SWEventQueueEvent;
 class SWEventQueueLock;
+class SWStateCaptureHandle;
 class SWTimer;
 class UserDefaultsObservation;
 class SWWatchdog;
@@ -501,6 +502,9 @@ private:
     void _suspend();
     void _resume();
     void _finishInitialization();
+    // The alert manager, the current transaction, the event queue and the
+    // daemon handlers, each in the state dumps under its own "Kestrine - " title.
+    void _addStateCaptureHandlers();
 
     bool _preflightTransitionRequest(const Request& request) const;
     void _determineSourceForTransitionRequest(const Request& request) const;
@@ -569,6 +573,7 @@ private:
     std::optional<std::set<pid_t>> _foregroundAppPidsWhenDisplaySecureModeWasEnabled;
     // Registrations made while the workspace is made, ended with it.
     std::vector<std::shared_ptr<Object>> _notificationObservers;
+    std::vector<std::shared_ptr<SWStateCaptureHandle>> _stateCaptureHandles;
     std::shared_ptr<UserDefaultsObservation> _trellisPreferenceObservation;
     std::shared_ptr<UserDefaultsObservation> _powerEventTrackingObservation;
     bool _trellisEnabled = false;

@@ -17,6 +17,7 @@
 #include "dispatch/RunLoop.h"
 #include "foundation/SingletonRegistry.h"
 #include "harness/TestEnvironment.h"
+#include "sillwork/SWStateCapture.h"
 #include "sillwork/SWEventQueueEvent.h"
 #include "simulator/SimulatedDevice.h"
 #include "welkin/WKSOpenApplication.h"
@@ -370,4 +371,23 @@ TEST_F(KSMainWorkspaceRequestTests, OnInternalInstallsAStuckTransactionIsReporte
         RunLoop::runUntilIdle();
         TestEnvironment::logs().clear();
     }
+}
+
+TEST_F(KSMainWorkspaceRequestTests, TheStateDumpsShowTheCurrentTransactionAndTheQueue) {
+    const auto dump = [](const std::string& title) {
+        for (const auto& entry : SWStateCapture::sharedInstance()->captureAll()) {
+            if (entry.title == title) return std::optional<std::string>(entry.text);
+        }
+        return std::optional<std::string>();
+    };
+    for (const char* title : {"Kestrine - MainAlertManager", "Kestrine - CurrentTransaction",
+                              "Kestrine - EventQueue", "Kestrine - DaemonHandlers"}) {
+        EXPECT_TRUE(dump(title)) << title;
+    }
+    workspace->setCurrentTransaction(heldTransaction("Dumped"));
+    workspace->eventQueue()->executeOrAppendEvent(SWEventQueueEvent::eventWithNameHandler("WaitingInLine", [] {}));
+    EXPECT_NE(dump("Kestrine - CurrentTransaction").value_or("").find("HeldTransaction"), std::string::npos)
+        << dump("Kestrine - CurrentTransaction").value_or("");
+    EXPECT_NE(dump("Kestrine - EventQueue").value_or("").find("WaitingInLine"), std::string::npos)
+        << dump("Kestrine - EventQueue").value_or("");
 }
