@@ -213,6 +213,9 @@ public:
     // A request for the switcher while a folder closes goes to the front of
     // the queue, so the switcher does not wait behind what follows the folder.
     static bool _opensSwitcherOverClosingFolder(const KSMainWorkspaceTransitionRequest& request);
+    // The retired photo application does not launch: the user is told so,
+    // and offered to move what its library still holds.
+    static void _offerMigrationFromRetiredPhotoApplication();
 
     // The running transaction, or nullptr.
     const std::shared_ptr<KSWorkspaceTransaction>& currentTransaction() const { return _currentTransaction; }

@@ -2,6 +2,8 @@
 // the workspace queue, and the checks made when that event runs.
 #include "workspace/KSMainWorkspace.h"
 
+#include "alerts/KSAlertItemsController.h"
+#include "alerts/KSPixbookLaunchDeniedAlertItem.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
@@ -22,6 +24,7 @@
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/Clock.h"
+#include "photos/PhotoMigrationService.h"
 #include "sillwork/SWDescriptionBuilder.h"
 #include "sillwork/SWEventQueueEvent.h"
 #include "welkin/WKWorkspaceEventQueue.h"
@@ -231,6 +234,9 @@ bool KSMainWorkspace::_preflightTransitionRequest(const Request& request) const 
         }
         application->clearActivationSettings();
         application->clearProcessSettings();
+        if (application->bundleIdentifier() == KSWorkspaceRetiredPhotoApplicationBundleIdentifier) {
+            _offerMigrationFromRetiredPhotoApplication();
+        }
     }
     if (errorCode != 0) {
         context->sendActivationResultErrorCodeReason(static_cast<std::int64_t>(errorCode),
@@ -238,6 +244,16 @@ bool KSMainWorkspace::_preflightTransitionRequest(const Request& request) const 
         return false;
     }
     return true;
+}
+
+void KSMainWorkspace::_offerMigrationFromRetiredPhotoApplication() {
+    PhotoMigrationService::sharedInstance()->checkForUnmigratedContentWithCompletion([](bool hasUnmigratedContent) {
+        DispatchQueue::main()->async([hasUnmigratedContent] {
+            auto alert = std::make_shared<KSPixbookLaunchDeniedAlertItem>();
+            alert->setOffersMigration(hasUnmigratedContent);
+            KSAlertItemsController::sharedInstance()->activateAlertItem(alert);
+        });
+    });
 }
 
 void KSMainWorkspace::_determineSourceForTransitionRequest(const Request& request) const {

@@ -2,6 +2,8 @@
 
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationLibraryObserver.h"
+#include "alerts/KSAlertItemsController.h"
+#include "alerts/KSPixbookLaunchDeniedAlertItem.h"
 #include "assistant/KSPolicyAggregator.h"
 #include "lock/KSLockScreenManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
@@ -12,10 +14,13 @@
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
 
 #include "dispatch/RunLoop.h"
+#include "foundation/FileManager.h"
 #include "foundation/SingletonRegistry.h"
+#include "photos/PhotoMigrationService.h"
 #include "harness/TestEnvironment.h"
 #include "sillwork/SWStateCapture.h"
 #include "sillwork/SWEventQueueEvent.h"
@@ -96,7 +101,9 @@ protected:
     void SetUp() override {
         registry = KSTestDevice::install({KSTestDevice::application(kApplication),
                                           KSTestDevice::application("com.example.maps"),
-                                          KSTestDevice::application("com.example.old")},
+                                          KSTestDevice::application("com.example.old"),
+                                          KSTestDevice::application(
+                                              std::string(KSWorkspaceRetiredPhotoApplicationBundleIdentifier))},
                                          false);
         KSMainWorkspace::start();
         workspace = KSMainWorkspace::sharedInstance();
@@ -390,4 +397,27 @@ TEST_F(KSMainWorkspaceRequestTests, TheStateDumpsShowTheCurrentTransactionAndThe
         << dump("Kestrine - CurrentTransaction").value_or("");
     EXPECT_NE(dump("Kestrine - EventQueue").value_or("").find("WaitingInLine"), std::string::npos)
         << dump("Kestrine - EventQueue").value_or("");
+}
+
+TEST_F(KSMainWorkspaceRequestTests, TheRetiredPhotoApplicationOffersToMoveWhatItsLibraryStillHolds) {
+    const std::string retired(KSWorkspaceRetiredPhotoApplicationBundleIdentifier);
+    const auto offered = [&] {
+        const ResultRecorder recorder;
+        EXPECT_FALSE(workspace->executeTransitionRequest(activationRequest({retired}, recorder)));
+        EXPECT_EQ(*recorder.code, 1);
+        RunLoop::runUntilIdle();
+        const auto alerts = KSAlertItemsController::sharedInstance()->alertItemsOfClass<KSPixbookLaunchDeniedAlertItem>();
+        EXPECT_EQ(alerts.size(), 1u);
+        const auto alert = alerts.empty() ? nullptr : std::dynamic_pointer_cast<KSPixbookLaunchDeniedAlertItem>(alerts.front());
+        const bool offers = alert && alert->offersMigration();
+        KSAlertItemsController::sharedInstance()->deactivateAlertItemsOfClass<KSPixbookLaunchDeniedAlertItem>();
+        RunLoop::runUntilIdle();
+        return offers;
+    };
+    EXPECT_FALSE(offered()) << "an empty library: a plain notice";
+
+    FileManager::createDirectory(PhotoMigrationService::retiredLibraryDirectory());
+    FileManager::writeAtomically(FileManager::join(PhotoMigrationService::retiredLibraryDirectory(), "IMG_0001.jpg"),
+                                 std::string("jpeg"));
+    EXPECT_TRUE(offered());
 }
