@@ -340,6 +340,7 @@ void KSApplication::updateProcessState(std::shared_ptr<const WKProcessState> pro
 void KSApplication::_didSuspend() {
     WKLogWorkspace().info("%s %{public}@", "-[KSApplication _didSuspend]", _bundleIdentifier);
     setFlagForStateSetting(SWSettingFlagNotSet, kKSStateSettingFinishedLaunchingFrontmost);
+    _resetDataUsage();
     _voipFailedLaunches = 0;
     if (_bundleIdentifier == KSApplicationController::kSettingsApplicationBundleIdentifier) {
         // The Wi-Fi settings are no longer on screen.
@@ -965,7 +966,12 @@ KSApplication::descriptionBuilderWithMultilinePrefix(std::string_view multilineP
 }
 
 Value KSApplication::badgeNumberOrString() const {
-    return _dataStore->objectForKey(KSApplicationBadgeKey);
+    if (_knownToHaveNoBadge) {
+        return Value();
+    }
+    Value badge = _dataStore->objectForKey(KSApplicationBadgeKey);
+    _knownToHaveNoBadge = badge.isNull();
+    return badge;
 }
 
 void KSApplication::setBadge(const Value& badgeNumberOrString) {
@@ -980,9 +986,55 @@ void KSApplication::setBadge(const Value& badgeNumberOrString) {
     if (!stored.isNull() && stored == badge) {
         return;
     }
+    if (clears) {
+        _lastBadgeClearTime = Clock::current().now().timeIntervalSinceReferenceDate();
+    }
     _dataStore->setObjectForKey(badge, std::string(KSApplicationBadgeKey));
+    _knownToHaveNoBadge = clears;
     NotificationCenter::defaultCenter()->post(std::string(KSLeafIconDataSourceDidChangeNotification),
                                               sharedFromThis<KSApplication>());
+}
+
+void KSApplication::noteBadgeSetLocally() {
+    if (!badgeHasBeenSetLocally()) {
+        _dataStore->setObjectForKey(Value(true), std::string(KSApplicationHasSetBadgeLocallyKey));
+    }
+}
+
+bool KSApplication::badgeHasBeenSetLocally() const {
+    return _dataStore->objectForKey(KSApplicationHasSetBadgeLocallyKey).boolValue(false);
+}
+
+std::uint32_t KSApplication::dataUsage() const {
+    return _dataFlagsIsSet ? _dataUsage : _appInfo->networkUsageTypes();
+}
+
+void KSApplication::_setDataUsage(std::uint32_t flags) {
+    const bool changed = !_dataFlagsIsSet || flags != _dataUsage;
+    _dataUsage = flags;
+    _dataFlagsIsSet = true;
+    if (changed) {
+        NotificationCenter::defaultCenter()->post(
+            std::string(KSApplicationNetworkFlagsChangedNotification), sharedFromThis<KSApplication>(),
+            Value{{std::string(kKSNotificationKeyDisplayIdentifier), Value(_bundleIdentifier)}});
+    }
+}
+
+void KSApplication::_setDataUsageBit(std::uint32_t bit, bool set) {
+    const std::uint32_t flags = dataUsage();
+    if (((flags & bit) != 0) != set) {
+        _setDataUsage(set ? (flags | bit) : (flags & ~bit));
+    }
+}
+
+void KSApplication::setUsesEdgeNetwork(bool uses) { _setDataUsageBit(kDataUsageCellular, uses); }
+
+void KSApplication::setUsesWiFiNetwork(bool uses) { _setDataUsageBit(kDataUsageWiFi, uses); }
+
+void KSApplication::setUsesBackgroundNetwork(bool uses) {
+    _backgroundNetworkingCount =
+        uses ? _backgroundNetworkingCount + 1 : (_backgroundNetworkingCount > 0 ? _backgroundNetworkingCount - 1 : 0);
+    _setDataUsageBit(kDataUsageBackgroundNetworking, _backgroundNetworkingCount > 0);
 }
 
 bool KSApplication::isUninstallSupported() const {
