@@ -97,6 +97,7 @@ KSMainWorkspace::~KSMainWorkspace() {
     for (const auto& observer : _notificationObservers) {
         NotificationCenter::defaultCenter()->removeObserver(observer.get());
     }
+    _stopObservingDeviceLockStateForCorvidEndApp();
     if (const auto processManager = WKProcessManager::sharedInstanceIfExists()) {
         processManager->removeObserver(this);
     }
