@@ -45,6 +45,7 @@
 #include "vistage/VGApplicationLaunchCompatibilityInfo.h"
 #include "vistage/VGApplicationSnapshot.h"
 #include "vistage/VGApplicationSnapshotManifest.h"
+#include "vistage/VGApplicationSnapshotPredicate.h"
 #include "vistage/VGApplicationSnapshotSortDescriptor.h"
 #include "vistage/VGInterfaceOrientation.h"
 #include "vistage/VGLogSnapshot.h"
@@ -74,6 +75,7 @@
 #include <array>
 #include <atomic>
 #include <cctype>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -338,6 +340,7 @@ void KSApplication::updateProcessState(std::shared_ptr<const WKProcessState> pro
 void KSApplication::_didSuspend() {
     WKLogWorkspace().info("%s %{public}@", "-[KSApplication _didSuspend]", _bundleIdentifier);
     setFlagForStateSetting(SWSettingFlagNotSet, kKSStateSettingFinishedLaunchingFrontmost);
+    _resetDataUsage();
     _voipFailedLaunches = 0;
     if (_bundleIdentifier == KSApplicationController::kSettingsApplicationBundleIdentifier) {
         // The Wi-Fi settings are no longer on screen.
@@ -963,7 +966,12 @@ KSApplication::descriptionBuilderWithMultilinePrefix(std::string_view multilineP
 }
 
 Value KSApplication::badgeNumberOrString() const {
-    return _dataStore->objectForKey(KSApplicationBadgeKey);
+    if (_knownToHaveNoBadge) {
+        return Value();
+    }
+    Value badge = _dataStore->objectForKey(KSApplicationBadgeKey);
+    _knownToHaveNoBadge = badge.isNull();
+    return badge;
 }
 
 void KSApplication::setBadge(const Value& badgeNumberOrString) {
@@ -978,9 +986,55 @@ void KSApplication::setBadge(const Value& badgeNumberOrString) {
     if (!stored.isNull() && stored == badge) {
         return;
     }
+    if (clears) {
+        _lastBadgeClearTime = Clock::current().now().timeIntervalSinceReferenceDate();
+    }
     _dataStore->setObjectForKey(badge, std::string(KSApplicationBadgeKey));
+    _knownToHaveNoBadge = clears;
     NotificationCenter::defaultCenter()->post(std::string(KSLeafIconDataSourceDidChangeNotification),
                                               sharedFromThis<KSApplication>());
+}
+
+void KSApplication::noteBadgeSetLocally() {
+    if (!badgeHasBeenSetLocally()) {
+        _dataStore->setObjectForKey(Value(true), std::string(KSApplicationHasSetBadgeLocallyKey));
+    }
+}
+
+bool KSApplication::badgeHasBeenSetLocally() const {
+    return _dataStore->objectForKey(KSApplicationHasSetBadgeLocallyKey).boolValue(false);
+}
+
+std::uint32_t KSApplication::dataUsage() const {
+    return _dataFlagsIsSet ? _dataUsage : _appInfo->networkUsageTypes();
+}
+
+void KSApplication::_setDataUsage(std::uint32_t flags) {
+    const bool changed = !_dataFlagsIsSet || flags != _dataUsage;
+    _dataUsage = flags;
+    _dataFlagsIsSet = true;
+    if (changed) {
+        NotificationCenter::defaultCenter()->post(
+            std::string(KSApplicationNetworkFlagsChangedNotification), sharedFromThis<KSApplication>(),
+            Value{{std::string(kKSNotificationKeyDisplayIdentifier), Value(_bundleIdentifier)}});
+    }
+}
+
+void KSApplication::_setDataUsageBit(std::uint32_t bit, bool set) {
+    const std::uint32_t flags = dataUsage();
+    if (((flags & bit) != 0) != set) {
+        _setDataUsage(set ? (flags | bit) : (flags & ~bit));
+    }
+}
+
+void KSApplication::setUsesEdgeNetwork(bool uses) { _setDataUsageBit(kDataUsageCellular, uses); }
+
+void KSApplication::setUsesWiFiNetwork(bool uses) { _setDataUsageBit(kDataUsageWiFi, uses); }
+
+void KSApplication::setUsesBackgroundNetwork(bool uses) {
+    _backgroundNetworkingCount =
+        uses ? _backgroundNetworkingCount + 1 : (_backgroundNetworkingCount > 0 ? _backgroundNetworkingCount - 1 : 0);
+    _setDataUsageBit(kDataUsageBackgroundNetworking, _backgroundNetworkingCount > 0);
 }
 
 bool KSApplication::isUninstallSupported() const {
@@ -1188,6 +1242,33 @@ namespace {
 
 // The content-type mask of launch images ingested from the bundle.
 constexpr std::uint64_t kIngestedLaunchImageContentTypeMask = 4;
+// The content-type mask of pictures taken of a scene.
+constexpr std::uint64_t kSceneSnapshotContentTypeMask = 1;
+
+// What a new picture of a scene replaces: the group's pictures of the scene
+// carrying exactly `name` (none: the unnamed picture a scene leaves as it
+// suspends) and, for what is given, of that size, scale and orientation.
+struct SceneSnapshotMatch {
+    std::optional<std::string> name;
+    Size referenceSize;
+    std::optional<double> scale;
+    std::optional<std::int64_t> interfaceOrientation;
+};
+
+std::vector<std::shared_ptr<VGApplicationSnapshot>>
+sceneSnapshotsMatching(const VGApplicationSnapshotManifest& manifest, const std::string& groupID,
+                       const SceneSnapshotMatch& match) {
+    auto predicate = VGApplicationSnapshotPredicate::predicate();
+    predicate->setContentTypeMask(kSceneSnapshotContentTypeMask);
+    predicate->setReferenceSize(match.referenceSize);
+    predicate->setImageScale(match.scale);
+    auto snapshots = manifest.snapshotsForGroupIDMatchingPredicate(groupID, predicate);
+    std::erase_if(snapshots, [&match](const auto& snapshot) {
+        return snapshot->name() != match.name ||
+               (match.interfaceOrientation && snapshot->interfaceOrientation() != *match.interfaceOrientation);
+    });
+    return snapshots;
+}
 
 } // namespace
 
@@ -1245,16 +1326,29 @@ bool KSApplication::saveSuspendSnapshotForSceneSnapshot(const std::shared_ptr<WK
     if (!manifest || !sceneSnapshot) {
         return false;
     }
-    const std::string& name = sceneSnapshot->context()->name();
-    std::shared_ptr<VGApplicationSnapshot> snapshot = ks_createSnapshotForSceneSnapshotWithName(
-        *manifest, *sceneSnapshot, name.empty() ? std::nullopt : std::optional<std::string>(name));
+    const WKSceneSnapshotContext& context = *sceneSnapshot->context();
+    const std::optional<std::string> name =
+        VGApplicationSnapshot::normalizeSnapshotName(context.name().empty() ? std::nullopt
+                                                                            : std::optional<std::string>(context.name()));
+    std::shared_ptr<VGApplicationSnapshot> snapshot = ks_createSnapshotForSceneSnapshotWithName(*manifest, *sceneSnapshot, name);
     if (!snapshot) {
         return false;
+    }
+    // A scene keeps one picture of how it suspended; a named picture replaces
+    // its namesakes of the same size, and the suspend picture too.
+    std::vector<std::shared_ptr<VGApplicationSnapshot>> replaced = sceneSnapshotsMatching(
+        *manifest, context.sceneID(),
+        name ? SceneSnapshotMatch{name, snapshot->referenceSize(), context.scale(), snapshot->interfaceOrientation()}
+             : SceneSnapshotMatch{});
+    if (name) {
+        std::ranges::copy(sceneSnapshotsMatching(*manifest, context.sceneID(), SceneSnapshotMatch{}),
+                          std::back_inserter(replaced));
     }
     KSSceneSnapshotDataProvider provider(sceneSnapshot, 1);
     if (!manifest->saveSnapshotWithDataProvider(snapshot, provider)) {
         return false;
     }
+    manifest->deleteSnapshots(replaced);
     _noteSnapshotDidUpdate();
     return true;
 }
@@ -1310,9 +1404,11 @@ void KSApplication::deleteSnapshotForContext(const std::shared_ptr<const WKScene
         return;
     }
     if (std::shared_ptr<VGApplicationSnapshotManifest> manifest = _snapshotManifest()) {
-        const double scale = context->scale();
-        manifest->deleteSnapshotsForGroupIDPredicateBuilder(
-            context->sceneID(), [scale](VGApplicationSnapshotPredicate& predicate) { predicate.setImageScale(scale); });
+        // Only the pictures the context names: never the bundle's launch images.
+        const std::optional<std::string> name = VGApplicationSnapshot::normalizeSnapshotName(
+            context->name().empty() ? std::nullopt : std::optional<std::string>(context->name()));
+        manifest->deleteSnapshots(sceneSnapshotsMatching(
+            *manifest, context->sceneID(), SceneSnapshotMatch{name, context->frame().size, context->scale(), {}}));
         _noteSnapshotDidUpdate();
     }
 }
@@ -1456,7 +1552,6 @@ constexpr std::string_view kDefaultPNGExpirationAbsoluteTimeKey = "kKSDefaultPNG
 constexpr std::uint64_t kAllContentTypes = ~std::uint64_t{0};
 constexpr std::uint64_t kLaunchImageContentTypes = 6;
 constexpr std::uint64_t kDoubleHeightStatusBarState = 4;
-constexpr std::uint64_t kSceneSnapshotContentTypeMask = 1;
 constexpr std::uint64_t kGeneratedLaunchImageContentTypeMask = 2;
 // How long a query waits for the library to generate a launch image.
 constexpr double kLaunchImageGenerationTimeout = 2.0;

@@ -357,20 +357,22 @@ public:
     bool isAnimatingDeactivation() const { return _isAnimatingDeactivation; }
 
     // The application's data-usage bits: 1 it uses the cellular network, 2
-    // Wi-Fi, 8 it is doing background networking (while its count of
-    // background networking is above zero).
+    // Wi-Fi, 4 the cell network (only its bundle declares that), 8 it is
+    // doing background networking (while its count of background networking
+    // is above zero). Until the first change they are the network use its
+    // bundle declares; a change posts KSApplicationNetworkFlagsChangedNotification.
     static constexpr std::uint32_t kDataUsageCellular = 1;
     static constexpr std::uint32_t kDataUsageWiFi = 2;
+    static constexpr std::uint32_t kDataUsageCellNetwork = 4;
     static constexpr std::uint32_t kDataUsageBackgroundNetworking = 8;
-    std::uint32_t dataUsage() const { return _dataUsage; }
-    void setUsesEdgeNetwork(bool uses) { _setDataUsageBit(kDataUsageCellular, uses); }
-    void setUsesWiFiNetwork(bool uses) { _setDataUsageBit(kDataUsageWiFi, uses); }
+    std::uint32_t dataUsage() const;
+    void setUsesEdgeNetwork(bool uses);
+    void setUsesWiFiNetwork(bool uses);
     // YES counts background networking up, NO down unless it is zero.
-    void setUsesBackgroundNetwork(bool uses) {
-        _backgroundNetworkingCount = uses ? _backgroundNetworkingCount + 1
-                                          : (_backgroundNetworkingCount > 0 ? _backgroundNetworkingCount - 1 : 0);
-        _setDataUsageBit(kDataUsageBackgroundNetworking, _backgroundNetworkingCount > 0);
-    }
+    void setUsesBackgroundNetwork(bool uses);
+    void _setDataUsage(std::uint32_t flags);
+    // Back to the declared use, announcing nothing (at every suspension).
+    void _resetDataUsage() { _dataFlagsIsSet = false; }
     // Each launch-alert type is shown once per application record: YES the
     // first time a type is noted (the caller then shows it), NO after.
     bool noteLaunchAlertShownForType(std::uint32_t type) {
@@ -791,6 +793,11 @@ public:
     // (the string "0" is a badge). A change is announced to the icons.
     Value badgeNumberOrString() const;
     void setBadge(const Value& badgeNumberOrString);
+    // When the badge was last cleared, in seconds since the reference date; 0 until then.
+    double lastBadgeClearTime() const { return _lastBadgeClearTime; }
+    // The application has set its badge itself at least once; kept across restarts.
+    void noteBadgeSetLocally();
+    bool badgeHasBeenSetLocally() const;
     // The information allows the user to remove it.
     bool isUninstallSupported() const;
     // Whether removing it is allowed now: always for an ordinary removable
@@ -932,7 +939,11 @@ private:
     std::map<std::string, std::set<std::string>> _alertSuppressionContextsBySectionIdentifier;
     int _modalAlertCount = 0;
     std::uint32_t _dataUsage = 0;
+    bool _dataFlagsIsSet = false;
     int _backgroundNetworkingCount = 0;
+    double _lastBadgeClearTime = 0;
+    // Set once the store was found without a badge, until one is set.
+    mutable bool _knownToHaveNoBadge = false;
     std::uint32_t _shownLaunchAlerts = 0;
-    void _setDataUsageBit(std::uint32_t bit, bool set) { _dataUsage = set ? (_dataUsage | bit) : (_dataUsage & ~bit); }
+    void _setDataUsageBit(std::uint32_t bit, bool set);
 };

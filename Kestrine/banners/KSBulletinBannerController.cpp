@@ -4,6 +4,8 @@
 #include "banners/KSBulletinAttachmentFactory.h"
 #include "banners/KSBulletinBannerItem.h"
 #include "banners/KSDefaultBannerView.h"
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
 #include "base/KSDefaults.h"
 #include "base/KSTracePointSink.h"
 #include "legacylock/KSLockScreenNotificationListController.h"
@@ -37,6 +39,16 @@ constexpr std::string_view kBrowserBundleIdentifier = "com.orvane.Roamer";
 std::function<double(const std::string&)>& lastBadgeClearTimeProvider() {
     static std::function<double(const std::string&)> provider;
     return provider;
+}
+
+// Without a provider, the application's record answers; 0 without one.
+double lastBadgeClearTimeOfApplication(const std::string& bundleIdentifier) {
+    if (const auto& provider = lastBadgeClearTimeProvider()) {
+        return provider(bundleIdentifier);
+    }
+    const auto registry = KSApplicationController::sharedInstanceIfExists();
+    const auto application = registry ? registry->applicationWithBundleIdentifier(bundleIdentifier) : nullptr;
+    return application ? application->lastBadgeClearTime() : 0;
 }
 
 std::uint64_t& testBannerCounter() {
@@ -297,8 +309,7 @@ void KSBulletinBannerController::_dismissWithdrawnBannerIfNecessaryFromBulletinI
     }
     bool dismiss = item->isSticky();
     if (!dismiss) {
-        const auto& provider = lastBadgeClearTimeProvider();
-        const double lastClear = provider ? provider(seed->sectionID) : 0;
+        const double lastClear = lastBadgeClearTimeOfApplication(seed->sectionID);
         dismiss = Date::now().timeIntervalSinceReferenceDate() - lastClear >= kBadgeClearGrace;
     }
     if (dismiss) {

@@ -44,8 +44,9 @@ public:
     ~KSBulletinBannerController() override;
 
     // The time since an application last cleared its badge decides whether
-    // the banner of a withdrawn bulletin goes at once; the applications
-    // controller answers it (seconds since the reference date, 0 for never).
+    // the banner of a withdrawn bulletin goes at once; the application's
+    // record answers it (seconds since the reference date, 0 for never)
+    // unless a provider is set here.
     static void
     _setLastBadgeClearTimeProvider(std::function<double(const std::string& bundleIdentifier)> provider);
 

@@ -10,6 +10,8 @@
 
 #include "foundation/Notification.h"
 #include "foundation/NotificationCenter.h"
+#include "toolkit/TKKeyboardArbiter.h"
+#include "toolkit/TKWindowList.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSWorkspaceDefaults.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
@@ -51,6 +53,12 @@ KSMainDisplaySceneManager::withDisplayScreen(std::shared_ptr<WKSDisplay> display
                                                              self->_deviceOrientationChanged(notification);
                                                          }
                                                      });
+    NotificationCenter::defaultCenter()->addObserver(weakManager, std::string(TKWindowDidBecomeKeyNotification), nullptr,
+                                                     [weakManager](const Notification&) {
+                                                         if (const auto self = weakManager.lock()) {
+                                                             self->_windowDidBecomeKey();
+                                                         }
+                                                     });
     manager->_faceContactExpectationManager = KSFaceContactExpectationManager::withSceneManager(manager);
     KSApplicationController::sharedInstance()->restrictionController()->addObserver(manager);
     return manager;
@@ -84,6 +92,9 @@ void KSMainDisplaySceneManager::sceneManagerDidCommitUpdateForSceneTransactionID
     KSSceneManager::sceneManagerDidCommitUpdateForSceneTransactionIDSuccess(manager, scene, transactionID,
                                                                             success);
     _faceContactExpectationManager->updateFaceContactExpectation();
+    if (scene && scene->identifier() == TKKeyboardArbiterSceneIdentifier) {
+        _updateLevelForSceneTransitionContext(scene, nullptr);
+    }
 }
 
 std::shared_ptr<KSSideAppState> KSMainDisplaySceneManager::sideAppState() {

@@ -22,6 +22,7 @@ class SWMutableAnimationSettings;
 class TKSystemNavigationAction;
 class WKSSceneSettings;
 class WKSSceneTransitionContext;
+class WKSSceneClientSettings;
 class WKSSceneClientSettingsDiffInspector;
 class WKTKApplicationSceneClientSettingsDiffInspector;
 class WKUIRequestDeviceOrientationAction;
@@ -152,9 +153,15 @@ public:
     const std::shared_ptr<WKTKApplicationSceneClientSettingsDiffInspector>& _appClientSettingsDiffInspector();
     const std::shared_ptr<WKSSceneClientSettingsDiffInspector>& _externalClientSettingsDiffInspector();
     const std::shared_ptr<WKTKApplicationSceneClientSettingsDiffInspector>& _internalClientSettingsDiffInspector();
-    // The scene takes the level its client prefers, held to 0...WKSSceneLevelMaximum.
+    // The scene takes the level its client prefers, held to 0...WKSSceneLevelMaximum;
+    // the keyboard's scene the level of the keyboard below.
     void _updateLevelForSceneTransitionContext(const std::shared_ptr<WKScene>& scene,
                                                const std::shared_ptr<WKSSceneTransitionContext>& transitionContext);
+    // 11 while the keyboard belongs to another scene host or no window is key;
+    // just above the key window while something in it takes typing; else its own preference.
+    static double _effectiveKeyboardSceneLevelForClientSettings(const WKSSceneClientSettings& clientSettings);
+    // A window became key: the keyboard's scene takes its level again.
+    void _windowDidBecomeKey();
 
 protected:
     // The main display's own layout controller.

@@ -20,6 +20,9 @@
 
 #include "foundation/Clock.h"
 #include "sillwork/SWUIAnimationFactory.h"
+#include "toolkit/TKKeyboardArbiter.h"
+#include "toolkit/TKWindow.h"
+#include "toolkit/TKWindowList.h"
 #include "welkin/WKProcess.h"
 #include "welkin/WKSMutableSceneSettings.h"
 #include "welkin/WKSSceneClientSettings.h"
@@ -27,6 +30,8 @@
 #include "welkin/WKSSceneSettings.h"
 #include "welkin/WKSSceneTransitionContext.h"
 #include "welkin/WKScene.h"
+#include "welkin/WKSceneManager.h"
+#include "welkin/WKSystemApp.h"
 #include "welkin/WKTKApplicationSceneClientSettingsDiffInspector.h"
 
 #include <algorithm>
@@ -145,12 +150,37 @@ void KSMainDisplaySceneManager::_updateLevelForSceneTransitionContext(
     if (!scene || !scene->clientSettings()) {
         return;
     }
-    const double level = std::min(std::max(scene->clientSettings()->preferredLevel(), 0.0), WKSSceneLevelMaximum);
+    const WKSSceneClientSettings& clientSettings = *scene->clientSettings();
+    const double preferred = scene->identifier() == TKKeyboardArbiterSceneIdentifier
+                                 ? _effectiveKeyboardSceneLevelForClientSettings(clientSettings)
+                                 : clientSettings.preferredLevel();
+    const double level = std::min(std::max(preferred, 0.0), WKSSceneLevelMaximum);
     if (scene->settings() && scene->settings()->level() == level) {
         return;
     }
     KSLogCommon().info("Scene %{public}@ is changing level to: %f", scene, level);
     scene->updateSettingsWithBlock([level](WKSMutableSceneSettings& settings) { settings.setLevel(level); });
+}
+
+double KSMainDisplaySceneManager::_effectiveKeyboardSceneLevelForClientSettings(
+    const WKSSceneClientSettings& clientSettings) {
+    // The level of the shell's own windows' keyboard; another host shows it over its own scene.
+    constexpr double kKeyboardLevelWithoutKeyWindow = 11;
+    const std::string& host = clientSettings.preferredSceneHostIdentifier();
+    const auto windows = TKWindowList::sharedInstanceIfExists();
+    const auto keyWindow = windows ? windows->keyWindow() : nullptr;
+    if ((!host.empty() && host != WKSystemAppBundleID()) || !keyWindow) {
+        return kKeyboardLevelWithoutKeyWindow;
+    }
+    // Just above the window the user types into.
+    return keyWindow->firstResponder() ? keyWindow->windowLevel() + 2 : clientSettings.preferredLevel();
+}
+
+void KSMainDisplaySceneManager::_windowDidBecomeKey() {
+    if (const auto keyboard =
+            WKSceneManager::sharedInstance()->sceneWithIdentifier(std::string(TKKeyboardArbiterSceneIdentifier))) {
+        _updateLevelForSceneTransitionContext(keyboard, nullptr);
+    }
 }
 
 const std::shared_ptr<WKSSceneClientSettingsDiffInspector>& KSMainDisplaySceneManager::_externalClientSettingsDiffInspector() {

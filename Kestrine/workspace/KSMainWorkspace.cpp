@@ -7,6 +7,7 @@
 #include "alerts/KSMainScreenAlertWindowViewController.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSWebApplication.h"
+#include "assistant/KSDaemonHandler.h"
 #include "assistant/KSScreenTimeTrackingController.h"
 #include "backlight/KSBacklightController.h"
 #include "base/KSDefaults.h"
@@ -28,8 +29,10 @@
 #include "foundation/SingletonRegistry.h"
 #include "foundation/UserDefaults.h"
 #include "kestrinefoundation/KSPowerDefaults.h"
+#include "sillwork/SWDescriptionBuilder.h"
 #include "sillwork/SWEventQueueEvent.h"
 #include "sillwork/SWEventQueueLock.h"
+#include "sillwork/SWStateCapture.h"
 #include "sillwork/SWWatchdog.h"
 #include "toolkit/TKScreen.h"
 #include "welkin/WKDisplayLayoutTransition.h"
@@ -57,6 +60,7 @@ std::shared_ptr<KSMainWorkspace> KSMainWorkspace::sharedInstance() {
         // Other processes open applications through the workspace.
         WKSystemService::sharedInstance()->setDelegate(workspace);
         KSReachabilityManager::sharedInstance()->addObserver(workspace);
+        workspace->_addStateCaptureHandlers();
         return workspace;
     });
 }
@@ -93,6 +97,7 @@ KSMainWorkspace::~KSMainWorkspace() {
     for (const auto& observer : _notificationObservers) {
         NotificationCenter::defaultCenter()->removeObserver(observer.get());
     }
+    _stopObservingDeviceLockStateForCorvidEndApp();
     if (const auto processManager = WKProcessManager::sharedInstanceIfExists()) {
         processManager->removeObserver(this);
     }
@@ -102,12 +107,33 @@ KSMainWorkspace::~KSMainWorkspace() {
     if (_transactionWatchdog) {
         _transactionWatchdog->invalidate();
     }
+    for (const auto& handle : _stateCaptureHandles) {
+        handle->invalidate();
+    }
     if (_currentTransactionLock) {
         _currentTransactionLock->relinquish();
     }
     if (_suspensionLock) {
         _suspensionLock->relinquish();
     }
+}
+
+void KSMainWorkspace::_addStateCaptureHandlers() {
+    const std::weak_ptr<KSMainWorkspace> weakSelf = sharedFromThis<KSMainWorkspace>();
+    const auto add = [&](std::string title, std::function<std::string(const KSMainWorkspace&)> describe) {
+        _stateCaptureHandles.push_back(SWLogAddStateCaptureBlockWithTitle(
+            std::move(title), [weakSelf, describe = std::move(describe)]() -> std::optional<std::string> {
+                const auto self = weakSelf.lock();
+                return self ? std::optional<std::string>(describe(*self)) : std::nullopt;
+            }));
+    };
+    add("Kestrine - MainAlertManager",
+        [](const KSMainWorkspace& self) { return SWDescriptionBuilder::descriptionForObject(self._alertManager); });
+    add("Kestrine - CurrentTransaction", [](const KSMainWorkspace& self) {
+        return SWDescriptionBuilder::descriptionForObject(self._currentTransaction);
+    });
+    add("Kestrine - EventQueue", [](const KSMainWorkspace& self) { return self._eventQueue->description(); });
+    add("Kestrine - DaemonHandlers", [](const KSMainWorkspace&) { return KSDaemonHandler::stateDescription(); });
 }
 
 void KSMainWorkspace::_observePowerEventTracking() {

@@ -32,6 +32,7 @@
 class KSActivationSettings;
 class KSAlert;
 class KSAlertManager;
+class KSCorvidSessionConfiguration;
 class SWUIAnimationFactory;
 class KSScreenTimeTrackingController;
 class KSApplication;
@@ -44,6 +45,7 @@ class KSWorkspaceSlaving;
 class KSWorkspaceTransaction;
 class SWEventQueueEvent;
 class SWEventQueueLock;
+class SWStateCaptureHandle;
 class SWTimer;
 class UserDefaultsObservation;
 class SWWatchdog;
@@ -209,6 +211,12 @@ public:
     // "Failed preflight"); every later refusal declines it inside its event.
     bool _executeTransitionRequestOptionsValidator(const Request& request, std::uint64_t options,
                                                    Validator validator);
+    // A request for the switcher while a folder closes goes to the front of
+    // the queue, so the switcher does not wait behind what follows the folder.
+    static bool _opensSwitcherOverClosingFolder(const KSMainWorkspaceTransitionRequest& request);
+    // The retired photo application does not launch: the user is told so,
+    // and offered to move what its library still holds.
+    static void _offerMigrationFromRetiredPhotoApplication();
 
     // The running transaction, or nullptr.
     const std::shared_ptr<KSWorkspaceTransaction>& currentTransaction() const { return _currentTransaction; }
@@ -498,6 +506,9 @@ private:
     void _suspend();
     void _resume();
     void _finishInitialization();
+    // The alert manager, the current transaction, the event queue and the
+    // daemon handlers, each in the state dumps under its own "Kestrine - " title.
+    void _addStateCaptureHandlers();
 
     bool _preflightTransitionRequest(const Request& request) const;
     void _determineSourceForTransitionRequest(const Request& request) const;
@@ -537,6 +548,23 @@ private:
     // A workspace event that runs a connect or disconnect transaction for the car screen.
     void _appendCorvidTransitionEvent(const char* name, const std::shared_ptr<KSCorvidScreenController>& controller,
                                       bool connect);
+    // A workspace event that runs `handler` on the workspace.
+    void _appendWorkspaceEvent(const char* name, std::function<void(KSMainWorkspace&)> handler);
+    // The phone's own screen across a car session (the car preferences keep
+    // both across restarts). A session starting while the phone is locked
+    // notes the application in front (or the home screen) as the one to come
+    // back when it ends, unless the phone is unlocked meanwhile, and brings
+    // back under the lock the one that was in front when the last session
+    // ended; a session ending notes the application in front when it may run
+    // on the car, and, still locked, brings back the one noted at its start.
+    void _fixUpStartAppForCorvidScreenController(const std::shared_ptr<KSCorvidScreenController>& controller,
+                                                 const std::shared_ptr<KSCorvidSessionConfiguration>& configuration);
+    void _fixUpExitAppForCorvidScreenController(const std::shared_ptr<KSCorvidSessionConfiguration>& configuration);
+    // Under the lock, what a fix-up noted becomes what shows: the home screen,
+    // or the application when `accepts` it (logged); NO when it was not taken.
+    bool _restoreUnderLockScreenFromFixup(const std::optional<std::string>& identifier, std::string_view fixup,
+                                          const std::function<bool(const std::shared_ptr<KSApplication>&)>& accepts);
+    void _stopObservingDeviceLockStateForCorvidEndApp();
     // Memory pressure and display secure mode.
     void _observeDeviceStateNotifications();
     void _observeTrellisSettings();
@@ -566,6 +594,9 @@ private:
     std::optional<std::set<pid_t>> _foregroundAppPidsWhenDisplaySecureModeWasEnabled;
     // Registrations made while the workspace is made, ended with it.
     std::vector<std::shared_ptr<Object>> _notificationObservers;
+    std::vector<std::shared_ptr<SWStateCaptureHandle>> _stateCaptureHandles;
+    // While a car session that began locked waits for the phone's unlock.
+    std::shared_ptr<Object> _deviceLockStateObserver;
     std::shared_ptr<UserDefaultsObservation> _trellisPreferenceObservation;
     std::shared_ptr<UserDefaultsObservation> _powerEventTrackingObservation;
     bool _trellisEnabled = false;

@@ -15,6 +15,9 @@
 #include "applications/KSApplicationController.h"
 #include "car/KSCorvidScreenController.h"
 #include "car/KSCorvidScreenManager.h"
+#include "car/KSCorvidSessionConfiguration.h"
+#include "base/KSDefaults.h"
+#include "base/KSNotifications.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenToAppsWorkspaceTransaction.h"
 #include "lock/KSLockScreenViewControllerBase.h"
@@ -43,13 +46,25 @@
 #include "workspace/KSWorkspaceHomeScreenEntity.h"
 
 #include "foundation/InternalInconsistencyException.h"
+#include "foundation/NotificationCenter.h"
+#include "kestrinefoundation/KSRoadlinkDefaults.h"
+#include "roadlink/RLAppPolicy.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "sillwork/SWEventQueueEvent.h"
 #include "sillwork/SWSettingFlag.h"
 #include "welkin/WKWorkspaceEventQueue.h"
+#include "welkin/WKWorkspaceLog.h"
+
+#include <optional>
+#include <string>
+#include <utility>
 
 namespace {
 
+constexpr const char* kFixupStartAppEventName = "com.orvane.kestrine.corvid.fixupStartApp";
+constexpr const char* kFixupExitAppEventName = "com.orvane.kestrine.corvid.fixupExitApp";
+// The car preferences' name for the home screen.
+constexpr std::string_view kHomeScreenFixupIdentifier = "com.orvane.kestrine";
 constexpr const char* kFixupActiveScreenControllerEventName =
     "com.orvane.kestrine.corvid.fixupActiveScreenController";
 constexpr const char* kTeardownActiveScreenControllerEventName =
@@ -372,21 +387,140 @@ void KSMainWorkspace::corvidScreenControllerDidChangeStateFromState(
     KSCorvidScreenControllerState previousState) {
     using State = KSCorvidScreenControllerState;
     const State state = controller->state();
+    const auto configuration = controller->sessionConfiguration();
     if (state == State::Connecting) {
+        _appendWorkspaceEvent(kFixupStartAppEventName, [controller, configuration](KSMainWorkspace& workspace) {
+            workspace._fixUpStartAppForCorvidScreenController(controller, configuration);
+        });
         _appendCorvidTransitionEvent(kFixupActiveScreenControllerEventName, controller, true);
     } else if (previousState == State::Active ||
                (previousState == State::Connecting && state != State::Active)) {
         _appendCorvidTransitionEvent(kTeardownActiveScreenControllerEventName, controller, false);
+        _appendWorkspaceEvent(kFixupExitAppEventName, [configuration](KSMainWorkspace& workspace) {
+            workspace._fixUpExitAppForCorvidScreenController(configuration);
+        });
     }
 }
 
 void KSMainWorkspace::_appendCorvidTransitionEvent(
     const char* name, const std::shared_ptr<KSCorvidScreenController>& controller, bool connect) {
+    _appendWorkspaceEvent(name, [controller, connect](KSMainWorkspace& workspace) {
+        requestCorvidTransition(workspace.sharedFromThis<KSMainWorkspace>(), controller, connect);
+    });
+}
+
+void KSMainWorkspace::_appendWorkspaceEvent(const char* name, std::function<void(KSMainWorkspace&)> handler) {
     const std::weak_ptr<KSMainWorkspace> weakSelf = sharedFromThis<KSMainWorkspace>();
     _eventQueue->executeOrAppendEvent(
-        SWEventQueueEvent::eventWithNameHandler(name, [weakSelf, controller, connect] {
+        SWEventQueueEvent::eventWithNameHandler(name, [weakSelf, handler = std::move(handler)] {
             if (const auto workspace = weakSelf.lock()) {
-                requestCorvidTransition(workspace, controller, connect);
+                handler(*workspace);
             }
         }));
+}
+
+namespace {
+
+// The application may run on the car, or plays through the car's now playing.
+bool belongsInTheCar(const std::shared_ptr<KSCorvidSessionConfiguration>& configuration,
+                     const std::shared_ptr<KSApplication>& application) {
+    if (!application) {
+        return false;
+    }
+    const auto policy = configuration ? configuration->policyForApp(*application) : nullptr;
+    return (policy && policy->isCarSupported()) || application->isNowPlayingApplication();
+}
+
+std::string described(const std::optional<std::string>& identifier) { return identifier.value_or("(null)"); }
+
+} // namespace
+
+void KSMainWorkspace::_fixUpStartAppForCorvidScreenController(
+    const std::shared_ptr<KSCorvidScreenController>& controller,
+    const std::shared_ptr<KSCorvidSessionConfiguration>& configuration) {
+    const auto manager = KSCorvidScreenManager::sharedInstanceIfExists();
+    if (!manager || manager->currentScreenController() != controller) {
+        WKLogWorkspace().info("corvid fixup: do nothing because transaction is somehow out of date");
+        return;
+    }
+    const auto defaults = KSDefaults::localDefaults()->roadlinkDefaults();
+    defaults->setRoadlinkEndApplicationIdentifier(std::nullopt);
+    if (KSLockScreenManager::sharedInstance()->isUILocked()) {
+        const auto front = KSWorkspaceFrontmostApplication();
+        const std::string exit = front ? front->bundleIdentifier() : std::string(kHomeScreenFixupIdentifier);
+        defaults->setRoadlinkEndApplicationIdentifier(exit);
+        WKLogWorkspace().info("corvid fixup: saving %{public}@ as exit app", exit);
+        if (!_deviceLockStateObserver) {
+            const std::weak_ptr<KSMainWorkspace> weakSelf = sharedFromThis<KSMainWorkspace>();
+            _deviceLockStateObserver = NotificationCenter::defaultCenter()->addObserverForName(
+                std::string(KSDeviceLockStateChangedNotification), nullptr, nullptr,
+                [weakSelf](const Notification& notification) {
+                    const auto self = weakSelf.lock();
+                    if (!self || notification.userInfo()[std::string(kKSNotificationKeyDeviceLockState)].boolValue(true)) {
+                        return;
+                    }
+                    KSDefaults::localDefaults()->roadlinkDefaults()->setRoadlinkEndApplicationIdentifier(std::nullopt);
+                    WKLogWorkspace().info("corvid fixup: removing end app for ui unlock");
+                    self->_stopObservingDeviceLockStateForCorvidEndApp();
+                });
+        }
+        const std::optional<std::string> start = defaults->roadlinkStartApplicationIdentifier();
+        if (!_restoreUnderLockScreenFromFixup(start, "start app", [&configuration](const auto& application) {
+                return belongsInTheCar(configuration, application);
+            })) {
+            WKLogWorkspace().info("corvid fixup: ignoring %{public}@ from start app because it is not supported in corvid",
+                                  described(start));
+        }
+    } else {
+        WKLogWorkspace().info("corvid fixup: removing end app because not ui locked");
+        WKLogWorkspace().info("corvid fixup: ignoring start app because not ui locked");
+    }
+    defaults->setRoadlinkStartApplicationIdentifier(std::nullopt);
+}
+
+void KSMainWorkspace::_fixUpExitAppForCorvidScreenController(
+    const std::shared_ptr<KSCorvidSessionConfiguration>& configuration) {
+    const auto defaults = KSDefaults::localDefaults()->roadlinkDefaults();
+    const auto front = KSWorkspaceFrontmostApplication();
+    std::optional<std::string> start;
+    if (belongsInTheCar(configuration, front)) {
+        start = front->bundleIdentifier();
+    } else if (!front) {
+        start = std::string(kHomeScreenFixupIdentifier);
+    }
+    defaults->setRoadlinkStartApplicationIdentifier(start);
+    WKLogWorkspace().info("corvid fixup: saving start app as %{public}@", described(start));
+    if (KSLockScreenManager::sharedInstance()->isUILocked()) {
+        const std::optional<std::string> end = defaults->roadlinkEndApplicationIdentifier();
+        if (!_restoreUnderLockScreenFromFixup(end, "exit app", [](const auto& application) { return application != nullptr; })) {
+            WKLogWorkspace().info("corvid fixup: not restoring %{public}@ from exit app because we couldn't resolve the app",
+                                  described(end));
+        }
+    } else {
+        WKLogWorkspace().info("corvid fixup: ignoring exit app because not ui locked");
+    }
+    defaults->setRoadlinkEndApplicationIdentifier(std::nullopt);
+    _stopObservingDeviceLockStateForCorvidEndApp();
+}
+
+bool KSMainWorkspace::_restoreUnderLockScreenFromFixup(
+    const std::optional<std::string>& identifier, std::string_view fixup,
+    const std::function<bool(const std::shared_ptr<KSApplication>&)>& accepts) {
+    const bool home = identifier == kHomeScreenFixupIdentifier;
+    const auto application = home ? nullptr : _applicationForIdentifier(identifier.value_or(""));
+    if (!home && !accepts(application)) {
+        return false;
+    }
+    WKLogWorkspace().info("corvid fixup: restoring %{public}@ from %s", *identifier, std::string(fixup));
+    if (auto transaction = _selectTransactionForAppActivationUnderMainScreenLockWithResult(
+            application ? KSWorkspaceApplication::entityForApplication(application) : nullptr, nullptr)) {
+        setCurrentTransaction(transaction);
+    }
+    return true;
+}
+
+void KSMainWorkspace::_stopObservingDeviceLockStateForCorvidEndApp() {
+    if (const auto observer = std::exchange(_deviceLockStateObserver, nullptr)) {
+        NotificationCenter::defaultCenter()->removeObserver(observer);
+    }
 }

@@ -2,11 +2,16 @@
 // the workspace queue, and the checks made when that event runs.
 #include "workspace/KSMainWorkspace.h"
 
+#include "alerts/KSAlertItemsController.h"
+#include "alerts/KSPixbookLaunchDeniedAlertItem.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "assistant/KSPolicyAggregator.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
+#include "homescreen/KSFolderController.h"
+#include "homescreen/KSHomeScreenIconTransitionAnimator.h"
+#include "homescreen/KSIconController.h"
 #include "lock/KSLockScreenManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "applications/KSActivationSettings.h"
@@ -19,6 +24,7 @@
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/Clock.h"
+#include "photos/PhotoMigrationService.h"
 #include "sillwork/SWDescriptionBuilder.h"
 #include "sillwork/SWEventQueueEvent.h"
 #include "welkin/WKWorkspaceEventQueue.h"
@@ -77,16 +83,31 @@ bool KSMainWorkspace::_executeTransitionRequestOptionsValidator(const Request& r
     std::shared_ptr<KSWorkspaceTransaction> transaction = _currentTransaction;
     const bool absorbable =
         !background && transaction && transaction->canPerformAdditionalTransition(request);
+    const bool prepends = _opensSwitcherOverClosingFolder(*request);
     const auto event = _eventForRequest(request, absorbable, transaction, std::move(validator), requestTime);
-    if (absorbable || background) {
+    if (prepends || absorbable || background) {
         if (background) {
             WKLogWorkspace().log("Executing suspended-activation immediately: %{public}@", event->name());
         }
-        event->execute();
+        if (prepends) {
+            _eventQueue->executeOrPrependEvent(event);
+        } else {
+            event->execute();
+        }
     } else {
         _eventQueue->executeOrAppendEvent(event);
     }
     return true;
+}
+
+bool KSMainWorkspace::_opensSwitcherOverClosingFolder(const KSMainWorkspaceTransitionRequest& request) {
+    const auto iconController = KSIconController::sharedInstanceIfExists();
+    const auto& animator = iconController ? iconController->currentTransitionAnimator() : nullptr;
+    const auto& context = request.applicationContext();
+    const auto primary = context ? context->entityForLayoutRole(KSLayoutRole::Primary) : nullptr;
+    return animator && primary && primary->isPrimarySwitcherEntity() &&
+           std::dynamic_pointer_cast<KSFolderController>(animator->childViewController()) &&
+           animator->currentOperation() == KSHomeScreenIconTransitionOperation::Closing;
 }
 
 std::shared_ptr<SWEventQueueEvent>
@@ -213,6 +234,9 @@ bool KSMainWorkspace::_preflightTransitionRequest(const Request& request) const 
         }
         application->clearActivationSettings();
         application->clearProcessSettings();
+        if (application->bundleIdentifier() == KSWorkspaceRetiredPhotoApplicationBundleIdentifier) {
+            _offerMigrationFromRetiredPhotoApplication();
+        }
     }
     if (errorCode != 0) {
         context->sendActivationResultErrorCodeReason(static_cast<std::int64_t>(errorCode),
@@ -220,6 +244,16 @@ bool KSMainWorkspace::_preflightTransitionRequest(const Request& request) const 
         return false;
     }
     return true;
+}
+
+void KSMainWorkspace::_offerMigrationFromRetiredPhotoApplication() {
+    PhotoMigrationService::sharedInstance()->checkForUnmigratedContentWithCompletion([](bool hasUnmigratedContent) {
+        DispatchQueue::main()->async([hasUnmigratedContent] {
+            auto alert = std::make_shared<KSPixbookLaunchDeniedAlertItem>();
+            alert->setOffersMigration(hasUnmigratedContent);
+            KSAlertItemsController::sharedInstance()->activateAlertItem(alert);
+        });
+    });
 }
 
 void KSMainWorkspace::_determineSourceForTransitionRequest(const Request& request) const {

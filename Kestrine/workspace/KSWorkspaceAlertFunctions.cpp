@@ -2,15 +2,27 @@
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertManager.h"
+#include "alerts/KSAlertToAlertWorkspaceTransaction.h"
 #include "alerts/KSAlertWindow.h"
+#include "alerts/KSAppSwitcherRemoteAlertManager.h"
+#include "alerts/KSAppSwitcherRemoteAlertSet.h"
+#include "alerts/KSAppsToAlertWorkspaceTransaction.h"
+#include "alerts/KSRemoteAlertAdapter.h"
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "applications/KSDeactivationSettings.h"
+#include "core/KSUIController.h"
+#include "scenes/KSLayoutRole.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/KSWorkspaceDeactivatingEntity.h"
+#include "workspace/KSWorkspaceHomeScreenEntity.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "welkin/WKWorkspaceEventQueue.h"
+
+#include <algorithm>
 
 std::shared_ptr<KSAlertManager> KSWorkspaceMainAlertManager() {
     return KSMainWorkspace::sharedInstance()->alertManager();
@@ -20,6 +32,19 @@ std::shared_ptr<KSAlert> KSWorkspaceActiveAlert() {
     KS_ASSERT_MAIN_THREAD();
     const auto workspace = KSMainWorkspace::sharedInstanceIfExists();
     return workspace ? workspace->alertManager()->activeAlert() : nullptr;
+}
+
+std::shared_ptr<KSAlert> KSWorkspaceActiveAlertOutsideSwitcher() {
+    auto alert = KSWorkspaceActiveAlert();
+    const auto ui = KSUIController::sharedInstanceIfExists();
+    const auto remote = std::dynamic_pointer_cast<KSRemoteAlertAdapter>(alert);
+    if (remote && ui && ui->isAppSwitcherShowing()) {
+        const auto switcherAlerts = KSAppSwitcherRemoteAlertManager::sharedInstance()->currentRemoteAlerts();
+        if (switcherAlerts && switcherAlerts->containsAlert(remote)) {
+            return nullptr;
+        }
+    }
+    return alert;
 }
 
 bool KSWorkspaceHasStackedAlerts() {
@@ -35,19 +60,32 @@ bool KSWorkspaceContainsAlert(const std::shared_ptr<KSAlert>& alert) {
 }
 
 bool KSWorkspaceActivateAlert(const std::shared_ptr<KSAlert>& alert) {
+    return KSWorkspaceActivateAlertWithValidator(alert, nullptr);
+}
+
+bool KSWorkspaceActivateAlertWithValidator(
+    const std::shared_ptr<KSAlert>& alert,
+    std::function<bool(const std::shared_ptr<KSMainWorkspaceTransitionRequest>&)> validator) {
     KS_ASSERT_MAIN_THREAD();
     const auto entity = KSWorkspaceAlert::entityForAlert(alert);
     if (!entity) {
         return false;
     }
-    const auto workspace = KSMainWorkspace::sharedInstance();
-    auto request = workspace->createRequestWithOptions(0);
-    request->setEventLabel("ActivateAlert = " + alert->className());
-    request->modifyAlertContext([&entity](KSWorkspaceAlertTransitionContext& context) {
-        context.setAlertToActivate(entity);
-        context.setTransitionIsAlertActivation(true);
-    });
-    return workspace->executeTransitionRequest(request);
+    return KSMainWorkspace::sharedInstance()->requestTransitionWithOptionsBuilderValidator(
+        0,
+        [&](const KSMainWorkspace::Request& request) {
+            request->setEventLabel("ActivateAlert = " + alert->className());
+            request->modifyAlertContext([&entity](KSWorkspaceAlertTransitionContext& context) {
+                context.setAlertToActivate(entity);
+                context.setTransitionIsAlertActivation(true);
+            });
+            // The alert comes up over what is there; it waits for no application.
+            request->modifyApplicationContext(
+                [](KSWorkspaceApplicationTransitionContext& context) { context.setWaitsForSceneUpdates(false); });
+        },
+        [validator = std::move(validator)](const KSMainWorkspace::Request& request) {
+            return !validator || validator(request);
+        });
 }
 
 bool KSWorkspaceDeactivateAlert(const std::shared_ptr<KSAlert>& alert) {
@@ -62,6 +100,18 @@ bool KSWorkspaceDeactivateAlert(const std::shared_ptr<KSAlert>& alert) {
     request->setEventLabel("DeactivateAlert = " + alert->className());
     request->modifyAlertContext(
         [&entity](KSWorkspaceAlertTransitionContext& context) { context.setAlertToDeactivate(entity); });
+    // An in-call alert the user sent away with the home button, sliding off,
+    // leaves the home screen behind it, with no side application.
+    const auto remote = std::dynamic_pointer_cast<KSRemoteAlertAdapter>(alert);
+    if (alert->matchesAnyInCallService() && remote && remote->dismissalAnimationStyle() == 2 &&
+        remote->userRequestedHomeButtonDismissal()) {
+        request->modifyApplicationContext([](KSWorkspaceApplicationTransitionContext& context) {
+            context.setEntityForLayoutRole(KSWorkspaceEntity::entity<KSWorkspaceHomeScreenEntity>(),
+                                           KSLayoutRole::Primary);
+            context.setEntityForLayoutRole(KSWorkspaceEntity::entity<KSWorkspaceDeactivatingEntity>(),
+                                           KSLayoutRole::Side);
+        });
+    }
     // Only the top alert leaves through a transition, and it gives the screen
     // back to the alert beneath it (the lock screen, say) rather than taking
     // every alert down with it; a covered alert simply leaves the stack.
@@ -83,13 +133,35 @@ bool KSWorkspaceDeactivateAlert(const std::shared_ptr<KSAlert>& alert) {
     });
 }
 
+namespace {
+
+bool bringsAnAlertUp(const std::shared_ptr<SWTransaction>& transaction) {
+    return std::dynamic_pointer_cast<KSAppsToAlertWorkspaceTransaction>(transaction) ||
+           std::dynamic_pointer_cast<KSAlertToAlertWorkspaceTransaction>(transaction);
+}
+
+bool launchInCallServiceObscured = false;
+
+} // namespace
+
 bool KSWorkspaceIsActivatingAlert() {
     KS_ASSERT_MAIN_THREAD();
-    // The alert transactions are not made yet; an activation shows only as
-    // its event on the queue.
     const auto workspace = KSMainWorkspace::sharedInstanceIfExists();
-    return workspace && workspace->eventQueue()->hasEventWithPrefix("ActivateAlert");
+    if (!workspace) {
+        return false;
+    }
+    if (const auto& transaction = workspace->currentTransaction()) {
+        const auto children = transaction->childTransactions();
+        if (bringsAnAlertUp(transaction) || std::ranges::any_of(children, bringsAnAlertUp)) {
+            return true;
+        }
+    }
+    return workspace->eventQueue()->hasEventWithPrefix("ActivateAlert");
 }
+
+void KSWorkspaceSetLaunchInCallServiceObscured(bool obscured) { launchInCallServiceObscured = obscured; }
+
+bool KSWorkspaceLaunchInCallServiceObscured() { return launchInCallServiceObscured; }
 
 bool KSWorkspaceIsActivatingLockAlert() {
     KS_ASSERT_MAIN_THREAD();

@@ -3,10 +3,12 @@
 #include "graphics/InterfaceOrientation.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 
 class KSAlert;
 class KSAlertManager;
+class KSMainWorkspaceTransitionRequest;
 
 // The main workspace's services for full-screen alerts, as plain functions.
 // Main thread only.
@@ -20,14 +22,26 @@ bool KSWorkspaceHasStackedAlerts();
 std::size_t KSWorkspaceAlertCount();
 // The alert is the active one (nullptr matches no active alert) or is managed.
 bool KSWorkspaceContainsAlert(const std::shared_ptr<KSAlert>& alert);
-// Asks the main workspace to bring the alert up ("ActivateAlert = <class>");
-// YES when the request was accepted.
+// The active alert, unless the app switcher is showing it as one of its pages.
+std::shared_ptr<KSAlert> KSWorkspaceActiveAlertOutsideSwitcher();
+// Asks the main workspace to bring the alert up ("ActivateAlert = <class>"),
+// without waiting for application scene updates; YES when the request was
+// accepted. The validator (may be empty) is asked when the request's event
+// runs and may refuse it.
 bool KSWorkspaceActivateAlert(const std::shared_ptr<KSAlert>& alert);
+bool KSWorkspaceActivateAlertWithValidator(const std::shared_ptr<KSAlert>& alert,
+                                           std::function<bool(const std::shared_ptr<KSMainWorkspaceTransitionRequest>&)> validator);
 // Asks the main workspace to take the alert down ("DeactivateAlert = <class>"),
 // marking its dismissal as requested; YES when the request was accepted.
 bool KSWorkspaceDeactivateAlert(const std::shared_ptr<KSAlert>& alert);
-// An alert's activation waits on, or runs as, a workspace event "ActivateAlert...".
+// An alert is being brought up: the current transaction, or one of its
+// children, brings one up, or an activation waits as a workspace event
+// "ActivateAlert...".
 bool KSWorkspaceIsActivatingAlert();
+// Whether the in-call service's alert, when it next activates, is only
+// marked as presented obscured instead of coming on screen. NO at first.
+void KSWorkspaceSetLaunchInCallServiceObscured(bool obscured);
+bool KSWorkspaceLaunchInCallServiceObscured();
 // The main workspace's alert manager is bringing the lock alert up; NO
 // before the main workspace exists.
 bool KSWorkspaceIsActivatingLockAlert();

@@ -44,10 +44,6 @@
 
 namespace {
 
-// The application the maker retired in favour of its photo library; it no
-// longer launches.
-constexpr std::string_view kRetiredPhotoApplicationBundleIdentifier = "com.orvane.Pixbook";
-
 // The scheme of an absolute URL, lowercased: a letter, then letters, digits,
 // "+", "-" or ".", ended by ":". Nothing for a URL without one.
 std::optional<std::string> schemeOfURL(std::string_view url) {
@@ -475,7 +471,7 @@ bool KSWorkspacePreflightApplicationLaunch(const KSApplication& application, boo
         KSLogCommon().error("Attempted to activate application %{public}@ while device locked", identifier);
         return fail(kKSWorkspaceLaunchErrorDeviceLocked);
     }
-    if (identifier == kRetiredPhotoApplicationBundleIdentifier) {
+    if (identifier == KSWorkspaceRetiredPhotoApplicationBundleIdentifier) {
         return fail(kKSWorkspaceLaunchErrorSuspensionUnsupported);
     }
     return true;

@@ -99,6 +99,10 @@ void KSWorkspaceOpenURLInApplication(const std::string& url, const std::shared_p
 // ";"). NO for a URL that is no dial request.
 bool KSWorkspaceIsSafeDialRequest(const std::string& url);
 
+// The application the maker retired in favour of its photo library; it no
+// longer launches, and its launch offers to move what its library still holds.
+inline constexpr std::string_view KSWorkspaceRetiredPhotoApplicationBundleIdentifier = "com.orvane.Pixbook";
+
 // Why a launch may not go on (KSWorkspacePreflightApplicationLaunch).
 inline constexpr std::uint64_t kKSWorkspaceLaunchErrorSuspensionUnsupported = 1;
 inline constexpr std::uint64_t kKSWorkspaceLaunchErrorDeviceLocked = 3;

@@ -107,7 +107,8 @@ struct RemoteAlertActivation {
         if (flagOption(options, KSSUIRemoteAlertOptionDisableAnimatedTransition))
             adapter->setFlagForActivationSetting(SWSettingFlagNo, kKSAppActivationSettingAnimateOthersSuspension);
         if (adapter->matchesInCallUIService()) {
-            if (flagOption(options, KSSUIRemoteAlertOptionLaunchingObscured)) {
+            if (KSWorkspaceLaunchInCallServiceObscured() ||
+                flagOption(options, KSSUIRemoteAlertOptionLaunchingObscured)) {
                 adapter->setBeingPresentedObscured(true);
             } else {
                 KSWorkspaceActivateAlert(adapter);

@@ -4,6 +4,10 @@
 
 #include <atomic>
 #include <memory>
+#include <string_view>
+
+// The identifier of the scene the keyboard is drawn in.
+inline constexpr std::string_view TKKeyboardArbiterSceneIdentifier = "com.orvane.keyboard";
 
 // The system's keyboard arbiter: the service that decides which process's
 // keyboard is shown. The system application starts it once; nothing else of

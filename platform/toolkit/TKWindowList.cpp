@@ -2,6 +2,7 @@
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/Logger.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKWindow.h"
@@ -120,7 +121,12 @@ void TKWindowList::_makeKeyWindow(const std::shared_ptr<TKWindow>& window) {
     if (old) {
         old->resignKeyWindow();
     }
+    _windowDidBecomeKey(window);
+}
+
+void TKWindowList::_windowDidBecomeKey(const std::shared_ptr<TKWindow>& window) {
     window->becomeKeyWindow();
+    NotificationCenter::defaultCenter()->post(std::string(TKWindowDidBecomeKeyNotification), window);
 }
 
 void TKWindowList::_windowWillDeallocate(const std::weak_ptr<Object>& window) {
@@ -157,7 +163,7 @@ void TKWindowList::_restoreKeyWindow() {
             _keyWindowStack.erase(std::next(entry).base());
             _keyWindowStack.push_back(candidate);
             _keyWindow = candidate;
-            candidate->becomeKeyWindow();
+            _windowDidBecomeKey(candidate);
             return;
         }
     }

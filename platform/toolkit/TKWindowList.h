@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 class Object;
@@ -18,6 +19,10 @@ struct TKWindowHit {
     std::shared_ptr<TKWindow> window;
     std::shared_ptr<TKView> view;
 };
+
+// Posted on the in-process centre, with the window as object, when a window
+// became the key window; no user info.
+inline constexpr std::string_view TKWindowDidBecomeKeyNotification = "TKWindowDidBecomeKeyNotification";
 
 // The application's windows: the visible ones in order, the key window and
 // the stack of windows that were key before it. It holds windows weakly (their
@@ -62,6 +67,8 @@ public:
 private:
     void _bringForward(const std::shared_ptr<TKWindow>& window);
     void _restoreKeyWindow();
+    // Tells the window, then everyone, that it is now the key window.
+    static void _windowDidBecomeKey(const std::shared_ptr<TKWindow>& window);
     void _dropDeadWindows();
 
     std::vector<std::weak_ptr<TKWindow>> _visibleWindows;

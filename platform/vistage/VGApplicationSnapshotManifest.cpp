@@ -265,6 +265,24 @@ std::size_t VGApplicationSnapshotManifest::deleteSnapshotsForGroupIDPredicateBui
     return deleted;
 }
 
+std::size_t
+VGApplicationSnapshotManifest::deleteSnapshots(const std::vector<std::shared_ptr<VGApplicationSnapshot>>& snapshots) {
+    std::lock_guard lock(_mutex);
+    std::size_t deleted = 0;
+    for (const auto& snapshot : snapshots) {
+        const auto group = snapshot ? _groups.find(snapshot->groupID()) : _groups.end();
+        if (group == _groups.end() || std::erase(group->second, snapshot) == 0) {
+            continue;
+        }
+        _removeOwnedImageFiles(*snapshot);
+        ++deleted;
+    }
+    if (deleted > 0) {
+        _write();
+    }
+    return deleted;
+}
+
 bool VGApplicationSnapshotManifest::_store(const std::shared_ptr<VGApplicationSnapshot>& snapshot) {
     std::vector<std::shared_ptr<VGApplicationSnapshot>>& group = _groups[snapshot->groupID()];
     if (std::find(group.begin(), group.end(), snapshot) == group.end()) {

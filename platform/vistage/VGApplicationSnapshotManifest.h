@@ -65,6 +65,10 @@ public:
     std::size_t deleteSnapshotsForGroupIDPredicateBuilder(
         const std::string& groupID, const std::function<void(VGApplicationSnapshotPredicate&)>& builder);
 
+    // Deletes these records, with the image files the manifest wrote; records
+    // not in the manifest are passed over. How many were deleted.
+    std::size_t deleteSnapshots(const std::vector<std::shared_ptr<VGApplicationSnapshot>>& snapshots);
+
     // Stores `snapshot` with the image file at `path`; false, logged, when
     // there is no file there.
     bool saveSnapshotAtPathWithContext(const std::shared_ptr<VGApplicationSnapshot>& snapshot,

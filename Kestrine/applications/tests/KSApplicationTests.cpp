@@ -3,6 +3,7 @@
 #include "applications/KSSMSApplication.h"
 #include "applications/tests/KSApplicationRecordTesting.h"
 
+#include "foundation/Clock.h"
 #include "foundation/FileManager.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/PropertyList.h"
@@ -11,6 +12,7 @@
 #include "foundation/UserDefaults.h"
 #include "harness/TestEnvironment.h"
 #include "icons/KSLeafIconDataSource.h"
+#include "kestrineui/KSUINotificationNames.h"
 #include "welkin/RWSApplicationDataStore.h"
 #include "welkin/WKProcessState.h"
 #include "welkin/WKSApplicationDataStore.h"
@@ -469,6 +471,64 @@ TEST(KSApplication, ARequestedBackgroundStyleCountsOnlyWhereTheApplicationMayCha
 
     EXPECT_FALSE(plain->setBackgroundStyleForRequestedBackgroundStyle(1)) << "its information allows only its default";
     EXPECT_EQ(plain->backgroundStyle(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(KSApplication, ClearingTheBadgeRecordsWhenAndSetsTheIconChanging) {
+    const auto application = record(profile("com.example.notes"));
+    PostedNotifications changes(KSLeafIconDataSourceDidChangeNotification, application);
+    EXPECT_EQ(application->lastBadgeClearTime(), 0);
+
+    application->setBadge(Value(Value::Array{Value(1)}));
+    EXPECT_TRUE(changes.posted().empty()) << "neither a number nor a string";
+
+    application->setBadge(Value(0));
+    EXPECT_EQ(application->lastBadgeClearTime(), Clock::current().now().timeIntervalSinceReferenceDate());
+    EXPECT_EQ(changes.posted().size(), 1u) << "a clear without a badge still tells the icon";
+
+    application->setBadge(Value("0"));
+    application->setBadge(Value("0"));
+    EXPECT_EQ(application->badgeNumberOrString(), Value("0"));
+    EXPECT_EQ(changes.posted().size(), 2u) << "the same badge again changes nothing";
+    application->setBadge(Value(7));
+    EXPECT_EQ(application->badgeNumberOrString(), Value(7));
+    application->setBadge(Value());
+    EXPECT_TRUE(application->badgeNumberOrString().isNull());
+
+    EXPECT_FALSE(application->badgeHasBeenSetLocally());
+    application->noteBadgeSetLocally();
+    EXPECT_TRUE(record(profile("com.example.notes"))->badgeHasBeenSetLocally()) << "kept in its store";
+}
+
+TEST(KSApplication, DataUsageStartsAsDeclaredAndAnnouncesEachChange) {
+    const auto application = record(profile("com.example.maps", 2, {{"KSUsesNetwork", Value(5)}}));
+    PostedNotifications changes(KSApplicationNetworkFlagsChangedNotification, application);
+    EXPECT_EQ(application->dataUsage(), 5u) << "cellular and the cell network, as its bundle says";
+
+    application->setUsesWiFiNetwork(true);
+    application->setUsesWiFiNetwork(true);
+    EXPECT_EQ(application->dataUsage(), 7u);
+    ASSERT_EQ(changes.posted().size(), 1u);
+    EXPECT_EQ(changes.posted().front().userInfo()[std::string(kKSNotificationKeyDisplayIdentifier)],
+              Value("com.example.maps"));
+
+    application->setUsesBackgroundNetwork(true);
+    application->setUsesBackgroundNetwork(true);
+    application->setUsesBackgroundNetwork(false);
+    EXPECT_NE(application->dataUsage() & KSApplication::kDataUsageBackgroundNetworking, 0u);
+    application->setUsesBackgroundNetwork(false);
+    EXPECT_EQ(application->dataUsage() & KSApplication::kDataUsageBackgroundNetworking, 0u);
+    const std::size_t posted = changes.posted().size();
+    application->setUsesBackgroundNetwork(false);
+    EXPECT_EQ(changes.posted().size(), posted) << "a NO at none changes nothing";
+
+    application->_resetDataUsage();
+    EXPECT_EQ(application->dataUsage(), 5u);
+    application->setUsesWiFiNetwork(true);
+    EXPECT_EQ(changes.posted().size(), posted + 1);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "dispatch/RunLoop.h"
 #include "foundation/Clock.h"
+#include "foundation/FileManager.h"
 #include "graphics/TKImage.h"
 #include "harness/TestEnvironment.h"
 #include "vistage/VGApplicationSnapshot.h"
@@ -194,6 +195,36 @@ TEST_F(KSSnapshotCaptureTests, DeletingForAContextRemovesThatScaleOnly) {
                   .size(),
               1u);
     EXPECT_EQ(stored().size(), 1u);
+}
+
+TEST_F(KSSnapshotCaptureTests, ASceneKeepsOnePictureOfHowItSuspended) {
+    ASSERT_TRUE(application->saveSuspendSnapshotForSceneSnapshot(scene->createSnapshotWithContext(context())));
+    ASSERT_EQ(stored().size(), 1u);
+    const std::string firstImage = stored().front()->imagePath();
+    ASSERT_TRUE(application->saveSuspendSnapshotForSceneSnapshot(scene->createSnapshotWithContext(context())));
+    ASSERT_EQ(stored().size(), 1u) << "the new picture replaces the old one";
+    EXPECT_NE(stored().front()->imagePath(), firstImage);
+    EXPECT_FALSE(FileManager::fileExists(firstImage)) << "and its file goes with it";
+}
+
+TEST_F(KSSnapshotCaptureTests, ANamedPictureReplacesItsNamesakeAndTheSuspendPicture) {
+    ASSERT_TRUE(application->saveSuspendSnapshotForSceneSnapshot(scene->createSnapshotWithContext(context())));
+    ASSERT_EQ(save(context("Launch")), SaveResult::Saved);
+    ASSERT_EQ(save(context("Other")), SaveResult::Saved);
+    ASSERT_EQ(save(context("Launch")), SaveResult::Saved);
+    std::vector<std::optional<std::string>> names;
+    for (const auto& snapshot : stored()) {
+        names.push_back(snapshot->name());
+    }
+    EXPECT_EQ(names, (std::vector<std::optional<std::string>>{"Other", "Launch"}));
+}
+
+TEST_F(KSSnapshotCaptureTests, DeletingForAContextRemovesOnlyThePicturesItNames) {
+    ASSERT_EQ(save(context("Launch")), SaveResult::Saved);
+    ASSERT_EQ(save(context("Other")), SaveResult::Saved);
+    application->deleteSnapshotForContext(context("Launch"));
+    ASSERT_EQ(stored().size(), 1u);
+    EXPECT_EQ(stored().front()->name(), "Other");
 }
 
 } // namespace

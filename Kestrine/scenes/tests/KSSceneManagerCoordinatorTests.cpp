@@ -10,6 +10,8 @@
 #include "foundation/InternalInconsistencyException.h"
 #include "harness/TestEnvironment.h"
 #include "toolkit/TKKeyboardArbiter.h"
+#include "toolkit/TKView.h"
+#include "toolkit/TKWindow.h"
 #include "toolkit/TKWindowList.h"
 #include "welkin/WKDisplayManager.h"
 #include "welkin/WKSMutableSceneClientSettings.h"
@@ -239,3 +241,36 @@ TEST(KSSceneManagerCoordinatorTests, TheMainDisplaysForegroundChangesReachTheSta
 }
 
 } // namespace
+
+namespace {
+
+// A view that takes typing.
+class KSTypingView final : public TKView {
+public:
+    using TKView::TKView;
+    bool canBecomeFirstResponder() const override { return true; }
+};
+
+} // namespace
+
+TEST(KSSceneManagerCoordinatorTests, TheKeyboardSceneStaysJustAboveTheWindowTheUserTypesInto) {
+    bootTablet();
+    KSSceneManagerCoordinator::mainDisplaySceneManager();
+    const auto keyboardDaemon = entitledDaemon(902);
+    const auto keyboard = requestScene(keyboardDaemon, std::string(TKKeyboardArbiterSceneIdentifier), 30);
+    RunLoop::runUntilIdle();
+    ASSERT_NE(keyboard->scene, nullptr);
+
+    const auto window = std::make_shared<TKWindow>(Rect::make(0, 0, 100, 100));
+    window->setWindowLevel(1000);
+    const auto field = std::make_shared<KSTypingView>(Rect::make(0, 0, 10, 10));
+    window->addSubview(field);
+    window->makeKeyAndVisible();
+    EXPECT_EQ(keyboard->scene->settings()->level(), 30) << "no first responder: its own preference";
+
+    ASSERT_TRUE(field->becomeFirstResponder());
+    const auto other = std::make_shared<TKWindow>(Rect::make(0, 0, 100, 100));
+    other->makeKeyAndVisible();
+    window->makeKeyWindow();
+    EXPECT_EQ(keyboard->scene->settings()->level(), 1002);
+}

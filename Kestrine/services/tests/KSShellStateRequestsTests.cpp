@@ -255,12 +255,13 @@ TEST_F(KSShellStateRequestsTests, AnApplicationReportsAndReadsItsOwnNetworkUse) 
 }
 
 TEST_F(KSShellStateRequestsTests, AWiFiApplicationAskingBeforeItsLaunchIsLeftAlone) {
+    EXPECT_EQ(send(Caller::BackgroundApplication, "_KSXXSetNetworkUsage", {std::uint8_t(0), std::uint8_t(1)}),
+              KSSReturnSuccess);
+    // Counted from here: the record announces the change of its use itself.
     int posted = 0;
     const auto observer = std::make_shared<Object>();
     NotificationCenter::defaultCenter()->addObserver(observer, "KSApplicationNetworkFlagsChangedNotification", nullptr,
                                                      [&](const Notification&) { ++posted; });
-    EXPECT_EQ(send(Caller::BackgroundApplication, "_KSXXSetNetworkUsage", {std::uint8_t(0), std::uint8_t(1)}),
-              KSSReturnSuccess);
     EXPECT_EQ(send(Caller::BackgroundApplication, "_KSXXCheckNetworkForLaunch", {std::uint8_t(1)}), KSSReturnSuccess);
     EXPECT_EQ(posted, 0);
     EXPECT_EQ(send(Caller::BackgroundApplication, "_KSXXCheckNetworkForLaunch", {std::uint8_t(0)}), KSSReturnSuccess);

@@ -4,7 +4,9 @@
 #include "alerts/tests/KSAlertTesting.h"
 #include "core/Kestrine.h"
 #include "testsupport/KSShellTest.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
 
 #include "dispatch/RunLoop.h"
 
@@ -86,4 +88,32 @@ TEST_F(KSMainWorkspaceTabletAlertTests, OnATabletAlertsTurnEveryWay) {
     EXPECT_EQ(workspace->alertManagerDefaultSupportedInterfaceOrientationsForAlert(manager, nullptr), 30u);
     EXPECT_EQ(workspace->alertManagerDefaultInterfaceOrientationForPresentationOfAlert(manager, nullptr),
               application->activeInterfaceOrientation());
+}
+
+TEST_F(KSMainWorkspaceAlertManagerTests, AnAlertComesUpOnlyWhenItsValidatorAgrees) {
+    const auto refused = std::make_shared<KSTestAlert>("Refused");
+    ASSERT_TRUE(KSWorkspaceActivateAlertWithValidator(refused, [](const auto&) { return false; }));
+    RunLoop::advance(5);
+    EXPECT_EQ(KSWorkspaceActiveAlert(), nullptr);
+
+    const auto agreed = std::make_shared<KSTestAlert>("Agreed");
+    bool waitsForApplications = true;
+    ASSERT_TRUE(KSWorkspaceActivateAlertWithValidator(agreed, [&](const auto& request) {
+        waitsForApplications = request->applicationContext()->waitsForSceneUpdates();
+        return true;
+    }));
+    RunLoop::advance(5);
+    EXPECT_EQ(KSWorkspaceActiveAlert(), agreed);
+    EXPECT_FALSE(waitsForApplications) << "an alert comes up over what is there";
+}
+
+TEST_F(KSMainWorkspaceAlertManagerTests, AnAlertIsBeingActivatedWhileItsTransactionRuns) {
+    EXPECT_FALSE(KSWorkspaceIsActivatingAlert());
+    const auto alert = std::make_shared<KSTestAlert>("Coming up");
+    ASSERT_TRUE(KSWorkspaceActivateAlert(alert));
+    ASSERT_NE(workspace()->currentTransaction(), nullptr) << "the queue was free: its event ran at once";
+    EXPECT_TRUE(KSWorkspaceIsActivatingAlert());
+    RunLoop::advance(5);
+    EXPECT_EQ(KSWorkspaceActiveAlert(), alert);
+    EXPECT_FALSE(KSWorkspaceIsActivatingAlert());
 }

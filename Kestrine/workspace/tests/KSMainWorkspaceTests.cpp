@@ -2,6 +2,8 @@
 
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationLibraryObserver.h"
+#include "alerts/KSAlertItemsController.h"
+#include "alerts/KSPixbookLaunchDeniedAlertItem.h"
 #include "assistant/KSPolicyAggregator.h"
 #include "lock/KSLockScreenManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
@@ -12,11 +14,15 @@
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
 
 #include "dispatch/RunLoop.h"
+#include "foundation/FileManager.h"
 #include "foundation/SingletonRegistry.h"
+#include "photos/PhotoMigrationService.h"
 #include "harness/TestEnvironment.h"
+#include "sillwork/SWStateCapture.h"
 #include "sillwork/SWEventQueueEvent.h"
 #include "simulator/SimulatedDevice.h"
 #include "welkin/WKSOpenApplication.h"
@@ -95,7 +101,9 @@ protected:
     void SetUp() override {
         registry = KSTestDevice::install({KSTestDevice::application(kApplication),
                                           KSTestDevice::application("com.example.maps"),
-                                          KSTestDevice::application("com.example.old")},
+                                          KSTestDevice::application("com.example.old"),
+                                          KSTestDevice::application(
+                                              std::string(KSWorkspaceRetiredPhotoApplicationBundleIdentifier))},
                                          false);
         KSMainWorkspace::start();
         workspace = KSMainWorkspace::sharedInstance();
@@ -370,4 +378,46 @@ TEST_F(KSMainWorkspaceRequestTests, OnInternalInstallsAStuckTransactionIsReporte
         RunLoop::runUntilIdle();
         TestEnvironment::logs().clear();
     }
+}
+
+TEST_F(KSMainWorkspaceRequestTests, TheStateDumpsShowTheCurrentTransactionAndTheQueue) {
+    const auto dump = [](const std::string& title) {
+        for (const auto& entry : SWStateCapture::sharedInstance()->captureAll()) {
+            if (entry.title == title) return std::optional<std::string>(entry.text);
+        }
+        return std::optional<std::string>();
+    };
+    for (const char* title : {"Kestrine - MainAlertManager", "Kestrine - CurrentTransaction",
+                              "Kestrine - EventQueue", "Kestrine - DaemonHandlers"}) {
+        EXPECT_TRUE(dump(title)) << title;
+    }
+    workspace->setCurrentTransaction(heldTransaction("Dumped"));
+    workspace->eventQueue()->executeOrAppendEvent(SWEventQueueEvent::eventWithNameHandler("WaitingInLine", [] {}));
+    EXPECT_NE(dump("Kestrine - CurrentTransaction").value_or("").find("HeldTransaction"), std::string::npos)
+        << dump("Kestrine - CurrentTransaction").value_or("");
+    EXPECT_NE(dump("Kestrine - EventQueue").value_or("").find("WaitingInLine"), std::string::npos)
+        << dump("Kestrine - EventQueue").value_or("");
+}
+
+TEST_F(KSMainWorkspaceRequestTests, TheRetiredPhotoApplicationOffersToMoveWhatItsLibraryStillHolds) {
+    const std::string retired(KSWorkspaceRetiredPhotoApplicationBundleIdentifier);
+    const auto offered = [&] {
+        const ResultRecorder recorder;
+        EXPECT_FALSE(workspace->executeTransitionRequest(activationRequest({retired}, recorder)));
+        EXPECT_EQ(*recorder.code, 1);
+        RunLoop::runUntilIdle();
+        const auto alerts = KSAlertItemsController::sharedInstance()->alertItemsOfClass<KSPixbookLaunchDeniedAlertItem>();
+        EXPECT_EQ(alerts.size(), 1u);
+        const auto alert = alerts.empty() ? nullptr : std::dynamic_pointer_cast<KSPixbookLaunchDeniedAlertItem>(alerts.front());
+        const bool offers = alert && alert->offersMigration();
+        KSAlertItemsController::sharedInstance()->deactivateAlertItemsOfClass<KSPixbookLaunchDeniedAlertItem>();
+        RunLoop::runUntilIdle();
+        return offers;
+    };
+    EXPECT_FALSE(offered()) << "an empty library: a plain notice";
+
+    FileManager::createDirectory(PhotoMigrationService::retiredLibraryDirectory());
+    FileManager::writeAtomically(FileManager::join(PhotoMigrationService::retiredLibraryDirectory(), "IMG_0001.jpg"),
+                                 std::string("jpeg"));
+    EXPECT_TRUE(offered());
 }
