@@ -4,6 +4,7 @@
 #include "foundation/InternalInconsistencyException.h"
 #include "core/Kestrine.h"
 
+#include "toolkit/TKAlertController.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneManager.h"
 #include "welkin/WKSSceneSettings.h"
@@ -100,4 +101,25 @@ void KSModalAlertPresenter::sceneManagerWillUpdateSceneWithSettingsTransitionCon
     } else if (isShowingModalAlert()) {
         coordinator->_addModalAlertPresenterIfNecessary(self);
     }
+}
+
+void KSInstallKestrineModalAlertPresenter(const std::shared_ptr<KSModalAlertPresentationCoordinator>& coordinator,
+                                          const std::shared_ptr<KSModalAlertPresentationCoordinatorDelegate>& delegate) {
+    KS_PARAMETER_ASSERT(coordinator);
+    const auto presenter = KSModalAlertPresenter::make(coordinator, WKSceneManager::sharedInstance(), nullptr, true);
+    coordinator->setDelegate(delegate);
+    coordinator->_setKestrinePresenter(presenter);
+    // Held weakly: a presenter replaced later stops counting.
+    const std::weak_ptr<KSModalAlertPresenter> weakPresenter = presenter;
+    TKAlertController::setMiniAlertCallbacks(
+        [weakPresenter](TKAlertController&) {
+            if (const auto own = weakPresenter.lock()) {
+                own->incrementModalAlertCount();
+            }
+        },
+        [weakPresenter](TKAlertController&) {
+            if (const auto own = weakPresenter.lock()) {
+                own->decrementModalAlertCount();
+            }
+        });
 }

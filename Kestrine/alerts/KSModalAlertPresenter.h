@@ -57,3 +57,12 @@ private:
     bool _invalidated = false;
     bool _isSystemPresenter = false;
 };
+
+class KSModalAlertPresentationCoordinatorDelegate;
+
+// Start-up of the shell's count: the system presenter is made and installed
+// in the coordinator, whose delegate becomes `delegate` (the application
+// object), and every small alert the toolkit shows in the shell's own
+// process counts up before it appears and down before it goes.
+void KSInstallKestrineModalAlertPresenter(const std::shared_ptr<KSModalAlertPresentationCoordinator>& coordinator,
+                                          const std::shared_ptr<KSModalAlertPresentationCoordinatorDelegate>& delegate);

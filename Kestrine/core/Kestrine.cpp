@@ -4,6 +4,7 @@
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSDismissOnlyAlertItem.h"
 #include "alerts/KSModalAlertPresentationCoordinator.h"
+#include "alerts/KSModalAlertPresenter.h"
 #include "alerts/KSRemoteAlertServer.h"
 #include "alerts/KSSharedModalAlertItemPresenter.h"
 #include "alerts/KSUserNotificationCenter.h"
@@ -506,6 +507,7 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     KSTracePoint(kTracePointCloudSyncWaitEnd);
     KSSceneManagerCoordinator::sharedInstance();
     _modalAlertPresentationCoordinator = std::make_shared<KSModalAlertPresentationCoordinator>();
+    KSInstallKestrineModalAlertPresenter(_modalAlertPresentationCoordinator, sharedFromThis<Kestrine>());
     KSStartHIDButtonSystemGestures();
     KSPlatformController::sharedInstance();
     _userSessionController = KSUserSessionController::sharedInstance();
