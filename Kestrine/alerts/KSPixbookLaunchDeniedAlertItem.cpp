@@ -1,8 +1,22 @@
 #include "alerts/KSPixbookLaunchDeniedAlertItem.h"
 
 #include "alerts/KSAlertController.h"
+#include "alerts/KSAlertItemsController.h"
 #include "core/Kestrine.h"
 #include "icons/KSIconStrings.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "photos/PhotoMigrationService.h"
+
+void KSPixbookLaunchDeniedAlertItem::activateForRefusedLaunch() {
+    PhotoMigrationService::sharedInstance()->checkForUnmigratedContentWithCompletion([](bool hasUnmigratedContent) {
+        DispatchQueue::main()->async([hasUnmigratedContent] {
+            const auto item = std::make_shared<KSPixbookLaunchDeniedAlertItem>();
+            item->setOffersMigration(hasUnmigratedContent);
+            KSAlertItemsController::sharedInstance()->activateAlertItem(item);
+        });
+    });
+}
 
 std::string KSPixbookLaunchDeniedAlertItem::alertTitle() const {
     return KSIconLocalizedString(_offersMigration ? "PIXBOOK_LAUNCH_ALERT_TITLE_PREMIGRATION"

@@ -9,9 +9,16 @@
 // migration); afterwards a plain notice. One at a time.
 class KSPixbookLaunchDeniedAlertItem final : public KSAlertItem {
 public:
+    // The application the maker retired in favour of its photo library.
+    static constexpr const char* kRetiredApplicationBundleIdentifier = "com.orvane.Pixbook";
     static constexpr const char* kMigrationURL = "photos-migrate-pixbook://";
     // The support page about the migration.
     static constexpr const char* kLearnMoreURL = "https://support.orvane.example/pixbook-migration";
+
+    // A launch of the retired application was refused: the photo-migration
+    // service is asked whether its library still holds content, and the
+    // answer, back on the main queue, raises the item that says so.
+    static void activateForRefusedLaunch();
 
     bool offersMigration() const { return _offersMigration; }
     void setOffersMigration(bool offers) { _offersMigration = offers; }

@@ -2,6 +2,7 @@
 // the workspace queue, and the checks made when that event runs.
 #include "workspace/KSMainWorkspace.h"
 
+#include "alerts/KSPixbookLaunchDeniedAlertItem.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
@@ -213,6 +214,9 @@ bool KSMainWorkspace::_preflightTransitionRequest(const Request& request) const 
         }
         application->clearActivationSettings();
         application->clearProcessSettings();
+        if (application->bundleIdentifier() == KSPixbookLaunchDeniedAlertItem::kRetiredApplicationBundleIdentifier) {
+            KSPixbookLaunchDeniedAlertItem::activateForRefusedLaunch();
+        }
     }
     if (errorCode != 0) {
         context->sendActivationResultErrorCodeReason(static_cast<std::int64_t>(errorCode),

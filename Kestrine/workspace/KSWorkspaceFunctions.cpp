@@ -3,6 +3,7 @@
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "roadlink/RLAppPolicy.h"
 
+#include "alerts/KSPixbookLaunchDeniedAlertItem.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationRestrictionController.h"
@@ -43,10 +44,6 @@
 #include <string_view>
 
 namespace {
-
-// The application the maker retired in favour of its photo library; it no
-// longer launches.
-constexpr std::string_view kRetiredPhotoApplicationBundleIdentifier = "com.orvane.Pixbook";
 
 // The scheme of an absolute URL, lowercased: a letter, then letters, digits,
 // "+", "-" or ".", ended by ":". Nothing for a URL without one.
@@ -475,7 +472,8 @@ bool KSWorkspacePreflightApplicationLaunch(const KSApplication& application, boo
         KSLogCommon().error("Attempted to activate application %{public}@ while device locked", identifier);
         return fail(kKSWorkspaceLaunchErrorDeviceLocked);
     }
-    if (identifier == kRetiredPhotoApplicationBundleIdentifier) {
+    // The retired photo application no longer launches.
+    if (identifier == KSPixbookLaunchDeniedAlertItem::kRetiredApplicationBundleIdentifier) {
         return fail(kKSWorkspaceLaunchErrorSuspensionUnsupported);
     }
     return true;

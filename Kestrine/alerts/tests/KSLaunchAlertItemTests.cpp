@@ -8,6 +8,7 @@
 #include "applications/KSApplicationController.h"
 #include "core/KSUIController.h"
 #include "icons/KSIconStrings.h"
+#include "testsupport/KSTestDevice.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
@@ -15,6 +16,8 @@
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
 #include "kestrineui/KSUINotificationNames.h"
+#include "photos/PhotoMigrationService.h"
+#include "welkin/WKApplicationLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -95,4 +98,28 @@ TEST(KSLaunchAlertItemTests, TheOutdatedApplicationNoticeRunsItsHandlerWhenAckno
     EXPECT_EQ(acknowledge->style(), TKAlertActionStyle::Cancel);
     acknowledge->invokeHandler();
     EXPECT_EQ(acknowledged, 1);
+}
+
+TEST(KSLaunchAlertItemTests, TheRetiredPhotoApplicationIsRefusedWithTheNoticeThatFitsItsLibrary) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options()));
+    RunLoop::advance(1.1);
+    WKApplicationLibrary::sharedInstance()->installApplication(
+        KSTestDevice::application(KSPixbookLaunchDeniedAlertItem::kRetiredApplicationBundleIdentifier));
+    RunLoop::advance(1);
+    const auto pixbook = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(
+        KSPixbookLaunchDeniedAlertItem::kRetiredApplicationBundleIdentifier);
+    ASSERT_TRUE(pixbook);
+    const auto controller = KSAlertItemsController::sharedInstance();
+    for (const bool unmigrated : {true, false}) {
+        PhotoMigrationService::sharedInstance()->setHasUnmigratedContent(unmigrated);
+        KSUIController::sharedInstance()->activateApplication(pixbook);
+        RunLoop::advance(2);
+        EXPECT_FALSE(pixbook->isRunning());
+        const auto notice = std::dynamic_pointer_cast<KSPixbookLaunchDeniedAlertItem>(controller->visibleAlertItem());
+        ASSERT_TRUE(notice) << "unmigrated content: " << unmigrated;
+        EXPECT_EQ(notice->offersMigration(), unmigrated);
+        controller->deactivateAlertItem(notice);
+        RunLoop::advance(1);
+    }
 }
