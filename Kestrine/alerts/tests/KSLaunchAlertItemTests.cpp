@@ -123,3 +123,34 @@ TEST(KSLaunchAlertItemTests, TheRetiredPhotoApplicationIsRefusedWithTheNoticeTha
         RunLoop::advance(1);
     }
 }
+
+TEST(KSLaunchAlertItemTests, AnApplicationsLaunchAlertShowsOnceTiedToItUntilItsRecordForgetsIt) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options()));
+    RunLoop::advance(1.1);
+    const auto maps = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.maps");
+    ASSERT_TRUE(maps);
+    maps->setUsesEdgeNetwork(true);
+    const auto controller = KSAlertItemsController::sharedInstance();
+    const auto raise = [&] {
+        const bool raised = KSLaunchAlertItem::showLaunchAlertForApplicationType(maps, 1);
+        RunLoop::advance(1);
+        return raised;
+    };
+
+    ASSERT_TRUE(raise());
+    const auto item = std::dynamic_pointer_cast<KSLaunchAlertItem>(controller->visibleAlertItem());
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->associatedDisplay(), maps);
+    ASSERT_TRUE(item->alertController());
+    EXPECT_EQ(item->alertController()->title(), KSIconLocalizedString("AIRPLANE_CELL_PROMPT"))
+        << "data, on the cellular network";
+    controller->deactivateAlertItem(item);
+    RunLoop::advance(1);
+
+    EXPECT_FALSE(raise()) << "shown once";
+    EXPECT_FALSE(controller->hasAlertOfClass<KSLaunchAlertItem>());
+    maps->resetLaunchAlertForType(1);
+    EXPECT_TRUE(raise()) << "forgotten, so shown again";
+    EXPECT_FALSE(KSLaunchAlertItem::showLaunchAlertForApplicationType(nullptr, 1));
+}
