@@ -2,6 +2,7 @@
 
 #include "alerts/KSModalAlertPresentationCoordinator.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "applications/KSApplication.h"
 #include "core/Kestrine.h"
 
 #include "toolkit/TKAlertController.h"
@@ -122,4 +123,11 @@ void KSInstallKestrineModalAlertPresenter(const std::shared_ptr<KSModalAlertPres
                 own->decrementModalAlertCount();
             }
         });
+}
+
+std::shared_ptr<KSModalAlertPresenter> KSModalAlertPresenterForApplication(const KSApplication& application) {
+    const auto app = KSApp();
+    const auto& coordinator = app ? app->modalAlertPresentationCoordinator() : nullptr;
+    const auto scene = application.mainScene();
+    return coordinator && scene ? coordinator->modalAlertPresenterForApplicationScene(scene) : nullptr;
 }

@@ -139,3 +139,20 @@ TEST_F(KSModalAlertPresentationTests, TheShellsOwnNoticeCountsFromTheMomentItApp
     EXPECT_TRUE(scene->settings()->canShowAlerts());
     EXPECT_EQ(recorder->changes, (std::vector<bool>{true, false}));
 }
+
+TEST_F(KSModalAlertPresentationTests, AnApplicationsMainSceneHasOnePresenterMadeOnFirstUse) {
+    EXPECT_EQ(KSModalAlertPresenterForApplication(*maps), nullptr) << "not running: no scene";
+    open();
+    const auto presenter = KSModalAlertPresenterForApplication(*maps);
+    ASSERT_NE(presenter, nullptr);
+    EXPECT_EQ(presenter->scene(), maps->mainScene());
+    EXPECT_EQ(KSModalAlertPresenterForApplication(*maps), presenter);
+    presenter->incrementModalAlertCount();
+    EXPECT_TRUE(coordinator->isShowingModalAlert());
+    EXPECT_FALSE(coordinator->isShowingSystemModalAlert());
+    KSWorkspaceReturnHomeIfApplicationIsForeground(maps);
+    RunLoop::advance(10);
+    EXPECT_FALSE(coordinator->isShowingModalAlert()) << "gone to the background with it";
+    presenter->decrementModalAlertCount();
+    EXPECT_EQ(presenter->visibleAlertCount(), 0u);
+}
