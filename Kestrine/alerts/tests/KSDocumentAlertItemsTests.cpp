@@ -1,11 +1,19 @@
 #include "alerts/KSAlertController.h"
+#include "alerts/KSAlertItemsController.h"
+#include "alerts/KSDocumentAccessAlertItem.h"
 #include "alerts/KSManyApplicationsAlertItem.h"
 #include "alerts/KSNoLocalApplicationAlertItem.h"
 #include "icons/KSIconStrings.h"
+#include "testsupport/KSTestShell.h"
 
 #include "accounts/CloudDocuments.h"
+#include "dispatch/RunLoop.h"
+#include "dispatch/RunLoopTimer.h"
+#include "foundation/FileCoordinator.h"
+#include "foundation/FileProgress.h"
 #include "foundation/FileManager.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "toolkit/TKActivityIndicatorView.h"
 #include "welkin/WKApplicationInfo.h"
 #include "welkin/WKApplicationProfile.h"
 
@@ -98,4 +106,49 @@ TEST(KSDocumentAlertItemsTests, ManyApplicationsShowFiveButtonsThenCancelAndGive
     EXPECT_EQ(documents->addedDocuments().size(), 1u);
 
     EXPECT_THROW(KSManyApplicationsAlertItem("file:///x.txt", {}, nullptr), InternalInconsistencyException);
+}
+
+TEST(KSDocumentAlertItemsTests, DocumentAccessShowsOnlyWhenTheReadOutlastsItsTimerAndItsSpinnerStopsWithTheDownload) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options()));
+    RunLoop::advance(1.1);
+    const auto controller = KSAlertItemsController::sharedInstance();
+    const std::string url = "file:///Cloud/Documents/Plan.txt";
+
+    // A read that finishes within 0.75 s shows nothing.
+    const auto fast = std::make_shared<KSDocumentAccessAlertItem>(url, std::make_shared<FileCoordinator>());
+    fast->scheduleToShowWithTimeInterval(0.75);
+    RunLoop::advance(0.5);
+    fast->timer()->invalidate();
+    RunLoop::advance(1);
+    EXPECT_FALSE(controller->hasAlertOfClass<KSDocumentAccessAlertItem>());
+
+    const auto coordinator = std::make_shared<FileCoordinator>();
+    const auto slow = std::make_shared<KSDocumentAccessAlertItem>(url, coordinator);
+    slow->scheduleToShowWithTimeInterval(0.75);
+    const auto first = slow->timer();
+    slow->scheduleToShowWithTimeInterval(5);
+    EXPECT_EQ(slow->timer(), first) << "the first timer stays";
+    RunLoop::advance(1);
+    ASSERT_EQ(controller->visibleAlertItem(), slow);
+    ASSERT_TRUE(slow->activityIndicator());
+    EXPECT_TRUE(slow->activityIndicator()->isAnimating());
+    EXPECT_NE(slow->subscriber(), 0u);
+    EXPECT_EQ(slow->alertController()->contentViewController()->view(), slow->activityIndicator());
+
+    const auto progress = FileProgress::sharedInstance()->publishProgressForFileURL(url);
+    FileProgress::sharedInstance()->endProgress(progress);
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(slow->activityIndicator()->isAnimating());
+    EXPECT_EQ(slow->subscriber(), 0u);
+    EXPECT_EQ(controller->visibleAlertItem(), slow) << "the end of the download only stops the spinner";
+
+    ASSERT_EQ(slow->alertController()->actions().size(), 1u);
+    EXPECT_EQ(slow->alertController()->actions().front()->style(), TKAlertActionStyle::Cancel);
+    slow->alertController()->_performAction(slow->alertController()->actions().front());
+    RunLoop::advance(1);
+    EXPECT_TRUE(coordinator->isCancelled());
+    EXPECT_FALSE(controller->hasAlertOfClass<KSDocumentAccessAlertItem>());
+
+    EXPECT_THROW(KSDocumentAccessAlertItem(url, nullptr), InternalInconsistencyException);
 }
