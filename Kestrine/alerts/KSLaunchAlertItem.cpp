@@ -1,6 +1,7 @@
 #include "alerts/KSLaunchAlertItem.h"
 
 #include "alerts/KSAlertController.h"
+#include "alerts/KSAlertItemsController.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "icons/KSIconStrings.h"
@@ -16,6 +17,19 @@ KSLaunchAlertItem::KSLaunchAlertItem(std::int32_t type, bool dataAlert, bool use
     : _type(type), _dataAlert(dataAlert), _usesCellNetwork(usesCellNetwork), _bundleID(std::move(bundleID)) {
     setAllowInCar(type == 2);
     setAllowMessageInCar(false);
+}
+
+bool KSLaunchAlertItem::showLaunchAlertForApplicationType(const std::shared_ptr<KSApplication>& application,
+                                                          std::uint32_t type) {
+    if (!application || !application->noteLaunchAlertShownForType(type)) {
+        return false;
+    }
+    const auto item = std::make_shared<KSLaunchAlertItem>(
+        static_cast<std::int32_t>(type), true, (application->dataUsage() & KSApplication::kDataUsageCellular) != 0,
+        application->bundleIdentifier());
+    item->setAssociatedWithDisplay(application);
+    KSAlertItemsController::sharedInstance()->activateAlertItem(item);
+    return true;
 }
 
 KSLaunchAlertItem::~KSLaunchAlertItem() {

@@ -22,6 +22,13 @@ public:
                       std::optional<std::string> bundleID);
     ~KSLaunchAlertItem() override;
 
+    // The application's launch alert of `type` (1 airplane mode, 2 a launch
+    // during a call), raised once per application until its record forgets
+    // the type: the data flag set, the cellular flag from the application's
+    // data usage, tied to the application. Whether it was raised.
+    static bool showLaunchAlertForApplicationType(const std::shared_ptr<KSApplication>& application,
+                                                  std::uint32_t type);
+
     std::int32_t type() const { return _type; }
     bool dismissOnLock() const override { return true; }
     // Picks the variant for the type and flags; any other type leaves the alert empty.

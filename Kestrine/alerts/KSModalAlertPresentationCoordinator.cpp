@@ -8,6 +8,7 @@
 #include "dispatch/DispatchQueue.h"
 #include "foundation/SystemNotificationCenter.h"
 #include "welkin/WKScene.h"
+#include "welkin/WKSceneManager.h"
 #include "welkin/WKSMutableSceneSettings.h"
 #include "welkin/WKSSceneSettings.h"
 
@@ -47,6 +48,21 @@ bool KSModalAlertPresentationCoordinator::isHidingApplicationModalAlerts() const
         const auto live = held.lock();
         return live && live->isValid();
     });
+}
+
+std::shared_ptr<KSModalAlertPresenter>
+KSModalAlertPresentationCoordinator::modalAlertPresenterForApplicationScene(const std::shared_ptr<WKScene>& scene) {
+    KS_PARAMETER_ASSERT(scene);
+    auto& presenter = _applicationModalAlertPresenters[scene->identifier()];
+    if (presenter && presenter->scene() != scene) {
+        presenter->invalidate();
+        presenter = nullptr;
+    }
+    if (!presenter) {
+        presenter = KSModalAlertPresenter::make(sharedFromThis<KSModalAlertPresentationCoordinator>(),
+                                                WKSceneManager::sharedInstance(), scene);
+    }
+    return presenter;
 }
 
 void KSModalAlertPresentationCoordinator::_addModalAlertPresenterIfNecessary(

@@ -5,12 +5,14 @@
 #include "foundation/Object.h"
 #include "sillwork/SWSimpleAssertion.h"
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 class KSModalAlertPresenter;
+class WKScene;
 
 // Keeps count of the small modal alerts shown by the shell and by the
 // foreground applications: the presenters that show one while in the
@@ -42,6 +44,11 @@ public:
     std::shared_ptr<SWSimpleAssertion> hideApplicationModalAlertsForReason(const std::string& reason);
     bool isHidingApplicationModalAlerts() const;
 
+    // The presenter that counts the alerts of an application's main scene,
+    // made on first use; a new scene of the same identifier (the application
+    // launched again) gets a new one and the old one is invalidated.
+    std::shared_ptr<KSModalAlertPresenter> modalAlertPresenterForApplicationScene(const std::shared_ptr<WKScene>& scene);
+
     void _addModalAlertPresenterIfNecessary(const std::shared_ptr<KSModalAlertPresenter>& presenter);
     void _removeModalAlertPresenter(const std::shared_ptr<KSModalAlertPresenter>& presenter);
     const std::shared_ptr<KSModalAlertPresenter>& _getKestrinePresenter() const { return _kestrineModalAlertPresenter; }
@@ -59,4 +66,5 @@ private:
     std::shared_ptr<KSModalAlertPresenter> _kestrineModalAlertPresenter;
     std::shared_ptr<SWSimpleAssertion> _hideApplicationModalAlertsAssertionWhileKSModalAlertsActive;
     std::vector<std::weak_ptr<SWSimpleAssertion>> _hidingAssertions;
+    std::map<std::string, std::shared_ptr<KSModalAlertPresenter>> _applicationModalAlertPresenters;
 };

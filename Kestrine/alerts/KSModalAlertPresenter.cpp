@@ -2,6 +2,7 @@
 
 #include "alerts/KSModalAlertPresentationCoordinator.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "applications/KSApplication.h"
 #include "core/Kestrine.h"
 
 #include "welkin/WKScene.h"
@@ -100,4 +101,11 @@ void KSModalAlertPresenter::sceneManagerWillUpdateSceneWithSettingsTransitionCon
     } else if (isShowingModalAlert()) {
         coordinator->_addModalAlertPresenterIfNecessary(self);
     }
+}
+
+std::shared_ptr<KSModalAlertPresenter> KSModalAlertPresenterForApplication(const KSApplication& application) {
+    const auto app = KSApp();
+    const auto& coordinator = app ? app->modalAlertPresentationCoordinator() : nullptr;
+    const auto scene = application.mainScene();
+    return coordinator && scene ? coordinator->modalAlertPresenterForApplicationScene(scene) : nullptr;
 }

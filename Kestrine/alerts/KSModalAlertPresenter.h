@@ -34,6 +34,7 @@ public:
     void incrementModalAlertCount();
     void decrementModalAlertCount();
     void invalidate();
+    const std::shared_ptr<WKScene>& scene() const { return _scene; }
     void _setScene(std::shared_ptr<WKScene> scene) { _scene = std::move(scene); }
 
     // Backgrounded, under the lock, or no settings at all.
@@ -57,3 +58,10 @@ private:
     bool _invalidated = false;
     bool _isSystemPresenter = false;
 };
+
+class KSApplication;
+
+// The presenter of the application's main scene in the application object's
+// coordinator, made on first use; nullptr without a main scene or coordinator.
+std::shared_ptr<KSModalAlertPresenter> KSModalAlertPresenterForApplication(const KSApplication& application);
+

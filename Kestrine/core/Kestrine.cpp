@@ -161,6 +161,7 @@
 #include "sillwork/SWTransactionBlockObserver.h"
 #include "tidings/TDDataProvider.h"
 #include "tidings/TDServer.h"
+#include "toolkit/TKAlertController.h"
 #include "toolkit/TKApplicationPerformanceTests.h"
 #include "toolkit/TKEvent.h"
 #include "toolkit/TKHardwareKeyboard.h"
@@ -517,6 +518,18 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     _systemModalAlertPresenter = KSModalAlertPresenter::makeForSystemApplication();
     _modalAlertPresentationCoordinator->setDelegate(sharedFromThis<Kestrine>());
     _modalAlertPresentationCoordinator->_setKestrinePresenter(_systemModalAlertPresenter);
+    // The toolkit tells the application object before each of the shell's own small alerts shows and goes.
+    TKAlertController::setMiniAlertCallbacks(
+        [](TKAlertController&) {
+            if (const auto self = KSApp()) {
+                self->willDisplayMiniAlert();
+            }
+        },
+        [](TKAlertController&) {
+            if (const auto self = KSApp()) {
+                self->willDismissMiniAlert();
+            }
+        });
     KSStartHIDButtonSystemGestures();
     KSPlatformController::sharedInstance();
     _userSessionController = KSUserSessionController::sharedInstance();

@@ -34,16 +34,13 @@ constexpr std::uint32_t kLaunchAlertTypeNetwork = 1;
 
 bool flag(const Request& request, std::size_t index) { return KSRequestArgument<std::uint8_t>(request, index) != 0; }
 
-void showNetworkLaunchAlertIfNeeded(KSApplication& application) {
+void showNetworkLaunchAlertIfNeeded(const std::shared_ptr<KSApplication>& application) {
     const auto telephony = KSTelephonyManager::sharedTelephonyManager();
     const auto wifi = KSWiFiManager::sharedInstance();
-    if (!telephony || !telephony->isInAirplaneMode() || wifi->isPowered() ||
-        !application.noteLaunchAlertShownForType(kLaunchAlertTypeNetwork)) {
+    if (!telephony || !telephony->isInAirplaneMode() || wifi->isPowered()) {
         return;
     }
-    KSAlertItemsController::sharedInstance()->activateAlertItem(std::make_shared<KSLaunchAlertItem>(
-        kLaunchAlertTypeNetwork, application.dataUsage() != 0,
-        (application.dataUsage() & KSApplication::kDataUsageCellular) != 0, application.bundleIdentifier()));
+    KSLaunchAlertItem::showLaunchAlertForApplicationType(application, kLaunchAlertTypeNetwork);
 }
 
 void addApplicationNetworkRequests(KSServicesRequestTable& services) {
@@ -59,7 +56,7 @@ void addApplicationNetworkRequests(KSServicesRequestTable& services) {
                 return KSSReturnSuccess;
             }
         } else {
-            showNetworkLaunchAlertIfNeeded(*caller);
+            showNetworkLaunchAlertIfNeeded(caller);
         }
         NotificationCenter::defaultCenter()->post(
             std::string(KSApplicationNetworkFlagsChangedNotification), caller,

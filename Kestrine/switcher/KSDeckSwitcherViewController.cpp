@@ -4,6 +4,7 @@
 #include "base/KSLog.h"
 #include "core/Kestrine.h"
 #include "scenes/KSDisplayItem.h"
+#include "scenes/KSLayoutState.h"
 #include "scenes/KSMainDisplayLayoutState.h"
 #include "settings/KSAppSwitcherSettings.h"
 #include "settings/KSPrototypeController.h"
@@ -12,6 +13,8 @@
 #include "switcher/KSDeckSwitcherPageView.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "wallpaper/KSWallpaperEffectView.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/KSWorkspaceTransitionRequest.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "graphics/InterfaceOrientation.h"
@@ -639,6 +642,12 @@ void KSDeckSwitcherViewController::_animateWallpaperPresentation() {
     const auto wallpaper = KSWallpaperController::sharedInstance();
     if (!_wallpaperConfigured) {
         wallpaper->beginRequiringWithReason(kWallpaperRequirementReason);
+        // The wallpaper turns with the layout the switcher was opened over.
+        const auto& context = _transitionRequest ? _transitionRequest->applicationContext() : nullptr;
+        const auto layoutState = context ? context->layoutState() : nullptr;
+        const auto orientation = layoutState ? layoutState->interfaceOrientation() : TKInterfaceOrientation::Portrait;
+        wallpaper->setActiveOrientationSourceAndUpdateToOrientationUsingCrossfadeToBlack(
+            KSWallpaperOrientationSource::Switcher, static_cast<std::int64_t>(orientation), false);
         wallpaper->suspendColorSamplingForReason(kColorSamplingSuspensionReason);
         _wallpaperConfigured = true;
     }
@@ -659,6 +668,10 @@ void KSDeckSwitcherViewController::_cleanupWallpaper() {
     _wallpaperConfigured = false;
     if (const auto wallpaper = KSWallpaperController::sharedInstanceIfExists()) {
         wallpaper->endRequiringWithReason(kWallpaperRequirementReason);
+        const auto app = KSApp();
+        const auto orientation = app ? app->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
+        wallpaper->setActiveOrientationSourceAndUpdateToOrientationUsingCrossfadeToBlack(
+            KSWallpaperOrientationSource::Default, static_cast<std::int64_t>(orientation), false);
         wallpaper->resumeColorSamplingForReason(kColorSamplingSuspensionReason);
     }
 }

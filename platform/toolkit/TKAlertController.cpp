@@ -7,6 +7,7 @@
 #include "toolkit/TKView.h"
 
 #include "foundation/InternalInconsistencyException.h"
+#include "foundation/SingletonRegistry.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKFont.h"
 
@@ -21,6 +22,24 @@ constexpr double kMessageFontSize = 13;
 constexpr double kSpacing = 8;
 constexpr double kPlatterCornerRadius = 13;
 constexpr double kSeparatorWidth = 0.5;
+
+struct MiniAlertCallbacks final {
+    TKAlertController::MiniAlertCallback willDisplay;
+    TKAlertController::MiniAlertCallback willDismiss;
+};
+
+// Tells the application once that `alertController` comes (`displayed`) or goes.
+void announceMiniAlert(TKAlertController& alertController, bool& announced, bool displayed) {
+    if (announced == displayed) {
+        return;
+    }
+    announced = displayed;
+    const auto callbacks = SharedInstance<MiniAlertCallbacks>::ifExists();
+    const auto& callback = callbacks ? (displayed ? callbacks->willDisplay : callbacks->willDismiss) : nullptr;
+    if (callback) {
+        callback(alertController);
+    }
+}
 
 } // namespace
 
@@ -82,7 +101,10 @@ TKAlertController::TKAlertController(std::string title, std::string message) : _
     setModalPresentationStyle(TKModalPresentationStyle::Custom);
 }
 
-TKAlertController::~TKAlertController() = default;
+TKAlertController::~TKAlertController() {
+    // One that goes without disappearing (its window torn down) still ends its count.
+    announceMiniAlert(*this, _announcedMiniAlert, false);
+}
 
 void TKAlertController::setMessage(std::string message) {
     _message = std::move(message);
@@ -171,6 +193,23 @@ void TKAlertController::loadView() {
     view->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
     view->setBackgroundColor(TKColor::withWhiteAlpha(0, 0.4));
     setView(std::move(view));
+}
+
+void TKAlertController::setMiniAlertCallbacks(MiniAlertCallback willDisplay, MiniAlertCallback willDismiss) {
+    const auto callbacks =
+        SharedInstance<MiniAlertCallbacks>::get([] { return std::make_shared<MiniAlertCallbacks>(); });
+    callbacks->willDisplay = std::move(willDisplay);
+    callbacks->willDismiss = std::move(willDismiss);
+}
+
+void TKAlertController::viewWillAppear(bool animated) {
+    TKViewController::viewWillAppear(animated);
+    announceMiniAlert(*this, _announcedMiniAlert, true);
+}
+
+void TKAlertController::viewWillDisappear(bool animated) {
+    TKViewController::viewWillDisappear(animated);
+    announceMiniAlert(*this, _announcedMiniAlert, false);
 }
 
 void TKAlertController::viewDidLayoutSubviews() {

@@ -63,6 +63,12 @@ public:
     TKAlertController(std::string title = {}, std::string message = {});
     ~TKAlertController() override;
 
+    // What the application object hears of the small alerts its own process
+    // shows: told just before any alert controller appears and just before
+    // it goes. One pair per process (the last set wins); none by default.
+    using MiniAlertCallback = std::function<void(TKAlertController& alertController)>;
+    static void setMiniAlertCallbacks(MiniAlertCallback willDisplay, MiniAlertCallback willDismiss);
+
     const std::string& message() const { return _message; }
     void setMessage(std::string message);
     void setAlertTitle(std::string title);
@@ -98,6 +104,8 @@ public:
 
     void loadView() override;
     void viewDidLayoutSubviews() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
 private:
     class ActionButton;
@@ -118,4 +126,6 @@ private:
     std::shared_ptr<TKLabel> _messageLabel;
     std::vector<std::shared_ptr<ActionButton>> _buttons;
     bool _contentNeedsRebuild = true;
+    // Between the display callback and its dismiss callback: each appearance is told once.
+    bool _announcedMiniAlert = false;
 };

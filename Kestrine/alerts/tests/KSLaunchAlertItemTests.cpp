@@ -8,13 +8,17 @@
 #include "applications/KSApplicationController.h"
 #include "core/KSUIController.h"
 #include "icons/KSIconStrings.h"
+#include "testsupport/KSTestDevice.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 
 #include "dispatch/RunLoop.h"
+#include "foundation/FileManager.h"
 #include "foundation/NotificationCenter.h"
 #include "kestrineui/KSUINotificationNames.h"
+#include "photos/PhotoMigrationService.h"
+#include "welkin/WKApplicationLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -95,4 +99,65 @@ TEST(KSLaunchAlertItemTests, TheOutdatedApplicationNoticeRunsItsHandlerWhenAckno
     EXPECT_EQ(acknowledge->style(), TKAlertActionStyle::Cancel);
     acknowledge->invokeHandler();
     EXPECT_EQ(acknowledged, 1);
+}
+
+TEST(KSLaunchAlertItemTests, TheRetiredPhotoApplicationIsRefusedWithTheNoticeThatFitsItsLibrary) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options()));
+    RunLoop::advance(1.1);
+    WKApplicationLibrary::sharedInstance()->installApplication(
+        KSTestDevice::application(std::string(KSWorkspaceRetiredPhotoApplicationBundleIdentifier)));
+    RunLoop::advance(1);
+    const auto pixbook = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(
+        std::string(KSWorkspaceRetiredPhotoApplicationBundleIdentifier));
+    ASSERT_TRUE(pixbook);
+    const auto controller = KSAlertItemsController::sharedInstance();
+    for (const bool unmigrated : {true, false}) {
+        const std::string library = PhotoMigrationService::retiredLibraryDirectory();
+        if (unmigrated) {
+            FileManager::createDirectory(library);
+            FileManager::writeAtomically(FileManager::join(library, "IMG_0001.jpg"), std::string("jpeg"));
+        } else {
+            FileManager::removeItem(library);
+        }
+        KSUIController::sharedInstance()->activateApplication(pixbook);
+        RunLoop::advance(2);
+        EXPECT_FALSE(pixbook->isRunning());
+        const auto notice = std::dynamic_pointer_cast<KSPixbookLaunchDeniedAlertItem>(controller->visibleAlertItem());
+        ASSERT_TRUE(notice) << "unmigrated content: " << unmigrated;
+        EXPECT_EQ(notice->offersMigration(), unmigrated);
+        controller->deactivateAlertItem(notice);
+        RunLoop::advance(1);
+    }
+}
+
+TEST(KSLaunchAlertItemTests, AnApplicationsLaunchAlertShowsOnceTiedToItUntilItsRecordForgetsIt) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options()));
+    RunLoop::advance(1.1);
+    const auto maps = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.maps");
+    ASSERT_TRUE(maps);
+    maps->setUsesEdgeNetwork(true);
+    const auto controller = KSAlertItemsController::sharedInstance();
+    const auto raise = [&] {
+        const bool raised = KSLaunchAlertItem::showLaunchAlertForApplicationType(maps, 1);
+        RunLoop::advance(1);
+        return raised;
+    };
+
+    ASSERT_TRUE(raise());
+    const auto item = std::dynamic_pointer_cast<KSLaunchAlertItem>(controller->visibleAlertItem());
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->associatedDisplay(), maps);
+    ASSERT_TRUE(item->alertController());
+    EXPECT_EQ(item->alertController()->title(), KSIconLocalizedString("AIRPLANE_CELL_PROMPT"))
+        << "data, on the cellular network";
+    controller->deactivateAlertItem(item);
+    RunLoop::advance(1);
+
+    EXPECT_FALSE(raise()) << "shown once";
+    EXPECT_FALSE(controller->hasAlertOfClass<KSLaunchAlertItem>());
+    maps->resetLaunchAlertForType(1);
+    EXPECT_TRUE(raise()) << "forgotten, so shown again";
+    EXPECT_FALSE(KSLaunchAlertItem::showLaunchAlertForApplicationType(nullptr, 1));
 }

@@ -1,3 +1,5 @@
+#include "alerts/KSAlertItemsController.h"
+#include "alerts/KSDismissOnlyAlertItem.h"
 #include "alerts/KSModalAlertPresentationCoordinator.h"
 #include "alerts/KSModalAlertPresenter.h"
 
@@ -108,4 +110,49 @@ TEST_F(KSModalAlertPresentationTests, AnApplicationsAlertsCountOnlyWhileItIsInTh
     EXPECT_FALSE(coordinator->isShowingModalAlert());
     presenter->incrementModalAlertCount();
     EXPECT_EQ(presenter->visibleAlertCount(), 2u) << "ignored once invalidated";
+}
+
+TEST_F(KSModalAlertPresentationTests, TheShellsOwnNoticeCountsFromTheMomentItAppearsUntilItGoes) {
+    open();
+    const auto scene = maps->mainScene();
+    ASSERT_NE(scene, nullptr);
+    scene->updateSettingsWithBlock([](WKSMutableSceneSettings& settings) { settings.setCanShowAlerts(true); });
+    const auto& own = coordinator->_getKestrinePresenter();
+    ASSERT_NE(own, nullptr) << "made at start-up";
+    EXPECT_TRUE(own->isSystemPresenter());
+
+    const auto notice = std::make_shared<KSDismissOnlyAlertItem>("DEAD_RADIO_TITLE", std::nullopt);
+    KSAlertItemsController::sharedInstance()->activateAlertItem(notice);
+    RunLoop::advance(1);
+    ASSERT_EQ(KSAlertItemsController::sharedInstance()->visibleAlertItem(), notice);
+    EXPECT_EQ(own->visibleAlertCount(), 1u);
+    EXPECT_TRUE(coordinator->isShowingSystemModalAlert());
+    EXPECT_EQ(systemState(), 1u);
+    EXPECT_FALSE(scene->settings()->canShowAlerts());
+    EXPECT_EQ(recorder->changes, std::vector<bool>{true});
+
+    notice->deactivate();
+    RunLoop::advance(1);
+    EXPECT_EQ(own->visibleAlertCount(), 0u);
+    EXPECT_FALSE(coordinator->isShowingSystemModalAlert());
+    EXPECT_EQ(systemState(), 0u);
+    EXPECT_TRUE(scene->settings()->canShowAlerts());
+    EXPECT_EQ(recorder->changes, (std::vector<bool>{true, false}));
+}
+
+TEST_F(KSModalAlertPresentationTests, AnApplicationsMainSceneHasOnePresenterMadeOnFirstUse) {
+    EXPECT_EQ(KSModalAlertPresenterForApplication(*maps), nullptr) << "not running: no scene";
+    open();
+    const auto presenter = KSModalAlertPresenterForApplication(*maps);
+    ASSERT_NE(presenter, nullptr);
+    EXPECT_EQ(presenter->scene(), maps->mainScene());
+    EXPECT_EQ(KSModalAlertPresenterForApplication(*maps), presenter);
+    presenter->incrementModalAlertCount();
+    EXPECT_TRUE(coordinator->isShowingModalAlert());
+    EXPECT_FALSE(coordinator->isShowingSystemModalAlert());
+    KSWorkspaceReturnHomeIfApplicationIsForeground(maps);
+    RunLoop::advance(10);
+    EXPECT_FALSE(coordinator->isShowingModalAlert()) << "gone to the background with it";
+    presenter->decrementModalAlertCount();
+    EXPECT_EQ(presenter->visibleAlertCount(), 0u);
 }

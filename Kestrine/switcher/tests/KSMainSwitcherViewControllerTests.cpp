@@ -70,6 +70,7 @@
 #include "welkin/WKSceneHostManager.h"
 #include "welkin/WKSceneHostView.h"
 #include "welkin/WKSceneManager.h"
+#include "wallpaper/KSWallpaperController.h"
 #include "wallpaper/KSWallpaperEffectView.h"
 
 #include <gtest/gtest.h>
@@ -237,6 +238,9 @@ TEST_F(KSMainSwitcherViewControllerTests, ChoosingACardSwitchesToItsApplicationT
     launch(kMaps);
     launch(kNotes);
     present();
+    const auto wallpaper = KSWallpaperController::sharedInstance();
+    EXPECT_EQ(wallpaper->activeOrientationSource(), KSWallpaperOrientationSource::Switcher)
+        << "the wallpaper turns with the switcher while it shows";
     const auto card = deck()->itemContainerForDisplayItem(app(kMaps));
     ASSERT_NE(card, nullptr);
 
@@ -274,6 +278,7 @@ TEST_F(KSMainSwitcherViewControllerTests, ChoosingACardSwitchesToItsApplicationT
     EXPECT_FALSE(switcher->hasAppListCache());
     EXPECT_EQ(switcher->returnToDisplayItem(), nullptr);
     EXPECT_FALSE(KSOrientationLockManager::sharedInstance()->lockOverrideEnabled());
+    EXPECT_EQ(wallpaper->activeOrientationSource(), KSWallpaperOrientationSource::Default);
 }
 
 TEST_F(KSMainSwitcherViewControllerTests, ChoosingTheHomeScreenCardGoesHomeWithoutACrossfade) {

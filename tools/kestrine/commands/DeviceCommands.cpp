@@ -4,6 +4,9 @@
 
 #include "backlight/KSOrientationLockManager.h"
 #include "backlight/KSSwitchHUDs.h"
+#include "settings/KSAppSwitcherSettings.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
 
 #include "rearward/RWSDeviceOrientationEvent.h"
 #include "rearward/RWSOrientationService.h"
@@ -33,7 +36,7 @@ constexpr std::pair<std::string_view, RWSDeviceOrientation> kOrientations[] = {
 
 std::vector<ControlCommandTable::Entry> DeviceCommands::entries() {
     return {{"rotate", &rotate}, {"proximity", &proximity}, {"thermal", &thermal}, {"reduce-motion", &reduceMotion},
-            {"rotation-lock", &rotationLock}};
+            {"switcher-style", &switcherStyle}, {"rotation-lock", &rotationLock}};
 }
 
 void DeviceCommands::rotate(const std::shared_ptr<ControlInvocation>& invocation) {
@@ -73,6 +76,15 @@ void DeviceCommands::reduceMotion(const std::shared_ptr<ControlInvocation>& invo
     const std::string state = invocation->arguments().text("STATE");
     TKAccessibilitySettings::sharedInstance()->setReduceMotionEnabled(state == "on");
     invocation->succeed("reduce motion " + state);
+}
+
+// The tunable switcher style the next presentation of the switcher is made
+// with: the deck (0) or the plain table of applications (1).
+void DeviceCommands::switcherStyle(const std::shared_ptr<ControlInvocation>& invocation) {
+    const std::string style = invocation->arguments().text("STYLE");
+    KSPrototypeController::sharedInstance()->rootSettings()->appSwitcherSettings()->switcherStyle =
+        style == "table" ? 1 : 0;
+    invocation->succeed("switcher style " + style);
 }
 
 // As the side switch does when it serves as rotation lock: the lock follows

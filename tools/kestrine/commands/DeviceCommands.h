@@ -12,7 +12,8 @@ class ControlInvocation;
 // sensor or not); and the thermal monitor: "thermal PRESSURE [--warning
 // show|hide]" (how hot the device runs, and whether it asks for the warning);
 // and the accessibility setting "reduce-motion on|off" (fades in place of
-// moving and zooming transitions); and "rotation-lock on|off", the side
+// moving and zooming transitions); the switcher's tunable style
+// "switcher-style deck|table"; and "rotation-lock on|off", the side
 // switch used as rotation lock: the user's rotation lock, with its HUD.
 class DeviceCommands {
 public:
@@ -23,5 +24,6 @@ private:
     static void proximity(const std::shared_ptr<ControlInvocation>& invocation);
     static void thermal(const std::shared_ptr<ControlInvocation>& invocation);
     static void reduceMotion(const std::shared_ptr<ControlInvocation>& invocation);
+    static void switcherStyle(const std::shared_ptr<ControlInvocation>& invocation);
     static void rotationLock(const std::shared_ptr<ControlInvocation>& invocation);
 };

@@ -80,6 +80,10 @@ std::vector<ControlCommandSyntax> makeCatalog() {
          "sets the thermal monitor's pressure level (20 mild, 40 warm, 80 severe, 90 critical), and has it ask for "
          "the overheating warning or take it back"},
         {"reduce-motion", {P::choice("STATE", {"on", "off"})}, {}, "turns the accessibility setting that reduces motion on or off"},
+        {"switcher-style",
+         {P::choice("STYLE", {"deck", "table"})},
+         {},
+         "chooses how the app switcher shows the next time it opens: the deck of cards or a plain table"},
         {"rotation-lock",
          {P::choice("STATE", {"on", "off"})},
          {},
