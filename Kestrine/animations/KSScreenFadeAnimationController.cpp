@@ -517,6 +517,10 @@ void KSScreenFadeAnimationController::_cleanUpInterruptedFadeForFadeIn(bool isFa
     if (token != _animationToken) {
         return;
     }
+    // What is left running (the copied date's labels, the content, the
+    // wallpaper) belongs to a fade that is over: when it ends, even as the
+    // copied date goes away below, it ends nothing more.
+    ++_animationToken;
     _animatingDateTime = false;
     _animatingOverlay = false;
     _animatingContent = false;

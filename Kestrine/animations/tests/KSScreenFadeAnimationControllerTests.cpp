@@ -250,6 +250,26 @@ TEST_F(KSScreenFadeInTests, AFadeOutCutsAPreparedFadeInShortAndAFadeInCutsAFadeO
     EXPECT_EQ(fade->fadeWindow(), nullptr);
 }
 
+TEST_F(KSScreenFadeInTests, AFadeOutCutsARunningFadeInShortOnce) {
+    int fadeIns = 0;
+    prepare(KSBacklightChangeSourceHomeButton, 1.0, counting(fadeIns));
+    const std::weak_ptr<KSLockScreenDateView> copy = fade->fakeFadeAnimationDateView();
+    RunLoop::advance(1);
+    ASSERT_TRUE(fade->isFadeInAnimationInProgress()) << "the copied date is still fading in";
+
+    int fadeOuts = 0;
+    fade->fadeOutForSourceCompletion(KSBacklightChangeSourceLockButton, counting(fadeOuts));
+    EXPECT_EQ(fadeIns, 1);
+    EXPECT_EQ(copy.lock(), nullptr) << "the copy goes, and its labels' animations with it";
+    EXPECT_TRUE(fade->isFadeOutAnimationInProgress());
+    ASSERT_NE(fade->fadeWindow(), nullptr);
+    EXPECT_FALSE(fade->fadeWindow()->isHidden());
+    RunLoop::advance(30);
+    EXPECT_EQ(fadeIns, 1);
+    EXPECT_EQ(fadeOuts, 1);
+    EXPECT_EQ(fade->fadeWindow(), nullptr);
+}
+
 TEST_F(KSScreenFadeInTests, ANewFadeInEndsTheFormerForItsCaller) {
     int first = 0;
     prepare(KSBacklightChangeSourceHomeButton, 1.0, counting(first));
