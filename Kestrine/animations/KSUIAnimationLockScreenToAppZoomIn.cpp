@@ -301,6 +301,13 @@ void KSUIAnimationLockScreenToAppZoomIn::_doAnimation(std::function<void(bool)> 
             static_cast<KSWallpaperStyle>(application->wallpaperStyle()), application->bundleIdentifier(),
             kApplicationAnimationPriority, factory);
     }
+    // The lock wallpaper gives way to the home one as the applications come in.
+    if (lockManager) {
+        if (const auto& lockScreen = lockManager->lockScreenViewController()) {
+            lockScreen->_transitionWallpaperFromLockWithOptionalOutTimingFunctionAdjustWindowLevelCompletionHandler(
+                std::nullopt, false, nullptr);
+        }
+    }
 }
 
 void KSUIAnimationLockScreenToAppZoomIn::_applicationDependencyStateChanged() {
