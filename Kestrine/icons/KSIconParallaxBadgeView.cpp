@@ -4,10 +4,8 @@
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 
-#include "graphics/Transform3D.h"
+#include "kestrinefoundation/KSFParallaxApplication.h"
 #include "kestrinefoundation/KSFParallaxSettings.h"
-#include "toolkit/TKMotionEffect.h"
-#include "toolkit/TKMotionEffects.h"
 
 const std::shared_ptr<const KSIconBadgeViewClass>& KSIconParallaxBadgeViewClass::badgeViewClass() {
     static const std::shared_ptr<const KSIconBadgeViewClass> shared = std::make_shared<KSIconParallaxBadgeViewClass>();
@@ -46,21 +44,5 @@ void KSIconParallaxBadgeView::settingsChangedValueForKey(const std::shared_ptr<T
 }
 
 void KSIconParallaxBadgeView::_applyParallaxSettings() {
-    const auto effects = TKMotionEffects::sharedInstance();
-    for (const auto& effect : effects->motionEffectsForView(*this)) {
-        effects->removeMotionEffectFromView(effect, *this);
-    }
-    const double halfX = 0.5 * _parallaxSettings->slidePixelsX() * static_cast<double>(_parallaxSettings->slideDirectionX());
-    const double halfY = 0.5 * _parallaxSettings->slidePixelsY() * static_cast<double>(_parallaxSettings->slideDirectionY());
-    const auto horizontal = std::make_shared<TKInterpolatingMotionEffect>(
-        "layer.transform", TKInterpolatingMotionEffect::Type::TiltAlongHorizontalAxis);
-    horizontal->setMinimumRelativeValue(Transform3D::makeTranslation(-halfX, 0, 0));
-    horizontal->setMaximumRelativeValue(Transform3D::makeTranslation(halfX, 0, 0));
-    const auto vertical = std::make_shared<TKInterpolatingMotionEffect>(
-        "layer.transform", TKInterpolatingMotionEffect::Type::TiltAlongVerticalAxis);
-    vertical->setMinimumRelativeValue(Transform3D::makeTranslation(0, -halfY, 0));
-    vertical->setMaximumRelativeValue(Transform3D::makeTranslation(0, halfY, 0));
-    const auto self = sharedFromThis<KSIconParallaxBadgeView>();
-    effects->addMotionEffectToView(horizontal, self);
-    effects->addMotionEffectToView(vertical, self);
+    KSFApplyParallaxSettingsToView(*_parallaxSettings, sharedFromThis<KSIconParallaxBadgeView>());
 }

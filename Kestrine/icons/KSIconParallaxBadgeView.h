@@ -31,8 +31,6 @@ public:
     void settingsChangedValueForKey(const std::shared_ptr<TKSettings>& settings, const std::string& key) override;
 
 private:
-    // Every motion effect of the view replaced by one per tilt axis, moving
-    // its layer's transform by half the slide each way.
     void _applyParallaxSettings();
 
     std::shared_ptr<KSFParallaxSettings> _parallaxSettings;
