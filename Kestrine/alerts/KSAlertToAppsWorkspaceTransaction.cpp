@@ -15,7 +15,10 @@
 #include "alerts/KSWorkspaceAlertAnimationProviding.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "animations/KSUIAnimationController.h"
+#include "animations/KSUIAnimationLockScreenToAppZoomIn.h"
+#include "animations/KSUIAnimationZoomDownLockScreenToHome.h"
 #include "core/KSUIController.h"
+#include "lock/KSPasscodeEntryAlertViewController.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "switcher/KSUIDismissSwitcherAnimationController.h"
 #include "applications/KSActivationSettings.h"
@@ -210,6 +213,10 @@ std::shared_ptr<KSUIAnimationController> KSAlertToAppsWorkspaceTransaction::_ani
         return animation;
     }
     const auto& alert = _alert->alert();
+    if (std::dynamic_pointer_cast<KSPasscodeEntryAlertViewController>(alert)) {
+        // The passcode unlocked the device: it leaves as a lock screen does.
+        return std::make_shared<KSUIAnimationZoomDownLockScreenToHome>(transitionRequest());
+    }
     if (const auto adapter = std::dynamic_pointer_cast<KSUIFullscreenAlertAdapter>(alert);
         adapter && !adapter->currentlyAnimatingDeactivation()) {
         if (const auto controller = KSUIController::sharedInstanceIfExists()) {
@@ -244,7 +251,9 @@ std::shared_ptr<KSUIAnimationController> KSAlertToAppsWorkspaceTransaction::_ani
     auto animation = _animationOfSelfAnimatingAlert();
     const auto applications = activatingApplications();
     bool copiesTimings = true;
-    if (!animation && std::dynamic_pointer_cast<KSUIFullscreenAlertAdapter>(_alert->alert())) {
+    if (!animation && std::dynamic_pointer_cast<KSPasscodeEntryAlertViewController>(_alert->alert())) {
+        animation = std::make_shared<KSUIAnimationLockScreenToAppZoomIn>(transitionRequest());
+    } else if (!animation && std::dynamic_pointer_cast<KSUIFullscreenAlertAdapter>(_alert->alert())) {
         _setDeactivateAfterNextLaunchOnEntity(true);
         animation = std::make_shared<KSUIAnimationZoomUpAppsFromAlert>(transitionRequest());
     } else if (const auto& request = *transitionRequest();

@@ -1,5 +1,7 @@
 #include "animations/KSAnimationUtilities.h"
 
+#include "applications/KSActivationSettings.h"
+#include "applications/KSApplication.h"
 #include "settings/KSAnimationSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSReducedMotionFadeSettings.h"
@@ -8,6 +10,7 @@
 
 #include "sillwork/SWAnimationSettings.h"
 #include "toolkit/TKMediaTimingFunction.h"
+#include "workspace/KSWorkspaceApplication.h"
 
 std::shared_ptr<const TKMediaTimingFunction> KSAnimationUtilities::timingFunctionForPushAndPop() {
     // The control points are single-precision values.
@@ -21,4 +24,15 @@ std::shared_ptr<const SWAnimationSettings> KSAnimationUtilities::reducedMotionAn
         ->reducedMotionSettings()
         ->centralAnimationSettings()
         ->SWAnimationSettings();
+}
+
+bool KSAnimationUtilities::requiresLiveHostView(const KSWorkspaceApplication& application) {
+    if (application.boolForActivationSetting(kKSAppActivationSettingAnimateWithoutPNG)) {
+        return true;
+    }
+    const auto& record = application.application();
+    return record && record->isRunning() &&
+           KSApplication::shouldHaveContextsForActivationState(record->activationState()) &&
+           application.objectForActivationSetting(kKSAppActivationSettingLaunchImageName).isNull() &&
+           application.objectForActivationSetting(kKSAppActivationSettingURL).isNull();
 }

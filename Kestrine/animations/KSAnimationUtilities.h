@@ -2,6 +2,7 @@
 
 #include <memory>
 
+class KSWorkspaceApplication;
 class SWAnimationSettings;
 class TKMediaTimingFunction;
 
@@ -14,4 +15,8 @@ public:
     static std::shared_ptr<const TKMediaTimingFunction> timingFunctionForPushAndPop();
     // The tunable timing of the fades that stand in for motion under reduced motion.
     static std::shared_ptr<const SWAnimationSettings> reducedMotionAnimationSettings();
+    // Whether an application comes on screen live rather than as a picture:
+    // it asks to be animated without one, or it runs already and is shown
+    // neither with a launch image of its own nor for a URL.
+    static bool requiresLiveHostView(const KSWorkspaceApplication& application);
 };

@@ -5,6 +5,7 @@
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSBacklightFactor.h"
 #include "base/KSLog.h"
+#include "base/KSNotifications.h"
 #include "base/KSViewAnimationRemoval.h"
 #include "core/KSActiveInterfaceOrientationFollowingWindow.h"
 #include "core/Kestrine.h"
@@ -67,6 +68,14 @@ std::shared_ptr<KSScreenFadeAnimationController> KSScreenFadeAnimationController
                     self->_assistantVisibilityDidChange();
                 }
             });
+        controller->_lockStateObserver = NotificationCenter::defaultCenter()->addObserverForName(
+            std::string(KSDeviceLockStateChangedNotification), nullptr, nullptr,
+            [weakController](const Notification& notification) {
+                const auto self = weakController.lock();
+                if (self && !notification.userInfo()[kKSNotificationKeyDeviceLockState].boolValue(true)) {
+                    self->_uiDidUnlock();
+                }
+            });
         controller->_invertColorsObserver = NotificationCenter::defaultCenter()->addObserverForName(
             std::string(TKAccessibilitySettings::kInvertColorsStatusDidChangeNotification), nullptr, nullptr,
             [weakController](const Notification&) {
@@ -85,7 +94,7 @@ std::shared_ptr<KSScreenFadeAnimationController> KSScreenFadeAnimationController
 
 KSScreenFadeAnimationController::~KSScreenFadeAnimationController() {
     _stopObservingBacklightActivation();
-    for (const auto& observer : {_assistantVisibilityObserver, _invertColorsObserver}) {
+    for (const auto& observer : {_assistantVisibilityObserver, _lockStateObserver, _invertColorsObserver}) {
         if (observer) {
             NotificationCenter::defaultCenter()->removeObserver(observer);
         }
@@ -274,6 +283,21 @@ void KSScreenFadeAnimationController::_assistantVisibilityDidChange() {
     TKView::animateWithDurationAnimations(kAssistantDateFadeDuration, [date, subtitleVisible] {
         date->setContentAlphaWithSubtitleVisible(0, subtitleVisible);
     });
+}
+
+void KSScreenFadeAnimationController::_uiDidUnlock() {
+    if (!isFadeInAnimationInProgress()) {
+        return;
+    }
+    // The lock screen this fade lights is leaving: what comes after it must
+    // not lie under the copied date and the overlay until the fade has run out.
+    _stopObservingBacklightActivation();
+    if (_preparingToAnimateFadeIn) {
+        // The backlight waits at its lowest level for this fade to bring it up.
+        _preparingToAnimateFadeIn = false;
+        KSBacklightController::sharedInstance()->setBacklightFactor(1.0F, _lastBacklightChangeSource);
+    }
+    _cleanUpInterruptedFadeForFadeIn(true);
 }
 
 void KSScreenFadeAnimationController::_startFadeInIfNecessary() {
@@ -517,6 +541,10 @@ void KSScreenFadeAnimationController::_cleanUpInterruptedFadeForFadeIn(bool isFa
     if (token != _animationToken) {
         return;
     }
+    // What is left running (the copied date's labels, the content, the
+    // wallpaper) belongs to a fade that is over: when it ends, even as the
+    // copied date goes away below, it ends nothing more.
+    ++_animationToken;
     _animatingDateTime = false;
     _animatingOverlay = false;
     _animatingContent = false;

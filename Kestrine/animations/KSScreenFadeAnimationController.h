@@ -70,7 +70,8 @@ public:
     // fade itself starts at once, or when the backlight comes up if the
     // screen is blanked. The time, date and status bar end at the given
     // alphas. The completion runs once: when the fade-in ends, is cut short
-    // by a fade-out, or is replaced by another fade-in.
+    // by a fade-out or by the UI unlocking (the lock screen leaves; the
+    // screen is then fully lit), or is replaced by another fade-in.
     void prepareToFadeInForSourceTimeAlphaDateAlphaStatusBarAlphaDelegateExistingDateViewCompletion(
         KSBacklightChangeSource source, double timeAlpha, double dateAlpha, double statusBarAlpha,
         const std::shared_ptr<KSScreenFadeAnimationControllerDelegate>& delegate,
@@ -126,6 +127,8 @@ private:
     void _dropStatusBarAssertion();
     void _showRelevantViews(bool shown);
     void _tearDownFadeWindow();
+    // Unlocking ends a fade-in at once, with the screen fully lit.
+    void _uiDidUnlock();
     // The assistant coming up over the lock screen takes the copied time away.
     void _assistantVisibilityDidChange();
     // Black, or white while colours are inverted.
@@ -155,5 +158,6 @@ private:
     std::shared_ptr<KSAppStatusBarSettingsAssertion> _statusBarAssertion;
     std::shared_ptr<Object> _backlightActivationObserver;
     std::shared_ptr<Object> _assistantVisibilityObserver;
+    std::shared_ptr<Object> _lockStateObserver;
     std::shared_ptr<Object> _invertColorsObserver;
 };

@@ -59,17 +59,6 @@ std::shared_ptr<KSAlert> alertToDeactivate(const KSWorkspaceTransitionRequest& r
     return alert;
 }
 
-bool requiresLiveHostView(const KSWorkspaceApplication& application) {
-    if (application.boolForActivationSetting(kKSAppActivationSettingAnimateWithoutPNG)) {
-        return true;
-    }
-    const auto& record = application.application();
-    return record && record->isRunning() &&
-           KSApplication::shouldHaveContextsForActivationState(record->activationState()) &&
-           application.objectForActivationSetting(kKSAppActivationSettingLaunchImageName).isNull() &&
-           application.objectForActivationSetting(kKSAppActivationSettingURL).isNull();
-}
-
 KSApplicationActivationState activationStateOf(const KSWorkspaceApplication& application) {
     const auto& record = application.application();
     return record ? record->activationState() : KSApplicationActivationState::NotRunning;
@@ -130,7 +119,7 @@ void KSUIAnimationLockScreenToAppZoomIn::_willSetupStartDependencies() {
         if (activationStateOf(*application) == KSApplicationActivationState::Activated) {
             _finishedActivating = true;
         }
-        if (requiresLiveHostView(*application)) {
+        if (KSAnimationUtilities::requiresLiveHostView(*application)) {
             if (const auto& identifier = application->bundleIdentifier()) {
                 _appsRequiringHostView.push_back(*identifier);
             }
@@ -300,6 +289,13 @@ void KSUIAnimationLockScreenToAppZoomIn::_doAnimation(std::function<void(bool)> 
         KSWallpaperController::sharedInstance()->setHomescreenStyleForBundleIdentifierWithPriorityAnimationFactory(
             static_cast<KSWallpaperStyle>(application->wallpaperStyle()), application->bundleIdentifier(),
             kApplicationAnimationPriority, factory);
+    }
+    // The lock wallpaper gives way to the home one as the applications come in.
+    if (lockManager) {
+        if (const auto& lockScreen = lockManager->lockScreenViewController()) {
+            lockScreen->_transitionWallpaperFromLockWithOptionalOutTimingFunctionAdjustWindowLevelCompletionHandler(
+                std::nullopt, false, nullptr);
+        }
     }
 }
 

@@ -1,11 +1,16 @@
 #include "animations/KSUILockscreenSlideAnimationController.h"
 
 #include "alerts/KSWorkspaceAlert.h"
+#include "animations/KSAnimationUtilities.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
+#include "controlcenter/KSControlCenterController.h"
 #include "lock/KSLockScreenViewControllerBase.h"
+#include "notifications/KSNotificationCenterController.h"
 #include "applications/KSDeactivationSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
 
 #include "foundation/InternalInconsistencyException.h"
@@ -35,6 +40,31 @@ KSUILockscreenSlideAnimationController::KSUILockscreenSlideAnimationController(
     }
     _lockscreenViewController = activating ? activating : deactivating;
     _transitionStyle = activating ? kTransitionStyleActivating : kTransitionStyleDeactivating;
+    const auto& applicationContext = workspaceTransitionRequest()->applicationContext();
+    if (deactivating && applicationContext) {
+        for (const auto& application : applicationContext->applications()) {
+            _fromCC |= application->boolForActivationSetting(kKSAppActivationSettingFromCC);
+            _fromNC |= application->boolForActivationSetting(kKSAppActivationSettingFromBulletinList);
+        }
+    }
+}
+
+void KSUILockscreenSlideAnimationController::_willSetupStartDependencies() {
+    const bool unlocking = _transitionStyle == kTransitionStyleDeactivating;
+    const auto activating = activatingApps();
+    // Coming from an overlay, the applications that come up are the ones seen.
+    const auto examined = (unlocking && _fromCC) || _fromNC ? activating : deactivatingApps();
+    bool anyNotRunning = false;
+    for (const auto& application : examined) {
+        if (KSAnimationUtilities::requiresLiveHostView(*application)) {
+            if (const auto& identifier = application->bundleIdentifier()) {
+                _appsNeedingContextHosting.push_back(*identifier);
+            }
+        }
+        const auto& record = application->application();
+        anyNotRunning |= !record || !KSApplication::shouldHaveContextsForActivationState(record->activationState());
+    }
+    _waitForAppActivationForContextHostView = unlocking && !activating.empty() && anyNotRunning;
 }
 
 std::shared_ptr<const SWAnimationSettings> KSUILockscreenSlideAnimationController::animationSettings() const {
@@ -51,7 +81,9 @@ KSUILockscreenSlideAnimationController::_animationProgressDependencies() const {
 
 void KSUILockscreenSlideAnimationController::_prepareAnimation() {
     _animationDuration = kDefaultAnimationDuration;
-    if (const auto leaving = deactivatingApp()) {
+    if (_fromNC) {
+        _animationDuration = KSNotificationCenterController::kTransitionAnimationDuration;
+    } else if (const auto leaving = deactivatingApp()) {
         const Value asked = leaving->objectForDeactivationSetting(kKSDeactivationSettingAppAnimationDuration);
         if (const auto duration = asked.isNumber() ? asked.asDouble() : std::nullopt) {
             _animationDuration = *duration;
@@ -60,6 +92,11 @@ void KSUILockscreenSlideAnimationController::_prepareAnimation() {
 }
 
 void KSUILockscreenSlideAnimationController::_startAnimation() {
+    if (_fromCC) {
+        if (const auto controlCenter = KSControlCenterController::sharedInstanceIfExists()) {
+            controlCenter->dismissAnimated(true);
+        }
+    }
     const auto view = _lockscreenViewController->view();
     const Rect resting = view->frame();
     _restingFrame = resting;
@@ -125,6 +162,14 @@ Value::Dictionary KSUILockscreenSlideAnimationController::_customizedDescription
     properties["transitionStyle"] = Value(_transitionStyle);
     properties["lsVC"] = Value(_lockscreenViewController->description());
     properties["duration"] = Value(_animationDuration);
+    properties["fromCC"] = Value(_fromCC);
+    properties["fromNC"] = Value(_fromNC);
     properties["finishedSliding"] = Value(_finishedSlidingFlag);
+    properties["waitForAppActivationForContextHostView"] = Value(_waitForAppActivationForContextHostView);
+    Value::Array hosted;
+    for (const auto& identifier : _appsNeedingContextHosting) {
+        hosted.emplace_back(identifier);
+    }
+    properties["appsNeedingContextHosting"] = Value(std::move(hosted));
     return properties;
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class KSLockScreenViewControllerBase;
@@ -27,9 +28,18 @@ public:
     const std::shared_ptr<KSLockScreenViewControllerBase>& lockscreenViewController() const {
         return _lockscreenViewController;
     }
-    // Set when the animation is prepared: 0.4 s, or the leaving application's
-    // own animation duration when it has one.
+    // Set when the animation is prepared: the notification centre's
+    // transition time for an unlock from the notification list; else 0.4 s,
+    // or the leaving application's own animation duration when it has one.
     double animationDuration() const { return _animationDuration; }
+    // An unlocking application comes from the control centre, or from the
+    // notification list.
+    bool fromCC() const { return _fromCC; }
+    bool fromNC() const { return _fromNC; }
+    // The applications to show live rather than as pictures, and whether the
+    // transition waits for them to activate: an unlock into one not running yet.
+    const std::vector<std::string>& appsNeedingContextHosting() const { return _appsNeedingContextHosting; }
+    bool waitForAppActivationForContextHostView() const { return _waitForAppActivationForContextHostView; }
     std::shared_ptr<const SWAnimationSettings> animationSettings() const override;
 
     Value::Dictionary _customizedDescriptionProperties() const override;
@@ -37,6 +47,10 @@ public:
 protected:
     std::optional<std::vector<std::shared_ptr<KSWorkspaceApplication>>>
     _animationProgressDependencies() const override;
+    void _willSetupStartDependencies() override;
+    bool _waitsForApplicationActivationIfNecessary() const override {
+        return !_appsNeedingContextHosting.empty() && _waitForAppActivationForContextHostView;
+    }
     void _prepareAnimation() override;
     void _startAnimation() override;
     void _applicationDependencyStateChanged() override;
@@ -50,6 +64,10 @@ private:
     int _transitionStyle = kTransitionStyleDeactivating;
     std::shared_ptr<KSLockScreenViewControllerBase> _lockscreenViewController;
     double _animationDuration = kDefaultAnimationDuration;
+    bool _fromCC = false;
+    bool _fromNC = false;
+    std::vector<std::string> _appsNeedingContextHosting;
+    bool _waitForAppActivationForContextHostView = false;
     bool _finishedSlidingFlag = false;
     bool _reportedFinished = false;
     // Where the lock screen's view stood before the slide moved it.

@@ -10,8 +10,10 @@
 #include "graphics/TKImage.h"
 #include "graphics/TKTextLayout.h"
 #include "icons/KSIconBadgeView.h"
+#include "icons/KSIconParallaxBadgeView.h"
 #include "icons/KSModelsHost.h"
 #include "kestrinefoundation/KSFMappedImageCache.h"
+#include "toolkit/TKMotionEffects.h"
 #include "toolkit/TKScreen.h"
 
 #include <cmath>
@@ -148,6 +150,9 @@ std::shared_ptr<const KSIconBadgeViewClass> KSIconBadgeViewClassForLocation(KSIc
         if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
             return host->carDisplayIconBadgeViewClass();
         }
+    }
+    if (location != KSIconLocation::FolderPage && TKMotionEffects::sharedInstance()->supportsMotionEffects()) {
+        return KSIconParallaxBadgeViewClass::badgeViewClass();
     }
     return KSIconBadgeViewClass::badgeViewClass();
 }

@@ -54,8 +54,8 @@ protected:
 };
 
 // The badge class of a location: the car display's on the car display, the
-// device's own everywhere else (the toolkit moves no single view with the
-// device's tilt, so no location takes a parallax badge).
+// plain one in a folder, the floating one everywhere else where views take
+// motion effects.
 std::shared_ptr<const KSIconBadgeViewClass> KSIconBadgeViewClassForLocation(KSIconLocation location);
 
 // The badge class for the location when the icon shows a badge there, else none.

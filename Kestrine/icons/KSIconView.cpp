@@ -1,5 +1,11 @@
 #include "icons/KSIconView.h"
 
+#include "kestrinefoundation/KSFParallaxApplication.h"
+#include "kestrinefoundation/KSFParallaxSettings.h"
+#include "settings/KSAppParallaxSettings.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
+
 #include "icons/KSModelsHost.h"
 #include "base/KSWindow.h"
 
@@ -135,6 +141,13 @@ KSIconView::KSIconView(std::uint64_t contentType) : _contentType(contentType) {
 
 KSIconView::~KSIconView() {
     if (_icon) _icon->removeObserver(this);
+    if (_closeBoxParallaxSettings) _closeBoxParallaxSettings->removeKeyObserver(this);
+}
+
+void KSIconView::settingsChangedValueForKey(const std::shared_ptr<TKSettings>& settings, const std::string&) {
+    if (_closeBoxParallaxSettings && settings == _closeBoxParallaxSettings) {
+        KSFApplyParallaxSettingsToView(*_closeBoxParallaxSettings, _closeBox);
+    }
 }
 
 void KSIconView::_setIconAnimated(const std::shared_ptr<KSIcon>& icon, bool animated) {
@@ -1018,6 +1031,10 @@ void KSIconView::_updateCloseBoxAnimated(bool animated) {
             _closeBox->sizeToFit();
             _closeBox->setLegibilityStyle(_legibilitySettings ? _legibilitySettings->style() : 0);
             _updateAdaptiveColors();
+            _closeBoxParallaxSettings =
+                KSPrototypeController::sharedInstance()->rootSettings()->parallaxSettings()->iconBadgeSettings();
+            _closeBoxParallaxSettings->addKeyObserver(sharedFromThis<KSIconView>());
+            KSFApplyParallaxSettingsToView(*_closeBoxParallaxSettings, _closeBox);
         }
         addSubview(_closeBox);
         bringSubviewToFront(_closeBox);

@@ -6,12 +6,14 @@
 #include "icons/KSIconViewDelegate.h"
 #include "icons/KSIconViewObserver.h"
 #include "icons/KSReusableView.h"
+#include "toolkit/TKSettingsKeyObserver.h"
 #include "toolkit/TKView.h"
 
 #include <cstdint>
 #include <memory>
 
 class KSCloseBoxView;
+class KSFParallaxSettings;
 class KSIconLabelAccessoryView;
 class KSFolderIconBackgroundView;
 class KSIconAccessoryView;
@@ -34,7 +36,7 @@ class TKLegibilitySettings;
 // transparent margins. During launch and close animations the image view can
 // be swapped for a crossfade view into another view. Made and recycled by the
 // icon view maps. Main thread only.
-class KSIconView : public TKView, public KSIconObserver, public KSReusableView {
+class KSIconView : public TKView, public KSIconObserver, public KSReusableView, public TKSettingsKeyObserver {
 public:
     // Content types.
     static constexpr std::uint64_t kContentTypeFullIcon = 0;
@@ -226,6 +228,8 @@ public:
     void _closeBoxTapped();
     // Made on first need and kept; in the view only while shown.
     const std::shared_ptr<KSCloseBoxView>& closeBox() const { return _closeBox; }
+    // The close box's parallax settings changed: it takes them again.
+    void settingsChangedValueForKey(const std::shared_ptr<TKSettings>& settings, const std::string& key) override;
     Point _centerForCloseBox() const;
     Point _centerForCloseBoxRelativeToVisibleImageFrame(const Rect& visibleFrame) const;
     // Hands the wallpaper-relative image centre to the parts that sample the
@@ -301,6 +305,9 @@ private:
     std::shared_ptr<KSIconLabelAccessoryView> _labelAccessoryView;
     std::shared_ptr<TKGestureRecognizer> _appIconFirmpressGestureRecognizer;
     std::shared_ptr<KSCloseBoxView> _closeBox;
+    // The close box slides with the tilt as the badges do; observed from the
+    // close box's making.
+    std::shared_ptr<KSFParallaxSettings> _closeBoxParallaxSettings;
     std::shared_ptr<KSFolderIconBackgroundView> _dropGlow;
     std::shared_ptr<const TKLegibilitySettings> _legibilitySettings;
     std::weak_ptr<KSIconViewDelegate> _delegate;

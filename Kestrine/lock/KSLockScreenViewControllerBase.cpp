@@ -18,6 +18,7 @@
 #include "applications/KSDeactivationSettings.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
+#include "sillwork/SWMutableAnimationSettings.h"
 #include "sillwork/SWUIAnimationFactory.h"
 
 #include "foundation/NotificationCenter.h"
@@ -158,12 +159,23 @@ void KSLockScreenViewControllerBase::_transitionWallpaperFromLockIfGone() {
 }
 
 void KSLockScreenViewControllerBase::_transitionWallpaperFromLock() {
+    _transitionWallpaperFromLockWithOptionalOutTimingFunctionAdjustWindowLevelCompletionHandler(std::nullopt, true,
+                                                                                               nullptr);
+}
+
+void KSLockScreenViewControllerBase::_transitionWallpaperFromLockWithOptionalOutTimingFunctionAdjustWindowLevelCompletionHandler(
+    std::optional<SWTimingFunction> outTimingFunction, bool adjustWindowLevel, Completion completion) {
     const auto wallpaper = KSWallpaperController::sharedInstance();
-    wallpaper->setWindowLevel(TKWindowLevelNormal - 3);
-    if (const auto delegate = alertDelegate()) {
-        delegate->alertWantsToForceWallpaperTunnelUpdate(sharedFromThis<KSAlert>());
+    if (adjustWindowLevel) {
+        wallpaper->setWindowLevel(TKWindowLevelNormal - 3);
+        if (const auto delegate = alertDelegate()) {
+            delegate->alertWantsToForceWallpaperTunnelUpdate(sharedFromThis<KSAlert>());
+        }
     }
     if (wallpaper->variant() != KSWallpaperVariantLockScreen) {
+        if (completion) {
+            completion();
+        }
         return;
     }
     std::shared_ptr<SWUIAnimationFactory> inFactory;
@@ -173,10 +185,19 @@ void KSLockScreenViewControllerBase::_transitionWallpaperFromLock() {
         const auto settings = KSPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings();
         inFactory = SWUIAnimationFactory::factoryWithSettings(
             settings->unlockWallpaperInSettings()->SWAnimationSettings());
-        outFactory = SWUIAnimationFactory::factoryWithSettings(
-            settings->unlockWallpaperOutSettings()->SWAnimationSettings());
+        auto outSettings = settings->unlockWallpaperOutSettings()->SWAnimationSettings();
+        if (outTimingFunction) {
+            const auto timed = outSettings->mutableCopy();
+            timed->setTimingFunction(outTimingFunction);
+            outSettings = timed;
+        }
+        outFactory = SWUIAnimationFactory::factoryWithSettings(outSettings);
     }
     wallpaper->setVariantWithOutAnimationFactoryInAnimationFactoryCompletion(
-        KSWallpaperVariantHomeScreen, outFactory, inFactory,
-        [](bool) { KSWallpaperController::sharedInstance()->setLockscreenOnlyWallpaperAlpha(1); });
+        KSWallpaperVariantHomeScreen, outFactory, inFactory, [completion = std::move(completion)](bool) {
+            KSWallpaperController::sharedInstance()->setLockscreenOnlyWallpaperAlpha(1);
+            if (completion) {
+                completion();
+            }
+        });
 }

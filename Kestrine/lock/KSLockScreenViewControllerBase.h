@@ -5,6 +5,8 @@
 #include "lock/KSAutoUnlockRule.h"
 #include "lock/KSTesselUnlockBehavior.h"
 
+#include "sillwork/SWTimingFunction.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -178,15 +180,21 @@ public:
     // alert stack.
     void viewWillAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
+    // The wallpaper leaves the lock variant for the home one, with the
+    // unlock-wallpaper animations (the out one timed by `outTimingFunction`
+    // when given; none while the lock screen goes in the background), then
+    // runs `completion`; at once when the wallpaper no longer shows the lock
+    // variant. With `adjustWindowLevel` the wallpaper window first goes back
+    // under the applications.
+    void _transitionWallpaperFromLockWithOptionalOutTimingFunctionAdjustWindowLevelCompletionHandler(
+        std::optional<SWTimingFunction> outTimingFunction, bool adjustWindowLevel, Completion completion);
 
 protected:
     // The wallpaper window just below the lock screen, showing the lock variant.
     void _showLockWallpaperBehindLockScreen();
     // Once the lock screen is no longer among the main workspace's alerts.
     void _transitionWallpaperFromLockIfGone();
-    // The wallpaper window back under the applications, then (when the lock
-    // variant shows) the home variant, with the lock screen's unlock
-    // animations unless the lock screen goes in the background.
+    // The wallpaper window back under the applications, then the home variant.
     void _transitionWallpaperFromLock();
 
 private:

@@ -6,6 +6,8 @@
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "alerts/tests/KSAlertTesting.h"
+#include "animations/KSUIAnimationLockScreenToAppZoomIn.h"
+#include "animations/KSUIAnimationZoomDownLockScreenToHome.h"
 #include "applications/KSApplication.h"
 #include "workspace/KSAlertChangeTransaction.h"
 #include "applications/KSDeactivationSettings.h"
@@ -19,6 +21,7 @@
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "lock/KSPasscodeEntryAlertViewController.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "kestrineui/KSUIFullscreenAlertController.h"
 #include "welkin/WKProcessManager.h"
@@ -127,6 +130,56 @@ INSTANTIATE_TEST_SUITE_P(
                       AlertToAppsCase{"ZoomedUp", true, false, true, true, true},
                       AlertToAppsCase{"FailedLaunch", true, true, true, true, false}),
     [](const ::testing::TestParamInfo<AlertToAppsCase>& info) { return std::string(info.param.name); });
+
+// The transaction's choice of animation, asked directly.
+class ChoosingTransaction final : public KSAlertToAppsWorkspaceTransaction {
+public:
+    using KSAlertToAppsWorkspaceTransaction::KSAlertToAppsWorkspaceTransaction;
+    using KSAlertToAppsWorkspaceTransaction::_animationToApplications;
+    using KSAlertToAppsWorkspaceTransaction::_animationToKestrine;
+};
+
+TEST_F(KSAlertToAppsWorkspaceTransactionTests, ThePasscodeAlertLeavesAsTheLockScreenDoes) {
+    // As the lock manager shows it: the workspace animates it.
+    const auto passcode = std::make_shared<KSPasscodeEntryAlertViewController>();
+    passcode->setWantsToHandleItsOwnAnimation(false);
+    const auto notes = KSWorkspaceApplication::entityForApplication(registry->applicationWithBundleIdentifier(kNotes));
+    for (const bool home : {true, false}) {
+        auto request = home ? workspace->createRequestWithOptions(0)
+                            : workspace->createRequestForApplicationActivationOptions(notes, 0);
+        request->modifyAlertContext([&](KSWorkspaceAlertTransitionContext& context) {
+            context.setAlertToDeactivate(KSWorkspaceAlert::entityForAlert(passcode));
+        });
+        const auto transaction = std::make_shared<ChoosingTransaction>(request);
+        if (home) {
+            EXPECT_TRUE(std::dynamic_pointer_cast<KSUIAnimationZoomDownLockScreenToHome>(
+                transaction->_animationToKestrine()))
+                << "it sinks into the home screen";
+        } else {
+            EXPECT_TRUE(std::dynamic_pointer_cast<KSUIAnimationLockScreenToAppZoomIn>(
+                transaction->_animationToApplications()))
+                << "the application zooms in as it fades";
+        }
+        EXPECT_FALSE(transaction->alert()->boolForDeactivationSetting(kKSDeactivationSettingAlertAfterNextLaunch));
+    }
+}
+
+TEST_F(KSAlertToAppsWorkspaceTransactionTests, ThePasscodeAlertZoomsDownIntoTheHomeScreen) {
+    const auto passcode = std::make_shared<KSPasscodeEntryAlertViewController>();
+    passcode->setWantsToHandleItsOwnAnimation(false);
+    passcode->setFlagForDeactivationSetting(SWSettingFlagYes, kKSDeactivationSettingAlertAnimateOthersResumption);
+    ASSERT_TRUE(KSWorkspaceActivateAlert(passcode));
+    RunLoop::advance(5);
+    ASSERT_EQ(workspace->alertManager()->activeAlert(), passcode);
+
+    ASSERT_TRUE(KSWorkspaceDeactivateAlert(passcode));
+    const auto transaction = std::dynamic_pointer_cast<KSAlertToAppsWorkspaceTransaction>(workspace->currentTransaction());
+    ASSERT_NE(transaction, nullptr);
+    RunLoop::advance(5);
+    EXPECT_TRUE(transaction->isComplete());
+    EXPECT_TRUE(workspace->alertManager()->allAlerts().empty());
+    EXPECT_EQ(workspace->alertManager()->alertWindow(), nullptr);
+}
 
 TEST_F(KSAlertToAppsWorkspaceTransactionTests, AnAlertAlreadyAnimatingOutIsWaitedFor) {
     bringAlertUp();

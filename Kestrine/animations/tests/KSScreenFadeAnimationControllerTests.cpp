@@ -6,6 +6,7 @@
 #include "backlight/KSBacklightController.h"
 #include "backlight/tests/KSBacklightTesting.h"
 #include "backlight/KSBacklightFactor.h"
+#include "base/KSNotifications.h"
 #include "core/KSActiveInterfaceOrientationFollowingWindow.h"
 #include "legacylock/KSLockScreenDateViewController.h"
 #include "lock/KSLockScreenDisableAssertion.h"
@@ -250,6 +251,26 @@ TEST_F(KSScreenFadeInTests, AFadeOutCutsAPreparedFadeInShortAndAFadeInCutsAFadeO
     EXPECT_EQ(fade->fadeWindow(), nullptr);
 }
 
+TEST_F(KSScreenFadeInTests, AFadeOutCutsARunningFadeInShortOnce) {
+    int fadeIns = 0;
+    prepare(KSBacklightChangeSourceHomeButton, 1.0, counting(fadeIns));
+    const std::weak_ptr<KSLockScreenDateView> copy = fade->fakeFadeAnimationDateView();
+    RunLoop::advance(1);
+    ASSERT_TRUE(fade->isFadeInAnimationInProgress()) << "the copied date is still fading in";
+
+    int fadeOuts = 0;
+    fade->fadeOutForSourceCompletion(KSBacklightChangeSourceLockButton, counting(fadeOuts));
+    EXPECT_EQ(fadeIns, 1);
+    EXPECT_EQ(copy.lock(), nullptr) << "the copy goes, and its labels' animations with it";
+    EXPECT_TRUE(fade->isFadeOutAnimationInProgress());
+    ASSERT_NE(fade->fadeWindow(), nullptr);
+    EXPECT_FALSE(fade->fadeWindow()->isHidden());
+    RunLoop::advance(30);
+    EXPECT_EQ(fadeIns, 1);
+    EXPECT_EQ(fadeOuts, 1);
+    EXPECT_EQ(fade->fadeWindow(), nullptr);
+}
+
 TEST_F(KSScreenFadeInTests, ANewFadeInEndsTheFormerForItsCaller) {
     int first = 0;
     prepare(KSBacklightChangeSourceHomeButton, 1.0, counting(first));
@@ -266,6 +287,64 @@ TEST_F(KSScreenFadeInTests, ANewFadeInEndsTheFormerForItsCaller) {
     RunLoop::advance(30);
     EXPECT_EQ(first, 1) << "the first fade's layers end nothing of the second";
     EXPECT_EQ(second, 1);
+}
+
+void postLockBit(bool locked) {
+    Value::Dictionary userInfo;
+    userInfo[std::string(kKSNotificationKeyDeviceLockState)] = locked;
+    NotificationCenter::defaultCenter()->post(std::string(KSDeviceLockStateChangedNotification), nullptr,
+                                              Value(std::move(userInfo)));
+}
+
+TEST_F(KSScreenFadeInTests, UnlockingEndsARunningFadeInAtOnce) {
+    int runs = 0;
+    prepare(KSBacklightChangeSourceHomeButton, 1.0, counting(runs));
+    const auto window = fade->fadeWindow();
+    const std::weak_ptr<KSLockScreenDateView> copy = fade->fakeFadeAnimationDateView();
+    const auto assertion = fade->statusBarAssertion();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(copy.lock(), nullptr);
+    ASSERT_NE(assertion, nullptr);
+    RunLoop::advance(1);
+    postLockBit(true);
+    ASSERT_TRUE(fade->isFadeInAnimationInProgress()) << "locking again leaves the fade alone";
+
+    postLockBit(false);
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(fade->isFadeInAnimationInProgress());
+    EXPECT_EQ(fade->fadeWindow(), nullptr);
+    EXPECT_TRUE(window->isHidden()) << "nothing of the lock screen stays over what follows it";
+    EXPECT_EQ(copy.lock(), nullptr);
+    EXPECT_FALSE(dateView->isHidden());
+    EXPECT_EQ(delegate->calls.back(), std::make_pair(false, std::string("ScreenFadeAnimation")));
+    EXPECT_FALSE(assertion->isValid());
+    RunLoop::advance(30);
+    EXPECT_EQ(runs, 1) << "the cut layers end nothing more";
+
+    backlight->setBacklightFactor(1.0F, KSBacklightChangeSourceBoot);
+    int fadeOuts = 0;
+    fade->fadeOutForSourceCompletion(KSBacklightChangeSourceLockButton, counting(fadeOuts));
+    postLockBit(false);
+    EXPECT_TRUE(fade->isFadeOutAnimationInProgress()) << "an unlock leaves a fade-out to the lock button";
+    RunLoop::advance(30);
+    EXPECT_EQ(fadeOuts, 1);
+}
+
+TEST_F(KSScreenFadeInTests, UnlockingBeforeTheBacklightComesUpLightsTheScreen) {
+    KSSetScreenBlanked(true);
+    int runs = 0;
+    prepare(KSBacklightChangeSourceHomeButton, 1.0, counting(runs));
+    ASSERT_TRUE(fade->isFadeInAnimationInProgress());
+
+    postLockBit(false);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(fade->fadeWindow(), nullptr);
+    EXPECT_EQ(KSBacklightTesting::factorRequests().back(), std::make_pair(1.0, 0.0))
+        << "the fade no longer brings the backlight up: it comes on at once";
+    const std::size_t requests = KSBacklightTesting::factorRequests().size();
+    NotificationCenter::defaultCenter()->post("KSBacklightPreFadeBacklightActivationCompleteNotification");
+    EXPECT_EQ(KSBacklightTesting::factorRequests().size(), requests) << "a late backlight notice starts nothing";
+    EXPECT_EQ(runs, 1);
 }
 
 TEST_F(KSScreenFadeInTests, LiftToWakeSwallowsTouchesUntilLitAndAZeroDateAlphaKeepsTheSubtitleHidden) {

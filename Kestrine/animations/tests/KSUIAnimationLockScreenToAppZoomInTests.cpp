@@ -4,6 +4,8 @@
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "applications/KSApplication.h"
 #include "legacylock/KSLockScreenViewController.h"
+#include "lock/KSLockScreenManager.h"
+#include "settings/KSPrototypeController.h"
 #include "scenes/KSAppContainerViewController.h"
 #include "scenes/KSAppView.h"
 #include "scenes/KSSceneLayoutAnimationWrapperView.h"
@@ -11,6 +13,7 @@
 #include "scenes/tests/KSHeldLayoutTransitionFixture.h"
 #include "applications/KSActivationSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
+#include "wallpaper/KSWallpaperController.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 
 #include "dispatch/RunLoop.h"
@@ -107,6 +110,20 @@ TEST_F(KSUIAnimationLockScreenToAppZoomInTests, AnApplicationAnimatedWithoutAPic
     EXPECT_EQ(displayModeIn(*animation), KSAppViewDisplayMode::LiveContent);
     RunLoop::advance(2);
     EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::CleanedUp);
+}
+
+TEST_F(KSUIAnimationLockScreenToAppZoomInTests, TheLockWallpaperGivesWayToTheHomeOneWhereItIs) {
+    ASSERT_NE(KSLockScreenManager::sharedInstance()->lockScreenViewController(), nullptr);
+    const auto wallpaper = KSWallpaperController::sharedInstance();
+    wallpaper->setWindowLevel(KSPrototypeController::kLockScreenWindowLevel - 1);
+    wallpaper->setVariant(KSWallpaperVariantLockScreen);
+    const auto animation = std::make_shared<KSUIAnimationLockScreenToAppZoomIn>(request);
+    animation->begin();
+    RunLoop::advance(3);
+    EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::CleanedUp);
+    EXPECT_EQ(wallpaper->variant(), KSWallpaperVariantHomeScreen);
+    EXPECT_EQ(wallpaper->windowLevel(), KSPrototypeController::kLockScreenWindowLevel - 1)
+        << "the lock screen puts the window back as it leaves";
 }
 
 TEST_F(KSUIAnimationLockScreenToAppZoomInTests, TheStartingScaleAndTiming) {

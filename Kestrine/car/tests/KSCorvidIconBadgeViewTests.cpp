@@ -26,7 +26,7 @@ TEST_F(KSCorvidIconBadgeViewTests, CarIconsTakeTheCarsBadgesWithTheirOwnBitmaps)
     icon->setBadge(Value(7));
     const auto carClass = KSIconAccessoryViewClassForIcon(*icon, KSIconLocation::CarDisplay);
     ASSERT_EQ(carClass, KSCorvidIconBadgeViewClass::badgeViewClass());
-    EXPECT_EQ(KSIconAccessoryViewClassForIcon(*icon, KSIconLocation::HomeScreen),
+    EXPECT_EQ(KSIconAccessoryViewClassForIcon(*icon, KSIconLocation::FolderPage),
               KSIconBadgeViewClass::badgeViewClass());
 
     const auto view = std::dynamic_pointer_cast<KSCorvidIconBadgeView>(carClass->viewClass().make());

@@ -7,6 +7,14 @@
 #include "graphics/TKImage.h"
 #include "icons/KSDarkeningImageView.h"
 #include "icons/KSIcon.h"
+#include "icons/KSIconParallaxBadgeView.h"
+#include "settings/KSAppParallaxSettings.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
+
+#include "kestrinefoundation/KSFParallaxSettings.h"
+#include "toolkit/TKMotionEffect.h"
+#include "toolkit/TKMotionEffects.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +94,52 @@ TEST_F(KSIconBadgeViewTests, OnlyAnIconShowingABadgeTakesABadgeClass) {
     EXPECT_EQ(KSIconAccessoryViewClassForIcon(*iconWithBadge(Value(3)), KSIconLocation::FolderPage),
               KSIconBadgeViewClass::badgeViewClass());
     EXPECT_EQ(KSIconAccessoryViewClassForIcon(*iconWithBadge(Value()), KSIconLocation::HomeScreen), nullptr);
+    for (const KSIconLocation location : {KSIconLocation::HomeScreen, KSIconLocation::Dock, KSIconLocation::AppSwitcher}) {
+        EXPECT_EQ(KSIconAccessoryViewClassForIcon(*iconWithBadge(Value(3)), location),
+                  KSIconParallaxBadgeViewClass::badgeViewClass())
+            << static_cast<int>(location);
+    }
+}
+
+TEST_F(KSIconBadgeViewTests, TheSameTextInAFolderAndOnAPageTakesTwoBitmaps) {
+    const auto icon = iconWithBadge(Value(5));
+    const auto onPage = std::make_shared<KSIconParallaxBadgeView>();
+    const auto inFolder = std::make_shared<KSIconBadgeView>();
+    onPage->configureForIconLocationHighlighted(*icon, KSIconLocation::HomeScreen, false);
+    inFolder->configureForIconLocationHighlighted(*icon, KSIconLocation::FolderPage, false);
+    EXPECT_NE(onPage->_textView()->baseImage(), inFolder->_textView()->baseImage());
+    EXPECT_EQ(KSIconAccessoryImageCountedMap().countForKey("KSIconParallaxBadgeView - 5"), 1u);
+    EXPECT_EQ(KSIconAccessoryImageCountedMap().countForKey("KSIconBadgeView - 5"), 1u);
+}
+
+// What the badge's effects move its layer by, with the device tilted fully one way on both axes.
+Transform3D tiltedTransform(const TKView& view, double tilt) {
+    Transform3D transform;
+    for (const auto& effect : TKMotionEffects::sharedInstance()->motionEffectsForView(view)) {
+        for (const auto& [keyPath, value] : effect->keyPathsAndRelativeValuesForViewerOffset(Point{tilt, tilt})) {
+            EXPECT_EQ(keyPath, "layer.transform");
+            transform = transform.concat(value.transformValue());
+        }
+    }
+    return transform;
+}
+
+TEST_F(KSIconBadgeViewTests, AFloatingBadgeSlidesWithTheTiltByItsSettings) {
+    const auto settings = KSPrototypeController::sharedInstance()->rootSettings()->parallaxSettings()->iconBadgeSettings();
+    const auto icon = std::make_shared<TKView>(Rect::make(0, 0, 60, 60));
+    auto badge = std::make_shared<KSIconParallaxBadgeView>();
+    EXPECT_TRUE(TKMotionEffects::sharedInstance()->motionEffectsForView(*badge).empty()) << "not before it is placed";
+    icon->addSubview(badge);
+    ASSERT_EQ(TKMotionEffects::sharedInstance()->motionEffectsForView(*badge).size(), 2u);
+    EXPECT_EQ(tiltedTransform(*badge, 1), Transform3D::makeTranslation(4, 4, 0)) << "half of the 8 pixels each way";
+    EXPECT_EQ(tiltedTransform(*badge, -1), Transform3D::makeTranslation(-4, -4, 0));
+    EXPECT_EQ(tiltedTransform(*badge, 0), Transform3D::identity()) << "at rest the badge stays put";
+
+    settings->setSlidePixelsX(20);
+    settings->setSlideDirectionY(-1);
+    ASSERT_EQ(TKMotionEffects::sharedInstance()->motionEffectsForView(*badge).size(), 2u) << "replaced, not added";
+    EXPECT_EQ(tiltedTransform(*badge, 1), Transform3D::makeTranslation(10, -4, 0));
+    settings->setDefaultValues();
 }
 
 TEST_F(KSIconBadgeViewTests, ChangesAnimateOneAtATimeAndOnlyTheLatestWaits) {

@@ -32,6 +32,14 @@
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKWindow.h"
 
+#include "kestrinefoundation/KSFParallaxSettings.h"
+#include "settings/KSAppParallaxSettings.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
+#include "toolkit/TKMotionEffect.h"
+#include "toolkit/TKMotionEffects.h"
+#include "icons/KSCloseBoxView.h"
+
 #include <gtest/gtest.h>
 
 using namespace icontest;
@@ -412,6 +420,26 @@ TEST_F(KSIconViewTests, EditingIconViewsMatchTheGolden) {
     // Still, so the picture holds no jitter.
     editing->removeAllIconAnimations();
     expectViewsMatchGolden({editing, recipient, lifted}, "icon-views-editing");
+}
+
+TEST_F(KSIconViewTests, TheCloseBoxSlidesWithTheTiltAsTheBadgesDo) {
+    const auto delegate = std::make_shared<CloseBoxDelegate>();
+    auto editing = iconView(glyphIcon("Calendar"));
+    editing->setDelegate(delegate);
+    editing->setIsEditing(true);
+    ASSERT_NE(editing->closeBox(), nullptr);
+    const auto effectsOf = [&] { return TKMotionEffects::sharedInstance()->motionEffectsForView(*editing->closeBox()); };
+    ASSERT_EQ(effectsOf().size(), 2u);
+    const auto tilted = effectsOf().front()->keyPathsAndRelativeValuesForViewerOffset(Point{1, 1});
+    ASSERT_EQ(tilted.size(), 1u);
+    EXPECT_EQ(tilted.front().second.transformValue(), Transform3D::makeTranslation(4, 0, 0));
+
+    const auto settings = KSPrototypeController::sharedInstance()->rootSettings()->parallaxSettings()->iconBadgeSettings();
+    settings->setSlidePixelsX(2);
+    EXPECT_EQ(effectsOf().size(), 2u);
+    EXPECT_EQ(effectsOf().front()->keyPathsAndRelativeValuesForViewerOffset(Point{1, 1}).front().second.transformValue(),
+              Transform3D::makeTranslation(1, 0, 0));
+    settings->setDefaultValues();
 }
 
 TEST_F(KSIconViewTests, LabelParametersFollowTheLocationAndTheText) {
