@@ -128,6 +128,22 @@ TEST_F(KSIconPlacementTests, RevealingScrollsOnlyToAnotherPage) {
     }
 }
 
+// A page move at once while the reveal scroll runs cuts the scroll short:
+// the install still finishes, on the page the move went to.
+TEST_F(KSIconPlacementTests, AMoveAtOnceDuringTheRevealScrollStillFinishesTheInstall) {
+    controller->scrollToIconListAtIndexAnimate(0, false);
+    controller->setIconToRevealRevealingPrevious(iconOf(hometest::appID(12)), false);
+    controller->tryScrollToIconToRevealAnimated(true);
+    RunLoop::advance(0.05);
+    ASSERT_TRUE(controller->isScrolling());
+
+    controller->scrollToIconListAtIndexAnimate(0, false);
+    EXPECT_FALSE(controller->isScrolling());
+    EXPECT_EQ(controller->iconToReveal(), nullptr);
+    RunLoop::advance(2);
+    EXPECT_EQ(controller->currentIconListIndex(), 0);
+}
+
 TEST_F(KSIconPlacementTests, UnscatteringCountsUntilItsCompletion) {
     bool finished = false;
     controller->unscatterAnimatedAfterDelayWithCompletion(true, 0.5, [&](bool done) { finished = done; });
