@@ -263,6 +263,32 @@ TEST_F(KSPasscodeControllerTests, TheEmergencyButtonInACallBringsTheCallBackWith
     telephony->setInCall(false);
 }
 
+// A step shown during a call offers the way back to it; once the call ends
+// that button is the emergency button again, and the step goes on.
+TEST_F(KSPasscodeControllerTests, TheEndOfTheCallTurnsTheFirstButtonBackIntoTheEmergencyButton) {
+    const auto telephony = KSTelephonyManager::sharedTelephonyManager();
+    if (!telephony->hasCellularTelephony()) {
+        GTEST_SKIP() << "the device has no telephony";
+    }
+    telephony->setInCall(true);
+    RunLoop::advance(1);
+    controller->checkPasscodeCompliance();
+    controller->forceUserToChangePasscode();
+    RunLoop::advance(1);
+    const auto item = step();
+    ASSERT_TRUE(item);
+    ASSERT_EQ(buttons(*item), (std::vector<std::string>{text("PASSCODE_ALERT_CANCEL"), text("PASSCODE_ALERT_NEXT")}));
+
+    telephony->setInCall(false);
+    RunLoop::advance(1);
+    ASSERT_EQ(controller->passcodeAlertItem(), item);
+    EXPECT_EQ(buttons(*item), (std::vector<std::string>{text("PASSCODE_ALERT_EMERGENCY"), text("PASSCODE_ALERT_NEXT")}));
+    EXPECT_EQ(item->alertController()->actions().front()->style(), TKAlertActionStyle::Cancel);
+    tap(*item, text("PASSCODE_ALERT_EMERGENCY"));
+    EXPECT_FALSE(controller->passcodeAlertItem());
+    EXPECT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked()) << "outside a call it is the emergency call";
+}
+
 TEST_F(KSPasscodeControllerTests, TheEmergencyButtonOutsideACallLocksAndOpensTheDialer) {
     if (!KSTelephonyManager::sharedTelephonyManager()->hasCellularTelephony()) {
         GTEST_SKIP() << "the device has no telephony";
