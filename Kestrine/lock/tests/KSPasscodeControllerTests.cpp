@@ -2,6 +2,8 @@
 
 #include "alerts/KSAlertController.h"
 #include "alerts/KSAlertItemsController.h"
+#include "applications/KSApplicationController.h"
+#include "core/KSUIController.h"
 #include "icons/KSIconStrings.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
@@ -9,6 +11,7 @@
 #include "telephony/KSInCallAlertManager.h"
 #include "telephony/KSTelephonyManager.h"
 #include "testsupport/KSTestShell.h"
+#include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/SystemNotificationCenter.h"
@@ -192,6 +195,23 @@ TEST_F(KSPasscodeControllerTests, OnlyTheFirstSubmissionOfAStepCountsAndASecondC
     EXPECT_FALSE(controller->complianceAlertItem());
     EXPECT_FALSE(controller->passcodeAlertItem());
     EXPECT_FALSE(KSAlertItemsController::sharedInstance()->hasVisibleAlert());
+}
+
+// An application leaving for the home screen is when the profiles are asked.
+TEST_F(KSPasscodeControllerTests, BackOnTheHomeScreenTheMessageShows) {
+    warn(1);
+    const auto application = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.weatherly");
+    ASSERT_TRUE(application);
+    ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(application, {}, nullptr));
+    RunLoop::advance(10);
+    ASSERT_EQ(KSWorkspaceFrontmostApplication(), application);
+    EXPECT_FALSE(controller->complianceAlertItem()) << "not while the application is in front";
+
+    ASSERT_TRUE(KSUIController::sharedInstance()->handleHomeButtonSinglePressUp());
+    RunLoop::advance(10);
+    ASSERT_EQ(KSWorkspaceFrontmostApplication(), nullptr);
+    ASSERT_TRUE(controller->complianceAlertItem());
+    EXPECT_EQ(KSAlertItemsController::sharedInstance()->visibleAlertItem(), controller->complianceAlertItem());
 }
 
 TEST_F(KSPasscodeControllerTests, TheMessageWaitsForTheRestoreCompletedAlertAndNothingShowsWithoutAWarning) {
