@@ -163,7 +163,7 @@ bool KSPasscodeAlertItem::textFieldShouldReturn(TKTextField&) {
 }
 
 bool KSPasscodeAlertItem::textFieldShouldChangeCharactersInRangeReplacementString(
-    std::size_t location, std::size_t length, const std::string& replacement) const {
+    TKTextField&, std::size_t location, std::size_t length, const std::string& replacement) {
     if (_unlockScreenType != kScreenTypeSimple) {
         return true;
     }

@@ -46,8 +46,9 @@ public:
     void didEndCall();
     void configureTextField(TKTextField& textField);
     // A simple passcode takes at most its count of digits; deleting is always allowed.
-    bool textFieldShouldChangeCharactersInRangeReplacementString(std::size_t location, std::size_t length,
-                                                                 const std::string& replacement) const;
+    bool textFieldShouldChangeCharactersInRangeReplacementString(TKTextField& textField, std::size_t location,
+                                                                std::size_t length,
+                                                                const std::string& replacement) override;
 
     bool shouldShowInLockScreen() const override { return false; }
     void configureRequirePasscodeForActions(bool locked, bool requirePasscodeForActions) override;

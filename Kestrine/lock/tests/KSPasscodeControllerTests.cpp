@@ -340,7 +340,10 @@ TEST(KSPasscodeAlertItemTests, ASimplePasscodeTakesItsCountOfDigitsAndDeletingIs
     };
     for (const Case& c : cases) {
         const auto item = std::make_shared<KSPasscodeAlertItem>(KSPasscodeMode::EnterNew, c.screenType, c.simpleType);
-        EXPECT_EQ(item->textFieldShouldChangeCharactersInRangeReplacementString(c.location, 0, c.replacement),
+        const auto field = std::make_shared<TKTextField>();
+        item->configureTextField(*field);
+        ASSERT_EQ(field->delegate(), item) << "the item judges what is typed into its field";
+        EXPECT_EQ(item->textFieldShouldChangeCharactersInRangeReplacementString(*field, c.location, 0, c.replacement),
                   c.allowed)
             << c.screenType << "/" << c.simpleType << " at " << c.location;
     }
