@@ -69,6 +69,7 @@
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSIconListView.h"
 #include "multitasking/KSPIPController.h"
+#include "lock/KSDefaultAuthenticationPolicy.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSEventObserverRegistry.h"
 #include "hardware/KSReachabilityManager.h"
@@ -537,6 +538,7 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     _observeTetherState();
     KSTracePoint(kTracePointAuthenticationBegin);
     _authenticationController = KSUserAuthenticationController::sharedInstance();
+    _authenticationController->setPolicy(std::make_shared<KSDefaultAuthenticationPolicy>());
     _lockOutController = KSDeviceLockOutController::sharedInstance();
     KSTracePoint(kTracePointLockOutControllerMade);
     KSMainWorkspace::start();

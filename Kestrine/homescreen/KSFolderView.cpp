@@ -312,13 +312,29 @@ bool KSFolderView::setCurrentPageIndexAnimatedCompletion(std::int64_t index, boo
 
 void KSFolderView::_setScrollViewContentOffsetAnimated(const Point& offset, bool animated) {
     if (!_scrollView) return;
+    const bool moves = _scrollView->contentOffset() != offset;
     ++_ignoreScrollingDidEndNotificationsCount;
-    if (animated) _animatedScrolling = true;
+    // A move without animation stops an animated scroll where it lands.
+    _animatedScrolling = animated && moves;
     _scrollView->setContentOffsetAnimated(offset, animated);
     KS_ASSERT(_ignoreScrollingDidEndNotificationsCount > 0, "_ignoreScrollingDidEndNotifications mismatch");
     --_ignoreScrollingDidEndNotificationsCount;
-    // A move without animation lands at once: the page follows it now.
-    if (!animated) updateIconListIndexAndVisibility(false);
+    if (animated) {
+        // The scroll begins now, not at its first frame, so a move at once
+        // made before that frame still ends it.
+        if (moves) setScrolling(true);
+        return;
+    }
+    // It lands at once: the page follows it now, a scroll it cut short ends
+    // with it, and the completions waiting for a scroll run (unless a finger
+    // still drags the pages).
+    updateIconListIndexAndVisibility(false);
+    if (!isScrolling()) _runScrollCompletions();
+}
+
+void KSFolderView::_runScrollCompletions() {
+    const auto completions = std::exchange(_scrollCompletionBlocks, {});
+    for (const auto& completion : completions) completion();
 }
 
 void KSFolderView::resetContentOffsetToCurrentPage() {
@@ -418,8 +434,7 @@ void KSFolderView::setScrolling(bool scrolling) {
     if (wallpaper) wallpaper->resumeColorSamplingForReason(kColorSamplingReason);
     if (delegate) delegate->folderViewDidEndScrolling(*this);
     NotificationCenter::defaultCenter()->post(kDidEndScrollingNotification, sharedFromThis<KSFolderView>());
-    const auto completions = std::exchange(_scrollCompletionBlocks, {});
-    for (const auto& completion : completions) completion();
+    _runScrollCompletions();
 }
 
 void KSFolderView::_setScrollingDisabledForReason(bool disabled, const std::string& reason) {

@@ -228,6 +228,7 @@ private:
     void _addIconListViewsForModels(const std::vector<std::shared_ptr<KSIconListModel>>& lists);
     std::shared_ptr<KSIconListView> _iconListViewForList(const KSIconListModel* list) const;
     void _setScrollViewContentOffsetAnimated(const Point& offset, bool animated);
+    void _runScrollCompletions();
     bool _scrollViewThinksItsScrolling() const;
     void _purgeListViews();
     void _updateTitleLegibilitySettings();

@@ -1302,6 +1302,9 @@ void KSIconController::_performReachabilityTransactionForActivateImmediately(boo
     auto event = SWEventQueueEvent::eventWithNameHandler(kIconsReachabilityName, [weakSelf, weakFolder, activate] {
         const auto self = weakSelf.lock();
         if (!self) return;
+        // Events asked for at once go in front of the queue, so a newer request
+        // can run before an older one: the older one then has nothing left to do.
+        if (self->_reachabilityModeActive != activate) return;
         if (activate && !self->_shouldRespondToReachability()) return;
         const auto lock = WKWorkspaceEventQueue::sharedInstance()->acquireLockForReason(kIconsReachabilityName);
         KSUIIconFirmpressController::_dismissAnimatedWithCompletionHandler(true, [weakFolder, activate, lock] {

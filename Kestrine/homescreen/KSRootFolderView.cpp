@@ -828,6 +828,9 @@ void KSRootFolderView::setScrolling(bool scrolling) {
     if (const auto shared = KSSearchEtceteraIsolatedViewController::sharedInstanceIfExists()) {
         shared->_setUserInteractionDisabledForReason(scrolling, kIsCurrentlyScrollingReason);
     }
+    // A scroll cut short by a move at once ends here, with no word from the
+    // scroll view: the today page's transition it drove ends with it.
+    if (!scrolling && !scrollView()->isTracking()) _cleanUpAfterScrolling();
 }
 
 void KSRootFolderView::scrollViewDidEndDraggingWillDecelerate(const std::shared_ptr<TKScrollView>& scrollView,
@@ -890,6 +893,9 @@ bool KSRootFolderView::setCurrentPageIndexAnimatedCompletion(std::int64_t index,
             _scrollToSearchIsBeingPresentedOrDismissedAutomatically = true;
             _startSearchableTodayTransitionIfNeeded(true);
         }
+    } else if (!animated && _scrollToSearchIsBeingPresentedOrDismissedAutomatically) {
+        // A move at once over an automatic scroll is where the pages now go.
+        _targetPageIndexForAutoScrollToSearch = index;
     }
     return KSFolderView::setCurrentPageIndexAnimatedCompletion(index, animated, std::move(completion));
 }

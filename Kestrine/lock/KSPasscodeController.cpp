@@ -119,13 +119,7 @@ void KSPasscodeAlertItem::configureRequirePasscodeForActions(bool locked, bool r
         break;
     }
     if (_hasEmergencyCall) {
-        controller->addAction(std::make_shared<TKAlertAction>(
-            text(inCall() ? "PASSCODE_ALERT_CANCEL" : "PASSCODE_ALERT_EMERGENCY"), TKAlertActionStyle::Cancel,
-            [weakSelf](TKAlertAction&) {
-                if (const auto self = weakSelf.lock()) {
-                    self->makeEmergencyCall();
-                }
-            }));
+        controller->addAction(_emergencyActionTitled(text(inCall() ? "PASSCODE_ALERT_CANCEL" : "PASSCODE_ALERT_EMERGENCY")));
     }
     controller->addAction(std::make_shared<TKAlertAction>(
         text(_mode == KSPasscodeMode::ConfirmNew ? "PASSCODE_ALERT_DONE" : "PASSCODE_ALERT_NEXT"),
@@ -134,6 +128,25 @@ void KSPasscodeAlertItem::configureRequirePasscodeForActions(bool locked, bool r
                 self->submitPassword();
             }
         }));
+}
+
+std::shared_ptr<TKAlertAction> KSPasscodeAlertItem::_emergencyActionTitled(std::string title) {
+    const std::weak_ptr<KSPasscodeAlertItem> weakSelf = sharedFromThis<KSPasscodeAlertItem>();
+    return std::make_shared<TKAlertAction>(std::move(title), TKAlertActionStyle::Cancel, [weakSelf](TKAlertAction&) {
+        if (const auto self = weakSelf.lock()) {
+            self->makeEmergencyCall();
+        }
+    });
+}
+
+void KSPasscodeAlertItem::didEndCall() {
+    const auto& controller = alertController();
+    if (!_hasEmergencyCall || !controller || controller->actions().empty()) {
+        return;
+    }
+    auto actions = controller->actions();
+    actions.front() = _emergencyActionTitled(text("PASSCODE_ALERT_EMERGENCY"));
+    controller->_setActions(std::move(actions));
 }
 
 void KSPasscodeAlertItem::configureTextField(TKTextField& textField) {
@@ -150,7 +163,7 @@ bool KSPasscodeAlertItem::textFieldShouldReturn(TKTextField&) {
 }
 
 bool KSPasscodeAlertItem::textFieldShouldChangeCharactersInRangeReplacementString(
-    std::size_t location, std::size_t length, const std::string& replacement) const {
+    TKTextField&, std::size_t location, std::size_t length, const std::string& replacement) {
     if (_unlockScreenType != kScreenTypeSimple) {
         return true;
     }
@@ -284,6 +297,12 @@ void KSPasscodeController::_startListeningToTelephonyNotifications() {
                 }
             }
         });
+}
+
+void KSPasscodeController::_didEndCall() {
+    if (_passcodeAlertItem) {
+        _passcodeAlertItem->didEndCall();
+    }
 }
 
 void KSPasscodeController::_stopListeningToTelephonyNotifications() {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+class TKAlertAction;
 class TKTextField;
 struct PWPasscodeError;
 
@@ -40,10 +41,14 @@ public:
     // In a call the in-call alert comes back; otherwise the device locks and
     // the emergency dialer opens. The change ends either way.
     void makeEmergencyCall();
+    // The call is over: the first button, which took the user back to it,
+    // becomes the emergency button again.
+    void didEndCall();
     void configureTextField(TKTextField& textField);
     // A simple passcode takes at most its count of digits; deleting is always allowed.
-    bool textFieldShouldChangeCharactersInRangeReplacementString(std::size_t location, std::size_t length,
-                                                                 const std::string& replacement) const;
+    bool textFieldShouldChangeCharactersInRangeReplacementString(TKTextField& textField, std::size_t location,
+                                                                std::size_t length,
+                                                                const std::string& replacement) override;
 
     bool shouldShowInLockScreen() const override { return false; }
     void configureRequirePasscodeForActions(bool locked, bool requirePasscodeForActions) override;
@@ -53,6 +58,7 @@ public:
 
 private:
     void _forgetTextField(TKTextField& textField);
+    std::shared_ptr<TKAlertAction> _emergencyActionTitled(std::string title);
 
     const KSPasscodeMode _mode;
     const std::int32_t _unlockScreenType;
@@ -105,7 +111,8 @@ public:
     // Ends the flow: both items go, the observers of calls and of the
     // restore-completed alert stop.
     void _abort();
-    void _didEndCall() {}
+    // Forwarded to the passcode item.
+    void _didEndCall();
 
     KSPasscodeMode mode() const { return _mode; }
     const std::shared_ptr<KSPasscodeAlertItem>& passcodeAlertItem() const { return _passcodeAlertItem; }

@@ -3,6 +3,7 @@
 #include "alerts/KSAlertManager.h"
 #include "applications/KSApplication.h"
 #include "base/KSLog.h"
+#include "lock/KSPasscodeController.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSSceneLayoutWorkspaceTransaction.h"
 #include "statusbar/KSAppStatusBarManager.h"
@@ -470,6 +471,8 @@ void KSToAppsWorkspaceTransaction::_didComplete() {
     if (isGoingToLauncher() && !(alertManager() && alertManager()->activeAlert())) {
         NotificationCenter::defaultCenter()->post(std::string(KSHomescreenIconsDidAppearNotification),
                                                   sharedFromThis<Object>());
+        // Back on the home screen is when the management profiles' passcode message may show.
+        KSPasscodeController::sharedInstance()->checkPasscodeCompliance();
     }
     if (!isGoingToLauncher() && !_underLockScreenInForeground) {
         KSAppStatusBarManager::sharedInstance()->_didTransitionFromKestrine();

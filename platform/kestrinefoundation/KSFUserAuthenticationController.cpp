@@ -1,5 +1,6 @@
 #include "kestrinefoundation/KSFUserAuthenticationController.h"
 
+#include "kestrinefoundation/KSFAuthenticationPolicy.h"
 #include "kestrinefoundation/KSFAuthenticationRequest.h"
 #include "kestrinefoundation/KSFLockOutController.h"
 #include "kestrinefoundation/KSFSimulatedBiometricMatcher.h"
@@ -106,6 +107,7 @@ void KSFUserAuthenticationController::processAuthenticationRequest(
     bool success = false;
     if (request->type() == KSFAuthenticationRequest::Type::Passcode) {
         success = _passcodeMatches(request->passcode());
+        if (success && _policy) _policy->cachePasscode(request->passcode());
         request->wipePasscode();
         if (success) {
             lockOut->noteSuccessfulAttempt();
@@ -133,6 +135,11 @@ void KSFUserAuthenticationController::revokeAuthenticationIfNecessaryForPublicRe
 void KSFUserAuthenticationController::revokeAuthenticationImmediatelyForPublicReason(std::string_view reason) {
     KS_ASSERT_MAIN_THREAD();
     if (!hasPasscodeSet() || !_authenticated) {
+        return;
+    }
+    if (_policy && !_policy->allowAuthenticationRevocation()) {
+        authenticationLog().log("Not revoking authentication (%{public}@): the policy does not allow it yet",
+                                std::string(reason));
         return;
     }
     authenticationLog().log("Revoking authentication: %{public}@", std::string(reason));

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+class KSFAuthenticationPolicy;
 class KSFAuthenticationRequest;
 
 // Posted (no object) whenever `isAuthenticated` changes; its user info holds,
@@ -61,6 +62,11 @@ public:
     // passcode is set; the reason is logged.
     void revokeAuthenticationImmediatelyForPublicReason(std::string_view reason);
 
+    // The system's answers: whether a revocation may happen yet, and where a
+    // passcode just proved is offered (none until the system sets one).
+    const std::shared_ptr<KSFAuthenticationPolicy>& policy() const { return _policy; }
+    void setPolicy(std::shared_ptr<KSFAuthenticationPolicy> policy) { _policy = std::move(policy); }
+
     // Live assertions of each type (KSFAuthenticationAssertion keeps them).
     int assertionCountOfType(std::int32_t type) const;
     void _assertionBegan(std::int32_t type);
@@ -69,6 +75,7 @@ public:
 private:
     bool _passcodeMatches(const std::string& passcode) const;
 
+    std::shared_ptr<KSFAuthenticationPolicy> _policy;
     bool _authenticated = true;
     bool _authenticatedSinceBoot = false;
     bool _passcodeEntryInProgress = false;

@@ -124,6 +124,19 @@ void TKAlertController::addAction(const std::shared_ptr<TKAlertAction>& action) 
     _invalidateContent();
 }
 
+void TKAlertController::_setActions(std::vector<std::shared_ptr<TKAlertAction>> actions) {
+    for (auto action = actions.begin(); action != actions.end(); ++action) {
+        KS_PARAMETER_ASSERT(*action != nullptr);
+        KS_ASSERT(std::find(actions.begin(), action, *action) == action,
+                  "An action can be added to an alert controller only once");
+    }
+    _actions = std::move(actions);
+    if (_preferredAction && std::find(_actions.begin(), _actions.end(), _preferredAction) == _actions.end()) {
+        _preferredAction = nullptr;
+    }
+    _invalidateContent();
+}
+
 void TKAlertController::setPreferredAction(std::shared_ptr<TKAlertAction> action) {
     KS_ASSERT(!action || std::find(_actions.begin(), _actions.end(), action) != _actions.end(),
               "The preferred action must be one of the alert controller's actions");

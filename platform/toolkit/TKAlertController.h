@@ -76,6 +76,9 @@ public:
     // Adding an action twice is a programming error.
     void addAction(const std::shared_ptr<TKAlertAction>& action);
     const std::vector<std::shared_ptr<TKAlertAction>>& actions() const { return _actions; }
+    // Replaces every action at once (each at most once); a preferred action
+    // that is not among them is no longer preferred.
+    void _setActions(std::vector<std::shared_ptr<TKAlertAction>> actions);
     // Drawn bold; must be one of the actions (or nullptr).
     const std::shared_ptr<TKAlertAction>& preferredAction() const { return _preferredAction; }
     void setPreferredAction(std::shared_ptr<TKAlertAction> action);

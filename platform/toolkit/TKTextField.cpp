@@ -173,6 +173,28 @@ void TKTextField::returnKeyPressed() {
     if (const auto delegate = _delegate.lock()) delegate->textFieldShouldReturn(*this);
 }
 
+void TKTextField::insertText(const std::string& text) {
+    if (!text.empty()) _replaceRangeWithString(_text.size(), 0, text);
+}
+
+void TKTextField::deleteBackward() {
+    if (_text.empty()) return;
+    // Back over the continuation bytes to the start of the last character.
+    std::size_t start = _text.size() - 1;
+    while (start > 0 && (static_cast<unsigned char>(_text[start]) & 0xC0) == 0x80) --start;
+    _replaceRangeWithString(start, _text.size() - start, {});
+}
+
+void TKTextField::_replaceRangeWithString(std::size_t location, std::size_t length, const std::string& replacement) {
+    if (!_editing) return;
+    if (const auto delegate = _delegate.lock();
+        delegate && !delegate->textFieldShouldChangeCharactersInRangeReplacementString(*this, location, length, replacement)) {
+        return;
+    }
+    _text.replace(location, length, replacement);
+    _updateLabel();
+}
+
 bool TKTextField::becomeFirstResponder() {
     if (_editing) return true;
     if (const auto delegate = _delegate.lock(); delegate && !delegate->textFieldShouldBeginEditing(*this)) {

@@ -85,6 +85,10 @@ public:
     bool isEditing() const { return _editing; }
     // The keyboard's return key: the delegate is asked what it does.
     void returnKeyPressed();
+    // Typing while the field edits: `text` goes at the end, or the last
+    // character goes; the delegate may refuse either.
+    void insertText(const std::string& text);
+    void deleteBackward();
     bool canBecomeFirstResponder() const override { return true; }
     bool becomeFirstResponder() override;
     bool resignFirstResponder() override;
@@ -97,6 +101,7 @@ public:
     void layoutSubviews() override;
 
 private:
+    void _replaceRangeWithString(std::size_t location, std::size_t length, const std::string& replacement);
     void _updateLabel();
     void _updateClearButton();
     bool _isClearButtonShown() const;

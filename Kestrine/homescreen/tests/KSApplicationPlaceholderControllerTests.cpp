@@ -71,10 +71,8 @@ protected:
         return icon && model->rootFolder()->indexPathForIconIncludingPlaceholders(*icon, true) ? icon : nullptr;
     }
 
-    // The view the home screen shows for the icon on its page, once that page is shown
-    // (after any scroll to a revealed download has ended).
+    // The view the home screen shows for the icon on its page, once that page is shown.
     std::shared_ptr<KSIconView> shownView(const std::shared_ptr<KSIcon>& icon) const {
-        RunLoop::advance(1);
         const auto iconController = KSIconController::sharedInstance();
         const auto path = icon ? model->rootFolder()->indexPathForIconIncludingPlaceholders(*icon, true) : std::nullopt;
         if (!path) return nullptr;

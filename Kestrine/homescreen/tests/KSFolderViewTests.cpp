@@ -122,6 +122,26 @@ TEST_F(KSFolderViewTests, SettingPagesAtOnceOrAnimated) {
     EXPECT_FALSE(view->isScrolling());
 }
 
+// A move without animation made while an animated scroll runs ends that
+// scroll where it lands: its completion runs and the view stops scrolling.
+TEST_F(KSFolderViewTests, AMoveAtOnceEndsTheAnimatedScrollItCuts) {
+    makeView(3);
+    view->setCurrentPageIndexAnimated(0, false);
+    int completions = 0;
+    ASSERT_TRUE(view->setCurrentPageIndexAnimatedCompletion(2, true, [&] { ++completions; }));
+    RunLoop::advance(0.05);
+    ASSERT_TRUE(view->isScrolling());
+
+    EXPECT_TRUE(view->setCurrentPageIndexAnimatedCompletion(1, false, [&] { ++completions; }));
+    EXPECT_EQ(completions, 2) << "both moves are over";
+    EXPECT_FALSE(view->isScrolling());
+    EXPECT_EQ(view->currentPageIndex(), 1);
+    EXPECT_EQ(delegate->scrollsEnded, 1);
+    RunLoop::advance(1);
+    EXPECT_EQ(completions, 2);
+    EXPECT_EQ(view->scrollView()->contentOffset(), (Point{320, 0})) << "the cut scroll goes no further";
+}
+
 TEST_F(KSFolderViewTests, APageChangeDuringRotationIsReplayedAfterIt) {
     makeView(3);
     view->setCurrentPageIndexAnimated(0, false);

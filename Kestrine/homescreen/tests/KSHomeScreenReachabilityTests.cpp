@@ -15,6 +15,7 @@
 #include "analytics/AnalyticsCounters.h"
 #include "dispatch/RunLoop.h"
 #include "rearward/RWSTouchInjector.h"
+#include "welkin/WKWorkspaceEventQueue.h"
 #include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKGestureRecognizer.h"
 #include "toolkit/TKScrollView.h"
@@ -97,10 +98,12 @@ TEST_F(KSHomeScreenReachabilityTests, OnTheMovedDownPagesATapIsTheirsAndASwipeUp
     ASSERT_TRUE(RWSTouchInjector::sharedInstance()->swipe(view->convertPointToView({187, offset + 300}, nullptr),
                                                           view->convertPointToView({187, offset + 100}, nullptr), 0.2,
                                                           6));
-    RunLoop::advance(kSlide);
+    // The swipe's own 0.2 s, then the slide back.
+    RunLoop::advance(0.2 + kSlide);
     EXPECT_FALSE(reachability->reachabilityModeActive());
     EXPECT_FALSE(controller->_isReachabilityModeActive());
     EXPECT_EQ(view->scrollView()->transform(), AffineTransform::identity());
+    EXPECT_FALSE(WKWorkspaceEventQueue::sharedInstance()->isLocked()) << "the slide back is over";
 }
 
 TEST_F(KSHomeScreenReachabilityTests, AnOpenFolderMovesItsBoxAndTitleDownAndBack) {

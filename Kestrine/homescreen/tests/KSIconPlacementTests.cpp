@@ -18,11 +18,14 @@
 #include "toolkit/TKScrollView.h"
 
 #include "dispatch/RunLoop.h"
+#include "foundation/LogCapture.h"
 #include "toolkit/TKLabel.h"
 #include "welkin/WKApplicationLibrary.h"
+#include "welkin/WKWorkspaceEventQueue.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -128,6 +131,22 @@ TEST_F(KSIconPlacementTests, RevealingScrollsOnlyToAnotherPage) {
     }
 }
 
+// A page move at once while the reveal scroll runs cuts the scroll short:
+// the install still finishes, on the page the move went to.
+TEST_F(KSIconPlacementTests, AMoveAtOnceDuringTheRevealScrollStillFinishesTheInstall) {
+    controller->scrollToIconListAtIndexAnimate(0, false);
+    controller->setIconToRevealRevealingPrevious(iconOf(hometest::appID(12)), false);
+    controller->tryScrollToIconToRevealAnimated(true);
+    RunLoop::advance(0.05);
+    ASSERT_TRUE(controller->isScrolling());
+
+    controller->scrollToIconListAtIndexAnimate(0, false);
+    EXPECT_FALSE(controller->isScrolling());
+    EXPECT_EQ(controller->iconToReveal(), nullptr);
+    RunLoop::advance(2);
+    EXPECT_EQ(controller->currentIconListIndex(), 0);
+}
+
 TEST_F(KSIconPlacementTests, UnscatteringCountsUntilItsCompletion) {
     bool finished = false;
     controller->unscatterAnimatedAfterDelayWithCompletion(true, 0.5, [&](bool done) { finished = done; });
@@ -190,5 +209,50 @@ TEST_F(KSIconPlacementTests, ReachabilityMovesThePagesDownAndBack) {
     EXPECT_EQ(view->scrollView()->transform(), AffineTransform::identity());
     controller->setIsEditing(false);
     reachability->deactivateReachabilityModeForObserver(nullptr);
+    KSPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings()->allowOnAllDevices = false;
+}
+
+// Reachability interrupted while the pages move back up: the move still ends
+// and gives the workspace event queue back, and the pages end up where the
+// last request wants them. Asked for again and ended while the move runs, the
+// activation waiting in the queue behind the newer deactivation is dropped.
+TEST_F(KSIconPlacementTests, AnInterruptedMoveBackFromReachabilityFreesTheEventQueue) {
+    KSPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings()->allowOnAllDevices = true;
+    const auto reachability = KSReachabilityManager::sharedInstance();
+    reachability->setReachabilityEnabled(true);
+    const auto queue = WKWorkspaceEventQueue::sharedInstance();
+    const auto view = [&] { return controller->_rootFolderController()->rootFolderView(); };
+    struct Case {
+        const char* name;
+        std::function<void()> interrupt;
+    };
+    const Case cases[] = {
+        {"reachability asked for again and ended", [&] {
+             reachability->toggleReachability();
+             RunLoop::advance(0.05);
+             reachability->toggleReachability();
+         }},
+        {"the pages rebuilt", [&] { controller->_resetRootIconLists(); }},
+    };
+    for (const Case& interruption : cases) {
+        SCOPED_TRACE(interruption.name);
+        const auto logs = LogCapture::begin();
+        reachability->toggleReachability();
+        RunLoop::advance(5);
+        ASSERT_TRUE(controller->_isReachabilityModeActive());
+        ASSERT_FALSE(queue->isLocked());
+
+        reachability->toggleReachability();
+        RunLoop::advance(0.1);
+        ASSERT_TRUE(queue->isLocked()) << "the move back holds the queue";
+        interruption.interrupt();
+        RunLoop::advance(15);
+        EXPECT_FALSE(queue->isLocked());
+        EXPECT_TRUE(logs->recordsContaining("was dropped without being relinquished").empty());
+        LogCapture::end();
+        EXPECT_FALSE(reachability->reachabilityModeActive());
+        EXPECT_FALSE(controller->_isReachabilityModeActive());
+        EXPECT_EQ(view()->scrollView()->transform(), AffineTransform::identity()) << "the pages are back up";
+    }
     KSPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings()->allowOnAllDevices = false;
 }

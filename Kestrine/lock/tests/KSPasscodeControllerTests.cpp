@@ -2,6 +2,8 @@
 
 #include "alerts/KSAlertController.h"
 #include "alerts/KSAlertItemsController.h"
+#include "applications/KSApplicationController.h"
+#include "core/KSUIController.h"
 #include "icons/KSIconStrings.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
@@ -9,6 +11,7 @@
 #include "telephony/KSInCallAlertManager.h"
 #include "telephony/KSTelephonyManager.h"
 #include "testsupport/KSTestShell.h"
+#include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/SystemNotificationCenter.h"
@@ -194,6 +197,23 @@ TEST_F(KSPasscodeControllerTests, OnlyTheFirstSubmissionOfAStepCountsAndASecondC
     EXPECT_FALSE(KSAlertItemsController::sharedInstance()->hasVisibleAlert());
 }
 
+// An application leaving for the home screen is when the profiles are asked.
+TEST_F(KSPasscodeControllerTests, BackOnTheHomeScreenTheMessageShows) {
+    warn(1);
+    const auto application = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.weatherly");
+    ASSERT_TRUE(application);
+    ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(application, {}, nullptr));
+    RunLoop::advance(10);
+    ASSERT_EQ(KSWorkspaceFrontmostApplication(), application);
+    EXPECT_FALSE(controller->complianceAlertItem()) << "not while the application is in front";
+
+    ASSERT_TRUE(KSUIController::sharedInstance()->handleHomeButtonSinglePressUp());
+    RunLoop::advance(10);
+    ASSERT_EQ(KSWorkspaceFrontmostApplication(), nullptr);
+    ASSERT_TRUE(controller->complianceAlertItem());
+    EXPECT_EQ(KSAlertItemsController::sharedInstance()->visibleAlertItem(), controller->complianceAlertItem());
+}
+
 TEST_F(KSPasscodeControllerTests, TheMessageWaitsForTheRestoreCompletedAlertAndNothingShowsWithoutAWarning) {
     warn(0);
     controller->checkPasscodeCompliance();
@@ -263,6 +283,32 @@ TEST_F(KSPasscodeControllerTests, TheEmergencyButtonInACallBringsTheCallBackWith
     telephony->setInCall(false);
 }
 
+// A step shown during a call offers the way back to it; once the call ends
+// that button is the emergency button again, and the step goes on.
+TEST_F(KSPasscodeControllerTests, TheEndOfTheCallTurnsTheFirstButtonBackIntoTheEmergencyButton) {
+    const auto telephony = KSTelephonyManager::sharedTelephonyManager();
+    if (!telephony->hasCellularTelephony()) {
+        GTEST_SKIP() << "the device has no telephony";
+    }
+    telephony->setInCall(true);
+    RunLoop::advance(1);
+    controller->checkPasscodeCompliance();
+    controller->forceUserToChangePasscode();
+    RunLoop::advance(1);
+    const auto item = step();
+    ASSERT_TRUE(item);
+    ASSERT_EQ(buttons(*item), (std::vector<std::string>{text("PASSCODE_ALERT_CANCEL"), text("PASSCODE_ALERT_NEXT")}));
+
+    telephony->setInCall(false);
+    RunLoop::advance(1);
+    ASSERT_EQ(controller->passcodeAlertItem(), item);
+    EXPECT_EQ(buttons(*item), (std::vector<std::string>{text("PASSCODE_ALERT_EMERGENCY"), text("PASSCODE_ALERT_NEXT")}));
+    EXPECT_EQ(item->alertController()->actions().front()->style(), TKAlertActionStyle::Cancel);
+    tap(*item, text("PASSCODE_ALERT_EMERGENCY"));
+    EXPECT_FALSE(controller->passcodeAlertItem());
+    EXPECT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked()) << "outside a call it is the emergency call";
+}
+
 TEST_F(KSPasscodeControllerTests, TheEmergencyButtonOutsideACallLocksAndOpensTheDialer) {
     if (!KSTelephonyManager::sharedTelephonyManager()->hasCellularTelephony()) {
         GTEST_SKIP() << "the device has no telephony";
@@ -294,7 +340,10 @@ TEST(KSPasscodeAlertItemTests, ASimplePasscodeTakesItsCountOfDigitsAndDeletingIs
     };
     for (const Case& c : cases) {
         const auto item = std::make_shared<KSPasscodeAlertItem>(KSPasscodeMode::EnterNew, c.screenType, c.simpleType);
-        EXPECT_EQ(item->textFieldShouldChangeCharactersInRangeReplacementString(c.location, 0, c.replacement),
+        const auto field = std::make_shared<TKTextField>();
+        item->configureTextField(*field);
+        ASSERT_EQ(field->delegate(), item) << "the item judges what is typed into its field";
+        EXPECT_EQ(item->textFieldShouldChangeCharactersInRangeReplacementString(*field, c.location, 0, c.replacement),
                   c.allowed)
             << c.screenType << "/" << c.simpleType << " at " << c.location;
     }

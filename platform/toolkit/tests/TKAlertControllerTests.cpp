@@ -118,6 +118,24 @@ TEST_F(TKAlertControllerTest, PreferredActionMustBeOwnAndActionsAreAddedOnce) {
     EXPECT_EQ(alert->preferredAction(), action);
 }
 
+// A shown alert's actions replaced at once: its buttons follow, a preferred
+// action that went is no longer preferred, and a repeated action is refused.
+TEST_F(TKAlertControllerTest, ReplacedActionsReplaceTheButtons) {
+    auto alert = presentAlert({"Cancel", "Next"});
+    alert->setPreferredAction(alert->actions()[0]);
+    const auto next = alert->actions()[1];
+    const auto emergency = std::make_shared<TKAlertAction>("Emergency", TKAlertActionStyle::Cancel, nullptr);
+    alert->_setActions({emergency, next});
+    EXPECT_EQ(alert->actions(), (std::vector<std::shared_ptr<TKAlertAction>>{emergency, next}));
+    EXPECT_EQ(alert->preferredAction(), nullptr);
+    alert->view()->layoutIfNeeded();
+    EXPECT_EQ(alert->_actionViews().size(), 2u);
+    tap(alert->_actionViews()[1]);
+    RunLoop::advance(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"Next"}));
+    EXPECT_THROW(alert->_setActions({next, next}), InternalInconsistencyException);
+}
+
 TEST_F(TKAlertControllerTest, TextFieldsShowTextPlaceholderOrBullets) {
     auto alert = std::make_shared<TKAlertController>("Sign in");
     alert->addTextFieldWithConfigurationHandler([](TKTextField& field) { field.setPlaceholder("Name"); });

@@ -27,8 +27,14 @@ public:
         return true;
     }
     void textFieldDidEndEditing(TKTextField& field) override { log.push_back("did end: " + field.text()); }
+    bool textFieldShouldChangeCharactersInRangeReplacementString(TKTextField& field, std::size_t location,
+                                                                std::size_t length,
+                                                                const std::string& replacement) override {
+        return field.text().size() - length + replacement.size() <= maximumLength && location <= field.text().size();
+    }
 
     bool allowsEditing = true;
+    std::size_t maximumLength = 100;
     std::vector<std::string> log;
 };
 
@@ -76,6 +82,26 @@ TEST_F(TKTextFieldTest, ATapBeginsEditingWhenTheDelegateAgreesAndTheReturnKeyEnd
     EXPECT_EQ(delegate->log, expected);
     field->returnKeyPressed();
     EXPECT_EQ(delegate->log.size(), expected.size()) << "the return key does nothing outside editing";
+}
+
+// Typing goes through the delegate's veto, and only while the field edits.
+TEST_F(TKTextFieldTest, TypingChangesTheTextWhereTheDelegateLetsIt) {
+    field->insertText("ab");
+    EXPECT_EQ(field->text(), "") << "not editing";
+    tapField();
+    ASSERT_TRUE(field->isEditing());
+    delegate->maximumLength = 4;
+    field->insertText("ab");
+    field->insertText("\u00e9");
+    field->insertText("c");
+    EXPECT_EQ(field->text(), "ab\u00e9") << "a fifth byte is refused";
+    field->deleteBackward();
+    EXPECT_EQ(field->text(), "ab") << "the whole last character goes";
+    field->insertText("cd");
+    EXPECT_EQ(field->displayedText(), "abcd");
+    field->setText({});
+    field->deleteBackward();
+    EXPECT_EQ(field->text(), "");
 }
 
 TEST_F(TKTextFieldTest, LeavingTheWindowEndsEditing) {

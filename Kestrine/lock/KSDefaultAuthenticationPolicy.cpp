@@ -1,0 +1,42 @@
+#include "lock/KSDefaultAuthenticationPolicy.h"
+
+#include "core/Kestrine.h"
+#include "update/KSSetupManager.h"
+#include "update/KSUserSessionController.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "escrow/ESCClient.h"
+
+namespace {
+// A user session of a shared device.
+constexpr std::int64_t kSharedDeviceUserSession = 2;
+} // namespace
+
+bool KSDefaultAuthenticationPolicy::allowAuthenticationRevocation() {
+    const auto application = KSApp();
+    return application && application->restartManager() != nullptr;
+}
+
+void KSDefaultAuthenticationPolicy::wipeDeviceWithReason(const std::string& reason) {
+    const auto sessions = KSUserSessionController::sharedInstanceIfExists();
+    if (sessions && sessions->sessionType() == kSharedDeviceUserSession) {
+        sessions->disableCurrentUser();
+        return;
+    }
+    DispatchQueue::main()->async([reason] {
+        if (const auto application = KSApp()) application->wipeDeviceNowWithReason(reason);
+    });
+}
+
+void KSDefaultAuthenticationPolicy::cachePasscode(const std::string& passcode) {
+    const auto setup = KSSetupManager::sharedInstanceIfExists();
+    if (!setup || !setup->isInSetupMode() || _escrowClient) return;
+    _escrowClient = std::make_shared<ESCClient>();
+    _escrowClient->cachePassphraseWithOptions({{std::string(ESCClient::kPassphraseKey), Value(passcode)}});
+}
+
+void KSDefaultAuthenticationPolicy::clearPasscodeCache() {
+    if (!_escrowClient) return;
+    _escrowClient->uncachePassphraseWithOptions({});
+    _escrowClient = nullptr;
+}
