@@ -22,7 +22,7 @@ class TKGraphicsContext;
 // bar alone.
 // Made without the foreground view it draws nothing. It never takes
 // touches. Main thread only.
-class TKStatusBarView final : public TKView {
+class TKStatusBarView : public TKView {
 public:
     static constexpr long kDefaultStyle = 0;
     // The items of the status-bar record that the bar draws.
