@@ -4,6 +4,9 @@
 #include "backlight/KSHUDWindow.h"
 #include "backlight/KSVolumeHUDView.h"
 #include "backlight/VolumeControl.h"
+#include "core/tests/KSWindowTesting.h"
+#include "toolkit/TKAnimation.h"
+#include "toolkit/TKLayer.h"
 #include "statusbar/KSMediaController.h"
 
 #include "audio/AudioSystemController.h"
@@ -306,6 +309,39 @@ TEST_F(KSHUDControllerTests, TheEUVolumeLimitHoldsTheVolumeUntilAPressOverItsWar
     // The limit taken away: no more warnings.
     audio->setEUVolumeLimit(std::nullopt);
     EXPECT_EQ(volume->euVolumeLimit(), 1.0F);
+}
+
+// The HUD turns with the shell: at once when its window is made, over the
+// window rotation time at a change, twice that for a half turn, and its view
+// stays in the middle of the turned content.
+TEST(KSHUDControllerOrientationTests, TheHUDTurnsWithTheActiveInterfaceOrientation) {
+    const auto application = KSWindowTesting::installApplicationInOrientation(TKInterfaceOrientation::LandscapeRight);
+    const auto hud = KSHUDController::sharedHUDController();
+    const auto view = std::make_shared<KSHUDView>(0);
+    hud->presentHUDView(view);
+    ASSERT_NE(hud->hudWindow(), nullptr);
+    const Size screen = hud->hudWindow()->bounds().size;
+    const auto content = view->superview();
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(hud->orientation(), TKInterfaceOrientation::LandscapeRight);
+    EXPECT_EQ(content->bounds().size, (Size{screen.height, screen.width})) << "on its side at once";
+    EXPECT_NEAR(content->transform().b, 1.0, 1e-9) << "a quarter turn";
+    EXPECT_NEAR(view->center().x, screen.height / 2, 1) << "in the middle of the turned content";
+
+    const double rotation = application->windowRotationDuration();
+    application->noteInterfaceOrientationChangedDurationLogMessage(TKInterfaceOrientation::LandscapeLeft, rotation,
+                                                                   "test");
+    EXPECT_EQ(hud->orientation(), TKInterfaceOrientation::LandscapeLeft);
+    EXPECT_NEAR(content->transform().b, -1.0, 1e-9) << "the model turned at once";
+    const auto animation = content->layer()->animationForKey("transform");
+    ASSERT_NE(animation, nullptr);
+    EXPECT_DOUBLE_EQ(animation->duration(), 2 * rotation) << "a half turn takes twice as long";
+
+    application->noteInterfaceOrientationChangedDurationLogMessage(TKInterfaceOrientation::Portrait, rotation, "test");
+    EXPECT_EQ(content->bounds().size, screen);
+    EXPECT_NEAR(content->transform().a, 1.0, 1e-9);
+    hud->hideHUDView();
+    RunLoop::advance(3);
 }
 
 } // namespace
