@@ -125,8 +125,10 @@ public:
     // The identifier of the route audio goes along now; empty for the device's own.
     std::string nameOfPickedRoute() const;
     bool wirelessDisplayRouteIsPicked() const { return isScreenSharing(); }
-    // Every route of the device has its own volume.
-    bool volumeControlIsAvailable() const { return true; }
+    // The route sound plays through takes volume changes.
+    bool volumeControlIsAvailable() const {
+        return AudioSystemController::sharedInstance()->currentRouteHasVolumeControl();
+    }
     // A route can be picked besides the device's own receiver and speaker.
     bool routeOtherThanHandsetIsAvailable() const;
     bool isRingerMuted() const { return _ringerMuted; }

@@ -389,3 +389,17 @@ TEST(KSMediaControllerTests, AHeldVolumeDownOnATabletTakesTwoStepsThenTheWholeMe
         << "one step: the release stopped the repeats";
     EXPECT_TRUE(TestEnvironment::logs().containsMessage("KSMediaController -- volume increment down:1"));
 }
+
+// A route that takes no volume changes (a line-out adapter) leaves the
+// buttons' steps to nothing but the ringer, and the media controller says so.
+TEST(KSMediaControllerTests, ARouteWithoutVolumeControlTakesNoMediaSteps) {
+    const auto audio = AudioSystemController::sharedInstance();
+    audio->setActiveAudioCategory("MediaPlayback");
+    audio->setCurrentRouteHasVolumeControl(false);
+    EXPECT_FALSE(KSMediaController::sharedInstance()->volumeControlIsAvailable());
+    VolumeControl::sharedVolumeControl()->increaseVolume();
+    VolumeControl::sharedVolumeControl()->cancelVolumeEvent();
+    EXPECT_EQ(audio->volumeForCategory("Audio/Video"), AudioSystemController::kInitialVolume);
+    audio->setCurrentRouteHasVolumeControl(true);
+    EXPECT_TRUE(KSMediaController::sharedInstance()->volumeControlIsAvailable());
+}
