@@ -28,6 +28,13 @@ public:
         return std::string(identifier.substr(kWebClipIdentifierPrefix.size()));
     }
 
+    static std::string _webAppIdentifierFromWebClipIdentifier(std::string_view webClipIdentifier) {
+        return std::string(kWebClipIdentifierPrefix) + std::string(webClipIdentifier);
+    }
+    // Where the web applications keep their snapshots and launch images, one
+    // folder per web application identifier.
+    static std::string _snapshotDirectory();
+
     using KSApplication::KSApplication;
 
     bool isWebApplication() const override { return true; }

@@ -2,6 +2,7 @@
 
 #include "backlight/KSHUDView.h"
 #include "backlight/KSHUDWindow.h"
+#include "core/Kestrine.h"
 
 #include "dispatch/DelayedMessages.h"
 #include "dispatch/DispatchQueue.h"
@@ -21,7 +22,13 @@ constexpr TKWindowLevel kHUDWindowLevel = TKWindowLevelAlert;
 
 std::shared_ptr<KSHUDController> KSHUDController::sharedHUDController() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSHUDController>::get([] { return std::make_shared<KSHUDController>(); });
+    return SharedInstance<KSHUDController>::get([] {
+        auto controller = std::make_shared<KSHUDController>();
+        if (const auto app = KSApp()) {
+            app->addActiveOrientationObserver(controller);
+        }
+        return controller;
+    });
 }
 
 std::shared_ptr<KSHUDController> KSHUDController::sharedHUDControllerIfExists() {
@@ -117,6 +124,39 @@ void KSHUDController::_createUI() {
     _hudWindow->setUserInteractionEnabled(false);
     _hudContentView = std::make_shared<TKView>(_hudWindow->bounds());
     _hudWindow->addSubview(_hudContentView);
+    _orientation = TKInterfaceOrientation::Portrait;
+    reorientHUDIfNeeded(false);
+}
+
+void KSHUDController::reorientHUDIfNeeded(bool animated) {
+    if (!_hudWindow || !_hudContentView) {
+        return;
+    }
+    const TKInterfaceOrientation old = _orientation;
+    const auto app = KSApp();
+    _orientation = app ? app->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
+    const TKInterfaceOrientation orientation = _orientation;
+    const std::weak_ptr<KSHUDController> weakSelf = sharedFromThis<KSHUDController>();
+    const auto turn = [weakSelf, orientation] {
+        const auto self = weakSelf.lock();
+        if (!self || !self->_hudWindow || !self->_hudContentView) {
+            return;
+        }
+        const Rect window = self->_hudWindow->bounds();
+        self->_hudContentView->setTransform(TKInterfaceOrientationTransform(orientation));
+        // On its side the content is as wide as the window is tall.
+        self->_hudContentView->setBounds(Rect{{0, 0}, TKSizeForInterfaceOrientation(window.size, orientation)});
+        self->_hudContentView->setCenter(Point{window.size.width / 2, window.size.height / 2});
+        self->_recenterHUDView();
+    };
+    if (!animated || !app) {
+        turn();
+        return;
+    }
+    const bool halfTurn =
+        std::abs(std::abs(TKInterfaceOrientationAngle(orientation) - TKInterfaceOrientationAngle(old)) - M_PI) < 1e-9;
+    const double duration = app->windowRotationDuration() * (halfTurn ? 2 : 1);
+    TKView::animateWithDurationAnimations(duration, turn);
 }
 
 void KSHUDController::_tearDown() {

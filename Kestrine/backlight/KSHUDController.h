@@ -1,6 +1,8 @@
 #pragma once
 
 #include "foundation/Object.h"
+#include "graphics/InterfaceOrientation.h"
+#include "kestrineui/KSUIActiveOrientationObserver.h"
 
 #include <memory>
 #include <string_view>
@@ -16,8 +18,9 @@ inline constexpr std::string_view KSHUDControllerDidDismissHUDWindowNotification
 // Shows one HUD at a time in its own window over everything: presenting a
 // HUD of the same or a higher level replaces the one shown, a lower one is
 // ignored; after its delay the HUD fades out over 1 s and its window goes.
-// A registry singleton; main thread only.
-class KSHUDController final : public Object {
+// The HUD turns with the shell's active interface orientation. A registry
+// singleton; main thread only.
+class KSHUDController final : public Object, public KSUIActiveOrientationObserver {
 public:
     static std::shared_ptr<KSHUDController> sharedHUDController();
     static std::shared_ptr<KSHUDController> sharedHUDControllerIfExists();
@@ -32,6 +35,17 @@ public:
     std::shared_ptr<KSHUDView> visibleHUDView() const;
     std::shared_ptr<KSHUDView> visibleOrFadingHUDView() const;
     const std::shared_ptr<KSHUDWindow>& hudWindow() const { return _hudWindow; }
+    // Turns the HUD's content to the active interface orientation, over the
+    // window rotation time when animated (twice that for a half turn).
+    void reorientHUDIfNeeded(bool animated);
+    TKInterfaceOrientation orientation() const { return _orientation; }
+
+    // KSUIActiveOrientationObserver
+    void activeInterfaceOrientationWillChangeToOrientation(TKInterfaceOrientation) override {}
+    void activeInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation(
+        TKInterfaceOrientation, double, TKInterfaceOrientation) override {
+        reorientHUDIfNeeded(true);
+    }
 
 private:
     void _createUI();
@@ -43,4 +57,5 @@ private:
     std::shared_ptr<TKView> _hudContentView;
     std::shared_ptr<KSHUDView> _hudView;
     bool _hudVisibleOrFading = false;
+    TKInterfaceOrientation _orientation = TKInterfaceOrientation::Portrait;
 };

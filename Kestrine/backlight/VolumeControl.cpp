@@ -5,6 +5,8 @@
 #include "backlight/KSHUDController.h"
 #include "backlight/KSVolumeHUDView.h"
 #include "base/KSLog.h"
+#include "core/KSUILockOptions.h"
+#include "core/Kestrine.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "statusbar/KSMediaController.h"
@@ -13,35 +15,27 @@
 #include "audio/AudioSystemController.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 
-#include "dispatch/DelayedMessages.h"
-#include "dispatch/RunLoop.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 #include "rearward/RWSHIDEvent.h"
-#include "sillwork/SWPlatform.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr std::uint32_t kVolumeIncrementUsage = 0xE9;
-constexpr std::uint32_t kVolumeDecrementUsage = 0xEA;
-constexpr std::string_view kIncreaseVolumeMessage = "increaseVolume";
-constexpr std::string_view kDecreaseVolumeMessage = "decreaseVolume";
-constexpr std::int64_t kTabletDeviceClass = 2;
 constexpr const char* kAllCategoriesHidden = "AllCategoriesHidden";
-// The category of the media controller's volume, which the buttons change.
-constexpr const char* kMediaCategory = "Audio/Video";
-constexpr const char* kExplicitVolumeChange = "ExplicitVolumeChange";
-constexpr const char* kFullMuteChange = "FullMuteChange";
-constexpr const char* kCannotExceedEUVolumeLimit = "CannotExceedEUVolumeLimit";
+constexpr const char* kExplicitVolumeChange = AudioSystemController::kExplicitVolumeChange;
+constexpr const char* kFullMuteChange = AudioSystemController::kFullMuteChange;
+constexpr const char* kCannotExceedEUVolumeLimit = AudioSystemController::kCannotExceedEUVolumeLimit;
+constexpr const char* kMediaPlaybackCategory = "MediaPlayback";
+// The volume buttons, when they light the screen for the EU warning.
+constexpr int kVolumeButtonsUnlockSource = 12;
+
+std::shared_ptr<AudioSystemController> audioSystem() { return AudioSystemController::sharedInstance(); }
 
 const std::string& categoryOrAll(const std::string& category) {
     static const std::string all = kAllCategoriesHidden;
     return category.empty() ? all : category;
-}
-
-DelayedMessages& delayedMessages() {
-    return RunLoop::main().delayedMessages();
 }
 
 bool isUILocked() {
@@ -52,39 +46,117 @@ bool isUILocked() {
 } // namespace
 
 std::shared_ptr<VolumeControl> VolumeControl::sharedVolumeControl() {
-    return SharedInstance<VolumeControl>::get([] { return std::make_shared<VolumeControl>(); });
+    return SharedInstance<VolumeControl>::get([] {
+        auto control = std::make_shared<VolumeControl>();
+        control->_registerForAudioSystemControllerNotifications();
+        control->_initializeEUVolumeLimits();
+        return control;
+    });
+}
+
+VolumeControl::~VolumeControl() { _unregisterForAudioSystemControllerNotifications(); }
+
+void VolumeControl::_registerForAudioSystemControllerNotifications() {
+    const std::weak_ptr<VolumeControl> weakSelf = sharedFromThis<VolumeControl>();
+    const auto center = NotificationCenter::defaultCenter();
+    const auto observe = [&](std::string_view name, std::function<void(VolumeControl&, const Notification&)> handler) {
+        center->addObserver(weakSelf, std::string(name), nullptr, [weakSelf, handler](const Notification& notification) {
+            if (const auto self = weakSelf.lock()) {
+                handler(*self, notification);
+            }
+        });
+    };
+    observe(AudioSystemControllerVolumeDidChangeNotification, [](VolumeControl& self, const Notification& notification) {
+        const Value& info = notification.userInfo();
+        self._effectiveVolumeChanged(info[kAudioSystemControllerAudioCategoryKey].stringValue(),
+                                     static_cast<float>(info[kAudioSystemControllerVolumeKey].doubleValue()),
+                                     info[kAudioSystemControllerChangeReasonKey].stringValue());
+    });
+    observe(AudioSystemControllerEUVolumeLimitDidChangeNotification,
+            [](VolumeControl& self, const Notification& notification) { self._EUVolumeLimitChanged(notification); });
+    observe(AudioSystemControllerEUVolumeEnforcementDidChangeNotification,
+            [](VolumeControl& self, const Notification& notification) {
+                self._EUVolumeEnforcementChanged(notification);
+            });
+    observe(AudioSystemControllerServerConnectionDiedNotification,
+            [](VolumeControl& self, const Notification&) { self._serverConnectionDied(); });
+}
+
+void VolumeControl::_unregisterForAudioSystemControllerNotifications() {
+    NotificationCenter::defaultCenter()->removeObserver(this);
+}
+
+void VolumeControl::_serverConnectionDied() {
+    _unregisterForAudioSystemControllerNotifications();
+    _registerForAudioSystemControllerNotifications();
+    _initializeEUVolumeLimits();
+}
+
+void VolumeControl::_initializeEUVolumeLimits() {
+    const auto audio = audioSystem();
+    _euVolumeLimit = audio->EUVolumeLimit().value_or(1.0F);
+    _euVolumeLimitEnforced = audio->isEUVolumeLimitEnforced();
+    _euDevice = audio->isEUDevice();
+}
+
+void VolumeControl::_EUVolumeLimitChanged(const Notification& notification) {
+    const Value& limit = notification.userInfo()[kAudioSystemControllerEUVolumeLimitKey];
+    KSLogCommon().info("Got a new EUVolumeLimit: %@", limit.isNull() ? std::string("(null)") : limit.description());
+    _euVolumeLimit = limit.isNull() ? 1.0F : static_cast<float>(limit.doubleValue(1.0));
+}
+
+void VolumeControl::_EUVolumeEnforcementChanged(const Notification& notification) {
+    _euVolumeLimitEnforced = notification.userInfo()[kAudioSystemControllerEUVolumeLimitEnforcedKey].boolValue(false);
+    KSLogCommon().info("EU Volume Enforcement is now %@", _euVolumeLimitEnforced ? "enforced" : "un-enforced");
+}
+
+void VolumeControl::sendEUVolumeLimitAcknowledgementIfNecessary() {
+    if (_isVolumeHUDVisibleOrFading() || (_lastVolumeChangedWasBlocked && !_hudHandledLastVolumeChange)) {
+        _userAcknowledgedEUEnforcement();
+    }
+}
+
+void VolumeControl::_userAcknowledgedEUEnforcement() {
+    if (!_euVolumeLimitEnforced || _euVolumeLimit == 1.0F || volume() + volumeStepUp() <= _euVolumeLimit) {
+        return;
+    }
+    KSLogCommon().info("Acknowledging I'm about to pass the EU Volume Limit");
+    audioSystem()->allowUserToExceedEUVolumeLimit();
+}
+
+bool VolumeControl::_turnOnScreenIfNecessaryForEULimit(bool buttonDown) {
+    if (!_euDevice || _euVolumeLimit == 1.0F || !(buttonDown || _repeater.isVolumeDownButtonDown() || _repeater.isVolumeUpButtonDown())) {
+        return false;
+    }
+    const auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lockScreen = lockScreenManager ? lockScreenManager->lockScreenViewController() : nullptr;
+    if (!lockScreenManager || !lockScreenManager->isUILocked() || !lockScreen || !lockScreen->isInScreenOffMode()) {
+        return false;
+    }
+    const auto app = KSApp();
+    if ((app && app->caseIsEnabledAndLatched()) ||
+        !KSVolumeHUDView::wouldShowAtLeastAYellowBlockForVolumeEuVolumeLimit(volume(), _euVolumeLimit)) {
+        return false;
+    }
+    lockScreenManager->unlockUIFromSourceWithOptions(kVolumeButtonsUnlockSource,
+                                                     Value{{kKSUIUnlockOptionsTurnOnScreenFirstKey, Value(true)}});
+    return true;
+}
+
+bool VolumeControl::_isMusicPlayingSomewhere() const {
+    // The media controller's word counts too: it also hears of playback the
+    // now-playing service has not reported yet.
+    const auto media = KSMediaController::sharedInstanceIfExists();
+    return audioSystem()->isAudioPlayingSomewhere() || (media && media->isPlaying());
 }
 
 void VolumeControl::handleVolumeEvent(const std::shared_ptr<const RWSHIDEvent>& event) {
     if (!event) {
         return;
     }
-    const bool down = event->isDown();
     const bool lockedAtPress = isUILocked();
-    if (event->usage() == kVolumeIncrementUsage) {
-        KSLogVolume().log("VolumeControl -- volume increment down:%d", down ? 1 : 0);
-        if (down) {
-            delayedMessages().cancelPreviousPerformRequests(this, kDecreaseVolumeMessage, Value());
-            _volumeUpButtonIsDown = true;
-            _debounce = true;
-            increaseVolume();
-        } else {
-            _volumeUpButtonIsDown = false;
-            delayedMessages().cancelPreviousPerformRequests(this, kIncreaseVolumeMessage, Value());
-        }
-    } else if (event->usage() == kVolumeDecrementUsage) {
-        KSLogVolume().log("VolumeControl -- volume decrement down:%d", down ? 1 : 0);
-        if (down) {
-            delayedMessages().cancelPreviousPerformRequests(this, kIncreaseVolumeMessage, Value());
-            _volumeDownButtonIsDown = true;
-            _debounce = true;
-            _numberOfVolumeDecreasesSinceDownButtonDown = 0;
-            decreaseVolume();
-        } else {
-            _volumeDownButtonIsDown = false;
-            delayedMessages().cancelPreviousPerformRequests(this, kDecreaseVolumeMessage, Value());
-        }
-    }
+    _repeater.handleVolumeEvent(*event);
+    _turnOnScreenIfNecessaryForEULimit(false);
     if (lockedAtPress) {
         const auto lockScreen = KSLockScreenManager::sharedInstance()->lockScreenViewController();
         if (!lockScreen || !lockScreen->isInScreenOffMode()) {
@@ -93,64 +165,63 @@ void VolumeControl::handleVolumeEvent(const std::shared_ptr<const RWSHIDEvent>& 
     }
 }
 
-void VolumeControl::increaseVolume() {
-    const double delay = _calcButtonRepeatDelay();
-    delayedMessages().cancelPreviousPerformRequests(this, kIncreaseVolumeMessage, Value());
-    _changeVolumeBy(volumeStepUp());
-    std::weak_ptr<VolumeControl> weakSelf = sharedFromThis<VolumeControl>();
-    delayedMessages().performAfterDelay(this, std::string(kIncreaseVolumeMessage), Value(), delay, [weakSelf] {
-        if (const auto self = weakSelf.lock()) {
-            self->increaseVolume();
-        }
-    });
-    _debounce = false;
+KSVolumeButtonRepeater::Steps VolumeControl::_buttonSteps() {
+    // The repeater is the control's own, so it never outlives it.
+    return {[this] { _changeVolumeBy(volumeStepUp()); },
+            [this](bool wholeVolume) { _changeVolumeBy(-(wholeVolume ? volume() : volumeStepDown())); },
+            [this] { sendEUVolumeLimitAcknowledgementIfNecessary(); }};
 }
 
-void VolumeControl::decreaseVolume() {
-    const double delay = _calcButtonRepeatDelay();
-    delayedMessages().cancelPreviousPerformRequests(this, kDecreaseVolumeMessage, Value());
-    // On a tablet a held button empties the volume from its third step on.
-    const bool dropToZero = SWPlatform::sharedInstance()->deviceClass() == kTabletDeviceClass &&
-                            _numberOfVolumeDecreasesSinceDownButtonDown > 1;
-    _changeVolumeBy(-(dropToZero ? volume() : volumeStepDown()));
-    std::weak_ptr<VolumeControl> weakSelf = sharedFromThis<VolumeControl>();
-    delayedMessages().performAfterDelay(this, std::string(kDecreaseVolumeMessage), Value(), delay, [weakSelf] {
-        if (const auto self = weakSelf.lock()) {
-            self->decreaseVolume();
-        }
-    });
-    _debounce = false;
-    ++_numberOfVolumeDecreasesSinceDownButtonDown;
-}
+void VolumeControl::increaseVolume() { _repeater.increaseVolume(); }
+
+void VolumeControl::decreaseVolume() { _repeater.decreaseVolume(); }
+
+void VolumeControl::cancelVolumeEvent() { _repeater.cancelVolumeEvent(); }
 
 float VolumeControl::volume() const {
-    return KSMediaController::sharedInstance()->volumeIncludingPendingChange();
+    const auto audio = audioSystem();
+    return audio->volumeForCategory(audio->activeVolumeCategory());
 }
 
-float VolumeControl::getMediaVolume() const { return KSMediaController::sharedInstance()->volume(); }
+float VolumeControl::getMediaVolume() const {
+    return audioSystem()->volumeForCategory(AudioSystemController::volumeCategoryForAudioCategory(kMediaPlaybackCategory));
+}
 
-void VolumeControl::setMediaVolume(float volume) { KSMediaController::sharedInstance()->setVolume(volume); }
+void VolumeControl::setMediaVolume(float volume) {
+    const float current = getMediaVolume();
+    if (_euVolumeLimitEnforced && _euVolumeLimit != 1.0F && current <= _euVolumeLimit && volume >= _euVolumeLimit) {
+        KSLogCommon().info("Acknowledging I'm about to pass the EU Volume Limit");
+        audioSystem()->allowUserToExceedEUVolumeLimit();
+    }
+    audioSystem()->setVolumeForCategory(
+        volume, AudioSystemController::volumeCategoryForAudioCategory(kMediaPlaybackCategory));
+}
 
 void VolumeControl::_changeVolumeBy(float delta) {
     // On the lock screen the buttons change a volume only while something plays.
     const auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();
-    const auto media = KSMediaController::sharedInstance();
-    if (!(lockScreenManager && !lockScreenManager->isUILocked()) && !media->isPlaying()) {
+    if (!(lockScreenManager && !lockScreenManager->isUILocked()) && !_isMusicPlayingSomewhere()) {
         return;
     }
-    float changed = std::clamp(volume() + delta, 0.0F, 1.0F);
-    // A decrease never leaves less than one step behind.
-    if (delta < 0 && changed > 0 && changed < volumeStepUp()) {
-        changed = 0;
+    const auto audio = audioSystem();
+    const std::string active = audio->activeVolumeCategory();
+    if (active != AudioSystemController::kRingtoneCategory && !audio->currentRouteHasVolumeControl() &&
+        !audio->isFullMuted()) {
+        return;
     }
-    media->setVolume(changed);
-    _effectiveVolumeChanged(kMediaCategory, changed, kExplicitVolumeChange);
+    std::string category;
+    float changed = 0;
+    const bool succeeded =
+        audio->changeActiveCategoryVolumeBy(delta, AudioSystemController::kRingtoneCategory, category, changed);
+    // A decrease never leaves less than one step behind.
+    if (delta < 0 && succeeded && changed > 0 && changed < volumeStepUp()) {
+        audio->changeActiveCategoryVolumeBy(-changed, AudioSystemController::kRingtoneCategory, category, changed);
+    }
 }
 
 void VolumeControl::toggleMute() {
-    const auto audio = AudioSystemController::sharedInstance();
+    const auto audio = audioSystem();
     audio->setFullMuted(!audio->isFullMuted());
-    _effectiveVolumeChanged(kMediaCategory, volume(), kFullMuteChange);
 }
 
 void VolumeControl::_effectiveVolumeChanged(const std::string& category, float volume, const std::string& reason) {
@@ -159,11 +230,13 @@ void VolumeControl::_effectiveVolumeChanged(const std::string& category, float v
         return;
     }
     _lastEventCategory = category;
-    const bool blocked = reason == kCannotExceedEUVolumeLimit;
+    _lastVolumeChangedWasBlocked = reason == kCannotExceedEUVolumeLimit;
     _mode = _volumeModeForCategory(category);
     // A volume above 0 always fills at least one block.
     const float shown = volume > 0 && volume < volumeStepUp() ? volumeStepUp() : volume;
-    _hudHandledLastVolumeChange = blocked || _HUDIsDisplayableForCategory(category);
+    const bool screenTurnedOn = _turnOnScreenIfNecessaryForEULimit(true);
+    _hudHandledLastVolumeChange =
+        screenTurnedOn || _HUDIsDisplayableForCategory(category) || _lastVolumeChangedWasBlocked;
     if (_hudHandledLastVolumeChange) {
         _presentVolumeHUDWithModeVolume(_mode, shown);
     }
@@ -203,7 +276,7 @@ bool VolumeControl::headphonesPresent() const {
     return route == "Headphone" || route == "Headset";
 }
 
-void VolumeControl::_presentVolumeHUDWithModeVolume(std::int32_t mode, float volume) {
+std::shared_ptr<KSVolumeHUDView> VolumeControl::_volumeHUDViewWithModeVolume(std::int32_t mode, float volume) const {
     const auto controller = KSHUDController::sharedHUDController();
     auto view = std::dynamic_pointer_cast<KSVolumeHUDView>(controller->visibleHUDView());
     if (!view) {
@@ -212,11 +285,32 @@ void VolumeControl::_presentVolumeHUDWithModeVolume(std::int32_t mode, float vol
     view->setMode(mode);
     view->setProgress(volume);
     view->setEUVolumeLimit(_euVolumeLimit);
-    view->setShowsProgress(true);
+    view->setShowsProgress(audioSystem()->currentRouteHasVolumeControl());
     view->setHeadphonesPresent(headphonesPresent());
+    return view;
+}
+
+std::shared_ptr<KSVolumeHUDView> VolumeControl::volumeHUDForCurrentCategory() const {
+    const auto audio = audioSystem();
+    const std::string category = audio->activeVolumeCategory();
+    return _volumeHUDViewWithModeVolume(_volumeModeForCategory(category), audio->volumeForCategory(category));
+}
+
+void VolumeControl::_presentVolumeHUDWithModeVolume(std::int32_t mode, float volume) {
     // The category each HUD showed for, as the services requests ask.
     _lastDisplayedCategory = _lastEventCategory;
-    controller->presentHUDViewAutoDismissWithDelay(view, mode == KSVolumeHUDView::kModeBluetoothPhoneCall ? 3.0 : 1.5);
+    KSHUDController::sharedHUDController()->presentHUDViewAutoDismissWithDelay(
+        _volumeHUDViewWithModeVolume(mode, volume), mode == KSVolumeHUDView::kModeBluetoothPhoneCall ? 3.0 : 1.5);
+}
+
+bool VolumeControl::_isVolumeHUDVisible() const {
+    const auto controller = KSHUDController::sharedHUDControllerIfExists();
+    return controller && std::dynamic_pointer_cast<KSVolumeHUDView>(controller->visibleHUDView());
+}
+
+bool VolumeControl::_isVolumeHUDVisibleOrFading() const {
+    const auto controller = KSHUDController::sharedHUDControllerIfExists();
+    return controller && std::dynamic_pointer_cast<KSVolumeHUDView>(controller->visibleOrFadingHUDView());
 }
 
 float VolumeControl::volumeStepUp() const {
@@ -240,8 +334,7 @@ bool VolumeControl::_isCategoryAlwaysHidden(const std::string& category) const {
 }
 
 void VolumeControl::hideVolumeHUDIfVisible() {
-    const auto controller = KSHUDController::sharedHUDControllerIfExists();
-    if (controller && std::dynamic_pointer_cast<KSVolumeHUDView>(controller->visibleHUDView())) {
-        controller->hideHUDView();
+    if (_isVolumeHUDVisible()) {
+        KSHUDController::sharedHUDController()->hideHUDView();
     }
 }

@@ -338,6 +338,13 @@ public:
     void programmaticSwitchAppGestureMoveToLeft();
     void programmaticSwitchAppGestureMoveToRight();
     void _programmaticSwitchAppToAppReverseAnimation(const std::string& bundleIdentifier, bool reverse);
+    // Lets the assistant's visible plug-in take the passcode unlock for the
+    // application about to be opened; whether it did. The completion gets YES
+    // once the device is unlocked (the application then takes the
+    // assistant's activation settings) and NO when it is not. Without a
+    // completion nothing happens.
+    bool promptUnlockForAppActivationWithCompletion(const std::string& bundleIdentifier,
+                                                    const std::function<void(bool unlocked)>& completion);
     // The tracked pinch or swipe transaction has finished.
     void transactionDidComplete(const std::shared_ptr<SWTransaction>& transaction) override;
 

@@ -4,6 +4,8 @@
 #include "services/KSServicesRequestTable.h"
 
 #include "applications/KSApplicationLibraryObserver.h"
+#include "applications/KSWebApplication.h"
+#include "base/KSScreenScale.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSBookmarkIcon.h"
 #include "icons/KSDownloadingIcon.h"
@@ -16,9 +18,12 @@
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "kestrineservices/KSSServicePorts.h"
 
+#include "graphics/TKImage.h"
+#include "toolkit/TKScreen.h"
 #include "toolkit/TKWebClip.h"
 #include "welkin/WKApplicationLibrary.h"
 
+#include "foundation/FileManager.h"
 #include "foundation/Strings.h"
 
 #include <algorithm>
@@ -37,6 +42,28 @@ std::shared_ptr<TKWebClip> installedWebClipWithIdentifier(const std::string& ide
     return nullptr;
 }
 
+// Where the web application of the clip finds the picture it shows while it
+// first opens: "<snapshots>/com.orvane.webapp-<clip>/Main/Default@2x.png".
+std::string webClipLaunchImagePath(const TKWebClip& clip) {
+    const std::string folder = FileManager::join(
+        KSWebApplication::_snapshotDirectory(), KSWebApplication::_webAppIdentifierFromWebClipIdentifier(clip.identifier()));
+    return FileManager::join(folder, "Main/Default" + KSScaleSuffixForScale(TKScreen::mainScreen()->scale()) + ".png");
+}
+
+// Keeps the clip's launch picture for its web application; a picture that
+// cannot be written does not keep the icon from being added.
+void writeWebClipLaunchImage(const TKWebClip& clip) {
+    if (!clip.initialLaunchImage() || KSWebApplication::_snapshotDirectory().empty()) {
+        return;
+    }
+    const std::string path = webClipLaunchImagePath(clip);
+    const std::optional<TKImage::Bytes> png = clip.initialLaunchImage()->pngData();
+    if (!png || FileManager::createDirectory(FileManager::deletingLastPathComponent(path)) ||
+        FileManager::writeAtomically(path, *png)) {
+        KSLogCommon().info("Unable to keep the launch image of webclip [%{public}@]", clip.identifier());
+    }
+}
+
 // The web clip the user saved gets its icon: in its place on the home screen
 // at once when the home screen shows, otherwise as the icon the home screen
 // reveals when it next comes up.
@@ -47,6 +74,7 @@ void addWebClipIcon(KSIconController& controller, const std::string& identifier)
         KSLogCommon().info("Unable to find webclip with identifier [%{public}@] to add.", identifier);
         return;
     }
+    writeWebClipLaunchImage(*clip);
     const std::shared_ptr<KSBookmarkIcon> icon = model->addBookmarkIconForWebClip(clip);
     const std::shared_ptr<KSRootFolder>& root = model->rootFolder();
     if (!icon || !root || root->indexPathForIcon(*icon)) {

@@ -14,10 +14,13 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "backlight/KSBacklightController.h"
+#include "assistant/KSAssistantController.h"
 #include "banners/KSBulletinAlertHandlerRegistry.h"
+#include "banners/KSBulletinWindowController.h"
 #include "car/KSCorvidScreenController.h"
 #include "car/KSCorvidScreenManager.h"
 #include "car/KSCorvidSessionConfiguration.h"
+#include "core/KSUIController.h"
 #include "core/Kestrine.h"
 #include "cover/KSFoyerViewController.h"
 #include "homescreen/KSIconController.h"
@@ -33,6 +36,7 @@
 #include "workspace/KSWorkspaceHomeFunctions.h"
 
 #include "base/KSDefaults.h"
+#include "foundation/NotificationCenter.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSLockScreenDefaults.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
@@ -56,6 +60,8 @@ namespace {
 
 // The unlock source of the shell's plug-ins.
 constexpr int kPluginUnlockSource = 8;
+// What holds the banner window while a banner's launch waits for the assistant's unlock.
+constexpr const char* kBannerLaunchBusyReason = "BannerOpenAppFromUserAgent";
 constexpr const char* kUnlockOptionsBypassPasscodeKey = "KSUIUnlockOptionsBypassPasscodeKey";
 constexpr const char* kUnlockOptionsTurnOnScreenFirstKey = "KSUIUnlockOptionsTurnOnScreenFirstKey";
 constexpr const char* kLockOptionsUseScreenOffModeKey = "KSUILockOptionsUseScreenOffModeKey";
@@ -218,7 +224,66 @@ bool KSUserAgent::_openApplicationWithURLFromSourceAnimatedOptions(
         _reportOpenFailure(url, bundleIdentifier);
         return false;
     }
+    if (KSAssistantController::isAssistantViewVisible(KSAssistantViewTypeMainScreen) && deviceIsPasscodeLocked()) {
+        return _promptUnlockThenLaunch(application, url, source, animated, options);
+    }
     return _launch(application, url, source, animated, options);
+}
+
+bool KSUserAgent::_promptUnlockThenLaunch(const std::shared_ptr<KSApplication>& application,
+                                          const std::optional<std::string>& url, std::int64_t source,
+                                          bool animated, const Value& options) {
+    const bool fromBanner = source == kSourceBanner;
+    if (fromBanner) {
+        KSBulletinWindowController::sharedInstance()->setBusyForReason(true, kBannerLaunchBusyReason);
+    }
+    const std::weak_ptr<KSUserAgent> weakSelf = sharedFromThis<KSUserAgent>();
+    const auto uiController = KSUIController::sharedInstanceIfExists();
+    const bool started =
+        uiController && uiController->promptUnlockForAppActivationWithCompletion(
+                            application->bundleIdentifier(),
+                            [weakSelf, application, url, source, animated, options, fromBanner](bool unlocked) {
+                                const auto self = weakSelf.lock();
+                                if (!self) {
+                                    return;
+                                }
+                                if (unlocked) {
+                                    self->_launch(application, url, source, animated, options);
+                                }
+                                if (fromBanner) {
+                                    self->_cleanupFromBannerLaunch();
+                                }
+                            });
+    if (fromBanner) {
+        if (started) {
+            // Should the assistant go first, the banner window is free again.
+            _stopObservingAssistantVisibility();
+            _assistantVisibilityObserver = NotificationCenter::defaultCenter()->addObserverForName(
+                std::string(KSAssistantVisibilityDidChangeNotification), nullptr, nullptr,
+                [weakSelf](const Notification&) {
+                    if (const auto self = weakSelf.lock()) {
+                        self->_cleanupFromBannerLaunch();
+                    }
+                });
+        } else {
+            _cleanupFromBannerLaunch();
+        }
+    }
+    return started;
+}
+
+void KSUserAgent::_cleanupFromBannerLaunch() {
+    if (const auto windows = KSBulletinWindowController::sharedInstanceIfExists()) {
+        windows->setBusyForReason(false, kBannerLaunchBusyReason);
+    }
+    _stopObservingAssistantVisibility();
+}
+
+void KSUserAgent::_stopObservingAssistantVisibility() {
+    if (_assistantVisibilityObserver) {
+        NotificationCenter::defaultCenter()->removeObserver(_assistantVisibilityObserver);
+        _assistantVisibilityObserver = nullptr;
+    }
 }
 
 void KSUserAgent::_reportOpenFailure(const std::optional<std::string>& url,

@@ -162,6 +162,15 @@ private:
                                    const std::optional<std::string>& bundleIdentifier);
     bool _launch(const std::shared_ptr<KSApplication>& application, const std::optional<std::string>& url,
                  std::int64_t source, bool animated, const Value& options);
+    // With the assistant up over a passcode-locked device, its plug-in takes
+    // the unlock and the launch follows it; whether the prompt was started.
+    // A banner's launch holds the banner window busy meanwhile.
+    bool _promptUnlockThenLaunch(const std::shared_ptr<KSApplication>& application,
+                                 const std::optional<std::string>& url, std::int64_t source, bool animated,
+                                 const Value& options);
+    void _cleanupFromBannerLaunch();
+    void _stopObservingAssistantVisibility();
 
     std::shared_ptr<KSBulletinAlertHandlerRegistry> _modalAlertRegistry;
+    std::shared_ptr<Object> _assistantVisibilityObserver;
 };

@@ -11,6 +11,7 @@
 #include "statusbar/KSMediaController.h"
 #include "telephony/KSTelephonyManager.h"
 
+#include "audio/TonesAndVibrationsService.h"
 #include "clockservices/ClockSleepStore.h"
 #include "clockservices/ClockTimerManager.h"
 #include "dispatch/DispatchQueue.h"
@@ -20,6 +21,7 @@
 #include "foundation/UUID.h"
 #include "kestrinefoundation/KSFUserAuthenticationController.h"
 #include "kestrinefoundation/KSLockScreenDefaults.h"
+#include "usernotifications/UserNotificationRequestArchive.h"
 
 #include <algorithm>
 
@@ -91,13 +93,32 @@ std::optional<TDSound> soundOfRequest(const UserNotificationRequest& request, st
     if (tone.empty()) {
         return std::nullopt;
     }
+    const std::string vibration = text(request, kClockVibrationIdentifierKey);
     TDSound sound = TDSound::withToneAlert(alertType);
     sound.alertConfiguration = Value{{"toneAlertType", Value(static_cast<long long>(alertType))},
                                      {"toneIdentifier", Value(tone)},
-                                     {"vibrationIdentifier", Value(text(request, kClockVibrationIdentifierKey))}};
+                                     {"vibrationIdentifier", Value(vibration)}};
+    sound.vibrationPattern = KSClockDataProvider::_vibrationPatternForVibrationName(vibration);
     sound.isRepeating = true;
     sound.maxDuration = kToneMaximumDuration;
     return sound;
+}
+
+// The go-to-sleep tone of the bedtime reminder, played once.
+TDSound bedtimeSound() {
+    TDSound sound = TDSound::withToneAlert(kAlarmToneAlertType);
+    sound.alertConfiguration.set("topic", Value(TonesAndVibrationsService::kAlertTopicGoToSleepAlarm));
+    return sound;
+}
+
+// A bulletin's context that keeps the request it was made for.
+Value contextWithRequest(const UserNotificationRequest& request) {
+    Value context(Value::Dictionary{});
+    Value::Bytes archive = UserNotificationRequestArchive::archivedDataWithRequest(request);
+    if (!archive.empty()) {
+        context.set(KSClockDataProvider::kNotificationRequestDataContextKey, Value(std::move(archive)));
+    }
+    return context;
 }
 
 std::shared_ptr<KSClockNotificationManager> clockNotifications() {
@@ -259,6 +280,7 @@ TDBulletinRef KSClockDataProvider::_bulletinForNotificationRequest(const UserNot
     bulletin->sectionID = _clockBundleIdentifier;
     bulletin->title = request->title();
     bulletin->message = request->body();
+    bulletin->context = contextWithRequest(*request);
     bulletin->bulletinAlertShouldOverrideQuietMode = true;
     const auto action = [this](const std::string& identifier, const std::string& titleKey) {
         return _actionWithIdentifierTitle(identifier, titleKey);
@@ -289,7 +311,7 @@ TDBulletinRef KSClockDataProvider::_bulletinForNotificationRequest(const UserNot
         bulletin->sectionSubtype = kSubtypeBedtime;
         bulletin->bulletinID = newIdentifier();
         bulletin->defaultAction = launchAction(kClockBedtimeURL);
-        bulletin->sound = TDSound::withToneAlert(kAlarmToneAlertType);
+        bulletin->sound = bedtimeSound();
         bulletin->bulletinAlertShouldOverrideQuietMode = false;
         bulletin->supplementaryActions.push_back(action("bedtime.snooze", "SLEEP_ALARM_BEDTIME_SNOOZE"));
         bulletin->supplementaryActions.push_back(action("bedtime.stop", "SLEEP_ALARM_BEDTIME_STOP"));
@@ -302,8 +324,7 @@ TDBulletinRef KSClockDataProvider::_bulletinForNotificationRequest(const UserNot
     }
     bulletin->recordID = recordIDOfRequest(*request);
     sectionParameters().parametersForSubtype(bulletin->sectionSubtype).applyToBulletin(*bulletin);
-    const std::string bulletinID = bulletin->bulletinID;
-    const auto route = [&](TDBulletinAction& each) { each = _routedAction(std::move(each), request, bulletinID); };
+    const auto route = [&](TDBulletinAction& each) { each = _routedAction(std::move(each), *bulletin); };
     for (TDBulletinAction& each : bulletin->supplementaryActions) {
         route(each);
     }
@@ -322,16 +343,41 @@ TDBulletinRef KSClockDataProvider::_bulletinForNotificationRequest(const UserNot
     return bulletin;
 }
 
-TDBulletinAction KSClockDataProvider::_routedAction(TDBulletinAction action, const UserNotificationRequestRef& request,
-                                                   const std::string& bulletinID) {
+TDBulletinAction KSClockDataProvider::_routedAction(TDBulletinAction action, const TDBulletin& bulletin) {
     const std::weak_ptr<KSClockDataProvider> weakSelf = sharedFromThis<KSClockDataProvider>();
-    action.handler = [weakSelf, request, bulletinID, identifier = action.identifier](std::int64_t) {
+    action.handler = [weakSelf, response = ActionResponse{action.identifier, bulletin.bulletinID, bulletin.context}](
+                         std::int64_t) {
         if (const auto self = weakSelf.lock()) {
-            self->_handleActionForRequest(identifier, request, bulletinID);
+            self->handleBulletinActionResponse(response);
         }
         return true;
     };
     return action;
+}
+
+UserNotificationRequestRef KSClockDataProvider::_notificationRequestFromActionResponse(const ActionResponse& response) {
+    const Value& data = response.context[kNotificationRequestDataContextKey];
+    if (!data.isData()) {
+        return nullptr;
+    }
+    std::string error;
+    UserNotificationRequestRef request = UserNotificationRequestArchive::requestWithArchivedData(data.dataValue(), error);
+    if (!request) {
+        KSLogCommon().error("Ignoring keyed archive data contains that invalid classes: %@", error);
+    }
+    return request;
+}
+
+Value KSClockDataProvider::_vibrationPatternForVibrationName(const std::string& vibrationIdentifier) {
+    if (vibrationIdentifier.empty()) {
+        return Value();
+    }
+    const auto tones = TonesAndVibrationsService::sharedInstance();
+    if (!tones->isValidVibrationIdentifier(vibrationIdentifier)) {
+        KSLogAlarm().info("vibration is not valid '%{public}@'", vibrationIdentifier);
+        return Value();
+    }
+    return tones->repeatingPatternForVibrationIdentifier(vibrationIdentifier);
 }
 
 void KSClockDataProvider::_publish(const TDBulletinRef& bulletin, std::uint64_t feeds) {
@@ -340,12 +386,15 @@ void KSClockDataProvider::_publish(const TDBulletinRef& bulletin, std::uint64_t 
     }
 }
 
-void KSClockDataProvider::_handleActionForRequest(const std::string& identifier,
-                                                  const UserNotificationRequestRef& request,
-                                                  const std::string& bulletinID) {
+void KSClockDataProvider::handleBulletinActionResponse(const ActionResponse& response) {
     KS_ASSERT_MAIN_THREAD();
+    const std::string& identifier = response.actionIdentifier;
     if (identifier == "alarm.snooze") {
-        _removeSnoozeBulletinForBulletinID(bulletinID);
+        _removeSnoozeBulletinForBulletinID(response.bulletinID);
+        const UserNotificationRequestRef request = _notificationRequestFromActionResponse(response);
+        if (!request) {
+            return;
+        }
         std::string snoozed = request->identifier();
         if (!snoozed.ends_with(kSnoozeSuffix)) {
             snoozed += kSnoozeSuffix;
@@ -354,17 +403,21 @@ void KSClockDataProvider::_handleActionForRequest(const std::string& identifier,
             rescheduled(*request, std::move(snoozed), Date::now().dateByAddingTimeInterval(kAlarmSnoozeInterval), true),
             nullptr);
     } else if (identifier == "bedtime.snooze") {
-        clockNotifications()->addNotificationRequestWithCompletionHandler(
-            rescheduled(*request, newIdentifier(), Date::now().dateByAddingTimeInterval(kBedtimeSnoozeInterval), false),
-            nullptr);
+        if (const UserNotificationRequestRef request = _notificationRequestFromActionResponse(response)) {
+            clockNotifications()->addNotificationRequestWithCompletionHandler(
+                rescheduled(*request, newIdentifier(), Date::now().dateByAddingTimeInterval(kBedtimeSnoozeInterval),
+                            false),
+                nullptr);
+        }
     } else if (identifier == "snooze.stop" || identifier == "snooze.dismiss") {
-        _removeSnoozeBulletinForBulletinID(bulletinID);
-        const auto snoozed = _snoozedAlarmRequests.find(bulletinID);
+        _removeSnoozeBulletinForBulletinID(response.bulletinID);
+        const auto snoozed = _snoozedAlarmRequests.find(response.bulletinID);
         if (snoozed != _snoozedAlarmRequests.end() && isWake(*snoozed->second)) {
             _noteUserWokeUp();
         }
     } else if (identifier == "alarm.dismiss" || identifier == "alarm.stop") {
-        if (isWake(*request)) {
+        const UserNotificationRequestRef request = _notificationRequestFromActionResponse(response);
+        if (request && isWake(*request)) {
             _noteUserWokeUp();
         }
     } else if (identifier == "bedtime.stop" || identifier == "bedtime.dismiss") {
@@ -421,16 +474,17 @@ TDBulletinRef KSClockDataProvider::_snoozeCountdownBulletinForRequest(const User
     bulletin->recordID = recordIDOfRequest(*request);
     bulletin->categoryID = kSnoozeCountdownCategory;
     bulletin->turnsOnDisplay = false;
+    bulletin->context = contextWithRequest(*request);
     // The lock screen counts down to the snoozed alarm's fire date.
     if (request->triggerDate()) {
-        bulletin->context = Value{{kSnoozeAlarmFireDateContextKey, Value(*request->triggerDate())}};
+        bulletin->context.set(kSnoozeAlarmFireDateContextKey, Value(*request->triggerDate()));
     }
     sectionParameters().parametersForSubtype(kSubtypeSnoozeCountdown).applyToBulletin(*bulletin);
     bulletin->supplementaryActions.push_back(
-        _routedAction(_actionWithIdentifierTitle("snooze.stop", "SNOOZE_STOP"), request, bulletin->bulletinID));
+        _routedAction(_actionWithIdentifierTitle("snooze.stop", "SNOOZE_STOP"), *bulletin));
     TDBulletinAction dismissAction;
     dismissAction.identifier = "snooze.dismiss";
-    bulletin->dismissAction = _routedAction(std::move(dismissAction), request, bulletin->bulletinID);
+    bulletin->dismissAction = _routedAction(std::move(dismissAction), *bulletin);
     return bulletin;
 }
 

@@ -35,6 +35,16 @@ public:
     // What a countdown bulletin's context holds: the snoozed alarm's fire date.
     static constexpr const char* kSnoozeAlarmFireDateContextKey = "BulletinContextSnoozeAlarmFireDate";
     static constexpr const char* kSnoozeCountdownCategory = "AlarmSnoozeCountdown";
+    // What every bulletin's context holds: the clock's request it was made
+    // for, as a keyed archive.
+    static constexpr const char* kNotificationRequestDataContextKey = "KSBulletinContextNotificationRequestDataKey";
+
+    // What the user chose on one of the provider's bulletins.
+    struct ActionResponse {
+        std::string actionIdentifier;
+        std::string bulletinID;
+        Value context;
+    };
 
     static std::shared_ptr<KSClockDataProvider> sharedInstance();
 
@@ -55,9 +65,15 @@ public:
     // The bulletin of a fired request, or none for one with no title and
     // body or of no kind the clock has (logged).
     TDBulletinRef _bulletinForNotificationRequest(const UserNotificationRequestRef& request);
-    // What the user chose on a bulletin made for `request`.
-    void _handleActionForRequest(const std::string& identifier, const UserNotificationRequestRef& request,
-                                 const std::string& bulletinID);
+    // Carries out the chosen action, reading its request back from the
+    // bulletin's context; other identifiers do nothing.
+    void handleBulletinActionResponse(const ActionResponse& response);
+    // The request kept in a bulletin's context; none without one, and none
+    // (logged) for an archive that is refused.
+    static UserNotificationRequestRef _notificationRequestFromActionResponse(const ActionResponse& response);
+    // A vibration's repeating pattern; none for none, and none (logged) for
+    // one the tones library does not know.
+    static Value _vibrationPatternForVibrationName(const std::string& vibrationIdentifier);
     // The countdown bulletins follow the clock's pending requests that a snooze made.
     void _scheduledClockPendingNotificationRequestsDidChange(const std::vector<UserNotificationRequestRef>& requests);
     // The countdown bulletins shown, by publisher bulletin identifier.
@@ -69,10 +85,9 @@ private:
     void _startObserving();
     void _publish(const TDBulletinRef& bulletin, std::uint64_t feeds);
     TDBulletinAction _actionWithIdentifierTitle(const std::string& identifier, const std::string& titleKey);
-    // The action, handing the user's choice back with the request and the
-    // bulletin it was made for.
-    TDBulletinAction _routedAction(TDBulletinAction action, const UserNotificationRequestRef& request,
-                                   const std::string& bulletinID);
+    // The action, handing the user's choice back with the bulletin it was
+    // made for.
+    TDBulletinAction _routedAction(TDBulletinAction action, const TDBulletin& bulletin);
     TDBulletinRef _snoozeCountdownBulletinForRequest(const UserNotificationRequestRef& request);
     void _removeSnoozeBulletinForBulletinID(const std::string& bulletinID);
     // A wake alarm was stopped: the wake time is kept and the time in bed

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "toolkit/TKView.h"
-
-#include "graphics/InterfaceOrientation.h"
 #include "toolkit/TKStatusBarAnimationParameters.h"
+#include "toolkit/TKStatusBarView.h"
 
 #include <memory>
 #include <optional>
@@ -14,12 +12,24 @@ class TKColor;
 class TKStatusBarStyleRequest;
 
 // A status bar drawn by the shell itself over a picture of an application
-// (a zoom view) or of the home screen, looking as the application's bar
-// would: its style request, its orientation and the breadcrumb titles of the
-// application the user came from. It never takes touches. Main thread only.
-class KSFakeStatusBarView final : public TKView {
+// (a zoom view, a snapshot) or of the home screen, looking as the
+// application's bar would: its style request, its orientation and the
+// breadcrumb titles of the application the user came from, or the fixed look
+// of a snapshot. What it shows beyond the live status-bar data are its local
+// data overrides. It never takes touches. Main thread only.
+class KSFakeStatusBarView final : public TKStatusBarView {
 public:
-    explicit KSFakeStatusBarView(const Rect& frame);
+    // The instant a snapshot's clock shows: 9:41 in the morning where the
+    // snapshot time zone is.
+    static constexpr double kSnapshotTimeIntervalSinceReferenceDate = 190057260;
+    static constexpr const char* kSnapshotTimeZoneName = "America/Los_Angeles";
+    static constexpr int kSnapshotSignalStrengthBars = 5;
+    static constexpr int kSnapshotWiFiSignalStrengthBars = 3;
+    static constexpr int kSnapshotBatteryCapacity = 100;
+
+    // Made without the foreground view, the bar keeps its place and style but
+    // draws no items.
+    explicit KSFakeStatusBarView(const Rect& frame, bool showForegroundView = false);
 
     const std::shared_ptr<const TKStatusBarStyleRequest>& styleRequest() const { return _styleRequest; }
     void setStyleRequest(std::shared_ptr<const TKStatusBarStyleRequest> request) {
@@ -35,18 +45,25 @@ public:
     // Whether only the items in the middle of the bar (the time) show.
     bool showsOnlyCenterItems() const { return _showsOnlyCenterItems; }
     void setShowsOnlyCenterItems(bool only) { _showsOnlyCenterItems = only; }
-    TKInterfaceOrientation orientation() const { return _orientation; }
-    void setOrientation(TKInterfaceOrientation orientation) { _orientation = orientation; }
     // Whether its items (a busy indicator, say) keep animating.
     bool persistentAnimationsEnabled() const { return _persistentAnimationsEnabled; }
     void setPersistentAnimationsEnabled(bool enabled) { _persistentAnimationsEnabled = enabled; }
 
-    // Either may be empty. The breadcrumbs are the bar's local data overrides.
-    void setOverrideBreadcrumbTitleSecondaryTitle(std::string title, std::string secondaryTitle);
-    // Back to the live data: no breadcrumbs.
-    void clearLocalDataOverrides() { setOverrideBreadcrumbTitleSecondaryTitle({}, {}); }
-    const std::string& overrideBreadcrumbTitle() const { return _breadcrumbTitle; }
-    const std::string& overrideBreadcrumbSecondaryTitle() const { return _breadcrumbSecondaryTitle; }
+    // Every item off but the battery and, when `timeEnabled`, the time at
+    // 9:41; full cellular and Wi-Fi bars and a full battery. The cellular
+    // signal and the data network follow the live data, and so does the
+    // service unless the cellular radio is active, when it is off. Replaces
+    // every local override, breadcrumbs included.
+    void setSnapshotOverridesWithTimeEnabled(bool timeEnabled);
+    // Only the two breadcrumb titles overridden; an empty title leaves its
+    // field empty. Replaces every local override, the snapshot look included,
+    // unless both titles are empty: then nothing changes.
+    void setOverrideBreadcrumbTitleSecondaryTitle(const std::string& title, const std::string& secondaryTitle);
+    // The breadcrumbs that the local overrides show; empty when none do.
+    std::string overrideBreadcrumbTitle() const;
+    std::string overrideBreadcrumbSecondaryTitle() const;
+    // The snapshot clock's text in the current locale's short time style.
+    static std::string snapshotTimeString();
 
     // Whoever decides the bar's style overrides in place of its own data;
     // held weakly, none by default.
@@ -60,10 +77,7 @@ private:
     std::shared_ptr<const TKStatusBarStyleRequest> _styleRequest;
     std::optional<TKStatusBarAnimationParameters> _styleAnimationParameters;
     bool _showsOnlyCenterItems = false;
-    TKInterfaceOrientation _orientation = TKInterfaceOrientation::Portrait;
     bool _persistentAnimationsEnabled = true;
-    std::string _breadcrumbTitle;
-    std::string _breadcrumbSecondaryTitle;
     std::weak_ptr<Object> _styleDelegate;
     std::shared_ptr<const TKColor> _tintColor;
 };

@@ -12,7 +12,11 @@
 #include "base/KSDefaults.h"
 #include "base/KSTracePointSink.h"
 #include "core/Kestrine.h"
+#include "dispatch/DelayedMessages.h"
 #include "dispatch/DispatchQueue.h"
+#include "dispatch/RunLoop.h"
+#include "lock/KSLockScreenManager.h"
+#include "rearward/RWSHIDEvent.h"
 #include "display/ExternalScreen.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
@@ -39,7 +43,10 @@ namespace {
 constexpr std::uint32_t kTracePointWillBeMade = 730083304;
 constexpr std::uint32_t kTracePointMade = 730083308;
 constexpr std::uint32_t kResetPlaybackTimeoutCommand = 116;
-constexpr const char* kMediaCategory = "Audio/Video";
+constexpr const char* kMediaCategory = AudioSystemController::kMediaVolumeCategory;
+constexpr std::string_view kCommitVolumeChangeMessage = "_commitVolumeChange";
+constexpr std::string_view kMediaVolumeChangedNotification = "KSMediaVolumeChangedNotification";
+constexpr const char* kMediaNewVolumeParameter = "KSMediaNewVolumeParameter";
 constexpr const char* kNowPlayingAppChangedNotification = "com.orvane.kestrine.nowPlayingAppChanged";
 
 // Application states of the event server: in front (8, 32), in the background (4, 2).
@@ -79,10 +86,8 @@ std::shared_ptr<KSMediaController> KSMediaController::sharedInstanceIfExists() {
 }
 
 float KSMediaController::volume() const {
-    if (AudioSystemController::sharedInstance()->isFullMuted()) {
-        return 0;
-    }
-    return _audioVideoVolume.value_or(kDefaultVolume);
+    const auto audio = AudioSystemController::sharedInstance();
+    return audio->isFullMuted() ? 0 : audio->volumeForCategory(kMediaCategory);
 }
 
 void KSMediaController::_startObserving() {
@@ -113,6 +118,7 @@ void KSMediaController::_startObserving() {
                                 self->updateScreenSharingStatusBarStyleOverride();
                             }
                         });
+    _registerForAudioSystemNotifications();
     _videoOutAdapterToken = SystemNotificationCenter::sharedInstance()->registerDispatch(
         kVideoOutAdapterConnectedNotification, DispatchQueue::main(), [weakSelf](int) {
             if (const auto self = weakSelf.lock()) {
@@ -499,22 +505,106 @@ void KSMediaController::setVolume(float volume) {
         return;
     }
     _pendingVolume = std::clamp(volume, 0.0f, 1.0f);
-    if (_commitScheduled) {
+    if (RunLoop::main().delayedMessages().hasPendingRequest(this, kCommitVolumeChangeMessage, Value())) {
         return;
     }
-    _commitScheduled = true;
     std::weak_ptr<KSMediaController> weakSelf = sharedFromThis<KSMediaController>();
-    DispatchQueue::main()->after(kVolumeCommitDelay, [weakSelf] {
-        if (const std::shared_ptr<KSMediaController> self = weakSelf.lock()) {
-            self->_commitPendingVolume();
-        }
-    });
+    RunLoop::main().delayedMessages().performAfterDelay(this, std::string(kCommitVolumeChangeMessage), Value(),
+                                                       kVolumeCommitDelay, [weakSelf] {
+                                                           if (const auto self = weakSelf.lock()) {
+                                                               self->_commitVolumeChange();
+                                                           }
+                                                       });
 }
 
-void KSMediaController::_commitPendingVolume() {
-    _commitScheduled = false;
-    if (_pendingVolume) {
-        _audioVideoVolume = *_pendingVolume;
-        _pendingVolume.reset();
+void KSMediaController::_commitVolumeChange() {
+    if (_pendingVolume &&
+        AudioSystemController::sharedInstance()->setVolumeForCategory(*_pendingVolume, kMediaCategory)) {
+        ++_manualVolumeChangeCount;
+    }
+    _cancelPendingVolumeChange();
+}
+
+void KSMediaController::_cancelPendingVolumeChange() {
+    cancelVolumeEvent();
+    _pendingVolume.reset();
+    RunLoop::main().delayedMessages().cancelPreviousPerformRequests(this, kCommitVolumeChangeMessage, Value());
+}
+
+void KSMediaController::_registerForAudioSystemNotifications() {
+    const std::weak_ptr<KSMediaController> weakSelf = sharedFromThis<KSMediaController>();
+    const auto center = NotificationCenter::defaultCenter();
+    center->addObserver(weakSelf, std::string(AudioSystemControllerVolumeDidChangeNotification), nullptr,
+                        [weakSelf](const Notification& notification) {
+                            if (const auto self = weakSelf.lock()) {
+                                self->_systemVolumeChanged(notification.userInfo());
+                            }
+                        });
+    center->addObserver(weakSelf, std::string(AudioSystemControllerFullMuteDidChangeNotification), nullptr,
+                        [weakSelf](const Notification&) {
+                            if (const auto self = weakSelf.lock()) {
+                                NotificationCenter::defaultCenter()->post(
+                                    std::string(kMediaVolumeChangedNotification), self,
+                                    Value{{kMediaNewVolumeParameter, Value(static_cast<double>(self->volume()))}});
+                            }
+                        });
+    center->addObserver(weakSelf, std::string(AudioSystemControllerServerConnectionDiedNotification), nullptr,
+                        [weakSelf](const Notification&) {
+                            if (const auto self = weakSelf.lock()) {
+                                self->_cancelPendingVolumeChange();
+                                NotificationCenter::defaultCenter()->removeObserver(
+                                    self.get(), AudioSystemControllerVolumeDidChangeNotification, nullptr);
+                                NotificationCenter::defaultCenter()->removeObserver(
+                                    self.get(), AudioSystemControllerFullMuteDidChangeNotification, nullptr);
+                                NotificationCenter::defaultCenter()->removeObserver(
+                                    self.get(), AudioSystemControllerServerConnectionDiedNotification, nullptr);
+                                self->_registerForAudioSystemNotifications();
+                                self->_updateAVRoutes();
+                            }
+                        });
+}
+
+void KSMediaController::_systemVolumeChanged(const Value& info) {
+    if (_manualVolumeChangeCount > 0) {
+        --_manualVolumeChangeCount;
+        return;
+    }
+    const std::string reason = info[kAudioSystemControllerChangeReasonKey].stringValue();
+    const Value& volume = info[kAudioSystemControllerVolumeKey];
+    if ((reason == AudioSystemController::kExplicitVolumeChange || reason == AudioSystemController::kRouteChange) &&
+        info[kAudioSystemControllerAudioCategoryKey].stringValue() == kMediaCategory && volume.isNumber()) {
+        NotificationCenter::defaultCenter()->post(std::string(kMediaVolumeChangedNotification),
+                                                  sharedFromThis<KSMediaController>(),
+                                                  Value{{kMediaNewVolumeParameter, volume}});
+    }
+}
+
+void KSMediaController::handleVolumeEvent(const std::shared_ptr<const RWSHIDEvent>& event) {
+    KS_ASSERT_MAIN_THREAD();
+    if (!event) {
+        return;
+    }
+    const auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();
+    const bool lockedAtPress = lockScreenManager && lockScreenManager->isUILocked();
+    _volumeButtons.handleVolumeEvent(*event);
+    if (lockedAtPress) {
+        KSBacklightController::sharedInstance()->resetLockScreenIdleTimer();
+    }
+}
+
+KSVolumeButtonRepeater::Steps KSMediaController::_volumeButtonSteps() {
+    // The steps are the volume control's; the repeater is this controller's
+    // own, so it never outlives it.
+    return {[this] { _changeVolumeBy(VolumeControl::sharedVolumeControl()->volumeStepUp()); },
+            [this](bool wholeVolume) {
+                _changeVolumeBy(-(wholeVolume ? volume() : VolumeControl::sharedVolumeControl()->volumeStepDown()));
+            },
+            [] { VolumeControl::sharedVolumeControl()->sendEUVolumeLimitAcknowledgementIfNecessary(); }};
+}
+
+void KSMediaController::_changeVolumeBy(float delta) {
+    if (delta != 0) {
+        const auto audio = AudioSystemController::sharedInstance();
+        audio->setVolumeForCategory(audio->volumeForCategory(kMediaCategory) + delta, kMediaCategory);
     }
 }

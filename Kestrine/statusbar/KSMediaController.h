@@ -1,5 +1,8 @@
 #pragma once
 
+#include "backlight/KSVolumeButtonRepeater.h"
+
+#include "audio/AudioSystemController.h"
 #include "foundation/Date.h"
 #include "foundation/Object.h"
 #include "foundation/Value.h"
@@ -13,6 +16,8 @@ class KSApplication;
 class KSSStatusBarStyleOverridesAssertion;
 struct NowPlayingState;
 
+class RWSHIDEvent;
+
 // Posted in process, with the controller, when the external screen was read again.
 inline constexpr std::string_view KSScreenSharingStatusChangedNotificationName =
     "KSScreenSharingStatusChangedNotification";
@@ -22,16 +27,16 @@ inline constexpr std::string_view KSScreenSharingStatusChangedNotificationName =
 // activity), sends media commands to the now-playing application, carries the
 // media volume and the ringer's mute state, answers questions about audio
 // routes and shows the screen-sharing and video-out status-bar bands. The
-// platform has no audio system volumes yet, so the controller keeps the
-// volume of the "Audio/Video" category itself until one exists. A registry
-// singleton; main thread only.
+// media volume is the audio system's "Audio/Video" volume; the controller's
+// own changes reach it coalesced and do not echo back as its change notice.
+// A registry singleton; main thread only.
 class KSMediaController final : public Object {
 public:
     // How long a volume change waits, so that a burst of changes (a slider
     // being dragged) reaches the audio system as one.
     static constexpr double kVolumeCommitDelay = 0.07;
-    // The volume while the audio system has reported none.
-    static constexpr float kDefaultVolume = 0.5f;
+    // The media volume before anyone changed it.
+    static constexpr float kDefaultVolume = AudioSystemController::kInitialVolume;
 
     static std::shared_ptr<KSMediaController> sharedInstance();
     static std::shared_ptr<KSMediaController> sharedInstanceIfExists();
@@ -39,7 +44,8 @@ public:
     KSMediaController() = default;
     ~KSMediaController() override;
 
-    // The "Audio/Video" volume (0 to 1). The ringer switch leaves it alone:
+    // The audio system's "Audio/Video" volume (0 to 1), 0 while every sound
+    // is muted. The ringer switch leaves it alone:
     // a silenced ringer mutes rings and alerts, not the media playing.
     float volume() const;
     // The same, counting a change that waits for its commit.
@@ -50,6 +56,13 @@ public:
     // and ignored) as the pending change and, unless a commit is
     // already waiting, commits the pending change after kVolumeCommitDelay.
     void setVolume(float volume);
+    // The volume buttons as media-volume steps with their repeat, while the
+    // lock screen's media controls take them; a volume-up press first
+    // acknowledges the EU volume limit's warning when it shows.
+    void handleVolumeEvent(const std::shared_ptr<const RWSHIDEvent>& event);
+    void increaseVolume() { _volumeButtons.increaseVolume(); }
+    void decreaseVolume() { _volumeButtons.decreaseVolume(); }
+    void cancelVolumeEvent() { _volumeButtons.cancelVolumeEvent(); }
 
     // Whether the now-playing application plays; a change posts
     // "KSMediaNowPlayingChangedNotification" in process and is the latest
@@ -112,8 +125,10 @@ public:
     // The identifier of the route audio goes along now; empty for the device's own.
     std::string nameOfPickedRoute() const;
     bool wirelessDisplayRouteIsPicked() const { return isScreenSharing(); }
-    // Every route of the device has its own volume.
-    bool volumeControlIsAvailable() const { return true; }
+    // The route sound plays through takes volume changes.
+    bool volumeControlIsAvailable() const {
+        return AudioSystemController::sharedInstance()->currentRouteHasVolumeControl();
+    }
     // A route can be picked besides the device's own receiver and speaker.
     bool routeOtherThanHandsetIsAvailable() const;
     bool isRingerMuted() const { return _ringerMuted; }
@@ -158,7 +173,14 @@ private:
     void _applicationActivityStatusDidChange(const NowPlayingState& state);
     // The application object's rule for taking the info of a process.
     void _offerNowPlayingInfoForProcess(std::optional<Value::Dictionary> info, std::int32_t pid);
-    void _commitPendingVolume();
+    void _commitVolumeChange();
+    void _cancelPendingVolumeChange();
+    void _changeVolumeBy(float delta);
+    // The audio system's report of a volume change: a change of the media
+    // volume from outside is announced; the controller's own are not.
+    void _systemVolumeChanged(const Value& info);
+    void _registerForAudioSystemNotifications();
+    KSVolumeButtonRepeater::Steps _volumeButtonSteps();
     void _startObserving();
     void _updateAVRoutes();
     void _clearScreenSharingStatusBarStyleOverride();
@@ -171,9 +193,10 @@ private:
     std::shared_ptr<KSSStatusBarStyleOverridesAssertion>
     _acquireBand(std::uint32_t styleOverride, const char* failure, void (KSMediaController::*clear)());
 
-    std::optional<float> _audioVideoVolume;
+    // Commits of this controller whose notices are still to be ignored.
+    std::int32_t _manualVolumeChangeCount = 0;
     std::optional<float> _pendingVolume;
-    bool _commitScheduled = false;
+    KSVolumeButtonRepeater _volumeButtons{"KSMediaController", _volumeButtonSteps()};
     bool _ringerMuted = false;
     // The system-wide ringer state's token; -1 until the first change.
     int _ringerStateToken = -1;

@@ -103,6 +103,20 @@ TonesAndVibrationsService::newMediaItemForToneIdentifier(const std::string& iden
     return found == _tonePaths.end() ? nullptr : AudioPlayerItem::itemWithPath(found->second, nullptr);
 }
 
+void TonesAndVibrationsService::registerVibrationWithPattern(const std::string& identifier, Value pattern) {
+    _vibrationPatterns[identifier] = std::move(pattern);
+}
+
+Value TonesAndVibrationsService::repeatingPatternForVibrationIdentifier(const std::string& identifier) const {
+    const auto found = _vibrationPatterns.find(identifier);
+    if (found == _vibrationPatterns.end()) {
+        return Value();
+    }
+    Value pattern = found->second.isDictionary() ? found->second : Value(Value::Dictionary{});
+    pattern.set(kVibrationPatternRepeatsKey, Value(true));
+    return pattern;
+}
+
 bool TonesAndVibrationsService::stopAllAlerts() {
     KS_ASSERT_MAIN_THREAD();
     std::vector<std::shared_ptr<ToneAlert>> playing;

@@ -53,11 +53,17 @@ private:
 };
 
 // The device's tones: the current tone of each alert type (1 the ringtone),
-// the file of each tone, and the alerts playing. Tones are registered by the
-// device's set-up (and tests). A singleton of the registry; main thread only.
+// the file of each tone, the alerts playing, and the vibration patterns by
+// identifier. Tones and vibrations are registered by the device's set-up
+// (and tests). A singleton of the registry; main thread only.
 class TonesAndVibrationsService final : public Object {
 public:
     static constexpr std::int64_t kAlertTypeRingtone = 1;
+    // What an alert configuration's "topic" names: the occasion that picks
+    // the tone within its alert type.
+    static constexpr const char* kAlertTopicGoToSleepAlarm = "com.orvane.tones.topic.go-to-sleep-alarm";
+    // A repeating pattern is the registered one with this key set.
+    static constexpr const char* kVibrationPatternRepeatsKey = "repeats";
 
     static std::shared_ptr<TonesAndVibrationsService> sharedInstance();
 
@@ -67,6 +73,14 @@ public:
     // The tone's file; `outValid` says whether the tone is known.
     std::optional<std::string> filePathForToneIdentifier(const std::string& identifier, bool* outValid) const;
     std::shared_ptr<AudioPlayerItem> newMediaItemForToneIdentifier(const std::string& identifier) const;
+
+    // `pattern` is a dictionary of the vibration's on and off times.
+    void registerVibrationWithPattern(const std::string& identifier, Value pattern);
+    bool isValidVibrationIdentifier(const std::string& identifier) const {
+        return _vibrationPatterns.contains(identifier);
+    }
+    // The vibration's pattern played over and over; null for one not known.
+    Value repeatingPatternForVibrationIdentifier(const std::string& identifier) const;
 
     // Stops every alert that is playing; whether there was any.
     bool stopAllAlerts();
@@ -80,4 +94,5 @@ private:
     std::map<std::string, std::string> _tonePaths;
     std::map<std::int64_t, std::string> _currentTones;
     std::map<const ToneAlert*, std::shared_ptr<ToneAlert>> _playingAlerts;
+    std::map<std::string, Value> _vibrationPatterns;
 };

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <string>
 
 // The raw content of a status bar: which of its items are on and what they
 // show. One fixed layout of 2,696 bytes, shared with the system-wide
@@ -58,6 +60,11 @@ static_assert(offsetof(TKStatusBarData, deviceFlags) == 1980);
 static_assert(offsetof(TKStatusBarData, personName) == 2493);
 static_assert(offsetof(TKStatusBarData, linkFlags) == 2693);
 static_assert(sizeof(TKStatusBarData) == 2696);
+
+// A text field of the record, up to its terminator.
+template <std::size_t Size> std::string TKStatusBarDataFieldText(const char (&field)[Size]) {
+    return std::string(field, strnlen(field, Size));
+}
 
 // Status-bar actions posted with a record: what the bar should animate.
 inline constexpr std::uint32_t kTKStatusBarActionServiceChanged = 1;

@@ -55,11 +55,6 @@ constexpr std::uint32_t kDataNetworkWiFi = 5;
 constexpr std::uint32_t kDataNetworkHotspot = 6;
 constexpr std::array<std::string_view, 8> kDataNetworkNames{"GPRS", "E", "3G", "4G", "LTE", "", "", "1x"};
 
-// A text field of the record, up to its terminator.
-template <std::size_t Size> std::string fieldText(const char (&field)[Size]) {
-    return std::string(field, strnlen(field, Size));
-}
-
 TKColor faint(const TKColor& color) {
     return TKColor(color.red(), color.green(), color.blue(), color.alpha() * kDimAlpha);
 }
@@ -138,7 +133,7 @@ void drawStackedStatusBarData(const TKStatusBarData& data, const std::shared_ptr
         top += line;
     };
     if (isOn(data, TKStatusBarView::kTimeItem)) {
-        const TKTextLayout time = lineOfText(fieldText(data.timeString), true, color);
+        const TKTextLayout time = lineOfText(TKStatusBarDataFieldText(data.timeString), true, color);
         onLine(time.size().width, [&] { drawText(context, time, 0, line); });
     }
     if (isOn(data, TKStatusBarView::kSignalStrengthItem)) {
@@ -302,7 +297,7 @@ void TKStatusBarView::drawStatusBarDataInContext(const TKStatusBarData& data,
         left += drawSignalDots(*context, *color, data.gsmSignalStrengthBars, left, line) + kItemSpacing;
     }
     if (isOn(data, kServiceItem)) {
-        const std::string service = fieldText(data.serviceString);
+        const std::string service = TKStatusBarDataFieldText(data.serviceString);
         if (!service.empty()) {
             left += drawText(*context, lineOfText(service, false, color), left, line) + kItemSpacing;
         }
@@ -328,7 +323,7 @@ void TKStatusBarView::drawStatusBarDataInContext(const TKStatusBarData& data,
     }
 
     if (isOn(data, kTimeItem)) {
-        const TKTextLayout time = lineOfText(fieldText(data.timeString), true, color);
+        const TKTextLayout time = lineOfText(TKStatusBarDataFieldText(data.timeString), true, color);
         // Centred, unless the side items leave no room there.
         const double x =
             std::clamp((size.width - time.size().width) / 2, left, std::max(left, right - time.size().width));

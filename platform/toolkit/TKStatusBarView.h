@@ -25,7 +25,7 @@ class TKGraphicsContext;
 // foot, drawn and pressed only while its owner takes the presses.
 // Made without the foreground view it draws nothing. It takes no touches
 // but its buttons'. Main thread only.
-class TKStatusBarView final : public TKView {
+class TKStatusBarView : public TKView {
 public:
     static constexpr long kDefaultStyle = 0;
     // The items of the status-bar record that the bar draws.

@@ -22,6 +22,22 @@ bool isPlainName(const std::string& identifier) {
 
 constexpr const char* kInfoFileName = "Info.plist";
 constexpr const char* kIconFileName = "icon.png";
+constexpr const char* kLaunchImageFileName = "launch.png";
+
+// The picture kept in the clip's folder under `name`; nullptr when there is none.
+std::shared_ptr<TKImage> imageInFolder(const std::string& folder, const char* name) {
+    const std::string path = FileManager::join(folder, name);
+    return FileManager::fileExists(path) ? TKImage::imageWithContentsOfFile(path) : nullptr;
+}
+
+// Keeps `image` as a PNG file at `path`; the error, if any.
+std::optional<std::string> writeImage(const TKImage& image, const std::string& path) {
+    const std::optional<TKImage::Bytes> png = image.pngData();
+    if (!png) {
+        return "an image cannot be encoded";
+    }
+    return FileManager::writeAtomically(path, *png);
+}
 
 } // namespace
 
@@ -72,9 +88,8 @@ std::vector<std::shared_ptr<TKWebClip>> TKWebClip::installedWebClips() {
         description.pageURL = info.value["URL"].asString();
         description.fullScreen = info.value["FullScreen"].asBool().value_or(false);
         description.removalDisallowed = info.value["RemovalDisallowed"].asBool().value_or(false);
-        if (const std::string icon = FileManager::join(folder, kIconFileName); FileManager::fileExists(icon)) {
-            description.iconImage = TKImage::imageWithContentsOfFile(icon);
-        }
+        description.iconImage = imageInFolder(folder, kIconFileName);
+        description.initialLaunchImage = imageInFolder(folder, kLaunchImageFileName);
         clips.push_back(std::make_shared<TKWebClip>(std::move(description)));
     }
     std::sort(clips.begin(), clips.end(), [](const auto& a, const auto& b) { return a->identifier() < b->identifier(); });
@@ -100,11 +115,12 @@ std::optional<std::string> TKWebClip::writeToDisk() const {
         return error->message;
     }
     if (iconImage()) {
-        const std::optional<TKImage::Bytes> png = iconImage()->pngData();
-        if (!png) {
-            return "the icon image cannot be encoded";
+        if (const auto error = writeImage(*iconImage(), iconImagePath())) {
+            return error;
         }
-        return FileManager::writeAtomically(iconImagePath(), *png);
+    }
+    if (initialLaunchImage()) {
+        return writeImage(*initialLaunchImage(), FileManager::join(bundlePath(), kLaunchImageFileName));
     }
     return std::nullopt;
 }

@@ -12,7 +12,8 @@ class TKImage;
 
 // A web page the user keeps on the home screen: its identifier, title, the
 // page's address, whether it opens full screen as a web application of its
-// own, whether the user may remove it, and its icon image. A clip lives on
+// own, whether the user may remove it, its icon image and the picture shown
+// while it first opens full screen. A clip lives on
 // disk in "<home>/Library/WebClips/<identifier>.webclip". Main thread only.
 class TKWebClip final : public Object {
 public:
@@ -25,6 +26,7 @@ public:
         bool fullScreen = false;
         bool removalDisallowed = false;
         std::shared_ptr<TKImage> iconImage;
+        std::shared_ptr<TKImage> initialLaunchImage;
     };
 
     explicit TKWebClip(Description description);
@@ -39,13 +41,16 @@ public:
     bool removalDisallowed() const { return _description.removalDisallowed; }
     // nullptr when the clip has no image of its own.
     const std::shared_ptr<TKImage>& iconImage() const { return _description.iconImage; }
+    // nullptr when the page gave no picture to show while it loads.
+    const std::shared_ptr<TKImage>& initialLaunchImage() const { return _description.initialLaunchImage; }
     // Where the clip is kept.
     std::string bundlePath() const;
     // Where the clip keeps its icon image on disk.
     std::string iconImagePath() const;
 
     // The clips kept on disk, by identifier: each folder's "Info.plist" ("Title",
-    // "URL", "FullScreen", "RemovalDisallowed") and its "icon.png". A folder
+    // "URL", "FullScreen", "RemovalDisallowed"), its "icon.png" and its
+    // "launch.png". A folder
     // that cannot be read is logged and left out.
     static std::vector<std::shared_ptr<TKWebClip>> installedWebClips();
     // Keeps the clip on disk where installedWebClips finds it; the error, if any.

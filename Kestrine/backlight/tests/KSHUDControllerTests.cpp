@@ -4,9 +4,17 @@
 #include "backlight/KSHUDWindow.h"
 #include "backlight/KSVolumeHUDView.h"
 #include "backlight/VolumeControl.h"
+#include "core/tests/KSWindowTesting.h"
+#include "toolkit/TKAnimation.h"
+#include "toolkit/TKLayer.h"
 #include "statusbar/KSMediaController.h"
 
+#include "audio/AudioSystemController.h"
+#include "backlight/KSVolumeButtonRepeater.h"
 #include "dispatch/RunLoop.h"
+#include "harness/TestEnvironment.h"
+#include "rearward/RWSHIDEvent.h"
+#include "rearward/RWSHIDUsage.h"
 #include "foundation/NotificationCenter.h"
 #include "graphics/TKColor.h"
 #include "toolkit/TKScreen.h"
@@ -213,7 +221,7 @@ TEST(VolumeControlTests, AnEmptyCategoryHidesTheHUDForEveryCategoryUntilRemoved)
 
 TEST(VolumeControlTests, AStepWhileTheRingerIsSilentStartsFromTheMediaVolume) {
     const auto media = KSMediaController::sharedInstance();
-    media->setPlaying(true);
+    AudioSystemController::sharedInstance()->setActiveAudioCategory("MediaPlayback");
     media->setVolume(0.5F);
     RunLoop::advance(KSMediaController::kVolumeCommitDelay);
     media->setRingerMuted(true);
@@ -255,6 +263,85 @@ TEST_F(KSHUDControllerTests, AVolumeReportShowsTheHUDUnlessItsCategoryIsHidden) 
             EXPECT_EQ(volume->lastDisplayedCategory(), c.category);
         }
     }
+}
+
+std::shared_ptr<const RWSHIDEvent> volumeUpKey(bool down) {
+    RWSHIDKeyboardEventFields fields;
+    fields.usagePage = kRWSHIDPageConsumer;
+    fields.usage = KSVolumeButtonRepeater::kVolumeIncrementUsage;
+    fields.down = down;
+    return RWSHIDEvent::keyboardEvent(fields);
+}
+
+// With an EU limit of 0.8 the media volume climbs to the limit and is then
+// refused, which shows the HUD even for a hidden category; a volume-up press
+// while that HUD shows acknowledges the limit, and the volume passes it.
+TEST_F(KSHUDControllerTests, TheEUVolumeLimitHoldsTheVolumeUntilAPressOverItsWarning) {
+    const auto volume = VolumeControl::sharedVolumeControl();
+    const auto audio = AudioSystemController::sharedInstance();
+    audio->setActiveAudioCategory("MediaPlayback");
+    audio->setEUVolumeLimit(0.8F);
+    audio->setEUVolumeLimitEnforced(true);
+    EXPECT_EQ(volume->euVolumeLimit(), 0.8F) << "heard from the audio system";
+    audio->setVolumeForCategory(0.7F, "Audio/Video");
+    volume->addAlwaysHiddenCategory("Audio/Video");
+    const auto press = [&volume] {
+        volume->handleVolumeEvent(volumeUpKey(true));
+        volume->handleVolumeEvent(volumeUpKey(false));
+        RunLoop::advance(0.1);
+    };
+
+    press();
+    EXPECT_FLOAT_EQ(audio->volumeForCategory("Audio/Video"), 0.75F) << "a short step onto the limit's block";
+    press();
+    EXPECT_FLOAT_EQ(audio->volumeForCategory("Audio/Video"), 0.8F) << "up to the limit, no further";
+    EXPECT_EQ(hud->visibleHUDView(), nullptr) << "the media HUD is hidden";
+    press();
+    EXPECT_FLOAT_EQ(audio->volumeForCategory("Audio/Video"), 0.8F);
+    ASSERT_NE(std::dynamic_pointer_cast<KSVolumeHUDView>(hud->visibleHUDView()), nullptr)
+        << "the refusal shows its warning";
+    EXPECT_FALSE(TestEnvironment::logs().containsMessage("Acknowledging I'm about to pass the EU Volume Limit"));
+
+    press();
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage("Acknowledging I'm about to pass the EU Volume Limit"));
+    EXPECT_FLOAT_EQ(audio->volumeForCategory("Audio/Video"), 0.8625F);
+
+    // The limit taken away: no more warnings.
+    audio->setEUVolumeLimit(std::nullopt);
+    EXPECT_EQ(volume->euVolumeLimit(), 1.0F);
+}
+
+// The HUD turns with the shell: at once when its window is made, over the
+// window rotation time at a change, twice that for a half turn, and its view
+// stays in the middle of the turned content.
+TEST(KSHUDControllerOrientationTests, TheHUDTurnsWithTheActiveInterfaceOrientation) {
+    const auto application = KSWindowTesting::installApplicationInOrientation(TKInterfaceOrientation::LandscapeRight);
+    const auto hud = KSHUDController::sharedHUDController();
+    const auto view = std::make_shared<KSHUDView>(0);
+    hud->presentHUDView(view);
+    ASSERT_NE(hud->hudWindow(), nullptr);
+    const Size screen = hud->hudWindow()->bounds().size;
+    const auto content = view->superview();
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(hud->orientation(), TKInterfaceOrientation::LandscapeRight);
+    EXPECT_EQ(content->bounds().size, (Size{screen.height, screen.width})) << "on its side at once";
+    EXPECT_NEAR(content->transform().b, 1.0, 1e-9) << "a quarter turn";
+    EXPECT_NEAR(view->center().x, screen.height / 2, 1) << "in the middle of the turned content";
+
+    const double rotation = application->windowRotationDuration();
+    application->noteInterfaceOrientationChangedDurationLogMessage(TKInterfaceOrientation::LandscapeLeft, rotation,
+                                                                   "test");
+    EXPECT_EQ(hud->orientation(), TKInterfaceOrientation::LandscapeLeft);
+    EXPECT_NEAR(content->transform().b, -1.0, 1e-9) << "the model turned at once";
+    const auto animation = content->layer()->animationForKey("transform");
+    ASSERT_NE(animation, nullptr);
+    EXPECT_DOUBLE_EQ(animation->duration(), 2 * rotation) << "a half turn takes twice as long";
+
+    application->noteInterfaceOrientationChangedDurationLogMessage(TKInterfaceOrientation::Portrait, rotation, "test");
+    EXPECT_EQ(content->bounds().size, screen);
+    EXPECT_NEAR(content->transform().a, 1.0, 1e-9);
+    hud->hideHUDView();
+    RunLoop::advance(3);
 }
 
 } // namespace

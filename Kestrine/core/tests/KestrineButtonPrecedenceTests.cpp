@@ -125,7 +125,7 @@ TEST_F(KestrineButtonPrecedenceTests, TheRecordingProcessIsToldAndSurvivesTheAud
     bringForward(app);
     ASSERT_GT(app->pid(), 0);
     const auto audio = AudioSystemController::sharedInstance();
-    audio->_serverConnectionDied();
+    audio->simulateServerConnectionDeath();
     audio->setRecordingPID(app->pid());
     RunLoop::runUntilIdle();
     EXPECT_EQ(KSSGetNowRecordingPid(), app->pid());

@@ -31,6 +31,7 @@
 #include "toolkit/TKPixelSurfacePort.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKWebClip.h"
+#include "applications/KSWebApplication.h"
 
 #include "dispatch/DeadNameSource.h"
 #include "dispatch/RunLoop.h"
@@ -78,13 +79,20 @@ protected:
     static std::shared_ptr<KSApplication> application(const std::string& bundleIdentifier) {
         return KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
     }
-    // A clip of that identifier kept on disk, as the user saves one.
-    static bool saveWebClip(const std::string& identifier) {
+    // A clip of that identifier kept on disk, as the user saves one, with
+    // the page's launch picture when it gave one.
+    static bool saveWebClip(const std::string& identifier, std::shared_ptr<TKImage> launchImage = nullptr) {
         TKWebClip::Description description;
         description.identifier = identifier;
         description.title = identifier;
         description.pageURL = "https://" + identifier + ".example/";
+        description.initialLaunchImage = std::move(launchImage);
         return !TKWebClip(description).writeToDisk().has_value();
+    }
+    // Where the clip's web application finds its launch picture.
+    static std::string launchImagePath(const std::string& identifier) {
+        return FileManager::join(KSWebApplication::_snapshotDirectory(),
+                                 "com.orvane.webapp-" + identifier + "/Main/Default@2x.png");
     }
     static void activate(const std::string& bundleIdentifier) {
         ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(application(bundleIdentifier), {}, nullptr));
@@ -173,6 +181,21 @@ TEST_F(KSShellRequestsInTheShellTests, AnAddedWebClipGetsAPlaceOnTheHomeScreen) 
     EXPECT_EQ(placed, 1U) << "a clip is placed once";
     EXPECT_EQ(code("_KSXXAddWebClip", {std::string("missing")}), KSSReturnSuccess);
     EXPECT_EQ(TestEnvironment::logs().recordsContaining("Unable to find webclip with identifier [missing]").size(), 1U);
+    EXPECT_FALSE(FileManager::fileExists(launchImagePath("news"))) << "the page gave no launch picture";
+}
+
+// A clip's launch picture is kept where its web application looks for the
+// picture to show while it first opens, at the screen's scale.
+TEST_F(KSShellRequestsInTheShellTests, AnAddedWebClipKeepsItsLaunchPictureForItsWebApplication) {
+    const auto surface = TKPixelSurface::surfaceWithPixelSize(30, 40);
+    ASSERT_NE(surface, nullptr);
+    ASSERT_TRUE(saveWebClip("weather", TKImage::imageWithPixelSurfaceScaleOpaque(*surface, 2, true)));
+    EXPECT_EQ(code("_KSXXAddWebClip", {std::string("weather")}), KSSReturnSuccess);
+    ASSERT_TRUE(FileManager::fileExists(launchImagePath("weather")));
+    const auto kept = TKImage::imageWithContentsOfFile(launchImagePath("weather"));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->pixelWidth(), 30);
+    EXPECT_NE(KSIconController::sharedInstance()->model()->bookmarkIconForWebClipIdentifier("weather"), nullptr);
 }
 
 // With an application in front, a new clip's icon is the one the home screen

@@ -2,7 +2,10 @@
 
 #include "alerts/KSUIFullscreenAlertAdapter.h"
 #include "applications/KSApplication.h"
+#include "assistant/KSAssistantController.h"
 #include "backlight/KSBacklightController.h"
+#include "banners/KSBulletinWindowController.h"
+#include "core/KSUIController.h"
 #include "cover/KSFoyerViewController.h"
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSRootFolderController.h"
@@ -14,6 +17,7 @@
 
 #include "dispatch/RunLoop.h"
 #include "kestrineui/KSUIFullscreenAlertController.h"
+#include "kestrineuiservices/KSUIPluginController.h"
 #include "toolkit/TKLabel.h"
 #include "welkin/WKApplicationLibrary.h"
 #include "harness/TestEnvironment.h"
@@ -26,6 +30,20 @@ constexpr const char* kWeatherly = "com.example.weatherly";
 constexpr const char* kCantOpen = "-[KSUserAgent _openApplication:withURL:fromSource:animated:options:]: "
                                   "Can't open  when device is "
                                   "locked, passcode locked or blocked.";
+
+// An assistant plug-in that takes the passcode unlock when asked to, and
+// answers later, as the test says.
+class UnlockingPlugin final : public KSUIPluginController {
+public:
+    bool handledPasscodeUnlockWithCompletion(const std::function<void(bool)>& completion) override {
+        if (takesUnlock) {
+            answer = completion;
+        }
+        return takesUnlock;
+    }
+    bool takesUnlock = true;
+    std::function<void(bool cancelled)> answer;
+};
 
 // The shell past start-up, unlocked, with a passcode.
 class KSUserAgentTests : public ::testing::Test {
@@ -96,6 +114,82 @@ TEST_F(KSUserAgentTests, APluginLaunchesAnApplicationUnlessTheDeviceIsLocked) {
     EXPECT_EQ(agent->foregroundApplicationDisplayID(), kWeatherly);
     EXPECT_FALSE(agent->kestrineIsActive());
     EXPECT_EQ(agent->localizedDisplayNameForDisplayID(kWeatherly), "Weatherly");
+}
+
+// With the assistant up, its plug-in takes the unlock for the application to
+// be opened; once it is given, the application takes the assistant's
+// activation settings.
+TEST_F(KSUserAgentTests, TheAssistantsPluginTakesTheUnlockForAnApplicationToBeOpened) {
+    const auto ui = KSUIController::sharedInstance();
+    std::vector<bool> answers;
+    const auto record = [&answers](bool unlocked) { answers.push_back(unlocked); };
+    EXPECT_FALSE(ui->promptUnlockForAppActivationWithCompletion(kWeatherly, nullptr)) << "no completion";
+    EXPECT_FALSE(ui->promptUnlockForAppActivationWithCompletion(kWeatherly, record))
+        << "the start-up plug-in takes no unlocks";
+
+    const auto plugin = std::make_shared<UnlockingPlugin>();
+    KSAssistantController::sharedInstance()->_pluginDidLoad(plugin);
+    EXPECT_FALSE(ui->promptUnlockForAppActivationWithCompletion(kWeatherly, record)) << "not on screen";
+    plugin->setVisible(true);
+    ASSERT_TRUE(ui->promptUnlockForAppActivationWithCompletion(kWeatherly, record));
+    ASSERT_TRUE(plugin->answer);
+    plugin->answer(true);
+    EXPECT_EQ(answers, std::vector<bool>{false}) << "given up";
+    ASSERT_TRUE(ui->promptUnlockForAppActivationWithCompletion(kWeatherly, record));
+    plugin->answer(false);
+    EXPECT_EQ(answers, (std::vector<bool>{false, true}));
+    plugin->takesUnlock = false;
+    EXPECT_FALSE(ui->promptUnlockForAppActivationWithCompletion(kWeatherly, record));
+    EXPECT_EQ(answers.size(), 2u);
+}
+
+// A banner's launch over the assistant on a passcode-locked device waits for
+// the assistant's unlock, holding the banner window busy until the unlock
+// ends, the assistant goes, or at once when the prompt could not start.
+TEST_F(KSUserAgentTests, OverTheAssistantALaunchWaitsForItsUnlockAndHoldsTheBannerWindow) {
+    const auto plugin = std::make_shared<UnlockingPlugin>();
+    KSAssistantController::sharedInstance()->_pluginDidLoad(plugin);
+    // Locking takes the assistant down; it comes up again over the lock screen.
+    lock();
+    plugin->setVisible(true);
+    ASSERT_TRUE(KSAssistantController::isAssistantViewVisible(KSAssistantViewTypeMainScreen));
+    ASSERT_TRUE(agent->deviceIsPasscodeLocked());
+    const auto banners = KSBulletinWindowController::sharedInstance();
+    const auto busy = [&banners] { return banners->busyReasons().contains("BannerOpenAppFromUserAgent"); };
+
+    ASSERT_TRUE(agent->launchApplicationFromSourceWithDisplayIDOptions(KSUserAgent::kSourceBanner, kWeatherly,
+                                                                       Value()))
+        << "the prompt started";
+    EXPECT_TRUE(busy());
+    EXPECT_NE(agent->foregroundApplicationDisplayID(), kWeatherly) << "nothing launched yet";
+    // The user unlocks through the assistant; the launch follows.
+    KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+    KSLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(2, Value());
+    RunLoop::advance(1);
+    ASSERT_TRUE(plugin->answer);
+    plugin->answer(false);
+    EXPECT_FALSE(busy());
+    RunLoop::advance(10);
+    EXPECT_EQ(agent->foregroundApplicationDisplayID(), kWeatherly);
+
+    // The assistant goes before its unlock ends: the banner window is free.
+    lock();
+    plugin->setVisible(true);
+    plugin->answer = nullptr;
+    ASSERT_TRUE(agent->launchApplicationFromSourceWithDisplayIDOptions(KSUserAgent::kSourceBanner, kWeatherly,
+                                                                       Value()));
+    EXPECT_TRUE(busy());
+    plugin->setVisible(false);
+    RunLoop::advance(1);
+    EXPECT_FALSE(busy());
+
+    // A plug-in that takes no unlock: nothing waits.
+    plugin->setVisible(true);
+    plugin->takesUnlock = false;
+    EXPECT_FALSE(agent->launchApplicationFromSourceWithDisplayIDOptions(KSUserAgent::kSourceBanner, kWeatherly,
+                                                                        Value()));
+    EXPECT_FALSE(busy());
+    EXPECT_TRUE(agent->deviceIsLocked());
 }
 
 TEST_F(KSUserAgentTests, PluginsLockTheDeviceWithOrWithoutAFade) {

@@ -3,13 +3,16 @@
 #include "notifications/KSClockNotificationManager.h"
 #include "testsupport/KSTestShell.h"
 
+#include "audio/TonesAndVibrationsService.h"
 #include "clockservices/ClockSleepStore.h"
 #include "clockservices/ClockTimerManager.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/Date.h"
 #include "harness/TestEnvironment.h"
 #include "tidings/TDBulletinServer.h"
+#include "foundation/PropertyList.h"
 #include "usernotifications/NCBulletinNotificationSource.h"
+#include "usernotifications/UserNotificationRequestArchive.h"
 
 #include <gtest/gtest.h>
 
@@ -238,6 +241,83 @@ TEST_F(KSClockDataProviderTests, StoppingTheWakeAlarmKeepsTheWakeTimeAndBedtimeI
     ASSERT_NE(bedtime, nullptr);
     bedtime->supplementaryActions.back().handler(0);
     EXPECT_EQ(store->bedtime(), Date::now());
+}
+
+// Each bulletin keeps its request in its context; the actions read it back
+// from there, and an archive of anything else is refused and logged.
+TEST_F(KSClockDataProviderTests, TheActionsReadTheirRequestBackFromTheBulletinsContext) {
+    schedule("alarm-5", Value{{std::string(kClockAlarmIdentifierKey), Value("A5")},
+                              {std::string(kClockAlarmIsSnoozeableKey), Value(true)}});
+    const TDBulletinRef bulletin = published("alarm-5");
+    ASSERT_NE(bulletin, nullptr);
+    const Value& archive = bulletin->context[KSClockDataProvider::kNotificationRequestDataContextKey];
+    ASSERT_TRUE(archive.isData());
+    std::string error;
+    const UserNotificationRequestRef kept =
+        UserNotificationRequestArchive::requestWithArchivedData(archive.dataValue(), error);
+    ASSERT_NE(kept, nullptr) << error;
+    EXPECT_EQ(kept->identifier(), "alarm-5");
+    EXPECT_EQ(kept->userInfo()[std::string(kClockAlarmIdentifierKey)].stringValue(), "A5");
+
+    // An archive of another class, and bytes that are no archive at all.
+    const Value forged{{UserNotificationRequestArchive::kRootKey,
+                        Value{{UserNotificationRequestArchive::kClassKey, Value("ShellCommand")},
+                              {"identifier", Value("alarm-5")}}}};
+    for (const Value::Bytes& data : {PropertyList::write(forged, PropertyList::Format::Binary).bytes,
+                                     Value::Bytes{'n', 'o', 'p', 'e'}}) {
+        provider->handleBulletinActionResponse(
+            {"alarm.snooze", "alarm-5", Value{{KSClockDataProvider::kNotificationRequestDataContextKey, Value(data)}}});
+    }
+    RunLoop::advance(1);
+    EXPECT_TRUE(pending().empty()) << "nothing snoozed";
+    EXPECT_EQ(TestEnvironment::logs().recordsContaining("Ignoring keyed archive data contains that invalid classes").size(),
+              2u);
+    // With no request in the context there is nothing to snooze either.
+    provider->handleBulletinActionResponse({"alarm.snooze", "alarm-5", Value()});
+    RunLoop::advance(1);
+    EXPECT_TRUE(pending().empty());
+
+    // The bulletin's own action snoozes the request it keeps.
+    bulletin->alternateAction->handler(0);
+    RunLoop::advance(1);
+    EXPECT_EQ(pending(), std::vector<std::string>{"alarm-5-SNOOZE"});
+    ASSERT_EQ(provider->snoozedAlarmRequests().size(), 1u);
+    const TDBulletinRef countdown = published(provider->snoozedAlarmRequests().begin()->first);
+    ASSERT_NE(countdown, nullptr);
+    EXPECT_TRUE(countdown->context[KSClockDataProvider::kNotificationRequestDataContextKey].isData());
+    EXPECT_TRUE(countdown->context[KSClockDataProvider::kSnoozeAlarmFireDateContextKey].isDate());
+}
+
+// The bedtime reminder plays the go-to-sleep tone once; an alarm vibrates in
+// the repeating pattern of its vibration when the tones library knows it.
+TEST_F(KSClockDataProviderTests, TheBedtimeToneHasItsTopicAndAnAlarmItsVibration) {
+    const TDBulletinRef bedtime = provider->_bulletinForNotificationRequest(std::make_shared<const UserNotificationRequest>(
+        "bed-2", "Bedtime", "", Value{{std::string(kClockSleepAlarmIsBedtimeKey), Value(true)}}, Date::now()));
+    ASSERT_NE(bedtime, nullptr);
+    ASSERT_TRUE(bedtime->sound);
+    EXPECT_EQ(bedtime->sound->alertConfiguration["topic"].stringValue(),
+              TonesAndVibrationsService::kAlertTopicGoToSleepAlarm);
+    EXPECT_FALSE(bedtime->sound->isRepeating);
+
+    TonesAndVibrationsService::sharedInstance()->registerVibrationWithPattern(
+        "pulse", Value{{"intensity", Value(1.0)}});
+    const auto alarm = [&](const std::string& vibration) {
+        return provider->_bulletinForNotificationRequest(std::make_shared<const UserNotificationRequest>(
+            "alarm-" + vibration, "Wake up", "",
+            Value{{std::string(kClockAlarmIdentifierKey), Value("A-" + vibration)},
+                  {std::string(kClockToneIdentifierKey), Value("chime")},
+                  {std::string(kClockVibrationIdentifierKey), Value(vibration)}},
+            Date::now()));
+    };
+    const TDBulletinRef known = alarm("pulse");
+    ASSERT_TRUE(known && known->sound);
+    EXPECT_TRUE(known->sound->vibrationPattern[TonesAndVibrationsService::kVibrationPatternRepeatsKey].boolValue());
+    EXPECT_EQ(known->sound->vibrationPattern["intensity"].doubleValue(), 1.0);
+
+    const TDBulletinRef unknown = alarm("rattle");
+    ASSERT_TRUE(unknown && unknown->sound);
+    EXPECT_TRUE(unknown->sound->vibrationPattern.isNull());
+    EXPECT_EQ(TestEnvironment::logs().recordsContaining("vibration is not valid 'rattle'").size(), 1u);
 }
 
 } // namespace

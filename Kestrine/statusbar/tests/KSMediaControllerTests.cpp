@@ -6,7 +6,13 @@
 #include "lock/KSUserAuthenticationController.h"
 #include "testsupport/KSTestShell.h"
 
+#include "audio/AudioSystemController.h"
+#include "backlight/KSVolumeButtonRepeater.h"
+#include "backlight/VolumeControl.h"
 #include "dispatch/RunLoop.h"
+#include "rearward/RWSHIDEvent.h"
+#include "rearward/RWSHIDUsage.h"
+#include "sillwork/SWPlatform.h"
 #include "simulator/SimulatedExternalScreen.h"
 #include "simulator/SimulatedNowPlaying.h"
 #include "toolkit/TKStatusBarServer.h"
@@ -298,4 +304,102 @@ TEST(KSMediaControllerPolicyTests, BeforeSetUpIsDoneNoMediaCommandIsSent) {
     EXPECT_TRUE(SimulatedNowPlaying::sharedInstance()->commands().empty());
     EXPECT_TRUE(SimulatedNowPlaying::sharedInstance()->playbackSpeeds().empty());
     EXPECT_TRUE(TestEnvironment::logs().recordsContaining("Unable to send command").empty()) << "refused without a log";
+}
+
+namespace {
+
+// Counts the media-volume change notices, with the last volume announced.
+struct MediaVolumeNotices {
+    MediaVolumeNotices() {
+        token = NotificationCenter::defaultCenter()->addObserverForName(
+            "KSMediaVolumeChangedNotification", nullptr, nullptr, [this](const Notification& notification) {
+                ++count;
+                last = notification.userInfo()["KSMediaNewVolumeParameter"].doubleValue();
+            });
+    }
+    ~MediaVolumeNotices() { NotificationCenter::defaultCenter()->removeObserver(token); }
+    int count = 0;
+    double last = -1;
+    std::shared_ptr<Object> token;
+};
+
+std::shared_ptr<const RWSHIDEvent> volumeKey(std::uint32_t usage, bool down) {
+    RWSHIDKeyboardEventFields fields;
+    fields.usagePage = kRWSHIDPageConsumer;
+    fields.usage = usage;
+    fields.down = down;
+    return RWSHIDEvent::keyboardEvent(fields);
+}
+
+} // namespace
+
+// The controller's own commits reach the audio system's media volume and do
+// not come back as a change notice; a change made elsewhere does, for the
+// media category and an explicit or route change only.
+TEST(KSMediaControllerTests, OnlyMediaVolumeChangesMadeElsewhereAreAnnounced) {
+    const auto media = KSMediaController::sharedInstance();
+    const auto audio = AudioSystemController::sharedInstance();
+    const MediaVolumeNotices notices;
+    media->setVolume(0.3f);
+    media->setVolume(0.4f);
+    RunLoop::advance(1);
+    EXPECT_FLOAT_EQ(audio->volumeForCategory("Audio/Video"), 0.4f) << "one commit, of the last value";
+    EXPECT_EQ(notices.count, 0) << "its own change does not echo";
+
+    audio->setVolumeForCategory(0.6f, "Audio/Video");
+    RunLoop::advance(0.1);
+    EXPECT_EQ(notices.count, 1);
+    EXPECT_FLOAT_EQ(static_cast<float>(notices.last), 0.6f);
+
+    audio->setVolumeForCategory(0.2f, "Ringtone");
+    RunLoop::advance(0.1);
+    EXPECT_EQ(notices.count, 1) << "another category";
+
+    audio->setFullMuted(true);
+    RunLoop::advance(0.1);
+    EXPECT_EQ(notices.count, 2) << "muting announces the silence";
+    EXPECT_EQ(notices.last, 0.0);
+    EXPECT_EQ(media->volume(), 0.0f);
+    audio->setFullMuted(false);
+    RunLoop::advance(0.1);
+}
+
+// The lock screen's media controls take the volume buttons as media-volume
+// steps; on a tablet a held volume-down takes two steps, then the rest.
+TEST(KSMediaControllerTests, AHeldVolumeDownOnATabletTakesTwoStepsThenTheWholeMediaVolume) {
+    SWPlatform::sharedInstance()->setDeviceClass(2);
+    const auto media = KSMediaController::sharedInstance();
+    const auto audio = AudioSystemController::sharedInstance();
+    audio->setVolumeForCategory(0.75f, "Audio/Video");
+    const float step = VolumeControl::sharedVolumeControl()->volumeStepDown();
+    media->handleVolumeEvent(volumeKey(KSVolumeButtonRepeater::kVolumeDecrementUsage, true));
+    EXPECT_FLOAT_EQ(media->volume(), 0.75f - step);
+    RunLoop::advance(0.59);
+    EXPECT_FLOAT_EQ(media->volume(), 0.75f - step) << "the first repeat waits 0.6 s";
+    RunLoop::advance(0.02);
+    EXPECT_FLOAT_EQ(media->volume(), 0.75f - 2 * step);
+    RunLoop::advance(0.1);
+    EXPECT_EQ(media->volume(), 0.0f) << "the third step empties it";
+    media->handleVolumeEvent(volumeKey(KSVolumeButtonRepeater::kVolumeDecrementUsage, false));
+
+    media->handleVolumeEvent(volumeKey(KSVolumeButtonRepeater::kVolumeIncrementUsage, true));
+    media->handleVolumeEvent(volumeKey(KSVolumeButtonRepeater::kVolumeIncrementUsage, false));
+    RunLoop::advance(1);
+    EXPECT_FLOAT_EQ(media->volume(), VolumeControl::sharedVolumeControl()->volumeStepUp())
+        << "one step: the release stopped the repeats";
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage("KSMediaController -- volume increment down:1"));
+}
+
+// A route that takes no volume changes (a line-out adapter) leaves the
+// buttons' steps to nothing but the ringer, and the media controller says so.
+TEST(KSMediaControllerTests, ARouteWithoutVolumeControlTakesNoMediaSteps) {
+    const auto audio = AudioSystemController::sharedInstance();
+    audio->setActiveAudioCategory("MediaPlayback");
+    audio->setCurrentRouteHasVolumeControl(false);
+    EXPECT_FALSE(KSMediaController::sharedInstance()->volumeControlIsAvailable());
+    VolumeControl::sharedVolumeControl()->increaseVolume();
+    VolumeControl::sharedVolumeControl()->cancelVolumeEvent();
+    EXPECT_EQ(audio->volumeForCategory("Audio/Video"), AudioSystemController::kInitialVolume);
+    audio->setCurrentRouteHasVolumeControl(true);
+    EXPECT_TRUE(KSMediaController::sharedInstance()->volumeControlIsAvailable());
 }
