@@ -64,6 +64,22 @@ bool isPortraitOrLandscape(TKInterfaceOrientation orientation) {
            orientation <= TKInterfaceOrientation::LandscapeLeft;
 }
 
+// The orientation when the mask allows it, else the first the mask allows of
+// portrait, landscape left, landscape right and upside down.
+TKInterfaceOrientation orientationAllowedByMask(TKInterfaceOrientation orientation, TKInterfaceOrientationMask mask) {
+    if (TKInterfaceOrientationMaskContainsInterfaceOrientation(mask, orientation)) {
+        return orientation;
+    }
+    for (const TKInterfaceOrientation candidate :
+         {TKInterfaceOrientation::Portrait, TKInterfaceOrientation::LandscapeLeft,
+          TKInterfaceOrientation::LandscapeRight, TKInterfaceOrientation::PortraitUpsideDown}) {
+        if (TKInterfaceOrientationMaskContainsInterfaceOrientation(mask, candidate)) {
+            return candidate;
+        }
+    }
+    return orientation;
+}
+
 } // namespace
 
 KSAlertManager::KSAlertManager(std::shared_ptr<TKScreen> screen,
@@ -252,7 +268,22 @@ void KSAlertManager::_noteWillDisplayAlert(const std::shared_ptr<KSAlert>& alert
     }
     // The alert is about to be shown on this screen, with or without a view.
     alert->_setTargetScreen(_screen);
+    TKInterfaceOrientation orientation = alert->preferredInterfaceOrientationForPresentation();
+    if (orientation == TKInterfaceOrientation::Unknown) {
+        orientation = defaultInterfaceOrientationForPresentationOfAlert(alert.get());
+        if (!isPortraitOrLandscape(orientation)) {
+            orientation = TKInterfaceOrientation::Portrait;
+        }
+    }
+    TKInterfaceOrientationMask mask = alert->supportedInterfaceOrientations() & TKInterfaceOrientationMaskAll;
+    if (!mask) {
+        mask = defaultSupportedInterfaceOrientationsForAlert(alert.get());
+    }
     _createAlertWindowIfNecessaryForAlert(alert);
+    if (_alertWindow) {
+        _alertWindow->noteInterfaceOrientationChangingToAnimatedWithActivatingAlert(
+            orientationAllowedByMask(orientation, mask), false, alert);
+    }
     if (alert->hasTranslucentBackground()) {
         _makeAlertWindowOpaque(false);
     }

@@ -6,9 +6,11 @@
 #include "alerts/KSAlertWindowViewController.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSDeactivationSettings.h"
+#include "core/Kestrine.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "welkin/WKSceneWindowClient.h"
+#include "welkin/WKSystemApp.h"
 
 std::shared_ptr<KSAlertWindow> KSAlertWindow::withScreenRootViewControllerDebugNameScene(
     std::shared_ptr<TKScreen> screen, std::shared_ptr<KSAlertWindowViewController> rootViewController,
@@ -71,7 +73,7 @@ void KSAlertWindow::displayAlert(const std::shared_ptr<KSAlert>& alert) {
     controller->addAlertController(alert);
     setUserInteractionEnabled(true);
 
-    const TKInterfaceOrientation orientation = activeInterfaceOrientation();
+    const TKInterfaceOrientation orientation = interfaceOrientation();
     const bool landscape = orientation == TKInterfaceOrientation::LandscapeRight ||
                            orientation == TKInterfaceOrientation::LandscapeLeft;
     Rect frame = shown->frame();
@@ -83,6 +85,31 @@ void KSAlertWindow::displayAlert(const std::shared_ptr<KSAlert>& alert) {
         display->layoutForInterfaceOrientation(orientation);
     }
     controller->noteAlertWindowDidDisplayAlert(sharedFromThis<KSAlertWindow>(), alert);
+}
+
+void KSAlertWindow::noteInterfaceOrientationChangingToAnimatedWithActivatingAlert(
+    TKInterfaceOrientation orientation, bool animated, const std::shared_ptr<KSAlert>& alert) {
+    if (!alert || !TKInterfaceOrientationMaskContainsInterfaceOrientation(alert->supportedInterfaceOrientations(),
+                                                                         orientation)) {
+        return;
+    }
+    const std::shared_ptr<WKSystemApp> application = WKSystemApp::sharedApplication();
+    _setRotatableViewOrientationDurationForce(
+        orientation, animated && application ? application->windowRotationDuration() : 0, false);
+    // The window keeps the screen's frame; the content turns inside it and
+    // takes the turned size, so the alerts lay out for the new orientation.
+    const std::shared_ptr<Kestrine> shell = KSApp();
+    if (!shell || !_alertWindowController->isViewLoaded()) {
+        return;
+    }
+    const std::shared_ptr<TKView> content = _alertWindowController->view();
+    const Size before = content->bounds().size;
+    shell->_rotateViewToOrientation(content, orientation);
+    if (content->bounds().size != before) {
+        // No animation runs alongside: each alert settles in its new size at once.
+        _alertWindowController->viewWillTransitionToSizeWithTransitionCoordinator(content->bounds().size, nullptr);
+    }
+    content->layoutIfNeeded();
 }
 
 bool KSAlertWindow::deactivateAlert(const std::shared_ptr<KSAlert>& alert) {

@@ -46,6 +46,12 @@ public:
 
     // Shows `alert` in front (see the .cpp for the steps).
     void displayAlert(const std::shared_ptr<KSAlert>& alert);
+    // Turns the window to an orientation the activating alert supports (not
+    // animated, or over the shell's window rotation duration); any other
+    // orientation leaves it as it is.
+    void noteInterfaceOrientationChangingToAnimatedWithActivatingAlert(TKInterfaceOrientation orientation,
+                                                                       bool animated,
+                                                                       const std::shared_ptr<KSAlert>& alert);
     // Takes the alert out, unless it is suspended for events only; YES when it did.
     bool deactivateAlert(const std::shared_ptr<KSAlert>& alert);
     void addViewToBeObscuredByAlert(const std::shared_ptr<TKView>& view,

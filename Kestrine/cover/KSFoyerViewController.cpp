@@ -403,12 +403,12 @@ bool KSFoyerViewController::shouldAutorotate() const {
 }
 
 TKInterfaceOrientation KSFoyerViewController::preferredInterfaceOrientationForPresentation() const {
-    return shouldAutorotate() ? TKViewController::preferredInterfaceOrientationForPresentation()
+    return shouldAutorotate() ? KSLockScreenViewControllerBase::preferredInterfaceOrientationForPresentation()
                               : TKInterfaceOrientation::Portrait;
 }
 
 TKInterfaceOrientationMask KSFoyerViewController::supportedInterfaceOrientations() const {
-    return shouldAutorotate() ? TKViewController::supportedInterfaceOrientations()
+    return shouldAutorotate() ? KSLockScreenViewControllerBase::supportedInterfaceOrientations()
                               : TKInterfaceOrientationMaskPortrait;
 }
 

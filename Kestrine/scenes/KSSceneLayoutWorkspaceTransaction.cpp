@@ -6,6 +6,7 @@
 #include "applications/KSApplicationController.h"
 #include "assistant/KSKeyboardSuppressionManager.h"
 #include "base/KSLog.h"
+#include "core/Kestrine.h"
 #include "lock/KSApplicationHosting.h"
 #include "lock/KSLockStateAggregator.h"
 #include "scenes/KSLayoutRole.h"
@@ -351,6 +352,11 @@ void KSSceneLayoutWorkspaceTransaction::_completeTransition() {
     _isTransitioning = false;
     if (const auto& controller = layoutController()) {
         controller->_endLayoutStateTransitionForContext(_transitionContext);
+    }
+    if (_performSceneUpdates) {
+        if (const auto shell = KSApp()) {
+            shell->noteSceneLayoutDidUpdateOnDisplay(display());
+        }
     }
     if (sceneUpdatesDone) {
         _sendActivationResultWithSuccess(!_transitionFailed);

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -110,6 +111,26 @@ TEST_F(KestrineButtonPrecedenceTests, TheHomeScreensPresenceIsPostedInProcessAnd
     application->_updateHomeScreenPresenceNotification();
     EXPECT_EQ(changes, 2);
     EXPECT_EQ(systemState(), 1U);
+    NotificationCenter::defaultCenter()->removeObserver(token);
+}
+
+// Each change of what is in front after a scene layout is announced: the
+// application that came forward, or nothing for the home screen.
+TEST_F(KestrineButtonPrecedenceTests, TheFrontDisplayIsAnnouncedWhenAnApplicationComesForwardAndOnGoingHome) {
+    std::vector<std::shared_ptr<Object>> fronts;
+    const auto token = NotificationCenter::defaultCenter()->addObserverForName(
+        "KSFrontmostDisplayChangedNotification", nullptr, nullptr, [&fronts](const Notification& note) {
+            fronts.push_back(note.userInfo()["KSFrontmostDisplayKey"].objectValue());
+        });
+    const auto app = weatherly();
+    ASSERT_NE(app, nullptr);
+    bringForward(app);
+    ASSERT_FALSE(fronts.empty());
+    EXPECT_EQ(fronts.back(), app);
+    fronts.clear();
+    goHome();
+    ASSERT_FALSE(fronts.empty());
+    EXPECT_EQ(fronts.back(), nullptr);
     NotificationCenter::defaultCenter()->removeObserver(token);
 }
 

@@ -164,9 +164,9 @@ TEST_F(KestrineStatusBarOrientationTests, AnActiveAlertLendsItsWindowsOrientatio
     shell.run("press lock");
     RunLoop::advance(1);
     ASSERT_TRUE(KSWorkspaceActiveAlert());
-    const TKInterfaceOrientation alert = KSWorkspaceActiveAlertInterfaceOrientation();
-    ASSERT_NE(alert, TKInterfaceOrientation::Unknown);
-    EXPECT_EQ(application->activeInterfaceOrientation(), alert);
+    // The lock screen turns with the device.
+    EXPECT_EQ(KSWorkspaceActiveAlertInterfaceOrientation(), turned);
+    EXPECT_EQ(application->activeInterfaceOrientation(), turned);
     application->pushTransientActiveInterfaceOrientationForReason(TKInterfaceOrientation::PortraitUpsideDown, "test");
     EXPECT_EQ(application->activeInterfaceOrientation(), TKInterfaceOrientation::PortraitUpsideDown);
     application->popTransientActiveInterfaceOrientationForReason("test");
@@ -174,10 +174,10 @@ TEST_F(KestrineStatusBarOrientationTests, AnActiveAlertLendsItsWindowsOrientatio
     RunLoop::advance(2);
     EXPECT_FALSE(KSWorkspaceActiveAlert());
     EXPECT_EQ(KSWorkspaceActiveAlertInterfaceOrientation(), TKInterfaceOrientation::Unknown);
-    // The alert gone, the shell's own orientation counts again (the alert
-    // manager's deactivation may have settled it since).
-    EXPECT_EQ(application->activeInterfaceOrientation(),
-              application->activeInterfaceOrientationWithoutConsideringAlerts());
+    // The alert gone, the shell's own orientation counts again: still the
+    // turned one, since the device never left it.
+    EXPECT_EQ(application->activeInterfaceOrientationWithoutConsideringAlerts(), turned);
+    EXPECT_EQ(application->activeInterfaceOrientation(), turned);
 }
 
 TEST_F(KestrineStatusBarOrientationTests, FaceContactFlagsChangeOnlyTheOneNamed) {
