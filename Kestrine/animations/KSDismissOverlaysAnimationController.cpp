@@ -1,15 +1,11 @@
 #include "animations/KSDismissOverlaysAnimationController.h"
 
-#include "assistant/KSAssistantController.h"
 #include "assistant/KSCommandTabController.h"
 #include "banners/KSBannerController.h"
-#include "controlcenter/KSControlCenterController.h"
 #include "notifications/KSNotificationCenterController.h"
 #include "applications/KSActivationSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
 
-#include "kestrineui/KSUIAppIconFirmpressController.h"
-#include "kestrineui/KSUIIconFirmpressController.h"
 #include "sillwork/SWAnimationSettings.h"
 
 #include <algorithm>
@@ -20,8 +16,6 @@ namespace {
 // Why the banner goes: the application it opened comes up, or something else does.
 constexpr std::int64_t kBannerDismissReasonOpened = 1;
 constexpr std::int64_t kBannerDismissReasonOther = 3;
-constexpr double kAssistantDismissDuration = 0.3;
-constexpr std::int64_t kAssistantDismissAnimated = 1;
 
 } // namespace
 
@@ -35,16 +29,8 @@ KSDismissOverlaysAnimationController::_overlayToDismissForOptions(std::uint64_t 
     if ((options & kKSOverlayDismissNotificationCenter) && notificationCenter && notificationCenter->isVisible()) {
         return Overlay::NotificationCenter;
     }
-    const auto controlCenter = KSControlCenterController::sharedInstanceIfExists();
-    if ((options & kKSOverlayDismissControlCenter) && controlCenter && controlCenter->isVisible()) {
-        return Overlay::ControlCenter;
-    }
-    if ((options & kKSOverlayDismissIconFirmpress) && KSUIIconFirmpressController::_isPeekingOrShowing()) {
-        return Overlay::IconFirmpress;
-    }
-    if ((options & kKSOverlayDismissAssistant) && KSAssistantController::isAssistantVisible()) {
-        return Overlay::Assistant;
-    }
+    // The control centre, the firm-press preview and the assistant have no
+    // visible state in the shell yet, so they are never chosen.
     const auto commandTab = KSCommandTabController::sharedInstanceIfExists();
     if ((options & kKSOverlayDismissCommandTab) && commandTab && commandTab->isVisible()) {
         return Overlay::CommandTab;
@@ -64,12 +50,6 @@ std::shared_ptr<const SWAnimationSettings> KSDismissOverlaysAnimationController:
     switch (_overlayToDismissForOptions(_dismissOptions)) {
     case Overlay::NotificationCenter:
         return SWAnimationSettings::settingsWithDuration(KSNotificationCenterController::kTransitionAnimationDuration);
-    case Overlay::ControlCenter:
-        return SWAnimationSettings::settingsWithDuration(KSControlCenterController::transitionAnimationDuration());
-    case Overlay::IconFirmpress:
-        return SWAnimationSettings::settingsWithDuration(KSUIAppIconFirmpressController::kDismissalDuration);
-    case Overlay::Assistant:
-        return SWAnimationSettings::settingsWithDuration(kAssistantDismissDuration);
     case Overlay::CommandTab:
         return SWAnimationSettings::settingsWithDuration(0);
     default:
@@ -103,20 +83,6 @@ void KSDismissOverlaysAnimationController::_startAnimation() {
     switch (_overlayToDismissForOptions(_dismissOptions)) {
     case Overlay::NotificationCenter:
         KSNotificationCenterController::sharedInstance()->dismissAnimatedCompletion(true, finish);
-        dismissBanner();
-        break;
-    case Overlay::ControlCenter:
-        KSControlCenterController::sharedInstance()->dismissAnimatedWithAdditionalAnimationsCompletion(true, nullptr,
-                                                                                                       finish);
-        dismissBanner();
-        break;
-    case Overlay::IconFirmpress:
-        KSUIIconFirmpressController::_dismissAnimatedWithCompletionHandler(true, finish);
-        dismissBanner();
-        break;
-    case Overlay::Assistant:
-        KSAssistantController::sharedInstance()->dismissAssistantViewIfNecessaryWithAnimationCompletion(
-            KSAssistantViewTypeMainScreen, kAssistantDismissAnimated, finish);
         dismissBanner();
         break;
     case Overlay::CommandTab:
