@@ -278,9 +278,10 @@ void KSCorvidScreenManager::_earlyCorvidConnected() {
     _clearEarlyConnectState();
     _earlyCorvidConnection = true;
     _promptConnectionSteps();
-    _postConnectedStatusChanged();
     _invalidate(_earlyRoadlinkStatusBarStyleOverrideAssertion);
     _earlyRoadlinkStatusBarStyleOverrideAssertion = _acquireRoadlinkStatusBarStyleOverride();
+    // Posted once the override is held, so that the status bar reads the early connection.
+    _postConnectedStatusChanged();
     if (!_earlyConnectDeviceLockDisableAssertion) {
         _earlyConnectDeviceLockDisableAssertion =
             newAuthenticationAssertion(kEarlyConnectAssertionIdentifier);

@@ -3,6 +3,7 @@
 #include "applications/KSApplication.h"
 
 #include "base/KSNotifications.h"
+#include "car/KSCorvidScreenManager.h"
 #include "statusbar/KSBluetoothController.h"
 #include "base/KSDateTimeController.h"
 #include "applications/KSPlatformController.h"
@@ -217,6 +218,8 @@ void KSStatusBarStateAggregator::_registerForNotifications() {
             _coalesced([](KSStatusBarStateAggregator& self) { self.updateStatusBarItem(33); }));
     observe(KSAssistantIsRunningDidChangeNotification,
             _coalesced([](KSStatusBarStateAggregator& self) { self.updateStatusBarItem(21); }));
+    observe(KSRoadlinkConnectedStatusChangedNotificationName,
+            _coalesced([](KSStatusBarStateAggregator& self) { self.updateStatusBarItem(22); }));
     // The external screen's changes stand in for the media controller's.
     observe(ExternalScreen::kDidChangeNotification,
             _coalesced([](KSStatusBarStateAggregator& self) { self.updateStatusBarItem(20); }));
@@ -405,6 +408,9 @@ void KSStatusBarStateAggregator::updateStatusBarItem(int item) {
         break;
     case 21:
         _updateAssistantItem();
+        break;
+    case 22:
+        _updateRoadlinkItem();
         break;
     case 24:
         _updateVPNItem();

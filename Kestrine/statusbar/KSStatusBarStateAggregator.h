@@ -166,6 +166,8 @@ private:
     void _updateAssistantItem();
     void _removeAssistantEyesFreeStatusBarStyleOverride();
     void _updateScreenMirroringItem();
+    // Item 22: a car is connected or connecting.
+    void _updateRoadlinkItem();
     void _updateActivityItem();
     void _updateThermalColorItem();
     void _updateLockItem();

@@ -9,6 +9,7 @@
 #include "applications/KSApplication.h"
 #include "assistant/KSAssistantController.h"
 #include "backlight/KSLiquidDetectionManager.h"
+#include "car/KSCorvidScreenManager.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "backlight/KSThermalController.h"
 #include "base/KSDefaults.h"
@@ -233,6 +234,11 @@ void KSStatusBarStateAggregator::_updateLocationItem() {
 
 void KSStatusBarStateAggregator::_updateScreenMirroringItem() {
     _setItemEnabled(20, KSMediaController::sharedInstance()->isScreenSharing());
+}
+
+void KSStatusBarStateAggregator::_updateRoadlinkItem() {
+    const auto manager = KSCorvidScreenManager::sharedInstanceIfExists();
+    _setItemEnabled(22, manager && manager->shouldShowRoadlinkStatusBarItem());
 }
 
 void KSStatusBarStateAggregator::_updateAlarmItem() {

@@ -2,6 +2,7 @@
 
 #include "car/KSCorvidSessionConfiguration.h"
 #include "lock/KSLockScreenManager.h"
+#include "statusbar/KSStatusBarStateAggregator.h"
 #include "applications/KSPlatformController.h"
 #include "testsupport/KSTestShell.h"
 
@@ -30,6 +31,12 @@ public:
 
     std::vector<std::string> events;
 };
+
+// The phone status bar's car item.
+bool statusBarShowsTheCar() {
+    RunLoop::runUntilIdle();
+    return KSStatusBarStateAggregator::sharedInstance()->_statusBarData().itemIsEnabled[22] != 0;
+}
 
 std::size_t logged(std::string_view fragment) {
     return TestEnvironment::logs().recordsContaining(fragment).size();
@@ -63,6 +70,7 @@ TEST(KSCorvidScreenManagerTests, ACarThatConnectsGetsOneControllerAndGoesWithIts
     EXPECT_EQ(logged("brought up a new car screen controller="), 1u);
     // The phone's status bar shows the car connection.
     EXPECT_TRUE(manager->shouldShowRoadlinkStatusBarItem());
+    EXPECT_TRUE(statusBarShowsTheCar());
     const auto band = manager->roadlinkStatusBarStyleOverrideAssertion();
     ASSERT_NE(band, nullptr);
     EXPECT_EQ(band->statusBarStyleOverrides(), 4096u);
@@ -90,6 +98,7 @@ TEST(KSCorvidScreenManagerTests, ACarThatConnectsGetsOneControllerAndGoesWithIts
     EXPECT_EQ(controller->lockoutWindow(), nullptr);
     EXPECT_EQ(controller->iconWindow(), nullptr);
     EXPECT_FALSE(manager->shouldShowRoadlinkStatusBarItem()) << "the last car gone, the status bar's override goes";
+    EXPECT_FALSE(statusBarShowsTheCar());
 }
 
 TEST(KSCorvidScreenManagerTests, ASecondSetUpForTheSameDisplayIsRefusedAndTheFirstControllerStays) {
@@ -149,12 +158,14 @@ TEST(KSCorvidScreenManagerTests, AnEarlyWiredConnectionExpiresAfterTenSecondsWit
     bootPhone();
     const auto manager = KSCorvidScreenManager::sharedInstance();
     const auto status = NotificationCounter::counting(KSRoadlinkConnectedStatusChangedNotificationName);
+    EXPECT_FALSE(statusBarShowsTheCar());
     NotificationCenter::defaultCenter()->post(std::string(XAPNotificationCorvidUSBSwitch));
     RunLoop::runUntilIdle();
     EXPECT_TRUE(manager->isEarlyCorvidConnection());
     EXPECT_NE(manager->description().find("earlyUnlockAssertion"), std::string::npos);
     EXPECT_NE(manager->earlyRoadlinkStatusBarStyleOverrideAssertion(), nullptr);
     EXPECT_TRUE(manager->shouldShowRoadlinkStatusBarItem()) << "the status bar shows the car as it connects";
+    EXPECT_TRUE(statusBarShowsTheCar());
     const int posted = status->count;
     EXPECT_GE(posted, 1);
 
@@ -164,6 +175,7 @@ TEST(KSCorvidScreenManagerTests, AnEarlyWiredConnectionExpiresAfterTenSecondsWit
     EXPECT_FALSE(manager->isEarlyCorvidConnection());
     EXPECT_EQ(manager->description().find("earlyUnlockAssertion"), std::string::npos);
     EXPECT_FALSE(manager->shouldShowRoadlinkStatusBarItem());
+    EXPECT_FALSE(statusBarShowsTheCar());
     EXPECT_GT(status->count, posted);
 }
 
