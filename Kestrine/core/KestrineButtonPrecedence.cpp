@@ -38,6 +38,8 @@ constexpr std::string_view kFrontmostDisplayChangedNotification = "KSFrontmostDi
 struct PrecedenceInputs {
     bool locked = false;
     bool screenOn = false;
+    // Audio plays somewhere on the device.
+    bool audioPlaying = false;
     // Locked with the screen off: an alert is up, and it is not the lock screen.
     bool otherAlertOverDarkLockScreen = false;
     // Unlocked: the application first registered for the lock button is also
@@ -51,7 +53,7 @@ std::uint64_t precedenceForInputs(const PrecedenceInputs& inputs) {
     if (!inputs.locked) {
         return inputs.firstRegisteredApplicationInForeground ? 0 : 1;
     }
-    if (!AudioSystemController::sharedInstance()->isSomeClientPlaying()) {
+    if (!inputs.audioPlaying) {
         return 2;
     }
     if (inputs.screenOn) {
@@ -72,6 +74,7 @@ void Kestrine::_computeVolumeButtonsHavePrecedenceWithHandler(std::function<void
     const auto lockScreen = KSLockScreenManager::sharedInstanceIfExists();
     inputs.locked = lockScreen && lockScreen->isUILocked();
     inputs.screenOn = KSBacklightController::sharedInstance()->screenIsOn();
+    inputs.audioPlaying = AudioSystemController::sharedInstance()->isAudioPlayingSomewhere();
     if (inputs.locked && !inputs.screenOn) {
         const auto alert = KSWorkspaceActiveAlert();
         inputs.otherAlertOverDarkLockScreen =

@@ -9,6 +9,7 @@
 #include "workspace/KSWorkspaceHomeFunctions.h"
 
 #include "audio/AudioSystemController.h"
+#include "audio/NowPlayingService.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/NotificationCenter.h"
 #include "kestrineservices/KSSNowRecording.h"
@@ -54,6 +55,13 @@ void Kestrine::_registerForAudioSystemControllerNotifications() {
                                     self->_updateVolumeAndPowerButtonPrioritiesForNotification();
                                 }
                             });
+        // The now-playing application starting or stopping changes whether audio plays too.
+        center->addObserver(weakSelf, std::string(NowPlayingService::kDidChangeNotification), nullptr,
+                            [weakSelf](const Notification&) {
+                                if (const auto self = weakSelf.lock()) {
+                                    self->_updateVolumeAndPowerButtonPrioritiesForNotification();
+                                }
+                            });
     }
 }
 
@@ -65,6 +73,7 @@ void Kestrine::_unregisterForAudioSystemControllerNotifications() {
           AudioSystemControllerSomeClientIsPlayingDidChangeNotification}) {
         center->removeObserver(this, name, audio.get());
     }
+    center->removeObserver(this, std::string(NowPlayingService::kDidChangeNotification), nullptr);
 }
 
 void Kestrine::_mediaServerConnectionDied() {

@@ -25,7 +25,13 @@ void AudioSystemController::setActiveAudioRoute(std::string route) {
 
 void AudioSystemController::setActiveAudioCategory(std::string category) {
     KS_ASSERT_MAIN_THREAD();
+    const bool wasActive = !_activeAudioCategory.empty();
     _activeAudioCategory = std::move(category);
+    if (wasActive != !_activeAudioCategory.empty()) {
+        NotificationCenter::defaultCenter()->post(
+            std::string(AudioSystemControllerSomeClientIsPlayingDidChangeNotification),
+            sharedFromThis<AudioSystemController>());
+    }
 }
 
 void AudioSystemController::setRecordingPID(std::int32_t pid) {
@@ -38,17 +44,6 @@ void AudioSystemController::setRecordingPID(std::int32_t pid) {
         std::string(AudioSystemControllerRecordingStateDidChangeNotification), sharedFromThis<AudioSystemController>(),
         Value{{std::string(kAudioSystemControllerIsRecordingKey), Value(pid > 0)},
               {std::string(kAudioSystemControllerRecordingPIDKey), Value(pid)}});
-}
-
-void AudioSystemController::setSomeClientPlaying(bool playing) {
-    KS_ASSERT_MAIN_THREAD();
-    if (playing == _someClientPlaying) {
-        return;
-    }
-    _someClientPlaying = playing;
-    NotificationCenter::defaultCenter()->post(
-        std::string(AudioSystemControllerSomeClientIsPlayingDidChangeNotification),
-        sharedFromThis<AudioSystemController>());
 }
 
 std::string AudioSystemController::activeVolumeCategory() const {

@@ -2,7 +2,6 @@
 
 #include "foundation/Object.h"
 
-#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -45,8 +44,9 @@ inline constexpr std::string_view AudioSystemControllerEUVolumeEnforcementDidCha
     "AudioSystemControllerEUVolumeEnforcementDidChangeNotification";
 inline constexpr std::string_view kAudioSystemControllerEUVolumeLimitKey = "EUVolumeLimit";
 inline constexpr std::string_view kAudioSystemControllerEUVolumeLimitEnforcedKey = "EUVolumeLimitEnforced";
-// Posted in process (object: the controller, no user info) when audio starts
-// playing somewhere on the device, or the last of it stops.
+// Posted in process (object: the controller, no user info) when an audio
+// category becomes active or the last one goes; a change of the now-playing
+// application's playback is the now-playing service's own notification.
 inline constexpr std::string_view AudioSystemControllerSomeClientIsPlayingDidChangeNotification =
     "AudioSystemControllerSomeClientIsPlayingDidChangeNotification";
 // Posted in process (object: the controller) when the connection to the
@@ -123,6 +123,7 @@ public:
     // Posts the change, only when there is one.
     void setActiveAudioRoute(std::string route);
     const std::string& activeAudioCategory() const { return _activeAudioCategory; }
+    // Posts the some-client-is-playing change when a category comes or goes.
     void setActiveAudioCategory(std::string category);
     // The process recording audio, 0 when none does.
     std::int32_t recordingPID() const { return _recordingPID; }
@@ -135,10 +136,6 @@ public:
     // Posts the full-mute change and the media volume's, for the reason
     // "FullMuteChange", only when there is one.
     void setFullMuted(bool muted);
-    // Some process plays audio now. Safe from any thread.
-    bool isSomeClientPlaying() const { return _someClientPlaying.load(); }
-    // Simulation: posts the change, only when there is one.
-    void setSomeClientPlaying(bool playing);
 
 private:
     void _postVolumeChange(const std::string& category, const char* reason);
@@ -147,7 +144,6 @@ private:
     std::string _activeAudioCategory;
     std::int32_t _recordingPID = 0;
     bool _fullMuted = false;
-    std::atomic<bool> _someClientPlaying{false};
     std::map<std::string, float> _volumes;
     bool _currentRouteHasVolumeControl = true;
     std::optional<float> _euVolumeLimit;

@@ -66,12 +66,12 @@ TEST_F(KestrineButtonPrecedenceTests, LockedThePowerButtonWinsUnlessAudioPlays) 
     ASSERT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
     const auto audio = AudioSystemController::sharedInstance();
     EXPECT_EQ(precedence(), 2U) << "nothing plays";
-    audio->setSomeClientPlaying(true);
+    audio->setActiveAudioCategory("MediaPlayback");
     EXPECT_EQ(precedence(), 2U) << "the dark lock screen is the only alert";
     shell.perform("press home");
     RunLoop::advance(1);
     EXPECT_EQ(precedence(), 1U) << "playing with the screen on";
-    audio->setSomeClientPlaying(false);
+    audio->setActiveAudioCategory("");
     EXPECT_EQ(precedence(), 2U);
 }
 
