@@ -67,27 +67,33 @@ std::variant<PNGCodec::DecodedImage, std::string> PNGCodec::decode(const Bytes& 
 }
 
 std::variant<PNGCodec::Bytes, std::string> PNGCodec::encode(const TKPixelBuffer& pixels, bool hasAlpha) {
-    const std::size_t components = hasAlpha ? 4 : 3;
-    const std::size_t rowLength = components * static_cast<std::size_t>(pixels.width());
-    Bytes rows(rowLength * static_cast<std::size_t>(pixels.height()));
-    for (int y = 0; y < pixels.height(); ++y) {
-        std::uint8_t* out = rows.data() + static_cast<std::size_t>(y) * rowLength;
+    const std::size_t width = static_cast<std::size_t>(pixels.width());
+    constexpr std::size_t kPixel = TKPixelBuffer::kBytesPerPixel;
+    // A row whose pixels are all opaque is written straight from the buffer
+    // (premultiplied and straight colour are then the same); any other row is
+    // unpremultiplied into this one row first.
+    Bytes row(kPixel * width);
+    const auto rowToWrite = [&](int y) -> const std::uint8_t* {
         const std::uint8_t* in = pixels.data() + static_cast<std::size_t>(y) * pixels.bytesPerRow();
-        for (int x = 0; x < pixels.width(); ++x, in += TKPixelBuffer::kBytesPerPixel, out += components) {
-            const std::uint8_t alpha = hasAlpha ? in[3] : 255;
-            if (alpha == 255) {
-                // Most pixels of a picture of the screen are opaque: nothing to divide.
-                std::copy(in, in + 3, out);
-            } else {
-                for (std::size_t component = 0; component < 3; ++component) {
-                    out[component] = unpremultiply(in[component], alpha);
-                }
-            }
-            if (hasAlpha) {
-                out[3] = alpha;
+        if (!hasAlpha) {
+            return in;
+        }
+        std::size_t x = 0;
+        while (x < width && in[x * kPixel + 3] == 255) {
+            ++x;
+        }
+        if (x == width) {
+            return in;
+        }
+        std::copy(in, in + row.size(), row.begin());
+        for (; x < width; ++x) {
+            std::uint8_t* pixel = row.data() + x * kPixel;
+            for (std::size_t component = 0; component < 3; ++component) {
+                pixel[component] = unpremultiply(pixel[component], pixel[3]);
             }
         }
-    }
+        return row.data();
+    };
     Bytes encoded;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -112,16 +118,21 @@ std::variant<PNGCodec::Bytes, std::string> PNGCodec::encode(const TKPixelBuffer&
                  hasAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     // Speed over size: a picture of the screen is written whenever one is
-    // asked for. The fastest compression, with each row taken as its
-    // difference from the row above, which costs little and keeps the files of
-    // pictures of the screen small.
+    // asked for. The fastest compression, and no row filter: on pictures of
+    // the screen (flat colour beside smooth wallpaper) unfiltered rows
+    // compress both faster and smaller at this level than rows taken as
+    // their difference from the row above.
     png_set_compression_level(png, 1);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-    // The rows are in the buffer's order: blue, green, red.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    // The rows are in the buffer's order: blue, green, red, then alpha or a
+    // byte that an opaque picture leaves out.
     png_set_bgr(png);
     png_write_info(png, info);
+    if (!hasAlpha) {
+        png_set_filler(png, 0, PNG_FILLER_AFTER);
+    }
     for (int y = 0; y < pixels.height(); ++y) {
-        png_write_row(png, rows.data() + static_cast<std::size_t>(y) * rowLength);
+        png_write_row(png, rowToWrite(y));
     }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
