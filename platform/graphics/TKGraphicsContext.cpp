@@ -206,10 +206,10 @@ std::optional<PixelBox> targetPixelsUnderRect(cairo_t* cairo, const Rect& rect, 
     return PixelBox{x0, y0, x1 - x0, y1 - y0};
 }
 
-// Large images drawn turned and off the target's grid (a wallpaper filled into
-// a turned window) are resampled once into the target's pixels and kept, so
-// that the frames after only copy them: filtering a turned image has no fast
-// road in the compositor. Each resampled
+// Large images drawn turned (a wallpaper filled into a turned window) are
+// resampled once into the target's pixels and kept, so that the frames after
+// only copy them: turning an image has no fast road in the compositor, even
+// when its pixels land one to one. Each resampled
 // copy is kept while its image lives, for the same transform, the few most
 // recent ones only.
 class ResampledImages {
@@ -228,12 +228,15 @@ public:
         if (!targetToPixels) {
             return pattern;
         }
+        // Upright, the compositor filters or copies an image as fast as it
+        // copies one kept already resampled. Turned, even one that lands
+        // pixel for pixel is walked across its rows, several times slower
+        // than a copy of a whole screen.
+        const bool upright = targetToPixels->xy == 0 && targetToPixels->yx == 0;
         if (landsPixelForPixel(*targetToPixels)) {
             cairo_pattern_set_filter(pattern.get(), CAIRO_FILTER_NEAREST);
-            return pattern;
         }
-        // Upright, the compositor filters an image as fast as it copies one.
-        if (targetToPixels->xy == 0 && targetToPixels->yx == 0) {
+        if (upright) {
             return pattern;
         }
         const std::optional<PixelBox> box = targetPixelsUnderRect(cairo, destination, targetWidth, targetHeight);
@@ -283,7 +286,12 @@ private:
                 return _entries.front();
             }
         }
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box.width, box.height);
+        // An opaque image stays opaque, so that drawing its copy is a copy.
+        cairo_surface_t* source = nullptr;
+        const bool opaque = cairo_pattern_get_surface(pattern, &source) == CAIRO_STATUS_SUCCESS &&
+                            cairo_surface_get_content(source) == CAIRO_CONTENT_COLOR;
+        cairo_surface_t* surface = cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32,
+                                                              box.width, box.height);
         cairo_t* resampling = cairo_create(surface);
         cairo_matrix_t entryToTarget;
         cairo_matrix_init_translate(&entryToTarget, box.x, box.y);
