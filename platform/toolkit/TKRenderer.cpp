@@ -277,6 +277,125 @@ void collectHostedContexts(const std::shared_ptr<TKLayer>& layer, std::uint32_t 
 
 void renderLayer(const ShownLayer& layer, TKGraphicsContext& context, double alpha, Placement placement);
 
+// While a picture of the screen is made: the layer that covers the whole
+// picture with opaque pixels and is drawn last of all such layers. Nothing
+// is painted until it is reached: whatever comes before it would be painted
+// over.
+const TKLayer*& coverToReach() {
+    static const TKLayer* cover = nullptr;
+    return cover;
+}
+
+// The cover of one picture; a picture made while another is drawn (by a
+// view drawing itself) has its own.
+class CoverScope {
+public:
+    explicit CoverScope(const TKLayer* cover) : _outer(coverToReach()) { coverToReach() = cover; }
+    ~CoverScope() { coverToReach() = _outer; }
+    CoverScope(const CoverScope&) = delete;
+    CoverScope& operator=(const CoverScope&) = delete;
+
+private:
+    const TKLayer* _outer;
+};
+
+bool isPaintingSkipped() {
+    return coverToReach() != nullptr;
+}
+
+// Whether the layer is drawn as a group of its own (a picture composited
+// with its opacity, mask, filters, shadow or blend mode).
+bool isDrawnAsGroup(const ShownLayer& layer);
+
+// Whether a transform maps rectangles to rectangles (moved, scaled, turned by
+// quarter turns or mirrored), so that the bounding box of a mapped rectangle
+// is all of it.
+bool keepsRectanglesUpright(const AffineTransform& transform) {
+    constexpr double kSlack = 1e-9;
+    return (std::abs(transform.b) < kSlack && std::abs(transform.c) < kSlack) ||
+           (std::abs(transform.a) < kSlack && std::abs(transform.d) < kSlack);
+}
+
+// Finds, in the order of drawing, the last layer that alone paints every
+// pixel of `target` (device pixels) opaquely: a layer at full opacity under
+// ancestors at full opacity, none drawn as a group or pinned to another, whose
+// opaque background or opaque contents image covers the target within every
+// clip above it. Layer hosts are not looked into.
+class CoverSearch {
+public:
+    explicit CoverSearch(const Rect& target) : _target(target) {}
+
+    // `root` drawn where it sits, at `scale` device pixels a point.
+    void searchWindow(const std::shared_ptr<TKLayer>& root, double scale) {
+        visit(prepare(root), AffineTransform::makeScale(scale, scale), _target);
+    }
+    const TKLayer* cover() const { return _cover; }
+
+private:
+    void visit(const ShownLayer& layer, const AffineTransform& parentToDevice, const std::optional<Rect>& clip) {
+        const TKLayer& shown = *layer.shown;
+        if (shown.isHidden() || shown.opacity() < 1 || layer.model->matchMoveLayer() || isDrawnAsGroup(layer)) {
+            return;
+        }
+        const AffineTransform toDevice = shown.geometry().transformToSuperview().concat(parentToDevice);
+        const bool upright = keepsRectanglesUpright(toDevice);
+        if (upright && clip && clip->containsRect(_target)) {
+            if (const auto& background = shown.backgroundColor();
+                background && background->alpha() >= 1 && shown.cornerRadius() <= 0 &&
+                toDevice.applyToRect(shown.bounds()).containsRect(_target)) {
+                _cover = layer.model.get();
+            }
+        }
+        std::optional<Rect> inside = clip;
+        if (shown.masksToBounds()) {
+            inside = upright && shown.cornerRadius() <= 0 && clip
+                         ? std::optional(clip->intersection(toDevice.applyToRect(shown.bounds())))
+                         : std::nullopt;
+        }
+        if (upright && inside && inside->containsRect(_target) && coversWithContents(layer, toDevice)) {
+            _cover = layer.model.get();
+        }
+        std::vector<ShownLayer> sublayers;
+        for (const auto& sublayer : layer.model->sublayers()) {
+            sublayers.push_back(prepare(sublayer));
+        }
+        std::stable_sort(sublayers.begin(), sublayers.end(), [](const ShownLayer& a, const ShownLayer& b) {
+            return a.shown->zPosition() < b.shown->zPosition();
+        });
+        AffineTransform sublayersToDevice = toDevice;
+        if (const Transform3D sublayerTransform = shown.sublayerTransform(); !sublayerTransform.isIdentity()) {
+            if (!sublayerTransform.isAffine()) {
+                return;
+            }
+            const Point anchor = shown.geometry().anchorPointInBounds();
+            sublayersToDevice = AffineTransform::makeTranslation(-anchor.x, -anchor.y)
+                                    .concat(sublayerTransform.affine())
+                                    .concat(AffineTransform::makeTranslation(anchor.x, anchor.y))
+                                    .concat(toDevice);
+        }
+        for (const ShownLayer& sublayer : sublayers) {
+            visit(sublayer, sublayersToDevice, inside);
+        }
+    }
+
+    // An opaque image drawn as it is (no contents transition, the whole image)
+    // whose destination covers the target.
+    bool coversWithContents(const ShownLayer& layer, const AffineTransform& toDevice) const {
+        const TKLayer& shown = *layer.shown;
+        const auto image = std::dynamic_pointer_cast<TKImage>(shown.contents());
+        if (!image || image->alphaInfo() != TKImageAlphaInfo::None ||
+            shown.contentsRect() != Rect::make(0, 0, 1, 1) || layer.model->animationForKey("contents")) {
+            return false;
+        }
+        const double points = image->scale() / shown.contentsScale();
+        const Size natural{image->size().width * points, image->size().height * points};
+        return toDevice.applyToRect(contentsDestination(shown, natural)).containsRect(_target);
+    }
+
+    Rect _target;
+    const TKLayer* _cover = nullptr;
+};
+
 // The screen whose picture is being made.
 std::shared_ptr<TKScreen>& screenBeingDrawn() {
     static std::shared_ptr<TKScreen> screen;
@@ -331,10 +450,14 @@ void drawBody(const ShownLayer& layer, TKGraphicsContext& context, double alpha,
               const TKGraphicsContext& below) {
     const TKLayer& shown = *layer.shown;
     context.setAlpha(alpha);
-    if (auto backdrop = backdropViewOf(*layer.model)) {
+    if (coverToReach() == layer.model.get()) {
+        coverToReach() = nullptr;
+    }
+    const bool skipped = isPaintingSkipped();
+    if (auto backdrop = backdropViewOf(*layer.model); backdrop && !skipped) {
         drawBackdrop(*backdrop, shown, context, below);
     }
-    if (const auto& background = shown.backgroundColor(); background && background->alpha() > 0) {
+    if (const auto& background = shown.backgroundColor(); background && background->alpha() > 0 && !skipped) {
         context.setFillColor(*background);
         addBoundsPath(context, shown.bounds(), shown.cornerRadius());
         context.fillPath();
@@ -344,11 +467,16 @@ void drawBody(const ShownLayer& layer, TKGraphicsContext& context, double alpha,
         addBoundsPath(context, shown.bounds(), shown.cornerRadius());
         context.clip();
     }
-    drawContents(layer, context, alpha);
-    drawHostedWindow(*layer.model, context, alpha);
+    if (!skipped) {
+        drawContents(layer, context, alpha);
+        drawHostedWindow(*layer.model, context, alpha);
+    }
     drawSublayers(layer, context, alpha);
     context.restoreGState();
-    drawBorder(shown, context);
+    // Drawn after the sublayers, which may hold the cover.
+    if (!isPaintingSkipped()) {
+        drawBorder(shown, context);
+    }
 }
 
 // How many things the layer draws, counting up to two: group opacity
@@ -498,6 +626,14 @@ AffineTransform placementOf(const ShownLayer& layer, const TKGraphicsContext& co
                : AffineTransform::makeTranslation(-shown.bounds().minX(), -shown.bounds().minY());
 }
 
+bool isDrawnAsGroup(const ShownLayer& layer) {
+    const TKLayer& shown = *layer.shown;
+    const bool groupOpacity =
+        shown.opacity() < 1 && shown.allowsGroupOpacity() && countOfDrawnParts(layer) > 1;
+    return groupOpacity || layer.model->mask() || !shown.filters().empty() || shown.shadowOpacity() > 0 ||
+           blendModeOfCompositingFilter(shown.compositingFilter()) != TKBlendMode::Normal;
+}
+
 void renderLayer(const ShownLayer& layer, TKGraphicsContext& context, double alpha, Placement placement) {
     const TKLayer& shown = *layer.shown;
     if (shown.isHidden() || shown.opacity() <= 0 || alpha <= 0) {
@@ -505,13 +641,10 @@ void renderLayer(const ShownLayer& layer, TKGraphicsContext& context, double alp
     }
     const AffineTransform toParent = placementOf(layer, context, placement);
     drawnSpaces()[layer.model.get()] = toParent.concat(context.ctm());
-    const TKBlendMode blendMode = blendModeOfCompositingFilter(shown.compositingFilter());
-    const bool groupOpacity =
-        shown.opacity() < 1 && shown.allowsGroupOpacity() && countOfDrawnParts(layer) > 1;
     context.saveGState();
-    if (groupOpacity || layer.model->mask() || !shown.filters().empty() || shown.shadowOpacity() > 0 ||
-        blendMode != TKBlendMode::Normal) {
-        drawGroup(layer, context, alpha, toParent, blendMode);
+    // A group before the cover is painted over whole; the cover is never in one.
+    if (isDrawnAsGroup(layer) && !isPaintingSkipped()) {
+        drawGroup(layer, context, alpha, toParent, blendModeOfCompositingFilter(shown.compositingFilter()));
     } else {
         context.concatCTM(toParent);
         drawBody(layer, context, alpha * shown.opacity(), context);
@@ -551,15 +684,22 @@ std::shared_ptr<TKPixelSurface> surfaceOfWindows(const std::shared_ptr<TKScreen>
         for (const auto& window : windows) {
             collectHostedContexts(window->layer(), window->_contextId(), hosted);
         }
+        std::vector<std::shared_ptr<TKWindow>> drawn;
         for (const auto& window : windows) {
-            if (std::ranges::find(excluded, window) != excluded.end() || hosted.contains(window->_contextId())) {
-                continue;
+            if (std::ranges::find(excluded, window) == excluded.end() && !hosted.contains(window->_contextId()) &&
+                (!highestLevel || window->windowLevel() <= *highestLevel)) {
+                drawn.push_back(window);
             }
-            if (!highestLevel || window->windowLevel() <= *highestLevel) {
-                hostedContextsBeingDrawn().insert(window->_contextId());
-                renderLayer(prepare(window->layer()), context, 1, Placement::InSuperlayer);
-                hostedContextsBeingDrawn().erase(window->_contextId());
-            }
+        }
+        CoverSearch search(Rect{{0, 0}, {double(context.pixelBuffer().width()), double(context.pixelBuffer().height())}});
+        for (const auto& window : drawn) {
+            search.searchWindow(window->layer(), context.scale());
+        }
+        const CoverScope scope(search.cover());
+        for (const auto& window : drawn) {
+            hostedContextsBeingDrawn().insert(window->_contextId());
+            renderLayer(prepare(window->layer()), context, 1, Placement::InSuperlayer);
+            hostedContextsBeingDrawn().erase(window->_contextId());
         }
         screenBeingDrawn().reset();
     });
@@ -595,6 +735,7 @@ std::shared_ptr<TKPixelSurface> TKRenderer::surfaceWithLayerScale(const std::sha
                                                                   double scale) {
     KS_PARAMETER_ASSERT(layer != nullptr);
     return surfaceOfSizeScale(layer->bounds().size, scale, [&](TKGraphicsContext& context) {
+        const CoverScope scope(nullptr);
         drawnSpaces().clear();
         renderLayer(prepare(layer), context, 1, Placement::InBounds);
     });
@@ -602,6 +743,7 @@ std::shared_ptr<TKPixelSurface> TKRenderer::surfaceWithLayerScale(const std::sha
 
 void TKRenderer::renderLayerInContext(const std::shared_ptr<TKLayer>& layer, TKGraphicsContext& context) {
     KS_PARAMETER_ASSERT(layer != nullptr);
+    const CoverScope scope(nullptr);
     drawnSpaces().clear();
     renderLayer(prepare(layer), context, 1, Placement::InSuperlayer);
 }

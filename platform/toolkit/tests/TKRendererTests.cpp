@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -452,4 +453,95 @@ TEST(TKRendererTests, AMatchMovedLayerIsDrawnOverItsTargetWhereverItsSuperlayerS
     auto surface = TKRenderer::surfaceWithLayerScale(root, kScale);
     EXPECT_EQ(pixelAtPoint(*surface, 7, 32).red, 255);
     EXPECT_EQ(pixelAtPoint(*surface, 2, 2).red, 0);
+}
+
+// A picture of the screen leaves out what an opaque layer paints over; every
+// way a layer can let what lies below show through keeps it drawn.
+TEST(TKRendererTests, WhatAnOpaqueLayerCoversIsLeftOutAndWhatShowsThroughIsDrawn) {
+    TKScreen::setMainScreen(TKScreen::withSizeScaleIdiom({20, 20}, 1, TKUserInterfaceIdiom::Phone));
+    const TKPixel blue{0, 0, 255, 255};
+    auto blueImage = [] {
+        auto pixels = std::make_shared<TKPixelBuffer>(20, 20);
+        pixels->fill({0, 0, 255, 255});
+        return TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(pixels, 1, TKImageOrientation::Up,
+                                                                       TKImageAlphaInfo::None);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(TKView& cover, TKView& holder)> change;
+        Point where;
+        bool redShows;
+    };
+    const std::vector<Case> cases{
+        {"opaque and whole", [](TKView&, TKView&) {}, {10, 10}, false},
+        {"opaque image", [&](TKView& cover, TKView&) {
+             cover.setBackgroundColor(nullptr);
+             cover.layer()->setContents(blueImage());
+         }, {10, 10}, false},
+        {"half opaque", [](TKView& cover, TKView&) { cover.setAlpha(0.5); }, {10, 10}, true},
+        {"translucent colour", [](TKView& cover, TKView&) { cover.setBackgroundColor(rgba(0, 0, 1, 0.5)); },
+         {10, 10}, true},
+        {"rounded", [](TKView& cover, TKView&) { cover.layer()->setCornerRadius(6); }, {0, 0}, true},
+        {"half a pixel off", [](TKView& cover, TKView&) { cover.setFrame(Rect::make(0.5, 0, 20, 20)); },
+         {0, 10}, true},
+        {"turned", [](TKView& cover, TKView&) { cover.setTransform(AffineTransform::makeRotation(0.3)); },
+         {0, 0}, true},
+        {"clipped by its superview", [](TKView&, TKView& holder) {
+             holder.setFrame(Rect::make(0, 0, 10, 20));
+             holder.setClipsToBounds(true);
+         }, {15, 10}, true},
+        {"translucent image", [&](TKView& cover, TKView&) {
+             cover.setBackgroundColor(nullptr);
+             auto pixels = std::make_shared<TKPixelBuffer>(20, 20);
+             pixels->fill({0, 0, 128, 128});
+             cover.layer()->setContents(TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
+                 pixels, 1, TKImageOrientation::Up, TKImageAlphaInfo::PremultipliedFirst));
+         }, {10, 10}, true},
+    };
+    for (const Case& test : cases) {
+        auto below = std::make_shared<TKWindow>();
+        below->setBackgroundColor(rgba(1, 0, 0));
+        below->setHidden(false);
+        auto above = std::make_shared<TKWindow>();
+        above->setWindowLevel(TKWindowLevelAlert);
+        auto holder = std::make_shared<TKView>(Rect::make(0, 0, 20, 20));
+        auto cover = viewWithFrameColor(Rect::make(0, 0, 20, 20), rgba(0, 0, 1));
+        holder->addSubview(cover);
+        above->addSubview(holder);
+        test.change(*cover, *holder);
+        above->setHidden(false);
+
+        const auto surface = TKRenderer::surfaceWithScreenScale(nullptr, 1);
+        ASSERT_NE(surface, nullptr);
+        const TKPixel pixel = surface->pixelBuffer().pixelAt(int(test.where.x), int(test.where.y));
+        if (test.redShows) {
+            EXPECT_GT(pixel.red, 60) << test.name;
+        } else {
+            EXPECT_EQ(pixel, blue) << test.name;
+        }
+        EXPECT_NE(pixel, (TKPixel{})) << test.name << ": every pixel is painted";
+    }
+}
+
+// What is drawn over the opaque layer is drawn as before: a backdrop reads the
+// opaque layer below it, and a border drawn after its sublayers stays on top.
+TEST(TKRendererTests, WhatIsDrawnOverAnOpaqueLayerReadsItAndStaysOnTop) {
+    TKScreen::setMainScreen(TKScreen::withSizeScaleIdiom({20, 20}, 1, TKUserInterfaceIdiom::Phone));
+    auto below = std::make_shared<TKWindow>();
+    below->setBackgroundColor(rgba(1, 0, 0));
+    below->setHidden(false);
+    auto above = std::make_shared<TKWindow>();
+    above->setWindowLevel(TKWindowLevelAlert);
+    above->layer()->setBorderWidth(2);
+    above->layer()->setBorderColor(rgba(0, 1, 0));
+    above->addSubview(viewWithFrameColor(Rect::make(0, 0, 20, 20), rgba(0, 0, 1)));
+    auto backdrop = std::make_shared<TKBackdropView>(Rect::make(5, 5, 10, 10));
+    backdrop->setBlurRadius(2);
+    above->addSubview(backdrop);
+    above->setHidden(false);
+
+    const auto surface = TKRenderer::surfaceWithScreenScale(nullptr, 1);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->pixelBuffer().pixelAt(10, 10), (TKPixel{0, 0, 255, 255})) << "the backdrop blurs blue";
+    EXPECT_EQ(surface->pixelBuffer().pixelAt(0, 10), (TKPixel{0, 255, 0, 255})) << "the border is on top";
 }
