@@ -35,7 +35,13 @@ std::size_t TKPixelBuffer::byteCountForPixelSize(int width, int height) {
 
 TKPixelBuffer::TKPixelBuffer(int width, int height)
     : _width(width), _height(height), _bytesPerRow(static_cast<std::size_t>(width) * kBytesPerPixel),
-      _bytes(byteCountForPixelSize(width, height)), _data(_bytes.data()), _byteCount(_bytes.size()) {}
+      _bytes(std::make_unique<std::uint8_t[]>(byteCountForPixelSize(width, height))), _data(_bytes.get()),
+      _byteCount(byteCountForPixelSize(width, height)) {}
+
+TKPixelBuffer::TKPixelBuffer(int width, int height, Unpainted)
+    : _width(width), _height(height), _bytesPerRow(static_cast<std::size_t>(width) * kBytesPerPixel),
+      _bytes(std::make_unique_for_overwrite<std::uint8_t[]>(byteCountForPixelSize(width, height))),
+      _data(_bytes.get()), _byteCount(byteCountForPixelSize(width, height)) {}
 
 TKPixelBuffer::TKPixelBuffer(int width, int height, const std::shared_ptr<TKMemoryPool>& pool)
     : _width(width), _height(height), _bytesPerRow(static_cast<std::size_t>(width) * kBytesPerPixel),
@@ -49,7 +55,10 @@ TKPixelBuffer::TKPixelBuffer(int width, int height, const std::shared_ptr<TKMemo
 
 TKPixelBuffer::TKPixelBuffer(const TKPixelBuffer& other)
     : _width(other._width), _height(other._height), _bytesPerRow(other._bytesPerRow),
-      _bytes(other._data, other._data + other._byteCount), _data(_bytes.data()), _byteCount(_bytes.size()) {}
+      _bytes(std::make_unique_for_overwrite<std::uint8_t[]>(other._byteCount)), _data(_bytes.get()),
+      _byteCount(other._byteCount) {
+    std::copy_n(other._data, other._byteCount, _data);
+}
 
 TKPixelBuffer::TKPixelBuffer(TKPixelBuffer&& other) noexcept
     : _width(other._width), _height(other._height), _bytesPerRow(other._bytesPerRow),

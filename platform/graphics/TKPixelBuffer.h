@@ -31,7 +31,7 @@ struct TKPixel {
 //
 // The size is fixed when the buffer is made and the bytes never move (a
 // buffer can be copied but not assigned), so a context may draw into one for
-// as long as it lives. A new buffer is transparent black. The bytes are the
+// as long as it lives. A new buffer is transparent black, unless made Unpainted. The bytes are the
 // buffer's own, or a slot borrowed from a memory pool until the buffer goes;
 // a copy always has bytes of its own.
 class TKPixelBuffer {
@@ -49,8 +49,13 @@ public:
     // The bytes a buffer of a valid pixel size holds.
     static std::size_t byteCountForPixelSize(int width, int height);
 
+    // The bytes of a buffer whose maker paints every pixel before anyone
+    // reads one: they are left as they come, not cleared.
+    struct Unpainted {};
+
     // Requires a valid pixel size.
     TKPixelBuffer(int width, int height);
+    TKPixelBuffer(int width, int height, Unpainted);
     // In a slot of `pool`; requires a valid pixel size whose bytes fit a slot.
     TKPixelBuffer(int width, int height, const std::shared_ptr<TKMemoryPool>& pool);
     TKPixelBuffer(const TKPixelBuffer& other);
@@ -84,7 +89,7 @@ private:
     const int _width;
     const int _height;
     const std::size_t _bytesPerRow;
-    std::vector<std::uint8_t> _bytes;
+    std::unique_ptr<std::uint8_t[]> _bytes;
     TKMemoryPoolSlot _slot;
     std::uint8_t* _data;
     std::size_t _byteCount;

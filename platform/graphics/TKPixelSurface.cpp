@@ -36,19 +36,29 @@ struct SurfaceRegistry {
 
 } // namespace
 
-TKPixelSurface::TKPixelSurface(std::uint32_t identifier, int width, int height)
-    : _identifier(identifier), _pixels(width, height) {}
+TKPixelSurface::TKPixelSurface(std::uint32_t identifier, TKPixelBuffer pixels)
+    : _identifier(identifier), _pixels(std::move(pixels)) {}
 
-std::shared_ptr<TKPixelSurface> TKPixelSurface::surfaceWithPixelSize(int width, int height) {
+std::shared_ptr<TKPixelSurface> TKPixelSurface::surfaceWithPixels(int width, int height, bool cleared) {
     if (!TKPixelBuffer::isValidPixelSize(width, height)) {
         surfaceLog().error("Refusing a pixel surface of %d x %d pixels", width, height);
         return nullptr;
     }
+    TKPixelBuffer pixels = cleared ? TKPixelBuffer(width, height)
+                                   : TKPixelBuffer(width, height, TKPixelBuffer::Unpainted{});
     SurfaceRegistry& registry = SurfaceRegistry::shared();
     std::lock_guard lock(registry.mutex);
-    std::shared_ptr<TKPixelSurface> surface(new TKPixelSurface(registry.nextIdentifier(), width, height));
+    std::shared_ptr<TKPixelSurface> surface(new TKPixelSurface(registry.nextIdentifier(), std::move(pixels)));
     registry.surfaces.emplace(surface->_identifier, surface);
     return surface;
+}
+
+std::shared_ptr<TKPixelSurface> TKPixelSurface::surfaceWithPixelSize(int width, int height) {
+    return surfaceWithPixels(width, height, true);
+}
+
+std::shared_ptr<TKPixelSurface> TKPixelSurface::unpaintedSurfaceWithPixelSize(int width, int height) {
+    return surfaceWithPixels(width, height, false);
 }
 
 std::shared_ptr<TKPixelSurface> TKPixelSurface::surfaceWithIdentifier(std::uint32_t identifier) {

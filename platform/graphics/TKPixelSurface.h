@@ -23,6 +23,9 @@ public:
     // A transparent surface, or nullptr (logged) when the size is not one a
     // TKPixelBuffer can have.
     static std::shared_ptr<TKPixelSurface> surfaceWithPixelSize(int width, int height);
+    // The same, its bytes left as they come, for a maker that paints every
+    // pixel before anyone reads one.
+    static std::shared_ptr<TKPixelSurface> unpaintedSurfaceWithPixelSize(int width, int height);
     // The live surface with this identifier, or nullptr.
     static std::shared_ptr<TKPixelSurface> surfaceWithIdentifier(std::uint32_t identifier);
 
@@ -44,7 +47,8 @@ public:
     std::string description() const override;
 
 private:
-    TKPixelSurface(std::uint32_t identifier, int width, int height);
+    TKPixelSurface(std::uint32_t identifier, TKPixelBuffer pixels);
+    static std::shared_ptr<TKPixelSurface> surfaceWithPixels(int width, int height, bool cleared);
 
     const std::uint32_t _identifier;
     TKPixelBuffer _pixels;

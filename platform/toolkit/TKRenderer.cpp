@@ -652,16 +652,25 @@ void renderLayer(const ShownLayer& layer, TKGraphicsContext& context, double alp
     context.restoreGState();
 }
 
+// The pixels of a picture `size` points large at `scale` device pixels a point.
+Size pixelSizeOf(const Size& size, double scale) {
+    return {std::ceil(size.width * scale), std::ceil(size.height * scale)};
+}
+
+// A picture drawn by `draw`; when `drawPaintsEveryPixel`, its pixels are not
+// cleared first.
 std::shared_ptr<TKPixelSurface> surfaceOfSizeScale(const Size& size, double scale,
-                                                   const std::function<void(TKGraphicsContext&)>& draw) {
+                                                   const std::function<void(TKGraphicsContext&)>& draw,
+                                                   bool drawPaintsEveryPixel = false) {
     KS_PARAMETER_ASSERT(std::isfinite(scale) && scale > 0);
-    const double width = std::ceil(size.width * scale);
-    const double height = std::ceil(size.height * scale);
-    if (!TKPixelBuffer::isValidPixelSize(std::int64_t(width), std::int64_t(height))) {
-        rendererLog().error("Refusing to render a picture of %f x %f pixels", width, height);
+    const Size pixels = pixelSizeOf(size, scale);
+    if (!TKPixelBuffer::isValidPixelSize(std::int64_t(pixels.width), std::int64_t(pixels.height))) {
+        rendererLog().error("Refusing to render a picture of %f x %f pixels", pixels.width, pixels.height);
         return nullptr;
     }
-    std::shared_ptr<TKPixelSurface> surface = TKPixelSurface::surfaceWithPixelSize(int(width), int(height));
+    std::shared_ptr<TKPixelSurface> surface =
+        drawPaintsEveryPixel ? TKPixelSurface::unpaintedSurfaceWithPixelSize(int(pixels.width), int(pixels.height))
+                             : TKPixelSurface::surfaceWithPixelSize(int(pixels.width), int(pixels.height));
     if (!surface) {
         return nullptr;
     }
@@ -675,34 +684,39 @@ std::shared_ptr<TKPixelSurface> surfaceOfWindows(const std::shared_ptr<TKScreen>
                                                  std::optional<TKWindowLevel> highestLevel, double scale,
                                                  const std::vector<std::shared_ptr<TKWindow>>& excluded = {}) {
     const std::shared_ptr<TKScreen> target = screen ? screen : TKScreen::mainScreen();
-    return surfaceOfSizeScale(target->bounds().size, scale, [&](TKGraphicsContext& context) {
-        drawnSpaces().clear();
-        screenBeingDrawn() = target;
-        const std::vector<std::shared_ptr<TKWindow>> windows = TKWindowList::sharedInstance()->windowsOnScreen(target);
-        // A window that a layer host shows is seen there, not again in its own place.
-        std::set<std::uint32_t> hosted;
-        for (const auto& window : windows) {
-            collectHostedContexts(window->layer(), window->_contextId(), hosted);
+    const std::vector<std::shared_ptr<TKWindow>> windows = TKWindowList::sharedInstance()->windowsOnScreen(target);
+    // A window that a layer host shows is seen there, not again in its own place.
+    std::set<std::uint32_t> hosted;
+    for (const auto& window : windows) {
+        collectHostedContexts(window->layer(), window->_contextId(), hosted);
+    }
+    std::vector<std::shared_ptr<TKWindow>> drawn;
+    for (const auto& window : windows) {
+        if (std::ranges::find(excluded, window) == excluded.end() && !hosted.contains(window->_contextId()) &&
+            (!highestLevel || window->windowLevel() <= *highestLevel)) {
+            drawn.push_back(window);
         }
-        std::vector<std::shared_ptr<TKWindow>> drawn;
-        for (const auto& window : windows) {
-            if (std::ranges::find(excluded, window) == excluded.end() && !hosted.contains(window->_contextId()) &&
-                (!highestLevel || window->windowLevel() <= *highestLevel)) {
-                drawn.push_back(window);
+    }
+    const Size size = target->bounds().size;
+    CoverSearch search(Rect{{0, 0}, pixelSizeOf(size, scale)});
+    for (const auto& window : drawn) {
+        search.searchWindow(window->layer(), scale);
+    }
+    const TKLayer* cover = search.cover();
+    return surfaceOfSizeScale(
+        size, scale,
+        [&](TKGraphicsContext& context) {
+            drawnSpaces().clear();
+            screenBeingDrawn() = target;
+            const CoverScope scope(cover);
+            for (const auto& window : drawn) {
+                hostedContextsBeingDrawn().insert(window->_contextId());
+                renderLayer(prepare(window->layer()), context, 1, Placement::InSuperlayer);
+                hostedContextsBeingDrawn().erase(window->_contextId());
             }
-        }
-        CoverSearch search(Rect{{0, 0}, {double(context.pixelBuffer().width()), double(context.pixelBuffer().height())}});
-        for (const auto& window : drawn) {
-            search.searchWindow(window->layer(), context.scale());
-        }
-        const CoverScope scope(search.cover());
-        for (const auto& window : drawn) {
-            hostedContextsBeingDrawn().insert(window->_contextId());
-            renderLayer(prepare(window->layer()), context, 1, Placement::InSuperlayer);
-            hostedContextsBeingDrawn().erase(window->_contextId());
-        }
-        screenBeingDrawn().reset();
-    });
+            screenBeingDrawn().reset();
+        },
+        cover != nullptr);
 }
 
 } // namespace
