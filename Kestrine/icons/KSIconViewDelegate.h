@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 class KSIconView;
 class TKTouch;
@@ -37,4 +38,9 @@ public:
     // Whether the view shows a close box while editing; NO when not taken.
     virtual bool iconViewDisplaysCloseBox(KSIconView&) { return false; }
     virtual void iconCloseBoxTapped(KSIconView&) {}
+    // The width of the labels of the switcher's and the other two label
+    // locations (4 to 6); none when not answered.
+    virtual std::optional<double> iconLabelWidth() const { return std::nullopt; }
+    // The scale of the car display's labels; none when not answered.
+    virtual std::optional<double> scale() const { return std::nullopt; }
 };
