@@ -4,6 +4,7 @@
 #include <optional>
 
 class KSIconView;
+class TKImpactFeedbackBehavior;
 class TKTouch;
 
 // What an icon view asks and tells its owner. Every operation is optional;
@@ -12,8 +13,13 @@ class TKTouch;
 class KSIconViewDelegate {
 public:
     virtual ~KSIconViewDelegate() = default;
-    // A long press completed while the view is in a window. No feedback
-    // behaviour is handed over: the platform has no impact feedback to arm.
+    // A long press completed while the view is in a window, with the haptic
+    // the view armed for it (none when a long press is handled again).
+    // Unless taken, the plain form below is told.
+    virtual void iconHandleLongPressWithFeedbackBehavior(KSIconView& iconView,
+                                                         const std::shared_ptr<TKImpactFeedbackBehavior>&) {
+        iconHandleLongPress(iconView);
+    }
     virtual void iconHandleLongPress(KSIconView&) {}
     virtual void iconTouchBegan(KSIconView&) {}
     // When the delegate does not take moves, the view highlights itself
