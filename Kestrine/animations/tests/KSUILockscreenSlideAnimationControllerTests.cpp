@@ -9,6 +9,7 @@
 #include "legacylock/KSLockScreenView.h"
 #include "legacylock/KSLockScreenViewController.h"
 #include "lock/KSLockScreenManager.h"
+#include "statusbar/KSFakeStatusBarView.h"
 #include "scenes/KSSceneLayoutAnimationWrapperView.h"
 #include "notifications/KSNotificationCenterController.h"
 #include "testsupport/KSTestDevice.h"
@@ -134,6 +135,7 @@ TEST_F(KSUILockscreenSlideAnimationControllerTests, AnUnlockFromTheControlCentre
     ASSERT_NE(clipped, nullptr);
     EXPECT_TRUE(clipped->shouldSlideLockScreenView());
     ASSERT_NE(clipped->fakeStatusBar(), nullptr);
+    EXPECT_TRUE(clipped->fakeStatusBar()->showsForegroundView()) << "it shows the bar's items";
     EXPECT_DOUBLE_EQ(lockScreenView->foregroundView()->transform().ty, -height()) << "it slides up and away";
     RunLoop::advance(1);
     EXPECT_FALSE(controlCenter->isVisible());
