@@ -1,7 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
+class KSSceneLayoutAnimationWrapperView;
+class KSSceneLayoutElementAnimationWrapperView;
 class KSWorkspaceApplication;
 class SWAnimationSettings;
 class TKMediaTimingFunction;
@@ -19,4 +24,16 @@ public:
     // it asks to be animated without one, or it runs already and is shown
     // neither with a launch image of its own nor for a URL.
     static bool requiresLiveHostView(const KSWorkspaceApplication& application);
+    // A copy of the main display's applications for an animation of the
+    // running layout transition: as they are shown now, or as they were
+    // before it when `leavingState`. None, and an error logged under the
+    // animation's name, while no layout transition runs.
+    static std::shared_ptr<KSSceneLayoutAnimationWrapperView>
+    mainDisplayAnimationWrapperView(const std::string& animationName, bool leavingState);
+    // Shows the applications of `wrapper` whose element identifiers are
+    // `liveIdentifiers` live, and the others as pictures; `eachLive`, when
+    // given, is told of every live one first.
+    static void showWrappedApplicationsLiveOrAsPictures(
+        const KSSceneLayoutAnimationWrapperView& wrapper, const std::vector<std::string>& liveIdentifiers,
+        const std::function<void(KSSceneLayoutElementAnimationWrapperView&)>& eachLive = nullptr);
 };

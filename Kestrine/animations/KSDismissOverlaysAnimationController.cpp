@@ -1,11 +1,15 @@
 #include "animations/KSDismissOverlaysAnimationController.h"
 
+#include "assistant/KSAssistantController.h"
 #include "assistant/KSCommandTabController.h"
 #include "banners/KSBannerController.h"
+#include "controlcenter/KSControlCenterController.h"
 #include "notifications/KSNotificationCenterController.h"
 #include "applications/KSActivationSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
 
+#include "kestrineui/KSUIAppIconFirmpressController.h"
+#include "kestrineui/KSUIIconFirmpressController.h"
 #include "sillwork/SWAnimationSettings.h"
 
 #include <algorithm>
@@ -16,6 +20,8 @@ namespace {
 // Why the banner goes: the application it opened comes up, or something else does.
 constexpr std::int64_t kBannerDismissReasonOpened = 1;
 constexpr std::int64_t kBannerDismissReasonOther = 3;
+constexpr double kAssistantDismissDuration = 0.3;
+constexpr std::int64_t kAssistantDismissAnimated = 1;
 
 } // namespace
 
@@ -29,13 +35,30 @@ KSDismissOverlaysAnimationController::_overlayToDismissForOptions(std::uint64_t 
     if ((options & kKSOverlayDismissNotificationCenter) && notificationCenter && notificationCenter->isVisible()) {
         return Overlay::NotificationCenter;
     }
-    // The control centre, the firm-press preview and the assistant have no
-    // visible state in the shell yet, so they are never chosen.
+    const auto controlCenter = KSControlCenterController::sharedInstanceIfExists();
+    if ((options & kKSOverlayDismissControlCenter) && controlCenter && controlCenter->isVisible()) {
+        return Overlay::ControlCenter;
+    }
+    if ((options & kKSOverlayDismissIconFirmpress) && KSUIIconFirmpressController::_isPeekingOrShowing()) {
+        return Overlay::IconFirmpress;
+    }
+    if ((options & kKSOverlayDismissAssistant) && KSAssistantController::isAssistantVisible()) {
+        return Overlay::Assistant;
+    }
     const auto commandTab = KSCommandTabController::sharedInstanceIfExists();
     if ((options & kKSOverlayDismissCommandTab) && commandTab && commandTab->isVisible()) {
         return Overlay::CommandTab;
     }
     return Overlay::Nothing;
+}
+
+KSDismissOverlaysAnimationController::Overlay KSDismissOverlaysAnimationController::_overlayToDismiss() const {
+    const auto apps = activatingApps();
+    const bool fromControlCenter = std::any_of(apps.begin(), apps.end(), [](const auto& application) {
+        return application->boolForActivationSetting(kKSAppActivationSettingFromCC);
+    });
+    return _overlayToDismissForOptions(fromControlCenter ? _dismissOptions & ~kKSOverlayDismissControlCenter
+                                                         : _dismissOptions);
 }
 
 bool KSDismissOverlaysAnimationController::willDismissOverlaysForDismissOptions(std::uint64_t options) {
@@ -47,9 +70,15 @@ bool KSDismissOverlaysAnimationController::willDismissOverlaysForDismissOptions(
 }
 
 std::shared_ptr<const SWAnimationSettings> KSDismissOverlaysAnimationController::animationSettings() const {
-    switch (_overlayToDismissForOptions(_dismissOptions)) {
+    switch (_overlayToDismiss()) {
     case Overlay::NotificationCenter:
         return SWAnimationSettings::settingsWithDuration(KSNotificationCenterController::kTransitionAnimationDuration);
+    case Overlay::ControlCenter:
+        return SWAnimationSettings::settingsWithDuration(KSControlCenterController::transitionAnimationDuration());
+    case Overlay::IconFirmpress:
+        return SWAnimationSettings::settingsWithDuration(KSUIAppIconFirmpressController::kDismissalDuration);
+    case Overlay::Assistant:
+        return SWAnimationSettings::settingsWithDuration(kAssistantDismissDuration);
     case Overlay::CommandTab:
         return SWAnimationSettings::settingsWithDuration(0);
     default:
@@ -80,9 +109,23 @@ void KSDismissOverlaysAnimationController::_startAnimation() {
             self->_noteAnimationDidFinish();
         }
     };
-    switch (_overlayToDismissForOptions(_dismissOptions)) {
+    switch (_overlayToDismiss()) {
     case Overlay::NotificationCenter:
         KSNotificationCenterController::sharedInstance()->dismissAnimatedCompletion(true, finish);
+        dismissBanner();
+        break;
+    case Overlay::ControlCenter:
+        KSControlCenterController::sharedInstance()->dismissAnimatedWithAdditionalAnimationsCompletion(true, nullptr,
+                                                                                                       finish);
+        dismissBanner();
+        break;
+    case Overlay::IconFirmpress:
+        KSUIIconFirmpressController::_dismissAnimatedWithCompletionHandler(true, finish);
+        dismissBanner();
+        break;
+    case Overlay::Assistant:
+        KSAssistantController::sharedInstance()->dismissAssistantViewIfNecessaryWithAnimationCompletion(
+            KSAssistantViewTypeMainScreen, kAssistantDismissAnimated, finish);
         dismissBanner();
         break;
     case Overlay::CommandTab:

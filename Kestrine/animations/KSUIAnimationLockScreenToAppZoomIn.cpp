@@ -9,7 +9,6 @@
 #include "core/KSActiveInterfaceOrientationFollowingWindow.h"
 #include "base/KSSecureWindow.h"
 #include "core/KSWindowSelfHostWrapper.h"
-#include "kestrineservices/KSLoggingSubsystem.h"
 #include "legacylock/KSLockScreenViewController.h"
 #include "lock/KSLockScreenManager.h"
 #include "multitasking/KSPIPController.h"
@@ -132,27 +131,11 @@ std::shared_ptr<KSLockScreenViewController> KSUIAnimationLockScreenToAppZoomIn::
 }
 
 void KSUIAnimationLockScreenToAppZoomIn::_prepareAnimation() {
-    const auto layout = KSSceneLayoutViewController::mainDisplayLayoutViewController();
-    const auto layoutState = layout ? layout->layoutState() : nullptr;
-    if (layoutState && !layout->_isCurrentlyTransitioning()) {
-        KSLogCommon().error("[KSUIAnimationLockScreenToAppZoomIn] no layout transition to take the applications from");
-    } else if (layoutState) {
-        _animationWrapperView =
-            layout->animationWrapperViewForLayoutStateInterfaceOrientation(layoutState, layoutState->interfaceOrientation());
-    }
+    _animationWrapperView = KSAnimationUtilities::mainDisplayAnimationWrapperView(_animationIdentifier(), false);
     if (_animationWrapperView) {
-        for (const auto& element : _animationWrapperView->elementWrapperViews()) {
-            const auto& identifier = element->layoutElement() ? element->layoutElement()->identifier() : std::nullopt;
-            const bool live = identifier && std::ranges::find(_appsRequiringHostView, *identifier) !=
-                                                _appsRequiringHostView.end();
-            if (live) {
-                element->layer()->setAllowsGroupOpacity(true);
-            }
-            if (const auto& appView = element->appView()) {
-                appView->setDisplayModeOptionsWithAnimationFactoryCompletion(
-                    live ? KSAppViewDisplayMode::LiveContent : KSAppViewDisplayMode::StaticContent, 0, nullptr, nullptr);
-            }
-        }
+        KSAnimationUtilities::showWrappedApplicationsLiveOrAsPictures(
+            *_animationWrapperView, _appsRequiringHostView,
+            [](KSSceneLayoutElementAnimationWrapperView& element) { element.layer()->setAllowsGroupOpacity(true); });
     }
     const auto& container = containerView();
     const auto apps = activatingApps();

@@ -169,7 +169,8 @@ void KSUIController::
 
     const Rect barBounds = Rect::make(0, 0, barWidth, barHeight);
     auto container = std::make_shared<TKView>(barBounds);
-    auto statusBar = std::make_shared<KSFakeStatusBarView>(barBounds);
+    // It shows what the application's own bar would: the live items.
+    auto statusBar = std::make_shared<KSFakeStatusBarView>(barBounds, true);
     statusBar->setPersistentAnimationsEnabled(false);
     statusBar->setOrientation(orientation);
     statusBar->layer()->setEdgeAntialiasingMask(0);

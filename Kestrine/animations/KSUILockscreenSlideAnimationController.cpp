@@ -6,13 +6,17 @@
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "controlcenter/KSControlCenterController.h"
+#include "legacylock/KSLockScreenClippedSlideController.h"
+#include "legacylock/KSLockScreenView.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "notifications/KSNotificationCenterController.h"
 #include "applications/KSDeactivationSettings.h"
+#include "scenes/KSSceneLayoutAnimationWrapperView.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
 
+#include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "sillwork/SWAnimationSettings.h"
 #include "toolkit/TKView.h"
@@ -40,6 +44,7 @@ KSUILockscreenSlideAnimationController::KSUILockscreenSlideAnimationController(
     }
     _lockscreenViewController = activating ? activating : deactivating;
     _transitionStyle = activating ? kTransitionStyleActivating : kTransitionStyleDeactivating;
+    _lockscreenClippedSlideController = std::make_unique<KSLockScreenClippedSlideController>(_lockscreenViewController);
     const auto& applicationContext = workspaceTransitionRequest()->applicationContext();
     if (deactivating && applicationContext) {
         for (const auto& application : applicationContext->applications()) {
@@ -48,6 +53,8 @@ KSUILockscreenSlideAnimationController::KSUILockscreenSlideAnimationController(
         }
     }
 }
+
+KSUILockscreenSlideAnimationController::~KSUILockscreenSlideAnimationController() = default;
 
 void KSUILockscreenSlideAnimationController::_willSetupStartDependencies() {
     const bool unlocking = _transitionStyle == kTransitionStyleDeactivating;
@@ -89,6 +96,19 @@ void KSUILockscreenSlideAnimationController::_prepareAnimation() {
             _animationDuration = *duration;
         }
     }
+
+    // The applications as they stand behind the lock screen: those it covers
+    // when it comes, those it uncovers when it goes.
+    _animationWrapperView = KSAnimationUtilities::mainDisplayAnimationWrapperView(
+        _animationIdentifier(), _transitionStyle == kTransitionStyleActivating);
+    if (_animationWrapperView) {
+        KSAnimationUtilities::showWrappedApplicationsLiveOrAsPictures(*_animationWrapperView,
+                                                                      _appsNeedingContextHosting);
+    }
+    _lockscreenClippedSlideController->setHidesKestrineStatusBarInitially(true);
+    if (_animationWrapperView && containerView()) {
+        containerView()->addSubview(_animationWrapperView);
+    }
 }
 
 void KSUILockscreenSlideAnimationController::_startAnimation() {
@@ -97,23 +117,49 @@ void KSUILockscreenSlideAnimationController::_startAnimation() {
             controlCenter->dismissAnimated(true);
         }
     }
-    const auto view = _lockscreenViewController->view();
-    const Rect resting = view->frame();
-    _restingFrame = resting;
-    // The slide runs over the full height of the lock screen, from above.
-    Rect away = resting;
-    away.origin.y -= resting.size.height;
-    const bool slidingIn = _transitionStyle == kTransitionStyleActivating;
-    view->setFrame(slidingIn ? away : resting);
+    const auto& slide = _lockscreenClippedSlideController;
+    if (_fromCC || _transitionStyle == kTransitionStyleActivating) {
+        slide->setShouldSlideLockScreenView(true);
+        slide->setWantsFakeStatusBar(true);
+    }
+    slide->setCleanupManually(true);
+    slide->setViewToClip(_animationWrapperView);
     const std::weak_ptr<KSUILockscreenSlideAnimationController> weakSelf =
         sharedFromThis<KSUILockscreenSlideAnimationController>();
-    TKView::animateWithDurationAnimationsCompletion(
-        _animationDuration, [view, target = slidingIn ? resting : away] { view->setFrame(target); },
-        [weakSelf](bool) {
-            if (const auto self = weakSelf.lock()) {
-                self->_finishedSliding();
+    const auto finishedSliding = [weakSelf] {
+        if (const auto self = weakSelf.lock()) {
+            self->_finishedSliding();
+        }
+    };
+    if (!_fromNC) {
+        slide->performTransitionDurationDelayCompletion(_transitionStyle, _animationDuration, 0, finishedSliding);
+        return;
+    }
+    // The notification centre goes up and the lock screen's edge goes with it.
+    _setGrabbersHiddenForNotificationCenterSlide(true);
+    slide->performTransitionWithAnimator(
+        _transitionStyle, [finishedSliding](const KSLockScreenClippedSlideController::Stepper& stepper,
+                                            const KSLockScreenClippedSlideController::Completion& completion) {
+            if (!stepper) {
+                finishedSliding();
+                completion(true);
+                return;
             }
+            DispatchQueue::main()->async([stepper, completion, finishedSliding] {
+                KSNotificationCenterController::sharedInstance()->dismissAnimatedFromCurrentStateWithStepperCompletion(
+                    true, false, stepper, [completion, finishedSliding] {
+                        finishedSliding();
+                        completion(true);
+                    });
+            });
         });
+}
+
+void KSUILockscreenSlideAnimationController::_setGrabbersHiddenForNotificationCenterSlide(bool hidden) const {
+    const auto view = std::dynamic_pointer_cast<KSLockScreenView>(_lockscreenViewController->view());
+    if (view) {
+        view->setTopBottomGrabbersHiddenForRequester(hidden, kNotificationCenterSlideRequester);
+    }
 }
 
 void KSUILockscreenSlideAnimationController::_finishedSliding() {
@@ -151,8 +197,16 @@ void KSUILockscreenSlideAnimationController::_maybeReportAnimationFinished() {
 }
 
 void KSUILockscreenSlideAnimationController::_cleanupAnimation() {
-    if (_restingFrame) {
-        _lockscreenViewController->view()->setFrame(*std::exchange(_restingFrame, std::nullopt));
+    if (const auto slide = std::exchange(_lockscreenClippedSlideController, nullptr)) {
+        slide->cleanupIfNecessary();
+    }
+    if (const auto wrapper = std::exchange(_animationWrapperView, nullptr)) {
+        wrapper->invalidate();
+        wrapper->removeFromSuperview();
+    }
+    // The lock screen is shown again on the next lock with its grabbers.
+    if (_fromNC) {
+        _setGrabbersHiddenForNotificationCenterSlide(false);
     }
     KSUIMainScreenAnimationController::_cleanupAnimation();
 }
@@ -161,6 +215,8 @@ Value::Dictionary KSUILockscreenSlideAnimationController::_customizedDescription
     Value::Dictionary properties = KSUIMainScreenAnimationController::_customizedDescriptionProperties();
     properties["transitionStyle"] = Value(_transitionStyle);
     properties["lsVC"] = Value(_lockscreenViewController->description());
+    properties["lsClippedSlideController"] =
+        Value(_lockscreenClippedSlideController ? "<KSLockScreenClippedSlideController>" : "(none)");
     properties["duration"] = Value(_animationDuration);
     properties["fromCC"] = Value(_fromCC);
     properties["fromNC"] = Value(_fromNC);

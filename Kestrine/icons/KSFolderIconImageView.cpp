@@ -5,11 +5,15 @@
 #include "icons/KSFolderIconBackgroundView.h"
 #include "icons/KSFolderIconView.h"
 #include "icons/KSIconGridImage.h"
+#include "icons/KSIconImageFormat.h"
 #include "icons/KSIconListModel.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/Notification.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/SingletonRegistry.h"
+#include "graphics/TKBezierPath.h"
+#include "graphics/TKGraphicsContext.h"
 #include "graphics/TKImage.h"
 #include "toolkit/TKAccessibilitySettings.h"
 #include "graphics/TKColor.h"
@@ -460,6 +464,31 @@ void KSFolderIconImageView::_updateAccessibilityBackgroundContrast() {
         _accessibilityBackgroundView = nullptr;
         _backgroundView->setHidden(false);
     }
+}
+
+std::shared_ptr<TKImage> KSFolderIconImageView::darkeningOverlayImage() {
+    // The home screen's format, whichever location the folder is in.
+    constexpr int kFormat = 2;
+    static const std::shared_ptr<TKImage> overlay = [] {
+        const auto context = TKGraphicsContext::bitmapContextWithSizeScaleColorModelOpaque(
+            KSIconImageSizeForFormat(kFormat), TKScreen::mainScreen()->scale(), TKBitmapColorModel::RGB, false);
+        if (!context) {
+            return std::shared_ptr<TKImage>();
+        }
+        const auto plate =
+            TKBezierPath::bezierPathWithRoundedRectCornerRadius(KSIconImageVisibleBoundsForFormat(kFormat), cornerRadius());
+        context->setFillColor(TKColor(0, 1));
+        context->setBlendMode(TKBlendMode::Copy);
+        context->setAlpha(1);
+        context->addPath(*plate);
+        context->fillPath();
+        context->setBlendMode(TKBlendMode::Normal);
+        context->setAlpha(0.75);
+        context->addPath(*plate);
+        context->fillPath();
+        return context->makeImage();
+    }();
+    return overlay;
 }
 
 void KSFolderIconImageView::prepareForReuse() {

@@ -109,6 +109,9 @@ public:
     void prepareForReuse() override;
     std::shared_ptr<TKImage> contentsImage() override { return nullptr; }
     std::shared_ptr<TKImage> snapshot() override { return nullptr; }
+    // The plate's rounded square in black, whatever the folder shows; one
+    // image for every folder icon.
+    std::shared_ptr<TKImage> darkeningOverlayImage() override;
 
     void folderIconDidUpdateGridImageForListIndexForContainedIconImageUpdate(
         const std::shared_ptr<KSFolderIcon>& folderIcon, const std::shared_ptr<KSIconGridImage>& gridImage,

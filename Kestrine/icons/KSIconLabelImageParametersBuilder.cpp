@@ -6,7 +6,9 @@
 #include "foundation/Strings.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKFont.h"
+#include "icons/KSIconLabelAccessoryViewMap.h"
 #include "icons/KSIconView.h"
+#include "icons/KSIconViewDelegate.h"
 #include "toolkit/TKExternalDisplayColors.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKScreen.h"
@@ -95,7 +97,36 @@ bool KSIconLabelImageParametersBuilder::_canTightenLabel() const {
     return _icon->canTightenLabel() || _canEllipsizeLabel();
 }
 
-Size KSIconLabelImageParametersBuilder::_maxSize() const { return KSIconView::maxLabelSize(); }
+Size KSIconLabelImageParametersBuilder::_maxSize() const {
+    Size size = KSIconView::maxLabelSize();
+    const auto delegate = _iconView ? _iconView->delegate() : nullptr;
+    switch (_iconLocation) {
+    case KSIconLocation::AppSwitcher:
+    case KSIconLocation::Location5:
+    case KSIconLocation::Location6:
+        if (const auto width = delegate ? delegate->iconLabelWidth() : std::nullopt) {
+            size.width = *width;
+        }
+        break;
+    default:
+        // The accessory sits left of the text; as much is kept free on the right.
+        if (_iconView && _iconView->shouldShowLabelAccessoryView()) {
+            const double accessory =
+                KSIconLabelAccessoryViewMap::labelAccessoryViewSizeForType(_iconView->currentLabelAccessoryType()).width;
+            size.width -= 2 * (accessory + KSIconView::labelAccessoryViewRightMargin());
+        }
+        break;
+    }
+    return size;
+}
+
+double KSIconLabelImageParametersBuilder::_scale() const {
+    if (_iconLocation != KSIconLocation::CarDisplay) {
+        return KSScreenScale();
+    }
+    const auto delegate = _iconView ? _iconView->delegate() : nullptr;
+    return (delegate ? delegate->scale() : std::nullopt).value_or(2.0);
+}
 
 std::shared_ptr<const TKColor> KSIconLabelImageParametersBuilder::_focusHighlightColor() const {
     return _iconLocation == KSIconLocation::CarDisplay && _wantsFocusHighlight ? TKExternalDisplayTealColor() : nullptr;
@@ -113,7 +144,7 @@ std::shared_ptr<KSMutableIconLabelImageParameters> KSIconLabelImageParametersBui
     parameters->setMaxSize(_maxSize());
     parameters->setFont(fontForLocation(_iconLocation));
     parameters->setStyle(style);
-    parameters->setScale(KSScreenScale());
+    parameters->setScale(_scale());
     parameters->setCanUseMemoryPool(_iconLocation != KSIconLocation::CarDisplay);
     parameters->setAccessibilityIncreaseContrastEnabled(_accessibilityIncreaseContrastEnabled);
     parameters->setFocusHighlightColor(_focusHighlightColor());

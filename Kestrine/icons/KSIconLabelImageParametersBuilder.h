@@ -41,6 +41,7 @@ private:
     bool _canEllipsizeLabel() const;
     bool _canTightenLabel() const;
     Size _maxSize() const;
+    double _scale() const;
     std::shared_ptr<const TKColor> _focusHighlightColor() const;
 
     std::shared_ptr<KSIcon> _icon;

@@ -34,6 +34,7 @@
 #include "settings/KSRootSettings.h"
 #include "sillwork/SWTimer.h"
 #include "dispatch/DispatchQueue.h"
+#include "toolkit/TKImpactFeedbackBehavior.h"
 #include "toolkit/TKEvent.h"
 #include "toolkit/TKGestureRecognizer.h"
 #include "toolkit/TKKeyframeAnimation.h"
@@ -137,6 +138,7 @@ KSIconView::KSIconView(std::uint64_t contentType) : _contentType(contentType) {
             {_visibleImageRect.midX() / frame.width(), _visibleImageRect.midY() / frame.height()});
         _unjitterPoint = layer()->position();
     }
+    _feedbackBehavior = std::make_shared<TKImpactFeedbackBehavior>();
 }
 
 KSIconView::~KSIconView() {
@@ -833,17 +835,22 @@ void KSIconView::_scheduleLongPressTimer(double interval, void (KSIconView::*han
 }
 
 void KSIconView::cancelLongPressTimer() {
-    if (const auto timer = std::exchange(_longPressTimer, nullptr)) timer->invalidate();
+    if (const auto timer = std::exchange(_longPressTimer, nullptr)) {
+        _feedbackBehavior->deactivate();
+        timer->invalidate();
+    }
 }
 
 void KSIconView::_handleFirstHalfLongPressTimer() {
     cancelLongPressTimer();
+    if (!_isEditing) _feedbackBehavior->activate();
     _scheduleLongPressTimer(_longPressGrabDuration / 2, &KSIconView::_handleSecondHalfLongPressTimer);
 }
 
 void KSIconView::_handleSecondHalfLongPressTimer() {
     const auto delegate = _delegate.lock();
-    if (window() && delegate) delegate->iconHandleLongPress(*this);
+    if (window() && delegate) delegate->iconHandleLongPressWithFeedbackBehavior(*this, _feedbackBehavior);
+    _feedbackBehavior->deactivate();
     cancelLongPressTimer();
 }
 

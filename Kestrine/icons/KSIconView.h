@@ -22,6 +22,7 @@ class KSIconImageView;
 class KSIconLabelImage;
 class KSIconLabelImageParameters;
 class KSIconLabelImageParametersBuilder;
+class TKImpactFeedbackBehavior;
 class SWTimer;
 class TKAnimation;
 class TKEvent;
@@ -202,7 +203,10 @@ public:
     bool pointInsideWithEvent(const Point& point, const std::shared_ptr<TKEvent>& event) override;
     // Within the bounds grown by 25 points on every side.
     bool pointMostlyInsideWithEvent(const Point& point, const std::shared_ptr<TKEvent>& event) const;
+    // Stops a pending long press, and the haptic it armed.
     void cancelLongPressTimer();
+    // The haptic a long press arms halfway and its delegate may play.
+    const std::shared_ptr<TKImpactFeedbackBehavior>& feedbackBehavior() const { return _feedbackBehavior; }
     void _handleFirstHalfLongPressTimer();
     void _handleSecondHalfLongPressTimer();
     bool isTouchDownInIcon() const { return _touchDownInIcon; }
@@ -328,6 +332,7 @@ private:
     bool _touchInIcon = true;
     Point _grabPoint;
     std::shared_ptr<SWTimer> _longPressTimer;
+    std::shared_ptr<TKImpactFeedbackBehavior> _feedbackBehavior;
     double _longPressGrabDuration = 0;
     std::uint32_t _hideLabelAccessoryView = 0;
     Point _unjitterPoint;

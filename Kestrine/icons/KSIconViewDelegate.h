@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 class KSIconView;
+class TKImpactFeedbackBehavior;
 class TKTouch;
 
 // What an icon view asks and tells its owner. Every operation is optional;
@@ -11,8 +13,13 @@ class TKTouch;
 class KSIconViewDelegate {
 public:
     virtual ~KSIconViewDelegate() = default;
-    // A long press completed while the view is in a window. No feedback
-    // behaviour is handed over: the platform has no impact feedback to arm.
+    // A long press completed while the view is in a window, with the haptic
+    // the view armed for it (none when a long press is handled again).
+    // Unless taken, the plain form below is told.
+    virtual void iconHandleLongPressWithFeedbackBehavior(KSIconView& iconView,
+                                                         const std::shared_ptr<TKImpactFeedbackBehavior>&) {
+        iconHandleLongPress(iconView);
+    }
     virtual void iconHandleLongPress(KSIconView&) {}
     virtual void iconTouchBegan(KSIconView&) {}
     // When the delegate does not take moves, the view highlights itself
@@ -37,4 +44,9 @@ public:
     // Whether the view shows a close box while editing; NO when not taken.
     virtual bool iconViewDisplaysCloseBox(KSIconView&) { return false; }
     virtual void iconCloseBoxTapped(KSIconView&) {}
+    // The width of the labels of the switcher's and the other two label
+    // locations (4 to 6); none when not answered.
+    virtual std::optional<double> iconLabelWidth() const { return std::nullopt; }
+    // The scale of the car display's labels; none when not answered.
+    virtual std::optional<double> scale() const { return std::nullopt; }
 };

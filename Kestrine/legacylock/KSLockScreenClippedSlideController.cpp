@@ -59,8 +59,9 @@ void KSLockScreenClippedSlideController::performTransitionWithAnimator(int trans
     const auto lockScreenView = std::dynamic_pointer_cast<KSLockScreenView>(_lockscreenVC->view());
     if (_wantsFakeStatusBar && lockScreenView) {
         const Rect frame{Point{0, 0}, Size{lockScreenView->bounds().size.width, applicationStatusBarHeight()}};
-        _fakeStatusBar = std::make_shared<KSFakeStatusBarView>(frame);
+        _fakeStatusBar = std::make_shared<KSFakeStatusBarView>(frame, true);
         _fakeStatusBar->setAutoresizingMask(TKViewAutoresizingFlexibleWidth);
+        _fakeStatusBar->layer()->setEdgeAntialiasingMask(0);
         _fakeStatusBar->setStyleRequest(std::make_shared<const TKStatusBarStyleRequest>(
             TKStatusBar::applicationStatusBar().style(), false, 0, nullptr));
         _statusBarContainer = std::make_shared<TKView>(frame);

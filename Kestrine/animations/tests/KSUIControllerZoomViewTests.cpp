@@ -156,6 +156,7 @@ TEST_F(KSUIControllerZoomViewTests, TheFakeStatusBarFollowsTheSnapshotTheApplica
         if (statusBar) {
             EXPECT_EQ(statusBar->styleRequest()->style(), test.style);
             EXPECT_FALSE(statusBar->persistentAnimationsEnabled());
+            EXPECT_TRUE(statusBar->showsForegroundView()) << "it draws the bar's items";
             EXPECT_EQ(statusBar->overrideBreadcrumbTitle(), test.descriptor ? test.descriptor->breadcrumbTitle() : "");
         }
     }

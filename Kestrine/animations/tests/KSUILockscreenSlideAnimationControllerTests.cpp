@@ -5,15 +5,25 @@
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplicationController.h"
 #include "controlcenter/KSControlCenterController.h"
+#include "legacylock/KSLockScreenClippedSlideController.h"
+#include "legacylock/KSLockScreenView.h"
 #include "legacylock/KSLockScreenViewController.h"
+#include "lock/KSLockScreenManager.h"
+#include "statusbar/KSFakeStatusBarView.h"
+#include "scenes/KSSceneLayoutAnimationWrapperView.h"
+#include "notifications/KSNotificationCenterController.h"
 #include "testsupport/KSTestDevice.h"
 #include "workspace/KSMainWorkspace.h"
+#include "workspace/KSMainWorkspaceTransaction.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/tests/KSWorkspaceTestingApplications.h"
 
 #include "dispatch/RunLoop.h"
 #include "sillwork/SWSettingFlag.h"
+#include "toolkit/TKScreen.h"
 #include "welkin/WKDisplayManager.h"
 
 #include <gtest/gtest.h>
@@ -40,9 +50,14 @@ protected:
         request->modifyAlertContext([this](KSWorkspaceAlertTransitionContext& context) {
             context.setAlertToDeactivate(KSWorkspaceAlert::entityForAlert(lockScreen));
         });
+        lockScreenView = lockScreen->_lockScreenViewCreatingIfNecessary();
+        lockScreenView->setFrame(TKScreen::mainScreen()->bounds());
     }
 
+    double height() const { return lockScreenView->bounds().size.height; }
+
     std::shared_ptr<KSLockScreenViewController> lockScreen = std::make_shared<KSLockScreenViewController>();
+    std::shared_ptr<KSLockScreenView> lockScreenView;
     std::shared_ptr<KSMainWorkspaceTransitionRequest> request;
     std::shared_ptr<KSWorkspaceApplication> notes;
 };
@@ -82,7 +97,31 @@ TEST_F(KSUILockscreenSlideAnimationControllerTests, TheSlideTakesTheNotification
     }
 }
 
-TEST_F(KSUILockscreenSlideAnimationControllerTests, AnUnlockFromTheControlCentreTakesItDown) {
+TEST_F(KSUILockscreenSlideAnimationControllerTests, AnUnlockUncoversTheApplicationsFromBelowWhileTheLockScreenStays) {
+    const auto slide = std::make_shared<KSUILockscreenSlideAnimationController>(request);
+    slide->begin();
+    RunLoop::advance(0.05);
+    const auto& clipped = slide->lockscreenClippedSlideController();
+    ASSERT_NE(clipped, nullptr);
+    EXPECT_TRUE(clipped->hidesKestrineStatusBarInitially());
+    EXPECT_TRUE(clipped->cleanupManually());
+    EXPECT_FALSE(clipped->shouldSlideLockScreenView());
+    EXPECT_EQ(clipped->fakeStatusBar(), nullptr);
+    EXPECT_NE(clipped->hideStatusBarAssertion(), nullptr) << "the real status bar is hidden for the slide";
+    const auto clippingView = clipped->clippingView();
+    EXPECT_EQ(clippingView->superview(), lockScreenView);
+    // The strip the lock screen uncovers ends as the whole screen.
+    EXPECT_DOUBLE_EQ(clippingView->frame().minY(), 0);
+    EXPECT_DOUBLE_EQ(clippingView->frame().size.height, height());
+    EXPECT_DOUBLE_EQ(lockScreenView->foregroundView()->transform().ty, 0);
+
+    RunLoop::advance(1);
+    EXPECT_EQ(slide->animationState(), KSUIAnimationControllerState::CleanedUp);
+    EXPECT_EQ(clippingView->superview(), nullptr);
+    EXPECT_EQ(slide->lockscreenClippedSlideController(), nullptr);
+}
+
+TEST_F(KSUILockscreenSlideAnimationControllerTests, AnUnlockFromTheControlCentreTakesItDownAndSlidesTheLockScreen) {
     const auto controlCenter = KSControlCenterController::sharedInstance();
     controlCenter->presentAnimated(false);
     RunLoop::runUntilIdle();
@@ -91,7 +130,88 @@ TEST_F(KSUILockscreenSlideAnimationControllerTests, AnUnlockFromTheControlCentre
     const auto slide = std::make_shared<KSUILockscreenSlideAnimationController>(request);
     EXPECT_TRUE(slide->fromCC());
     slide->begin();
+    RunLoop::advance(0.05);
+    const auto& clipped = slide->lockscreenClippedSlideController();
+    ASSERT_NE(clipped, nullptr);
+    EXPECT_TRUE(clipped->shouldSlideLockScreenView());
+    ASSERT_NE(clipped->fakeStatusBar(), nullptr);
+    EXPECT_TRUE(clipped->fakeStatusBar()->showsForegroundView()) << "it shows the bar's items";
+    EXPECT_DOUBLE_EQ(lockScreenView->foregroundView()->transform().ty, -height()) << "it slides up and away";
     RunLoop::advance(1);
     EXPECT_FALSE(controlCenter->isVisible());
-    slide->interrupt();
+    EXPECT_EQ(slide->animationState(), KSUIAnimationControllerState::CleanedUp);
+}
+
+TEST_F(KSUILockscreenSlideAnimationControllerTests, AnUnlockFromTheListSlidesAsTheNotificationCentreGoesUp) {
+    const auto notificationCenter = KSNotificationCenterController::sharedInstance();
+    notificationCenter->presentAnimated(false);
+    RunLoop::runUntilIdle();
+    ASSERT_TRUE(notificationCenter->isVisible());
+    notes->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingFromBulletinList);
+    const auto slide = std::make_shared<KSUILockscreenSlideAnimationController>(request);
+    slide->begin();
+    RunLoop::advance(0.05);
+    EXPECT_TRUE(lockScreenView->isTopGrabberHidden());
+    EXPECT_TRUE(lockScreenView->isBottomGrabberHidden());
+    ASSERT_NE(slide->lockscreenClippedSlideController(), nullptr);
+    const auto clippingView = slide->lockscreenClippedSlideController()->clippingView();
+    // The sheet's move is the lock screen's: it went up by the whole of it.
+    EXPECT_DOUBLE_EQ(clippingView->frame().size.height, height());
+    EXPECT_NE(slide->animationState(), KSUIAnimationControllerState::CleanedUp) << "it ends with the sheet";
+
+    RunLoop::advance(1);
+    EXPECT_FALSE(notificationCenter->isVisible());
+    EXPECT_EQ(slide->animationState(), KSUIAnimationControllerState::CleanedUp);
+    EXPECT_FALSE(lockScreenView->isTopGrabberHidden()) << "the next lock shows the grabbers again";
+    EXPECT_FALSE(lockScreenView->isBottomGrabberHidden());
+}
+
+TEST_F(KSUILockscreenSlideAnimationControllerTests, WithTheNotificationCentreAlreadyGoneTheSlideEndsAtOnce) {
+    notes->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingFromBulletinList);
+    const auto slide = std::make_shared<KSUILockscreenSlideAnimationController>(request);
+    slide->begin();
+    RunLoop::advance(0.05);
+    EXPECT_EQ(slide->animationState(), KSUIAnimationControllerState::CleanedUp);
+}
+
+namespace {
+
+// The wrapper of the applications' picture somewhere under `view`.
+std::shared_ptr<KSSceneLayoutAnimationWrapperView> wrapperUnder(const std::shared_ptr<TKView>& view) {
+    for (const auto& subview : view->subviews()) {
+        if (auto wrapper = std::dynamic_pointer_cast<KSSceneLayoutAnimationWrapperView>(subview)) {
+            return wrapper;
+        }
+        if (auto found = wrapperUnder(subview)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST(KSUILockscreenSlideInTheWorkspaceTests, TheLockScreenCoversAPictureOfTheApplicationItComesOver) {
+    const auto registry = KSWorkspaceTestingApplications::installAndStartWorkspace({kNotes});
+    const auto workspace = KSMainWorkspace::sharedInstance();
+    KSLockScreenManager::sharedInstance()->_noteStartupTransitionWillBegin();
+    const auto lockScreen = KSLockScreenManager::sharedInstance()->lockScreenViewController();
+    ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(registry->applicationWithBundleIdentifier(kNotes), {},
+                                                          nullptr));
+    RunLoop::advance(5);
+    ASSERT_EQ(KSWorkspaceFrontmostApplication()->bundleIdentifier(), std::optional<std::string>(kNotes));
+
+    workspace->setCurrentTransaction(workspace->_selectTransactionForReturningToTheLockScreenWithResult(nullptr));
+    RunLoop::advance(0.2);
+    const auto wrapper = wrapperUnder(lockScreen->view());
+    ASSERT_NE(wrapper, nullptr) << "Notes shows through the lock screen's edge";
+    ASSERT_EQ(wrapper->elementWrapperViews().size(), 1u);
+    const auto clippingView = wrapper->superview();
+    ASSERT_NE(clippingView, nullptr);
+    EXPECT_TRUE(clippingView->clipsToBounds());
+    EXPECT_EQ(clippingView->superview(), lockScreen->view());
+
+    RunLoop::advance(5);
+    EXPECT_EQ(wrapperUnder(lockScreen->view()), nullptr);
+    EXPECT_EQ(clippingView->superview(), nullptr);
 }

@@ -16,6 +16,7 @@
 #include "icons/KSFolderIcon.h"
 #include "icons/KSFolderIconBackgroundView.h"
 #include "icons/KSIconGridImage.h"
+#include "icons/KSIconImageFormat.h"
 #include "icons/KSIconView.h"
 #include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKRenderer.h"
@@ -176,4 +177,25 @@ TEST_F(KSFolderIconImageViewTests, EnhancedContrastPutsAPlainPlateInPlaceOfTheBl
     TKAccessibilitySettings::sharedInstance()->setEnhanceBackgroundContrastEnabled(false);
     EXPECT_FALSE(image->showsAccessibilityBackground());
     EXPECT_FALSE(image->backgroundView()->isHidden());
+}
+
+TEST_F(KSFolderIconImageViewTests, APressedFolderDarkensThePlatesRoundedSquareInAnyLocation) {
+    const auto home = imageViewOf(viewOf(folderIconHolding(4, 9), KSIconLocation::HomeScreen));
+    const auto dock = imageViewOf(viewOf(folderIconHolding(2, 9), KSIconLocation::Dock));
+    ASSERT_TRUE(home && dock);
+    const auto overlay = home->darkeningOverlayImage();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(dock->darkeningOverlayImage(), overlay) << "one image for every folder icon";
+    EXPECT_EQ(overlay->size(), KSIconImageSizeForFormat(2));
+    EXPECT_DOUBLE_EQ(overlay->scale(), TKScreen::mainScreen()->scale());
+
+    const auto& pixels = *overlay->pixelBuffer();
+    const Rect plate = KSIconImageVisibleBoundsForFormat(2);
+    const double scale = overlay->scale();
+    const auto pixelAt = [&](double x, double y) {
+        return pixels.pixelAt(static_cast<int>(x * scale), static_cast<int>(y * scale));
+    };
+    EXPECT_EQ(pixelAt(plate.midX(), plate.midY()), (TKPixel{0, 0, 0, 255}));
+    EXPECT_EQ(pixelAt(plate.minX() + 1, plate.midY()), (TKPixel{0, 0, 0, 255})) << "the plate's edge is covered";
+    EXPECT_EQ(pixelAt(plate.minX() + 1, plate.minY() + 1).alpha, 0) << "its corners are round";
 }

@@ -522,3 +522,37 @@ TEST_F(KSIconViewTests, CarLabelsTakeTheirInsetFromTheCarScreenAndDrawTheFocusDa
     home.setWantsFocusHighlight(true);
     EXPECT_EQ(home.buildParameters()->focusHighlightColor(), nullptr);
 }
+
+TEST_F(KSIconViewTests, LabelWidthAndScaleComeFromTheDelegateWhereItAnswersThemAndMakeRoomForTheAccessory) {
+    class SizingDelegate final : public KSIconViewDelegate {
+    public:
+        std::optional<double> iconLabelWidth() const override { return 120; }
+        std::optional<double> scale() const override { return 1; }
+    };
+    const auto delegate = std::make_shared<SizingDelegate>();
+    const auto icon = glyphIcon("Mail");
+    const auto view = iconView(icon);
+    const auto parametersAt = [&](KSIconLocation location, bool withDelegate) {
+        view->setDelegate(withDelegate ? delegate : nullptr);
+        KSIconLabelImageParametersBuilder builder;
+        builder.setIconForLocation(icon, location);
+        builder.setIconView(view.get());
+        return builder.buildParameters();
+    };
+    const double width = KSIconView::maxLabelSize().width;
+    EXPECT_DOUBLE_EQ(parametersAt(KSIconLocation::AppSwitcher, true)->maxSize().width, 120);
+    EXPECT_DOUBLE_EQ(parametersAt(KSIconLocation::Location6, false)->maxSize().width, width);
+    EXPECT_DOUBLE_EQ(parametersAt(KSIconLocation::HomeScreen, true)->maxSize().width, width) << "only locations 4 to 6";
+    EXPECT_DOUBLE_EQ(parametersAt(KSIconLocation::CarDisplay, true)->scale(), 1);
+    EXPECT_DOUBLE_EQ(parametersAt(KSIconLocation::CarDisplay, false)->scale(), 2);
+
+    // A label beside an accessory keeps its width free on both sides.
+    icon->recentlyUpdated = true;
+    view->iconAccessoriesDidUpdate(icon);
+    ASSERT_TRUE(view->shouldShowLabelAccessoryView());
+    const double accessory =
+        KSIconLabelAccessoryViewMap::labelAccessoryViewSizeForType(view->currentLabelAccessoryType()).width;
+    EXPECT_DOUBLE_EQ(parametersAt(KSIconLocation::HomeScreen, false)->maxSize().width,
+                     width - 2 * (accessory + KSIconView::labelAccessoryViewRightMargin()));
+    EXPECT_DOUBLE_EQ(parametersAt(KSIconLocation::AppSwitcher, false)->maxSize().width, width);
+}

@@ -8,6 +8,7 @@
 
 #include "dispatch/RunLoop.h"
 #include "toolkit/TKEvent.h"
+#include "toolkit/TKImpactFeedbackBehavior.h"
 #include "toolkit/TKTouch.h"
 #include "toolkit/TKWindow.h"
 
@@ -23,6 +24,12 @@ namespace {
 // Records what the view reports.
 class RecordingDelegate final : public KSIconViewDelegate {
 public:
+    void iconHandleLongPressWithFeedbackBehavior(KSIconView& view,
+                                                 const std::shared_ptr<TKImpactFeedbackBehavior>& feedback) override {
+        handedFeedback = feedback;
+        feedbackWasActive = feedback && feedback->isActive();
+        KSIconViewDelegate::iconHandleLongPressWithFeedbackBehavior(view, feedback);
+    }
     void iconHandleLongPress(KSIconView&) override { events.push_back("long press"); }
     void iconTouchBegan(KSIconView&) override { events.push_back("began"); }
     void iconTouchEnded(KSIconView&, bool cancelled) override {
@@ -36,6 +43,8 @@ public:
     void iconCloseBoxTapped(KSIconView&) override { events.push_back("close box"); }
 
     std::vector<std::string> events;
+    std::shared_ptr<TKImpactFeedbackBehavior> handedFeedback;
+    bool feedbackWasActive = false;
     bool allowsTap = true;
     bool acceptsDrops = true;
     bool showsCloseBox = false;
@@ -76,6 +85,32 @@ TEST_F(KSIconViewTouchTests, ATouchHeldThreeQuartersOfASecondIsALongPress) {
 
     view->touchesEndedWithEvent({touch}, nullptr);
     EXPECT_EQ(delegate->events.back(), "tapped") << "the press still ends as a tap the delegate may ignore";
+}
+
+TEST_F(KSIconViewTouchTests, HalfwayThroughALongPressTheHapticIsArmedAndTheDelegateGetsItArmed) {
+    const auto& feedback = view->feedbackBehavior();
+    ASSERT_NE(feedback, nullptr);
+    view->touchesBeganWithEvent({touchOnImage()}, nullptr);
+    RunLoop::advance(0.3);
+    EXPECT_FALSE(feedback->isActive());
+    RunLoop::advance(0.1);
+    EXPECT_TRUE(feedback->isActive()) << "armed at 0.375 s";
+    RunLoop::advance(0.4);
+    EXPECT_EQ(delegate->handedFeedback, feedback);
+    EXPECT_TRUE(delegate->feedbackWasActive);
+    EXPECT_FALSE(feedback->isActive()) << "disarmed once the delegate has had it";
+    view->touchesCancelledWithEvent({}, nullptr);
+
+    // Let go before the end, the haptic is disarmed; while editing it is never armed.
+    for (const bool editing : {false, true}) {
+        view->setIsEditing(editing);
+        const auto touch = touchOnImage();
+        view->touchesBeganWithEvent({touch}, nullptr);
+        RunLoop::advance(0.4);
+        EXPECT_EQ(feedback->isActive(), !editing) << editing;
+        view->touchesEndedWithEvent({touch}, nullptr);
+        EXPECT_FALSE(feedback->isActive()) << editing;
+    }
 }
 
 TEST_F(KSIconViewTouchTests, ALongPressOffScreenIsNotReported) {

@@ -1,0 +1,154 @@
+#include "animations/KSDismissOverlaysAnimationController.h"
+
+#include "assistant/KSAssistantController.h"
+#include "assistant/tests/KSAssistantTesting.h"
+#include "controlcenter/KSControlCenterController.h"
+#include "testsupport/KSTestDevice.h"
+#include "applications/KSActivationSettings.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceApplication.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
+
+#include "applications/KSApplicationController.h"
+#include "dispatch/RunLoop.h"
+#include "kestrineui/KSUIIconFirmpressController.h"
+#include "sillwork/SWAnimationSettings.h"
+#include "welkin/WKDisplayManager.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+const std::string kCalculator = "com.example.calculator";
+
+using Overlay = KSDismissOverlaysAnimationController::Overlay;
+
+class KSDismissOverlaysAnimationControllerTests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        KSTestDevice::install({KSTestDevice::application(kCalculator)}, false);
+        KSMainWorkspace::start();
+        request = KSMainWorkspaceTransitionRequest::withDisplay(WKDisplayManager::sharedInstance()->mainDisplay());
+    }
+    void TearDown() override {
+        KSUIIconFirmpressController::_setDismissHandler(nullptr);
+        KSUIIconFirmpressController::_setPeekingOrShowing(false);
+    }
+
+    static std::shared_ptr<KSControlCenterController> showControlCenter() {
+        const auto controlCenter = KSControlCenterController::sharedInstance();
+        controlCenter->presentAnimated(false);
+        RunLoop::runUntilIdle();
+        return controlCenter;
+    }
+    // The calculator comes up in the request, opened from the control centre or not.
+    void activateCalculator(bool fromControlCenter) {
+        request->applicationContext()->setApplicationForLayoutRole(
+            KSWorkspaceApplication::entityForApplication(
+                KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(kCalculator)),
+            KSLayoutRole::Primary);
+        request->applicationContext()
+            ->applicationForLayoutRole(KSLayoutRole::Primary)
+            ->setFlagForActivationSetting(SWSettingFlagForBool(fromControlCenter), kKSAppActivationSettingFromCC);
+    }
+
+    std::shared_ptr<KSMainWorkspaceTransitionRequest> request;
+};
+
+} // namespace
+
+TEST_F(KSDismissOverlaysAnimationControllerTests, TheFirstShownOverlayOfTheOptionsGoesAndTimesTheAnimation) {
+    const auto plugin = KSAssistantTestingInstallPlugin();
+    plugin->setVisible(true);
+    KSUIIconFirmpressController::_setPeekingOrShowing(true);
+    ASSERT_TRUE(KSAssistantController::isAssistantVisible());
+
+    struct Case {
+        std::uint64_t options;
+        Overlay overlay;
+        double duration;
+    };
+    for (const Case& c : {Case{kKSOverlayDismissAll, Overlay::IconFirmpress, 0.2},
+                          Case{kKSOverlayDismissAssistant | kKSOverlayDismissCommandTab, Overlay::Assistant, 0.3},
+                          Case{kKSOverlayDismissNotificationCenter | kKSOverlayDismissControlCenter, Overlay::Nothing, 0}}) {
+        EXPECT_EQ(KSDismissOverlaysAnimationController::_overlayToDismissForOptions(c.options), c.overlay) << c.options;
+        const auto settings =
+            std::make_shared<KSDismissOverlaysAnimationController>(request, c.options)->animationSettings();
+        if (c.overlay == Overlay::Nothing) {
+            EXPECT_EQ(settings, nullptr);
+        } else {
+            ASSERT_NE(settings, nullptr);
+            EXPECT_DOUBLE_EQ(settings->duration(), c.duration);
+        }
+    }
+    plugin->setVisible(false);
+}
+
+TEST_F(KSDismissOverlaysAnimationControllerTests, ThePreviewGoesAnimatedAndTheAnimationEndsWithIt) {
+    KSUIIconFirmpressController::_setPeekingOrShowing(true);
+    std::function<void()> closed;
+    bool animated = false;
+    KSUIIconFirmpressController::_setDismissHandler([&](bool animate, std::function<void()> completion) {
+        animated = animate;
+        closed = std::move(completion);
+    });
+    const auto animation = std::make_shared<KSDismissOverlaysAnimationController>(request, kKSOverlayDismissAll);
+    animation->begin();
+    RunLoop::runUntilIdle();
+    ASSERT_TRUE(closed);
+    EXPECT_TRUE(animated);
+    EXPECT_NE(animation->animationState(), KSUIAnimationControllerState::CleanedUp) << "it waits for the preview";
+    closed();
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::CleanedUp);
+}
+
+TEST_F(KSDismissOverlaysAnimationControllerTests, AShownControlCentreGoesAndTheAnimationEndsWithIt) {
+    const auto controlCenter = showControlCenter();
+    ASSERT_TRUE(controlCenter->isVisible());
+    EXPECT_EQ(KSDismissOverlaysAnimationController::_overlayToDismissForOptions(kKSOverlayDismissAll),
+              Overlay::ControlCenter);
+    const auto animation = std::make_shared<KSDismissOverlaysAnimationController>(request, kKSOverlayDismissAll);
+    ASSERT_NE(animation->animationSettings(), nullptr);
+    EXPECT_DOUBLE_EQ(animation->animationSettings()->duration(), 0.4);
+    animation->begin();
+    RunLoop::advance(2);
+    EXPECT_FALSE(controlCenter->isVisible());
+    EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::CleanedUp);
+}
+
+TEST_F(KSDismissOverlaysAnimationControllerTests, AnApplicationTheControlCentreOpensComesUpUnderThePanel) {
+    const auto controlCenter = showControlCenter();
+    ASSERT_TRUE(controlCenter->isVisible());
+    activateCalculator(true);
+
+    const auto animation = std::make_shared<KSDismissOverlaysAnimationController>(request, kKSOverlayDismissAll);
+    EXPECT_EQ(animation->animationSettings(), nullptr) << "nothing to wait for";
+    animation->begin();
+    RunLoop::advance(2);
+    EXPECT_TRUE(controlCenter->isVisible());
+    EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::CleanedUp);
+
+    // The panel passed over, the next shown overlay of the options still goes.
+    KSUIIconFirmpressController::_setPeekingOrShowing(true);
+    bool previewClosed = false;
+    KSUIIconFirmpressController::_setDismissHandler([&](bool, std::function<void()> completion) {
+        previewClosed = true;
+        completion();
+    });
+    std::make_shared<KSDismissOverlaysAnimationController>(request, kKSOverlayDismissAll)->begin();
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(previewClosed);
+    EXPECT_TRUE(controlCenter->isVisible());
+
+    activateCalculator(false);
+    KSUIIconFirmpressController::_setPeekingOrShowing(false);
+    std::make_shared<KSDismissOverlaysAnimationController>(request, kKSOverlayDismissAll)->begin();
+    RunLoop::advance(2);
+    EXPECT_FALSE(controlCenter->isVisible()) << "opened from elsewhere, the application takes the panel down";
+}
