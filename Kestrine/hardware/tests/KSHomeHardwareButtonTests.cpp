@@ -1,6 +1,7 @@
 #include "hardware/KSHomeHardwareButton.h"
 
 #include "alerts/KSAlert.h"
+#include "alerts/KSAlertItemsController.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "assistant/KSCommandTabController.h"
@@ -12,12 +13,15 @@
 #include "hardware/KSHomeHardwareButtonActions.h"
 #include "hardware/KSPowerDownController.h"
 #include "hardware/KSSystemGestureManager.h"
+#include "homescreen/KSIconController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "telephony/KSTelephonyManager.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/KSWorkspaceHomeFunctions.h"
 
 #include "kestrinefoundation/KSAbstractDefaults.h"
 #include "kestrineservices/KSSSystemServiceKeys.h"
@@ -290,6 +294,43 @@ TEST_F(KSHomeHardwareButtonTests, FromAnApplicationAPressGoesHome) {
     EXPECT_TRUE(logged("_handleButtonEventToSuspendDisplays:displayWasSuspendedOut: result: suspending all displays"));
     EXPECT_TRUE(scene->settings()->isBackgrounded());
     EXPECT_EQ(KSMainWorkspace::sharedInstance()->currentTransaction(), nullptr);
+}
+
+// A press while the icons jiggle only ends the editing: no switcher, no other handler.
+TEST_F(KSHomeHardwareButtonTests, APressWhileEditingTheIconsEndsTheEditingAlone) {
+    const auto icons = KSIconController::sharedInstance();
+    icons->setIsEditing(true);
+    ASSERT_TRUE(icons->isEditing());
+    ASSERT_TRUE(KSWorkspaceIsHomeScreenVisible());
+    ASSERT_FALSE(KSAlertItemsController::sharedInstance()->hasVisibleAlert());
+    click(2);
+    EXPECT_FALSE(icons->isEditing());
+    EXPECT_TRUE(logged("performDoublePressDownActions result: exiting edit mode"));
+    EXPECT_FALSE(KSUIController::sharedInstance()->isAppSwitcherShowing());
+
+    TestEnvironment::logs().clear();
+    click(1);
+    EXPECT_FALSE(logged("performSinglePressUpActions result: exiting edit mode")) << "editing is over";
+}
+
+// In the emergency callback mode a call keeps the home button from doing anything.
+TEST_F(KSHomeHardwareButtonTests, InTheEmergencyCallbackModeACallHoldsThePressesOff) {
+    const auto telephony = KSTelephonyManager::sharedTelephonyManager();
+    telephony->setEmergencyCallbackModeEnabled(true);
+    telephony->setEmergencyCallActive(true);
+    RunLoop::advance(1);
+    click(2);
+    EXPECT_TRUE(logged("performInitialButtonDownActions result: ECBM enabled and active call exists"));
+    EXPECT_TRUE(logged("performDoublePressDownActions result: ECBM enabled and emergency call is active"));
+    EXPECT_FALSE(KSUIController::sharedInstance()->isAppSwitcherShowing());
+
+    telephony->setEmergencyCallActive(false);
+    telephony->setEmergencyCallbackModeEnabled(false);
+    RunLoop::advance(1);
+    TestEnvironment::logs().clear();
+    click(2);
+    EXPECT_FALSE(logged("performInitialButtonDownActions result: ECBM enabled and active call exists"));
+    EXPECT_TRUE(KSUIController::sharedInstance()->isAppSwitcherShowing());
 }
 
 TEST_F(KSHomeHardwareButtonTests, ARefusedDoublePressStillEndsThePress) {
