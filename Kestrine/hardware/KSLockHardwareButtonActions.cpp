@@ -15,7 +15,9 @@
 #include "hardware/KSHomeHardwareButton.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
+#include "update/KSSyncController.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
+#include "workspace/KSWorkspacePowerFunctions.h"
 
 #include "kestrineui/KSUINotificationNames.h"
 #include "kestrineui/KSUISound.h"
@@ -208,6 +210,19 @@ bool KSLockHardwareButtonActions::reverseFadeOutIfNeeded() {
 
 void KSLockHardwareButtonActions::performLongPressActions() {
     KS_ASSERT_MAIN_THREAD();
+    // No power-down screen while the device goes to sleep or is being restored or reset.
+    if (KSWorkspaceIsSystemGoingToSleep()) {
+        logLong("ignored because we're sleeping");
+        return;
+    }
+    if (const auto sync = KSSyncController::sharedInstanceIfExists(); sync && sync->isRestoring()) {
+        logLong("ignored because we're restoring");
+        return;
+    }
+    if (const auto sync = KSSyncController::sharedInstanceIfExists(); sync && sync->isResetting()) {
+        logLong("ignored because we're resetting");
+        return;
+    }
     _dontLockOnNextLockUp = true;
     const std::shared_ptr<Kestrine> application = KSApp();
     if (!application) {

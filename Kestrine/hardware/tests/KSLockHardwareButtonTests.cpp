@@ -11,6 +11,7 @@
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "testsupport/KSShellTest.h"
+#include "update/KSSyncController.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "analytics/AnalyticsCounters.h"
@@ -144,6 +145,23 @@ TEST_F(KSLockHardwareButtonTests, WithTheHomeButtonHeldALongPressShowsNothingAnd
         "Lock button long press action handled with result: ignored because home button is down"));
     EXPECT_FALSE(application->isPowerDownAlertFrontmost());
     EXPECT_FALSE(KSLockScreenManager::sharedInstance()->isUILocked());
+}
+
+// While the device is restored or reset a long press shows no power-down screen.
+TEST_F(KSLockHardwareButtonTests, WhileRestoringOrResettingALongPressShowsNothing) {
+    const auto sync = KSSyncController::sharedInstance();
+    for (const bool restoring : {true, false}) {
+        SCOPED_TRACE(restoring ? "restoring" : "resetting");
+        TestEnvironment::logs().clear();
+        restoring ? sync->setRestoring(true) : sync->setResetting(true);
+        press(3.0);
+        RunLoop::advance(2);
+        EXPECT_TRUE(TestEnvironment::logs().containsMessage(std::string(
+            "Lock button long press action handled with result: ignored because we're ") +
+            (restoring ? "restoring" : "resetting")));
+        EXPECT_FALSE(application->isPowerDownAlertFrontmost());
+        restoring ? sync->setRestoring(false) : sync->setResetting(false);
+    }
 }
 
 TEST_F(KSLockHardwareButtonTests, AnAlertThatTakesThePressDownKeepsTheReleaseFromLocking) {
