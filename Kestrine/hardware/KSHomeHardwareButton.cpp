@@ -28,14 +28,17 @@
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "telephony/KSInCallAlertManager.h"
 #include "update/KSSetupManager.h"
+#include "update/KSSyncController.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceEntity.h"
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSMainWorkspace.h"
+#include "workspace/KSWorkspacePowerFunctions.h"
 
 #include "kestrinefoundation/KSAccessibilityDefaults.h"
 #include "kestrinefoundation/KSHardwareDefaults.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
+#include "kestrineuiservices/KSUIBiometricResource.h"
 
 #include "deviceinfo/DeviceInfo.h"
 #include "dispatch/DispatchQueue.h"
@@ -43,6 +46,7 @@
 #include "rearward/RWSButtonDefinition.h"
 #include "rearward/RWSHIDEvent.h"
 #include "sillwork/SWInvalidatable.h"
+#include "sillwork/SWSimpleAssertion.h"
 #include "toolkit/TKAccessibilitySettings.h"
 
 #include <cmath>
@@ -345,11 +349,13 @@ void KSHomeHardwareButton::_startObservingReconfigurationTriggers() {
     _hardwareDefaultsObservation = hardwareDefaults()->observeDefaultsOnQueueWithBlock(
         {"disableHomeButton", "disableHomeButtonDoublePress"}, DispatchQueue::main(),
         [reconfigure] { reconfigure("reconfiguring due to KS prefs change"); });
+    _setFingerDetectionEnabled(reachabilitySupportedAndEnabled());
     _reachabilityDefaultsObservation = KSDefaults::localDefaults()->accessibilityDefaults()->observeDefaultOnQueueWithBlock(
         "allowReachability", DispatchQueue::main(), [weakSelf] {
             if (auto self = weakSelf.lock()) {
-                KSLogHome().info("allowReachability changed, requesting setFingerDetect:%d",
-                                 reachabilitySupportedAndEnabled() ? 1 : 0);
+                const bool enabled = reachabilitySupportedAndEnabled();
+                KSLogHome().info("allowReachability changed, requesting setFingerDetect:%d", enabled ? 1 : 0);
+                self->_setFingerDetectionEnabled(enabled);
                 self->_reconfigureHomeButton();
             }
         });
@@ -362,6 +368,19 @@ void KSHomeHardwareButton::_startObservingReconfigurationTriggers() {
         NotificationCenter::defaultCenter()->addObserver(
             weakSelf, std::string(name), nullptr,
             [reconfigure](const Notification&) { reconfigure("reconfiguring due to AX prefs change"); });
+    }
+}
+
+void KSHomeHardwareButton::_setFingerDetectionEnabled(bool enabled) {
+    if (enabled == (_fingerDetectEnabledAssertion != nullptr)) {
+        return;
+    }
+    if (enabled) {
+        _fingerDetectEnabledAssertion =
+            KSUIBiometricResource::sharedInstance()->acquireFingerDetectionWantedAssertionForReason("KSHomeHardwareButton");
+    } else {
+        const auto assertion = std::exchange(_fingerDetectEnabledAssertion, nullptr);
+        assertion->invalidate();
     }
 }
 
@@ -478,11 +497,18 @@ bool KSHomeHardwareButton::gestureRecognizerShouldBegin(const std::shared_ptr<TK
         return true;
     }
     if (recognizer == configuration.longPressGestureRecognizer) {
+        const bool sleeping = KSWorkspaceIsSystemGoingToSleep();
+        const bool wakeStarted = KSWorkspaceIsSystemPoweringOn();
         const bool blocked = isBlocked();
         const bool setup = isInSetupMode();
         KSLogHome().info("Menu button held: sleeping %d started wake %d blocked %d gesture %{public}@ greetel mode %d",
-                         0, 0, blocked ? 1 : 0, recognizer->description(), setup ? 1 : 0);
-        return !blocked && !setup;
+                         sleeping ? 1 : 0, wakeStarted ? 1 : 0, blocked ? 1 : 0, recognizer->description(),
+                         setup ? 1 : 0);
+        if (blocked || setup || (sleeping && !wakeStarted)) {
+            return false;
+        }
+        const auto sync = KSSyncController::sharedInstanceIfExists();
+        return !(sync && sync->isInUse());
     }
     return true;
 }
@@ -494,6 +520,9 @@ bool KSHomeHardwareButton::_isMenuDoublePressAllowed(std::string* reason) const 
         }
         return false;
     };
+    if (const auto sync = KSSyncController::sharedInstanceIfExists(); sync && sync->isInUse()) {
+        return refuse("syncing data");
+    }
     if (isBlocked()) {
         return refuse("blocked");
     }

@@ -18,6 +18,7 @@
 #include "lock/KSUserAuthenticationController.h"
 #include "telephony/KSTelephonyManager.h"
 #include "testsupport/KSTestShell.h"
+#include "update/KSSyncController.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -471,6 +472,22 @@ TEST_F(KSHomeHardwareButtonTests, ADoublePressDisabledByTheUserIsRefusedWithItsR
     setDefault("disableHomeButtonDoublePress", true);
     EXPECT_FALSE(button->_isMenuDoublePressAllowed(&reason));
     EXPECT_EQ(reason, "disabled by user default");
+}
+
+// While data is restored or reset neither the double press nor the long press begins.
+TEST_F(KSHomeHardwareButtonTests, WhileSyncingDataNeitherTheDoubleNorTheLongPressBegins) {
+    const auto sync = KSSyncController::sharedInstance();
+    const auto& configuration = *button->gestureRecognizerConfiguration();
+    for (const bool restoring : {true, false}) {
+        SCOPED_TRACE(restoring ? "restoring" : "resetting");
+        restoring ? sync->setRestoring(true) : sync->setResetting(true);
+        std::string reason;
+        EXPECT_FALSE(button->_isMenuDoublePressAllowed(&reason));
+        EXPECT_EQ(reason, "syncing data");
+        EXPECT_FALSE(button->gestureRecognizerShouldBegin(configuration.longPressGestureRecognizer));
+        restoring ? sync->setRestoring(false) : sync->setResetting(false);
+    }
+    EXPECT_TRUE(button->gestureRecognizerShouldBegin(configuration.longPressGestureRecognizer));
 }
 
 TEST_F(KSHomeHardwareButtonTests, NoPressIsTakenWhileAnExitIsPending) {
