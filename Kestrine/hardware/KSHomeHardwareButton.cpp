@@ -2,6 +2,12 @@
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertManager.h"
+#include "notifications/KSNotificationBannerDestination.h"
+#include "notifications/KSNCNotificationDispatcher.h"
+#include "hardware/KSHardwareButtonService.h"
+#include "controlcenter/KSControlCenterController.h"
+#include "applications/KSApplication.h"
+#include "alerts/KSModalAlertPresentationCoordinator.h"
 #include "assistant/KSAssistantController.h"
 #include "assistant/KSVoiceControlController.h"
 #include "base/KSStateDescriptions.h"
@@ -554,6 +560,10 @@ bool KSHomeHardwareButton::_acceleratedSinglePressRecognizerShouldBegin() const 
     if (isHintSuppressed()) {
         return no(" -- 'hint' suppression assertions: " + std::to_string(_hintSuppressionAssertions.size()));
     }
+    const auto iconController = KSIconController::sharedInstanceIfExists();
+    if (iconController && iconController->isEditing()) {
+        return no(" because currently editing");
+    }
     const std::shared_ptr<Kestrine> application = KSApp();
     if (application && application->lockHardwareButton() && application->lockHardwareButton()->isButtonDown()) {
         return no(" because the lock button is down");
@@ -567,9 +577,17 @@ bool KSHomeHardwareButton::_acceleratedSinglePressRecognizerShouldBegin() const 
     if (KSWorkspaceActiveAlert()) {
         return no(" because an KSAlert is up");
     }
+    if (const auto controlCenter = KSControlCenterController::sharedInstanceIfExists();
+        controlCenter && controlCenter->isVisible()) {
+        return no(" because Control Center is up");
+    }
     if (const auto notificationCenter = KSNotificationCenterController::sharedInstance();
         notificationCenter && notificationCenter->isVisible()) {
         return no(" because Notification Center is down");
+    }
+    if (const auto& dispatcher = application ? application->notificationDispatcher() : nullptr;
+        dispatcher && dispatcher->bannerDestination() && dispatcher->bannerDestination()->isPresentingBanner()) {
+        return no(" because a banner is showing");
     }
     const auto layoutController = mainDisplayLayoutController();
     const auto primaryEntity = layoutController ? primaryEntityOfLayoutState(layoutController->layoutState()) : nullptr;
@@ -582,26 +600,44 @@ bool KSHomeHardwareButton::_acceleratedSinglePressRecognizerShouldBegin() const 
             return no(" -- transitioning from the app switcher");
         }
     }
+    if (const auto& modalAlerts = application ? application->modalAlertPresentationCoordinator() : nullptr;
+        modalAlerts && modalAlerts->isShowingSystemModalAlert()) {
+        return no(" -- system modal alert");
+    }
     if (isInSetupMode()) {
         return no(" -- in Setup");
+    }
+    if (const auto& interceptApp = application ? application->menuButtonInterceptApp() : nullptr) {
+        return no(" -- intercept app:" + interceptApp->bundleIdentifier());
     }
     if (const auto reachability = KSReachabilityManager::sharedInstanceIfExists();
         reachability && reachability->reachabilityModeActive()) {
         return no(" -- reachability is open");
+    }
+    if (KSHardwareButtonService::sharedInstance()->hasConsumersForHomeButtonPresses()) {
+        return no(" -- external button consumers exist");
     }
     if (const auto assistant = KSAssistantController::sharedInstanceIfExists();
         (assistant && assistant->isPluginVisible()) || KSVoiceControlController::isVoiceControlVisible()) {
         return no(std::string(" -- ") + (assistant && assistant->isPluginVisible() ? "Veska" : "Voice Control") +
                   " is visible");
     }
+    if (iconController && iconController->_isAppIconFirmpressControllerPeekingOrShowing()) {
+        return no(" -- icon firmpress controller peeking or showing");
+    }
+    if (iconController && iconController->isPerformingExpandTransition()) {
+        return yes("cancelling app launch or folder open");
+    }
     // Only a clicking button ends a single press early.
     if (DeviceInfo::capabilityAnswer("home-button-type").asInteger().value_or(0) != 1) {
         return false;
     }
+    if (iconController && iconController->isTransitioning()) {
+        return no(" -- iconController is already transitioning");
+    }
     if (primaryEntity && primaryEntity->isApplicationEntity()) {
         return yes("hasForegroundApplication");
     }
-    const auto iconController = KSIconController::sharedInstanceIfExists();
     if (iconController && iconController->hasOpenFolder()) {
         return yes("hasOpenFolder");
     }

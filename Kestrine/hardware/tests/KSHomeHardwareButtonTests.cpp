@@ -474,6 +474,22 @@ TEST_F(KSHomeHardwareButtonTests, ADoublePressDisabledByTheUserIsRefusedWithItsR
     EXPECT_EQ(reason, "disabled by user default");
 }
 
+// The accelerated press does not end a single press at once while the icons
+// are edited or a process intercepts the home button.
+TEST_F(KSHomeHardwareButtonTests, TheAcceleratedPressWaitsWhileEditingOrForAnInterceptingApplication) {
+    const auto weatherly = openWeatherly();
+    ASSERT_NE(weatherly, nullptr);
+    KSIconController::sharedInstance()->setIsEditing(true);
+    EXPECT_FALSE(button->_acceleratedSinglePressRecognizerShouldBegin());
+    EXPECT_TRUE(logged("Accelerated single press recognizer should not begin because currently editing"));
+    KSIconController::sharedInstance()->setIsEditing(false);
+
+    application->setMenuButtonInterceptAppForever(weatherly, false);
+    EXPECT_FALSE(button->_acceleratedSinglePressRecognizerShouldBegin());
+    EXPECT_TRUE(logged("Accelerated single press recognizer should not begin -- intercept app:com.example.weatherly"));
+    application->setMenuButtonInterceptAppForever(nullptr, false);
+}
+
 // While data is restored or reset neither the double press nor the long press begins.
 TEST_F(KSHomeHardwareButtonTests, WhileSyncingDataNeitherTheDoubleNorTheLongPressBegins) {
     const auto sync = KSSyncController::sharedInstance();
