@@ -625,15 +625,9 @@ bool KSHomeHardwareButton::_acceleratedSinglePressRecognizerShouldBegin() const 
     if (iconController && iconController->_isAppIconFirmpressControllerPeekingOrShowing()) {
         return no(" -- icon firmpress controller peeking or showing");
     }
-    if (iconController && iconController->isPerformingExpandTransition()) {
-        return yes("cancelling app launch or folder open");
-    }
     // Only a clicking button ends a single press early.
     if (DeviceInfo::capabilityAnswer("home-button-type").asInteger().value_or(0) != 1) {
         return false;
-    }
-    if (iconController && iconController->isTransitioning()) {
-        return no(" -- iconController is already transitioning");
     }
     if (primaryEntity && primaryEntity->isApplicationEntity()) {
         return yes("hasForegroundApplication");
