@@ -230,9 +230,14 @@ void KSBacklightController::_startObserving() {
             [] { NotificationCenter::defaultCenter()->post(std::string(KSUserEventOccurredNotification)); });
     });
     // The presence mode arms the older lock screen's short timer.
-    observe(kRWSHIDServicesUserEventPresent, [](KSBacklightController& self) { self._userEventOccurred(); });
-    observe(kRWSHIDServicesUserEventPresenceExpired,
-            [](KSBacklightController& self) { self._userEventPresenceTimerExpired(); });
+    observe(kRWSHIDServicesUserEventPresent, [](KSBacklightController& self) {
+        KSLogBacklight().log("User Events Occurred");
+        self._userEventOccurred();
+    });
+    observe(kRWSHIDServicesUserEventPresenceExpired, [](KSBacklightController& self) {
+        KSLogBacklight().log("User Events Presence Timer Expired");
+        self._userEventPresenceTimerExpired();
+    });
     _unblankObserverToken = NotificationCenter::defaultCenter()->addObserverForName(
         std::string(KSHIDDeferredScreenUnblankCompleted), nullptr, nullptr, [weakSelf](const Notification&) {
             if (auto self = weakSelf.lock(); self && self->_isPendingScreenUnblankAfterCACommit) {

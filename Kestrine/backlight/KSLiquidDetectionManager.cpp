@@ -11,12 +11,16 @@
 #include "foundation/Logger.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
+#include "foundation/SystemNotificationCenter.h"
 #include "power/LiquidSensor.h"
 #include "sillwork/SWDescriptionBuilder.h"
 
 #include <string>
 
 namespace {
+
+// The notification system's answer for a token it does not know.
+constexpr std::uint32_t kNotifyStatusInvalidToken = 2;
 
 Logger& KSLogLiquidDetection() {
     static Logger& logger = Logger::forSubsystemCategory(KSLoggingSubsystem, "LiquidDetection");
@@ -41,19 +45,27 @@ bool KSLiquidDetectionManager::showStatusBarIcon() {
     return manager && manager->isLiquidDetected();
 }
 
+KSLiquidDetectionManager::~KSLiquidDetectionManager() {
+    if (_wetToken > 0) {
+        SystemNotificationCenter::sharedInstance()->cancel(_wetToken);
+    }
+}
+
 void KSLiquidDetectionManager::_start() {
     if (!_detectionEnabled) {
         KSLogLiquidDetection().log("KSLiquidDetectionManager is not supported on this device.");
         return;
     }
     const std::weak_ptr<KSLiquidDetectionManager> weakSelf = sharedFromThis<KSLiquidDetectionManager>();
-    const std::string name(LiquidSensor::kDidChangeNotification);
-    NotificationCenter::defaultCenter()->addObserver(weakSelf, name, nullptr, [weakSelf, name](const Notification&) {
-        if (const auto self = weakSelf.lock()) {
-            KSLogLiquidDetection().log("KSLiquidDetectionManager received notification %s", name);
-            self->_updateWetState();
-        }
-    });
+    const std::string name(LiquidSensor::kWetDryStateNotification);
+    _wetToken = -1;
+    _wetToken = SystemNotificationCenter::sharedInstance()->registerDispatch(
+        name, DispatchQueue::main(), [weakSelf, name](int) {
+            if (const auto self = weakSelf.lock()) {
+                KSLogLiquidDetection().log("KSLiquidDetectionManager received notification %s", name);
+                self->_updateWetState();
+            }
+        });
     _updateWetState();
     // The first status-bar update and the first notice carry the state read now.
     DispatchQueue::main()->async([weakSelf] {
@@ -70,7 +82,14 @@ void KSLiquidDetectionManager::_finishInit() {
 }
 
 void KSLiquidDetectionManager::_updateWetState() {
-    const bool wet = LiquidSensor::current()->state().liquidDetected;
+    const auto center = SystemNotificationCenter::sharedInstance();
+    if (!center->isValidToken(_wetToken)) {
+        KSLogLiquidDetection().error(
+            "KSLiquidDetectionManager was unable to obtain the wet/dry state; notify error code %u.",
+            kNotifyStatusInvalidToken);
+        return;
+    }
+    const bool wet = center->getState(_wetToken) != 0;
     KSLogLiquidDetection().log("KSLiquidDetectionManager loaded accessory port wetness state: %{public}@",
                                std::string(wet ? "wet" : "dry"));
     if (wet == _accessoryPortWet) {

@@ -24,6 +24,7 @@ public:
     static std::shared_ptr<KSLiquidDetectionManager> sharedInstance();
 
     KSLiquidDetectionManager();
+    ~KSLiquidDetectionManager() override;
 
     bool isDetectionEnabled() const { return _detectionEnabled; }
     bool isAccessoryPortWet() const { return _accessoryPortWet; }
@@ -44,6 +45,8 @@ private:
     void _updateStatusBar() const;
     void _stateDidUpdate() const;
 
+    // The wet/dry notification's token: -1 while registering, 0 without detection.
+    int _wetToken = 0;
     bool _finishedInit = false;
     bool _detectionEnabled = false;
     bool _accessoryPortWet = false;

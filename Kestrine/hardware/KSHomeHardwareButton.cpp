@@ -2,6 +2,12 @@
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertManager.h"
+#include "notifications/KSNotificationBannerDestination.h"
+#include "notifications/KSNCNotificationDispatcher.h"
+#include "hardware/KSHardwareButtonService.h"
+#include "controlcenter/KSControlCenterController.h"
+#include "applications/KSApplication.h"
+#include "alerts/KSModalAlertPresentationCoordinator.h"
 #include "assistant/KSAssistantController.h"
 #include "assistant/KSVoiceControlController.h"
 #include "base/KSStateDescriptions.h"
@@ -28,14 +34,17 @@
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "telephony/KSInCallAlertManager.h"
 #include "update/KSSetupManager.h"
+#include "update/KSSyncController.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceEntity.h"
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSMainWorkspace.h"
+#include "workspace/KSWorkspacePowerFunctions.h"
 
 #include "kestrinefoundation/KSAccessibilityDefaults.h"
 #include "kestrinefoundation/KSHardwareDefaults.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
+#include "kestrineuiservices/KSUIBiometricResource.h"
 
 #include "deviceinfo/DeviceInfo.h"
 #include "dispatch/DispatchQueue.h"
@@ -43,6 +52,7 @@
 #include "rearward/RWSButtonDefinition.h"
 #include "rearward/RWSHIDEvent.h"
 #include "sillwork/SWInvalidatable.h"
+#include "sillwork/SWSimpleAssertion.h"
 #include "toolkit/TKAccessibilitySettings.h"
 
 #include <cmath>
@@ -345,11 +355,13 @@ void KSHomeHardwareButton::_startObservingReconfigurationTriggers() {
     _hardwareDefaultsObservation = hardwareDefaults()->observeDefaultsOnQueueWithBlock(
         {"disableHomeButton", "disableHomeButtonDoublePress"}, DispatchQueue::main(),
         [reconfigure] { reconfigure("reconfiguring due to KS prefs change"); });
+    _setFingerDetectionEnabled(reachabilitySupportedAndEnabled());
     _reachabilityDefaultsObservation = KSDefaults::localDefaults()->accessibilityDefaults()->observeDefaultOnQueueWithBlock(
         "allowReachability", DispatchQueue::main(), [weakSelf] {
             if (auto self = weakSelf.lock()) {
-                KSLogHome().info("allowReachability changed, requesting setFingerDetect:%d",
-                                 reachabilitySupportedAndEnabled() ? 1 : 0);
+                const bool enabled = reachabilitySupportedAndEnabled();
+                KSLogHome().info("allowReachability changed, requesting setFingerDetect:%d", enabled ? 1 : 0);
+                self->_setFingerDetectionEnabled(enabled);
                 self->_reconfigureHomeButton();
             }
         });
@@ -362,6 +374,19 @@ void KSHomeHardwareButton::_startObservingReconfigurationTriggers() {
         NotificationCenter::defaultCenter()->addObserver(
             weakSelf, std::string(name), nullptr,
             [reconfigure](const Notification&) { reconfigure("reconfiguring due to AX prefs change"); });
+    }
+}
+
+void KSHomeHardwareButton::_setFingerDetectionEnabled(bool enabled) {
+    if (enabled == (_fingerDetectEnabledAssertion != nullptr)) {
+        return;
+    }
+    if (enabled) {
+        _fingerDetectEnabledAssertion =
+            KSUIBiometricResource::sharedInstance()->acquireFingerDetectionWantedAssertionForReason("KSHomeHardwareButton");
+    } else {
+        const auto assertion = std::exchange(_fingerDetectEnabledAssertion, nullptr);
+        assertion->invalidate();
     }
 }
 
@@ -478,11 +503,18 @@ bool KSHomeHardwareButton::gestureRecognizerShouldBegin(const std::shared_ptr<TK
         return true;
     }
     if (recognizer == configuration.longPressGestureRecognizer) {
+        const bool sleeping = KSWorkspaceIsSystemGoingToSleep();
+        const bool wakeStarted = KSWorkspaceIsSystemPoweringOn();
         const bool blocked = isBlocked();
         const bool setup = isInSetupMode();
         KSLogHome().info("Menu button held: sleeping %d started wake %d blocked %d gesture %{public}@ greetel mode %d",
-                         0, 0, blocked ? 1 : 0, recognizer->description(), setup ? 1 : 0);
-        return !blocked && !setup;
+                         sleeping ? 1 : 0, wakeStarted ? 1 : 0, blocked ? 1 : 0, recognizer->description(),
+                         setup ? 1 : 0);
+        if (blocked || setup || (sleeping && !wakeStarted)) {
+            return false;
+        }
+        const auto sync = KSSyncController::sharedInstanceIfExists();
+        return !(sync && sync->isInUse());
     }
     return true;
 }
@@ -494,6 +526,9 @@ bool KSHomeHardwareButton::_isMenuDoublePressAllowed(std::string* reason) const 
         }
         return false;
     };
+    if (const auto sync = KSSyncController::sharedInstanceIfExists(); sync && sync->isInUse()) {
+        return refuse("syncing data");
+    }
     if (isBlocked()) {
         return refuse("blocked");
     }
@@ -525,6 +560,10 @@ bool KSHomeHardwareButton::_acceleratedSinglePressRecognizerShouldBegin() const 
     if (isHintSuppressed()) {
         return no(" -- 'hint' suppression assertions: " + std::to_string(_hintSuppressionAssertions.size()));
     }
+    const auto iconController = KSIconController::sharedInstanceIfExists();
+    if (iconController && iconController->isEditing()) {
+        return no(" because currently editing");
+    }
     const std::shared_ptr<Kestrine> application = KSApp();
     if (application && application->lockHardwareButton() && application->lockHardwareButton()->isButtonDown()) {
         return no(" because the lock button is down");
@@ -538,9 +577,17 @@ bool KSHomeHardwareButton::_acceleratedSinglePressRecognizerShouldBegin() const 
     if (KSWorkspaceActiveAlert()) {
         return no(" because an KSAlert is up");
     }
+    if (const auto controlCenter = KSControlCenterController::sharedInstanceIfExists();
+        controlCenter && controlCenter->isVisible()) {
+        return no(" because Control Center is up");
+    }
     if (const auto notificationCenter = KSNotificationCenterController::sharedInstance();
         notificationCenter && notificationCenter->isVisible()) {
         return no(" because Notification Center is down");
+    }
+    if (const auto& dispatcher = application ? application->notificationDispatcher() : nullptr;
+        dispatcher && dispatcher->bannerDestination() && dispatcher->bannerDestination()->isPresentingBanner()) {
+        return no(" because a banner is showing");
     }
     const auto layoutController = mainDisplayLayoutController();
     const auto primaryEntity = layoutController ? primaryEntityOfLayoutState(layoutController->layoutState()) : nullptr;
@@ -553,17 +600,30 @@ bool KSHomeHardwareButton::_acceleratedSinglePressRecognizerShouldBegin() const 
             return no(" -- transitioning from the app switcher");
         }
     }
+    if (const auto& modalAlerts = application ? application->modalAlertPresentationCoordinator() : nullptr;
+        modalAlerts && modalAlerts->isShowingSystemModalAlert()) {
+        return no(" -- system modal alert");
+    }
     if (isInSetupMode()) {
         return no(" -- in Setup");
+    }
+    if (const auto& interceptApp = application ? application->menuButtonInterceptApp() : nullptr) {
+        return no(" -- intercept app:" + interceptApp->bundleIdentifier());
     }
     if (const auto reachability = KSReachabilityManager::sharedInstanceIfExists();
         reachability && reachability->reachabilityModeActive()) {
         return no(" -- reachability is open");
     }
+    if (KSHardwareButtonService::sharedInstance()->hasConsumersForHomeButtonPresses()) {
+        return no(" -- external button consumers exist");
+    }
     if (const auto assistant = KSAssistantController::sharedInstanceIfExists();
         (assistant && assistant->isPluginVisible()) || KSVoiceControlController::isVoiceControlVisible()) {
         return no(std::string(" -- ") + (assistant && assistant->isPluginVisible() ? "Veska" : "Voice Control") +
                   " is visible");
+    }
+    if (iconController && iconController->_isAppIconFirmpressControllerPeekingOrShowing()) {
+        return no(" -- icon firmpress controller peeking or showing");
     }
     // Only a clicking button ends a single press early.
     if (DeviceInfo::capabilityAnswer("home-button-type").asInteger().value_or(0) != 1) {
@@ -572,7 +632,6 @@ bool KSHomeHardwareButton::_acceleratedSinglePressRecognizerShouldBegin() const 
     if (primaryEntity && primaryEntity->isApplicationEntity()) {
         return yes("hasForegroundApplication");
     }
-    const auto iconController = KSIconController::sharedInstanceIfExists();
     if (iconController && iconController->hasOpenFolder()) {
         return yes("hasOpenFolder");
     }

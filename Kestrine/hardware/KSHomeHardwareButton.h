@@ -20,6 +20,7 @@ class KSSystemGestureManager;
 class RWSButtonDefinition;
 class RWSHIDEvent;
 class SWInvalidatable;
+class SWSimpleAssertion;
 class UserDefaultsObservation;
 
 // Each home-button recognizer has a class of its own.
@@ -164,6 +165,9 @@ public:
 private:
     void _createGestureRecognizers();
     void _startObservingReconfigurationTriggers();
+    // Keeps the sensor looking for a finger (what a double tap of reachability
+    // needs), or lets it stop; acts only on a change.
+    void _setFingerDetectionEnabled(bool enabled);
     void _reconfigureGestureRecognizersForNewMaximumTapCount(std::int64_t newCount, std::int64_t oldCount);
     void _reconfigureGestureRecognizersForNewMaximumPressCount(std::int64_t newCount, std::int64_t oldCount);
     bool _processDoubleDownAndDoubleUpSimultaneously() const { return _maximumPressCount > 2; }
@@ -182,6 +186,7 @@ private:
     void _terminateHomeButtonEventAtCount(std::int64_t count);
     void _emulationTerminalCheck(std::uint64_t generation, std::uint64_t senderID, std::int64_t count);
 
+    std::shared_ptr<SWSimpleAssertion> _fingerDetectEnabledAssertion;
     std::set<std::shared_ptr<SWInvalidatable>> _hintSuppressionAssertions;
     bool _longPressDidOccur = false;
     std::shared_ptr<KSHomeHardwareButtonActions> _buttonActions;

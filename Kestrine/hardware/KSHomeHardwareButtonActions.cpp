@@ -4,6 +4,7 @@
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertItemsController.h"
+#include "alerts/KSRemoteAlertAdapter.h"
 #include "animations/KSScreenFadeAnimationController.h"
 #include "assistant/KSCommandTabController.h"
 #include "assistant/KSVoiceControlAlert.h"
@@ -30,6 +31,7 @@
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneManagerCoordinator.h"
+#include "statusbar/KSMediaController.h"
 #include "telephony/KSTelephonyManager.h"
 #include "update/KSSetupManager.h"
 #include "update/KSSyncController.h"
@@ -97,6 +99,12 @@ bool isBlocked() {
 bool isOnCallInSetupMode() {
     const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
     return isInSetupMode() && telephony && telephony->inCall();
+}
+
+// The emergency callback mode, and while it lasts a call of the kind asked for.
+bool isInEmergencyCallbackModeWith(bool (*call)(const KSTelephonyManager&)) {
+    const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    return telephony && telephony->isInEmergencyCallbackMode() && call(*telephony);
 }
 
 bool isAnyTouchGestureRunning() {
@@ -219,6 +227,12 @@ bool KSHomeHardwareButtonActions::_performButtonPreflightActions(const char* ope
     NotificationCenter::defaultCenter()->post(std::string(KSMenuButtonPressedNotification), nullptr);
     count(kPushesKey);
     _buttonUpActions->performQueuedButtonUpActions();
+    if (isInEmergencyCallbackModeWith([](const KSTelephonyManager& telephony) {
+            return telephony.isEmergencyCallActive();
+        })) {
+        logResult(operation, "ECBM enabled and emergency call is active");
+        return false;
+    }
     if (isOnCallInSetupMode()) {
         logResult(operation, "on a call in setup mode");
         return false;
@@ -233,6 +247,17 @@ bool KSHomeHardwareButtonActions::_performButtonPreflightActions(const char* ope
     if (const auto sync = KSSyncController::sharedInstanceIfExists();
         sync && (sync->isRestoring() || sync->isResetting())) {
         _cancelPreheatingOfPlugin();
+    }
+    // A press while the icons jiggle ends the editing and nothing else.
+    if (KSWorkspaceIsHomeScreenVisible()) {
+        const auto alertItems = KSAlertItemsController::sharedInstanceIfExists();
+        const auto icons = KSIconController::sharedInstanceIfExists();
+        if (!(alertItems && alertItems->hasVisibleAlert()) && icons && icons->isEditing()) {
+            icons->setIsEditing(false);
+            _cancelPreheatingOfPlugin();
+            logResult(operation, "exiting edit mode");
+            return false;
+        }
     }
     return true;
 }
@@ -276,6 +301,14 @@ void KSHomeHardwareButtonActions::performInitialButtonDownActions() {
     setButtonDown(true);
     _menuButtonHoldStartTime = Clock::current().mediaTime();
     _menuButtonHoldStartAbsoluteTime = Clock::current().now();
+    // Off the press's own turn: the now-playing service is the main thread's.
+    DispatchQueue::main()->async([] { KSMediaController::sendResetPlaybackTimeoutCommand(); });
+    if (isInEmergencyCallbackModeWith([](const KSTelephonyManager& telephony) {
+            return telephony.activeCallExists();
+        })) {
+        logResult(kInitialButtonDownOperation, "ECBM enabled and active call exists");
+        return;
+    }
     if (isOnCallInSetupMode()) {
         logResult(kInitialButtonDownOperation, "on a call in setup mode");
         return;
@@ -509,7 +542,10 @@ void KSHomeHardwareButtonActions::performDoublePressDownActions() {
     }
     if (!isUILocked()) {
         const auto uiController = KSUIController::sharedInstance();
-        if (KSWorkspaceActiveAlert() && !uiController->isAppSwitcherShowing()) {
+        const auto alert = KSWorkspaceActiveAlert();
+        const auto remoteAlert = std::dynamic_pointer_cast<KSRemoteAlertAdapter>(alert);
+        if (alert && !uiController->isAppSwitcherShowing() &&
+            !(remoteAlert && remoteAlert->dismissalAnimationStyle() == 2)) {
             logResult(kDoublePressDownOperation, "ignoring because we're mid-remote alert animation");
             count(kDoubleTapsKey);
             return;

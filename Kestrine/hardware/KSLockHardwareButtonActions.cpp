@@ -15,7 +15,10 @@
 #include "hardware/KSHomeHardwareButton.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
+#include "statusbar/KSMediaController.h"
+#include "update/KSSyncController.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
+#include "workspace/KSWorkspacePowerFunctions.h"
 
 #include "kestrineui/KSUINotificationNames.h"
 #include "kestrineui/KSUISound.h"
@@ -58,10 +61,18 @@ bool caseIsEnabledAndLatched() {
 
 } // namespace
 
+KSLockHardwareButtonActions::KSLockHardwareButtonActions()
+    : _useFoyer([] {
+          const auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();
+          return lockScreenManager && lockScreenManager->foyerViewController() != nullptr;
+      }()) {}
+
 bool KSLockHardwareButtonActions::performButtonDownPreActions() {
     KS_ASSERT_MAIN_THREAD();
     _dontLockOnNextLockUp = false;
     _isButtonDown = true;
+    // Off the press's own turn: the now-playing service is the main thread's.
+    DispatchQueue::main()->async([] { KSMediaController::sendResetPlaybackTimeoutCommand(); });
     if (KSProximityIsActive()) {
         KSProximitySensorManager::sharedInstance()->resetProximityCalibration();
     }
@@ -128,10 +139,11 @@ void KSLockHardwareButtonActions::performSinglePressAction() {
         if (_dontLockOnNextLockUp || neverLock) {
             logSingle(_dontLockOnNextLockUp ? "ignored due to _dontLockOnNextLockUp"
                                             : "ignored due to [KSApp shouldNeverLock]");
-            // The legacy lock screen is the one in use: its idle timer restarts.
-            logSingle("resetting idle timer and undimming for lock button source");
-            KSBacklightController::sharedInstance()->resetIdleTimerAndUndimForSource(
-                KSBacklightChangeSourceLockButton);
+            if (!_useFoyer) {
+                logSingle("resetting idle timer and undimming for lock button source");
+                KSBacklightController::sharedInstance()->resetIdleTimerAndUndimForSource(
+                    KSBacklightChangeSourceLockButton);
+            }
         } else {
             logSingle("ignored due to case closed and enabled");
         }
@@ -208,6 +220,19 @@ bool KSLockHardwareButtonActions::reverseFadeOutIfNeeded() {
 
 void KSLockHardwareButtonActions::performLongPressActions() {
     KS_ASSERT_MAIN_THREAD();
+    // No power-down screen while the device goes to sleep or is being restored or reset.
+    if (KSWorkspaceIsSystemGoingToSleep()) {
+        logLong("ignored because we're sleeping");
+        return;
+    }
+    if (const auto sync = KSSyncController::sharedInstanceIfExists(); sync && sync->isRestoring()) {
+        logLong("ignored because we're restoring");
+        return;
+    }
+    if (const auto sync = KSSyncController::sharedInstanceIfExists(); sync && sync->isResetting()) {
+        logLong("ignored because we're resetting");
+        return;
+    }
     _dontLockOnNextLockUp = true;
     const std::shared_ptr<Kestrine> application = KSApp();
     if (!application) {

@@ -15,6 +15,8 @@
 // Main thread only.
 class KSLockHardwareButtonActions : public Object {
 public:
+    KSLockHardwareButtonActions();
+
     // YES when the press-down goes on to forwarding and the down actions.
     bool performButtonDownPreActions();
     void performButtonDownActions();
@@ -39,6 +41,9 @@ private:
     void _playLockSound();
     void _fadeOutCompleted();
 
+    // The cover pages were the lock screen when the actions were made: their
+    // own idle timer then answers an ignored press, not the backlight's.
+    const bool _useFoyer;
     bool _didPlayLockSound = false;
     bool _dontLockOnNextLockUp = false;
     bool _fadeOutInProgressFromLockButtonWhileUnlocked = false;

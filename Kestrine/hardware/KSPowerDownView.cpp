@@ -4,6 +4,9 @@
 #include "base/KSGraphicsQuality.h"
 #include "base/KSResourceImage.h"
 #include "icons/KSIconStrings.h"
+#include "legacylock/KSLockScreenView.h"
+#include "legacylock/KSLockScreenViewController.h"
+#include "lock/KSLockScreenManager.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -105,7 +108,25 @@ KSPowerDownView::KSPowerDownView(const Rect& frame) : KSAlertView(frame) {
     setNeedsLayout();
 }
 
+namespace {
+
+constexpr const char* kLockScreenForegroundRequester = "PowerDown";
+
+// The older lock screen's view while the UI is locked under it; none under the cover pages.
+std::shared_ptr<KSLockScreenView> lockScreenView() {
+    const auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();
+    if (!lockScreenManager || !lockScreenManager->isUILocked()) {
+        return nullptr;
+    }
+    const auto controller =
+        std::dynamic_pointer_cast<KSLockScreenViewController>(lockScreenManager->lockScreenViewController());
+    return controller ? controller->lockScreenViewIfLoaded() : nullptr;
+}
+
+} // namespace
+
 KSPowerDownView::~KSPowerDownView() {
+    _showLockScreenForegroundIfHidden();
     _stopAutoDismissTimer();
     if (_hideStatusBarAssertion) {
         _hideStatusBarAssertion->invalidate();
@@ -174,6 +195,13 @@ void KSPowerDownView::layoutForInterfaceOrientation(TKInterfaceOrientation orien
 void KSPowerDownView::animateIn() {
     _actionSlider->closeTrackAnimated(false);
     TKView::animateWithDurationAnimations(kFadeInDuration, [this] { setAlpha(1); });
+    if (!_hiddenLockScreenForeground) {
+        if (const auto view = lockScreenView()) {
+            view->setForegroundHiddenForRequester(true, kLockScreenForegroundRequester);
+            _hiddenLockScreenForeground = true;
+            _lockScreenViewWithHiddenForeground = view;
+        }
+    }
     if (!_hideStatusBarAssertion) {
         _hideStatusBarAssertion =
             std::make_shared<KSAppStatusBarSettingsAssertion>(true, kHideStatusBarLevel, "showing power down");
@@ -221,12 +249,30 @@ void KSPowerDownView::animateOut() {
                 delegate->powerDownViewAnimateOutCompleted(*self);
             }
         });
-    DispatchQueue::main()->after(kStatusBarRestoreDelay + kStatusBarRestoreDuration, [weakSelf] {
-        if (const auto self = weakSelf.lock(); self && self->_hideStatusBarAssertion) {
-            self->_hideStatusBarAssertion->invalidate();
-            self->_hideStatusBarAssertion = nullptr;
+    DispatchQueue::main()->after(kStatusBarRestoreDelay, [weakSelf] {
+        const auto self = weakSelf.lock();
+        if (!self) {
+            return;
         }
+        TKView::animateWithDurationAnimations(kStatusBarRestoreDuration, [&self] {
+            self->_showLockScreenForegroundIfHidden();
+            if (self->_hideStatusBarAssertion) {
+                self->_hideStatusBarAssertion->invalidate();
+                self->_hideStatusBarAssertion = nullptr;
+            }
+        });
     });
+}
+
+void KSPowerDownView::_showLockScreenForegroundIfHidden() {
+    if (!_hiddenLockScreenForeground) {
+        return;
+    }
+    _hiddenLockScreenForeground = false;
+    if (const auto view = _lockScreenViewWithHiddenForeground.lock()) {
+        view->setForegroundHiddenForRequester(false, kLockScreenForegroundRequester);
+    }
+    _lockScreenViewWithHiddenForeground.reset();
 }
 
 void KSPowerDownView::dismiss() {

@@ -7,6 +7,7 @@
 #include <string>
 
 class KSAppStatusBarSettingsAssertion;
+class KSLockScreenView;
 class KSPowerDownView;
 class RunLoopTimer;
 class TKButton;
@@ -78,6 +79,8 @@ private:
     void _resetScreenBrightness();
     void _animatePowerDown();
     void _increment(const std::string& key);
+    // Shows again the older lock screen's foreground this view hid.
+    void _showLockScreenForegroundIfHidden();
 
     std::weak_ptr<KSPowerDownViewDelegate> _delegate;
     std::shared_ptr<RunLoopTimer> _autoDismissTimer;
@@ -90,4 +93,7 @@ private:
     std::shared_ptr<KSAppStatusBarSettingsAssertion> _hideStatusBarAssertion;
     bool _canAlterScreenBrightness = false;
     bool _installed = false;
+    // The older lock screen's foreground was hidden by this view, in that lock screen's view.
+    bool _hiddenLockScreenForeground = false;
+    std::weak_ptr<KSLockScreenView> _lockScreenViewWithHiddenForeground;
 };

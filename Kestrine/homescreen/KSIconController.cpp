@@ -51,7 +51,6 @@
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "assistant/KSPolicyAggregator.h"
 #include "kestrineui/KSUIIconFirmpressController.h"
-#include "kestrineui/KSUINotificationNames.h"
 #include "lock/KSLockScreenManager.h"
 #include "scenes/KSLayoutRole.h"
 #include "scenes/KSMainDisplaySceneManager.h"
@@ -200,10 +199,6 @@ void KSIconController::_startObserving() {
     });
     center->addObserver(weakSelf, std::string(KSLockScreenUIWillLockNotification), nullptr, [weakSelf](const auto&) {
         if (const auto self = weakSelf.lock()) self->_lockScreenUIWillLock();
-    });
-    // The home button's first actions end editing.
-    center->addObserver(weakSelf, std::string(KSMenuButtonPressedNotification), nullptr, [weakSelf](const auto&) {
-        if (const auto self = weakSelf.lock()) self->setIsEditing(false);
     });
     _updateAllowsUninstall();
     KSReachabilityManager::sharedInstance()->addObserver(sharedFromThis<KSIconController>());

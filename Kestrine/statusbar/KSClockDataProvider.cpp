@@ -24,6 +24,7 @@
 #include "usernotifications/UserNotificationRequestArchive.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -87,17 +88,26 @@ TDBulletinAction launchAction(std::string_view url) {
     return action;
 }
 
-// The request's tone, repeating for at most a quarter of an hour; none without a tone.
+// The request's tone or media-library song at its volume, repeating for at most a
+// quarter of an hour; none without either.
 std::optional<TDSound> soundOfRequest(const UserNotificationRequest& request, std::int64_t alertType) {
     const std::string tone = text(request, kClockToneIdentifierKey);
-    if (tone.empty()) {
+    const Value& mediaItem = request.userInfo()[std::string(kClockToneMediaLibraryItemIdentifierKey)];
+    const bool hasMediaItem = mediaItem.isInteger() && (mediaItem.isUnsignedInteger() || mediaItem.integerValue() > 0);
+    if (tone.empty() && !hasMediaItem) {
         return std::nullopt;
     }
     const std::string vibration = text(request, kClockVibrationIdentifierKey);
     TDSound sound = TDSound::withToneAlert(alertType);
-    sound.alertConfiguration = Value{{"toneAlertType", Value(static_cast<long long>(alertType))},
-                                     {"toneIdentifier", Value(tone)},
-                                     {"vibrationIdentifier", Value(vibration)}};
+    sound.alertConfiguration.set("toneIdentifier", Value(tone));
+    sound.alertConfiguration.set("vibrationIdentifier", Value(vibration));
+    if (hasMediaItem) {
+        sound.alertConfiguration.set(ToneAlert::kExternalMediaLibraryItemIdentifierKey, mediaItem);
+    }
+    const Value& volume = request.userInfo()[std::string(kClockToneAudioVolumeKey)];
+    if (volume.isNumber() && std::isfinite(volume.doubleValue())) {
+        sound.alertConfiguration.set(ToneAlert::kAudioVolumeKey, Value(std::clamp(volume.doubleValue(), 0.0, 1.0)));
+    }
     sound.vibrationPattern = KSClockDataProvider::_vibrationPatternForVibrationName(vibration);
     sound.isRepeating = true;
     sound.maxDuration = kToneMaximumDuration;

@@ -26,6 +26,7 @@
 #include "kestrinefoundation/KSSoundDefaults.h"
 #include "kestrinefoundation/KSStatusBarDefaults.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
+#include "kestrineservices/KSSSideSwitch.h"
 #include "kestrineservices/KSSStatusBarStyleOverridesAssertion.h"
 #include "core/KSUIController.h"
 #include "scenes/KSSceneManager.h"
@@ -256,6 +257,15 @@ std::string KSMediaController::nameOfPickedRoute() const {
         }
     }
     return {};
+}
+
+void KSMediaController::_softMuteChanged(const Value& userInfo) {
+    // Only while the side switch is not the ringer's does the audio system's
+    // soft mute stand for it.
+    const Value& muted = userInfo[std::string(kAudioSystemControllerSoftMuteKey)];
+    if (KSSGetSideSwitchPreference() != 0 && (muted.isBoolean() || muted.isNumber())) {
+        setRingerMuted(muted.boolValue());
+    }
 }
 
 void KSMediaController::setRingerMuted(bool muted) {
@@ -548,6 +558,12 @@ void KSMediaController::_registerForAudioSystemNotifications() {
                                     Value{{kMediaNewVolumeParameter, Value(static_cast<double>(self->volume()))}});
                             }
                         });
+    center->addObserver(weakSelf, std::string(AudioSystemControllerSoftMuteDidChangeNotification), nullptr,
+                        [weakSelf](const Notification& notification) {
+                            if (const auto self = weakSelf.lock()) {
+                                self->_softMuteChanged(notification.userInfo());
+                            }
+                        });
     center->addObserver(weakSelf, std::string(AudioSystemControllerServerConnectionDiedNotification), nullptr,
                         [weakSelf](const Notification&) {
                             if (const auto self = weakSelf.lock()) {
@@ -556,6 +572,8 @@ void KSMediaController::_registerForAudioSystemNotifications() {
                                     self.get(), AudioSystemControllerVolumeDidChangeNotification, nullptr);
                                 NotificationCenter::defaultCenter()->removeObserver(
                                     self.get(), AudioSystemControllerFullMuteDidChangeNotification, nullptr);
+                                NotificationCenter::defaultCenter()->removeObserver(
+                                    self.get(), AudioSystemControllerSoftMuteDidChangeNotification, nullptr);
                                 NotificationCenter::defaultCenter()->removeObserver(
                                     self.get(), AudioSystemControllerServerConnectionDiedNotification, nullptr);
                                 self->_registerForAudioSystemNotifications();

@@ -179,6 +179,8 @@ private:
     // The audio system's report of a volume change: a change of the media
     // volume from outside is announced; the controller's own are not.
     void _systemVolumeChanged(const Value& info);
+    // The audio system's soft mute, the ringer's while the side switch locks rotation.
+    void _softMuteChanged(const Value& userInfo);
     void _registerForAudioSystemNotifications();
     KSVolumeButtonRepeater::Steps _volumeButtonSteps();
     void _startObserving();

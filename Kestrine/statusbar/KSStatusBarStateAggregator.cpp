@@ -29,6 +29,7 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/NumberFormatter.h"
 #include "foundation/SingletonRegistry.h"
+#include "toolkit/TKLayoutDirection.h"
 #include "kestrinefoundation/KSStatusBarDefaults.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "sillwork/SWPlatform.h"
@@ -73,8 +74,9 @@ constexpr std::string_view kBatterySaverModeDidChangeNotification = "KSBatterySa
 constexpr std::string_view kFrontmostDisplayChangedNotification = "KSFrontmostDisplayChangedNotification";
 
 constexpr std::string_view kNotChargingText = "Not Charging";
-// The record's device flag of battery saver mode.
+// The record's device flags of battery saver mode and of a right-to-left interface.
 constexpr std::uint8_t kBatterySaverModeActive = 1;
+constexpr std::uint8_t kDeviceIsRTL = 2;
 
 std::string batteryStateLogName(std::uint32_t state) {
     switch (state) {
@@ -115,6 +117,9 @@ std::shared_ptr<KSStatusBarStateAggregator> KSStatusBarStateAggregator::sharedIn
 }
 
 KSStatusBarStateAggregator::KSStatusBarStateAggregator() {
+    if (TKApplicationUserInterfaceLayoutDirection() == TKUserInterfaceLayoutDirection::RightToLeft) {
+        _data.deviceFlags |= kDeviceIsRTL;
+    }
     const auto defaults = KSDefaults::localDefaults()->statusBarDefaults();
     _cachedShowRSSI = defaults->showRSSI();
     _cachedShowGSMRSSI = defaults->showGSMRSSI();

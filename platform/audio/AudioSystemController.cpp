@@ -112,6 +112,22 @@ void AudioSystemController::setFullMuted(bool muted) {
     _postVolumeChange(kMediaVolumeCategory, kFullMuteChange);
 }
 
+void AudioSystemController::setSoftMuted(bool muted) {
+    KS_ASSERT_MAIN_THREAD();
+    if (muted == _softMuted) {
+        return;
+    }
+    _softMuted = muted;
+    const std::weak_ptr<AudioSystemController> weakSelf = sharedFromThis<AudioSystemController>();
+    DispatchQueue::main()->async([weakSelf, muted] {
+        if (const auto self = weakSelf.lock()) {
+            NotificationCenter::defaultCenter()->post(std::string(AudioSystemControllerSoftMuteDidChangeNotification),
+                                                      self, Value{{std::string(kAudioSystemControllerSoftMuteKey),
+                                                                   Value(muted)}});
+        }
+    });
+}
+
 void AudioSystemController::setEUVolumeLimit(std::optional<float> limit) {
     KS_ASSERT_MAIN_THREAD();
     _euVolumeLimit = limit;

@@ -35,6 +35,11 @@ inline constexpr std::string_view kAudioSystemControllerVolumeKey = "Volume";
 // switched on or off.
 inline constexpr std::string_view AudioSystemControllerFullMuteDidChangeNotification =
     "AudioSystemControllerFullMuteDidChangeNotification";
+// Posted in process (object: the controller) when soft mute is switched on or
+// off. User info: kAudioSystemControllerSoftMuteKey (bool).
+inline constexpr std::string_view AudioSystemControllerSoftMuteDidChangeNotification =
+    "AudioSystemControllerSoftMuteDidChangeNotification";
+inline constexpr std::string_view kAudioSystemControllerSoftMuteKey = "SoftMute";
 // Posted in process (object: the controller) when the EU volume limit or
 // its enforcement changes. User info: kAudioSystemControllerEUVolumeLimitKey
 // (a number; absent for no limit), kAudioSystemControllerEUVolumeLimitEnforcedKey (bool).
@@ -136,6 +141,11 @@ public:
     // Posts the full-mute change and the media volume's, for the reason
     // "FullMuteChange", only when there is one.
     void setFullMuted(bool muted);
+    // The ringer's and alerts' silence set by the audio system itself (while the
+    // side switch serves another purpose, it is what silences them).
+    bool isSoftMuted() const { return _softMuted; }
+    // Posts the soft-mute change, only when there is one.
+    void setSoftMuted(bool muted);
 
 private:
     void _postVolumeChange(const std::string& category, const char* reason);
@@ -144,6 +154,7 @@ private:
     std::string _activeAudioCategory;
     std::int32_t _recordingPID = 0;
     bool _fullMuted = false;
+    bool _softMuted = false;
     std::map<std::string, float> _volumes;
     bool _currentRouteHasVolumeControl = true;
     std::optional<float> _euVolumeLimit;

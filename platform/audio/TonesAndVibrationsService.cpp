@@ -5,6 +5,8 @@
 #include "dispatch/RunLoopTimer.h"
 #include "foundation/SingletonRegistry.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -19,7 +21,12 @@ std::shared_ptr<ToneAlert> ToneAlert::alertWithConfiguration(const Value& config
     if (identifier.empty()) {
         return nullptr;
     }
-    return std::make_shared<ToneAlert>(identifier);
+    auto alert = std::make_shared<ToneAlert>(identifier);
+    const Value& volume = configuration[ToneAlert::kAudioVolumeKey];
+    if (volume.isNumber() && std::isfinite(volume.doubleValue())) {
+        alert->_audioVolume = std::clamp(volume.doubleValue(), 0.0, 1.0);
+    }
+    return alert;
 }
 
 ToneAlert::~ToneAlert() {

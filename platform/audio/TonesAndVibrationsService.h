@@ -23,13 +23,17 @@ enum class ToneAlertCompletionType : std::int64_t {
 
 // One alert tone of the tones-and-vibrations service, made from an alert
 // configuration (a dictionary with "toneIdentifier", or with "toneAlertType"
-// for the current tone of that alert type). It plays for
+// for the current tone of that alert type; "audioVolume", from 0 to 1, sets its
+// loudness). It plays for
 // kPlaybackDuration seconds on the clock; a tone the service does not know
 // fails at once. The completion runs on a queue of the service (here: the
 // main queue, later).
 class ToneAlert final : public Object {
 public:
     static constexpr double kPlaybackDuration = 2.0;
+    // The keys of an alert configuration beyond the tone and its alert type.
+    static constexpr const char* kAudioVolumeKey = "audioVolume";
+    static constexpr const char* kExternalMediaLibraryItemIdentifierKey = "externalMediaLibraryItemIdentifier";
     using Completion =
         std::function<void(ToneAlertCompletionType type, const std::optional<std::string>& error)>;
 
@@ -40,6 +44,8 @@ public:
     ~ToneAlert() override;
 
     const std::string& toneIdentifier() const { return _toneIdentifier; }
+    // The loudness the configuration asked for; none: the alert type's own.
+    std::optional<double> audioVolume() const { return _audioVolume; }
     void playWithCompletionHandler(Completion completion);
     void stop();
     bool isPlaying() const { return _timer != nullptr; }
@@ -48,6 +54,7 @@ private:
     void _complete(ToneAlertCompletionType type, std::optional<std::string> error);
 
     const std::string _toneIdentifier;
+    std::optional<double> _audioVolume;
     Completion _completion;
     std::shared_ptr<RunLoopTimer> _timer;
 };

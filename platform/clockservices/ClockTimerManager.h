@@ -20,9 +20,14 @@ inline constexpr std::string_view kClockSleepAlarmIsBedtimeKey = "ClockSleepAlar
 inline constexpr std::string_view kClockAlarmIsSnoozeableKey = "ClockAlarmIsSnoozeable";
 inline constexpr std::string_view kClockShouldPauseMediaKey = "ClockShouldPauseMedia";
 inline constexpr std::string_view kClockShouldLockDeviceKey = "ClockShouldLockDevice";
-// The tone the request plays (a tone identifier), and its vibration; no tone: silent.
+// The tone the request plays (a tone identifier), and its vibration; no tone and no
+// media-library item: silent.
 inline constexpr std::string_view kClockToneIdentifierKey = "ClockToneIdentifier";
 inline constexpr std::string_view kClockVibrationIdentifierKey = "ClockVibrationIdentifier";
+// The tone's loudness (a number from 0 to 1; absent: the alert's own volume) and a
+// song of the media library chosen as the tone (its item identifier, a number).
+inline constexpr std::string_view kClockToneAudioVolumeKey = "ClockToneAudioVolume";
+inline constexpr std::string_view kClockToneMediaLibraryItemIdentifierKey = "ClockToneMediaLibraryItemIdentifier";
 // Where the clock application opens on its alarms (1), bedtime (2) and timers (4).
 inline constexpr std::string_view kClockAlarmsURL = "clock-alarm:";
 inline constexpr std::string_view kClockBedtimeURL = "clock-sleep-alarm:";

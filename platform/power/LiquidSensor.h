@@ -15,4 +15,7 @@ struct LiquidSensorState {
 class LiquidSensor : public PlatformStateService<LiquidSensor, LiquidSensorState> {
 public:
     static constexpr std::string_view kDidChangeNotification = "LiquidSensorDidChangeNotification";
+    // The accessory service also publishes the port's wetness system-wide under
+    // this name, in its state: 0 dry, any other value wet; posted with each report.
+    static constexpr std::string_view kWetDryStateNotification = "com.orvane.ioam.accessory.vhi.stateChange";
 };

@@ -7,6 +7,7 @@
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
+#include "foundation/SystemNotificationCenter.h"
 #include "harness/TestEnvironment.h"
 #include "sillwork/SWPlatform.h"
 
@@ -55,14 +56,38 @@ TEST_F(KSLiquidDetectionManagerTests, AWetPortShowsTheIconFromTheFirstTurnOnAndE
 
     // The same state again is read and changes nothing.
     SimulatedLiquidSensor::sharedInstance()->setState({.liquidDetected = true});
-    NotificationCenter::defaultCenter()->post(std::string(LiquidSensor::kDidChangeNotification));
     RunLoop::runUntilIdle();
     EXPECT_EQ(changes, 1);
+    EXPECT_EQ(TestEnvironment::logs()
+                  .recordsContaining("KSLiquidDetectionManager received notification "
+                                     "com.orvane.ioam.accessory.vhi.stateChange")
+                  .size(),
+              1U)
+        << "the repeated report is heard; the first came before the manager";
     SimulatedLiquidSensor::sharedInstance()->setState({});
     RunLoop::runUntilIdle();
     EXPECT_EQ(changes, 2);
     EXPECT_FALSE(KSLiquidDetectionManager::showStatusBarIcon());
     EXPECT_NE(manager->description().find("detected = NO"), std::string::npos);
+}
+
+// The wetness is the system-wide state of the accessory service's notification:
+// any value but 0 is wet.
+TEST_F(KSLiquidDetectionManagerTests, TheSystemWideStateSaysWhetherThePortIsWet) {
+    const auto manager = KSLiquidDetectionManager::sharedInstance();
+    RunLoop::runUntilIdle();
+    const auto center = SystemNotificationCenter::sharedInstance();
+    const std::string name(LiquidSensor::kWetDryStateNotification);
+    center->setState(name, 7);
+    center->post(name);
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(manager->isLiquidDetected());
+    EXPECT_EQ(changes, 2) << "the first turn's notice, then the change";
+    center->setState(name, 0);
+    center->post(name);
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(manager->isLiquidDetected());
+    EXPECT_EQ(changes, 3);
 }
 
 TEST_F(KSLiquidDetectionManagerTests, ATabletNeverDetectsLiquid) {

@@ -1,6 +1,7 @@
 #include "hardware/KSHomeHardwareButton.h"
 
 #include "alerts/KSAlert.h"
+#include "alerts/KSAlertItemsController.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "assistant/KSCommandTabController.h"
@@ -12,12 +13,16 @@
 #include "hardware/KSHomeHardwareButtonActions.h"
 #include "hardware/KSPowerDownController.h"
 #include "hardware/KSSystemGestureManager.h"
+#include "homescreen/KSIconController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "telephony/KSTelephonyManager.h"
 #include "testsupport/KSTestShell.h"
+#include "update/KSSyncController.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/KSWorkspaceHomeFunctions.h"
 
 #include "kestrinefoundation/KSAbstractDefaults.h"
 #include "kestrineservices/KSSSystemServiceKeys.h"
@@ -292,6 +297,43 @@ TEST_F(KSHomeHardwareButtonTests, FromAnApplicationAPressGoesHome) {
     EXPECT_EQ(KSMainWorkspace::sharedInstance()->currentTransaction(), nullptr);
 }
 
+// A press while the icons jiggle only ends the editing: no switcher, no other handler.
+TEST_F(KSHomeHardwareButtonTests, APressWhileEditingTheIconsEndsTheEditingAlone) {
+    const auto icons = KSIconController::sharedInstance();
+    icons->setIsEditing(true);
+    ASSERT_TRUE(icons->isEditing());
+    ASSERT_TRUE(KSWorkspaceIsHomeScreenVisible());
+    ASSERT_FALSE(KSAlertItemsController::sharedInstance()->hasVisibleAlert());
+    click(2);
+    EXPECT_FALSE(icons->isEditing());
+    EXPECT_TRUE(logged("performDoublePressDownActions result: exiting edit mode"));
+    EXPECT_FALSE(KSUIController::sharedInstance()->isAppSwitcherShowing());
+
+    TestEnvironment::logs().clear();
+    click(1);
+    EXPECT_FALSE(logged("performSinglePressUpActions result: exiting edit mode")) << "editing is over";
+}
+
+// In the emergency callback mode a call keeps the home button from doing anything.
+TEST_F(KSHomeHardwareButtonTests, InTheEmergencyCallbackModeACallHoldsThePressesOff) {
+    const auto telephony = KSTelephonyManager::sharedTelephonyManager();
+    telephony->setEmergencyCallbackModeEnabled(true);
+    telephony->setEmergencyCallActive(true);
+    RunLoop::advance(1);
+    click(2);
+    EXPECT_TRUE(logged("performInitialButtonDownActions result: ECBM enabled and active call exists"));
+    EXPECT_TRUE(logged("performDoublePressDownActions result: ECBM enabled and emergency call is active"));
+    EXPECT_FALSE(KSUIController::sharedInstance()->isAppSwitcherShowing());
+
+    telephony->setEmergencyCallActive(false);
+    telephony->setEmergencyCallbackModeEnabled(false);
+    RunLoop::advance(1);
+    TestEnvironment::logs().clear();
+    click(2);
+    EXPECT_FALSE(logged("performInitialButtonDownActions result: ECBM enabled and active call exists"));
+    EXPECT_TRUE(KSUIController::sharedInstance()->isAppSwitcherShowing());
+}
+
 TEST_F(KSHomeHardwareButtonTests, ARefusedDoublePressStillEndsThePress) {
     ASSERT_NE(openWeatherly(), nullptr);
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
@@ -430,6 +472,38 @@ TEST_F(KSHomeHardwareButtonTests, ADoublePressDisabledByTheUserIsRefusedWithItsR
     setDefault("disableHomeButtonDoublePress", true);
     EXPECT_FALSE(button->_isMenuDoublePressAllowed(&reason));
     EXPECT_EQ(reason, "disabled by user default");
+}
+
+// The accelerated press does not end a single press at once while the icons
+// are edited or a process intercepts the home button.
+TEST_F(KSHomeHardwareButtonTests, TheAcceleratedPressWaitsWhileEditingOrForAnInterceptingApplication) {
+    const auto weatherly = openWeatherly();
+    ASSERT_NE(weatherly, nullptr);
+    KSIconController::sharedInstance()->setIsEditing(true);
+    EXPECT_FALSE(button->_acceleratedSinglePressRecognizerShouldBegin());
+    EXPECT_TRUE(logged("Accelerated single press recognizer should not begin because currently editing"));
+    KSIconController::sharedInstance()->setIsEditing(false);
+
+    application->setMenuButtonInterceptAppForever(weatherly, false);
+    EXPECT_FALSE(button->_acceleratedSinglePressRecognizerShouldBegin());
+    EXPECT_TRUE(logged("Accelerated single press recognizer should not begin -- intercept app:com.example.weatherly"));
+    application->setMenuButtonInterceptAppForever(nullptr, false);
+}
+
+// While data is restored or reset neither the double press nor the long press begins.
+TEST_F(KSHomeHardwareButtonTests, WhileSyncingDataNeitherTheDoubleNorTheLongPressBegins) {
+    const auto sync = KSSyncController::sharedInstance();
+    const auto& configuration = *button->gestureRecognizerConfiguration();
+    for (const bool restoring : {true, false}) {
+        SCOPED_TRACE(restoring ? "restoring" : "resetting");
+        restoring ? sync->setRestoring(true) : sync->setResetting(true);
+        std::string reason;
+        EXPECT_FALSE(button->_isMenuDoublePressAllowed(&reason));
+        EXPECT_EQ(reason, "syncing data");
+        EXPECT_FALSE(button->gestureRecognizerShouldBegin(configuration.longPressGestureRecognizer));
+        restoring ? sync->setRestoring(false) : sync->setResetting(false);
+    }
+    EXPECT_TRUE(button->gestureRecognizerShouldBegin(configuration.longPressGestureRecognizer));
 }
 
 TEST_F(KSHomeHardwareButtonTests, NoPressIsTakenWhileAnExitIsPending) {

@@ -11,6 +11,8 @@
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "testsupport/KSShellTest.h"
+#include "testsupport/KSTestShell.h"
+#include "update/KSSyncController.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "analytics/AnalyticsCounters.h"
@@ -146,6 +148,23 @@ TEST_F(KSLockHardwareButtonTests, WithTheHomeButtonHeldALongPressShowsNothingAnd
     EXPECT_FALSE(KSLockScreenManager::sharedInstance()->isUILocked());
 }
 
+// While the device is restored or reset a long press shows no power-down screen.
+TEST_F(KSLockHardwareButtonTests, WhileRestoringOrResettingALongPressShowsNothing) {
+    const auto sync = KSSyncController::sharedInstance();
+    for (const bool restoring : {true, false}) {
+        SCOPED_TRACE(restoring ? "restoring" : "resetting");
+        TestEnvironment::logs().clear();
+        restoring ? sync->setRestoring(true) : sync->setResetting(true);
+        press(3.0);
+        RunLoop::advance(2);
+        EXPECT_TRUE(TestEnvironment::logs().containsMessage(std::string(
+            "Lock button long press action handled with result: ignored because we're ") +
+            (restoring ? "restoring" : "resetting")));
+        EXPECT_FALSE(application->isPowerDownAlertFrontmost());
+        restoring ? sync->setRestoring(false) : sync->setResetting(false);
+    }
+}
+
 TEST_F(KSLockHardwareButtonTests, AnAlertThatTakesThePressDownKeepsTheReleaseFromLocking) {
     const auto taking = std::make_shared<LockPressTakingAlert>();
     KSWorkspaceMainAlertManager()->activate(taking);
@@ -231,5 +250,34 @@ TEST_F(KSLockHardwareButtonTests, WithoutTheEmergencyServiceQuickPressesStartNoC
     }
     EXPECT_EQ(pressSequenceRecords().size(), 2U) << "the presses are logged all the same";
 }
+
+} // namespace
+
+namespace {
+
+// A press the lock button ignores undims and restarts the backlight's idle
+// timer under the older lock screen; the cover pages keep their own timer.
+class KSLockHardwareButtonIgnoredPressTests : public ::testing::TestWithParam<bool> {};
+
+TEST_P(KSLockHardwareButtonIgnoredPressTests, OnlyTheOlderLockScreenUndimsForAnIgnoredPress) {
+    const bool cover = GetParam();
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(cover)));
+    const auto actions = std::make_shared<KSLockHardwareButtonActions>();
+    actions->performLongPressActions();
+    TestEnvironment::logs().clear();
+    actions->performSinglePressAction();
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage(
+        "Lock button single tap action handled with result: ignored due to _dontLockOnNextLockUp"));
+    EXPECT_EQ(TestEnvironment::logs().containsMessage(
+                  "Lock button single tap action handled with result: resetting idle timer and undimming for "
+                  "lock button source"),
+              !cover);
+}
+
+INSTANTIATE_TEST_SUITE_P(LockScreens, KSLockHardwareButtonIgnoredPressTests, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "CoverPages" : "OlderLockScreen";
+                         });
 
 } // namespace

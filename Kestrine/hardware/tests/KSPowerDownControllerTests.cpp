@@ -3,6 +3,9 @@
 #include "base/KSDefaults.h"
 #include "core/KSRestartManager.h"
 #include "core/Kestrine.h"
+#include "legacylock/KSLockScreenView.h"
+#include "legacylock/KSLockScreenViewController.h"
+#include "lock/KSLockScreenManager.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
@@ -152,6 +155,36 @@ TEST_F(KSPowerDownControllerTests, PoweringDownShutsTheDeviceDownAsAUserPowerDow
     EXPECT_TRUE(application->restartManager()->isPendingExit());
     RunLoop::advance(5);
     EXPECT_EQ(exitStatuses, (std::vector<int>{static_cast<int>(WKSystemServiceExitCode::PowerOff)}));
+}
+
+} // namespace
+
+namespace {
+
+// Over the older lock screen the power-down screen hides that lock screen's
+// foreground, and gives it back a quarter of a second into hiding itself.
+TEST(KSPowerDownOverTheLockScreenTests, TheOlderLockScreensForegroundHidesWhileItIsUp) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(false).withoutUnlocking()));
+    const auto application = shell.application();
+    const auto lockScreen = KSLockScreenManager::sharedInstance();
+    ASSERT_TRUE(lockScreen->isUILocked());
+    const auto controller = std::dynamic_pointer_cast<KSLockScreenViewController>(lockScreen->lockScreenViewController());
+    ASSERT_NE(controller, nullptr);
+    const auto view = controller->lockScreenViewIfLoaded();
+    ASSERT_NE(view, nullptr);
+    ASSERT_GT(view->foregroundView()->alpha(), 0);
+
+    application->showPowerDownAlert();
+    RunLoop::advance(1);
+    ASSERT_TRUE(application->isPowerDownAlertFrontmost());
+    EXPECT_EQ(view->foregroundView()->alpha(), 0);
+
+    application->dismissPowerDownAlertWithCompletionHandler(nullptr);
+    RunLoop::advance(0.2);
+    EXPECT_EQ(view->foregroundView()->alpha(), 0) << "not before a quarter of a second";
+    RunLoop::advance(1);
+    EXPECT_GT(view->foregroundView()->alpha(), 0);
 }
 
 } // namespace

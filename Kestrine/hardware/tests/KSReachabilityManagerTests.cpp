@@ -1,5 +1,6 @@
 #include "hardware/KSReachabilityManager.h"
 
+#include "base/KSDefaults.h"
 #include "controlcenter/KSControlCenterController.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSReachabilitySettings.h"
@@ -9,6 +10,9 @@
 #include "analytics/AnalyticsCounters.h"
 #include "dispatch/RunLoop.h"
 #include "harness/TestEnvironment.h"
+#include "kestrinefoundation/KSAccessibilityDefaults.h"
+#include "kestrinefoundation/KSLocalDefaults.h"
+#include "kestrineuiservices/KSUIBiometricResource.h"
 #include "rearward/RWSTouchInjector.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +110,21 @@ TEST_F(KSReachabilityManagerTests, TurningTheSettingOffEndsTheMode) {
     EXPECT_EQ(counted("enabled"), 0);
     EXPECT_EQ(KSReachabilityAppActivationMetricKey("com.example.weatherly"),
               "com.orvane.kestrine.reachability.activated.app.com.example.weatherly");
+}
+
+// While reachability is on, the home button keeps the sensor looking for a
+// finger, so that a double tap can be told; turned off, it lets the sensor rest.
+TEST_F(KSReachabilityManagerTests, TheHomeButtonKeepsTheSensorLookingForAFingerWhileReachabilityIsOn) {
+    const auto biometric = KSUIBiometricResource::sharedInstance();
+    const auto accessibility = KSDefaults::localDefaults()->accessibilityDefaults();
+    accessibility->setAllowReachability(true);
+    RunLoop::advance(0.1);
+    EXPECT_TRUE(biometric->isFingerDetectionWanted());
+
+    manager->setReachabilityEnabled(false);
+    accessibility->setAllowReachability(false);
+    RunLoop::advance(0.1);
+    EXPECT_FALSE(biometric->isFingerDetectionWanted());
 }
 
 } // namespace

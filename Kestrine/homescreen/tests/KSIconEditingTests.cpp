@@ -41,7 +41,6 @@
 #include "toolkit/TKImageView.h"
 #include "toolkit/TKLayer.h"
 #include "foundation/NotificationCenter.h"
-#include "kestrineui/KSUINotificationNames.h"
 #include "rearward/RWSHIDEventServer.h"
 #include "toolkit/TKEventInjector.h"
 
@@ -171,7 +170,7 @@ TEST_F(KSIconEditingTests, DraggingMovesTheIconAndTheHomeButtonEndsEditingAndSav
     EXPECT_EQ(viewOf(moved)->frame().origin, page->originForIconAtIndex(2));
 
     NotificationCounter editing(KSIconController::kEditingStateChangedNotification);
-    NotificationCenter::defaultCenter()->post(std::string(KSMenuButtonPressedNotification));
+    controller->setIsEditing(false);
     EXPECT_FALSE(controller->isEditing());
     EXPECT_EQ(editing.count, 1);
     EXPECT_FALSE(viewOf(moved)->isJittering());

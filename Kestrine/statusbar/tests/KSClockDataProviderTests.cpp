@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -321,3 +323,52 @@ TEST_F(KSClockDataProviderTests, TheBedtimeToneHasItsTopicAndAnAlarmItsVibration
 }
 
 } // namespace
+
+// An alarm's tone plays at the volume its request asks for, held to 0..1, and a
+// song of the media library is a sound of its own; a volume that is no number is
+// the alert's own.
+TEST_F(KSClockDataProviderTests, AnAlarmToneCarriesItsVolumeAndMediaLibrarySong) {
+    TonesAndVibrationsService::sharedInstance()->registerToneWithFilePath("chime", "/System/Tones/chime.caf");
+    const auto alarm = [&](const std::string& name, Value volume, Value mediaItem, bool tone = true) {
+        Value userInfo{{std::string(kClockAlarmIdentifierKey), Value("A-" + name)},
+                       {std::string(kClockToneAudioVolumeKey), std::move(volume)},
+                       {std::string(kClockToneMediaLibraryItemIdentifierKey), std::move(mediaItem)}};
+        if (tone) {
+            userInfo.set(std::string(kClockToneIdentifierKey), Value("chime"));
+        }
+        return provider->_bulletinForNotificationRequest(
+            std::make_shared<const UserNotificationRequest>("alarm-" + name, "Wake up", "", userInfo, Date::now()));
+    };
+    struct Case {
+        const char* name;
+        Value volume;
+        std::optional<double> heard;
+    };
+    const Case cases[] = {
+        {"half", Value(0.5), 0.5},
+        {"loud", Value(3.0), 1.0},
+        {"below", Value(-1LL), 0.0},
+        {"nan", Value(std::nan("")), std::nullopt},
+        {"text", Value("loud"), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TDBulletinRef bulletin = alarm(c.name, c.volume, Value());
+        ASSERT_TRUE(bulletin && bulletin->sound);
+        const auto tone = ToneAlert::alertWithConfiguration(bulletin->sound->alertConfiguration);
+        ASSERT_NE(tone, nullptr);
+        EXPECT_EQ(tone->toneIdentifier(), "chime");
+        EXPECT_EQ(tone->audioVolume(), c.heard);
+        EXPECT_TRUE(bulletin->sound->alertConfiguration[ToneAlert::kExternalMediaLibraryItemIdentifierKey].isNull());
+    }
+
+    // A song alone, without a tone, still sounds, repeating like a tone.
+    const TDBulletinRef song = alarm("song", Value(), Value(4242LL), false);
+    ASSERT_TRUE(song && song->sound);
+    EXPECT_TRUE(song->sound->isRepeating);
+    EXPECT_EQ(song->sound->alertConfiguration[ToneAlert::kExternalMediaLibraryItemIdentifierKey].integerValue(), 4242);
+    // An item identifier that is no positive number is no song.
+    const TDBulletinRef none = alarm("none", Value(), Value(-3LL), false);
+    ASSERT_NE(none, nullptr);
+    EXPECT_FALSE(none->sound);
+}

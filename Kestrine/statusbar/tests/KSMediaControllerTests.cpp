@@ -19,6 +19,7 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/SystemNotificationCenter.h"
 #include "harness/TestEnvironment.h"
+#include "kestrineservices/KSSSideSwitch.h"
 #include "welkin/WKApplicationProcess.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
@@ -76,6 +77,34 @@ TEST(KSMediaControllerRingerTests, TheFirstStateIsAlwaysPublishedAndEachChangeIs
     EXPECT_EQ(system->getState(KSMediaController::kRingerStateNotification), 0u);
     EXPECT_TRUE(media->lastSavedRingerMutedState());
     NotificationCenter::defaultCenter()->removeObserver(token);
+}
+
+// The audio system's soft mute silences the ringer only while the side switch
+// serves as the rotation lock; otherwise the switch alone says.
+TEST(KSMediaControllerRingerTests, SoftMuteStandsForTheRingerOnlyWhileTheSideSwitchLocksRotation) {
+    const auto media = KSMediaController::sharedInstance();
+    const auto audio = AudioSystemController::sharedInstance();
+    media->setRingerMuted(false);
+    KSSSetSideSwitchPreference(0);
+    audio->setSoftMuted(true);
+    RunLoop::advance(0.1);
+    EXPECT_FALSE(media->isRingerMuted()) << "the switch is the ringer's";
+
+    KSSSetSideSwitchPreference(1);
+    audio->setSoftMuted(false);
+    audio->setSoftMuted(true);
+    RunLoop::advance(0.1);
+    EXPECT_TRUE(media->isRingerMuted());
+    EXPECT_TRUE(media->lastSavedRingerMutedState());
+    audio->setSoftMuted(false);
+    RunLoop::advance(0.1);
+    EXPECT_FALSE(media->isRingerMuted());
+
+    // A report without a soft-mute value changes nothing.
+    media->setRingerMuted(true);
+    NotificationCenter::defaultCenter()->post(std::string(AudioSystemControllerSoftMuteDidChangeNotification), audio);
+    EXPECT_TRUE(media->isRingerMuted());
+    KSSSetSideSwitchPreference(0);
 }
 
 // The shell past start-up, unlocked, with a passcode.
