@@ -345,18 +345,22 @@ void WKSceneClient::_drawFrame(const WKSSceneSettings& settings) {
     if (spare && spare.use_count() > 1) {
         spare = nullptr;
     }
+    std::optional<ContentPicture> picture;
+    if (_screenIndex >= screens.size()) {
+        picture = ContentPicture{size, scale, orientation, displayName(_process->application())};
+    }
     std::shared_ptr<TKPixelSurface> content =
-        _screenIndex < screens.size()
-            ? WKSceneClientPicture::screenSurface(size, scale, orientation, *_color, screens[_screenIndex])
-            : WKSceneClientPicture::contentSurface(size, scale, orientation, *_color,
-                                                   displayName(_process->application()), _frameCount + 1,
-                                                   std::move(spare));
+        picture ? WKSceneClientPicture::contentSurface(size, scale, orientation, *_color, picture->name,
+                                                       _frameCount + 1, std::move(spare),
+                                                       _sparePicture == picture)
+                : WKSceneClientPicture::screenSurface(size, scale, orientation, *_color, screens[_screenIndex]);
     if (!content) {
         return;
     }
     ++_frameCount;
     const std::shared_ptr<WKSceneLayerManager>& layers = scene->layerManager();
     _spareContentSurface = _contentLayer->surface();
+    _sparePicture = std::exchange(_shownPicture, picture);
     _contentLayer->setSurfaceScale(std::move(content), scale);
     layers->addLayer(_contentLayer);
     // A status bar forced transparent by the host draws no foreground; on a

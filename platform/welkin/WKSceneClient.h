@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,18 @@ private:
     // The content of the frame before the one shown, drawn into again when
     // no one else (a snapshot, a host view) still holds it.
     std::shared_ptr<TKPixelSurface> _spareContentSurface;
+    // What a picture of the application's content was drawn for: the same
+    // again needs only its frame number drawn anew.
+    struct ContentPicture {
+        Size size;
+        double scale = 0;
+        TKInterfaceOrientation orientation = TKInterfaceOrientation::Unknown;
+        std::string name;
+        friend bool operator==(const ContentPicture&, const ContentPicture&) = default;
+    };
+    // What the shown surface and the spare one show; none for a screen's picture.
+    std::optional<ContentPicture> _shownPicture;
+    std::optional<ContentPicture> _sparePicture;
     // The status bar's picture depends only on the frame and the orientation.
     // Takes the newest valid way back among the change's actions.
     void _takeBreadcrumbFromTransitionContext(const WKSSceneTransitionContext* context);

@@ -143,8 +143,13 @@ WKSceneClientPicture::colorForBundleIdentifier(std::string_view bundleIdentifier
 std::shared_ptr<TKPixelSurface>
 WKSceneClientPicture::contentSurface(const Size& frameSize, double scale, TKInterfaceOrientation orientation,
                                      const TKColor& color, const std::string& name, long frameNumber,
-                                     std::shared_ptr<TKPixelSurface> reuse) {
-    std::optional<OrientedCanvas> canvas = filledCanvas(frameSize, scale, orientation, color, std::move(reuse));
+                                     std::shared_ptr<TKPixelSurface> reuse, bool reuseShowsThisPicture) {
+    const bool onlyTheFrameLine = reuse && reuseShowsThisPicture &&
+                                  reuse->width() == static_cast<int>(std::ceil(frameSize.width * scale)) &&
+                                  reuse->height() == static_cast<int>(std::ceil(frameSize.height * scale));
+    std::optional<OrientedCanvas> canvas =
+        onlyTheFrameLine ? orientedCanvas(frameSize, scale, orientation, std::move(reuse), true)
+                         : filledCanvas(frameSize, scale, orientation, color, std::move(reuse));
     if (!canvas) {
         return nullptr;
     }
@@ -155,9 +160,18 @@ WKSceneClientPicture::contentSurface(const Size& frameSize, double scale, TKInte
     TKTextLayout title = lineOfText(name, kNameFontSize, ink, size.width);
     TKTextLayout frame = lineOfText("Frame " + std::to_string(frameNumber), kFrameFontSize, ink, size.width);
     const double top = (size.height - title.size().height - kLineGap - frame.size().height) / 2;
-    title.drawInContextAtPoint(context, Point{(size.width - title.size().width) / 2, top});
-    frame.drawInContextAtPoint(
-        context, Point{(size.width - frame.size().width) / 2, top + title.size().height + kLineGap});
+    const double frameTop = top + title.size().height + kLineGap;
+    if (onlyTheFrameLine) {
+        // Nothing but the background lies below the title's line: the band
+        // from the middle of the gap down past the frame line holds all of
+        // the old frame number.
+        const double bandTop = frameTop - kLineGap / 2;
+        context.setFillColor(color);
+        context.fillRect(Rect::make(0, bandTop, size.width, frame.size().height + kLineGap / 2 + kFrameFontSize));
+    } else {
+        title.drawInContextAtPoint(context, Point{(size.width - title.size().width) / 2, top});
+    }
+    frame.drawInContextAtPoint(context, Point{(size.width - frame.size().width) / 2, frameTop});
     return canvas->surface;
 }
 

@@ -34,7 +34,8 @@ public:
                                                           TKInterfaceOrientation orientation,
                                                           const TKColor& color, const std::string& name,
                                                           long frameNumber,
-                                                          std::shared_ptr<TKPixelSurface> reuse = nullptr);
+                                                          std::shared_ptr<TKPixelSurface> reuse = nullptr,
+                                                          bool reuseShowsThisPicture = false);
     // One of the application's screens (ApplicationBehavior::screens) in its
     // colour: the title and the message, then the button near the bottom.
     static std::shared_ptr<TKPixelSurface> screenSurface(const Size& frameSize, double scale,

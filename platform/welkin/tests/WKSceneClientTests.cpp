@@ -185,6 +185,31 @@ TEST_F(WKSceneClientTests, FramesReuseTheSurfacesNoOneElseHoldsAndShowTheSamePix
     EXPECT_NE(statusBar().get(), firstStatusBar);
 }
 
+TEST_F(WKSceneClientTests, ANewFrameNumberOverTheSamePictureLooksLikeAFreshFrame) {
+    const auto color = WKSceneClientPicture::colorForBundleIdentifier(kMail);
+    struct Case {
+        double scale;
+        TKInterfaceOrientation orientation;
+        long before;
+        long after;
+    };
+    for (const Case& test : {Case{1, TKInterfaceOrientation::Portrait, 9, 10},
+                             Case{2, TKInterfaceOrientation::Portrait, 1000, 7},
+                             Case{2, TKInterfaceOrientation::LandscapeRight, 99, 100000},
+                             Case{3, TKInterfaceOrientation::PortraitUpsideDown, 41, 42}}) {
+        std::shared_ptr<TKPixelSurface> reused = WKSceneClientPicture::contentSurface(
+            kScreenSize, test.scale, test.orientation, *color, "Mail", test.before);
+        ASSERT_TRUE(reused);
+        reused = WKSceneClientPicture::contentSurface(kScreenSize, test.scale, test.orientation, *color, "Mail",
+                                                      test.after, reused, true);
+        const std::shared_ptr<TKPixelSurface> fresh = WKSceneClientPicture::contentSurface(
+            kScreenSize, test.scale, test.orientation, *color, "Mail", test.after);
+        ASSERT_TRUE(reused && fresh);
+        EXPECT_EQ(reused->pixelBuffer(), fresh->pixelBuffer())
+            << "scale " << test.scale << ", frame " << test.before << " then " << test.after;
+    }
+}
+
 TEST_F(WKSceneClientTests, AnApplicationWithScreensMovesOnAtEachTapOfItsButtonAndFinishesAtTheLast) {
     const std::string greeter = "com.orvane.test.greeter";
     DeviceProfile device = *SimulatedDevice::sharedInstance()->profile();
