@@ -78,6 +78,31 @@ protected:
         ASSERT_NE(deck(), nullptr);
     }
 
+    // Chooses the card of `identifier` and follows the deck out: the side
+    // application's stand-in goes at once, and the side application comes
+    // back from past its edge to rest beside the chosen one.
+    void chooseAndExpectTheSideApplicationBack(const char* identifier) {
+        const auto hidden = deck()->hiddenSideAppView();
+        ASSERT_NE(hidden, nullptr);
+        const auto card = deck()->itemContainerForDisplayItem(
+            KSDisplayItem::displayItemWithTypeDisplayIdentifier(KSDisplayItemTypeApp, identifier));
+        ASSERT_NE(card, nullptr);
+        card->_handlePageViewTap();
+        RunLoop::runUntilIdle();
+        RunLoop::advance(0.1);
+        EXPECT_TRUE(hidden->isInvalidated());
+        EXPECT_GT(shownOffset(), 0) << "it comes from past its edge";
+        settle();
+        RunLoop::advance(5);
+        EXPECT_FALSE(switcher->isVisible());
+        EXPECT_EQ(identifierInRole(KSLayoutRole::Primary), identifier);
+        EXPECT_EQ(identifierInRole(KSLayoutRole::Side), kSide);
+        const auto view = sideView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_FALSE(view->isHidden());
+        EXPECT_EQ(shownOffset(), 0);
+    }
+
     std::shared_ptr<KSMainSwitcherViewController> switcher;
     double sideOffsetWhilePresenting = 0;
 };
@@ -95,26 +120,13 @@ TEST_F(KSDeckSwitcherSideAppTests, TheSideApplicationSlidesAwayForTheDeckAndStay
     EXPECT_FALSE(hidden->isInvalidated());
 }
 
-TEST_F(KSDeckSwitcherSideAppTests, APinnedSideApplicationComesBackInByItsEdgeBesideTheChosenOne) {
+TEST_F(KSDeckSwitcherSideAppTests, GoingBackWhereTheUserCameFromBringsAnOverlaidSideApplicationBack) {
+    present();
+    chooseAndExpectTheSideApplicationBack(kPrimary);
+}
+
+TEST_F(KSDeckSwitcherSideAppTests, APinnedSideApplicationComesBackBesideAnyChosenApplication) {
     pinSideApplication();
     present();
-    const auto hidden = deck()->hiddenSideAppView();
-    ASSERT_NE(hidden, nullptr);
-    const auto card = deck()->itemContainerForDisplayItem(
-        KSDisplayItem::displayItemWithTypeDisplayIdentifier(KSDisplayItemTypeApp, kOther));
-    ASSERT_NE(card, nullptr);
-    card->_handlePageViewTap();
-    RunLoop::runUntilIdle();
-    RunLoop::advance(0.1);
-    EXPECT_TRUE(hidden->isInvalidated()) << "the stand-in is let go as the side application comes back";
-    EXPECT_GT(shownOffset(), 0) << "it comes from past its edge";
-    settle();
-    RunLoop::advance(5);
-    EXPECT_FALSE(switcher->isVisible());
-    EXPECT_EQ(identifierInRole(KSLayoutRole::Primary), kOther);
-    EXPECT_EQ(identifierInRole(KSLayoutRole::Side), kSide);
-    const auto view = sideView();
-    ASSERT_NE(view, nullptr);
-    EXPECT_FALSE(view->isHidden());
-    EXPECT_EQ(shownOffset(), 0);
+    chooseAndExpectTheSideApplicationBack(kOther);
 }
