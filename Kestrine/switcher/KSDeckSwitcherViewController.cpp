@@ -177,6 +177,7 @@ std::unique_ptr<KSDeckSwitcherLayout> KSDeckSwitcherViewController::_layout() co
     layout->transitionInProgress = _transitionInProgress;
     layout->transitionPresenting = _transitionPresenting;
     layout->transitionFinishingAfterBeingInteractive = _transitionFinishingAfterBeingInteractive;
+    layout->shouldHideTitlesAndIconsForInteraction = _shouldHideTitlesAndIconsForInteraction;
     for (const auto& [key, entry] : _insertionRemovalStatuses) {
         if (const auto index = layout->indexOfDisplayItem(entry.first))
             layout->insertionRemovalStatus.push_back({*index, entry.second.style, entry.second.progress});
@@ -471,6 +472,7 @@ void KSDeckSwitcherViewController::startInteractiveTransition(
     _transitionInteractive = interactive;
     _transitionPresenting = presenting;
     _transitionRequest = request;
+    _shouldHideTitlesAndIconsForInteraction = interactive;
     _transitionFinishingAfterBeingInteractive = false;
     if (!presenting || !interactive) _appSuggestionViewController->setShowSuggestions(presenting);
     if (presenting) {
@@ -524,6 +526,7 @@ void KSDeckSwitcherViewController::setTransitionParameters(const KSSwitcherTrans
 void KSDeckSwitcherViewController::endInteractionWithCommitment(bool commit) {
     _transitionInteractive = false;
     _transitionFinishingAfterBeingInteractive = true;
+    _shouldHideTitlesAndIconsForInteraction = false;
     if (_transitionPresenting)
         view()->setUserInteractionEnabled(true);
     if (_transitionPresenting && commit) _appSuggestionViewController->setShowSuggestions(true);

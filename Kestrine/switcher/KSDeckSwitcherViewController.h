@@ -319,6 +319,8 @@ private:
     bool _transitionInteractive = false;
     bool _transitionFinishingAfterBeingInteractive = false;
     bool _transitionDidFinishDismissing = false;
+    // While a finger drives the transition the cards show no titles or icons.
+    bool _shouldHideTitlesAndIconsForInteraction = false;
     std::shared_ptr<KSWorkspaceTransitionRequest> _transitionRequest;
     std::multiset<std::string> _suppressBackgroundReasons;
     bool _configuredScrollViewForThisPresentation = false;

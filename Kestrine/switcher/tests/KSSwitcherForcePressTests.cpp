@@ -7,6 +7,9 @@
 #include "settings/KSAppSwitcherSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
+#include "scenes/KSDisplayItem.h"
+#include "switcher/KSDeckSwitcherItemContainer.h"
+#include "switcher/KSDeckSwitcherViewController.h"
 #include "switcher/KSMainSwitcherGestureCoordinator.h"
 #include "switcher/KSMainSwitcherViewController.h"
 #include "switcher/KSSwitcherForcePressSystemGestureRecognizer.h"
@@ -106,6 +109,13 @@ protected:
         return KSMainSwitcherGestureCoordinator::sharedInstance()->switcherForcePressTransaction();
     }
     static bool switcherVisible() { return KSMainSwitcherViewController::sharedInstance()->isVisible(); }
+    static std::shared_ptr<KSDeckSwitcherItemContainer> mapsCard() {
+        const auto deck = std::dynamic_pointer_cast<KSDeckSwitcherViewController>(
+            KSMainSwitcherViewController::sharedInstance()->contentViewController());
+        return deck ? deck->itemContainerForDisplayItem(
+                          KSDisplayItem::displayItemWithTypeDisplayIdentifier(KSDisplayItemTypeApp, kMaps))
+                    : nullptr;
+    }
 
     KSTestShell shell;
     std::shared_ptr<KSSwitcherForcePressSystemGestureRecognizer> recognizer;
@@ -133,6 +143,9 @@ TEST_F(KSSwitcherForcePressTests, PressingThroughCommitsToTheSwitcherWhereverThe
     ASSERT_NE(running->forceObserver(), nullptr);
     press(0.2);
     EXPECT_FALSE(running->didPop());
+    const auto card = mapsCard();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->titleAndIconOpacity(), 0) << "no titles or icons while the finger drives the deck";
     press(0.6);
     EXPECT_TRUE(running->didPop());
     EXPECT_TRUE(running->didCommitToSwitcher());
@@ -144,6 +157,7 @@ TEST_F(KSSwitcherForcePressTests, PressingThroughCommitsToTheSwitcherWhereverThe
     lift();
     RunLoop::advance(5);
     EXPECT_TRUE(switcherVisible());
+    EXPECT_EQ(card->titleAndIconOpacity(), 1);
     EXPECT_EQ(counter("completion.appswitcher"), 1);
     EXPECT_EQ(transaction(), nullptr) << "forgotten once complete";
 }
