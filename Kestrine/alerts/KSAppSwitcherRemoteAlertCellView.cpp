@@ -193,7 +193,7 @@ void KSAppSwitcherRemoteAlertCellView::prepareToBecomeVisibleIfNecessary() {
     if (_fakeStatusBar)
         return;
     // Without an alert there is no request: the bar draws the shell's default.
-    _fakeStatusBar = std::make_shared<KSFakeStatusBarView>(Rect{});
+    _fakeStatusBar = std::make_shared<KSFakeStatusBarView>(Rect{}, true);
     if (_remoteAlert)
         _fakeStatusBar->setStyleRequest(_remoteAlert->effectiveStatusBarStyleRequest());
     _rotatingContentWrapper->addContentView(_fakeStatusBar);

@@ -199,7 +199,7 @@ void KSUIAnimationFadeAlertToHostedApp::_setupFakeStatusBarIfNecessary() {
 
     // The bar across the top of the interface turned the way the application comes up.
     const Size barSize = TKStatusBar::standardWindowFrame(_launchingOrientation).size;
-    const auto bar = std::make_shared<KSFakeStatusBarView>(Rect{{0, 0}, barSize});
+    const auto bar = std::make_shared<KSFakeStatusBarView>(Rect{{0, 0}, barSize}, true);
     bar->setOrientation(_launchingOrientation);
     bar->setStyleRequest(application->effectiveStatusBarStyleRequest());
     bar->setAutoresizingMask(TKViewAutoresizingFlexibleWidth);

@@ -51,6 +51,8 @@
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/LogFormat.h"
 #include "toolkit/TKAccessibilitySettings.h"
+#include "toolkit/TKForceStageInteractionProgress.h"
+#include "toolkit/TKPress.h"
 #include "toolkit/TKScreen.h"
 #include "welkin/WKWorkspaceEventQueue.h"
 
@@ -133,7 +135,7 @@ void KSUIController::_installSystemGestures() {
         });
     // A home button that reads force tells how hard it is pressed.
     if (DeviceInfo::capabilityAnswer("home-button-type").asInteger().value_or(0) == 1) {
-        _homeButtonForceProgress = std::make_shared<TKInteractionProgress>();
+        _homeButtonForceProgress = TKForceStageInteractionProgress::progressForPressType(TKPressType::HomeButton);
         _homeButtonForceProgress->addProgressObserver(
             std::static_pointer_cast<TKInteractionProgressObserver>(sharedFromThis<KSUIController>()));
     }

@@ -15,6 +15,7 @@
 #include "settings/KSRootSettings.h"
 #include "statusbar/KSFakeStatusBarView.h"
 #include "switcher/KSAppSwitcherModel.h"
+#include "switcher/KSSwitcherCardStatusBar.h"
 #include "switcher/KSSwitcherSnapshotImageView.h"
 #include "switcher/KSZoomableCrossfadeView.h"
 #include "applications/KSStateSettings.h"
@@ -33,8 +34,6 @@
 #include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKScreen.h"
-#include "toolkit/TKStatusBar.h"
-#include "toolkit/TKStatusBarStyleRequest.h"
 #include "vistage/VGApplicationSnapshot.h"
 #include "vistage/VGInterfaceOrientation.h"
 
@@ -387,7 +386,7 @@ void KSAppSwitcherSnapshotView::viewPresenting(const std::shared_ptr<const KSDis
                                                const std::shared_ptr<KSWorkspaceTransitionRequest>& request) {
     _presenting = true;
     _interactive = interactive;
-    _setFakeStatusBarAlpha(0, interactive ? kStatusBarFadeDuration : 0);
+    KSSwitcherCardStatusBar::setAlpha(_fakeStatusBar, 0, interactive ? KSSwitcherCardStatusBar::kFadeDuration : 0);
     KSSwitcherWallpaperPageContentView::viewPresenting(item, interactive, initialProgress, request);
 }
 
@@ -408,13 +407,13 @@ void KSAppSwitcherSnapshotView::viewDismissing(const std::shared_ptr<const KSDis
             _crossfadeToZoomUpViewForTransitionRequest(request);
     }
     if (!interactive)
-        _setFakeStatusBarAlpha(1, 0);
+        KSSwitcherCardStatusBar::setAlpha(_fakeStatusBar, 1, 0);
     KSSwitcherWallpaperPageContentView::viewDismissing(item, interactive, initialProgress, request);
 }
 
 void KSAppSwitcherSnapshotView::interactionDidEnd(bool committed) {
     if (!(_presenting && committed))
-        _setFakeStatusBarAlpha(1, kStatusBarFadeDuration);
+        KSSwitcherCardStatusBar::setAlpha(_fakeStatusBar, 1, KSSwitcherCardStatusBar::kFadeDuration);
     _interactive = false;
 }
 
@@ -484,37 +483,20 @@ void KSAppSwitcherSnapshotView::_prepareStatusBarForTransitionRequest(
 }
 
 void KSAppSwitcherSnapshotView::_createStatusBarIfNeeded() {
-    if (_fakeStatusBar || !_application ||
-        switcherSettings()->shouldSimplifyForOptions(KSAppSwitcherSettings::kSimplicityNoStatusBars) ||
-        _application->statusBarHiddenForOrientation(_application->currentInterfaceOrientation()))
+    if (_fakeStatusBar || !_application)
         return;
-    const auto styleRequest = _application->effectiveStatusBarStyleRequest();
-    if (!styleRequest || styleRequest->isDoubleHeight())
-        return;
-    _fakeStatusBar = std::make_shared<KSFakeStatusBarView>(Rect{});
-    _fakeStatusBar->setStyleRequest(styleRequest);
-    _containerView->addSubview(_fakeStatusBar);
+    // The stored pictures carry the application's own bar: the card's bar draws nothing over it.
+    _fakeStatusBar = KSSwitcherCardStatusBar::makeForApplication(*_application, false, false);
+    if (_fakeStatusBar)
+        _containerView->addSubview(_fakeStatusBar);
 }
 
 void KSAppSwitcherSnapshotView::_layoutFakeStatusBar() {
     if (!_fakeStatusBar)
         return;
-    const double height =
-        TKStatusBar::heightForStyleOrientation(_fakeStatusBar->styleRequest()->style(), orientation());
     const Rect base = _statusBarLayoutFrame.isEmpty() ? _containerView->bounds() : _statusBarLayoutFrame;
-    const double y = _application->usesLegacyStatusBar() ? base.minY() - height : base.minY();
-    _fakeStatusBar->setFrame(Rect{base.minX(), y, base.width(), height});
+    _fakeStatusBar->setFrame(KSSwitcherCardStatusBar::frameInRect(*_fakeStatusBar, *_application, base, orientation()));
     _containerView->bringSubviewToFront(_fakeStatusBar);
-}
-
-void KSAppSwitcherSnapshotView::_setFakeStatusBarAlpha(double alpha, double duration) {
-    if (!_fakeStatusBar)
-        return;
-    const auto bar = _fakeStatusBar;
-    if (duration > 0)
-        TKView::animateWithDurationAnimations(duration, [bar, alpha] { bar->setAlpha(alpha); });
-    else
-        TKView::performWithoutAnimation([bar, alpha] { bar->setAlpha(alpha); });
 }
 
 // --- Corners, backstop and wallpaper

@@ -54,7 +54,6 @@ public:
     static constexpr double kCrossfadeDuration = 0.35;
     static constexpr double kFadeInDuration = 0.1;
     static constexpr double kZoomUpCrossfadeDuration = 0.25;
-    static constexpr double kStatusBarFadeDuration = 0.25;
 
     // The application is looked up by the item's type ("App", "WebApp");
     // other items show no image.
@@ -147,7 +146,6 @@ private:
                                                double initialProgress);
     void _createStatusBarIfNeeded();
     void _layoutFakeStatusBar();
-    void _setFakeStatusBarAlpha(double alpha, double duration);
     void _layoutContainer();
     Rect _snapshotImageFrameForContext(const Context& context) const;
     // The backstop and the wallpaper style behind the card follow the image shown.

@@ -164,6 +164,7 @@ KSDeckSwitcherPageViewProvider::_contextHostingAppViewForDisplayItem(const Item&
     appView->setForcesStatusBarHidden(true);
     auto content = KSSwitcherAppViewWrapperPageContentView::withFrame(
         Rect{Point{}, delegate->contentSizeForDisplayItemFromProvider(item)}, appView, item, state);
+    content->setContentMode(TKViewContentMode::Bottom);
     _hostedApps[keyOf(item)] = content;
     return content;
 }

@@ -6,6 +6,7 @@
 #include "scenes/KSDisplayItem.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSMainDisplayLayoutState.h"
+#include "scenes/KSMainDisplaySceneLayoutViewController.h"
 #include "settings/KSAppSwitcherSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
@@ -19,6 +20,7 @@
 #include "foundation/InternalInconsistencyException.h"
 #include "graphics/InterfaceOrientation.h"
 #include "sillwork/SWFloat.h"
+#include "sillwork/SWSpringAnimationSettings.h"
 #include "toolkit/TKLayer.h"
 #include "graphics/TKColor.h"
 #include "dispatch/DispatchQueue.h"
@@ -38,6 +40,11 @@ using Item = KSMainAppSwitcherContentViewControlling::Item;
 
 const std::string& keyOf(const Item& item) {
     return item->uniqueStringRepresentation();
+}
+
+std::shared_ptr<KSMainDisplaySceneLayoutViewController> mainDisplayLayout() {
+    return std::dynamic_pointer_cast<KSMainDisplaySceneLayoutViewController>(
+        KSSceneLayoutViewController::mainDisplayLayoutViewController());
 }
 
 } // namespace
@@ -144,6 +151,7 @@ void KSDeckSwitcherViewController::invalidate() {
     _invalidated = true;
     _configuredScrollViewForThisPresentation = false;
     _cleanupWallpaper();
+    _unhostSideApp();
     _updateVisibleItems();
     if (isViewLoaded()) {
         _appSuggestionViewController->willMoveToParentViewController(nullptr);
@@ -169,6 +177,7 @@ std::unique_ptr<KSDeckSwitcherLayout> KSDeckSwitcherViewController::_layout() co
     layout->transitionInProgress = _transitionInProgress;
     layout->transitionPresenting = _transitionPresenting;
     layout->transitionFinishingAfterBeingInteractive = _transitionFinishingAfterBeingInteractive;
+    layout->shouldHideTitlesAndIconsForInteraction = _shouldHideTitlesAndIconsForInteraction;
     for (const auto& [key, entry] : _insertionRemovalStatuses) {
         if (const auto index = layout->indexOfDisplayItem(entry.first))
             layout->insertionRemovalStatus.push_back({*index, entry.second.style, entry.second.progress});
@@ -463,6 +472,7 @@ void KSDeckSwitcherViewController::startInteractiveTransition(
     _transitionInteractive = interactive;
     _transitionPresenting = presenting;
     _transitionRequest = request;
+    _shouldHideTitlesAndIconsForInteraction = interactive;
     _transitionFinishingAfterBeingInteractive = false;
     if (!presenting || !interactive) _appSuggestionViewController->setShowSuggestions(presenting);
     if (presenting) {
@@ -473,6 +483,7 @@ void KSDeckSwitcherViewController::startInteractiveTransition(
         const std::size_t index = initial ? std::min(*initial + 1, _displayItems.size() - 1) : 0;
         _centerIndex(index, false, nullptr);
         view()->layoutIfNeeded();
+        _hideSideAppForPresentation();
         _animateWallpaperPresentation();
         _applyBackground();
     }
@@ -515,6 +526,7 @@ void KSDeckSwitcherViewController::setTransitionParameters(const KSSwitcherTrans
 void KSDeckSwitcherViewController::endInteractionWithCommitment(bool commit) {
     _transitionInteractive = false;
     _transitionFinishingAfterBeingInteractive = true;
+    _shouldHideTitlesAndIconsForInteraction = false;
     if (_transitionPresenting)
         view()->setUserInteractionEnabled(true);
     if (_transitionPresenting && commit) _appSuggestionViewController->setShowSuggestions(true);
@@ -607,6 +619,7 @@ void KSDeckSwitcherViewController::animateDismissalToDisplayItem(
             return;
         self->startInteractiveTransition(false, false, request);
         self->_sendTransitionToCards(false);
+        self->_revealSideAppForDismissalWithTransitionRequest(request);
         self->_animateParametersTo(KSSwitcherTransitionParameters{0, 0, 0, 0}, std::move(finish));
         self->_animateWallpaperDismissal();
     };
@@ -655,6 +668,58 @@ void KSDeckSwitcherViewController::_animateWallpaperPresentation() {
         _wallpaperEffectView->setAlpha(0);
         TKView::animateWithDurationAnimations(kWallpaperFadeDuration, [effect = _wallpaperEffectView] { effect->setAlpha(1); });
     }
+}
+
+// --- The side application
+
+std::shared_ptr<const SWAnimationSettings>
+KSDeckSwitcherViewController::_animationSettingsForHidingSideAppForPresentation() const {
+    return std::make_shared<SWSpringAnimationSettings>(2, 1000, 500, 0.001);
+}
+
+std::shared_ptr<const SWAnimationSettings>
+KSDeckSwitcherViewController::_animationSettingsForRevealingSideAppForDismissal() const {
+    return std::make_shared<SWSpringAnimationSettings>(3, 1000, 500, 0.001);
+}
+
+void KSDeckSwitcherViewController::_hideSideAppForPresentation() {
+    const auto layout = mainDisplayLayout();
+    // Only the layout transition that brings the deck moves the side application's view.
+    if (!_returnToSideDisplayItem || !layout || !layout->_isCurrentlyTransitioning() ||
+        !layout->_transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Side) ||
+        !layout->primaryLayoutElementController())
+        return;
+    std::weak_ptr<KSDeckSwitcherViewController> weakSelf = sharedFromThis<KSDeckSwitcherViewController>();
+    layout->_popSideAppControllerWithAnimationSettingsCompletion(
+        _animationSettingsForHidingSideAppForPresentation(), [weakSelf](bool) {
+            const auto self = weakSelf.lock();
+                    if (!self || self->_invalidated || !self->_initialLayoutState)
+                return;
+            // Its scene stays hosted, out of sight, until the deck lets it come back.
+            self->_unhostSideApp();
+            self->_hideSideAppView = hiddenAppViewForDisplayItem(
+                self->_returnToSideDisplayItem, KSLayoutRole::Side,
+                static_cast<const KSLayoutState&>(*self->_initialLayoutState), self.get());
+        });
+}
+
+void KSDeckSwitcherViewController::_unhostSideApp() {
+    if (const auto appView = std::exchange(_hideSideAppView, nullptr))
+        appView->invalidate();
+}
+
+void KSDeckSwitcherViewController::_revealSideAppForDismissalWithTransitionRequest(
+    const std::shared_ptr<KSWorkspaceTransitionRequest>& request) {
+    _unhostSideApp();
+    const auto& context = request ? request->applicationContext() : nullptr;
+    const auto state = context ? context->layoutState() : nullptr;
+    const auto layout = mainDisplayLayout();
+    const auto side = layout ? layout->sideLayoutElementController() : nullptr;
+    if (!state || !state->layoutContainsRole(KSLayoutRole::Side) || !side || !layout->_isCurrentlyTransitioning())
+        return;
+    layout->_pushSideAppControllerForSwitcherWithAnimationSettingsFadeInCompletion(
+        side, _animationSettingsForRevealingSideAppForDismissal(), _shouldFadeInToRevealSideAppForDismissal(),
+        nullptr);
 }
 
 void KSDeckSwitcherViewController::_animateWallpaperDismissal() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scenes/KSAppView.h"
 #include "switcher/KSAppSwitcherScrollView.h"
 #include "switcher/KSDeckSwitcherItemContainer.h"
 #include "switcher/KSDeckSwitcherLayout.h"
@@ -19,6 +20,7 @@
 #include <vector>
 
 class KSAppSwitcherSettings;
+class SWAnimationSettings;
 class KSDeckSwitcherPageView;
 class KSMainDisplayLayoutState;
 class KSAppSwitcherScrollView;
@@ -32,6 +34,7 @@ class TKScrollView;
 // bringing the chosen card back up to full screen; a tap on a card chooses
 // it, a card flicked away is reported as deleted. Main thread only.
 class KSDeckSwitcherViewController : public TKViewController,
+                                           public KSAppViewHostRequester,
                                            public KSMainAppSwitcherContentViewControlling,
                                            public KSDeckSwitcherItemContainerDelegate,
                                            public KSDeckSwitcherPageViewProviderDelegate,
@@ -53,6 +56,8 @@ public:
     static constexpr const char* kWallpaperRequirementReason = "App Switcher Visible";
     static constexpr const char* kColorSamplingSuspensionReason = "Switcher";
     static constexpr double kWallpaperFadeDuration = 0.3;
+    static constexpr const char* kRequesterIdentifier = "DeckSwitcherRequester";
+    static constexpr std::int64_t kRequesterPriority = 1;
 
     KSDeckSwitcherViewController();
     ~KSDeckSwitcherViewController() override;
@@ -74,6 +79,13 @@ public:
     void settingsChangedValueForKey(const std::shared_ptr<TKSettings>& settings, const std::string& key) override;
 
     const std::shared_ptr<KSAppSwitcherScrollView>& scrollView() const { return _scrollView; }
+    // KSAppViewHostRequester
+    std::string appViewRequesterIdentifier(const KSAppView&) const override { return kRequesterIdentifier; }
+    std::int64_t appViewRequesterPriority(const KSAppView&) const override { return kRequesterPriority; }
+    // The side application's hidden view, which keeps its scene hosted while
+    // the deck shows; none when no side application was put away.
+    const std::shared_ptr<KSAppView>& hiddenSideAppView() const { return _hideSideAppView; }
+
     // The card of the item, when it has one.
     std::shared_ptr<KSDeckSwitcherItemContainer> itemContainerForDisplayItem(const Item& item) const;
     const KSSwitcherTransitionParameters& transitionParameters() const { return _transitionParameters; }
@@ -240,6 +252,11 @@ protected:
     virtual void _didRemoveVisibleItemContainerForDisplayItem(const Item&) {}
     // Whether a dismissal to a card out of sight first scrolls the deck to it.
     virtual bool _shouldScrollForDismissalToItem(const Item&) const { return true; }
+    // The springs on which the side application leaves for a presentation and
+    // comes back after a dismissal, and whether it fades in rather than slides.
+    virtual std::shared_ptr<const SWAnimationSettings> _animationSettingsForHidingSideAppForPresentation() const;
+    virtual std::shared_ptr<const SWAnimationSettings> _animationSettingsForRevealingSideAppForDismissal() const;
+    virtual bool _shouldFadeInToRevealSideAppForDismissal() const { return false; }
     // Brings the cards to the parameters of the end of a presentation or dismissal.
     virtual void _animateParametersTo(const KSSwitcherTransitionParameters& parameters,
                                       std::function<void()> completion);
@@ -269,6 +286,11 @@ private:
     // The wallpaper behind the deck: required and fading in with a presentation, fading out with
     // a dismissal, given back when it ends.
     void _animateWallpaperPresentation();
+    // The side application the user came from slides away as the deck comes
+    // and back as it goes when the chosen layout has it again.
+    void _hideSideAppForPresentation();
+    void _unhostSideApp();
+    void _revealSideAppForDismissalWithTransitionRequest(const std::shared_ptr<KSWorkspaceTransitionRequest>& request);
     void _animateWallpaperDismissal();
     void _cleanupWallpaper();
     void _updateVisibleItems();
@@ -285,6 +307,7 @@ private:
     Item _initialDisplayItem;
     std::shared_ptr<KSMainDisplayLayoutState> _initialLayoutState;
     std::shared_ptr<KSWallpaperEffectView> _wallpaperEffectView;
+    std::shared_ptr<KSAppView> _hideSideAppView;
     std::shared_ptr<KSOrientationTransformWrapperView> _wallpaperWrapperView;
     std::shared_ptr<KSAppSwitcherScrollView> _scrollView;
     std::shared_ptr<KSDeckSwitcherPageViewProvider> _pageViewProvider;
@@ -296,6 +319,8 @@ private:
     bool _transitionInteractive = false;
     bool _transitionFinishingAfterBeingInteractive = false;
     bool _transitionDidFinishDismissing = false;
+    // While a finger drives the transition the cards show no titles or icons.
+    bool _shouldHideTitlesAndIconsForInteraction = false;
     std::shared_ptr<KSWorkspaceTransitionRequest> _transitionRequest;
     std::multiset<std::string> _suppressBackgroundReasons;
     bool _configuredScrollViewForThisPresentation = false;

@@ -1,6 +1,9 @@
 #include "switcher/KSMainAppSwitcherContentViewControlling.h"
 
+#include "applications/KSApplicationController.h"
+#include "scenes/KSAppView.h"
 #include "scenes/KSDisplayItem.h"
+#include "scenes/KSSceneLayoutViewController.h"
 
 #include <algorithm>
 
@@ -8,4 +11,20 @@ bool KSMainAppSwitcherContentViewControlling::displayItemListsEqual(const std::v
                                                                     const std::vector<Item>& second) {
     return first.size() == second.size() &&
            std::ranges::equal(first, second, [](const Item& a, const Item& b) { return a->isEqual(*b); });
+}
+
+std::shared_ptr<KSAppView> KSMainAppSwitcherContentViewControlling::hiddenAppViewForDisplayItem(
+    const Item& item, KSLayoutRole role, const KSLayoutContext& context, const KSAppViewHostRequester* requester) {
+    if (!item || item->displayIdentifier().empty() || item->type() != KSDisplayItemTypeApp)
+        return nullptr;
+    const auto layout = KSSceneLayoutViewController::mainDisplayLayoutViewController();
+    const auto applications = KSApplicationController::sharedInstance();
+    const auto application = applications ? applications->applicationWithBundleIdentifier(item->displayIdentifier())
+                                          : nullptr;
+    if (!layout || !application)
+        return nullptr;
+    auto appView = layout->appViewForApplicationInLayoutRoleWithLayoutContextHostRequester(application, role,
+                                                                                           context, requester);
+    appView->setHidden(true);
+    return appView;
 }

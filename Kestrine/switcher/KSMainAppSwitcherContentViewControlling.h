@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scenes/KSLayoutRole.h"
 #include "switcher/KSDeckSwitcherLayout.h"
 
 #include <cstddef>
@@ -10,8 +11,11 @@
 #include <vector>
 
 class KSAppSwitcherPageView;
+class KSAppView;
+class KSAppViewHostRequester;
 class KSBestAppSuggestion;
 class KSDisplayItem;
+class KSLayoutContext;
 class KSMainAppSwitcherContentViewControlling;
 class KSMainDisplayLayoutState;
 class KSWorkspaceTransitionRequest;
@@ -55,6 +59,12 @@ public:
 
     // Whether two lists hold equal items in the same order.
     static bool displayItemListsEqual(const std::vector<Item>& first, const std::vector<Item>& second);
+    // A hidden app view of the application of an "App" item, in the role and
+    // context, hosted for `requester`, so that its scene stays hosted while
+    // the switcher covers it; none for another item or an unknown application.
+    static std::shared_ptr<KSAppView> hiddenAppViewForDisplayItem(const Item& item, KSLayoutRole role,
+                                                                  const KSLayoutContext& context,
+                                                                  const KSAppViewHostRequester* requester);
 
     // The controller as a view controller, to be contained.
     virtual std::shared_ptr<TKViewController> viewController() = 0;

@@ -1,7 +1,5 @@
 #include "switcher/KSMinimumViableSwitcherTableViewController.h"
 
-#include "applications/KSApplication.h"
-#include "applications/KSApplicationController.h"
 #include "base/KSLog.h"
 #include "scenes/KSDisplayItem.h"
 #include "scenes/KSLayoutState.h"
@@ -234,19 +232,12 @@ void KSMinimumViableSwitcherTableViewController::tableViewCommitEditingStyleForR
 
 std::shared_ptr<KSAppView>
 KSMinimumViableSwitcherTableViewController::_hiddenAppViewForDisplayItem(const Item& item, KSLayoutRole role) {
-    if (!item || item->displayIdentifier().empty() || item->type() != KSDisplayItemTypeApp)
-        return nullptr;
     const auto layout = KSSceneLayoutViewController::mainDisplayLayoutViewController();
-    const auto applications = KSApplicationController::sharedInstance();
-    const auto application = applications ? applications->applicationWithBundleIdentifier(item->displayIdentifier())
-                                          : nullptr;
-    if (!layout || !layout->layoutState() || !application)
+    if (!layout || !layout->layoutState())
         return nullptr;
-    auto appView =
-        layout->appViewForApplicationInLayoutRoleWithLayoutContextHostRequester(application, role,
-                                                                                *layout->layoutState(), this);
-    appView->setHidden(true);
-    view()->addSubview(appView);
+    auto appView = hiddenAppViewForDisplayItem(item, role, *layout->layoutState(), this);
+    if (appView)
+        view()->addSubview(appView);
     return appView;
 }
 

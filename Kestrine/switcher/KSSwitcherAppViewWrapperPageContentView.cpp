@@ -2,13 +2,21 @@
 
 #include "applications/KSApplication.h"
 #include "backlight/KSOrientationTransformWrapperView.h"
+#include "base/KSScreenScale.h"
 #include "scenes/KSAppView.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutState.h"
+#include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneLayoutCoordinateSpace.h"
 #include "scenes/KSSceneLayoutViewController.h"
+#include "scenes/KSSceneManagerCoordinator.h"
+#include "statusbar/KSFakeStatusBarView.h"
+#include "switcher/KSSwitcherCardStatusBar.h"
 
 #include "foundation/InternalInconsistencyException.h"
+#include "toolkit/TKLayer.h"
+#include "toolkit/TKViewAnimation.h"
+#include "welkin/TKSystemNavigationAction.h"
 
 std::shared_ptr<KSSwitcherAppViewWrapperPageContentView>
 KSSwitcherAppViewWrapperPageContentView::withFrame(const Rect& frame, std::shared_ptr<KSAppView> appView,
@@ -43,6 +51,88 @@ void KSSwitcherAppViewWrapperPageContentView::_install() {
     } else if (KSLayoutStateHasPinnedSideApplication(_layoutState)) {
         setWallpaperStyle(KSWallpaperStylePinnedSideApplications);
     }
+    if (_appView->displayMode() == KSAppViewDisplayMode::LiveContent)
+        KSSetShouldRasterizeLayer(layer(), true);
+    _createStatusBarIfNeeded();
+}
+
+void KSSwitcherAppViewWrapperPageContentView::setContentMode(TKViewContentMode mode) {
+    _contentMode = mode;
+    setNeedsLayout();
+}
+
+void KSSwitcherAppViewWrapperPageContentView::setCornerRadius(double radius) {
+    KSSwitcherWallpaperPageContentView::setCornerRadius(radius);
+    if (layer()->cornerRadius() == radius)
+        return;
+    TKViewAnimation::_performViewPropertyChange(*this, {"cornerRadius"}, [this, radius] {
+        layer()->setCornerRadius(radius);
+    });
+}
+
+// --- The status bar
+
+void KSSwitcherAppViewWrapperPageContentView::_createStatusBarIfNeeded() {
+    const auto& application = _appView->application();
+    if (_fakeStatusBar || !application)
+        return;
+    _fakeStatusBar = KSSwitcherCardStatusBar::makeForApplication(*application, true, true);
+    if (!_fakeStatusBar)
+        return;
+    _statusBarContainer = std::make_shared<TKView>(bounds());
+    _statusBarContainer->setUserInteractionEnabled(false);
+    _statusBarContainer->addSubview(_fakeStatusBar);
+    _appTransformView->addContentView(_statusBarContainer);
+    _updateBreadcrumbOverrides();
+    setNeedsLayout();
+}
+
+void KSSwitcherAppViewWrapperPageContentView::_updateBreadcrumbOverrides() {
+    const auto manager = KSSceneManagerCoordinator::mainDisplaySceneManager();
+    const auto action = manager ? manager->currentBreadcrumbNavigationAction() : nullptr;
+    if (action && action->isValid()) {
+        _fakeStatusBar->setOverrideBreadcrumbTitleSecondaryTitle(
+            action->titleForDestination(TKSystemNavigationAction::kDestinationPrevious),
+            action->URLForDestination(TKSystemNavigationAction::kDestinationLink));
+    } else {
+        _fakeStatusBar->setOverrideBreadcrumbTitleSecondaryTitle("", "");
+    }
+}
+
+void KSSwitcherAppViewWrapperPageContentView::_layoutFakeStatusBar() {
+    if (!_fakeStatusBar)
+        return;
+    _appTransformView->layoutIfNeeded();
+    _fakeStatusBar->setOrientation(_appTransformView->contentOrientation());
+    _fakeStatusBar->setFrame(KSSwitcherCardStatusBar::frameInRect(*_fakeStatusBar, *_appView->application(),
+                                                                  _statusBarContainer->bounds(), orientation()));
+    _appTransformView->bringSubviewToFront(_statusBarContainer);
+}
+
+void KSSwitcherAppViewWrapperPageContentView::viewPresenting(
+    const std::shared_ptr<const KSDisplayItem>& item, bool interactive, double initialProgress,
+    const std::shared_ptr<KSWorkspaceTransitionRequest>& request) {
+    _presenting = true;
+    _interactive = interactive;
+    KSSwitcherCardStatusBar::setAlpha(_fakeStatusBar, 0, interactive ? KSSwitcherCardStatusBar::kFadeDuration : 0);
+    KSSwitcherWallpaperPageContentView::viewPresenting(item, interactive, initialProgress, request);
+}
+
+void KSSwitcherAppViewWrapperPageContentView::viewDismissing(
+    const std::shared_ptr<const KSDisplayItem>& item, bool interactive, double initialProgress,
+    const std::shared_ptr<KSWorkspaceTransitionRequest>& request) {
+    _presenting = false;
+    _interactive = interactive;
+    KSSetShouldRasterizeLayer(layer(), false);
+    if (!interactive)
+        KSSwitcherCardStatusBar::setAlpha(_fakeStatusBar, 1, 0);
+    KSSwitcherWallpaperPageContentView::viewDismissing(item, interactive, initialProgress, request);
+}
+
+void KSSwitcherAppViewWrapperPageContentView::interactionDidEnd(bool committed) {
+    if (!(_presenting && committed))
+        KSSwitcherCardStatusBar::setAlpha(_fakeStatusBar, 1, KSSwitcherCardStatusBar::kFadeDuration);
+    _interactive = false;
 }
 
 void KSSwitcherAppViewWrapperPageContentView::setOrientation(TKInterfaceOrientation orientation) {
@@ -65,6 +155,7 @@ void KSSwitcherAppViewWrapperPageContentView::layoutSubviews() {
     const auto primary = _layoutState->elementWithRole(KSLayoutRole::Primary);
     if (!layout || !primary || !primary->identifier()) {
         _appTransformView->setFrame(bounds());
+        _layoutFakeStatusBar();
         return;
     }
     const Rect reference =
@@ -73,7 +164,8 @@ void KSSwitcherAppViewWrapperPageContentView::layoutSubviews() {
     const auto own = layout->coordinateSpaceForInterfaceOrientation(
         orientation() == TKInterfaceOrientation::Unknown ? TKInterfaceOrientation::Portrait : orientation());
     Rect frame = portrait->convertRectToCoordinateSpace(reference, own.get());
-    // The card shows the application's bottom when it is shorter than the application.
-    frame.origin.y = bounds().height() - frame.height();
+    if (_contentMode == TKViewContentMode::Bottom)
+        frame.origin.y = bounds().height() - frame.height();
     _appTransformView->setFrame(frame);
+    _layoutFakeStatusBar();
 }

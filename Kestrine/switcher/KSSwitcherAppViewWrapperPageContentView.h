@@ -1,18 +1,21 @@
 #pragma once
 
 #include "switcher/KSSwitcherWallpaperPageContentView.h"
+#include "toolkit/TKImageView.h"
 
 #include <memory>
 
 class KSAppView;
 class KSDisplayItem;
+class KSFakeStatusBarView;
 class KSLayoutState;
 class KSOrientationTransformWrapperView;
 
 // The content of a card whose application is shown live: the application's
 // scene view, turned to the application's orientation and placed where the
-// application sits on screen in the layout the switcher came from.
-// Main thread only.
+// application sits on screen in the layout the switcher came from, with the
+// application's status bar drawn over it (and the breadcrumb back to where
+// the user came from) while the switcher leaves into it. Main thread only.
 class KSSwitcherAppViewWrapperPageContentView final : public KSSwitcherWallpaperPageContentView {
 public:
     // All three are required.
@@ -26,17 +29,41 @@ public:
     const std::shared_ptr<KSAppView>& appView() const { return _appView; }
     const std::shared_ptr<const KSDisplayItem>& displayItem() const { return _displayItem; }
 
+    const std::shared_ptr<KSFakeStatusBarView>& fakeStatusBar() const { return _fakeStatusBar; }
+    // Bottom shows the application's foot when the card is shorter than it.
+    TKViewContentMode contentMode() const { return _contentMode; }
+    void setContentMode(TKViewContentMode mode);
+
     // The application keeps its own orientation inside the card's.
     void setOrientation(TKInterfaceOrientation orientation) override;
+    // The whole card, live content included, is rounded; a change animates.
+    void setCornerRadius(double radius) override;
     // The live view goes with the content.
     void invalidate() override;
     void layoutSubviews() override;
+    void prepareToBecomeVisibleIfNecessary() override { _createStatusBarIfNeeded(); }
+    // The bar fades out as the switcher comes (at once unless a finger drives
+    // it) and shows again as it leaves, or when a gesture gives up.
+    void viewPresenting(const std::shared_ptr<const KSDisplayItem>& item, bool interactive, double initialProgress,
+                        const std::shared_ptr<KSWorkspaceTransitionRequest>& request) override;
+    void viewDismissing(const std::shared_ptr<const KSDisplayItem>& item, bool interactive, double initialProgress,
+                        const std::shared_ptr<KSWorkspaceTransitionRequest>& request) override;
+    void interactionDidEnd(bool committed) override;
 
 private:
     void _install();
+    void _createStatusBarIfNeeded();
+    void _updateBreadcrumbOverrides();
+    void _layoutFakeStatusBar();
 
     const std::shared_ptr<KSAppView> _appView;
     const std::shared_ptr<const KSDisplayItem> _displayItem;
     const std::shared_ptr<KSLayoutState> _layoutState;
     std::shared_ptr<KSOrientationTransformWrapperView> _appTransformView;
+    // Fills the application's place; the bar stands at its top.
+    std::shared_ptr<TKView> _statusBarContainer;
+    std::shared_ptr<KSFakeStatusBarView> _fakeStatusBar;
+    TKViewContentMode _contentMode = TKViewContentMode::ScaleToFill;
+    bool _presenting = false;
+    bool _interactive = false;
 };

@@ -287,15 +287,17 @@ std::shared_ptr<KSUIAnimationController> KSAppToAppWorkspaceTransaction::_setupA
     const auto next = context->activatingApplication();
     const bool disabled = context->animationDisabled();
 
-    if (!toAndFromAppsDiffer()) {
-        if (isGoingToMainSwitcher()) {
-            if (disabled) return nullptr;
-            KSMainSwitcherViewController::sharedInstance()->_setPreviousLayoutStateWithTopAlert(
-                std::dynamic_pointer_cast<KSMainDisplayLayoutState>(context->previousLayoutState()),
-                KSWorkspaceActiveAlert());
-            return std::make_shared<KSUIPresentSwitcherAnimationController>(transitionRequest(), false);
-        }
-        if (!single || isFromMainSwitcher() || isFromSideSwitcher()) return nullptr;
+    if (!toAndFromAppsDiffer() && isGoingToMainSwitcher()) {
+        if (disabled) return nullptr;
+        KSMainSwitcherViewController::sharedInstance()->_setPreviousLayoutStateWithTopAlert(
+            std::dynamic_pointer_cast<KSMainDisplayLayoutState>(context->previousLayoutState()),
+            KSWorkspaceActiveAlert());
+        return std::make_shared<KSUIPresentSwitcherAnimationController>(transitionRequest(), false);
+    }
+    // Back from the switcher to the applications it covered, the switcher
+    // still leaves by its own animation (below).
+    if (!toAndFromAppsDiffer() && !isFromMainSwitcher()) {
+        if (!single || isFromSideSwitcher()) return nullptr;
         const bool rotating = context->interfaceOrientation() != TKInterfaceOrientation::Unknown && previous &&
                               previous->application() && previous->application()->isTrellisCapable();
         const auto layout = rotating && !disabled ? mainLayoutController() : nullptr;

@@ -614,6 +614,7 @@ void TKEventDispatcher::pressCancel(const std::shared_ptr<TKPress>& press) {
 void TKEventDispatcher::_dispatchPress(const std::shared_ptr<TrackedPress>& tracked) {
     const std::shared_ptr<TKPress>& press = tracked->press;
     const TKPressPhase phase = press->phase();
+    _pressObservers.enumerate([&press](TKPressObserver& observer) { observer.pressDidChangePhase(*press); });
     _pressesEvent->_setTimestamp(press->timestamp());
     {
         TKGestureEnvironment::Batch batch;

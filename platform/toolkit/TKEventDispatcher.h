@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Date.h"
+#include "foundation/ObserverList.h"
 #include "graphics/Geometry.h"
 #include "toolkit/TKWindowList.h"
 
@@ -33,6 +34,14 @@ public:
     // began at `initialTimestamp` (currentTouchesInitialTimestamp) are cancelled.
     virtual bool cancelsTouchesDeliveredToContextIdWithInitialTimestamp(std::uint32_t contextId,
                                                                         TimeInterval initialTimestamp) const = 0;
+};
+
+// Hears of every press of the device's buttons, whoever it goes to: as it
+// goes down and as it ends or is cancelled, before the press is delivered.
+class TKPressObserver {
+public:
+    virtual ~TKPressObserver() = default;
+    virtual void pressDidChangePhase(const TKPress& press) = 0;
 };
 
 // Delivers the application's touches and presses.
@@ -105,6 +114,10 @@ public:
     // These do nothing for a press that is already up.
     void pressUp(const std::shared_ptr<TKPress>& press);
     void pressCancel(const std::shared_ptr<TKPress>& press);
+
+    // Observers of every press, held weakly; adding one twice does nothing.
+    void addPressObserver(const std::shared_ptr<TKPressObserver>& observer) { _pressObservers.add(observer); }
+    void removePressObserver(const std::shared_ptr<TKPressObserver>& observer) { _pressObservers.remove(observer); }
 
     // Recognizers offered every press, whichever responder it goes to (the
     // system gestures of the main display, which own the device's buttons).
@@ -185,6 +198,7 @@ private:
     std::vector<std::shared_ptr<TrackedTouch>> _touches;
     std::vector<std::shared_ptr<TrackedPress>> _presses;
     std::vector<std::shared_ptr<TKGestureRecognizer>> _systemPressGestureRecognizers;
+    ObserverList<TKPressObserver> _pressObservers;
     struct SystemTouchGesture {
         std::shared_ptr<TKGestureRecognizer> recognizer;
         std::shared_ptr<TKWindow> window;

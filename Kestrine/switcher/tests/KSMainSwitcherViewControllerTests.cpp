@@ -36,6 +36,7 @@
 #include "switcher/KSMainWorkspacePrimarySwitcherEntity.h"
 #include "switcher/KSMinimumViableSwitcherTableViewController.h"
 #include "switcher/KSSwitcherActivateNoninteractivelyTransaction.h"
+#include "switcher/KSSwitcherAppViewWrapperPageContentView.h"
 #include "switcher/KSUIDismissSwitcherAnimationController.h"
 #include "workspace/KSAppToAppWorkspaceTransaction.h"
 #include "applications/KSDeactivationSettings.h"
@@ -264,6 +265,7 @@ TEST_F(KSMainSwitcherViewControllerTests, ChoosingACardSwitchesToItsApplicationT
     EXPECT_FALSE(picture->statusBarLayoutFrame().isEmpty());
     EXPECT_EQ(picture->fakeStatusBar()->superview(), picture->containerView());
     EXPECT_EQ(picture->fakeStatusBar()->alpha(), 1);
+    EXPECT_FALSE(picture->fakeStatusBar()->showsForegroundView()) << "the picture carries the application's own bar";
 
     settle();
     EXPECT_TRUE(transaction->isComplete());
@@ -279,6 +281,34 @@ TEST_F(KSMainSwitcherViewControllerTests, ChoosingACardSwitchesToItsApplicationT
     EXPECT_EQ(switcher->returnToDisplayItem(), nullptr);
     EXPECT_FALSE(KSOrientationLockManager::sharedInstance()->lockOverrideEnabled());
     EXPECT_EQ(wallpaper->activeOrientationSource(), KSWallpaperOrientationSource::Default);
+}
+
+TEST_F(KSMainSwitcherViewControllerTests, GoingBackIntoTheLiveCardDrawsTheApplicationsStatusBarAsTheCardGrows) {
+    launch(kMaps);
+    launch(kNotes);
+    present();
+    const auto card = deck()->itemContainerForDisplayItem(app(kNotes));
+    ASSERT_NE(card, nullptr);
+    const auto live = std::dynamic_pointer_cast<KSSwitcherAppViewWrapperPageContentView>(card->pageView()->view());
+    ASSERT_NE(live, nullptr) << "the application the switcher came from is shown live";
+    const auto bar = live->fakeStatusBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->showsForegroundView());
+    EXPECT_EQ(bar->alpha(), 0) << "hidden while the deck shows";
+    live->layoutIfNeeded();
+    EXPECT_EQ(bar->frame(), (Rect{0, 0, 375, 20})) << "across the top of the application";
+    EXPECT_EQ(live->layer()->cornerRadius(), live->cornerRadius()) << "the live card is rounded as the others";
+
+    card->_handlePageViewTap();
+    RunLoop::runUntilIdle();
+    for (int steps = 0; steps < 50 && deck() && !deck()->isTransitionInProgress(); ++steps) {
+        RunLoop::advance(0.01);
+    }
+    ASSERT_NE(deck(), nullptr) << "the deck leaves by its animation, into the card";
+    EXPECT_TRUE(deck()->isTransitionInProgress());
+    EXPECT_EQ(bar->alpha(), 1) << "shown as the card grows into the application";
+    settle();
+    EXPECT_EQ(primaryIdentifier(), kNotes);
 }
 
 TEST_F(KSMainSwitcherViewControllerTests, ChoosingTheHomeScreenCardGoesHomeWithoutACrossfade) {

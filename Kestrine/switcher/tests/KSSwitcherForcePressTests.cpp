@@ -7,6 +7,9 @@
 #include "settings/KSAppSwitcherSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
+#include "scenes/KSDisplayItem.h"
+#include "switcher/KSDeckSwitcherItemContainer.h"
+#include "switcher/KSDeckSwitcherViewController.h"
 #include "switcher/KSMainSwitcherGestureCoordinator.h"
 #include "switcher/KSMainSwitcherViewController.h"
 #include "switcher/KSSwitcherForcePressSystemGestureRecognizer.h"
@@ -17,6 +20,8 @@
 
 #include "analytics/AnalyticsCounters.h"
 #include "dispatch/RunLoop.h"
+#include "rearward/RWSHIDButton.h"
+#include "rearward/RWSHIDEventServer.h"
 #include "rearward/RWSTouchInjector.h"
 #include "simulator/SimulatedDevice.h"
 #include "toolkit/TKHapticEngine.h"
@@ -104,6 +109,13 @@ protected:
         return KSMainSwitcherGestureCoordinator::sharedInstance()->switcherForcePressTransaction();
     }
     static bool switcherVisible() { return KSMainSwitcherViewController::sharedInstance()->isVisible(); }
+    static std::shared_ptr<KSDeckSwitcherItemContainer> mapsCard() {
+        const auto deck = std::dynamic_pointer_cast<KSDeckSwitcherViewController>(
+            KSMainSwitcherViewController::sharedInstance()->contentViewController());
+        return deck ? deck->itemContainerForDisplayItem(
+                          KSDisplayItem::displayItemWithTypeDisplayIdentifier(KSDisplayItemTypeApp, kMaps))
+                    : nullptr;
+    }
 
     KSTestShell shell;
     std::shared_ptr<KSSwitcherForcePressSystemGestureRecognizer> recognizer;
@@ -131,6 +143,9 @@ TEST_F(KSSwitcherForcePressTests, PressingThroughCommitsToTheSwitcherWhereverThe
     ASSERT_NE(running->forceObserver(), nullptr);
     press(0.2);
     EXPECT_FALSE(running->didPop());
+    const auto card = mapsCard();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->titleAndIconOpacity(), 0) << "no titles or icons while the finger drives the deck";
     press(0.6);
     EXPECT_TRUE(running->didPop());
     EXPECT_TRUE(running->didCommitToSwitcher());
@@ -142,6 +157,7 @@ TEST_F(KSSwitcherForcePressTests, PressingThroughCommitsToTheSwitcherWhereverThe
     lift();
     RunLoop::advance(5);
     EXPECT_TRUE(switcherVisible());
+    EXPECT_EQ(card->titleAndIconOpacity(), 1);
     EXPECT_EQ(counter("completion.appswitcher"), 1);
     EXPECT_EQ(transaction(), nullptr) << "forgotten once complete";
 }
@@ -191,15 +207,40 @@ TEST_F(KSSwitcherForcePressTests, ProgressFollowsTheSquareRootOfThePositionUpToT
     EXPECT_NEAR(rules.progressForPosition(320, w), 0.4, 1e-6);
 }
 
-TEST(KSSwitcherForcePressInstallationTests, TheHomeInterfaceInstallsThePressOnADeviceThatReadsForceWhileTheSettingIsOn) {
+namespace {
+
+// A finger goes down at the leading edge, moves in a little, presses firmly and lifts.
+void firmPressAtTheLeadingEdge() {
+    const auto touch = RWSTouchInjector::sharedInstance()->touchDown({4, 300});
+    ASSERT_TRUE(touch);
+    for (double x = 14; x <= 44; x += 10) {
+        RunLoop::advance(1.0 / 60);
+        RWSTouchInjector::sharedInstance()->touchMove(*touch, {x, 300});
+    }
+    RunLoop::advance(1.0 / 60);
+    RWSTouchInjector::sharedInstance()->touchPress(*touch, 0.6);
+    RWSTouchInjector::sharedInstance()->touchUp(*touch);
+    RunLoop::advance(5);
+}
+
+// Boots a phone whose screen reads force, and whose home button too when asked.
+void bootPhoneThatReadsForce(KSTestShell& shell, bool homeButtonReadsForce) {
     const auto device = SimulatedDevice::sharedInstance();
     ASSERT_FALSE(device->loadEmbeddedProfile("phone"));
     DeviceProfile profile = *device->profile();
     profile.capabilities.set("hasSphelCapability", true);
+    if (homeButtonReadsForce)
+        profile.capabilities.set("home-button-type", std::int64_t{1});
     device->setProfile(profile);
-    KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options()));
     RunLoop::advance(1.1);
+}
+
+} // namespace
+
+TEST(KSSwitcherForcePressInstallationTests, TheHomeInterfaceInstallsThePressOnADeviceThatReadsForceWhileTheSettingIsOn) {
+    KSTestShell shell;
+    bootPhoneThatReadsForce(shell, false);
     const auto ui = KSUIController::sharedInstance();
     const auto manager = KSSystemGestureManager::mainDisplayManager();
     const auto recognizer = ui->switcherForcePressRecognizer();
@@ -215,16 +256,7 @@ TEST(KSSwitcherForcePressInstallationTests, TheHomeInterfaceInstallsThePressOnAD
     ASSERT_TRUE(application);
     ui->activateApplication(application);
     RunLoop::advance(10);
-    const auto touch = RWSTouchInjector::sharedInstance()->touchDown({4, 300});
-    ASSERT_TRUE(touch);
-    for (double x = 14; x <= 44; x += 10) {
-        RunLoop::advance(1.0 / 60);
-        RWSTouchInjector::sharedInstance()->touchMove(*touch, {x, 300});
-    }
-    RunLoop::advance(1.0 / 60);
-    RWSTouchInjector::sharedInstance()->touchPress(*touch, 0.6);
-    RWSTouchInjector::sharedInstance()->touchUp(*touch);
-    RunLoop::advance(5);
+    firmPressAtTheLeadingEdge();
     ASSERT_TRUE(KSMainSwitcherViewController::sharedInstance()->isVisible());
     EXPECT_FALSE(ui->_appSwitcherForcePressSystemGestureShouldBegin(*recognizer)) << "not while the switcher shows";
 
@@ -238,4 +270,25 @@ TEST(KSSwitcherForcePressInstallationTests, TheHomeInterfaceInstallsThePressOnAD
     ui->_addRemoveSwitcherGesture();
     EXPECT_NE(ui->switcherForcePressRecognizer(), nullptr);
     EXPECT_TRUE(manager->isGestureTypeInstalled(KSSystemGestureTypeSwitcherForcePress));
+}
+
+TEST(KSSwitcherForcePressInstallationTests, WhileTheHomeButtonIsHeldDownTheEdgePressDoesNotBegin) {
+    KSTestShell shell;
+    bootPhoneThatReadsForce(shell, true);
+    const auto ui = KSUIController::sharedInstance();
+    const auto recognizer = ui->switcherForcePressRecognizer();
+    ASSERT_NE(recognizer, nullptr);
+    ui->activateApplication(KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(kMaps));
+    RunLoop::advance(10);
+
+    const auto buttons = RWSHIDEventServer::sharedInstance();
+    ASSERT_TRUE(buttons->buttonDown(RWSHIDButton::Home));
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(ui->isAppSwitchForcePressDisabledDueToHomeButtonForce());
+    EXPECT_FALSE(ui->_appSwitcherForcePressSystemGestureShouldBegin(*recognizer));
+    firmPressAtTheLeadingEdge();
+    EXPECT_FALSE(KSMainSwitcherViewController::sharedInstance()->isVisible());
+    ASSERT_TRUE(buttons->buttonUp(RWSHIDButton::Home));
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(ui->isAppSwitchForcePressDisabledDueToHomeButtonForce());
 }

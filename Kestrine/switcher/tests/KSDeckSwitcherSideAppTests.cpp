@@ -1,0 +1,132 @@
+#include "multitasking/tests/KSTabletWorkspaceTesting.h"
+#include "scenes/KSAppView.h"
+#include "scenes/KSLayoutElementContainerView.h"
+#include "scenes/KSLayoutElementViewController.h"
+#include "scenes/KSMainDisplayLayoutState.h"
+#include "scenes/KSMainDisplaySceneLayoutViewController.h"
+#include "switcher/KSAppSwitcherModel.h"
+#include "switcher/KSDeckSwitcherViewController.h"
+#include "switcher/KSMainSwitcherViewController.h"
+
+#include "dispatch/RunLoop.h"
+#include "scenes/KSDisplayItem.h"
+#include "switcher/KSDeckSwitcherItemContainer.h"
+#include "toolkit/TKLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using KSTestDevice::application;
+
+constexpr const char* kPrimary = "com.example.primary";
+constexpr const char* kSide = "com.example.side";
+constexpr const char* kOther = "com.example.other";
+
+// A tablet showing one application with another beside it.
+class KSDeckSwitcherSideAppTests : public KSTabletWorkspaceTest {
+protected:
+    void SetUp() override {
+        installApplications({application(kPrimary, true), application(kSide, true), application(kOther, true)});
+        KSAppSwitcherModel::sharedInstance();
+        switcher = KSMainSwitcherViewController::sharedInstance();
+        launch(kOther);
+        launch(kPrimary);
+        putInSideRole(entityOf(kSide));
+        ASSERT_EQ(identifierInRole(KSLayoutRole::Side), kSide);
+    }
+
+    // The side application shares the screen rather than lying over it.
+    void pinSideApplication() {
+        const auto pin = workspace->createRequestWithOptions(0);
+        pin->setApplicationContext(layout()->mainDisplayLayoutState()->transitionContextForSettingSideAppPinned(true));
+        ASSERT_TRUE(workspace->executeTransitionRequest(pin));
+        settle();
+        ASSERT_EQ(layout()->mainDisplayLayoutState()->sideAppPresentationStyle(), KSSideAppPresentationStyle::Pinned);
+    }
+
+    std::shared_ptr<KSDeckSwitcherViewController> deck() const {
+        return std::dynamic_pointer_cast<KSDeckSwitcherViewController>(switcher->contentViewController());
+    }
+    static std::shared_ptr<KSMainDisplaySceneLayoutViewController> layout() {
+        return std::dynamic_pointer_cast<KSMainDisplaySceneLayoutViewController>(
+            KSSceneLayoutViewController::mainDisplayLayoutViewController());
+    }
+    static std::shared_ptr<TKView> sideView() {
+        const auto side = layout()->sideLayoutElementController();
+        return side ? side->containerView() : nullptr;
+    }
+
+    // How far right of where it rests the side application shows now.
+    static double shownOffset(const std::shared_ptr<TKView>& view = sideView()) {
+        return view ? view->layer()->presentationLayer()->transform().affine().tx : 0;
+    }
+
+    void present() {
+        const auto side = sideView();
+        ASSERT_TRUE(switcher->toggleSwitcherNoninteractively());
+        RunLoop::runUntilIdle();
+        RunLoop::advance(0.15);
+        sideOffsetWhilePresenting = shownOffset(side);
+        settle();
+        // The side application's spring settles well after the deck has come.
+        RunLoop::advance(5);
+        ASSERT_TRUE(switcher->isVisible());
+        ASSERT_NE(deck(), nullptr);
+    }
+
+    // Chooses the card of `identifier` and follows the deck out: the side
+    // application's stand-in goes at once, and the side application comes
+    // back from past its edge to rest beside the chosen one.
+    void chooseAndExpectTheSideApplicationBack(const char* identifier) {
+        const auto hidden = deck()->hiddenSideAppView();
+        ASSERT_NE(hidden, nullptr);
+        const auto card = deck()->itemContainerForDisplayItem(
+            KSDisplayItem::displayItemWithTypeDisplayIdentifier(KSDisplayItemTypeApp, identifier));
+        ASSERT_NE(card, nullptr);
+        card->_handlePageViewTap();
+        RunLoop::runUntilIdle();
+        RunLoop::advance(0.1);
+        EXPECT_TRUE(hidden->isInvalidated());
+        EXPECT_GT(shownOffset(), 0) << "it comes from past its edge";
+        settle();
+        RunLoop::advance(5);
+        EXPECT_FALSE(switcher->isVisible());
+        EXPECT_EQ(identifierInRole(KSLayoutRole::Primary), identifier);
+        EXPECT_EQ(identifierInRole(KSLayoutRole::Side), kSide);
+        const auto view = sideView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_FALSE(view->isHidden());
+        EXPECT_EQ(shownOffset(), 0);
+    }
+
+    std::shared_ptr<KSMainSwitcherViewController> switcher;
+    double sideOffsetWhilePresenting = 0;
+};
+
+} // namespace
+
+TEST_F(KSDeckSwitcherSideAppTests, TheSideApplicationSlidesAwayForTheDeckAndStaysHostedOutOfSight) {
+    present();
+    EXPECT_GT(sideOffsetWhilePresenting, 0) << "the side application leaves by its own edge";
+    const auto& hidden = deck()->hiddenSideAppView();
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_TRUE(hidden->isHidden());
+    EXPECT_EQ(hidden->superview(), nullptr);
+    EXPECT_EQ(hidden->application()->bundleIdentifier(), kSide);
+    EXPECT_FALSE(hidden->isInvalidated());
+}
+
+TEST_F(KSDeckSwitcherSideAppTests, GoingBackWhereTheUserCameFromBringsAnOverlaidSideApplicationBack) {
+    present();
+    chooseAndExpectTheSideApplicationBack(kPrimary);
+}
+
+TEST_F(KSDeckSwitcherSideAppTests, APinnedSideApplicationComesBackBesideAnyChosenApplication) {
+    pinSideApplication();
+    present();
+    chooseAndExpectTheSideApplicationBack(kOther);
+}

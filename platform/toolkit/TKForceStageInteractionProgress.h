@@ -1,0 +1,30 @@
+#pragma once
+
+#include "toolkit/TKEventDispatcher.h"
+#include "toolkit/TKInteractionProgress.h"
+
+#include <memory>
+
+enum class TKPressType : long;
+
+// How firmly one of the device's buttons is pressed, as an interaction's
+// progress. A button that reads force counts as fully pressed from its click
+// until it comes up (the buttons of the simulated device report no force
+// below the click): a press of the button going down brings the progress to 1,
+// and its end or cancellation brings it back to 0 and ends the interaction.
+// Presses of other buttons are ignored. Main thread only.
+class TKForceStageInteractionProgress final : public TKInteractionProgress, public TKPressObserver {
+public:
+    // A progress following the presses of `type` that the event dispatcher delivers.
+    static std::shared_ptr<TKForceStageInteractionProgress> progressForPressType(TKPressType type);
+
+    explicit TKForceStageInteractionProgress(TKPressType type) : _type(type) {}
+
+    TKPressType pressType() const { return _type; }
+
+    // TKPressObserver
+    void pressDidChangePhase(const TKPress& press) override;
+
+private:
+    TKPressType _type;
+};
