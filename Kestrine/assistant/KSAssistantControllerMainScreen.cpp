@@ -125,8 +125,8 @@ std::shared_ptr<KSFakeStatusBarView>
 KSAssistantController::_fakeStatusBarForOrientation(TKInterfaceOrientation orientation) const {
     const Rect screen = TKScreen::mainScreen()->bounds();
     const double width = isLandscape(orientation) ? screen.size.height : screen.size.width;
-    auto statusBar =
-        std::make_shared<KSFakeStatusBarView>(Rect{{0, 0}, {width, TKStatusBar::kDefaultHeight}});
+    // It stands in for the real bar while the assistant animates: its items show.
+    auto statusBar = std::make_shared<KSFakeStatusBarView>(Rect{{0, 0}, {width, TKStatusBar::kDefaultHeight}}, true);
     statusBar->setStyleRequest(std::make_shared<TKStatusBarStyleRequest>(1, false, 1, nullptr));
     statusBar->setAutoresizingMask(TKViewAutoresizingFlexibleWidth);
     return statusBar;

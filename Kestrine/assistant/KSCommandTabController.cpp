@@ -35,6 +35,7 @@
 #include "sillwork/SWSettingFlag.h"
 #include "sillwork/SWTimer.h"
 #include "toolkit/TKLayoutDirection.h"
+#include "toolkit/TKRemoteKeyboardService.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKView.h"
 #include "welkin/TKApplicationSceneDeactivationAssertion.h"
@@ -257,10 +258,17 @@ void KSCommandTabController::viewControllerSelectedApplicationWithDisplayItem(
         return;
     }
     entity->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingFromCommandTab);
-    workspace->requestTransitionWithBuilder([entity](const KSMainWorkspace::Request& request) {
+    const std::string bundleIdentifier = application->bundleIdentifier();
+    workspace->requestTransitionWithBuilder([entity, bundleIdentifier](const KSMainWorkspace::Request& request) {
         request->setSource(KSActivationSource::CommandTab);
         request->setEventLabel(std::string(kActivateEventLabel));
         request->applicationContext()->setActivatingEntity(entity);
+        // A keyboard of another device follows the application chosen here.
+        request->setTransitionCompletion([bundleIdentifier](bool finished) {
+            if (finished) {
+                TKRemoteKeyboardService::sharedInstance()->userSelectedApplication(bundleIdentifier);
+            }
+        });
     });
 }
 

@@ -126,6 +126,14 @@ bool KSCorvidNotificationViewController::handleMenuEvent() {
     return true;
 }
 
+bool KSCorvidNotificationViewController::_wheelChangedWithEvent(std::int64_t detents) {
+    if (detents == 0 || presentedViewController() || _state != kStateShowingBanner) {
+        return false;
+    }
+    dismissCurrent();
+    return true;
+}
+
 void KSCorvidNotificationViewController::dismissCurrent() {
     _bannerTarget->noteContextCanceled(_currentContext);
 }

@@ -36,6 +36,7 @@
 #include "kestrineservices/KSSDisplayLayoutElement.h"
 #include "roadlink/RLPairedVehicleManager.h"
 #include "sillwork/SWDescriptionBuilder.h"
+#include "toolkit/TKAlertController.h"
 #include "toolkit/TKScreen.h"
 #include "welkin/WKDisplayLayoutElement.h"
 #include "welkin/WKApplicationProcess.h"
@@ -208,6 +209,15 @@ void KSCorvidScreenController::_initWithConfiguration() {
                                 });
                             });
     }
+    for (const auto& [name, appears] : {std::pair{TKAlertControllerWillAppearNotification, true},
+                                        std::pair{TKAlertControllerDidDisappearNotification, false}}) {
+        center->addObserver(self, std::string(name), nullptr, [weakSelf, appears](const Notification& notification) {
+            if (const auto controller = weakSelf.lock()) {
+                appears ? controller->_alertSheetWillAppear(notification)
+                        : controller->_alertSheetDidDisappear(notification);
+            }
+        });
+    }
     _focusMovementManager = std::make_shared<KSCorvidFocusMovementManager>();
     _observingNotifications = true;
 }
@@ -229,6 +239,44 @@ void KSCorvidScreenController::_dropFocus(const std::string& reason) {
     if (_focusController) {
         _focusController->dropReason(reason);
     }
+}
+
+void KSCorvidScreenController::_alertSheetWillAppear(const Notification& notification) {
+    const auto sheet = std::dynamic_pointer_cast<TKAlertController>(notification.object());
+    const auto window = sheet ? sheet->alertWindow() : nullptr;
+    if (!sheet || !window) {
+        WKLogWorkspace().fault("notification appears malformed : alertSheet=%@ window=%@", sheet, window);
+        return;
+    }
+    if (window->screen() != _screen) {
+        return;
+    }
+    std::erase(_alertSheets, sheet);
+    _alertSheets.insert(_alertSheets.begin(), sheet);
+    _alertSheetsToWindowMap[sheet] = window;
+    _updateAlertSheetFocus();
+}
+
+void KSCorvidScreenController::_alertSheetDidDisappear(const Notification& notification) {
+    const auto sheet = std::dynamic_pointer_cast<TKAlertController>(notification.object());
+    if (!sheet) {
+        WKLogWorkspace().fault("notification appears malformed : alertSheet=%@", sheet);
+        return;
+    }
+    if (!_alertSheetsToWindowMap.erase(sheet)) {
+        return;
+    }
+    std::erase(_alertSheets, sheet);
+    _updateAlertSheetFocus();
+}
+
+void KSCorvidScreenController::_updateAlertSheetFocus() {
+    if (_alertSheets.empty()) {
+        _dropFocus(kAlertSheetFocusReason);
+        return;
+    }
+    _takeFocus(kAlertSheetFocusPriority, kAlertSheetFocusReason, _alertSheetsToWindowMap[_alertSheets.front()],
+               kClientIdentifier, ::getpid());
 }
 
 std::shared_ptr<TKWindow> KSCorvidScreenController::focusWindow() const {
@@ -417,6 +465,8 @@ void KSCorvidScreenController::_tearDownAndInvalidate(bool invalidate) {
             NotificationCenter::defaultCenter()->removeObserver(this);
             _observingNotifications = false;
         }
+        _alertSheets.clear();
+        _alertSheetsToWindowMap.clear();
         if (_lockOutViewController) {
             _lockOutViewController->setScreenController(nullptr);
             _lockOutViewController = nullptr;

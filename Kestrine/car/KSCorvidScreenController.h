@@ -16,9 +16,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 class KSAlertManager;
 class KSApplication;
@@ -42,6 +44,8 @@ class KSCorvidStatusBarWindow;
 class KSWorkspaceApplication;
 class KSCorvidSystemGestureManager;
 class SWUIAnimationFactory;
+class Notification;
+class TKAlertController;
 class TKScreen;
 class TKWindow;
 class WKDisplayLayoutElement;
@@ -86,6 +90,7 @@ public:
     static constexpr const char* kNowPlayingFocusReason = "corvidNowPlaying";
     static constexpr const char* kStatusBarFocusReason = "statusBarFocus";
     static constexpr const char* kLockOutFocusReason = "corvidLockOutFocus";
+    static constexpr const char* kAlertSheetFocusReason = "alertSheetFocus";
     // Car banners are held back from the home screen's build until connected.
     static constexpr const char* kLockOutSuspensionReason = "corvidLockOut";
     // Car banners are held back while the effective top display suppresses them.
@@ -97,6 +102,7 @@ public:
     static constexpr double kNowPlayingFocusPriority = 3;
     static constexpr double kCarAlertFocusPriority = 4;
     static constexpr double kStatusBarFocusPriority = 6;
+    static constexpr double kAlertSheetFocusPriority = 8;
     static constexpr double kLockOutFocusPriority = 9;
     // The car status bar's own styles.
     static constexpr std::int64_t kCarStatusBarStyleDefault = 400;
@@ -267,6 +273,8 @@ public:
 
     // Focus of the car screen; the focus controller is remade at each lock-out.
     const std::shared_ptr<KSCorvidScreenFocusController>& focusController() const { return _focusController; }
+    // The shell's own alert sheets shown on this screen, the most recent first.
+    const std::vector<std::shared_ptr<TKAlertController>>& _alertSheetsShown() const { return _alertSheets; }
     std::shared_ptr<TKWindow> focusWindow() const;
     const std::shared_ptr<KSCorvidStatusBarViewController>& statusBarViewController() const {
         return _statusBarViewController;
@@ -326,6 +334,11 @@ private:
     void _takeFocus(double priority, const std::string& reason, const std::shared_ptr<TKWindow>& window,
                     const std::string& bundleIdentifier, pid_t pid);
     void _dropFocus(const std::string& reason);
+    // The shell's alert sheets: one coming on this screen is tracked and
+    // takes the focus; one gone is forgotten.
+    void _alertSheetWillAppear(const Notification& notification);
+    void _alertSheetDidDisappear(const Notification& notification);
+    void _updateAlertSheetFocus();
     // A non-deferred focus update of the car screen.
     void _requestFocusUpdate();
     // The focus movement manager's answer for a move into (NO) or out of
@@ -392,6 +405,8 @@ private:
     std::shared_ptr<KSCorvidScreenFocusController> _focusController;
     std::shared_ptr<KSCorvidFocusMovementManager> _focusMovementManager;
     std::weak_ptr<WKScene> _previouslyFocusedScene;
+    std::vector<std::shared_ptr<TKAlertController>> _alertSheets;
+    std::map<std::shared_ptr<TKAlertController>, std::shared_ptr<TKWindow>> _alertSheetsToWindowMap;
     std::set<std::string> _acBackDisabledReasons;
     std::shared_ptr<KSCorvidStatusBarViewController> _statusBarViewController;
     std::shared_ptr<RLCarScreenBorrowToken> _alertBorrowScreenToken;

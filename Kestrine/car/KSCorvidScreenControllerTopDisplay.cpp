@@ -417,6 +417,13 @@ void KSCorvidScreenController::carDeviceKnobTurned(const std::shared_ptr<RLCarDe
         return;
     }
     const auto& focus = _focusController->focusSystem();
+    // A banner takes the knob's turns itself while it has the focus.
+    if (_notificationWindow && focus->focusWindow() == _notificationWindow) {
+        const auto& presenter = _notificationWindow->notificationViewController();
+        if (presenter && presenter->_wheelChangedWithEvent(detents)) {
+            return;
+        }
+    }
     const TKFocusHeading heading = detents > 0 ? TKFocusHeading::Next : TKFocusHeading::Previous;
     for (std::int64_t step = 0; step < std::abs(detents); ++step) {
         if (focus->moveFocusInHeading(heading)) {

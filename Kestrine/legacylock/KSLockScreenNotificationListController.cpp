@@ -332,12 +332,16 @@ void KSLockScreenNotificationListController::_addBounceAnimator() {
     }
     const std::weak_ptr<KSLockScreenNotificationListController> weakSelf =
         sharedFromThis<KSLockScreenNotificationListController>();
+    // The row is asked for first: the presenting delegate makes the list the
+    // active hint controller when it lets the tap begin, and a tap the list
+    // then refused would leave it so, keeping every later tap from the page.
     _bounceAnimator->setShouldBeginBlock([weakSelf](const std::shared_ptr<TKGestureRecognizer>& recognizer) {
         const auto self = weakSelf.lock();
-        if (!self || !self->presentingControllerGestureRecognizerShouldBegin(self.get(), recognizer))
+        if (!self)
             return false;
         const auto cell = self->cellAtTouchLocation(recognizer->locationInView(nullptr));
-        return cell && cell->lockScreenActionContext() != nullptr;
+        return cell && cell->lockScreenActionContext() &&
+               self->presentingControllerGestureRecognizerShouldBegin(self.get(), recognizer);
     });
     _bounceAnimator->setPrepareBlock([weakSelf](const std::shared_ptr<TKGestureRecognizer>& recognizer) {
         if (const auto self = weakSelf.lock())

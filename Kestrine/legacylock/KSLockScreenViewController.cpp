@@ -58,6 +58,8 @@
 #include "foundation/SystemNotificationCenter.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "sillwork/SWPlatform.h"
+#include "sillwork/SWMutableAnimationSettings.h"
+#include "sillwork/SWTimingFunction.h"
 #include "sillwork/SWUIAnimationFactory.h"
 #include "kestrineuiservices/KSUIBiometricResource.h"
 #include "kestrineuiservices/KSUIChevronView.h"
@@ -1121,23 +1123,32 @@ void KSLockScreenViewController::_adjustLockScreenWallpaperAlphaForPercentScroll
 }
 
 void KSLockScreenViewController::lockScreenViewWillEndDraggingWithPercentScrolledPercentScrolledVelocityTargetScrollPercentage(
-    double, double, double targetPercentage) {
+    double, double velocity, double targetPercentage) {
     if (_suppressWallpaperAlphaChangeOnScroll ||
         std::fabs(targetPercentage - 1) >= std::numeric_limits<float>::epsilon())
         return;
     _suppressWallpaperAlphaChangeOnScroll = true;
+    // The wallpaper goes as fast as the finger sent the page.
+    const SWTimingFunction timing = velocity > 1
+                                        ? SWTimingFunction::functionWithControlPoints({1 / velocity, 1}, {1, 1})
+                                        : SWTimingFunction::functionWithControlPoints({1, velocity}, {1, 1});
     const auto context = currentLockScreenActionContext();
     const auto wallpaper = KSWallpaperController::sharedInstanceIfExists();
     if (context && wallpaper) {
-        wallpaper->setLockscreenOnlyWallpaperAlpha(0);
+        const auto settings = lockScreenSettings()->unlockWallpaperOutSettings()->SWAnimationSettings()->mutableCopy();
+        settings->setTimingFunction(timing);
+        SWUIAnimationFactory::animateWithFactoryActions(SWUIAnimationFactory::factoryWithSettings(settings),
+                                                        [wallpaper] { wallpaper->setLockscreenOnlyWallpaperAlpha(0); });
         return;
     }
     const auto view = lockScreenViewIfLoaded();
     if (view)
         view->setScrollViewInteractionDisabledForRequester(true, kWallpaperTransitionRequester);
-    _transitionWallpaperFromLock();
-    if (view)
-        view->setScrollViewInteractionDisabledForRequester(false, kWallpaperTransitionRequester);
+    const std::weak_ptr<KSLockScreenView> weakView = view;
+    _transitionWallpaperFromLockWithOptionalOutTimingFunctionAdjustWindowLevelCompletionHandler(timing, false, [weakView] {
+        if (const auto shown = weakView.lock())
+            shown->setScrollViewInteractionDisabledForRequester(false, kWallpaperTransitionRequester);
+    });
 }
 
 void KSLockScreenViewController::lockScreenViewDidEndScrollingOnPage(KSLockScreenView& view, std::int64_t page) {

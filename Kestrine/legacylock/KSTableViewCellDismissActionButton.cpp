@@ -3,46 +3,18 @@
 #include "legacylock/KSNotificationCell.h"
 #include "legacylock/KSTableViewCellActionButton.h"
 #include "notifications/KSNotificationSeparatorView.h"
+#include "notifications/KSNotificationsClearButton.h"
 
 #include "base/KSGraphicsQuality.h"
 
-#include "graphics/TKColor.h"
-#include "graphics/TKGraphicsContext.h"
-#include "graphics/TKImage.h"
 #include "toolkit/TKImageView.h"
 #include "toolkit/TKLayer.h"
 
-#include <cmath>
-
-namespace {
-
-constexpr double kCircleSide = 26;
-
-// The circled cross, white, drawn once per graphics quality at the main screen's scale.
-std::shared_ptr<TKImage> circleXImage() {
-    return TKGraphicsContext::imageFromContextWithSizeScaleColorModelOpaqueMemoryPoolDrawing(
-        {kCircleSide, kCircleSide}, KSNotificationCellScreenScale(), TKBitmapColorModel::RGB, false, nullptr,
-        [](TKGraphicsContext& context) {
-            const double half = kCircleSide * 0.5;
-            context.setStrokeColor(*TKColor::whiteColor());
-            context.setLineWidth(1.5);
-            context.beginPath();
-            context.addArc({half, half}, half - 1, 0, 2 * M_PI, false);
-            context.strokePath();
-            const double arm = half * 0.4;
-            context.beginPath();
-            context.moveToPoint({half - arm, half - arm});
-            context.addLineToPoint({half + arm, half + arm});
-            context.moveToPoint({half + arm, half - arm});
-            context.addLineToPoint({half - arm, half + arm});
-            context.strokePath();
-        });
-}
-
-} // namespace
 
 KSTableViewCellDismissActionButton::KSTableViewCellDismissActionButton()
-    : TKButton(TKButtonType::Custom), _dismissImageView(std::make_shared<TKImageView>(circleXImage())) {
+    : TKButton(TKButtonType::Custom),
+      _dismissImageView(std::make_shared<TKImageView>(
+          KSNotificationsClearButton::compositeCircleXImageWithGraphicsQuality(KSGraphicsQuality()))) {
     _dismissImageView->setUserInteractionEnabled(false);
     _dismissImageView->sizeToFit();
     if (KSGraphicsQuality() == 100) {

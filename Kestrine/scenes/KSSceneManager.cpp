@@ -168,7 +168,9 @@ void KSSceneManager::_backgroundedStatusAssertionDidInvalidate(
 
 void KSSceneManager::destroyAllScenes() {
     const auto hostManager = WKSceneManager::sharedInstance();
-    for (const auto& scene : *_allScenes.immutableSet()) {
+    // Held: each destruction changes the set, which lets go of its snapshot.
+    const auto scenes = _allScenes.immutableSet();
+    for (const auto& scene : *scenes) {
         hostManager->destroySceneWithTransitionContext(scene->identifier(), nullptr);
     }
 }

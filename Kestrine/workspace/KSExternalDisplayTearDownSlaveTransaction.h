@@ -1,18 +1,13 @@
 #pragma once
 
-#include "workspace/KSWorkspaceTransaction.h"
-
-#include <memory>
-
-class KSExternalDisplayWorkspaceTransitionRequest;
+#include "workspace/KSExternalDisplayWorkspaceSlaveTransaction.h"
 
 // Takes down what an external display that went away showed: every scene on
 // it is destroyed. Main thread only.
-class KSExternalDisplayTearDownSlaveTransaction final : public KSWorkspaceTransaction {
+class KSExternalDisplayTearDownSlaveTransaction final : public KSExternalDisplayWorkspaceSlaveTransaction {
 public:
-    explicit KSExternalDisplayTearDownSlaveTransaction(
-        std::shared_ptr<KSExternalDisplayWorkspaceTransitionRequest> request);
+    using KSExternalDisplayWorkspaceSlaveTransaction::KSExternalDisplayWorkspaceSlaveTransaction;
 
 protected:
-    void _begin() override;
+    void _doWork() override;
 };

@@ -1,41 +1,120 @@
 #include "workspace/KSExternalDisplayUpdateSlaveTransaction.h"
 
 #include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
 #include "assistant/KSExternalDisplayController.h"
-#include "workspace/KSExternalDisplayWorkspaceTransitionRequest.h"
+#include "base/KSLog.h"
+#include "scenes/KSSceneManager.h"
+#include "scenes/KSSceneManagerCoordinator.h"
 
+#include "foundation/LogFormat.h"
+#include "toolkit/TKScreen.h"
+#include "welkin/WKSMutableSceneClientSettings.h"
 #include "welkin/WKApplicationProcess.h"
-#include "welkin/WKProcess.h"
-#include "welkin/WKScene.h"
-#include "welkin/WKSceneManager.h"
+#include "welkin/WKDisplayManager.h"
 #include "welkin/WKSDisplay.h"
 #include "welkin/WKSMutableSceneSettings.h"
-#include "welkin/WKSSceneSettings.h"
+#include "welkin/WKScene.h"
+#include "welkin/WKUpdateSceneTransaction.h"
+#include "welkin/WKWorkspace.h"
 
-#include <set>
+#include <algorithm>
+#include <vector>
 
-KSExternalDisplayUpdateSlaveTransaction::KSExternalDisplayUpdateSlaveTransaction(
-    std::shared_ptr<KSExternalDisplayWorkspaceTransitionRequest> request)
-    : KSWorkspaceTransaction(std::move(request)) {}
+namespace {
 
-void KSExternalDisplayUpdateSlaveTransaction::_begin() {
-    KSWorkspaceTransaction::_begin();
-    std::set<pid_t> foregroundProcesses;
-    for (const auto& application :
-         KSExternalDisplayController::sharedInstance()->expectedForegroundAppsOnDisplay(display())) {
-        if (const auto& process = application->process()) {
-            foregroundProcesses.insert(process->pid());
+constexpr double kExternalSceneLevel = 1;
+
+bool isConnected(const std::shared_ptr<WKSDisplay>& display) {
+    const auto displays = WKDisplayManager::sharedInstance()->displays();
+    return display && std::ranges::any_of(displays, [&](const auto& connected) { return connected->isEqual(*display); });
+}
+
+bool contains(const std::vector<std::shared_ptr<KSApplication>>& applications,
+              const std::shared_ptr<KSApplication>& application) {
+    return std::ranges::find(applications, application) != applications.end();
+}
+
+} // namespace
+
+void KSExternalDisplayUpdateSlaveTransaction::_doWork() {
+    const auto& target = display();
+    if (!isConnected(target)) {
+        return;
+    }
+    const auto expected = KSExternalDisplayController::sharedInstance()->expectedForegroundAppsOnDisplay(target);
+    std::vector<std::shared_ptr<KSApplication>> background;
+    const auto coordinator = KSSceneManagerCoordinator::sharedInstanceIfExists();
+    const auto sceneManager = coordinator ? coordinator->sceneManagerForDisplay(target) : nullptr;
+    const auto applications = KSApplicationController::sharedInstance();
+    if (sceneManager) {
+        for (const auto& scene : *sceneManager->externalForegroundApplicationScenes()) {
+            const auto& process = scene->clientProcess();
+            const auto application =
+                process && process->isApplicationProcess()
+                    ? applications->applicationWithBundleIdentifier(process->bundleIdentifier())
+                    : nullptr;
+            if (application && !contains(expected, application) && !contains(background, application)) {
+                background.push_back(application);
+            }
         }
     }
-    const auto& target = display();
-    WKSceneManager::sharedInstance()->enumerateScenesWithBlock([&](const std::shared_ptr<WKScene>& scene) {
-        if (!scene->isValid() || !scene->display() || !target || !scene->display()->isEqual(*target)) {
+    const auto screen = WKDisplayManager::sharedInstance()->screenForDisplay(target);
+    Rect frame = target->referenceBounds();
+    if (screen) {
+        frame = screen->bounds();
+    } else {
+        std::string screens;
+        for (const auto& known : TKScreen::screens()) {
+            screens += (screens.empty() ? "" : ", ") + known->description();
+        }
+        KSLogCommon().error("Warning: Could not find a TKScreen associated with this WKSDisplay: %{public}@ so "
+                            "using the CompositorDisplay bounds: %{public}@ screens; %{public}@",
+                            target, frame.description(), screens);
+    }
+    const auto update = [&](const std::shared_ptr<KSApplication>& application, bool foreground) {
+        if (isAuditHistoryEnabled()) {
+            _addAuditHistoryItem(LogFormat::format(foreground ? "This app should have a foreground scene: %@"
+                                                              : "These apps should have a background scene: %@",
+                                                   {application->bundleIdentifier()}));
+        }
+        auto settings = std::make_shared<WKSMutableSceneSettings>();
+        settings->setFrame(frame);
+        settings->setLevel(kExternalSceneLevel);
+        settings->setInterfaceOrientation(TKInterfaceOrientation::Portrait);
+        settings->setBackgrounded(!foreground);
+        const auto mainScene = application->mainScene();
+        const auto process = mainScene ? mainScene->clientProcess() : nullptr;
+        if (!process) {
+            if (isAuditHistoryEnabled()) {
+                _addAuditHistoryItem(LogFormat::format(
+                    "Failed to add an external display scene update for app: %@ (process didn't exist)",
+                    {application->bundleIdentifier()}));
+            }
             return;
         }
-        const bool background = !scene->clientProcess() || !foregroundProcesses.contains(scene->clientProcess()->pid());
-        if (scene->settings()->isBackgrounded() != background) {
-            scene->updateSettingsWithBlock(
-                [background](WKSMutableSceneSettings& settings) { settings.setBackgrounded(background); });
+        const std::weak_ptr<KSApplication> weakApplication = application;
+        auto transaction = std::make_shared<WKUpdateSceneTransaction>(
+            application->sceneIdentifierForDisplay(target), process, target, settings, nullptr,
+            [process] { return WKWorkspace::workspaceForProcess(process); },
+            [weakApplication, settings]() -> std::shared_ptr<const WKSSceneClientSettings> {
+                const auto held = weakApplication.lock();
+                if (!held) {
+                    return nullptr;
+                }
+                return held->mainSceneInitialClientSettingsWithSettings(*settings);
+            });
+        transaction->setWaitsForSceneCommit(false);
+        addChildTransaction(transaction);
+        if (isAuditHistoryEnabled()) {
+            _addAuditHistoryItem(LogFormat::format("Successfully added a external display scene update for app: %@",
+                                                   {application->bundleIdentifier()}));
         }
-    });
+    };
+    for (const auto& application : expected) {
+        update(application, true);
+    }
+    for (const auto& application : background) {
+        update(application, false);
+    }
 }

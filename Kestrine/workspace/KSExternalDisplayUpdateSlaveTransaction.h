@@ -1,20 +1,16 @@
 #pragma once
 
-#include "workspace/KSWorkspaceTransaction.h"
+#include "workspace/KSExternalDisplayWorkspaceSlaveTransaction.h"
 
-#include <memory>
-
-class KSExternalDisplayWorkspaceTransitionRequest;
-
-// Brings an external display in step with a main-display transition: the
-// scenes there of the applications the external display controller expects
-// in front come to the foreground, every other scene there goes to the
-// background. Main thread only.
-class KSExternalDisplayUpdateSlaveTransaction final : public KSWorkspaceTransaction {
+// Brings an external display in step with a main-display transition: each
+// application the external display controller expects in front gets its
+// scene there in the foreground, the size of the display (made when it has
+// none), and every other application's foreground scene there goes to the
+// background. Nothing for a display that has gone. Main thread only.
+class KSExternalDisplayUpdateSlaveTransaction final : public KSExternalDisplayWorkspaceSlaveTransaction {
 public:
-    explicit KSExternalDisplayUpdateSlaveTransaction(
-        std::shared_ptr<KSExternalDisplayWorkspaceTransitionRequest> request);
+    using KSExternalDisplayWorkspaceSlaveTransaction::KSExternalDisplayWorkspaceSlaveTransaction;
 
 protected:
-    void _begin() override;
+    void _doWork() override;
 };

@@ -362,12 +362,30 @@ void KSToAppsWorkspaceTransaction::synchronizedTransactionReadyToCommit(const st
     if (transaction == _layoutTransaction) {
         _layoutTransaction->performSynchronizedCommit();
         removeMilestone(WKTMilestoneSynchronizedCommit);
+        _commitSynchronizedSlaveTransactions();
+    }
+}
+
+void KSToAppsWorkspaceTransaction::addSlaveTransaction(const std::shared_ptr<KSWorkspaceTransaction>& transaction) {
+    if (auto* synchronized = dynamic_cast<WKSynchronizedTransaction*>(transaction.get())) {
+        synchronized->setSynchronizationDelegate(
+            std::static_pointer_cast<WKSynchronizedTransactionDelegate>(sharedFromThis<KSToAppsWorkspaceTransaction>()));
+    }
+    KSMainWorkspaceTransaction::addSlaveTransaction(transaction);
+}
+
+void KSToAppsWorkspaceTransaction::_commitSynchronizedSlaveTransactions() {
+    for (const auto& slave : slaveTransactions()) {
+        if (auto* synchronized = dynamic_cast<WKSynchronizedTransaction*>(slave.get())) {
+            synchronized->performSynchronizedCommit();
+        }
     }
 }
 
 void KSToAppsWorkspaceTransaction::_childTransactionDidComplete(const std::shared_ptr<SWTransaction>& child) {
     if (child == _layoutTransaction) {
         removeMilestone(WKTMilestoneSynchronizedCommit);
+        _commitSynchronizedSlaveTransactions();
     }
     KSMainWorkspaceTransaction::_childTransactionDidComplete(child);
 }
@@ -463,6 +481,7 @@ void KSToAppsWorkspaceTransaction::_relinquishResignActiveAssertion() {
 
 void KSToAppsWorkspaceTransaction::_didInterruptWithReason(const std::string& reason) {
     KSMainWorkspaceTransaction::_didInterruptWithReason(reason);
+    _commitSynchronizedSlaveTransactions();
     _fireAndClearResultBlockIfNecessaryForFailure(true);
 }
 

@@ -110,8 +110,11 @@ public:
         return _shouldUpdateUnderLockStateForForegroundScenes();
     }
 
-    // Synchronization delegate of the layout transaction.
+    // Synchronization delegate of the layout transaction, and of the slaves
+    // that are synchronized transactions: they commit when the layout
+    // transaction does (or, when it commits unsynchronized, once it is done).
     void synchronizedTransactionReadyToCommit(const std::shared_ptr<SWTransaction>& transaction) override;
+    void addSlaveTransaction(const std::shared_ptr<KSWorkspaceTransaction>& transaction) override;
 
     // Scene updates the layout transaction passes on.
     void transactionWillCommitSceneUpdate(const std::shared_ptr<WKApplicationUpdateScenesTransaction>& transaction,
@@ -174,6 +177,7 @@ protected:
 
 private:
     void _captureApplicationState();
+    void _commitSynchronizedSlaveTransactions();
     bool _onlyPerformingDeactivations() const;
     void _fireAndClearResultBlockIfNecessaryForFailure(bool failure);
     void _performFailureFollowUp(const std::vector<std::shared_ptr<WKApplicationUpdateScenesTransaction>>& failed,

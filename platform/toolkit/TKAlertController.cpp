@@ -5,8 +5,10 @@
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKTextField.h"
 #include "toolkit/TKView.h"
+#include "toolkit/TKWindow.h"
 
 #include "foundation/InternalInconsistencyException.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKFont.h"
@@ -215,14 +217,31 @@ void TKAlertController::setMiniAlertCallbacks(MiniAlertCallback willDisplay, Min
     callbacks->willDismiss = std::move(willDismiss);
 }
 
+std::shared_ptr<TKWindow> TKAlertController::alertWindow() const {
+    if (const std::shared_ptr<TKView> shown = viewIfLoaded(); shown && shown->window()) {
+        return shown->window();
+    }
+    const std::shared_ptr<TKViewController> presenter = presentingViewController();
+    const std::shared_ptr<TKView> presenterView = presenter ? presenter->viewIfLoaded() : nullptr;
+    return presenterView ? presenterView->window() : nullptr;
+}
+
 void TKAlertController::viewWillAppear(bool animated) {
     TKViewController::viewWillAppear(animated);
     announceMiniAlert(*this, _announcedMiniAlert, true);
+    NotificationCenter::defaultCenter()->post(std::string(TKAlertControllerWillAppearNotification),
+                                              sharedFromThis<TKAlertController>());
 }
 
 void TKAlertController::viewWillDisappear(bool animated) {
     TKViewController::viewWillDisappear(animated);
     announceMiniAlert(*this, _announcedMiniAlert, false);
+}
+
+void TKAlertController::viewDidDisappear(bool animated) {
+    TKViewController::viewDidDisappear(animated);
+    NotificationCenter::defaultCenter()->post(std::string(TKAlertControllerDidDisappearNotification),
+                                              sharedFromThis<TKAlertController>());
 }
 
 void TKAlertController::viewDidLayoutSubviews() {

@@ -7,12 +7,19 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TKAlertController;
 class TKLabel;
 class TKTextField;
 class TKView;
+class TKWindow;
+
+// Posted with the alert controller as object just before it appears (its
+// window, alertWindow(), is known then) and once it has disappeared.
+inline constexpr std::string_view TKAlertControllerWillAppearNotification = "TKAlertControllerWillAppearNotification";
+inline constexpr std::string_view TKAlertControllerDidDisappearNotification = "TKAlertControllerDidDisappearNotification";
 
 // How an action's button looks: default, cancel (bold) or destructive (red).
 enum class TKAlertActionStyle { Default = 0, Cancel = 1, Destructive = 2 };
@@ -105,10 +112,15 @@ public:
     std::vector<std::shared_ptr<TKView>> _actionViews() const;
     const std::shared_ptr<TKView>& _platterView() const { return _platter; }
 
+    // The window it shows in: its view's, or, while it is coming, its
+    // presenter's; nullptr when it is neither shown nor being presented.
+    std::shared_ptr<TKWindow> alertWindow() const;
+
     void loadView() override;
     void viewDidLayoutSubviews() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
 
 private:
     class ActionButton;

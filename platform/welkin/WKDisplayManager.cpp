@@ -1,5 +1,7 @@
 #include "welkin/WKDisplayManager.h"
 
+#include "welkin/WKExternalDisplayScenes.h"
+
 #include "deviceinfo/DeviceInfo.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/Logger.h"
@@ -101,6 +103,8 @@ std::shared_ptr<WKSDisplay> WKDisplayManager::connectDisplayOfTypeSizeProcessIde
                            WKSDisplay::nameForDisplayType(type), size.description());
         return nullptr;
     }
+    // The applications' scenes on such displays, and what the displays show.
+    WKExternalDisplayScenes::sharedInstance();
     auto display = std::make_shared<WKSDisplay>(
         type, "display-" + std::to_string(++_otherDisplaysConnected), Rect{{0, 0}, size}, processIdentifier);
     _connectDisplayWithScreen(display, TKScreen::withSizeScaleIdiom(size, 1, TKUserInterfaceIdiom::Unspecified));

@@ -364,9 +364,10 @@ void WKSceneClient::_drawFrame(const WKSSceneSettings& settings) {
     _contentLayer->setSurfaceScale(std::move(content), scale);
     layers->addLayer(_contentLayer);
     // A status bar forced transparent by the host draws no foreground; on a
-    // car display the car's own bar stands beside the application instead.
-    const bool onCarDisplay = scene->display() && scene->display()->isCarDisplay();
-    if (onCarDisplay || scene->clientSettings()->statusBarHidden() ||
+    // car display the car's own bar stands beside the application instead,
+    // and the other displays have none.
+    const bool offMainDisplay = scene->display() && !scene->display()->isMainDisplay();
+    if (offMainDisplay || scene->clientSettings()->statusBarHidden() ||
         settings.forcedStatusBarForegroundTransparent()) {
         layers->removeLayer(_statusBarLayer);
         return;

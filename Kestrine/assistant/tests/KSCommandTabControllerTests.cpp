@@ -18,6 +18,7 @@
 #include "harness/TestEnvironment.h"
 #include "rearward/RWSHIDEvent.h"
 #include "sillwork/SWTimer.h"
+#include "toolkit/TKRemoteKeyboardService.h"
 #include "welkin/TKApplicationSceneDeactivationAssertion.h"
 
 #include <gtest/gtest.h>
@@ -264,12 +265,15 @@ TEST_F(KSCommandTabControllerTests, ReleasingCommandOpensTheSelectionAndItsTrans
     controller->activateWithKeyCommand(kCommandTab);
     controller->activateWithKeyCommand(kCommandTab);
     ASSERT_EQ(selected(), kApplications[1]);
+    const auto remoteKeyboards = TKRemoteKeyboardService::sharedInstance();
     bar()->_handleKeyUIEvent(keyboardKey(false, "", 0));
+    EXPECT_EQ(remoteKeyboards->lastSelectedApplication(), "") << "only once the transition has finished";
     RunLoop::advance(3);
     const auto front = KSWorkspaceFrontmostApplication();
     ASSERT_NE(front, nullptr);
     EXPECT_EQ(front->bundleIdentifier(), kApplications[1]);
     EXPECT_FALSE(controller->isVisible());
+    EXPECT_EQ(remoteKeyboards->lastSelectedApplication(), kApplications[1]);
 }
 
 TEST_F(KSCommandTabControllerTests, CommandReturnOpensAndChoosingTheHomeScreenGoesHome) {

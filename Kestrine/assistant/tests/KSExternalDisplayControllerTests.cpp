@@ -14,8 +14,13 @@
 #include "workspace/KSWorkspaceTransaction.h"
 
 #include "dispatch/RunLoop.h"
+#include "toolkit/TKWindow.h"
 #include "welkin/WKDisplayManager.h"
+#include "welkin/WKExternalDisplayScenes.h"
 #include "welkin/WKSDisplay.h"
+#include "welkin/WKSSceneSettings.h"
+#include "welkin/WKScene.h"
+#include "welkin/WKSceneManager.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +111,53 @@ TEST_F(KSExternalDisplayControllerTests, AnExternalScreenConnectsAtOnceAndFollow
     RunLoop::advance(3);
     EXPECT_EQ(controller->expectedForegroundAppsOnDisplay(display), std::vector<std::shared_ptr<KSApplication>>{maps})
         << "the application in front";
+}
+
+// What the display shows is the application in front once the main display's
+// transition has made it so: going home, the scene on the external screen goes
+// to the background with the one on the main display, not a transition later.
+TEST_F(KSExternalDisplayControllerTests, TheExternalScreenShowsTheFrontApplicationUntilItGoesHome) {
+    ASSERT_TRUE(shell.run("press home").isOk());
+    RunLoop::advance(2);
+    const auto display = connect(WKSDisplayType::External);
+    const auto maps = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.maps");
+    const auto external = WKExternalDisplayScenes::sharedInstance();
+    EXPECT_EQ(external->shownSceneOnDisplay(display), nullptr) << "the home screen is not shown there";
+    ASSERT_NE(external->windowForDisplay(display), nullptr);
+    EXPECT_EQ(external->windowForDisplay(display)->screen(), displays->screenForDisplay(display));
+
+    ASSERT_TRUE(KSWorkspaceActivateApplication(maps));
+    RunLoop::advance(3);
+    const auto scene = WKSceneManager::sharedInstance()->sceneWithIdentifier(maps->sceneIdentifierForDisplay(display));
+    ASSERT_NE(scene, nullptr) << "made for the application in front";
+    EXPECT_EQ(scene->identifier(), "com.orvane.maps - External");
+    EXPECT_FALSE(scene->settings()->isBackgrounded());
+    EXPECT_EQ(scene->settings()->frame(), (Rect{{0, 0}, {1920, 1080}}));
+    EXPECT_EQ(scene->settings()->level(), 1);
+    EXPECT_EQ(external->shownSceneOnDisplay(display), scene);
+
+    ASSERT_TRUE(shell.run("press home").isOk());
+    RunLoop::advance(3);
+    EXPECT_TRUE(scene->settings()->isBackgrounded());
+    EXPECT_EQ(external->shownSceneOnDisplay(display), nullptr);
+
+    ASSERT_TRUE(KSWorkspaceActivateApplication(maps));
+    RunLoop::advance(3);
+    EXPECT_EQ(external->shownSceneOnDisplay(display), scene) << "the same scene comes forward again";
+    const auto messages =
+        KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.messages");
+    ASSERT_TRUE(KSWorkspaceActivateApplication(messages));
+    RunLoop::advance(3);
+    const auto second = WKSceneManager::sharedInstance()->sceneWithIdentifier(messages->sceneIdentifierForDisplay(display));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(external->shownSceneOnDisplay(display), second);
+    EXPECT_TRUE(scene->settings()->isBackgrounded());
+
+    displays->disconnectDisplay(display);
+    RunLoop::advance(3);
+    EXPECT_FALSE(scene->isValid()) << "the tear-down destroys every scene of the display";
+    EXPECT_FALSE(second->isValid());
+    EXPECT_EQ(external->windowForDisplay(display), nullptr);
 }
 
 TEST_F(KSExternalDisplayControllerTests, AMusicDisplayWaitsForTheMusicApplicationToRun) {

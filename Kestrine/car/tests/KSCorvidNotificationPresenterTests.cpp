@@ -189,6 +189,29 @@ TEST_F(KSCorvidNotificationPresenterTests, TheKnobAndTheTouchpadPutTheBannerAway
     EXPECT_EQ(presenter->currentContext(), nullptr);
 }
 
+// The banner holds the car's focus, so the knob's turns reach it: a turn puts
+// it away, but leaves a choice of its sub-actions up to the focus.
+TEST_F(KSCorvidNotificationPresenterTests, TurningTheKnobPutsTheBannerAwayButNotItsChoice) {
+    post("a", "First");
+    settle();
+    ASSERT_EQ(controller->focusWindow(), window);
+    device()->turnKnob(1);
+    EXPECT_EQ(presenter->currentContext(), nullptr);
+    settle();
+    EXPECT_TRUE(window->isHidden());
+
+    const auto item = std::make_shared<ChoiceItem>(controller->sessionConfiguration(),
+                                                   std::vector<std::string>{"Reply", "Close"});
+    presenter->alertItemBannerSource()->enqueueItem(item);
+    settle();
+    presenter->selectCurrent();
+    settle();
+    ASSERT_NE(presenter->presentedViewController(), nullptr);
+    device()->turnKnob(-1);
+    EXPECT_NE(presenter->currentContext(), nullptr) << "the choice stays up";
+    EXPECT_NE(presenter->presentedViewController(), nullptr);
+}
+
 TEST_F(KSCorvidNotificationPresenterTests, ChoosingABannerWithSubActionsBringsUpTheChoiceAndAChoiceRunsIt) {
     const auto item = std::make_shared<ChoiceItem>(controller->sessionConfiguration(),
                                                    std::vector<std::string>{"Reply", "Close"});

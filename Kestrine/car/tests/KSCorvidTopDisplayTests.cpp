@@ -14,11 +14,16 @@
 #include "kestrineuiservices/KSUIPluginViewController.h"
 #include "sillwork/SWSettingFlag.h"
 #include "sillwork/SWUIAnimationFactory.h"
+#include "toolkit/TKAlertController.h"
+#include "toolkit/TKWindow.h"
 #include "welkin/WKDisplayLayout.h"
 #include "welkin/WKDisplayLayoutElement.h"
 #include "welkin/WKDisplayLayoutTransition.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -246,3 +251,49 @@ TEST(KSCorvidTopDisplayTests, TurningTheKnobTowardsTheStatusBarFocusesItAndBackL
 }
 
 } // namespace
+
+namespace {
+
+bool holdsReason(const KSCorvidScreenController& controller, std::string_view reason) {
+    const auto& assertions = controller.focusController()->assertions();
+    return std::ranges::any_of(assertions, [&](const auto& assertion) { return assertion->name() == reason; });
+}
+
+} // namespace
+
+// The shell's alert sheet on the car screen takes the knob's focus while it
+// shows; one on the phone's screen leaves the car's focus alone.
+TEST(KSCorvidTopDisplayTests, AnAlertSheetOnTheCarScreenHoldsTheFocusUntilItGoes) {
+    const auto controller = activeCar();
+    RunLoop::advance(5);
+    const auto focusedBefore = controller->focusWindow();
+    const auto barWindow = controller->statusBarWindow();
+    ASSERT_NE(focusedBefore, barWindow);
+
+    const auto onPhone = std::make_shared<TKAlertController>("Phone", "On the phone's screen");
+    const auto phoneWindow = std::make_shared<TKWindow>();
+    const auto phoneRoot = std::make_shared<TKViewController>();
+    phoneWindow->setRootViewController(phoneRoot);
+    phoneWindow->makeKeyAndVisible();
+    phoneRoot->presentViewControllerAnimatedCompletion(onPhone, false, nullptr);
+    RunLoop::advance(1);
+    EXPECT_TRUE(controller->_alertSheetsShown().empty());
+    EXPECT_EQ(controller->focusWindow(), focusedBefore);
+
+    const auto sheet = std::make_shared<TKAlertController>("Car", "On the car's screen");
+    const auto presenter = std::dynamic_pointer_cast<TKViewController>(barWindow->rootViewController());
+    ASSERT_NE(presenter, nullptr);
+    presenter->presentViewControllerAnimatedCompletion(sheet, false, nullptr);
+    RunLoop::advance(1);
+    EXPECT_EQ(controller->_alertSheetsShown(), std::vector<std::shared_ptr<TKAlertController>>{sheet});
+    EXPECT_TRUE(holdsReason(*controller, KSCorvidScreenController::kAlertSheetFocusReason));
+    EXPECT_EQ(controller->focusWindow(), barWindow);
+
+    sheet->dismissViewControllerAnimatedCompletion(false, nullptr);
+    RunLoop::advance(1);
+    EXPECT_TRUE(controller->_alertSheetsShown().empty());
+    EXPECT_FALSE(holdsReason(*controller, KSCorvidScreenController::kAlertSheetFocusReason));
+    EXPECT_EQ(controller->focusWindow(), focusedBefore);
+    phoneRoot->dismissViewControllerAnimatedCompletion(false, nullptr);
+    RunLoop::advance(1);
+}

@@ -483,3 +483,30 @@ TEST_F(KSLockScreenNotificationListInTheShellTests, AFingerOnARowReachesTheRowTh
     RunLoop::advance(0.01);
     EXPECT_TRUE(bounce->isAnimating() || list->hintingCell() == cell) << "the row bounces";
 }
+
+// A tap where the list shows no row is not the list's: it leaves the list
+// no claim on the taps after it, and the page bounces for a tap below the
+// rows as it does without a list.
+TEST_F(KSLockScreenNotificationListInTheShellTests, ATapBesideTheRowsLeavesTheNextTapToThePage) {
+    lock();
+    publish(post("a", "Ada", "Lunch at noon?"));
+    RunLoop::advance(1);
+    const auto view = controller->lockScreenViewIfLoaded();
+    const auto window = view->window();
+    const auto tap = [&](const Point& point) {
+        const auto injector = TKEventInjector::sharedInstance();
+        const auto finger = injector->touchDown(window->convertPointToScreen(point));
+        RunLoop::advance(0.05);
+        injector->touchUp(*finger);
+        RunLoop::advance(0.03);
+    };
+    const Point besideTheRows{187, 200};
+    ASSERT_EQ(list->cellAtTouchLocation(besideTheRows), nullptr);
+    tap(besideTheRows);
+    EXPECT_FALSE(list->bounceAnimator()->isAnimating());
+    RunLoop::advance(3);
+
+    tap({187, 600});
+    EXPECT_TRUE(view->bounceAnimator()->isAnimating()) << "the page bounces";
+    EXPECT_FALSE(list->bounceAnimator()->isAnimating());
+}

@@ -15,6 +15,7 @@
 #include "legacylock/KSLockScreenDateViewController.h"
 #include "legacylock/KSLockScreenResetRestoreViewController.h"
 #include "legacylock/KSLockScreenScrollView.h"
+#include "wallpaper/KSWallpaperController.h"
 #include "legacylock/KSLockScreenView.h"
 #include "legacylock/KSLockScreenInfoOverlayView.h"
 #include "legacylock/KSLockScreenLogoutButtonViewController.h"
@@ -730,6 +731,30 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, AFingerDraggingTheMainPageAcro
     RunLoop::advance(2);
     EXPECT_EQ(view->currentPage(), KSLockScreenView::kPasscodePage);
     EXPECT_TRUE(controller->isPasscodeLockVisible());
+}
+
+// A drag that sends the page all the way to the application hands the
+// wallpaper back at once, in its window's place, and the page cannot be
+// dragged again until the wallpaper is home.
+TEST_F(KSLockScreenViewControllerInTheShellTests, AFlingToUnlockHandsTheWallpaperBackWhileThePageHoldsStill) {
+    lock();
+    const auto wallpaper = KSWallpaperController::sharedInstance();
+    ASSERT_EQ(wallpaper->variant(), KSWallpaperVariantLockScreen);
+    const auto level = wallpaper->windowLevel();
+    const auto scroll = controller->lockScreenViewIfLoaded()->scrollView();
+
+    controller->lockScreenViewWillEndDraggingWithPercentScrolledPercentScrolledVelocityTargetScrollPercentage(0.4, 3, 0.5);
+    EXPECT_EQ(wallpaper->variant(), KSWallpaperVariantLockScreen) << "a drag that falls back keeps it";
+    EXPECT_TRUE(scroll->isUserInteractionEnabled());
+
+    controller->lockScreenViewWillEndDraggingWithPercentScrolledPercentScrolledVelocityTargetScrollPercentage(0.6, 3, 1);
+    EXPECT_FALSE(scroll->isUserInteractionEnabled()) << "held while the wallpaper goes";
+    EXPECT_EQ(wallpaper->windowLevel(), level) << "the wallpaper window stays where it is";
+    EXPECT_EQ(wallpaper->variant(), KSWallpaperVariantHomeScreen);
+    RunLoop::advance(1);
+    EXPECT_FALSE(scroll->isUserInteractionEnabled()) << "the home wallpaper's spring is still settling";
+    RunLoop::advance(10);
+    EXPECT_TRUE(scroll->isUserInteractionEnabled()) << "given back once the wallpaper is home";
 }
 
 TEST_F(KSLockScreenViewControllerInTheShellTests, InLostModeTheLockScreenAsksForTheLostModePlugInAndHidesItsNotifications) {

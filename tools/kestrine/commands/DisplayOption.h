@@ -6,14 +6,17 @@
 class ControlInvocation;
 class WKSDisplay;
 
-// The display a command names with "--display main|car": the main display
-// unless it is given.
+// The display a command names with "--display main|car|external": the main
+// display unless it is given.
 class DisplayOption {
 public:
     // The display the invocation names; nullptr, with the invocation failed,
-    // when it names the car display and none is attached.
+    // when it names the car or the external display and none is attached.
     static std::shared_ptr<WKSDisplay>
     displayOfInvocation(const std::shared_ptr<ControlInvocation>& invocation);
+    // The connected display that is neither the main nor the car display
+    // (the first of them); nullptr when there is none.
+    static std::shared_ptr<WKSDisplay> externalDisplay();
     // How the event server names the display that input comes from: the main
     // display's input carries no identifier.
     static std::string inputIdentifier(const WKSDisplay& display);

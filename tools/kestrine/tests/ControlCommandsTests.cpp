@@ -258,6 +258,27 @@ TEST_F(ControlCommandsTests, TheCarDisplayComesAndGoes) {
     EXPECT_EQ(shell.run("attach car").wireText(), "ok attached car display car-2 (800 x 480 points)\n");
 }
 
+TEST_F(ControlCommandsTests, TheExternalDisplayComesChangesModeAndGoes) {
+    EXPECT_EQ(shell.run("detach external").wireText(), "error no external display is attached\n");
+    EXPECT_EQ(shell.run("mode-change external").wireText(), "error no external display is attached\n");
+    EXPECT_EQ(shell.run("screenshot /tmp/x.png --display external").wireText(),
+              "error no external display is attached\n");
+    EXPECT_EQ(shell.run("attach car --kind music").wireText(),
+              "error --kind names the kind of an external display, not of the car's\n");
+    EXPECT_EQ(shell.run("attach external --kind music --width 640 --height 360").wireText(),
+              "ok attached external display display-1 (640 x 360 points, the music display)\n");
+    const auto display = WKDisplayManager::sharedInstance()->displays().back();
+    EXPECT_EQ(display->type(), WKSDisplayType::Music);
+    EXPECT_EQ(shell.run("attach external").wireText(), "error an external display is already attached (display-1)\n");
+    ASSERT_TRUE(shell.run("attach car").isOk()) << "a car beside it";
+    EXPECT_EQ(shell.run("mode-change external").wireText(), "ok changed the mode of external display display-1\n");
+    EXPECT_EQ(shell.run("detach external").wireText(), "ok detached external display display-1\n");
+    EXPECT_EQ(WKDisplayManager::sharedInstance()->carDisplay(), WKDisplayManager::sharedInstance()->displays().back());
+    EXPECT_EQ(shell.run("attach external").wireText(),
+              "ok attached external display display-2 (1280 x 720 points, a screen for the application in front)\n");
+    EXPECT_EQ(WKDisplayManager::sharedInstance()->displays().back()->type(), WKSDisplayType::External);
+}
+
 TEST_F(ControlCommandsTests, TheCarsKnobTurnsAndPresses) {
     EXPECT_EQ(shell.run("knob press").wireText(), "error no car is attached\n");
     ASSERT_TRUE(shell.run("attach car").isOk());

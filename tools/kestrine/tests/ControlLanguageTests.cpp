@@ -142,13 +142,13 @@ TEST(ControlLanguageTests, BadCommandsAreExplained) {
          "advance: SECONDS must be a number from 0 to 31536000, not \"nan\" (usage: advance SECONDS)"},
         {{"screenshot", "home.png"},
          "screenshot: FILE \"home.png\" is a relative path, and there is no folder to take it from: give an "
-         "absolute path (usage: screenshot FILE [--display main|car])"},
+         "absolute path (usage: screenshot FILE [--display main|car|external])"},
         {{"post", "bulletin", "com.example.mail"},
          "post: TITLE is missing (usage: post bulletin BUNDLEID TITLE [MESSAGE] [--sound SOUNDID] "
          "[--realert N])"},
         {{"screenshot", "/tmp/x.png", "--display", "tv"},
-         "screenshot: --display must be one of main, car, not \"tv\" (usage: screenshot FILE [--display "
-         "main|car])"},
+         "screenshot: --display must be one of main, car, external, not \"tv\" (usage: screenshot FILE "
+         "[--display main|car|external])"},
         {{"battery", "101"},
          "battery: PERCENT must be a whole number from 0 to 100, not \"101\" (usage: battery PERCENT "
          "[--charging] [--plugged] [--unplugged])"},

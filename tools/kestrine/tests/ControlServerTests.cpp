@@ -112,7 +112,7 @@ TEST_F(ControlServerTests, OneReplyPerCommandInOrder) {
     serve();
     EXPECT_EQ(received(other),
               "error screenshot: FILE \"home.png\" is a relative path, and there is no folder to take "
-              "it from: give an absolute path (usage: screenshot FILE [--display main|car])\n");
+              "it from: give an absolute path (usage: screenshot FILE [--display main|car|external])\n");
 }
 
 TEST_F(ControlServerTests, AClientThatHangsUpStillGetsItsLastCommandRun) {

@@ -187,7 +187,7 @@ TEST(ControlChannelTests, BadCommandLinesAreRefusedBeforeAnythingIsSent) {
         EXPECT_TRUE(run.errors.starts_with(test.errors)) << run.errors;
     }
     ProgramRun usage = runKestrinectl("");
-    EXPECT_NE(usage.errors.find("  kestrinectl [--home FOLDER] screenshot FILE [--display main|car]\n"),
+    EXPECT_NE(usage.errors.find("  kestrinectl [--home FOLDER] screenshot FILE [--display main|car|external]\n"),
               std::string::npos)
         << usage.errors;
 }
