@@ -28,8 +28,8 @@
 #include "welkin/TKApplicationSceneDeactivationAssertion.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
+#include <cmath>
 
 namespace {
 
@@ -72,8 +72,8 @@ std::shared_ptr<KSBannerContainerViewController> KSBannerContainerViewController
 }
 
 KSBannerContainerViewController::KSBannerContainerViewController()
-    : _resignActiveAssertion(std::make_shared<TKApplicationSceneDeactivationAssertion>(kDeactivationReason)) {
-}
+    : _resignActiveAssertion(
+          std::make_shared<TKApplicationSceneDeactivationAssertion>(kDeactivationReason)) {}
 
 KSBannerContainerViewController::~KSBannerContainerViewController() {
     NotificationCenter::defaultCenter()->removeObserver(this);
@@ -81,10 +81,9 @@ KSBannerContainerViewController::~KSBannerContainerViewController() {
     if (auto* host = _interactiveHost(); host && host->canDisconnect()) {
         host->disconnectInteractiveHost();
     }
-    for (const auto& remote :
-         {std::static_pointer_cast<TKRemoteViewController>(_accessoryViewController),
-          std::static_pointer_cast<TKRemoteViewController>(_secondaryContentViewController),
-          std::static_pointer_cast<TKRemoteViewController>(_inlayContentViewController)}) {
+    for (const auto& remote : {std::static_pointer_cast<TKRemoteViewController>(_accessoryViewController),
+                               std::static_pointer_cast<TKRemoteViewController>(_secondaryContentViewController),
+                               std::static_pointer_cast<TKRemoteViewController>(_inlayContentViewController)}) {
         if (remote) {
             remote->disconnect();
         }

@@ -64,8 +64,7 @@ TEST(KSFoyerIsolationTests, APlainViewControllerIsWrappedInACoverControllerAndHo
     EXPECT_FALSE(container->wantsToShareTouches());
     EXPECT_EQ(container->multiplexedHostingView()->superview(), container->view());
 
-    const auto tank =
-        KSIsolationManager::sharedInstance()->tankForIsolationIdentifier("TestContentViewController");
+    const auto tank = KSIsolationManager::sharedInstance()->tankForIsolationIdentifier("TestContentViewController");
     ASSERT_NE(tank, nullptr);
     EXPECT_EQ(tank->isolatedViewController(), wrapper);
     EXPECT_EQ(container->hostingDelegate(), tank);
@@ -254,8 +253,7 @@ TEST(KSFoyerIsolationTests, AnIsolatedControllerOutlivesNoneOfItsOwners) {
             "IsolatingContent"));
     }
     EXPECT_TRUE(isolated.expired());
-    EXPECT_FALSE(
-        KSIsolationManager::sharedInstance()->hasRegisteredViewControllerForIdentifier("IsolatingContent"));
+    EXPECT_FALSE(KSIsolationManager::sharedInstance()->hasRegisteredViewControllerForIdentifier("IsolatingContent"));
     const auto next = std::make_shared<IsolatingContent>();
     next->view();
     EXPECT_EQ(KSIsolationManager::sharedInstance()
