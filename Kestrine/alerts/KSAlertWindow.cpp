@@ -42,6 +42,21 @@ void KSAlertWindow::setHidden(bool hidden) {
     if (_sceneClient) {
         _sceneClient->windowDidChangeVisibility();
     }
+    if (const std::shared_ptr<Kestrine> shell = KSApp()) {
+        if (hidden) {
+            shell->removeActiveOrientationObserver(this);
+        } else {
+            shell->addActiveOrientationObserver(sharedFromThis<KSAlertWindow>());
+        }
+    }
+}
+
+void KSAlertWindow::activeInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation(
+    TKInterfaceOrientation orientation, double duration, TKInterfaceOrientation) {
+    const std::shared_ptr<KSAlert> alert = _alertWindowController->activeAlert();
+    if (alert && _alertWindowController->shouldAutorotate()) {
+        noteInterfaceOrientationChangingToAnimatedWithActivatingAlert(orientation, duration > 0, alert);
+    }
 }
 
 void KSAlertWindow::displayAlert(const std::shared_ptr<KSAlert>& alert) {
