@@ -9,6 +9,7 @@
 #include "core/Kestrine.h"
 
 #include "foundation/InternalInconsistencyException.h"
+#include "toolkit/TKScreen.h"
 #include "welkin/WKSceneWindowClient.h"
 #include "welkin/WKSystemApp.h"
 
@@ -53,8 +54,9 @@ void KSAlertWindow::setHidden(bool hidden) {
 
 void KSAlertWindow::activeInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation(
     TKInterfaceOrientation orientation, double duration, TKInterfaceOrientation) {
+    // The shell's interface orientation is the main screen's.
     const std::shared_ptr<KSAlert> alert = _alertWindowController->activeAlert();
-    if (alert && _alertWindowController->shouldAutorotate()) {
+    if (alert && screen() == TKScreen::mainScreen() && _alertWindowController->shouldAutorotate()) {
         noteInterfaceOrientationChangingToAnimatedWithActivatingAlert(orientation, duration > 0, alert);
     }
 }
