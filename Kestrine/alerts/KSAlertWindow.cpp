@@ -9,6 +9,7 @@
 #include "core/Kestrine.h"
 
 #include "foundation/InternalInconsistencyException.h"
+#include "toolkit/TKScreen.h"
 #include "welkin/WKSceneWindowClient.h"
 #include "welkin/WKSystemApp.h"
 
@@ -41,6 +42,22 @@ void KSAlertWindow::setHidden(bool hidden) {
     KSWindowSubclass::setHidden(hidden);
     if (_sceneClient) {
         _sceneClient->windowDidChangeVisibility();
+    }
+    if (const std::shared_ptr<Kestrine> shell = KSApp()) {
+        if (hidden) {
+            shell->removeActiveOrientationObserver(this);
+        } else {
+            shell->addActiveOrientationObserver(sharedFromThis<KSAlertWindow>());
+        }
+    }
+}
+
+void KSAlertWindow::activeInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation(
+    TKInterfaceOrientation orientation, double duration, TKInterfaceOrientation) {
+    // The shell's interface orientation is the main screen's.
+    const std::shared_ptr<KSAlert> alert = _alertWindowController->activeAlert();
+    if (alert && screen() == TKScreen::mainScreen() && _alertWindowController->shouldAutorotate()) {
+        noteInterfaceOrientationChangingToAnimatedWithActivatingAlert(orientation, duration > 0, alert);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "alerts/KSAlertWindowViewControllerDelegate.h"
 #include "base/KSWindow.h"
+#include "kestrineui/KSUIActiveOrientationObserver.h"
 
 #include <map>
 #include <memory>
@@ -21,7 +22,8 @@ class WKSceneWindowClient;
 // secure, and lies at the lock screen's window level. Made by the alert
 // manager on the client side of its alert scene. Main thread only.
 class KSAlertWindow : public KSWindowSubclass<KSAlertWindow, KSWindow>,
-                      public KSAlertWindowViewControllerDelegate {
+                      public KSAlertWindowViewControllerDelegate,
+                      public KSUIActiveOrientationObserver {
 public:
     static constexpr TKWindowLevel kWindowLevel = 1050;
 
@@ -52,6 +54,12 @@ public:
     void noteInterfaceOrientationChangingToAnimatedWithActivatingAlert(TKInterfaceOrientation orientation,
                                                                        bool animated,
                                                                        const std::shared_ptr<KSAlert>& alert);
+    // While shown, the window turns with the shell's interface when the
+    // active alert lets it (the toolkit turns no window by itself).
+    void activeInterfaceOrientationWillChangeToOrientation(TKInterfaceOrientation) override {}
+    void activeInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation(
+        TKInterfaceOrientation orientation, double duration, TKInterfaceOrientation fromOrientation) override;
+
     // Takes the alert out, unless it is suspended for events only; YES when it did.
     bool deactivateAlert(const std::shared_ptr<KSAlert>& alert);
     void addViewToBeObscuredByAlert(const std::shared_ptr<TKView>& view,

@@ -23,6 +23,7 @@
 #include "dispatch/DispatchQueue.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
+#include "graphics/AffineTransform.h"
 #include "graphics/TKColor.h"
 #include "sillwork/SWPlatform.h"
 #include "sillwork/SWUIAnimationFactory.h"
@@ -213,8 +214,19 @@ void KSScreenFadeAnimationController::_makeFakeDateViewFrom(const std::shared_pt
         return;
     }
     _fakeFadeAnimationDateView = dateView->replicate();
-    _fakeFadeAnimationDateView->setFrame(dateView->window() ? dateView->convertRectToView(dateView->bounds(), nullptr)
-                                                            : Rect{});
+    if (dateView->window()) {
+        // The copy lies in the fixed window turned as the date is on screen, over the same place.
+        const Point origin = dateView->convertPointToView({0, 0}, nullptr);
+        const Point x = dateView->convertPointToView({1, 0}, nullptr);
+        const Point y = dateView->convertPointToView({0, 1}, nullptr);
+        AffineTransform turn;
+        turn.a = x.x - origin.x;
+        turn.b = x.y - origin.y;
+        turn.c = y.x - origin.x;
+        turn.d = y.y - origin.y;
+        _fakeFadeAnimationDateView->setTransform(turn);
+        _fakeFadeAnimationDateView->setFrame(dateView->convertRectToView(dateView->bounds(), nullptr));
+    }
     _fadeWindow->addSubview(_fakeFadeAnimationDateView);
     if (const auto dateTime = KSDateTimeController::sharedInstanceIfExists()) {
         _fakeFadeAnimationDateView->setDate(dateTime->currentDate());

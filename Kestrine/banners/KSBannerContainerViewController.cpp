@@ -219,8 +219,13 @@ void KSBannerContainerViewController::_setButtonViewController(
 
 void KSBannerContainerViewController::_setInteractiveViewControllerAnimated(
     const std::shared_ptr<TKViewController>& controller, bool animated) {
+    // Animated, the new content fades in over what the banner pulls down: the
+    // old content only leaves as a child, and the buttons stay where they are.
+    const bool swapping = animated && controller && (_interactiveViewController || _buttonViewController);
     const auto previous = std::exchange(_interactiveViewController, nullptr);
-    if (previous) {
+    if (previous && swapping) {
+        _removeChildViewControllerWithCleanup(previous, nullptr);
+    } else if (previous) {
         if (const auto field = std::dynamic_pointer_cast<NCNotificationTextInputViewController>(previous)) {
             field->setTextInputDelegate(nullptr);
         }
@@ -228,13 +233,14 @@ void KSBannerContainerViewController::_setInteractiveViewControllerAnimated(
         if (host) {
             host->setInteractiveHostDelegate({});
         }
-        _removeChildViewControllerWithCleanup(previous, [this] { _bannerContextView->setPullDownView(nullptr); });
+        _removeChildViewControllerWithCleanup(previous,
+                                              [this] { _bannerContextView->setPullDownView(nullptr); });
         if (host && host->canDisconnect()) {
             host->disconnectInteractiveHost();
         }
     }
     _notifiedAppeared = false;
-    if (controller) {
+    if (controller && !swapping) {
         // The interactive content takes the place of the buttons.
         _setButtonViewController(nullptr);
     }
@@ -253,17 +259,17 @@ void KSBannerContainerViewController::_setInteractiveViewControllerAnimated(
     }
     // Loaded outside the swap's animation, which would animate the making of its views.
     const auto view = controller->view();
-    _addChildViewControllerWithSetup(controller, [this, view, animated] {
-        const auto swap = [this, view] {
+    _addChildViewControllerWithSetup(controller, [this, view, swapping] {
+        _bannerContextView->replacePullDownViewWithViewAnimated(view, swapping);
+        const auto heights = [this] {
             const auto* host = _interactiveHost();
-            _bannerContextView->setPullDownView(view);
             _bannerContextView->setPullDownBottomOverhangHeight(host ? host->bottomOverhangHeight() : 0);
             _bannerContextView->setPullDownViewHeight(_pullDownViewHeight());
         };
-        if (animated) {
-            TKView::animateWithDurationAnimations(kInteractiveSwapDuration, swap);
+        if (swapping) {
+            TKView::animateWithDurationAnimations(kInteractiveSwapDuration, heights);
         } else {
-            swap();
+            heights();
         }
     });
 }

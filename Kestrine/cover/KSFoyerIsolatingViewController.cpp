@@ -1,5 +1,7 @@
 #include "cover/KSFoyerIsolatingViewController.h"
 
+#include "cover/KSFoyerPresentation.h"
+#include "cover/KSFoyerRegion.h"
 #include "cover/KSFoyerViewControllerBase.h"
 
 #include "base/KSLog.h"
@@ -12,6 +14,7 @@
 #include "toolkit/TKLayerTransaction.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKView.h"
+#include "toolkit/TKWindow.h"
 
 namespace {
 
@@ -38,6 +41,43 @@ KSFoyerIsolatingViewController::KSFoyerIsolatingViewController(
 
 KSFoyerIsolatingViewController::~KSFoyerIsolatingViewController() {
     KSLogFoyer().debug("%@", KSFLoggingMethodProem(this));
+}
+
+std::shared_ptr<TKCoordinateSpace> KSFoyerIsolatingViewController::_separateIsolatedWindow() const {
+    const std::shared_ptr<TKView> view = viewIfLoaded();
+    const std::shared_ptr<TKView> isolatedView = _isolatedViewController->viewIfLoaded();
+    if (!view || !view->window() || !isolatedView) {
+        return nullptr;
+    }
+    const std::shared_ptr<TKWindow> isolatedWindow = isolatedView->window();
+    return isolatedWindow && isolatedWindow != view->window() ? isolatedWindow : nullptr;
+}
+
+std::vector<std::shared_ptr<KSFoyerRegion>>
+KSFoyerIsolatingViewController::isolatedPresentationRegions() const {
+    std::vector<std::shared_ptr<KSFoyerRegion>> regions = _isolatedViewController->presentationRegions();
+    if (const std::shared_ptr<TKCoordinateSpace> isolatedWindow = _separateIsolatedWindow()) {
+        for (std::shared_ptr<KSFoyerRegion>& region : regions) {
+            region = region->convertedRegionForCoordinateSpace(isolatedWindow)
+                         ->regionReadInCoordinateSpace(viewIfLoaded());
+        }
+    }
+    return regions;
+}
+
+std::shared_ptr<const KSFoyerPresentation> KSFoyerIsolatingViewController::presentationForIsolatedContent(
+    const std::shared_ptr<const KSFoyerPresentation>& presentation) const {
+    const std::shared_ptr<TKCoordinateSpace> isolatedWindow = _separateIsolatedWindow();
+    if (!presentation || !isolatedWindow) {
+        return presentation;
+    }
+    auto isolated = KSFoyerPresentation::presentationWithCoordinateSpace(isolatedWindow);
+    isolated->setIdentifier(presentation->identifier());
+    for (const std::shared_ptr<KSFoyerRegion>& region : presentation->regions()) {
+        isolated->addRegion(region->convertedRegionForCoordinateSpace(viewIfLoaded())
+                                ->regionReadInCoordinateSpace(isolatedWindow));
+    }
+    return isolated;
 }
 
 void KSFoyerIsolatingViewController::viewDidLoad() {

@@ -152,8 +152,14 @@ void KSFoyerNotificationListViewController::_coalesceNotificationRequestIfPossib
 
 void KSFoyerNotificationListViewController::_updateHiddenPreviewContentProvidersForAuthenticationStateChange() {
     const bool authenticated = _isDeviceAuthenticated();
+    const NCNotificationRequestRef hinted = _listViewController->notificationRequestShowingHintText();
     for (const auto& [key, provider] : _hiddenPreviewContentProviders) {
         provider->setDeviceAuthenticated(authenticated);
+        // The hint text under the request's cell follows the authentication.
+        const auto& shown = provider->notificationRequest();
+        if (hinted && shown && shown->notificationIdentifier() == hinted->notificationIdentifier()) {
+            _listViewController->reloadNotificationRequest(hinted);
+        }
     }
 }
 

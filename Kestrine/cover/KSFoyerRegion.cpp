@@ -98,6 +98,17 @@ KSFoyerRegion::convertedRegionForCoordinateSpace(const std::shared_ptr<TKCoordin
     const Rect extent = ownSpace && space && !_extent.isNull()
                             ? ownSpace->convertRectToCoordinateSpace(_extent, *space)
                             : Rect::null();
+    return _regionInCoordinateSpaceWithExtent(space, extent);
+}
+
+std::shared_ptr<KSFoyerRegion>
+KSFoyerRegion::regionReadInCoordinateSpace(const std::shared_ptr<TKCoordinateSpace>& space) const {
+    return _regionInCoordinateSpaceWithExtent(space, _extent);
+}
+
+std::shared_ptr<KSFoyerRegion>
+KSFoyerRegion::_regionInCoordinateSpaceWithExtent(const std::shared_ptr<TKCoordinateSpace>& space,
+                                                  const Rect& extent) const {
     auto region = std::make_shared<KSFoyerRegion>(space, extent, _role);
     region->_identifier = _identifier;
     region->_identity = _identity;

@@ -55,6 +55,11 @@ public:
     // identity, provider and reservation, and not hidden.
     std::shared_ptr<KSFoyerRegion>
     convertedRegionForCoordinateSpace(const std::shared_ptr<TKCoordinateSpace>& space);
+    // The same extent, read in `space` with the same role, identifier,
+    // identity, provider and reservation, and not hidden: for a space that
+    // shows another one's drawing in its own place.
+    std::shared_ptr<KSFoyerRegion>
+    regionReadInCoordinateSpace(const std::shared_ptr<TKCoordinateSpace>& space) const;
     // NO when hidden or when `space` is what the region describes; else
     // whether the space's bounds overlap the extent.
     bool intersectsCoordinateSpace(const std::shared_ptr<TKCoordinateSpace>& space) const;
@@ -96,6 +101,10 @@ public:
     std::string description() const override;
 
 private:
+    std::shared_ptr<KSFoyerRegion>
+    _regionInCoordinateSpaceWithExtent(const std::shared_ptr<TKCoordinateSpace>& space,
+                                       const Rect& extent) const;
+
     bool _hidden = false;
     bool _reservedForHorizontalScrolling = false;
     std::optional<std::string> _identifier;

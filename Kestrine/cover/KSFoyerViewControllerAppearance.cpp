@@ -31,6 +31,7 @@
 #include "foundation/InternalInconsistencyException.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKScreen.h"
+#include "toolkit/TKStatusBarOverrideData.h"
 #include "toolkit/TKViewAnimation.h"
 #include "toolkit/TKWindow.h"
 
@@ -571,7 +572,11 @@ void KSFoyerViewController::_setFakeStatusBarEnabled(bool enabled) {
     const auto view = foyerView();
     if (enabled && !_fakeStatusBarView) {
         _fakeStatusBarView = std::make_shared<KSFakeStatusBarView>(
-            Rect::make(0, 0, TKScreen::mainScreen()->bounds().size.width, kFakeStatusBarHeight));
+            Rect::make(0, 0, TKScreen::mainScreen()->bounds().size.width, kFakeStatusBarHeight), true);
+        // Its time shows exactly while the cover's own clock is hidden, as the real bar's does.
+        TKStatusBarOverrideData time;
+        time.overrideItem(TKStatusBarView::kTimeItem, shouldShowLockStatusBarTime());
+        _fakeStatusBarView->setLocalDataOverrides(time);
         _fakeStatusBarView->setOrientation(KSApp() ? KSApp()->activeInterfaceOrientation()
                                                    : TKInterfaceOrientation::Portrait);
         _fakeStatusBarView->setStyleRequest(statusBarStyleRequest());

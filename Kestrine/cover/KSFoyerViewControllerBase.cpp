@@ -229,9 +229,9 @@ void KSFoyerViewControllerBase::aggregatePresentation(KSFoyerPresentation& prese
         const std::vector<std::shared_ptr<KSFoyerRegion>> viewRegions = _regionsForView(view);
         regions.insert(regions.end(), viewRegions.begin(), viewRegions.end());
     }
-    if (_isolatedViewController) {
+    if (_isolatingViewController) {
         const std::vector<std::shared_ptr<KSFoyerRegion>> isolated =
-            _isolatedViewController->presentationRegions();
+            _isolatingViewController->isolatedPresentationRegions();
         regions.insert(regions.end(), isolated.begin(), isolated.end());
     }
     presentation.addRegions(regions);
@@ -297,7 +297,17 @@ std::shared_ptr<const KSFoyerBehavior> KSFoyerViewControllerBase::activeBehavior
 
 std::shared_ptr<const KSFoyerPresentation> KSFoyerViewControllerBase::externalPresentation() const {
     const std::shared_ptr<KSFoyerViewPresenting> presenter = _presenter();
-    return presenter ? presenter->externalPresentation() : nullptr;
+    if (!presenter) {
+        return nullptr;
+    }
+    // Isolated, it takes the outside presentation in its own window.
+    const auto isolating = std::dynamic_pointer_cast<KSFoyerViewControllerBase>(presenter);
+    if (isolating && isolating->_isolatedViewController.get() == this &&
+        isolating->_isolatingViewController) {
+        return isolating->_isolatingViewController->presentationForIsolatedContent(
+            presenter->externalPresentation());
+    }
+    return presenter->externalPresentation();
 }
 
 void KSFoyerViewControllerBase::handleActionFromSender(const std::shared_ptr<const KSFoyerAction>& action,
@@ -408,8 +418,9 @@ void KSFoyerViewControllerBase::updateForPresentation(
                                identifier);
         }
     }
-    if (_isolatedViewController) {
-        _isolatedViewController->updateForPresentation(presentation);
+    if (_isolatingViewController) {
+        _isolatedViewController->updateForPresentation(
+            _isolatingViewController->presentationForIsolatedContent(presentation));
     }
     _rebuildPresentation();
 }

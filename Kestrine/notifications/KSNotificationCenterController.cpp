@@ -973,6 +973,11 @@ void KSNotificationCenterController::_setupForPresentationWithTouchLocation(cons
         if (_borrowedGrabberWillPresentBlock) {
             _borrowedGrabberWillPresentBlock();
         }
+        // The sheet's own tab stands over the lent chevron from here on: its
+        // lender hides it until the chevron is given back.
+        if (_borrowedGrabberHideBlock) {
+            _borrowedGrabberHideBlock();
+        }
         _viewController->grabberView()->setState(_borrowedGrabberView ? 0 : 1);
         if (_grabberEnabled && !_borrowedGrabberView) {
             bulletinWindowController()->setBusyForReason(true, std::string(kBusyForShowingTabReason));

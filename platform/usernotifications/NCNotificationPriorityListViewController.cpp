@@ -93,9 +93,18 @@ void NCNotificationPriorityListViewController::removeNotificationRequest(const N
     _didEndDisplaying({request});
 }
 
+NCNotificationRequestRef NCNotificationPriorityListViewController::_firstShownRequest() const {
+    const auto first = std::find_if(_requests.begin(), _requests.end(),
+                                    [this](const NCNotificationRequestRef& request) { return !_hiddenSections.hides(request); });
+    return first == _requests.end() ? nullptr : *first;
+}
+
+NCNotificationRequestRef NCNotificationPriorityListViewController::notificationRequestShowingHintText() const {
+    return _firstShownRequest();
+}
+
 bool NCNotificationPriorityListViewController::hasVisibleContent() const {
-    return std::any_of(_requests.begin(), _requests.end(),
-                       [this](const NCNotificationRequestRef& request) { return !_hiddenSections.hides(request); });
+    return _firstShownRequest() != nullptr;
 }
 
 void NCNotificationPriorityListViewController::hideRequestsForNotificationSectionIdentifier(

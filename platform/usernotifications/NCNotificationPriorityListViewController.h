@@ -93,6 +93,9 @@ public:
     // Every listed request, those of hidden sections too.
     const std::vector<NCNotificationRequestRef>& requests() const { return _requests; }
     bool hasVisibleContent() const;
+    // The request whose cell carries the list's hint text: that of its first
+    // shown cell; none while it shows none.
+    NCNotificationRequestRef notificationRequestShowingHintText() const;
     // The requests of a section or sub-section stay listed but show no cell until shown again.
     void hideRequestsForNotificationSectionIdentifier(const std::string& section, const std::string& subSection);
     void showRequestsForNotificationSectionIdentifier(const std::string& section, const std::string& subSection);
@@ -130,6 +133,7 @@ public:
     void scrollViewDidEndDecelerating(const std::shared_ptr<TKScrollView>& scrollView) override;
 
 private:
+    NCNotificationRequestRef _firstShownRequest() const;
     void _didEndDisplaying(const std::vector<NCNotificationRequestRef>& requests);
     void _reloadCells();
     std::shared_ptr<NCNotificationStaticContentProvider>

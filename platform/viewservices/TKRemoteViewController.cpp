@@ -5,6 +5,7 @@
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/Logger.h"
+#include "foundation/SingletonRegistry.h"
 #include "toolkit/TKEventDispatcher.h"
 #include "toolkit/TKLayerHost.h"
 #include "toolkit/TKView.h"
@@ -15,6 +16,8 @@
 #include "welkin/WKProcessManager.h"
 
 #include <fmt/format.h>
+
+#include <set>
 
 namespace {
 
@@ -69,12 +72,27 @@ public:
     }
 };
 
+// The connections still waiting for their service's process: nothing else
+// holds them until they connect or fail. A shared instance, so that the
+// connections of a finished test go with the rest of its state.
+class PendingConnections final : public Object {
+public:
+    static std::shared_ptr<PendingConnections> sharedInstance() {
+        return SharedInstance<PendingConnections>::get([] { return std::make_shared<PendingConnections>(); });
+    }
+    void hold(const std::shared_ptr<Object>& connection) { _connections.insert(connection); }
+    void release(const std::shared_ptr<Object>& connection) { _connections.erase(connection); }
+
+private:
+    std::set<std::shared_ptr<Object>> _connections;
+};
+
 } // namespace
 
 // One host's connection to one service controller: it starts the service's
 // process, makes the controller in its window once the process runs, holds
 // the process awake while connected, and ends when the host disconnects or
-// the process ends. While connecting it keeps itself alive.
+// the process ends. While connecting, the pending connections hold it.
 class _TKViewServiceConnection final : public Object, public WKApplicationProcessObserver {
 public:
     using Maker = std::function<std::shared_ptr<TKRemoteViewController>()>;
@@ -87,7 +105,7 @@ public:
           _maker(std::move(maker)), _handler(std::move(handler)), _inputItems(std::move(inputItems)) {}
 
     void start() {
-        _keepAlive = sharedFromThis<_TKViewServiceConnection>();
+        PendingConnections::sharedInstance()->hold(sharedFromThis<_TKViewServiceConnection>());
         _serviceMaker = TKViewServiceRegistry::sharedInstance()->makerForViewControllerClass(
             _serviceBundleIdentifier, _className);
         _process =
@@ -146,7 +164,7 @@ public:
         } else if (_handler) {
             _failLater(error);
         }
-        _keepAlive.reset();
+        _releasePending();
     }
 
     // Told on the process-event queue.
@@ -206,10 +224,15 @@ private:
         _window->setHidden(false);
         host->_hostServiceContext();
         TKLogViewService().info("connected to <%@:%@>", _serviceBundleIdentifier, _className);
-        _keepAlive.reset();
+        _releasePending();
         const auto handler = std::move(_handler);
         _handler = nullptr;
         handler(host, nullptr);
+    }
+
+    void _releasePending() {
+        if (const auto pending = SharedInstance<PendingConnections>::ifExists())
+            pending->release(sharedFromThis<_TKViewServiceConnection>());
     }
 
     void _failLater(const std::shared_ptr<const TKViewServiceError>& error) {
@@ -218,7 +241,7 @@ private:
                                 error->description());
         auto handler = std::move(_handler);
         _handler = nullptr;
-        _keepAlive.reset();
+        _releasePending();
         DispatchQueue::main()->async([handler = std::move(handler), error] {
             if (handler)
                 handler(nullptr, error);
@@ -237,7 +260,6 @@ private:
     std::shared_ptr<TKServiceViewController> _service;
     std::shared_ptr<TKWindow> _window;
     std::weak_ptr<TKRemoteViewController> _host;
-    std::shared_ptr<_TKViewServiceConnection> _keepAlive;
 };
 
 void TKRemoteViewController::_requestViewController(const std::string& className,

@@ -240,7 +240,7 @@ TEST_F(KSBannerContainerRemoteContentTests, TheInteractiveContentsInlayShowsBelo
 }
 
 TEST_F(KSBannerContainerRemoteContentTests, ABannerWhoseRemoteContentIsLateShowsWithoutItAfterTenSeconds) {
-    install(30);
+    install(KSBannerContainerViewController::kRemoteLoadingTimeout + 1);
     context->setRemoteInteractiveAction(interactiveAction());
     const auto sink = LogCapture::begin();
     show();
@@ -254,8 +254,17 @@ TEST_F(KSBannerContainerRemoteContentTests, ABannerWhoseRemoteContentIsLateShows
     EXPECT_FALSE(controller->accessoryViewController());
 
     // Content that comes later still takes its place in the shown banner.
-    RunLoop::advance(30);
+    RunLoop::advance(1);
     EXPECT_TRUE(controller->interactiveViewController());
+}
+
+TEST_F(KSBannerContainerRemoteContentTests, ABannerThatGoesWhileItsExtensionStillLaunchesLeavesNothingWaiting) {
+    install(30);
+    context->setRemoteInteractiveAction(interactiveAction());
+    show();
+    RunLoop::advance(1);
+    EXPECT_EQ(completions, 0);
+    // The test ends with the extension still launching: its connection goes with the test.
 }
 
 TEST_F(KSBannerContainerRemoteContentTests, ABannerWhoseOnlyActionAsksForTextShowsItsFieldAtOnce) {

@@ -171,21 +171,27 @@ TEST_F(KSBannerContainerViewControllerTests, ATextInputActionOpensTheFieldAndSen
     reply->setParameters(Value{{NCNotificationTextInputViewController::kActionButtonTitleKey, "Answer"}});
     item->actions[0] = reply;
 
-    // The button opens the field in place of the buttons; nothing runs yet.
-    controller->buttonViewControllerDidSelectButtonAtIndex(*controller->buttonViewController(), 0);
+    // The button fades the field in over the buttons, which stay; nothing runs yet.
+    const auto buttons = controller->buttonViewController();
+    ASSERT_TRUE(buttons);
+    controller->buttonViewControllerDidSelectButtonAtIndex(*buttons, 0);
     const auto field =
         std::dynamic_pointer_cast<NCNotificationTextInputViewController>(controller->interactiveViewController());
     ASSERT_TRUE(field);
-    EXPECT_FALSE(controller->buttonViewController());
+    EXPECT_EQ(controller->buttonViewController(), buttons);
+    EXPECT_EQ(buttons->parentViewController(), controller);
     EXPECT_EQ(field->actionIdentifier(), "reply");
     EXPECT_EQ(controller->bannerContextView()->pullDownView(), field->view());
+    EXPECT_EQ(buttons->view()->superview(), field->view()->superview()) << "the buttons fade out under the field";
     ASSERT_TRUE(field->sendButton());
     EXPECT_EQ(field->buttonTitle(), "Answer");
     EXPECT_TRUE(delegate->calls.empty());
     EXPECT_TRUE(typed.empty());
-    // The background dims and the banner opens fully.
+    // The background dims and the banner opens fully; the buttons' view has faded away.
     RunLoop::advance(0.5);
     EXPECT_DOUBLE_EQ(controller->backgroundView()->alpha(), 1);
+    EXPECT_FALSE(buttons->view()->superview());
+    EXPECT_EQ(controller->buttonViewController(), buttons);
     EXPECT_EQ(delegate->calls, std::vector<std::string>{"pull-down"});
     delegate->calls.clear();
 

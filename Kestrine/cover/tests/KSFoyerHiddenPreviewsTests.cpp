@@ -133,6 +133,23 @@ TEST_F(KSFoyerHiddenPreviewsTests, AuthenticatingExpandsWhatMayShowAndLockingGat
     EXPECT_EQ(shownMessage("a"), "2 Notifications");
 }
 
+TEST_F(KSFoyerHiddenPreviewsTests, TheListsHintTextGoesUnderItsFirstShownCell) {
+    const auto platformList = list->listViewController();
+    EXPECT_FALSE(platformList->notificationRequestShowingHintText()) << "no cell, no hint";
+    post(request("a", "ada", 1));
+    post(request("x", "secret", 2));
+    ASSERT_TRUE(platformList->notificationRequestShowingHintText());
+    EXPECT_EQ(platformList->notificationRequestShowingHintText()->notificationIdentifier(), "x");
+    platformList->hideRequestsForNotificationSectionIdentifier("com.orvane.messages", "");
+    EXPECT_FALSE(platformList->notificationRequestShowingHintText()) << "a hidden section shows no cell";
+    platformList->showRequestsForNotificationSectionIdentifier("com.orvane.messages", "");
+
+    // The hidden preview under the hint is drawn again as the authentication changes.
+    authenticate(true);
+    EXPECT_EQ(shownMessage("x"), "Notification");
+    EXPECT_TRUE(list->hiddenPreviewContentProviders().begin()->second->isDeviceAuthenticated());
+}
+
 namespace {
 
 NCNotificationRequestRef fromContact(const std::string& identifier, const std::string& contact) {

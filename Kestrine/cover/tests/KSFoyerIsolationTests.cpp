@@ -6,14 +6,19 @@
 #include "search/KSIsolationTankController.h"
 #include "search/KSMultiplexedHostView.h"
 
+#include "cover/KSFoyerRegion.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "graphics/AffineTransform.h"
 #include "harness/TestEnvironment.h"
+#include "toolkit/TKScreen.h"
 #include "toolkit/TKView.h"
+#include "toolkit/TKWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <numbers>
 #include <string>
 
 namespace {
@@ -166,6 +171,76 @@ TEST(KSFoyerIsolationTests, DrawingIsSynchronizedOnAnAppearanceChangeOnlyWhileSh
     base->view()->setNeedsLayout();
     base->handleEvent(appearanceChanged);
     EXPECT_TRUE(base->view()->needsLayout());
+}
+
+// The cover turned for a landscape interface inside a window that keeps the
+// screen's portrait frame, as the alert window turns its content: the
+// isolated content draws upright in its own landscape window, which the
+// isolating container shows in its place.
+TEST(KSFoyerIsolationTests, RegionsCrossBetweenTheIsolatedWindowAndThePlaceWhereItIsShown) {
+    const auto root = std::make_shared<TestRootViewController>();
+    const auto window = showInWindow(root);
+    const Size screen = TKScreen::mainScreen()->bounds().size;
+    const auto turned = root->view();
+    turned->setTransform(AffineTransform::makeRotation(std::numbers::pi / 2));
+    turned->setCenter({screen.width / 2, screen.height / 2});
+    turned->setBounds(Rect::make(0, 0, screen.height, screen.width));
+    const auto base = std::make_shared<IsolatingContent>();
+    root->presentContentViewControllerAnimated(base, false);
+    RunLoop::runUntilIdle();
+    const auto isolated = base->isolated();
+    ASSERT_NE(isolated, nullptr);
+    // Presented, as the main page's content is in its page.
+    isolated->willTransitionToPresented(true);
+    isolated->didTransitionToPresented(true);
+    const auto container = base->isolatingViewController();
+    ASSERT_TRUE(container->isHosting());
+    const auto isolatedWindow = isolated->view()->window();
+    ASSERT_NE(isolatedWindow, window);
+    ASSERT_EQ(container->view()->convertRectToView(container->view()->bounds(), turned), turned->bounds());
+
+    // Out: a strip along the bottom of the isolated content is along the
+    // bottom of the turned cover, wherever that is in the window.
+    const Rect stripFrame = Rect::make(0, screen.width - 60, screen.height, 20);
+    const auto strip = std::make_shared<TKView>(stripFrame);
+    isolated->view()->addSubview(strip);
+    isolated->registerViewForRole(strip, KSFoyerRegionRole::Accessory);
+    isolated->rebuildAppearance();
+    const auto presentation = base->presentation();
+    ASSERT_NE(presentation, nullptr);
+    ASSERT_EQ(presentation->coordinateSpace(), window);
+    ASSERT_EQ(presentation->regions().size(), 1u);
+    const Rect stripInWindow = turned->convertRectToView(stripFrame, window);
+    EXPECT_EQ(presentation->regions()[0]->extent(), RoundToScale(stripInWindow, 1));
+    EXPECT_EQ(presentation->regions()[0]->identity(), strip);
+    const auto topOfCover =
+        KSFoyerRegion::regionForCoordinateSpaceWithExtent(turned, Rect::make(0, 60, screen.height, 120));
+    EXPECT_FALSE(presentation->intersectsCoordinateSpace(topOfCover));
+
+    // In: an overlay over the top of the turned cover hides what the
+    // isolated content shows there, and only that.
+    const auto top = std::make_shared<TKView>(Rect::make(0, 0, screen.height, 200));
+    const auto bottom = std::make_shared<TKView>(Rect::make(0, screen.width - 100, screen.height, 30));
+    isolated->view()->addSubview(top);
+    isolated->view()->addSubview(bottom);
+    isolated->registerViewForRole(top, KSFoyerRegionRole::Accessory);
+    isolated->registerViewForRole(bottom, KSFoyerRegionRole::Accessory);
+    root->outsidePresentation = KSFoyerPresentation::presentationWithCoordinateSpace(window);
+    root->outsidePresentation->addRegion(
+        KSFoyerRegion::regionForCoordinateSpace(topOfCover)->role(KSFoyerRegionRole::Overlay));
+    root->updatePresentationAnimated(false);
+    ASSERT_FALSE(isolated->presentations.empty());
+    EXPECT_EQ(isolated->presentations.back()->coordinateSpace(), isolatedWindow);
+    // What went in comes back out where it was.
+    const Rect overlayInWindow = RoundToScale(turned->convertRectToView(topOfCover->extent(), window), 1);
+    for (const auto& region : root->presentation()->regions()) {
+        if (region->role() == KSFoyerRegionRole::Overlay) {
+            EXPECT_EQ(region->extent(), overlayInWindow);
+        }
+    }
+    EXPECT_EQ(top->alpha(), 0);
+    EXPECT_EQ(bottom->alpha(), 1);
+    EXPECT_EQ(strip->alpha(), 1);
 }
 
 TEST(KSFoyerIsolationTests, AnIsolatedControllerOutlivesNoneOfItsOwners) {

@@ -517,6 +517,9 @@ TEST_F(KSFoyerViewControllerTests, TheStatusBarIsHeldAtLevelFourAndAFakeOneHides
     EXPECT_EQ(cover->foyerView()->fakeStatusBarView(), cover->fakeStatusBarView());
     EXPECT_EQ(cover->foyerView()->fakeStatusBarLevel(), 2u);
     EXPECT_NE(cover->fakeStatusBarView()->styleRequest(), nullptr) << "the fake bar takes the cover's style";
+    EXPECT_TRUE(cover->fakeStatusBarView()->showsForegroundView()) << "the fake bar draws its items";
+    EXPECT_FALSE(cover->fakeStatusBarView()->currentData().itemIsEnabled[TKStatusBarView::kTimeItem])
+        << "the cover's own clock shows";
     ASSERT_NE(cover->hideStatusBarAssertionForScrolling(), nullptr);
     EXPECT_EQ(cover->hideStatusBarAssertionForScrolling()->level(), 5u);
     EXPECT_TRUE(cover->hideStatusBarAssertionForScrolling()->statusBarHidden());

@@ -172,6 +172,7 @@ TEST_F(KSNotificationCenterControllerTests, AChevronLentAsTheSheetComesDownStand
     EXPECT_EQ(controller->borrowedGrabberView(), chevron);
     EXPECT_EQ(controller->viewController()->registeredGrabberView(), chevron);
     EXPECT_EQ(willPresent, 1);
+    EXPECT_EQ(hides, 1) << "the sheet's tab stands in for the lent chevron";
     EXPECT_FALSE(controller->canShowHideGrabberView()) << "the chevron is its lender's to show and hide";
     EXPECT_FALSE(KSBulletinWindowController::sharedInstance()->busyReasons().contains(
         std::string(KSNotificationCenterController::kBusyForShowingTabReason)));
@@ -192,7 +193,7 @@ TEST_F(KSNotificationCenterControllerTests, AChevronLentAsTheSheetComesDownStand
     EXPECT_EQ(givenBack, (std::vector<std::shared_ptr<KSUIChevronView>>{chevron, chevron}));
     controller->unregisterSharedGrabberView();
     EXPECT_EQ(givenBack.size(), 2u) << "nothing is lent any more";
-    EXPECT_EQ(hides, 0);
+    EXPECT_EQ(hides, 1);
 }
 
 TEST_F(KSNotificationCenterControllerTests, ASecondChevronReplacesTheFirstWithoutGivingItBack) {
