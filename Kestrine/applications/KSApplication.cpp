@@ -8,6 +8,7 @@
 #include "base/KSColorHelpers.h"
 #include "base/KSDefaults.h"
 #include "base/KSExternalDefaults.h"
+#include "icons/KSIconStrings.h"
 #include "icons/KSModelsHost.h"
 #include "kestrinefoundation/KSFUserAuthenticationController.h"
 #include "icons/KSApplicationIconImage.h"
@@ -79,6 +80,16 @@
 #include <utility>
 
 namespace {
+
+// Whether the scene host holds an assertion for deleting the application's caches.
+bool isCacheCleaningTerminationAssertionHeld(std::string_view bundleIdentifier) {
+    const auto assertions =
+        WKApplicationTerminationAssertionService::sharedInstance()->terminationAssertionsForBundleIdentifier(
+            bundleIdentifier);
+    return std::ranges::any_of(assertions, [](const auto& assertion) {
+        return assertion->reason() == WKSApplicationTerminationAssertionReasonCacheDeletion;
+    });
+}
 
 bool isShellPendingExit() {
     const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
@@ -1064,12 +1075,19 @@ std::shared_ptr<TKImage> KSApplication::iconDefaultImageWithFormat(const KSLeafI
     return nullptr;
 }
 
-std::optional<std::string> KSApplication::iconDisplayNameForLocation(const KSLeafIcon&, KSIconLocation) const {
-    return displayName();
+std::optional<std::string> KSApplication::iconDisplayNameForLocation(const KSLeafIcon&,
+                                                                     KSIconLocation location) const {
+    if (location == KSIconLocation::AlertText) {
+        return displayName();
+    }
+    if (isCacheCleaningTerminationAssertionHeld(_bundleIdentifier)) {
+        return KSIconLocalizedString("CLEANING_ICON_LABEL");
+    }
+    return location == KSIconLocation::CarDisplay ? carDisplayName() : displayName();
 }
 
 bool KSApplication::iconCanEllipsizeLabel(const KSLeafIcon&) const {
-    return true;
+    return !isSystemApplication() || isInternalApplication();
 }
 
 bool KSApplication::iconCanTightenLabel(const KSLeafIcon&) const {
@@ -1089,19 +1107,21 @@ bool KSApplication::iconProgressIsPaused(const KSLeafIcon&) const {
 }
 
 Value KSApplication::iconBadgeNumberOrString(const KSLeafIcon&) const {
-    return badgeNumberOrString();
+    Value badge = badgeNumberOrString();
+    return badge.isNumber() || badge.isString() ? badge : Value();
 }
 
 std::optional<std::string> KSApplication::iconFormattedAccessoryString(const KSLeafIcon&) const {
     return KSIconBadgeText(badgeNumberOrString());
 }
 
-KSIconAccessoryType KSApplication::iconAccessoryType(const KSLeafIcon& icon) const {
-    return iconFormattedAccessoryString(icon) ? KSIconAccessoryType::Badge : KSIconAccessoryType::None;
+// A badge that shows no text (a negative number) still counts.
+KSIconAccessoryType KSApplication::iconAccessoryType(const KSLeafIcon&) const {
+    return badgeNumberOrString().isNull() ? KSIconAccessoryType::None : KSIconAccessoryType::Badge;
 }
 
 bool KSApplication::iconIsRecentlyUpdated(const KSLeafIcon&) const {
-    return _isRecentlyUpdated();
+    return _isNewlyInstalled() || _isRecentlyUpdated();
 }
 
 bool KSApplication::iconIsBeta(const KSLeafIcon&) const {
@@ -1118,7 +1138,7 @@ bool KSApplication::iconCompleteUninstall(const KSLeafIcon&) {
 }
 
 bool KSApplication::iconAllowsLaunch(const KSLeafIcon&) const {
-    return true;
+    return !isCacheCleaningTerminationAssertionHeld(_bundleIdentifier);
 }
 
 bool KSApplication::iconLaunchFromLocationContext(const KSLeafIcon& icon, KSIconLocation location,
