@@ -5,12 +5,18 @@
 #include "applications/KSApplicationInfo.h"
 #include "applications/KSApplicationLibraryObserver.h"
 #include "applications/KSApplicationRestrictionController.h"
+#include "applications/KSApplicationWakeSchedule.h"
 #include "applications/KSCameraApplication.h"
 #include "applications/KSPaperhallApplication.h"
 #include "applications/KSReverseCountedSemaphore.h"
 #include "applications/KSSMSApplication.h"
 #include "applications/KSWebApplication.h"
+#include "base/KSNotifications.h"
 #include "base/KSTracePointSink.h"
+#include "icons/KSLeafIconDataSource.h"
+#include "icons/KSModelsHost.h"
+
+#include "audio/AudioSystemController.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/NotificationCenter.h"
@@ -18,7 +24,15 @@
 #include "foundation/SystemNotificationCenter.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "rearward/RWSApplicationStateMonitor.h"
+#include "sillwork/SWPlatform.h"
+#include "toolkit/TKMemoryWarning.h"
+#include "vistage/VGApplicationSnapshotManifest.h"
+#include "vistage/VGApplicationSnapshotPredicate.h"
 #include "welkin/WKApplicationLibrary.h"
+#include "welkin/WKApplicationProcessExitContext.h"
+#include "welkin/WKApplicationTerminationAssertionService.h"
+#include "welkin/WKTKApplicationService.h"
+#include "welkin/WKWorkspaceLog.h"
 #include "welkin/WKApplicationProcess.h"
 #include "welkin/WKProcessManager.h"
 #include "welkin/WKSystemApp.h"
@@ -48,6 +62,18 @@ struct SnapshotFlags {
 SnapshotFlags& snapshotFlags() {
     KS_ASSERT_MAIN_THREAD();
     return *SharedInstance<SnapshotFlags>::get([] { return std::make_shared<SnapshotFlags>(); });
+}
+
+// Process states the event server reports.
+constexpr std::uint32_t kBackgroundTaskSuspendedState = 2;
+constexpr std::uint32_t kForegroundRunningState = 8;
+// Snapshots of scene content, as against launch images.
+constexpr std::uint64_t kSceneSnapshotContentTypeMask = 1;
+constexpr std::int64_t kTabletDeviceClass = 2;
+
+// Whatever an icon of the application shows may have changed.
+void noteIconDataSourceDidChange(const std::shared_ptr<KSApplication>& application) {
+    NotificationCenter::defaultCenter()->post(std::string(KSLeafIconDataSourceDidChangeNotification), application);
 }
 
 Value arrayOfIdentifiers(const std::set<std::string>& identifiers) {
@@ -107,6 +133,7 @@ KSApplicationController::KSApplicationController()
     : _uninstallationReverseSemaphore(std::make_shared<KSReverseCountedSemaphore>()) {}
 
 KSApplicationController::~KSApplicationController() {
+    NotificationCenter::defaultCenter()->removeObserver(this);
     if (_appStateMonitor) {
         _appStateMonitor->invalidate();
     }
@@ -146,6 +173,25 @@ void KSApplicationController::_start() {
                 self->_updateVisibilityOverrides();
             }
         });
+
+    WKApplicationTerminationAssertionService::sharedInstance()->setDelegate(
+        sharedFromThis<KSApplicationController>());
+    WKTKApplicationService::sharedInstance()->setDelegate(sharedFromThis<KSApplicationController>());
+    _registerForAudioSystemControllerNotifications();
+    const auto center = NotificationCenter::defaultCenter();
+    center->addObserver(weakSelf, std::string(KSDeviceLockStateChangedNotification), nullptr,
+                        [weakSelf](const Notification& notification) {
+                            if (const auto self = weakSelf.lock()) {
+                                self->_lockStateChanged(
+                                    notification.userInfo()[kKSNotificationKeyDeviceLockState].boolValue(false));
+                            }
+                        });
+    center->addObserver(weakSelf, std::string(TKApplicationDidReceiveMemoryWarningNotification), nullptr,
+                        [weakSelf](const Notification&) {
+                            if (const auto self = weakSelf.lock()) {
+                                self->_memoryWarningReceived();
+                            }
+                        });
 
     KSTracePoint(kTraceInitialLoadBegins);
     _loadApplicationsRemoved(_appLibrary->allInstalledApplications(), {});
@@ -460,6 +506,9 @@ void KSApplicationController::_removeApplicationsFromModelWithBundleIdentifierFo
         _quitApplicationForRemoval(*application);
     }
     _dropVisibilityOverride(bundleIdentifier);
+    if (const auto schedule = _wakeSchedules.extract(bundleIdentifier)) {
+        schedule.mapped()->invalidate();
+    }
     std::lock_guard lock(_applicationsLock);
     _applicationsByBundleIdentifer.erase(bundleIdentifier);
 }
@@ -592,6 +641,221 @@ void KSApplicationController::_updateVisibilityOverrides() {
     if (changed) {
         _cachedSystemAppsWithVisibilityOverrideHidden.reset();
         _restrictionController->noteVisibilityOverridesDidChange();
+    }
+}
+
+// --- Termination assertions
+
+void KSApplicationController::serviceCanAcquireTerminationAssertionCompletionHandler(
+    const std::shared_ptr<WKApplicationTerminationAssertionService>&,
+    const std::shared_ptr<const WKSApplicationTerminationAssertion>& assertion,
+    const CanAcquireCompletion& completion) {
+    using Error = WKSApplicationTerminationAssertionErrorCode;
+    std::optional<Error> error;
+    const std::string& bundleIdentifier = assertion->bundleID();
+    const std::shared_ptr<KSApplication> application = applicationWithBundleIdentifier(bundleIdentifier);
+    const std::string& reason = assertion->reason();
+    if (reason == WKSApplicationTerminationAssertionReasonCritical) {
+    } else if (reason == WKSApplicationTerminationAssertionReasonInstallation) {
+        if (application) {
+            const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+            const bool foregroundRunning = application->applicationState() == kForegroundRunningState;
+            const bool playing = host && application->pid() == host->nowPlayingProcessPID() &&
+                                 host->isNowPlayingApplicationPlaying();
+            const bool recording = application->isRecordingAudio();
+            if (foregroundRunning || playing || recording) {
+                WKLogWorkspace().info("denying installation termination assertion for %{public}@ -- "
+                                      "foregroundRunning:%d nowPlayingAndIsPlaying:%d recordingAudio:%d",
+                                      bundleIdentifier, foregroundRunning, playing, recording);
+                error = Error::Denied;
+            }
+        }
+    } else if (reason == WKSApplicationTerminationAssertionReasonCacheDeletion) {
+        if (!application) {
+            WKLogWorkspace().info("not found from cache delete termination assertion for bundleID:%{public}@",
+                                  bundleIdentifier);
+            error = Error::NoSuchApplication;
+        } else if (application->applicationState() > kBackgroundTaskSuspendedState) {
+            WKLogWorkspace().info("denying cache delete termination assertion -- bundleID:%{public}@ appState:%{public}@",
+                                  bundleIdentifier,
+                                  KSApplication::_stringForApplicationState(application->applicationState()));
+            error = Error::Denied;
+        }
+    } else {
+        WKLogWorkspace().info("denying termination assertion -- bundleID:%{public}@ unknown reason:'%{public}@' ",
+                              bundleIdentifier, reason);
+        error = Error::Denied;
+    }
+    if (completion) {
+        completion(error);
+    }
+}
+
+void KSApplicationController::serviceDidAcquireTerminationAssertion(
+    const std::shared_ptr<WKApplicationTerminationAssertionService>&,
+    const std::shared_ptr<const WKSApplicationTerminationAssertion>& assertion) {
+    const std::shared_ptr<KSApplication> application = applicationWithBundleIdentifier(assertion->bundleID());
+    if (!application) {
+        WKLogWorkspace().info("termination assertion acquired (app not found):%{public}@", assertion->description());
+        return;
+    }
+    if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
+        host->terminateApplication(application, WKSApplicationTerminationReason::TerminationAssertion, false,
+                                   "termination assertion acquired: (" + assertion->description() + ")");
+    }
+    noteIconDataSourceDidChange(application);
+}
+
+void KSApplicationController::serviceDidRelinquishTerminationAssertion(
+    const std::shared_ptr<WKApplicationTerminationAssertionService>&,
+    const std::shared_ptr<const WKSApplicationTerminationAssertion>& assertion) {
+    WKLogWorkspace().info("termination assertion relinquished: %{public}@", assertion->description());
+    const std::shared_ptr<KSApplication> application = applicationWithBundleIdentifier(assertion->bundleID());
+    if (!application) {
+        return;
+    }
+    noteIconDataSourceDidChange(application);
+    // An application that is to come back on its own comes back once nothing holds it.
+    const bool returns = application->_shouldAutoLaunchForVoIP() ||
+                         !application->objectForActivationSetting(kKSAppActivationSettingLaunchOptions).isNull();
+    if (!application->isAnyTerminationAssertionHeld() && returns) {
+        if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
+            host->launchApplicationInBackgroundIfNotRunning(application);
+        }
+    }
+}
+
+// --- What applications ask about themselves
+
+void KSApplicationController::applicationServiceSetBadgeValueForBundleIdentifier(
+    const std::shared_ptr<WKTKApplicationService>&, const Value& badgeValue, const std::string& bundleIdentifier) {
+    if (const std::shared_ptr<KSApplication> application = applicationWithBundleIdentifier(bundleIdentifier)) {
+        application->setBadge(badgeValue);
+    }
+}
+
+void KSApplicationController::applicationServiceGetBadgeValueForBundleIdentifierWithCompletion(
+    const std::shared_ptr<WKTKApplicationService>&, const std::string& bundleIdentifier,
+    const BadgeValueCompletion& completion) {
+    if (!completion) {
+        return;
+    }
+    const std::shared_ptr<KSApplication> application = applicationWithBundleIdentifier(bundleIdentifier);
+    completion(application ? application->badgeNumberOrString() : Value());
+}
+
+void KSApplicationController::applicationServiceDeleteAllSnapshotsForBundleIdentifier(
+    const std::shared_ptr<WKTKApplicationService>&, const std::string& bundleIdentifier) {
+    const std::shared_ptr<KSApplication> application = applicationWithBundleIdentifier(bundleIdentifier);
+    const auto manifest = application ? application->_snapshotManifest() : nullptr;
+    if (!manifest) {
+        return;
+    }
+    // Every picture taken of the application's scenes; its launch images stay.
+    const std::weak_ptr<KSApplication> weakApplication = application;
+    manifest->beginSnapshotAccessTransactionCompletion(
+        [manifest] {
+            manifest->deleteSnapshotsUsingPredicateBuilder([](VGApplicationSnapshotPredicate& predicate) {
+                predicate.setContentTypeMask(kSceneSnapshotContentTypeMask);
+            });
+        },
+        [weakApplication] {
+            if (const auto deleted = weakApplication.lock()) {
+                deleted->_noteSnapshotDidUpdate();
+            }
+        });
+}
+
+void KSApplicationController::applicationServiceSetNextWakeDateForBundleIdentifier(
+    const std::shared_ptr<WKTKApplicationService>&, const std::optional<Date>& nextWakeDate,
+    const std::string& bundleIdentifier) {
+    KS_ASSERT_MAIN_THREAD();
+    const std::shared_ptr<KSApplication> application = applicationWithBundleIdentifier(bundleIdentifier);
+    if (!application) {
+        return;
+    }
+    auto& schedule = _wakeSchedules[bundleIdentifier];
+    if (!schedule) {
+        schedule = KSApplicationWakeSchedule::withApplication(application);
+    }
+    schedule->setApplicationNextWakeDate(nextWakeDate);
+}
+
+std::optional<Date> KSApplicationController::applicationNextWakeDate(std::string_view bundleIdentifier) const {
+    const auto found = _wakeSchedules.find(bundleIdentifier);
+    return found == _wakeSchedules.end() ? std::nullopt : found->second->applicationNextWakeDate();
+}
+
+void KSApplicationController::applicationServiceSuspendApplicationWithBundleIdentifier(
+    const std::shared_ptr<WKTKApplicationService>&, const std::string& bundleIdentifier) {
+    const std::shared_ptr<KSApplication> application = applicationWithBundleIdentifier(bundleIdentifier);
+    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    if (application && host) {
+        host->returnHomeIfApplicationIsForeground(application);
+    }
+}
+
+// --- Audio, lock and memory
+
+void KSApplicationController::_registerForAudioSystemControllerNotifications() {
+    const auto audio = AudioSystemController::sharedInstance();
+    const auto center = NotificationCenter::defaultCenter();
+    const std::weak_ptr<KSApplicationController> weakSelf = sharedFromThis<KSApplicationController>();
+    center->addObserver(weakSelf, std::string(AudioSystemControllerServerConnectionDiedNotification), audio,
+                        [weakSelf](const Notification&) {
+                            if (const auto self = weakSelf.lock()) {
+                                self->_mediaServerConnectionDied();
+                            }
+                        });
+    if (SWPlatform::sharedInstance()->deviceClass() == kTabletDeviceClass) {
+        center->addObserver(weakSelf, std::string(AudioSystemControllerUnusuallyMutedAudioIsPlayingNotification), audio,
+                            [weakSelf](const Notification& notification) {
+                                if (const auto self = weakSelf.lock()) {
+                                    self->_unusuallyMutedAudioPlaying(static_cast<std::int32_t>(
+                                        notification.userInfo()[kAudioSystemControllerUnusuallyMutedAudioPIDKey]
+                                            .integerValue()));
+                                }
+                            });
+    }
+}
+
+void KSApplicationController::_unregisterForAudioSystemControllerNotifications() {
+    const auto center = NotificationCenter::defaultCenter();
+    center->removeObserver(this, AudioSystemControllerServerConnectionDiedNotification, nullptr);
+    center->removeObserver(this, AudioSystemControllerUnusuallyMutedAudioIsPlayingNotification, nullptr);
+}
+
+void KSApplicationController::_mediaServerConnectionDied() {
+    _unregisterForAudioSystemControllerNotifications();
+    _registerForAudioSystemControllerNotifications();
+}
+
+void KSApplicationController::_unusuallyMutedAudioPlaying(std::int32_t pid) {
+    KS_ASSERT_MAIN_THREAD();
+    const std::shared_ptr<KSApplication> application = applicationWithPid(pid);
+    if (!application ||
+        (_applicationsPlayingMutedAudioSinceLastLock && _applicationsPlayingMutedAudioSinceLastLock->contains(application))) {
+        return;
+    }
+    if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
+        host->presentSilentRingerHUD();
+    }
+    if (!_applicationsPlayingMutedAudioSinceLastLock) {
+        _applicationsPlayingMutedAudioSinceLastLock.emplace();
+    }
+    _applicationsPlayingMutedAudioSinceLastLock->insert(application);
+}
+
+void KSApplicationController::_lockStateChanged(bool locked) {
+    KS_ASSERT_MAIN_THREAD();
+    if (locked) {
+        _applicationsPlayingMutedAudioSinceLastLock.reset();
+    }
+}
+
+void KSApplicationController::_memoryWarningReceived() {
+    for (const auto& application : allApplications()) {
+        application->purgeAllCaches();
     }
 }
 
