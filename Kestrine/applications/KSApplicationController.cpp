@@ -28,6 +28,7 @@
 #include "toolkit/TKMemoryWarning.h"
 #include "vistage/VGApplicationSnapshotManifest.h"
 #include "vistage/VGApplicationSnapshotPredicate.h"
+#include "welkin/WKAppLibraryLogger.h"
 #include "welkin/WKApplicationLibrary.h"
 #include "welkin/WKApplicationProcessExitContext.h"
 #include "welkin/WKApplicationTerminationAssertionService.h"
@@ -50,8 +51,8 @@ constexpr std::uint32_t kTraceInitialLoadEnds = 730071096;
 
 // The installation log the library keeps: entries of loads and of removals
 // for an install or update go to the first, the others to the second.
-constexpr int kInstallLog = 1;
-constexpr int kRemovalLog = 2;
+constexpr int kInstallLog = WKAppLibraryLogger::kInstallationLog;
+constexpr int kRemovalLog = WKAppLibraryLogger::kRemovalLog;
 
 // Set before the registry exists, so kept apart from it.
 struct SnapshotFlags {
@@ -565,8 +566,8 @@ void KSApplicationController::_logLoadToInstallationLog(bool success, const std:
 void KSApplicationController::_logToInstallationLog(int log, bool success,
                                                     const std::string& bundleIdentifier,
                                                     std::string_view description) {
-    WKLogAppLibrary().log("[installation log %d] step 0 %{public}@ %{public}@: %{public}@", log,
-                          success ? "succeeded" : "failed", bundleIdentifier, description);
+    WKAppLibraryLogger::sharedInstance()->logToAggregateInstallationLogStepSuccessBundleIDDescription(
+        log, 0, success, bundleIdentifier, description);
 }
 
 void KSApplicationController::uninstallApplication(const std::shared_ptr<KSApplication>& application) {
