@@ -15,6 +15,7 @@
 #include "icons/KSLeafIcon.h"
 #include "icons/KSModelsHost.h"
 #include "applications/KSPlatformController.h"
+#include "applications/KSSMSApplication.h"
 #include "wallpaper/KSWallpaperStyle.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSStateSettings.h"
@@ -80,6 +81,36 @@
 #include <utility>
 
 namespace {
+
+// Launch alerts: the network needed in airplane mode, the cellular network during a call.
+constexpr std::int32_t kLaunchAlertAirplaneMode = 1;
+constexpr std::int32_t kLaunchAlertDuringCall = 2;
+// The data connection type of a cellular data connection.
+constexpr std::int32_t kCellularDataConnection = 8;
+
+// Warns, once per type, of an application that needs the network while the
+// device is in airplane mode, or the cellular network during a call.
+void showLaunchAlertsForDataUsage(const std::shared_ptr<KSApplication>& application) {
+    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    if (!host) {
+        return;
+    }
+    const std::uint32_t usage = application->dataUsage();
+    const KSModelsHost::NetworkConditions network = host->networkConditions();
+    constexpr std::uint32_t kAnyNetwork =
+        KSApplication::kDataUsageCellular | KSApplication::kDataUsageWiFi | KSApplication::kDataUsageCellNetwork;
+    if ((usage & kAnyNetwork) != 0 && network.airplaneMode &&
+        ((usage & KSApplication::kDataUsageCellNetwork) != 0 ||
+         (network.dataConnectionType != kCellularDataConnection && !network.wiFiPowered)) &&
+        host->showLaunchAlertForApplicationType(application, kLaunchAlertAirplaneMode)) {
+        return;
+    }
+    const bool dataDuringCalls = network.dataConnectionType >= 4 && network.dataConnectionType <= 9;
+    if ((usage & KSApplication::kDataUsageCellular) != 0 && network.telephonyCallCount > 0 &&
+        !application->isKindOf<KSSMSApplication>() && !dataDuringCalls) {
+        host->showLaunchAlertForApplicationType(application, kLaunchAlertDuringCall);
+    }
+}
 
 // Whether the scene host holds an assertion for deleting the application's caches.
 bool isCacheCleaningTerminationAssertionHeld(std::string_view bundleIdentifier) {
@@ -649,6 +680,7 @@ void KSApplication::didActivateForSceneTransactionID(const std::shared_ptr<WKSce
     }
     WKLogWorkspace().info("%s %{public}@ %lu", "-[KSApplication didActivateForScene:transactionID:]",
                           _bundleIdentifier, transactionID);
+    showLaunchAlertsForDataUsage(sharedFromThis<KSApplication>());
     setFlagForStateSetting(SWSettingFlagYes, kKSStateSettingFinishedLaunchingFrontmost);
     setFlagForProcessSetting(SWSettingFlagNotSet, kKSProcessSettingRelaunchAfterExiting);
     if (supportsLegacyVOIPBackgroundMode()) {

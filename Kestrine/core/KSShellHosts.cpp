@@ -4,6 +4,8 @@
 #include "backlight/KSBacklightFactor.h"
 #include "backlight/KSHUDController.h"
 #include "backlight/KSSwitchHUDs.h"
+#include "alerts/KSLaunchAlertItem.h"
+#include "statusbar/KSWiFiManager.h"
 #include "core/KSSheetController.h"
 #include "hardware/KSReachabilityManager.h"
 #include "homescreen/KSApplicationPlaceholderController.h"
@@ -318,6 +320,24 @@ public:
 
     void returnHomeIfApplicationIsForeground(const std::shared_ptr<KSApplication>& application) override {
         KSWorkspaceReturnHomeIfApplicationIsForeground(application);
+    }
+
+    NetworkConditions networkConditions() override {
+        NetworkConditions conditions;
+        if (const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false)) {
+            conditions.airplaneMode = telephony->isInAirplaneMode();
+            conditions.dataConnectionType = telephony->dataConnectionType();
+            conditions.telephonyCallCount = telephony->telephonyCallCount();
+        }
+        if (const auto wiFi = KSWiFiManager::sharedInstanceIfExists()) {
+            conditions.wiFiPowered = wiFi->isPowered();
+        }
+        return conditions;
+    }
+
+    bool showLaunchAlertForApplicationType(const std::shared_ptr<KSApplication>& application,
+                                           std::int32_t type) override {
+        return KSLaunchAlertItem::showLaunchAlertForApplicationType(application, static_cast<std::uint32_t>(type));
     }
 
     void presentSilentRingerHUD() override {

@@ -124,6 +124,20 @@ public:
     virtual void returnHomeIfApplicationIsForeground(const std::shared_ptr<KSApplication>&) {}
     // The ringer's HUD shows, silent, for a moment.
     virtual void presentSilentRingerHUD() {}
+    // What an application's launch alerts go by: airplane mode, the type of
+    // the data connection, whether Wi-Fi is powered, the telephone calls up.
+    struct NetworkConditions {
+        bool airplaneMode = false;
+        std::int32_t dataConnectionType = 0;
+        bool wiFiPowered = true;
+        std::uint32_t telephonyCallCount = 0;
+    };
+    virtual NetworkConditions networkConditions() { return {}; }
+    // Raises the application's launch alert of `type` unless it was shown
+    // already; whether it was raised.
+    virtual bool showLaunchAlertForApplicationType(const std::shared_ptr<KSApplication>&, std::int32_t /*type*/) {
+        return false;
+    }
 
     // --- What the wallpaper asks of the shell (by default the screen is lit
     // and not blanked, no battery saver, no layout, no orientation observed).
