@@ -15,6 +15,8 @@
 #include "base/KSTracePointSink.h"
 #include "icons/KSLeafIconDataSource.h"
 #include "icons/KSModelsHost.h"
+#include "applications/KSActivationSettings.h"
+#include "kestrinefoundation/KSFUserAuthenticationController.h"
 
 #include "audio/AudioSystemController.h"
 
@@ -71,6 +73,8 @@ constexpr std::uint32_t kForegroundRunningState = 8;
 // Snapshots of scene content, as against launch images.
 constexpr std::uint64_t kSceneSnapshotContentTypeMask = 1;
 constexpr std::int64_t kTabletDeviceClass = 2;
+// The process launch intent of a launch in the background.
+constexpr std::int64_t kBackgroundProcessLaunchIntent = 1;
 
 // Whatever an icon of the application shows may have changed.
 void noteIconDataSourceDidChange(const std::shared_ptr<KSApplication>& application) {
@@ -185,6 +189,12 @@ void KSApplicationController::_start() {
                             if (const auto self = weakSelf.lock()) {
                                 self->_lockStateChanged(
                                     notification.userInfo()[kKSNotificationKeyDeviceLockState].boolValue(false));
+                            }
+                        });
+    center->addObserver(weakSelf, std::string(KSFUserAuthenticatedForFirstTimeNotification), nullptr,
+                        [weakSelf](const Notification&) {
+                            if (const auto self = weakSelf.lock()) {
+                                self->_autoLaunchAppsIfNecessaryAfterBoot();
                             }
                         });
     center->addObserver(weakSelf, std::string(TKApplicationDidReceiveMemoryWarningNotification), nullptr,
@@ -376,6 +386,36 @@ void KSApplicationController::applicationsDemoted(const Applications& applicatio
     _sendInstalledAppsDidChangeNotificationRemovedModified({}, identifiersOf(known), {});
 }
 
+void KSApplicationController::_autoLaunchAppsIfNecessaryAfterBoot() {
+    KS_ASSERT_MAIN_THREAD();
+    if (_appsToAutoLaunchAfterBoot.empty()) {
+        return;
+    }
+    const auto authentication = KSFUserAuthenticationController::sharedInstanceIfExists();
+    const bool unlockedSinceBoot = authentication && authentication->hasAuthenticatedAtLeastOnceSinceBoot();
+    for (auto it = _appsToAutoLaunchAfterBoot.begin(); it != _appsToAutoLaunchAfterBoot.end();) {
+        if (unlockedSinceBoot || (*it)->isSystemApplication()) {
+            _autoLaunchIfNecessaryOnBootOrInstall(*it);
+            it = _appsToAutoLaunchAfterBoot.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void KSApplicationController::_autoLaunchIfNecessaryOnBootOrInstall(const std::shared_ptr<KSApplication>& application) {
+    if (!application->_shouldAutoLaunchOnBootOrInstall(true)) {
+        return;
+    }
+    DispatchQueue::main()->async([application] {
+        application->setObjectForActivationSetting(Value(kBackgroundProcessLaunchIntent),
+                                                   kKSAppActivationSettingProcessLaunchIntent);
+        if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
+            host->activateApplicationInBackground(application);
+        }
+    });
+}
+
 bool KSApplicationController::_loadApplicationWithoutMutatingIconState(const std::string& bundleIdentifier) {
     KS_ASSERT_MAIN_THREAD();
     const std::shared_ptr<WKApplicationInfo> info =
@@ -493,6 +533,17 @@ KSApplicationController::_loadApplicationsRemoved(const Applications& added, con
     const BundleIdentifiers modifiedIdentifiers = identifiersOf(updated);
     _sendInstalledAppsDidChangeNotificationRemovedModified(addedIdentifiers, identifiersOf(gone),
                                                            modifiedIdentifiers);
+    for (const std::string& identifier : addedIdentifiers) {
+        const std::shared_ptr<KSApplication> application = applicationWithBundleIdentifier(identifier);
+        if (!application || !application->_shouldAutoLaunchOnBootOrInstall(true)) {
+            continue;
+        }
+        if (_booting) {
+            _appsToAutoLaunchAfterBoot.insert(application);
+        } else {
+            _autoLaunchIfNecessaryOnBootOrInstall(application);
+        }
+    }
     BundleIdentifiers loaded = addedIdentifiers;
     loaded.insert(modifiedIdentifiers.begin(), modifiedIdentifiers.end());
     return loaded;

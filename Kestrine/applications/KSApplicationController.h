@@ -144,6 +144,12 @@ public:
     void applicationsRemoved(const Applications& applications) override;
     void applicationsDemoted(const Applications& applications) override;
 
+    // Launches in the background the applications that come up on their own
+    // and were put off while the registry was made: every one once the device
+    // was unlocked since boot, else only the system applications. Run by
+    // start-up's deferred work and at the first unlock.
+    void _autoLaunchAppsIfNecessaryAfterBoot();
+
     // Loads the installed application with that identifier, as when it is
     // added; NO when the library has none.
     bool _loadApplicationWithoutMutatingIconState(const std::string& bundleIdentifier);
@@ -240,6 +246,10 @@ private:
     void _lockStateChanged(bool locked);
     void _memoryWarningReceived();
 
+    // A launch on boot or install, made on the main queue once the caller's
+    // loop is over, when the application still wants it.
+    static void _autoLaunchIfNecessaryOnBootOrInstall(const std::shared_ptr<KSApplication>& application);
+
     void _registerVisibilityOverride(const KSApplication& application);
     void _dropVisibilityOverride(const std::string& bundleIdentifier);
     void _updateVisibilityOverrides();
@@ -258,6 +268,7 @@ private:
 
     std::shared_ptr<RWSApplicationStateMonitor> _appStateMonitor;
     bool _booting = false;
+    std::set<std::shared_ptr<KSApplication>> _appsToAutoLaunchAfterBoot;
     std::shared_ptr<KSApplicationRestrictionController> _restrictionController;
     std::shared_ptr<KSApplicationLibraryObserver> _appLibraryObserver;
     std::shared_ptr<WKApplicationLibrary> _appLibrary;

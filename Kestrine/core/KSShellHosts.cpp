@@ -318,6 +318,10 @@ public:
         KSWorkspaceLaunchApplicationInBackgroundIfNotRunning(application);
     }
 
+    void activateApplicationInBackground(const std::shared_ptr<KSApplication>& application) override {
+        KSWorkspaceActivateApplicationInBackground(application);
+    }
+
     void returnHomeIfApplicationIsForeground(const std::shared_ptr<KSApplication>& application) override {
         KSWorkspaceReturnHomeIfApplicationIsForeground(application);
     }

@@ -120,6 +120,7 @@ public:
     virtual void terminateApplication(const std::shared_ptr<KSApplication>&, WKSApplicationTerminationReason,
                                       bool /*report*/, const std::string& /*description*/) {}
     virtual void launchApplicationInBackgroundIfNotRunning(const std::shared_ptr<KSApplication>&) {}
+    virtual void activateApplicationInBackground(const std::shared_ptr<KSApplication>&) {}
     // The shell goes home when the application is in the foreground.
     virtual void returnHomeIfApplicationIsForeground(const std::shared_ptr<KSApplication>&) {}
     // The ringer's HUD shows, silent, for a moment.

@@ -3,6 +3,7 @@
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationInfo.h"
+#include "kestrinefoundation/KSFUserAuthenticationController.h"
 #include "applications/tests/KSApplicationRecordTesting.h"
 #include "base/KSNotifications.h"
 #include "icons/KSIcon.h"
@@ -65,6 +66,9 @@ public:
     void launchApplicationInBackgroundIfNotRunning(const std::shared_ptr<KSApplication>& application) override {
         backgroundLaunches.push_back(application->bundleIdentifier());
     }
+    void activateApplicationInBackground(const std::shared_ptr<KSApplication>& application) override {
+        backgroundActivations.push_back(application->bundleIdentifier());
+    }
     void returnHomeIfApplicationIsForeground(const std::shared_ptr<KSApplication>& application) override {
         sentHome.push_back(application->bundleIdentifier());
     }
@@ -74,6 +78,7 @@ public:
     bool nowPlaying = false;
     std::vector<Termination> terminations;
     std::vector<std::string> backgroundLaunches;
+    std::vector<std::string> backgroundActivations;
     std::vector<std::string> sentHome;
     int silentRingers = 0;
 };
@@ -83,11 +88,12 @@ protected:
     void SetUp() override { bootOnDeviceOfClass(0); }
     void TearDown() override { KSModelsHost::setShared(nullptr); }
 
-    void bootOnDeviceOfClass(int deviceClass) {
+    void bootOnDeviceOfClass(int deviceClass, std::vector<ApplicationProfile> more = {}) {
         KSModelsHost::setShared(host);
         DeviceProfile device;
         device.deviceClass = deviceClass;
         device.applications = {profile(kNotes), profile("com.example.maps")};
+        device.applications.insert(device.applications.end(), more.begin(), more.end());
         SimulatedDevice::sharedInstance()->setProfile(device);
         WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
         controller = KSApplicationController::sharedInstance();
@@ -337,4 +343,43 @@ TEST_F(KSApplicationControllerServicesTests, WhileItsCachesAreCleanedTheIconSays
                 (*granted)[WKApplicationTerminationAssertionService::kAssertionIdentifierKey]}});
     EXPECT_EQ(label(KSIconLocation::HomeScreen), notes->displayName());
     EXPECT_TRUE(notes->iconAllowsLaunch(*icon));
+}
+
+namespace {
+
+// A voice-over-IP application already registered to come back on its own.
+ApplicationProfile registeredVoIPApplication(const std::string& bundleIdentifier, int type = 2) {
+    ApplicationProfile voip = profile(bundleIdentifier, type, {{"TKBackgroundModes", Value::array({"voip"})}},
+                                      {{"com.orvane.developer.legacyvoip", true}});
+    KSApplicationRecordTesting::record(voip)->_setAutoLaunchForVoIP(true);
+    return voip;
+}
+
+} // namespace
+
+TEST_F(KSApplicationControllerServicesTests, ApplicationsThatComeBackOnTheirOwnLaunchAfterTheFirstUnlockOrAtInstall) {
+    SingletonRegistry::resetAll();
+    const ApplicationProfile user = registeredVoIPApplication("com.example.call");
+    const ApplicationProfile system = registeredVoIPApplication("com.orvane.call", 1);
+    bootOnDeviceOfClass(0, {user, system});
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(host->backgroundActivations.empty()) << "put off while the registry was made";
+
+    controller->_autoLaunchAppsIfNecessaryAfterBoot();
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(host->backgroundActivations, std::vector<std::string>{"com.orvane.call"})
+        << "before the first unlock only a system application";
+    EXPECT_EQ(controller->applicationWithBundleIdentifier("com.orvane.call")
+                  ->objectForActivationSetting(kKSAppActivationSettingProcessLaunchIntent),
+              Value(1));
+
+    const auto authentication = KSFUserAuthenticationController::sharedInstance();
+    authentication->setPasscode("1234");
+    authentication->setAuthenticated(true);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(host->backgroundActivations, (std::vector<std::string>{"com.orvane.call", "com.example.call"}));
+
+    WKApplicationLibrary::sharedInstance()->installApplication(registeredVoIPApplication("com.example.phonebox"));
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(host->backgroundActivations.back(), "com.example.phonebox") << "an install launches it at once";
 }
