@@ -8,12 +8,14 @@
 #include "base/KSColorHelpers.h"
 #include "base/KSDefaults.h"
 #include "base/KSExternalDefaults.h"
+#include "icons/KSIconStrings.h"
 #include "icons/KSModelsHost.h"
 #include "kestrinefoundation/KSFUserAuthenticationController.h"
 #include "icons/KSApplicationIconImage.h"
 #include "icons/KSLeafIcon.h"
 #include "icons/KSModelsHost.h"
 #include "applications/KSPlatformController.h"
+#include "applications/KSSMSApplication.h"
 #include "wallpaper/KSWallpaperStyle.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSStateSettings.h"
@@ -79,6 +81,46 @@
 #include <utility>
 
 namespace {
+
+// Launch alerts: the network needed in airplane mode, the cellular network during a call.
+constexpr std::int32_t kLaunchAlertAirplaneMode = 1;
+constexpr std::int32_t kLaunchAlertDuringCall = 2;
+// The data connection type of a cellular data connection.
+constexpr std::int32_t kCellularDataConnection = 8;
+
+// Warns, once per type, of an application that needs the network while the
+// device is in airplane mode, or the cellular network during a call.
+void showLaunchAlertsForDataUsage(const std::shared_ptr<KSApplication>& application) {
+    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    if (!host) {
+        return;
+    }
+    const std::uint32_t usage = application->dataUsage();
+    const KSModelsHost::NetworkConditions network = host->networkConditions();
+    constexpr std::uint32_t kAnyNetwork =
+        KSApplication::kDataUsageCellular | KSApplication::kDataUsageWiFi | KSApplication::kDataUsageCellNetwork;
+    if ((usage & kAnyNetwork) != 0 && network.airplaneMode &&
+        ((usage & KSApplication::kDataUsageCellNetwork) != 0 ||
+         (network.dataConnectionType != kCellularDataConnection && !network.wiFiPowered)) &&
+        host->showLaunchAlertForApplicationType(application, kLaunchAlertAirplaneMode)) {
+        return;
+    }
+    const bool dataDuringCalls = network.dataConnectionType >= 4 && network.dataConnectionType <= 9;
+    if ((usage & KSApplication::kDataUsageCellular) != 0 && network.telephonyCallCount > 0 &&
+        !application->isKindOf<KSSMSApplication>() && !dataDuringCalls) {
+        host->showLaunchAlertForApplicationType(application, kLaunchAlertDuringCall);
+    }
+}
+
+// Whether the scene host holds an assertion for deleting the application's caches.
+bool isCacheCleaningTerminationAssertionHeld(std::string_view bundleIdentifier) {
+    const auto assertions =
+        WKApplicationTerminationAssertionService::sharedInstance()->terminationAssertionsForBundleIdentifier(
+            bundleIdentifier);
+    return std::ranges::any_of(assertions, [](const auto& assertion) {
+        return assertion->reason() == WKSApplicationTerminationAssertionReasonCacheDeletion;
+    });
+}
 
 bool isShellPendingExit() {
     const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
@@ -638,6 +680,7 @@ void KSApplication::didActivateForSceneTransactionID(const std::shared_ptr<WKSce
     }
     WKLogWorkspace().info("%s %{public}@ %lu", "-[KSApplication didActivateForScene:transactionID:]",
                           _bundleIdentifier, transactionID);
+    showLaunchAlertsForDataUsage(sharedFromThis<KSApplication>());
     setFlagForStateSetting(SWSettingFlagYes, kKSStateSettingFinishedLaunchingFrontmost);
     setFlagForProcessSetting(SWSettingFlagNotSet, kKSProcessSettingRelaunchAfterExiting);
     if (supportsLegacyVOIPBackgroundMode()) {
@@ -1064,12 +1107,19 @@ std::shared_ptr<TKImage> KSApplication::iconDefaultImageWithFormat(const KSLeafI
     return nullptr;
 }
 
-std::optional<std::string> KSApplication::iconDisplayNameForLocation(const KSLeafIcon&, KSIconLocation) const {
-    return displayName();
+std::optional<std::string> KSApplication::iconDisplayNameForLocation(const KSLeafIcon&,
+                                                                     KSIconLocation location) const {
+    if (location == KSIconLocation::AlertText) {
+        return displayName();
+    }
+    if (isCacheCleaningTerminationAssertionHeld(_bundleIdentifier)) {
+        return KSIconLocalizedString("CLEANING_ICON_LABEL");
+    }
+    return location == KSIconLocation::CarDisplay ? carDisplayName() : displayName();
 }
 
 bool KSApplication::iconCanEllipsizeLabel(const KSLeafIcon&) const {
-    return true;
+    return !isSystemApplication() || isInternalApplication();
 }
 
 bool KSApplication::iconCanTightenLabel(const KSLeafIcon&) const {
@@ -1089,19 +1139,21 @@ bool KSApplication::iconProgressIsPaused(const KSLeafIcon&) const {
 }
 
 Value KSApplication::iconBadgeNumberOrString(const KSLeafIcon&) const {
-    return badgeNumberOrString();
+    Value badge = badgeNumberOrString();
+    return badge.isNumber() || badge.isString() ? badge : Value();
 }
 
 std::optional<std::string> KSApplication::iconFormattedAccessoryString(const KSLeafIcon&) const {
     return KSIconBadgeText(badgeNumberOrString());
 }
 
-KSIconAccessoryType KSApplication::iconAccessoryType(const KSLeafIcon& icon) const {
-    return iconFormattedAccessoryString(icon) ? KSIconAccessoryType::Badge : KSIconAccessoryType::None;
+// A badge that shows no text (a negative number) still counts.
+KSIconAccessoryType KSApplication::iconAccessoryType(const KSLeafIcon&) const {
+    return badgeNumberOrString().isNull() ? KSIconAccessoryType::None : KSIconAccessoryType::Badge;
 }
 
 bool KSApplication::iconIsRecentlyUpdated(const KSLeafIcon&) const {
-    return _isRecentlyUpdated();
+    return _isNewlyInstalled() || _isRecentlyUpdated();
 }
 
 bool KSApplication::iconIsBeta(const KSLeafIcon&) const {
@@ -1118,7 +1170,7 @@ bool KSApplication::iconCompleteUninstall(const KSLeafIcon&) {
 }
 
 bool KSApplication::iconAllowsLaunch(const KSLeafIcon&) const {
-    return true;
+    return !isCacheCleaningTerminationAssertionHeld(_bundleIdentifier);
 }
 
 bool KSApplication::iconLaunchFromLocationContext(const KSLeafIcon& icon, KSIconLocation location,

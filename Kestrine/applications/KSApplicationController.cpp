@@ -5,12 +5,20 @@
 #include "applications/KSApplicationInfo.h"
 #include "applications/KSApplicationLibraryObserver.h"
 #include "applications/KSApplicationRestrictionController.h"
+#include "applications/KSApplicationWakeSchedule.h"
 #include "applications/KSCameraApplication.h"
 #include "applications/KSPaperhallApplication.h"
 #include "applications/KSReverseCountedSemaphore.h"
 #include "applications/KSSMSApplication.h"
 #include "applications/KSWebApplication.h"
+#include "base/KSNotifications.h"
 #include "base/KSTracePointSink.h"
+#include "icons/KSLeafIconDataSource.h"
+#include "icons/KSModelsHost.h"
+#include "applications/KSActivationSettings.h"
+#include "kestrinefoundation/KSFUserAuthenticationController.h"
+
+#include "audio/AudioSystemController.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/NotificationCenter.h"
@@ -18,7 +26,16 @@
 #include "foundation/SystemNotificationCenter.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "rearward/RWSApplicationStateMonitor.h"
+#include "sillwork/SWPlatform.h"
+#include "toolkit/TKMemoryWarning.h"
+#include "vistage/VGApplicationSnapshotManifest.h"
+#include "vistage/VGApplicationSnapshotPredicate.h"
+#include "welkin/WKAppLibraryLogger.h"
 #include "welkin/WKApplicationLibrary.h"
+#include "welkin/WKApplicationProcessExitContext.h"
+#include "welkin/WKApplicationTerminationAssertionService.h"
+#include "welkin/WKTKApplicationService.h"
+#include "welkin/WKWorkspaceLog.h"
 #include "welkin/WKApplicationProcess.h"
 #include "welkin/WKProcessManager.h"
 #include "welkin/WKSystemApp.h"
@@ -36,8 +53,8 @@ constexpr std::uint32_t kTraceInitialLoadEnds = 730071096;
 
 // The installation log the library keeps: entries of loads and of removals
 // for an install or update go to the first, the others to the second.
-constexpr int kInstallLog = 1;
-constexpr int kRemovalLog = 2;
+constexpr int kInstallLog = WKAppLibraryLogger::kInstallationLog;
+constexpr int kRemovalLog = WKAppLibraryLogger::kRemovalLog;
 
 // Set before the registry exists, so kept apart from it.
 struct SnapshotFlags {
@@ -48,6 +65,20 @@ struct SnapshotFlags {
 SnapshotFlags& snapshotFlags() {
     KS_ASSERT_MAIN_THREAD();
     return *SharedInstance<SnapshotFlags>::get([] { return std::make_shared<SnapshotFlags>(); });
+}
+
+// Process states the event server reports.
+constexpr std::uint32_t kBackgroundTaskSuspendedState = 2;
+constexpr std::uint32_t kForegroundRunningState = 8;
+// Snapshots of scene content, as against launch images.
+constexpr std::uint64_t kSceneSnapshotContentTypeMask = 1;
+constexpr std::int64_t kTabletDeviceClass = 2;
+// The process launch intent of a launch in the background.
+constexpr std::int64_t kBackgroundProcessLaunchIntent = 1;
+
+// Whatever an icon of the application shows may have changed.
+void noteIconDataSourceDidChange(const std::shared_ptr<KSApplication>& application) {
+    NotificationCenter::defaultCenter()->post(std::string(KSLeafIconDataSourceDidChangeNotification), application);
 }
 
 Value arrayOfIdentifiers(const std::set<std::string>& identifiers) {
@@ -107,6 +138,7 @@ KSApplicationController::KSApplicationController()
     : _uninstallationReverseSemaphore(std::make_shared<KSReverseCountedSemaphore>()) {}
 
 KSApplicationController::~KSApplicationController() {
+    NotificationCenter::defaultCenter()->removeObserver(this);
     if (_appStateMonitor) {
         _appStateMonitor->invalidate();
     }
@@ -146,6 +178,31 @@ void KSApplicationController::_start() {
                 self->_updateVisibilityOverrides();
             }
         });
+
+    WKApplicationTerminationAssertionService::sharedInstance()->setDelegate(
+        sharedFromThis<KSApplicationController>());
+    WKTKApplicationService::sharedInstance()->setDelegate(sharedFromThis<KSApplicationController>());
+    _registerForAudioSystemControllerNotifications();
+    const auto center = NotificationCenter::defaultCenter();
+    center->addObserver(weakSelf, std::string(KSDeviceLockStateChangedNotification), nullptr,
+                        [weakSelf](const Notification& notification) {
+                            if (const auto self = weakSelf.lock()) {
+                                self->_lockStateChanged(
+                                    notification.userInfo()[kKSNotificationKeyDeviceLockState].boolValue(false));
+                            }
+                        });
+    center->addObserver(weakSelf, std::string(KSFUserAuthenticatedForFirstTimeNotification), nullptr,
+                        [weakSelf](const Notification&) {
+                            if (const auto self = weakSelf.lock()) {
+                                self->_autoLaunchAppsIfNecessaryAfterBoot();
+                            }
+                        });
+    center->addObserver(weakSelf, std::string(TKApplicationDidReceiveMemoryWarningNotification), nullptr,
+                        [weakSelf](const Notification&) {
+                            if (const auto self = weakSelf.lock()) {
+                                self->_memoryWarningReceived();
+                            }
+                        });
 
     KSTracePoint(kTraceInitialLoadBegins);
     _loadApplicationsRemoved(_appLibrary->allInstalledApplications(), {});
@@ -329,6 +386,36 @@ void KSApplicationController::applicationsDemoted(const Applications& applicatio
     _sendInstalledAppsDidChangeNotificationRemovedModified({}, identifiersOf(known), {});
 }
 
+void KSApplicationController::_autoLaunchAppsIfNecessaryAfterBoot() {
+    KS_ASSERT_MAIN_THREAD();
+    if (_appsToAutoLaunchAfterBoot.empty()) {
+        return;
+    }
+    const auto authentication = KSFUserAuthenticationController::sharedInstanceIfExists();
+    const bool unlockedSinceBoot = authentication && authentication->hasAuthenticatedAtLeastOnceSinceBoot();
+    for (auto it = _appsToAutoLaunchAfterBoot.begin(); it != _appsToAutoLaunchAfterBoot.end();) {
+        if (unlockedSinceBoot || (*it)->isSystemApplication()) {
+            _autoLaunchIfNecessaryOnBootOrInstall(*it);
+            it = _appsToAutoLaunchAfterBoot.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void KSApplicationController::_autoLaunchIfNecessaryOnBootOrInstall(const std::shared_ptr<KSApplication>& application) {
+    if (!application->_shouldAutoLaunchOnBootOrInstall(true)) {
+        return;
+    }
+    DispatchQueue::main()->async([application] {
+        application->setObjectForActivationSetting(Value(kBackgroundProcessLaunchIntent),
+                                                   kKSAppActivationSettingProcessLaunchIntent);
+        if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
+            host->activateApplicationInBackground(application);
+        }
+    });
+}
+
 bool KSApplicationController::_loadApplicationWithoutMutatingIconState(const std::string& bundleIdentifier) {
     KS_ASSERT_MAIN_THREAD();
     const std::shared_ptr<WKApplicationInfo> info =
@@ -446,6 +533,17 @@ KSApplicationController::_loadApplicationsRemoved(const Applications& added, con
     const BundleIdentifiers modifiedIdentifiers = identifiersOf(updated);
     _sendInstalledAppsDidChangeNotificationRemovedModified(addedIdentifiers, identifiersOf(gone),
                                                            modifiedIdentifiers);
+    for (const std::string& identifier : addedIdentifiers) {
+        const std::shared_ptr<KSApplication> application = applicationWithBundleIdentifier(identifier);
+        if (!application || !application->_shouldAutoLaunchOnBootOrInstall(true)) {
+            continue;
+        }
+        if (_booting) {
+            _appsToAutoLaunchAfterBoot.insert(application);
+        } else {
+            _autoLaunchIfNecessaryOnBootOrInstall(application);
+        }
+    }
     BundleIdentifiers loaded = addedIdentifiers;
     loaded.insert(modifiedIdentifiers.begin(), modifiedIdentifiers.end());
     return loaded;
@@ -460,6 +558,9 @@ void KSApplicationController::_removeApplicationsFromModelWithBundleIdentifierFo
         _quitApplicationForRemoval(*application);
     }
     _dropVisibilityOverride(bundleIdentifier);
+    if (const auto schedule = _wakeSchedules.extract(bundleIdentifier)) {
+        schedule.mapped()->invalidate();
+    }
     std::lock_guard lock(_applicationsLock);
     _applicationsByBundleIdentifer.erase(bundleIdentifier);
 }
@@ -516,8 +617,8 @@ void KSApplicationController::_logLoadToInstallationLog(bool success, const std:
 void KSApplicationController::_logToInstallationLog(int log, bool success,
                                                     const std::string& bundleIdentifier,
                                                     std::string_view description) {
-    WKLogAppLibrary().log("[installation log %d] step 0 %{public}@ %{public}@: %{public}@", log,
-                          success ? "succeeded" : "failed", bundleIdentifier, description);
+    WKAppLibraryLogger::sharedInstance()->logToAggregateInstallationLogStepSuccessBundleIDDescription(
+        log, 0, success, bundleIdentifier, description);
 }
 
 void KSApplicationController::uninstallApplication(const std::shared_ptr<KSApplication>& application) {
@@ -592,6 +693,221 @@ void KSApplicationController::_updateVisibilityOverrides() {
     if (changed) {
         _cachedSystemAppsWithVisibilityOverrideHidden.reset();
         _restrictionController->noteVisibilityOverridesDidChange();
+    }
+}
+
+// --- Termination assertions
+
+void KSApplicationController::serviceCanAcquireTerminationAssertionCompletionHandler(
+    const std::shared_ptr<WKApplicationTerminationAssertionService>&,
+    const std::shared_ptr<const WKSApplicationTerminationAssertion>& assertion,
+    const CanAcquireCompletion& completion) {
+    using Error = WKSApplicationTerminationAssertionErrorCode;
+    std::optional<Error> error;
+    const std::string& bundleIdentifier = assertion->bundleID();
+    const std::shared_ptr<KSApplication> application = applicationWithBundleIdentifier(bundleIdentifier);
+    const std::string& reason = assertion->reason();
+    if (reason == WKSApplicationTerminationAssertionReasonCritical) {
+    } else if (reason == WKSApplicationTerminationAssertionReasonInstallation) {
+        if (application) {
+            const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+            const bool foregroundRunning = application->applicationState() == kForegroundRunningState;
+            const bool playing = host && application->pid() == host->nowPlayingProcessPID() &&
+                                 host->isNowPlayingApplicationPlaying();
+            const bool recording = application->isRecordingAudio();
+            if (foregroundRunning || playing || recording) {
+                WKLogWorkspace().info("denying installation termination assertion for %{public}@ -- "
+                                      "foregroundRunning:%d nowPlayingAndIsPlaying:%d recordingAudio:%d",
+                                      bundleIdentifier, foregroundRunning, playing, recording);
+                error = Error::Denied;
+            }
+        }
+    } else if (reason == WKSApplicationTerminationAssertionReasonCacheDeletion) {
+        if (!application) {
+            WKLogWorkspace().info("not found from cache delete termination assertion for bundleID:%{public}@",
+                                  bundleIdentifier);
+            error = Error::NoSuchApplication;
+        } else if (application->applicationState() > kBackgroundTaskSuspendedState) {
+            WKLogWorkspace().info("denying cache delete termination assertion -- bundleID:%{public}@ appState:%{public}@",
+                                  bundleIdentifier,
+                                  KSApplication::_stringForApplicationState(application->applicationState()));
+            error = Error::Denied;
+        }
+    } else {
+        WKLogWorkspace().info("denying termination assertion -- bundleID:%{public}@ unknown reason:'%{public}@' ",
+                              bundleIdentifier, reason);
+        error = Error::Denied;
+    }
+    if (completion) {
+        completion(error);
+    }
+}
+
+void KSApplicationController::serviceDidAcquireTerminationAssertion(
+    const std::shared_ptr<WKApplicationTerminationAssertionService>&,
+    const std::shared_ptr<const WKSApplicationTerminationAssertion>& assertion) {
+    const std::shared_ptr<KSApplication> application = applicationWithBundleIdentifier(assertion->bundleID());
+    if (!application) {
+        WKLogWorkspace().info("termination assertion acquired (app not found):%{public}@", assertion->description());
+        return;
+    }
+    if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
+        host->terminateApplication(application, WKSApplicationTerminationReason::TerminationAssertion, false,
+                                   "termination assertion acquired: (" + assertion->description() + ")");
+    }
+    noteIconDataSourceDidChange(application);
+}
+
+void KSApplicationController::serviceDidRelinquishTerminationAssertion(
+    const std::shared_ptr<WKApplicationTerminationAssertionService>&,
+    const std::shared_ptr<const WKSApplicationTerminationAssertion>& assertion) {
+    WKLogWorkspace().info("termination assertion relinquished: %{public}@", assertion->description());
+    const std::shared_ptr<KSApplication> application = applicationWithBundleIdentifier(assertion->bundleID());
+    if (!application) {
+        return;
+    }
+    noteIconDataSourceDidChange(application);
+    // An application that is to come back on its own comes back once nothing holds it.
+    const bool returns = application->_shouldAutoLaunchForVoIP() ||
+                         !application->objectForActivationSetting(kKSAppActivationSettingLaunchOptions).isNull();
+    if (!application->isAnyTerminationAssertionHeld() && returns) {
+        if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
+            host->launchApplicationInBackgroundIfNotRunning(application);
+        }
+    }
+}
+
+// --- What applications ask about themselves
+
+void KSApplicationController::applicationServiceSetBadgeValueForBundleIdentifier(
+    const std::shared_ptr<WKTKApplicationService>&, const Value& badgeValue, const std::string& bundleIdentifier) {
+    if (const std::shared_ptr<KSApplication> application = applicationWithBundleIdentifier(bundleIdentifier)) {
+        application->setBadge(badgeValue);
+    }
+}
+
+void KSApplicationController::applicationServiceGetBadgeValueForBundleIdentifierWithCompletion(
+    const std::shared_ptr<WKTKApplicationService>&, const std::string& bundleIdentifier,
+    const BadgeValueCompletion& completion) {
+    if (!completion) {
+        return;
+    }
+    const std::shared_ptr<KSApplication> application = applicationWithBundleIdentifier(bundleIdentifier);
+    completion(application ? application->badgeNumberOrString() : Value());
+}
+
+void KSApplicationController::applicationServiceDeleteAllSnapshotsForBundleIdentifier(
+    const std::shared_ptr<WKTKApplicationService>&, const std::string& bundleIdentifier) {
+    const std::shared_ptr<KSApplication> application = applicationWithBundleIdentifier(bundleIdentifier);
+    const auto manifest = application ? application->_snapshotManifest() : nullptr;
+    if (!manifest) {
+        return;
+    }
+    // Every picture taken of the application's scenes; its launch images stay.
+    const std::weak_ptr<KSApplication> weakApplication = application;
+    manifest->beginSnapshotAccessTransactionCompletion(
+        [manifest] {
+            manifest->deleteSnapshotsUsingPredicateBuilder([](VGApplicationSnapshotPredicate& predicate) {
+                predicate.setContentTypeMask(kSceneSnapshotContentTypeMask);
+            });
+        },
+        [weakApplication] {
+            if (const auto deleted = weakApplication.lock()) {
+                deleted->_noteSnapshotDidUpdate();
+            }
+        });
+}
+
+void KSApplicationController::applicationServiceSetNextWakeDateForBundleIdentifier(
+    const std::shared_ptr<WKTKApplicationService>&, const std::optional<Date>& nextWakeDate,
+    const std::string& bundleIdentifier) {
+    KS_ASSERT_MAIN_THREAD();
+    const std::shared_ptr<KSApplication> application = applicationWithBundleIdentifier(bundleIdentifier);
+    if (!application) {
+        return;
+    }
+    auto& schedule = _wakeSchedules[bundleIdentifier];
+    if (!schedule) {
+        schedule = KSApplicationWakeSchedule::withApplication(application);
+    }
+    schedule->setApplicationNextWakeDate(nextWakeDate);
+}
+
+std::optional<Date> KSApplicationController::applicationNextWakeDate(std::string_view bundleIdentifier) const {
+    const auto found = _wakeSchedules.find(bundleIdentifier);
+    return found == _wakeSchedules.end() ? std::nullopt : found->second->applicationNextWakeDate();
+}
+
+void KSApplicationController::applicationServiceSuspendApplicationWithBundleIdentifier(
+    const std::shared_ptr<WKTKApplicationService>&, const std::string& bundleIdentifier) {
+    const std::shared_ptr<KSApplication> application = applicationWithBundleIdentifier(bundleIdentifier);
+    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    if (application && host) {
+        host->returnHomeIfApplicationIsForeground(application);
+    }
+}
+
+// --- Audio, lock and memory
+
+void KSApplicationController::_registerForAudioSystemControllerNotifications() {
+    const auto audio = AudioSystemController::sharedInstance();
+    const auto center = NotificationCenter::defaultCenter();
+    const std::weak_ptr<KSApplicationController> weakSelf = sharedFromThis<KSApplicationController>();
+    center->addObserver(weakSelf, std::string(AudioSystemControllerServerConnectionDiedNotification), audio,
+                        [weakSelf](const Notification&) {
+                            if (const auto self = weakSelf.lock()) {
+                                self->_mediaServerConnectionDied();
+                            }
+                        });
+    if (SWPlatform::sharedInstance()->deviceClass() == kTabletDeviceClass) {
+        center->addObserver(weakSelf, std::string(AudioSystemControllerUnusuallyMutedAudioIsPlayingNotification), audio,
+                            [weakSelf](const Notification& notification) {
+                                if (const auto self = weakSelf.lock()) {
+                                    self->_unusuallyMutedAudioPlaying(static_cast<std::int32_t>(
+                                        notification.userInfo()[kAudioSystemControllerUnusuallyMutedAudioPIDKey]
+                                            .integerValue()));
+                                }
+                            });
+    }
+}
+
+void KSApplicationController::_unregisterForAudioSystemControllerNotifications() {
+    const auto center = NotificationCenter::defaultCenter();
+    center->removeObserver(this, AudioSystemControllerServerConnectionDiedNotification, nullptr);
+    center->removeObserver(this, AudioSystemControllerUnusuallyMutedAudioIsPlayingNotification, nullptr);
+}
+
+void KSApplicationController::_mediaServerConnectionDied() {
+    _unregisterForAudioSystemControllerNotifications();
+    _registerForAudioSystemControllerNotifications();
+}
+
+void KSApplicationController::_unusuallyMutedAudioPlaying(std::int32_t pid) {
+    KS_ASSERT_MAIN_THREAD();
+    const std::shared_ptr<KSApplication> application = applicationWithPid(pid);
+    if (!application ||
+        (_applicationsPlayingMutedAudioSinceLastLock && _applicationsPlayingMutedAudioSinceLastLock->contains(application))) {
+        return;
+    }
+    if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
+        host->presentSilentRingerHUD();
+    }
+    if (!_applicationsPlayingMutedAudioSinceLastLock) {
+        _applicationsPlayingMutedAudioSinceLastLock.emplace();
+    }
+    _applicationsPlayingMutedAudioSinceLastLock->insert(application);
+}
+
+void KSApplicationController::_lockStateChanged(bool locked) {
+    KS_ASSERT_MAIN_THREAD();
+    if (locked) {
+        _applicationsPlayingMutedAudioSinceLastLock.reset();
+    }
+}
+
+void KSApplicationController::_memoryWarningReceived() {
+    for (const auto& application : allApplications()) {
+        application->purgeAllCaches();
     }
 }
 

@@ -3,6 +3,9 @@
 #include "applications/KSApplicationLifecycleObserver.h"
 #include "applications/KSApplicationRestrictionDataSource.h"
 
+#include "welkin/WKApplicationTerminationAssertionServiceDelegate.h"
+#include "welkin/WKTKApplicationServiceDelegate.h"
+
 #include "foundation/Clock.h"
 #include "foundation/Object.h"
 
@@ -20,6 +23,7 @@ class KSApplication;
 class KSApplicationInfo;
 class KSApplicationLibraryObserver;
 class KSApplicationRestrictionController;
+class KSApplicationWakeSchedule;
 class KSReverseCountedSemaphore;
 class RWSApplicationStateMonitor;
 class WKApplicationInfo;
@@ -49,12 +53,19 @@ inline constexpr std::string_view KSAppIconVisibilityPreferencesChangedNotificat
 // for each it makes, replaces or drops records, tells the restriction
 // controller and posts KSInstalledApplicationsDidChangeNotification.
 //
+// It also answers the scene host's termination assertions and its
+// applications' requests about themselves (badges, snapshots, wake dates,
+// suspension), shows the silent ringer when an application plays audio the
+// ringer switch mutes, and drops the records' caches when memory runs short.
+//
 // The look-ups are safe from any thread: one lock guards the map of records
 // (not the records). Everything else is main thread only. A registry
 // singleton, made on the main thread.
 class KSApplicationController final : public Object,
                                       public KSApplicationLifecycleObserver,
-                                      public KSApplicationRestrictionDataSource {
+                                      public KSApplicationRestrictionDataSource,
+                                      public WKApplicationTerminationAssertionServiceDelegate,
+                                      public WKTKApplicationServiceDelegate {
 public:
     // The platform's own applications.
     static constexpr std::string_view kMusicApplicationBundleIdentifier = "com.orvane.Music";
@@ -133,6 +144,12 @@ public:
     void applicationsRemoved(const Applications& applications) override;
     void applicationsDemoted(const Applications& applications) override;
 
+    // Launches in the background the applications that come up on their own
+    // and were put off while the registry was made: every one once the device
+    // was unlocked since boot, else only the system applications. Run by
+    // start-up's deferred work and at the first unlock.
+    void _autoLaunchAppsIfNecessaryAfterBoot();
+
     // Loads the installed application with that identifier, as when it is
     // added; NO when the library has none.
     bool _loadApplicationWithoutMutatingIconState(const std::string& bundleIdentifier);
@@ -143,6 +160,46 @@ public:
     // Blocks until every uninstall handed to the library has finished, or
     // kUninstallWaitTimeout has passed (logged); true when all finished.
     bool waitForUninstallsToComplete();
+
+    // WKApplicationTerminationAssertionServiceDelegate. A critical assertion
+    // is always allowed; one for an installation unless the application runs
+    // in the foreground, plays as the now-playing application or records;
+    // one for deleting caches only for a known application that is not
+    // running (code -2 for an unknown one). Any other reason is refused.
+    void serviceCanAcquireTerminationAssertionCompletionHandler(
+        const std::shared_ptr<WKApplicationTerminationAssertionService>& service,
+        const std::shared_ptr<const WKSApplicationTerminationAssertion>& assertion,
+        const CanAcquireCompletion& completion) override;
+    // The application is ended, and its icons are told.
+    void serviceDidAcquireTerminationAssertion(
+        const std::shared_ptr<WKApplicationTerminationAssertionService>& service,
+        const std::shared_ptr<const WKSApplicationTerminationAssertion>& assertion) override;
+    // Its icons are told; once no assertion is left, an application that is
+    // to come back on its own is launched in the background.
+    void serviceDidRelinquishTerminationAssertion(
+        const std::shared_ptr<WKApplicationTerminationAssertionService>& service,
+        const std::shared_ptr<const WKSApplicationTerminationAssertion>& assertion) override;
+
+    // The wake date the application asked for last, none when it passed.
+    std::optional<Date> applicationNextWakeDate(std::string_view bundleIdentifier) const;
+
+    // WKTKApplicationServiceDelegate, for the application's own record;
+    // nothing happens for an unknown one (its badge query answers none).
+    void applicationServiceSetBadgeValueForBundleIdentifier(const std::shared_ptr<WKTKApplicationService>& service,
+                                                            const Value& badgeValue,
+                                                            const std::string& bundleIdentifier) override;
+    void applicationServiceGetBadgeValueForBundleIdentifierWithCompletion(
+        const std::shared_ptr<WKTKApplicationService>& service, const std::string& bundleIdentifier,
+        const BadgeValueCompletion& completion) override;
+    // Deletes the snapshots taken of the application's scenes.
+    void applicationServiceDeleteAllSnapshotsForBundleIdentifier(const std::shared_ptr<WKTKApplicationService>& service,
+                                                                 const std::string& bundleIdentifier) override;
+    void applicationServiceSetNextWakeDateForBundleIdentifier(const std::shared_ptr<WKTKApplicationService>& service,
+                                                              const std::optional<Date>& nextWakeDate,
+                                                              const std::string& bundleIdentifier) override;
+    // The shell goes home when the application is in the foreground.
+    void applicationServiceSuspendApplicationWithBundleIdentifier(
+        const std::shared_ptr<WKTKApplicationService>& service, const std::string& bundleIdentifier) override;
 
     // Icon visibility overrides (KSApplicationRestrictionDataSource).
     void noteNeedsToRefreshVisiblityOverrides() override;
@@ -179,6 +236,20 @@ private:
     void _logLoadToInstallationLog(bool success, const std::string& bundleIdentifier,
                                    std::string_view description) const;
 
+    // The audio system's notices: a lost server connection registers again;
+    // on a tablet, muted audio playing shows the silent ringer once per
+    // application between two locks.
+    void _registerForAudioSystemControllerNotifications();
+    void _unregisterForAudioSystemControllerNotifications();
+    void _mediaServerConnectionDied();
+    void _unusuallyMutedAudioPlaying(std::int32_t pid);
+    void _lockStateChanged(bool locked);
+    void _memoryWarningReceived();
+
+    // A launch on boot or install, made on the main queue once the caller's
+    // loop is over, when the application still wants it.
+    static void _autoLaunchIfNecessaryOnBootOrInstall(const std::shared_ptr<KSApplication>& application);
+
     void _registerVisibilityOverride(const KSApplication& application);
     void _dropVisibilityOverride(const std::string& bundleIdentifier);
     void _updateVisibilityOverrides();
@@ -190,8 +261,14 @@ private:
     std::optional<BundleIdentifiers> _cachedSystemAppsWithVisibilityOverrideHidden;
     int _visibilityNotificationToken = 0;
 
+    // The wake dates applications asked for, by bundle identifier.
+    std::map<std::string, std::shared_ptr<KSApplicationWakeSchedule>, std::less<>> _wakeSchedules;
+    // The applications the silent ringer was shown for since the last lock.
+    std::optional<std::set<std::shared_ptr<KSApplication>>> _applicationsPlayingMutedAudioSinceLastLock;
+
     std::shared_ptr<RWSApplicationStateMonitor> _appStateMonitor;
     bool _booting = false;
+    std::set<std::shared_ptr<KSApplication>> _appsToAutoLaunchAfterBoot;
     std::shared_ptr<KSApplicationRestrictionController> _restrictionController;
     std::shared_ptr<KSApplicationLibraryObserver> _appLibraryObserver;
     std::shared_ptr<WKApplicationLibrary> _appLibrary;

@@ -2,6 +2,10 @@
 
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSBacklightFactor.h"
+#include "backlight/KSHUDController.h"
+#include "backlight/KSSwitchHUDs.h"
+#include "alerts/KSLaunchAlertItem.h"
+#include "statusbar/KSWiFiManager.h"
 #include "core/KSSheetController.h"
 #include "hardware/KSReachabilityManager.h"
 #include "homescreen/KSApplicationPlaceholderController.h"
@@ -51,6 +55,9 @@
 #include <limits>
 
 namespace {
+
+// How long the silent ringer's HUD shows for an application playing muted audio.
+constexpr double kSilentRingerHUDDelay = 1.5;
 
 class KSShellSettingsHost final : public KSSettingsHost {
 public:
@@ -274,6 +281,11 @@ public:
         return shell ? shell->nowPlayingProcessPID() : 0;
     }
 
+    bool isNowPlayingApplicationPlaying() override {
+        const std::shared_ptr<Kestrine> shell = KSApp();
+        return shell && shell->isNowPlayingAppPlaying();
+    }
+
     std::shared_ptr<KSApplication> nowRecordingApplication() override {
         const std::shared_ptr<Kestrine> shell = KSApp();
         return shell ? shell->nowRecordingApp() : nullptr;
@@ -294,6 +306,48 @@ public:
     void quitApplication(const std::shared_ptr<KSApplication>& application, bool userInitiated,
                          const std::string& reason) override {
         KSWorkspaceQuitApplication(application, userInitiated, reason, nullptr);
+    }
+
+    void terminateApplication(const std::shared_ptr<KSApplication>& application,
+                              WKSApplicationTerminationReason reason, bool report,
+                              const std::string& description) override {
+        KSWorkspaceTerminateApplication(application, reason, report, description, nullptr);
+    }
+
+    void launchApplicationInBackgroundIfNotRunning(const std::shared_ptr<KSApplication>& application) override {
+        KSWorkspaceLaunchApplicationInBackgroundIfNotRunning(application);
+    }
+
+    void activateApplicationInBackground(const std::shared_ptr<KSApplication>& application) override {
+        KSWorkspaceActivateApplicationInBackground(application);
+    }
+
+    void returnHomeIfApplicationIsForeground(const std::shared_ptr<KSApplication>& application) override {
+        KSWorkspaceReturnHomeIfApplicationIsForeground(application);
+    }
+
+    NetworkConditions networkConditions() override {
+        NetworkConditions conditions;
+        if (const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false)) {
+            conditions.airplaneMode = telephony->isInAirplaneMode();
+            conditions.dataConnectionType = telephony->dataConnectionType();
+            conditions.telephonyCallCount = telephony->telephonyCallCount();
+        }
+        if (const auto wiFi = KSWiFiManager::sharedInstanceIfExists()) {
+            conditions.wiFiPowered = wiFi->isPowered();
+        }
+        return conditions;
+    }
+
+    bool showLaunchAlertForApplicationType(const std::shared_ptr<KSApplication>& application,
+                                           std::int32_t type) override {
+        return KSLaunchAlertItem::showLaunchAlertForApplicationType(application, static_cast<std::uint32_t>(type));
+    }
+
+    void presentSilentRingerHUD() override {
+        auto ringer = std::make_shared<KSRingerHUDView>();
+        ringer->setSilent(true);
+        KSHUDController::sharedHUDController()->presentHUDViewAutoDismissWithDelay(ringer, kSilentRingerHUDDelay);
     }
 
     bool isScreenOn() override {

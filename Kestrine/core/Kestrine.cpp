@@ -737,6 +737,7 @@ void Kestrine::_performDeferredLaunchWork() {
     KS_ASSERT_MAIN_THREAD();
     KSTracePoint(kTracePointDeferredLaunchWorkBegin);
     KSApplicationPlaceholderController::sharedInstance();
+    KSApplicationController::sharedInstance()->_autoLaunchAppsIfNecessaryAfterBoot();
     KSVoiceControlController::sharedInstance()->configureVoiceControl();
     KSTracePoint(kTracePointDeferredLaunchWorkEnd);
 }

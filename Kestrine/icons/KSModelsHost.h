@@ -23,6 +23,7 @@ class KSUIActiveOrientationObserver;
 class KSWindow;
 class TKView;
 enum class KSIconLocation : std::int32_t;
+enum class WKSApplicationTerminationReason : int;
 
 // What the icons and applications ask of the shell above them: the home
 // screen opens and closes folders and knows whether it is editing, the car
@@ -107,6 +108,7 @@ public:
     virtual void setApplicationNowLocating(const std::shared_ptr<KSApplication>&, bool /*locating*/) {}
     virtual void invalidateStatusBarStyleOverridesAssertions(const KSStatusBarStyleOverridesAssertionSet&) {}
     virtual std::int32_t nowPlayingProcessPID() { return 0; }
+    virtual bool isNowPlayingApplicationPlaying() { return false; }
     virtual std::shared_ptr<KSApplication> nowRecordingApplication() { return nullptr; }
     virtual bool isApplicationRecordingAudio(const std::shared_ptr<KSApplication>&) { return false; }
     virtual void setApplicationNowPlayingWithAudio(const std::shared_ptr<KSApplication>&, bool /*withAudio*/) {}
@@ -114,6 +116,29 @@ public:
     // Quits the application's process as the workspace does for the user or the system.
     virtual void quitApplication(const std::shared_ptr<KSApplication>&, bool /*userInitiated*/,
                                  const std::string& /*reason*/) {}
+    // Ends the application's processes for `reason`, as the workspace does.
+    virtual void terminateApplication(const std::shared_ptr<KSApplication>&, WKSApplicationTerminationReason,
+                                      bool /*report*/, const std::string& /*description*/) {}
+    virtual void launchApplicationInBackgroundIfNotRunning(const std::shared_ptr<KSApplication>&) {}
+    virtual void activateApplicationInBackground(const std::shared_ptr<KSApplication>&) {}
+    // The shell goes home when the application is in the foreground.
+    virtual void returnHomeIfApplicationIsForeground(const std::shared_ptr<KSApplication>&) {}
+    // The ringer's HUD shows, silent, for a moment.
+    virtual void presentSilentRingerHUD() {}
+    // What an application's launch alerts go by: airplane mode, the type of
+    // the data connection, whether Wi-Fi is powered, the telephone calls up.
+    struct NetworkConditions {
+        bool airplaneMode = false;
+        std::int32_t dataConnectionType = 0;
+        bool wiFiPowered = true;
+        std::uint32_t telephonyCallCount = 0;
+    };
+    virtual NetworkConditions networkConditions() { return {}; }
+    // Raises the application's launch alert of `type` unless it was shown
+    // already; whether it was raised.
+    virtual bool showLaunchAlertForApplicationType(const std::shared_ptr<KSApplication>&, std::int32_t /*type*/) {
+        return false;
+    }
 
     // --- What the wallpaper asks of the shell (by default the screen is lit
     // and not blanked, no battery saver, no layout, no orientation observed).

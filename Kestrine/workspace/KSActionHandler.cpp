@@ -1,5 +1,8 @@
 #include "workspace/KSActionHandler.h"
 
+#include "alerts/KSAlertItemsController.h"
+#include "alerts/KSInsecureDrawingAlertItem.h"
+#include "applications/KSPlatformController.h"
 #include "base/KSAnalytics.h"
 #include "base/KSTracePointSink.h"
 #include "core/KSRestartManager.h"
@@ -36,6 +39,8 @@ namespace {
 
 constexpr std::uint32_t kTracePointHandlerWillBeMade = 730083040;
 constexpr std::uint32_t kTracePointHandlerMade = 730083044;
+// How long after the ends the internal notice of them comes.
+constexpr TimeInterval kInsecureDrawingNoticeDelay = 1.0;
 // What ending a process answers when it is no longer there.
 constexpr int kNoSuchProcess = 3;
 
@@ -134,6 +139,8 @@ void KSActionHandler::_reportAndKillInsecureProcesses(const RWSInsecureDrawingAc
     const std::optional<std::set<pid_t>> exempt =
         workspace ? workspace->foregroundAppPidsWhenDisplaySecureModeWasEnabled() : std::nullopt;
     const auto processes = WKProcessManager::sharedInstance();
+    // The name of the first process ended, for the notice.
+    std::optional<std::string> killedName;
     for (const std::int64_t id : action.processIds()) {
         const pid_t pid = static_cast<pid_t>(id);
         if (id < 1 || id != pid || pid == getpid()) {
@@ -153,6 +160,9 @@ void KSActionHandler::_reportAndKillInsecureProcesses(const RWSInsecureDrawingAc
                 pid, bundleIdentifier, process->state(), fmt::format("{}", fmt::join(identifiers, ", ")));
             KSAnalytics::sharedInstance()->addValueForScalarKey(
                 1, fmt::format("com.orvane.kestrine.processesKilledForInsecureDrawing.{}", bundleIdentifier));
+            if (!killedName) {
+                killedName = process->name();
+            }
             if (const auto application = std::dynamic_pointer_cast<WKApplicationProcess>(process)) {
                 application->killForReasonAndReportWithDescriptionCompletion(
                     WKSApplicationTerminationReason::ViewSecurity, true,
@@ -170,5 +180,15 @@ void KSActionHandler::_reportAndKillInsecureProcesses(const RWSInsecureDrawingAc
         const int signalResult = endProcess(pid);
         KSLogCommon().info("Killing unknown process with pid %i for view security: %{public}@ (result: %i)", pid, name,
                            signalResult);
+        if (!name.empty() && signalResult != kNoSuchProcess && !killedName) {
+            killedName = name;
+        }
+    }
+    if (killedName && KSPlatformController::sharedInstance()->isInternalInstall()) {
+        DispatchQueue::main()->after(kInsecureDrawingNoticeDelay, [name = *killedName] {
+            auto notice = std::make_shared<KSInsecureDrawingAlertItem>();
+            notice->setProcessName(name);
+            KSAlertItemsController::sharedInstance()->activateAlertItem(notice);
+        });
     }
 }

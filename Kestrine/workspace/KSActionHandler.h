@@ -39,6 +39,7 @@ public:
 
     void _executeRestartActionFromProcess(const KSSRelaunchAction& action, const WKSProcessHandle& sender);
     // Only while the lock-screen settings allow it and the device has any
-    // lock state.
+    // lock state. On an internal install, a notice naming the first process
+    // ended comes a second later.
     void _reportAndKillInsecureProcesses(const RWSInsecureDrawingAction& action);
 };

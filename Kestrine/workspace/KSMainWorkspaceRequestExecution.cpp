@@ -8,6 +8,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "assistant/KSPolicyAggregator.h"
+#include "base/KSTracePointSink.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "homescreen/KSFolderController.h"
 #include "homescreen/KSHomeScreenIconTransitionAnimator.h"
@@ -35,6 +36,10 @@
 #include <utility>
 
 namespace {
+
+// Kernel trace points of a request that comes to run: with an alert to activate, and without.
+constexpr std::uint32_t kTracePointRequestActivatesAlert = 0x2B840008;
+constexpr std::uint32_t kTracePointRequestActivatesNoAlert = 0x2B840004;
 
 constexpr const char* kPreflightFailureReason = "Application failed preflight checks";
 
@@ -152,6 +157,9 @@ void KSMainWorkspace::_runRequestEvent(const Request& request, bool absorbable,
         decline("Vetoed by policy aggregator.");
         return;
     }
+    const auto& alertContext = request->alertContext();
+    const bool activatesAlert = alertContext && alertContext->alertToActivate();
+    KSTracePoint(activatesAlert ? kTracePointRequestActivatesAlert : kTracePointRequestActivatesNoAlert);
     if (!_checkApplicationsOfRequest(request, requestTime)) {
         if (absorbable) {
             transaction->cancelAdditionalTransition(request);
@@ -165,8 +173,6 @@ void KSMainWorkspace::_runRequestEvent(const Request& request, bool absorbable,
         transaction->performAdditionalTransition(request);
         return;
     }
-    const auto& alertContext = request->alertContext();
-    const bool activatesAlert = alertContext && alertContext->alertToActivate();
     if (!activatesAlert && KSLockScreenManager::sharedInstance()->handleTransitionRequest(request)) {
         request->declineWithReason("Lock screen handled request");
         return;

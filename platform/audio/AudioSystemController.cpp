@@ -157,6 +157,13 @@ void AudioSystemController::simulateServerConnectionDeath() {
                                               sharedFromThis<AudioSystemController>());
 }
 
+void AudioSystemController::simulateUnusuallyMutedAudioPlayingForPID(std::int32_t pid) {
+    KS_ASSERT_MAIN_THREAD();
+    NotificationCenter::defaultCenter()->post(
+        std::string(AudioSystemControllerUnusuallyMutedAudioIsPlayingNotification),
+        sharedFromThis<AudioSystemController>(), Value{{std::string(kAudioSystemControllerUnusuallyMutedAudioPIDKey), Value(pid)}});
+}
+
 void AudioSystemController::_postVolumeChange(const std::string& category, const char* reason) {
     const float volume = _fullMuted && category == kMediaVolumeCategory ? 0.0f : volumeForCategory(category);
     const Value info{{std::string(kAudioSystemControllerChangeReasonKey), Value(reason)},

@@ -59,6 +59,12 @@ inline constexpr std::string_view AudioSystemControllerSomeClientIsPlayingDidCha
 // read anew.
 inline constexpr std::string_view AudioSystemControllerServerConnectionDiedNotification =
     "AudioSystemControllerServerConnectionDiedNotification";
+// Posted in process (object: the controller) when a process plays audio that
+// the ringer switch silences, though it would usually be heard. User info:
+// kAudioSystemControllerUnusuallyMutedAudioPIDKey (integer process id).
+inline constexpr std::string_view AudioSystemControllerUnusuallyMutedAudioIsPlayingNotification =
+    "AudioSystemControllerUnusuallyMutedAudioIsPlayingNotification";
+inline constexpr std::string_view kAudioSystemControllerUnusuallyMutedAudioPIDKey = "UnusuallyMutedAudioPID";
 
 // The system's audio routing as the shell's process sees it: the route
 // sound plays through ("Speaker", "Headphone", ...), the category of the
@@ -123,6 +129,8 @@ public:
     void allowUserToExceedEUVolumeLimit() { _userMayExceedEUVolumeLimit = true; }
     // Simulation: the audio server went away and came back.
     void simulateServerConnectionDeath();
+    // Simulation: `pid` plays audio that the ringer switch mutes.
+    void simulateUnusuallyMutedAudioPlayingForPID(std::int32_t pid);
 
     const std::string& activeAudioRoute() const { return _activeAudioRoute; }
     // Posts the change, only when there is one.

@@ -49,15 +49,20 @@ std::shared_ptr<KSFUserAuthenticationController> KSFUserAuthenticationController
 
 void KSFUserAuthenticationController::setAuthenticated(bool authenticated) {
     KS_ASSERT_MAIN_THREAD();
+    const bool firstTime = authenticated && !_authenticatedSinceBoot;
     _authenticatedSinceBoot = _authenticatedSinceBoot || authenticated;
-    if (_authenticated == authenticated) {
-        return;
+    if (_authenticated != authenticated) {
+        _authenticated = authenticated;
+        authenticationLog().log("Authenticated: %d", authenticated);
+        NotificationCenter::defaultCenter()->post(
+            std::string(KSFUserAuthenticationStateDidChangeNotification), nullptr,
+            Value(Value::Dictionary{
+                {std::string(KSFUserAuthenticationStateWasAuthenticatedKey), Value(!authenticated)}}));
     }
-    _authenticated = authenticated;
-    authenticationLog().log("Authenticated: %d", authenticated);
-    NotificationCenter::defaultCenter()->post(
-        std::string(KSFUserAuthenticationStateDidChangeNotification), nullptr,
-        Value(Value::Dictionary{{std::string(KSFUserAuthenticationStateWasAuthenticatedKey), Value(!authenticated)}}));
+    if (firstTime) {
+        NotificationCenter::defaultCenter()->post(std::string(KSFUserAuthenticatedForFirstTimeNotification),
+                                                  sharedFromThis<KSFUserAuthenticationController>());
+    }
 }
 
 void KSFUserAuthenticationController::setPasscode(std::string_view passcode) {

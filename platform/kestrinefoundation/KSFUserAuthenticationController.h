@@ -15,6 +15,10 @@ class KSFAuthenticationRequest;
 // under KSFUserAuthenticationStateWasAuthenticatedKey, the state before.
 inline constexpr std::string_view KSFUserAuthenticationStateDidChangeNotification =
     "KSFUserAuthenticationStateDidChangeNotification";
+// Posted in process (object: the controller) when the user proved who they
+// are for the first time since boot.
+inline constexpr std::string_view KSFUserAuthenticatedForFirstTimeNotification =
+    "KSFUserAuthenticatedForFirstTimeNotification";
 inline constexpr std::string_view KSFUserAuthenticationStateWasAuthenticatedKey =
     "KSFUserAuthenticationStateWasAuthenticatedKey";
 

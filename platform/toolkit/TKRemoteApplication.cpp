@@ -28,6 +28,10 @@ void TKRemoteApplication::statusBarWillChangeOrientationDuration(std::int64_t or
     _send(fmt::format("statusBarWillChangeOrientation: {} duration: {:g}", orientation, duration));
 }
 
+void TKRemoteApplication::applicationWakeTimerFired() const {
+    _send("applicationWakeTimerFired");
+}
+
 std::vector<std::string> TKRemoteApplication::receivedMessages(const std::string& bundleIdentifier) {
     const auto& messages = inboxes().messages;
     const auto found = messages.find(bundleIdentifier);

@@ -22,6 +22,8 @@ public:
     void sheetWithRemoteViewIdentifierDidDismiss(const std::string& remoteViewIdentifier) const;
     // The status bar is about to turn to `orientation` over `duration` seconds.
     void statusBarWillChangeOrientationDuration(std::int64_t orientation, double duration) const;
+    // The wake date the application asked for has come.
+    void applicationWakeTimerFired() const;
 
     // What the application with the identifier was told.
     static std::vector<std::string> receivedMessages(const std::string& bundleIdentifier);

@@ -246,12 +246,35 @@ std::size_t VGApplicationSnapshotManifest::deleteSnapshotsForGroupIDPredicateBui
     if (group == _groups.end()) {
         return 0;
     }
+    const std::size_t deleted = _lock_deleteFromGroup(group->second, builder);
+    if (deleted > 0) {
+        _write();
+    }
+    return deleted;
+}
+
+std::size_t VGApplicationSnapshotManifest::deleteSnapshotsUsingPredicateBuilder(
+    const std::function<void(VGApplicationSnapshotPredicate&)>& builder) {
+    std::lock_guard lock(_mutex);
+    std::size_t deleted = 0;
+    for (auto& [groupID, group] : _groups) {
+        deleted += _lock_deleteFromGroup(group, builder);
+    }
+    if (deleted > 0) {
+        _write();
+    }
+    return deleted;
+}
+
+std::size_t VGApplicationSnapshotManifest::_lock_deleteFromGroup(
+    std::vector<std::shared_ptr<VGApplicationSnapshot>>& group,
+    const std::function<void(VGApplicationSnapshotPredicate&)>& builder) {
     VGApplicationSnapshotPredicate predicate;
     if (builder) {
         builder(predicate);
     }
     std::size_t deleted = 0;
-    std::erase_if(group->second, [&](const auto& snapshot) {
+    std::erase_if(group, [&](const auto& snapshot) {
         if (!predicate.evaluateWithSnapshot(*snapshot)) {
             return false;
         }
@@ -259,9 +282,6 @@ std::size_t VGApplicationSnapshotManifest::deleteSnapshotsForGroupIDPredicateBui
         ++deleted;
         return true;
     });
-    if (deleted > 0) {
-        _write();
-    }
     return deleted;
 }
 

@@ -65,6 +65,9 @@ public:
     std::size_t deleteSnapshotsForGroupIDPredicateBuilder(
         const std::string& groupID, const std::function<void(VGApplicationSnapshotPredicate&)>& builder);
 
+    // The same in every group.
+    std::size_t deleteSnapshotsUsingPredicateBuilder(const std::function<void(VGApplicationSnapshotPredicate&)>& builder);
+
     // Deletes these records, with the image files the manifest wrote; records
     // not in the manifest are passed over. How many were deleted.
     std::size_t deleteSnapshots(const std::vector<std::shared_ptr<VGApplicationSnapshot>>& snapshots);
@@ -100,6 +103,10 @@ private:
     void _load();
     void _write() const;
     bool _store(const std::shared_ptr<VGApplicationSnapshot>& snapshot);
+    // Deletes the group's records that a predicate made by `builder` admits;
+    // the lock must be held, and the caller writes.
+    std::size_t _lock_deleteFromGroup(std::vector<std::shared_ptr<VGApplicationSnapshot>>& group,
+                                      const std::function<void(VGApplicationSnapshotPredicate&)>& builder);
     bool _ownsImageFile(const VGApplicationSnapshot& snapshot) const;
     void _removeOwnedImageFiles(const VGApplicationSnapshot& snapshot) const;
     // Writes the provider's image as `fileName` in the container and sets it

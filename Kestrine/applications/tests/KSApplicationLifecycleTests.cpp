@@ -3,6 +3,8 @@
 #include "applications/KSActivationSettings.h"
 #include "applications/KSProcessSettings.h"
 #include "applications/KSStateSettings.h"
+#include "icons/KSModelsHost.h"
+#include "wallpaper/tests/KSWallpaperTestModelsHost.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/Notification.h"
@@ -271,4 +273,52 @@ TEST(KSApplicationLifecycle, TheSettingsApplicationSuspendingTellsTheSystemItsWi
         application->updateProcessState(suspended);
         EXPECT_FALSE(notifications->check(watch));
     }
+}
+
+namespace {
+
+// The network as the launch alerts see it, and the alerts raised.
+class NetworkHost final : public KSWallpaperTestModelsHost {
+public:
+    NetworkConditions networkConditions() override { return conditions; }
+    bool showLaunchAlertForApplicationType(const std::shared_ptr<KSApplication>&, std::int32_t type) override {
+        alerts.push_back(type);
+        return true;
+    }
+    NetworkConditions conditions;
+    std::vector<std::int32_t> alerts;
+};
+
+} // namespace
+
+TEST(KSApplicationLifecycle, AnActivationWarnsOfNetworkUseInAirplaneModeOrOnCellularDuringACall) {
+    struct Case {
+        const char* name;
+        std::uint32_t usage;
+        KSModelsHost::NetworkConditions conditions;
+        std::vector<std::int32_t> alerts;
+    };
+    const std::vector<Case> cases{
+        {"Wi-Fi use in airplane mode with Wi-Fi off", 2, {true, 0, false, 0}, {1}},
+        {"Wi-Fi use in airplane mode with Wi-Fi on", 2, {true, 0, true, 0}, {}},
+        {"cell network use in airplane mode", 4, {true, 0, true, 0}, {1}},
+        {"cellular use during a call", 1, {false, 2, true, 1}, {2}},
+        {"cellular use during a call on a connection that carries data then", 1, {false, 5, true, 1}, {}},
+        {"cellular use with no call", 1, {false, 2, true, 0}, {}},
+        {"the airplane alert is the only one", 1 | 4, {true, 2, true, 1}, {1}},
+    };
+    for (const Case& c : cases) {
+        const auto host = std::make_shared<NetworkHost>();
+        host->conditions = c.conditions;
+        KSModelsHost::setShared(host);
+        const auto application = record(profile(kNotes));
+        application->_setDataUsage(c.usage);
+        application->setProcessState(runningState());
+        application->willActivate();
+        const auto scene = mainSceneOf(*application);
+        application->willActivateForSceneTransactionID(scene, 1);
+        application->didActivateForSceneTransactionID(scene, 1);
+        EXPECT_EQ(host->alerts, c.alerts) << c.name;
+    }
+    KSModelsHost::setShared(nullptr);
 }

@@ -11,6 +11,7 @@
 #include "foundation/SingletonRegistry.h"
 #include "foundation/UserDefaults.h"
 #include "harness/TestEnvironment.h"
+#include "icons/KSLeafIcon.h"
 #include "icons/KSLeafIconDataSource.h"
 #include "kestrineui/KSUINotificationNames.h"
 #include "welkin/RWSApplicationDataStore.h"
@@ -501,6 +502,32 @@ TEST(KSApplication, ClearingTheBadgeRecordsWhenAndSetsTheIconChanging) {
     EXPECT_FALSE(application->badgeHasBeenSetLocally());
     application->noteBadgeSetLocally();
     EXPECT_TRUE(record(profile("com.example.notes"))->badgeHasBeenSetLocally()) << "kept in its store";
+}
+
+TEST(KSApplication, TheIconsLabelAndBadgeFollowWhereItShowsAndWhatTheApplicationIs) {
+    const auto notes = record(profile("com.example.notes", 2,
+                                      {{"BundleDisplayName", Value("Notes")}, {"BundleDisplayName#Car", Value("Jot")}}));
+    const KSLeafIcon icon("com.example.notes", std::string("com.example.notes"));
+    EXPECT_EQ(notes->iconDisplayNameForLocation(icon, KSIconLocation::CarDisplay), "Jot");
+    EXPECT_EQ(notes->iconDisplayNameForLocation(icon, KSIconLocation::Dock), "Notes");
+
+    notes->setBadge(Value(-3));
+    EXPECT_EQ(notes->iconAccessoryType(icon), KSIconAccessoryType::Badge) << "a negative badge still counts";
+    EXPECT_EQ(notes->iconFormattedAccessoryString(icon), std::nullopt) << "but shows no text";
+    notes->setBadge(Value());
+    EXPECT_EQ(notes->iconAccessoryType(icon), KSIconAccessoryType::None);
+
+    struct Case {
+        int type;
+        bool ellipsizes;
+    };
+    for (const Case c : {Case{0, true}, Case{1, false}, Case{2, true}}) {
+        EXPECT_EQ(record(profile("com.example.kind", c.type))->iconCanEllipsizeLabel(icon), c.ellipsizes) << c.type;
+    }
+
+    EXPECT_FALSE(notes->iconIsRecentlyUpdated(icon));
+    notes->markNewlyInstalled();
+    EXPECT_TRUE(notes->iconIsRecentlyUpdated(icon)) << "a new application is marked as an updated one is";
 }
 
 TEST(KSApplication, DataUsageStartsAsDeclaredAndAnnouncesEachChange) {

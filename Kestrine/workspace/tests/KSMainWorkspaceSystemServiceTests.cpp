@@ -1,7 +1,10 @@
 #include "workspace/KSMainWorkspace.h"
 
+#include "alerts/KSAlertItemsController.h"
+#include "alerts/KSInsecureDrawingAlertItem.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "applications/KSPlatformController.h"
 #include "base/KSAnalytics.h"
 #include "core/KSResetManager.h"
 #include "core/KSRestartManager.h"
@@ -18,6 +21,7 @@
 #include "harness/TestEnvironment.h"
 #include "kestrineservices/KSSRelaunchAction.h"
 #include "rearward/RWSInsecureDrawingAction.h"
+#include "simulator/SimulatedDevice.h"
 #include "sillwork/SWProcessTable.h"
 #include "welkin/WKSProcessHandle.h"
 #include "welkin/WKSystemService.h"
@@ -72,6 +76,18 @@ protected:
     }
 
     std::vector<int> exitStatuses;
+};
+
+// The shell of an internal installation.
+class KSMainWorkspaceSystemServiceInternalTests : public KSMainWorkspaceSystemServiceTests {
+protected:
+    void SetUp() override {
+        const auto device = SimulatedDevice::sharedInstance();
+        DeviceProfile profile = device->hasProfile() ? *device->profile() : DeviceProfile{};
+        profile.internalInstall = true;
+        device->setProfile(std::move(profile));
+        KSMainWorkspaceSystemServiceTests::SetUp();
+    }
 };
 
 } // namespace
@@ -187,4 +203,31 @@ TEST_F(KSMainWorkspaceSystemServiceTests, InsecureDrawersAreEndedUnlessTheyWereI
     EXPECT_EQ(KSAnalytics::sharedInstance()->valueForScalarKey(
                   "com.orvane.kestrine.processesKilledForInsecureDrawing.com.example.weatherly"),
               1);
+}
+
+TEST_F(KSMainWorkspaceSystemServiceInternalTests, TheUserIsToldWhichProcessWasEndedForInsecureDrawing) {
+    const auto table = SWProcessTable::sharedInstance();
+    constexpr pid_t kFirstPID = 7302;
+    constexpr pid_t kSecondPID = 7303;
+    table->addProcessWithPID(kFirstPID, {std::nullopt, "overlay", "/usr/libexec/overlay", {}});
+    table->addProcessWithPID(kSecondPID, {std::nullopt, "recorder", "/usr/libexec/recorder", {}});
+    KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
+    KSLockStateAggregator::sharedInstance()->_updateLockState();
+    const auto origin = sender({KSActionHandler::kInsecureDrawingEntitlement});
+    const auto items = KSAlertItemsController::sharedInstance();
+    ASSERT_TRUE(KSPlatformController::sharedInstance()->isInternalInstall());
+
+    // A process already gone counts as nothing ended.
+    EXPECT_EQ(handle({std::make_shared<RWSInsecureDrawingAction>(std::vector<std::int64_t>{7999})}, origin), 0);
+    RunLoop::advance(2);
+    EXPECT_FALSE(items->hasAlertOfClass<KSInsecureDrawingAlertItem>());
+
+    EXPECT_EQ(handle({std::make_shared<RWSInsecureDrawingAction>(std::vector<std::int64_t>{kFirstPID, kSecondPID})},
+                     origin),
+              0);
+    RunLoop::advance(1);
+    const auto notices = items->alertItemsOfClass<KSInsecureDrawingAlertItem>();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(std::static_pointer_cast<KSInsecureDrawingAlertItem>(notices.front())->processName(), "overlay")
+        << "the notice names the first process ended";
 }

@@ -5,6 +5,7 @@
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSPixbookLaunchDeniedAlertItem.h"
 #include "assistant/KSPolicyAggregator.h"
+#include "base/KSTracePointSink.h"
 #include "lock/KSLockScreenManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "testsupport/KSTestDevice.h"
@@ -30,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -258,6 +260,8 @@ TEST_F(KSMainWorkspaceRequestTests, AcceptedRequestsTakeTheirSourceAndRunTheirTr
                     .front()
                     ->objectForActivationSetting(kKSAppActivationSettingUserLaunchEventTime)
                     .isNumber());
+    const auto traced = KSTracePointSink::sharedInstance()->emittedCodes();
+    EXPECT_NE(std::ranges::find(traced, 0x2B840004u), traced.end()) << "a request without an alert is traced";
 
     // A request that already says where it comes from keeps it.
     auto sourced = activationRequest({kApplication}, recorder);

@@ -72,6 +72,28 @@ TEST(VGApplicationSnapshotManifest, SavedSnapshotsSurviveAReopenAndDeleteByPredi
               1u);
 }
 
+TEST(VGApplicationSnapshotManifest, DeletingByPredicateInEveryGroupKeepsWhatItDoesNotAdmit) {
+    auto manifest = VGApplicationSnapshotManifest::withBundleIdentifier("com.orvane.test.notes");
+    ASSERT_NE(manifest, nullptr);
+    ImageProvider provider(smallImage());
+    for (const char* group : {"main", "second"}) {
+        for (const std::int64_t type : {0, 2}) {
+            auto snapshot = manifest->createSnapshotWithGroupID(group);
+            snapshot->setContentType(type);
+            ASSERT_TRUE(manifest->saveSnapshotWithDataProvider(snapshot, provider));
+        }
+    }
+    EXPECT_EQ(manifest->deleteSnapshotsUsingPredicateBuilder(
+                  [](VGApplicationSnapshotPredicate& p) { p.setContentTypeMask(1); }),
+              2u);
+    const auto reopened = VGApplicationSnapshotManifest::withBundleIdentifier("com.orvane.test.notes");
+    for (const char* group : {"main", "second"}) {
+        const auto left = reopened->snapshotsForGroupIDMatchingPredicate(group, nullptr);
+        ASSERT_EQ(left.size(), 1u) << group;
+        EXPECT_EQ(left[0]->contentType(), 2) << group;
+    }
+}
+
 TEST(VGApplicationSnapshotManifest, RefusesIdentifiersThatLeaveTheSnapshotsFolder) {
     for (const char* identifier : {"", "..", "a/b", "."}) {
         EXPECT_EQ(VGApplicationSnapshotManifest::withBundleIdentifier(identifier), nullptr) << identifier;

@@ -1,4 +1,5 @@
 #include "welkin/WKApplicationLibrary.h"
+#include "welkin/WKAppLibraryLogger.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/RunLoop.h"
@@ -555,3 +556,21 @@ TEST_F(WKApplicationLibraryTests, RecordsCompareSDKVersionsNumberByNumber) {
 }
 
 } // namespace
+
+TEST(WKAppLibraryLogger, TheInstallationLogKeepsItsNewestEntriesAndWritesEachToTheLibrarysLog) {
+    const auto logger = WKAppLibraryLogger::sharedInstance();
+    logger->logToAggregateInstallationLogStepSuccessBundleIDDescription(
+        WKAppLibraryLogger::kRemovalLog, 0, false, "com.example.notes", "Attempt to remove placeholder we are no longer tracking.");
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage(
+        "[installation log 2] step 0 failed com.example.notes: Attempt to remove placeholder we are no longer tracking."));
+    for (std::size_t i = 0; i < WKAppLibraryLogger::kCapacity; ++i) {
+        logger->logToAggregateInstallationLogStepSuccessBundleIDDescription(WKAppLibraryLogger::kInstallationLog, 0, true,
+                                                                           "com.example.maps", "Added placeholder to icon list.");
+    }
+    const auto entries = logger->entries();
+    ASSERT_EQ(entries.size(), WKAppLibraryLogger::kCapacity);
+    EXPECT_EQ(entries.front().bundleID, "com.example.maps") << "the oldest entry went";
+    EXPECT_EQ(entries.back().log, WKAppLibraryLogger::kInstallationLog);
+    EXPECT_TRUE(entries.back().success);
+    EXPECT_EQ(entries.back().description, "Added placeholder to icon list.");
+}
