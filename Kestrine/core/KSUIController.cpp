@@ -70,6 +70,9 @@
 #include "applications/KSActivationSettings.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/KSWorkspaceHomeFunctions.h"
+#include "sillwork/SWEventQueueEvent.h"
+#include "toolkit/TKStatusBar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,6 +87,7 @@ constexpr const char* kActivateSwitcherNoninteractiveEvent = "ActivateSwitcherNo
 constexpr int kRelockLockSource = 6;
 // Posted as the older lock screen's away view comes up.
 constexpr std::string_view kAwayViewActivatedNotification = "KSAwayViewActivatedNotification";
+constexpr const char* kUpdateLayoutForStatusBarHeightChangeEvent = "updateLayoutForStatusBarHeightChange";
 // The unlock sources of a change of external power and of a charging accessory.
 constexpr std::int32_t kPowerChangeUnlockSource = 20;
 constexpr std::int32_t kChargingAccessoryUnlockSource = 21;
@@ -420,6 +424,12 @@ void KSUIController::_startObserving() {
                                 self->tearDownIconListAndBar();
                             }
                         });
+    center->addObserver(weak_from_this(), TKStatusBar::kHeightDidChangeNotification, nullptr,
+                        [weakSelf](const Notification& notification) {
+                            if (const auto self = weakSelf.lock()) {
+                                self->noteStatusBarHeightChanged(notification);
+                            }
+                        });
     center->addObserver(weak_from_this(),
                         std::string(TKAccessibilitySettings::kEnhanceBackgroundContrastStatusDidChangeNotification),
                         nullptr, [weakSelf](const Notification&) {
@@ -428,6 +438,15 @@ void KSUIController::_startObserving() {
                             }
                         });
     _installSystemGestures();
+}
+
+void KSUIController::noteStatusBarHeightChanged(const Notification& notification) {
+    const double duration = notification.userInfo()[TKStatusBar::kHeightChangeDurationKey].doubleValue();
+    WKWorkspaceEventQueue::sharedInstance()->executeOrPrependEvent(
+        SWEventQueueEvent::eventWithNameHandler(kUpdateLayoutForStatusBarHeightChangeEvent, [duration] {
+            KSIconController::sharedInstance()->updateNumberOfRowsWithDuration(
+                KSWorkspaceIsHomeScreenVisible() ? duration : 0.0);
+        }));
 }
 
 bool KSUIController::supportsDetailedBatteryCapacity() const {

@@ -36,6 +36,7 @@ class KSSwitchAppSystemGestureWorkspaceTransaction;
 class KSSwitchAppList;
 class KSVolumeEventHandling;
 class KSLeafIcon;
+class Notification;
 class KSZoomView;
 class RWSHIDEvent;
 class TKLegibilitySettings;
@@ -160,6 +161,10 @@ public:
 
     // --- Legibility
     void updateStatusBarLegibility();
+    // The status bar's height changed: in turn with the workspace's
+    // transitions, the home screen lays its rows out again, animated along
+    // with the bar while it shows, at once otherwise.
+    void noteStatusBarHeightChanged(const Notification& notification);
     void _updateLegibility();
     // The home wallpaper's, or the dark style's when it has none yet.
     std::shared_ptr<const TKLegibilitySettings> _legibilitySettings() const;
