@@ -639,6 +639,13 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
             }
         });
     NotificationCenter::defaultCenter()->addObserver(
+        weakSelf, std::string(KSProximityDidChangeNotification), nullptr,
+        [weakSelf](const Notification& notification) {
+            if (const auto self = weakSelf.lock()) {
+                self->_proximityChanged(notification);
+            }
+        });
+    NotificationCenter::defaultCenter()->addObserver(
         weakSelf, std::string(kSetupGreetelCompletedNotification), nullptr, [weakSelf](const Notification&) {
             if (const auto self = weakSelf.lock()) {
                 self->_performDeferredLaunchWork();
@@ -1035,7 +1042,6 @@ double Kestrine::windowRotationDuration() const {
 
 void Kestrine::updateOrientationDetectionSettings() {
     KS_ASSERT_MAIN_THREAD();
-    constexpr std::string_view kShellIdentifier = "com.orvane.kestrine";
     std::optional<std::string> client;
     std::string explanation;
     bool wanted = false;
@@ -1054,7 +1060,7 @@ void Kestrine::updateOrientationDetectionSettings() {
             wanted = true;
             explanation = " (alert-hosted app)";
         } else {
-            client = std::string(kShellIdentifier);
+            client = std::string(kSensorClientIdentifier);
             wanted = alert->orientationChangedEventsEnabled();
             explanation = " (alert)";
         }
@@ -1072,7 +1078,7 @@ void Kestrine::updateOrientationDetectionSettings() {
             }
         }
         if (!client) {
-            client = std::string(kShellIdentifier);
+            client = std::string(kSensorClientIdentifier);
             wanted = _wantsOrientationEvents;
             explanation = " (fallback)";
         }
@@ -1104,6 +1110,7 @@ void Kestrine::frontDisplayDidChange(const std::shared_ptr<Object>& display) {
         backlight->resetIdleTimerAndUndimForSource(KSBacklightChangeSourceProgrammatic);
     }
     updateOrientationDetectionSettings();
+    updateProximitySettings();
     KSSheetController::sharedInstance()->dismissAllSheets();
     noteSubstantialTransitionOccured();
     NotificationCenter::defaultCenter()->post(std::string(kFrontmostDisplayChangedNotification), nullptr,
