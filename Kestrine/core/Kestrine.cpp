@@ -41,6 +41,7 @@
 #include "core/KSDataRecoveryController.h"
 #include "base/KSDefaults.h"
 #include "base/KSExternalDefaults.h"
+#include "base/KSExternalGlobalDefaults.h"
 #include "base/KSExternalPhoneDefaults.h"
 #include "base/KSExternalSoundsDefaults.h"
 #include "core/KSInitialRestartState.h"
@@ -131,6 +132,8 @@
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/MemoryPressureSource.h"
 #include "foundation/FileManager.h"
+#include "foundation/ResourceDirectory.h"
+#include "foundation/StringTable.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/NumberFormatter.h"
@@ -1189,6 +1192,20 @@ void Kestrine::handleSignal(int signal) {
     KSLogCommon().error("%s Unhandled signal: %d", "-[Kestrine handleSignal:]", signal);
 }
 
+std::string Kestrine::_settingLanguageStringForNewLanguage() const {
+    constexpr std::string_view kKey = "SETTING_LANGUAGE";
+    // The shell's bundle in the resources folder.
+    constexpr std::string_view kShellBundleFolder = "Kestrine";
+    const auto languages = KSDefaults::externalDefaults()->globalDefaults()->languages();
+    const auto resources = ResourceDirectory::path();
+    if (languages && !languages->empty() && resources) {
+        return StringTable::load(FileManager::join(*resources, std::string(kShellBundleFolder)),
+                                 std::string(KSIconStringTable), {languages->front()})
+            .localizedStringForKeyValue(kKey);
+    }
+    return KSIconLocalizedString(kKey);
+}
+
 void Kestrine::languageChanged() {
     KS_ASSERT_MAIN_THREAD();
     const bool locked =
@@ -1203,7 +1220,8 @@ void Kestrine::languageChanged() {
         backlight->cancelLockScreenIdleTimer();
         backlight->setBacklightFactor(1.0F, KSBacklightChangeSourceLanguageChange);
         KSAlertItemsController::sharedInstance()->activateAlertItem(
-            std::make_shared<KSDismissOnlyAlertItem>(KSIconLocalizedString("SETTING_LANGUAGE"), std::nullopt));
+            std::make_shared<KSGreetelLockScreenDismissOnlyAlertItem>(_settingLanguageStringForNewLanguage(),
+                                                                      std::nullopt));
     }
     const std::weak_ptr<Kestrine> weakSelf = sharedFromThis<Kestrine>();
     DispatchQueue::main()->after(kLanguageChangeRestartDelay, [weakSelf] {

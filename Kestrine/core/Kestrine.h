@@ -737,6 +737,8 @@ public:
     void handleSignal(int signal) override;
     // The system's preferred languages changed after start-up.
     void languageChanged();
+    // The notice's title in the first of the user's preferred languages.
+    std::string _settingLanguageStringForNewLanguage() const;
 
     // The platform's clock or time zone changed. Ignored before launch has
     // finished; a burst within 0.1 s re-arms the timers and is announced once.
