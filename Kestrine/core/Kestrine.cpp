@@ -54,6 +54,7 @@
 #include "core/KSStoredTimeZoneCheck.h"
 #include "base/KSTracePointSink.h"
 #include "core/KSUIController.h"
+#include "core/KSVistageApplicationController.h"
 #include "lock/KSApplicationHosting.h"
 #include "hardware/KSHomeHardwareButton.h"
 #include "icons/KSIconStrings.h"
@@ -656,6 +657,7 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
         });
     KSBackgroundMultitaskingManager::sharedInstance();
     KSExternalDisplayController::sharedInstance();
+    KSVistageApplicationController::sharedInstance();
     KSApplicationShortcutStoreManager::sharedManager();
     _significantTimeDidChange(false);
     KSBacklightController::sharedInstance()->autoLockPrefsChanged();
