@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backlight/KSVolumeButtonRepeater.h"
+#include "base/KSVolumeEventHandling.h"
 
 #include "foundation/Object.h"
 
@@ -21,7 +22,7 @@ class RWSHIDEvent;
 // volume limit the audio system refuses to raise the media volume past it
 // until the user presses volume-up again while the warning shows. A
 // registry singleton; main thread.
-class VolumeControl final : public Object {
+class VolumeControl final : public Object, public KSVolumeEventHandling {
 public:
     static constexpr double kFirstRepeatDelay = KSVolumeButtonRepeater::kFirstRepeatDelay;
     static constexpr double kRepeatDelay = KSVolumeButtonRepeater::kRepeatDelay;
@@ -29,12 +30,12 @@ public:
     static std::shared_ptr<VolumeControl> sharedVolumeControl();
 
     // A volume-up or volume-down key's press or release.
-    void handleVolumeEvent(const std::shared_ptr<const RWSHIDEvent>& event);
+    void handleVolumeEvent(const std::shared_ptr<const RWSHIDEvent>& event) override;
     // One step, repeated until cancelled.
     void increaseVolume();
     void decreaseVolume();
     // Cancels the repeats of both buttons.
-    void cancelVolumeEvent();
+    void cancelVolumeEvent() override;
     // The active category's volume.
     float volume() const;
     // The media-playback volume, 0 to 1, and setting it for another process:

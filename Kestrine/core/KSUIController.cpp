@@ -2,6 +2,7 @@
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertItemsController.h"
+#include "alerts/KSAlertView.h"
 #include "alerts/KSDismissOnlyAlertItem.h"
 #include "alerts/KSLowPowerAlertItem.h"
 #include "alerts/KSModalAlertPresentationCoordinator.h"
@@ -14,6 +15,7 @@
 #include "base/KSAnalytics.h"
 #include "base/KSLog.h"
 #include "base/KSNotifications.h"
+#include "base/KSVolumeEventHandling.h"
 #include "core/KSBaseStartupTransition.h"
 #include "core/KSRestartManager.h"
 #include "core/KSStartupTransitionContext.h"
@@ -21,7 +23,6 @@
 #include "core/KSUILockOptions.h"
 #include "core/Kestrine.h"
 #include "deviceinfo/DeviceInfo.h"
-#include "dispatch/DelayedMessages.h"
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -36,6 +37,7 @@
 #include "icons/KSLeafIcon.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSLockScreenManager.h"
+#include "lock/KSLockScreenViewControllerBase.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "power/PowerSource.h"
 #include "batterydevices/TQBatteryDeviceController.h"
@@ -55,6 +57,7 @@
 #include "settings/KSRootSettings.h"
 #include "statusbar/KSAppStatusBarSettings.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
+#include "statusbar/KSMediaController.h"
 #include "switcher/KSMainSwitcherViewController.h"
 #include "telephony/KSInCallAlertManager.h"
 #include "toolkit/TKAccessibilitySettings.h"
@@ -67,6 +70,9 @@
 #include "applications/KSActivationSettings.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/KSWorkspaceHomeFunctions.h"
+#include "sillwork/SWEventQueueEvent.h"
+#include "toolkit/TKStatusBar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,6 +87,7 @@ constexpr const char* kActivateSwitcherNoninteractiveEvent = "ActivateSwitcherNo
 constexpr int kRelockLockSource = 6;
 // Posted as the older lock screen's away view comes up.
 constexpr std::string_view kAwayViewActivatedNotification = "KSAwayViewActivatedNotification";
+constexpr const char* kUpdateLayoutForStatusBarHeightChangeEvent = "updateLayoutForStatusBarHeightChange";
 // The unlock sources of a change of external power and of a charging accessory.
 constexpr std::int32_t kPowerChangeUnlockSource = 20;
 constexpr std::int32_t kChargingAccessoryUnlockSource = 21;
@@ -417,6 +424,12 @@ void KSUIController::_startObserving() {
                                 self->tearDownIconListAndBar();
                             }
                         });
+    center->addObserver(weak_from_this(), TKStatusBar::kHeightDidChangeNotification, nullptr,
+                        [weakSelf](const Notification& notification) {
+                            if (const auto self = weakSelf.lock()) {
+                                self->noteStatusBarHeightChanged(notification);
+                            }
+                        });
     center->addObserver(weak_from_this(),
                         std::string(TKAccessibilitySettings::kEnhanceBackgroundContrastStatusDidChangeNotification),
                         nullptr, [weakSelf](const Notification&) {
@@ -425,6 +438,15 @@ void KSUIController::_startObserving() {
                             }
                         });
     _installSystemGestures();
+}
+
+void KSUIController::noteStatusBarHeightChanged(const Notification& notification) {
+    const double duration = notification.userInfo()[TKStatusBar::kHeightChangeDurationKey].doubleValue();
+    WKWorkspaceEventQueue::sharedInstance()->executeOrPrependEvent(
+        SWEventQueueEvent::eventWithNameHandler(kUpdateLayoutForStatusBarHeightChangeEvent, [duration] {
+            KSIconController::sharedInstance()->updateNumberOfRowsWithDuration(
+                KSWorkspaceIsHomeScreenVisible() ? duration : 0.0);
+        }));
 }
 
 bool KSUIController::supportsDetailedBatteryCapacity() const {
@@ -798,26 +820,40 @@ void KSUIController::handleVolumeEvent(const std::shared_ptr<const RWSHIDEvent>&
             KSLogVolume().log("volume event killed because KSSoundController handled it");
             return;
         }
-        // No alert display and no lock-screen media controls take volume
-        // presses yet, so the volume control gets every one.
-        _volumeHandler = VolumeControl::sharedVolumeControl();
+        _volumeHandler = _handlerForVolumePress();
     }
     // A release goes to whoever took the press.
     if (!_volumeHandler) {
         return;
     }
-    KSLogVolume().info("sending volume buttonDown event to %{public}@", "VolumeControl");
+    const auto* handler = dynamic_cast<const Object*>(_volumeHandler.get());
+    KSLogVolume().info("sending volume buttonDown event to %{public}@",
+                       handler ? handler->className() : std::string("KSVolumeEventHandling"));
     _volumeHandler->handleVolumeEvent(event);
 }
 
-void KSUIController::cancelVolumeEvent() {
-    if (!_volumeHandler) {
-        return;
+std::shared_ptr<KSVolumeEventHandling> KSUIController::_handlerForVolumePress() {
+    const auto alert = KSWorkspaceActiveAlert();
+    if (auto display = alert ? std::dynamic_pointer_cast<KSVolumeEventHandling>(alert->display()) : nullptr) {
+        if (_lastVolumeDownToControl) {
+            VolumeControl::sharedVolumeControl()->hideVolumeHUDIfVisible();
+            _lastVolumeDownToControl = false;
+        }
+        return display;
     }
-    // The volume control repeats a held key through these delayed messages.
-    auto& delayed = RunLoop::main().delayedMessages();
-    delayed.cancelPreviousPerformRequests(_volumeHandler.get(), "increaseVolume", Value());
-    delayed.cancelPreviousPerformRequests(_volumeHandler.get(), "decreaseVolume", Value());
+    _lastVolumeDownToControl = true;
+    const auto lockScreen = std::dynamic_pointer_cast<KSLockScreenViewControllerBase>(alert);
+    const auto lockManager = KSLockScreenManager::sharedInstanceIfExists();
+    if (lockScreen && lockManager && lockManager->isUILocked() && lockScreen->isShowingMediaControls()) {
+        return KSMediaController::sharedInstance();
+    }
+    return VolumeControl::sharedVolumeControl();
+}
+
+void KSUIController::cancelVolumeEvent() {
+    if (_volumeHandler) {
+        _volumeHandler->cancelVolumeEvent();
+    }
 }
 
 // --- Icon launch

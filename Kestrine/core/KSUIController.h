@@ -34,8 +34,9 @@ class KSSwitcherSlideUpSystemGestureRecognizer;
 class KSSwitchAppSystemGestureRecognizer;
 class KSSwitchAppSystemGestureWorkspaceTransaction;
 class KSSwitchAppList;
-class VolumeControl;
+class KSVolumeEventHandling;
 class KSLeafIcon;
+class Notification;
 class KSZoomView;
 class RWSHIDEvent;
 class TKLegibilitySettings;
@@ -160,6 +161,10 @@ public:
 
     // --- Legibility
     void updateStatusBarLegibility();
+    // The status bar's height changed: in turn with the workspace's
+    // transitions, the home screen lays its rows out again, animated along
+    // with the bar while it shows, at once otherwise.
+    void noteStatusBarHeightChanged(const Notification& notification);
     void _updateLegibility();
     // The home wallpaper's, or the dark style's when it has none yet.
     std::shared_ptr<const TKLegibilitySettings> _legibilitySettings() const;
@@ -192,9 +197,11 @@ public:
 
     // --- Volume buttons
     // A volume key's press or release that nothing before took: a press first
-    // stops the sounds playing, and is then consumed when there were any;
-    // otherwise it goes to the volume control. A release goes where its
-    // press went, also when a later press was consumed.
+    // stops the sounds playing, and is then consumed when there were any.
+    // Otherwise it goes to the active alert's display when that takes volume
+    // presses, to the media controller while the locked lock screen shows
+    // media controls, and else to the volume control. A release goes where
+    // its press went, also when a later press was consumed.
     void handleVolumeEvent(const std::shared_ptr<const RWSHIDEvent>& event);
     // A held volume key is dropped: the steps its handler would still take go.
     void cancelVolumeEvent();
@@ -358,6 +365,8 @@ private:
     void _scrunchGestureBegan();
     void _handleSwitchAppGesture(TKGestureRecognizer& recognizer);
     void _switchAppGestureBegan(double percentage);
+    // Who takes a volume press that the sound controller left.
+    std::shared_ptr<KSVolumeEventHandling> _handlerForVolumePress();
 
     std::shared_ptr<KSHomeScreenWindow> _window;
     std::shared_ptr<TKView> _iconsView;
@@ -367,7 +376,10 @@ private:
     std::shared_ptr<KSFakeStatusBarView> _fakeStatusBar;
     bool _handlingHomePress = false;
     // What the current volume press went to.
-    std::shared_ptr<VolumeControl> _volumeHandler;
+    std::shared_ptr<KSVolumeEventHandling> _volumeHandler;
+    // The last press went to the volume control or the media controller, so
+    // the volume HUD may still show.
+    bool _lastVolumeDownToControl = false;
     std::map<std::string, int> _contentRequiringReasons;
     bool _wasTornDownWhenBeganRequiring = false;
     float _batteryCapacity = 0;

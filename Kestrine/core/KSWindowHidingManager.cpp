@@ -11,6 +11,7 @@
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/LogFormat.h"
 #include "foundation/SingletonRegistry.h"
+#include "toolkit/TKKeyboardArbiter.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKWindowList.h"
@@ -47,7 +48,7 @@ void KSWindowHidingManager::start() {
 }
 
 void KSWindowHidingManager::_start() {
-    _keyboardMonitor = std::make_shared<WKSceneMonitor>(std::string(kKeyboardSceneIdentifier));
+    _keyboardMonitor = std::make_shared<WKSceneMonitor>(std::string(TKKeyboardArbiterSceneIdentifier));
     _keyboardMonitor->setDelegate(sharedFromThis<KSWindowHidingManager>());
     for (const std::shared_ptr<TKWindow>& window : TKWindowList::sharedInstance()->windows()) {
         _takeNoteOfWindowOnScreen(window, window->screen());

@@ -40,8 +40,6 @@ class WKSceneMonitor;
 // Main thread only.
 class KSWindowHidingManager final : public Object, public WKSceneMonitorDelegate {
 public:
-    // The scene the keyboard draws into.
-    static constexpr std::string_view kKeyboardSceneIdentifier = "com.orvane.keyboard";
     // The requester under which the keyboard's scene is hosted away while hidden.
     static constexpr std::string_view kHostRequester = "KSWindowHidingManager";
     static constexpr long kHostPriority = 3;

@@ -41,6 +41,7 @@
 #include "core/KSDataRecoveryController.h"
 #include "base/KSDefaults.h"
 #include "base/KSExternalDefaults.h"
+#include "base/KSExternalGlobalDefaults.h"
 #include "base/KSExternalPhoneDefaults.h"
 #include "base/KSExternalSoundsDefaults.h"
 #include "core/KSInitialRestartState.h"
@@ -53,6 +54,7 @@
 #include "core/KSStoredTimeZoneCheck.h"
 #include "base/KSTracePointSink.h"
 #include "core/KSUIController.h"
+#include "core/KSVistageApplicationController.h"
 #include "lock/KSApplicationHosting.h"
 #include "hardware/KSHomeHardwareButton.h"
 #include "icons/KSIconStrings.h"
@@ -131,6 +133,8 @@
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/MemoryPressureSource.h"
 #include "foundation/FileManager.h"
+#include "foundation/ResourceDirectory.h"
+#include "foundation/StringTable.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/NumberFormatter.h"
@@ -639,6 +643,13 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
             }
         });
     NotificationCenter::defaultCenter()->addObserver(
+        weakSelf, std::string(KSProximityDidChangeNotification), nullptr,
+        [weakSelf](const Notification& notification) {
+            if (const auto self = weakSelf.lock()) {
+                self->_proximityChanged(notification);
+            }
+        });
+    NotificationCenter::defaultCenter()->addObserver(
         weakSelf, std::string(kSetupGreetelCompletedNotification), nullptr, [weakSelf](const Notification&) {
             if (const auto self = weakSelf.lock()) {
                 self->_performDeferredLaunchWork();
@@ -646,6 +657,7 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
         });
     KSBackgroundMultitaskingManager::sharedInstance();
     KSExternalDisplayController::sharedInstance();
+    KSVistageApplicationController::sharedInstance();
     KSApplicationShortcutStoreManager::sharedManager();
     _significantTimeDidChange(false);
     KSBacklightController::sharedInstance()->autoLockPrefsChanged();
@@ -1036,7 +1048,6 @@ double Kestrine::windowRotationDuration() const {
 
 void Kestrine::updateOrientationDetectionSettings() {
     KS_ASSERT_MAIN_THREAD();
-    constexpr std::string_view kShellIdentifier = "com.orvane.kestrine";
     std::optional<std::string> client;
     std::string explanation;
     bool wanted = false;
@@ -1055,7 +1066,7 @@ void Kestrine::updateOrientationDetectionSettings() {
             wanted = true;
             explanation = " (alert-hosted app)";
         } else {
-            client = std::string(kShellIdentifier);
+            client = std::string(kSensorClientIdentifier);
             wanted = alert->orientationChangedEventsEnabled();
             explanation = " (alert)";
         }
@@ -1073,7 +1084,7 @@ void Kestrine::updateOrientationDetectionSettings() {
             }
         }
         if (!client) {
-            client = std::string(kShellIdentifier);
+            client = std::string(kSensorClientIdentifier);
             wanted = _wantsOrientationEvents;
             explanation = " (fallback)";
         }
@@ -1105,6 +1116,7 @@ void Kestrine::frontDisplayDidChange(const std::shared_ptr<Object>& display) {
         backlight->resetIdleTimerAndUndimForSource(KSBacklightChangeSourceProgrammatic);
     }
     updateOrientationDetectionSettings();
+    updateProximitySettings();
     KSSheetController::sharedInstance()->dismissAllSheets();
     noteSubstantialTransitionOccured();
     NotificationCenter::defaultCenter()->post(std::string(kFrontmostDisplayChangedNotification), nullptr,
@@ -1183,6 +1195,20 @@ void Kestrine::handleSignal(int signal) {
     KSLogCommon().error("%s Unhandled signal: %d", "-[Kestrine handleSignal:]", signal);
 }
 
+std::string Kestrine::_settingLanguageStringForNewLanguage() const {
+    constexpr std::string_view kKey = "SETTING_LANGUAGE";
+    // The shell's bundle in the resources folder.
+    constexpr std::string_view kShellBundleFolder = "Kestrine";
+    const auto languages = KSDefaults::externalDefaults()->globalDefaults()->languages();
+    const auto resources = ResourceDirectory::path();
+    if (languages && !languages->empty() && resources) {
+        return StringTable::load(FileManager::join(*resources, std::string(kShellBundleFolder)),
+                                 std::string(KSIconStringTable), {languages->front()})
+            .localizedStringForKeyValue(kKey);
+    }
+    return KSIconLocalizedString(kKey);
+}
+
 void Kestrine::languageChanged() {
     KS_ASSERT_MAIN_THREAD();
     const bool locked =
@@ -1197,7 +1223,8 @@ void Kestrine::languageChanged() {
         backlight->cancelLockScreenIdleTimer();
         backlight->setBacklightFactor(1.0F, KSBacklightChangeSourceLanguageChange);
         KSAlertItemsController::sharedInstance()->activateAlertItem(
-            std::make_shared<KSDismissOnlyAlertItem>(KSIconLocalizedString("SETTING_LANGUAGE"), std::nullopt));
+            std::make_shared<KSGreetelLockScreenDismissOnlyAlertItem>(_settingLanguageStringForNewLanguage(),
+                                                                      std::nullopt));
     }
     const std::weak_ptr<Kestrine> weakSelf = sharedFromThis<Kestrine>();
     DispatchQueue::main()->after(kLanguageChangeRestartDelay, [weakSelf] {

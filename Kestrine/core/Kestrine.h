@@ -540,6 +540,17 @@ public:
     // Locks the device after a call ended (by a lock-button press when
     // `forLockPress`), unless the network may call back after an emergency call.
     void lockAfterCallDidEndForLockPress(bool forLockPress);
+    // An object came near the proximity sensor or went away: the screen goes
+    // dark while it is near.
+    void _proximityChanged(const Notification& notification);
+    // Who gets the proximity sensor's events: the last foreground application
+    // of the main display whose scene asks for proximity detection, else the
+    // shell while proximity events are enabled, else nobody.
+    // The shell's name as a client of the event server's sensors.
+    static constexpr std::string_view kSensorClientIdentifier = "com.orvane.kestrine";
+    bool proximityEventsEnabled() const { return _proximityEventsEnabled; }
+    void setProximityEventsEnabled(bool enabled);
+    void updateProximitySettings();
     // In setup, the setup application comes back in front of the lock screen ("ActivateGreetel").
     static void _relaunchSetupApplicationUnderLockScreen();
 
@@ -726,6 +737,8 @@ public:
     void handleSignal(int signal) override;
     // The system's preferred languages changed after start-up.
     void languageChanged();
+    // The notice's title in the first of the user's preferred languages.
+    std::string _settingLanguageStringForNewLanguage() const;
 
     // The platform's clock or time zone changed. Ignored before launch has
     // finished; a burst within 0.1 s re-arms the timers and is announced once.

@@ -31,6 +31,15 @@
 #include "sillwork/SWEventQueueLock.h"
 #include "welkin/WKWorkspaceEventQueue.h"
 #include "sillwork/SWSettingFlag.h"
+#include "dispatch/DispatchQueue.h"
+#include "rearward/RWSHIDServicesProximity.h"
+#include "foundation/NotificationCenter.h"
+#include "kestrineui/KSUINotificationNames.h"
+#include "scenes/KSSceneManager.h"
+#include "scenes/KSSceneManagerCoordinator.h"
+#include "welkin/WKProcess.h"
+#include "welkin/WKScene.h"
+#include "welkin/WKSSceneClientSettings.h"
 
 void Kestrine::lockAfterCallDidEndForLockPress(bool forLockPress) {
     _dontLockOnNextLockUp = false;
@@ -78,6 +87,45 @@ void Kestrine::lockAfterCallDidEndForLockPress(bool forLockPress) {
 }
 
 // Setup goes on in front of the lock screen.
+void Kestrine::_proximityChanged(const Notification& notification) {
+    const bool near = notification.userInfo()[std::string(kKSNotificationKeyState)].boolValue();
+    KSLogCommon().info("Object is within proximity notification: %s", near ? "TRUE" : "FALSE");
+    const auto backlight = KSBacklightController::sharedInstance();
+    if (near) {
+        backlight->setBacklightFactorToZeroForProx();
+    } else {
+        backlight->restoreBacklightFactorForProx();
+    }
+}
+
+void Kestrine::setProximityEventsEnabled(bool enabled) {
+    if (enabled == _proximityEventsEnabled) {
+        return;
+    }
+    _proximityEventsEnabled = enabled;
+    updateProximitySettings();
+}
+
+void Kestrine::updateProximitySettings() {
+    KS_ASSERT_MAIN_THREAD();
+    constexpr std::uint64_t kProximityEventsMode = 2;
+    std::optional<std::string> client;
+    const auto sceneManager = KSSceneManagerCoordinator::mainDisplaySceneManager();
+    if (const auto scenes = sceneManager ? sceneManager->externalForegroundApplicationScenes() : nullptr) {
+        for (const auto& scene : *scenes) {
+            const auto& clientSettings = scene->clientSettings();
+            if (clientSettings && (clientSettings->proximityDetectionModes() & kProximityEventsMode) != 0 &&
+                scene->clientProcess()) {
+                client = scene->clientProcess()->bundleIdentifier();
+            }
+        }
+    }
+    if (!client && _proximityEventsEnabled) {
+        client = std::string(kSensorClientIdentifier);
+    }
+    RWSHIDServicesSetProximityEventsClient(client);
+}
+
 void Kestrine::_relaunchSetupApplicationUnderLockScreen() {
     const auto setup = KSApplicationController::sharedInstance()->setupApplication();
     const auto workspace = KSMainWorkspace::sharedInstanceIfExists();

@@ -1,7 +1,11 @@
 #include "core/Kestrine.h"
 
 #include "alerts/KSAlertItemsController.h"
+#include "alerts/KSDocumentAccessAlertItem.h"
+#include "alerts/KSManyApplicationsAlertItem.h"
+#include "alerts/KSNoLocalApplicationAlertItem.h"
 #include "alerts/KSUnsupportedURLAlertItem.h"
+#include "accounts/CloudDocuments.h"
 #include "applications/KSApplication.h"
 #include "base/KSLog.h"
 #include "core/KSUILockOptions.h"
@@ -20,9 +24,14 @@
 #include "workspace/KSWorkspaceHomeFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
+#include "dispatch/RunLoopTimer.h"
+#include "foundation/FileCoordinator.h"
 #include "foundation/NotificationCenter.h"
 #include "kestrineui/KSUINotificationNames.h"
 #include "sillwork/SWEventQueueEvent.h"
+#include "welkin/WKApplicationInfo.h"
+#include "welkin/WKApplicationLibrary.h"
+#include "welkin/WKDocumentOpeners.h"
 #include "welkin/WKWorkspaceEventQueue.h"
 
 #include <algorithm>
@@ -36,6 +45,11 @@ constexpr std::string_view kTestScheme = "test";
 // runs, with its options (whole numbers as integers, the rest as strings).
 constexpr std::string_view kTestNameParameter = "name";
 constexpr const char* kRelockAfterTelephonyURLFailedEventName = "Relock After Telephony URL Failed";
+constexpr double kDocumentAccessAlertDelay = 0.75;
+// Applications that open documents of a cloud container are built for this
+// version or later and hold the container entitlement.
+constexpr std::string_view kFirstCloudDocumentsSDKVersion = "8";
+constexpr std::string_view kCloudContainerIdentifiersEntitlement = "com.orvane.developer.cloud-container-identifiers";
 
 // Digits only, few enough to fit an integer.
 bool isWholeNumber(const std::string& text) {
@@ -62,6 +76,58 @@ bool isFileScheme(const std::string& url) { return lowercasedScheme(url) == "fil
 bool isUserAuthenticated() {
     const auto authentication = KSApp() ? KSApp()->authenticationController() : nullptr;
     return !authentication || authentication->isAuthenticated();
+}
+
+// A document of a cloud container opens in the first application that opens
+// its type and shares the container; else one such application takes a copy
+// and opens it; else the user picks one, or learns that none opens it.
+void openDocumentURLInContainer(Kestrine& shell, const std::string& url,
+                                const std::optional<CloudDocuments::Container>& container,
+                                const Kestrine::OpenURLResult& completion) {
+    if (!container) {
+        KSLogCommon().error("Unable to find the container associated with the given URL (url: %{public}@).", url);
+        shell.showAlertForUnhandledURLError(url, KSWorkspaceURLLookupResult::Found);
+        completion(WKSOpenApplicationErrorCreate(WKSOpenApplicationErrorCode::UnknownApplication,
+                                                 "Unable to find the container associated with the given URL (url: %@).",
+                                                 url));
+        return;
+    }
+    std::vector<std::shared_ptr<WKApplicationInfo>> candidates =
+        WKApplicationsForOpeningDocumentAtPath(*WKApplicationLibrary::sharedInstance(), url);
+    std::erase_if(candidates, [](const auto& candidate) {
+        return !candidate->builtOnOrAfterSDKVersion(kFirstCloudDocumentsSDKVersion) ||
+               candidate->entitlements()[kCloudContainerIdentifiersEntitlement].isNull();
+    });
+    const auto shared = std::ranges::find_if(candidates, [&](const auto& candidate) {
+        return std::ranges::find(container->bundleIdentifiers, candidate->bundleIdentifier()) !=
+               container->bundleIdentifiers.end();
+    });
+    const auto openIn = [&shell, url, completion](const std::string& bundleIdentifier) {
+        shell.applicationOpenURLWithApplicationPublicURLsOnlyAnimatingNeedsPermissionActivationSettingsWithResult(
+            url, KSWorkspaceApplicationForIdentifier(bundleIdentifier), true, true, true, nullptr, completion);
+    };
+    if (shared != candidates.end()) {
+        openIn((*shared)->bundleIdentifier());
+        return;
+    }
+    const auto done = [completion](bool) { completion(nullptr); };
+    const auto alertItems = KSAlertItemsController::sharedInstance();
+    if (candidates.size() == 1) {
+        const std::string bundleIdentifier = candidates.front()->bundleIdentifier();
+        if (const auto error =
+                CloudDocuments::sharedInstance()->addExternalDocumentAtURLToApplicationWithBundleIdentifier(
+                    url, bundleIdentifier)) {
+            KSLogCommon().error("Unable to add external document (error: %@).", *error);
+            shell.showAlertForUnhandledURLError(url, KSWorkspaceURLLookupResult::Found);
+            completion(openError(WKSOpenApplicationErrorCode::URLNotHandled, *error));
+            return;
+        }
+        openIn(bundleIdentifier);
+    } else if (candidates.size() > 1) {
+        alertItems->activateAlertItem(std::make_shared<KSManyApplicationsAlertItem>(url, candidates, done));
+    } else {
+        alertItems->activateAlertItem(std::make_shared<KSNoLocalApplicationAlertItem>(url, done));
+    }
 }
 
 } // namespace
@@ -112,7 +178,32 @@ void Kestrine::applicationOpenURLWithApplicationPublicURLsOnlyAnimatingNeedsPerm
     KSWorkspaceURLLookupResult reason = KSWorkspaceURLLookupResult::Found;
     if (!handler && !internal) {
         if (isFileScheme(url)) {
-            handleDocumentsAndDataURLCompletion(url, wrapper);
+            const auto coordinator = std::make_shared<FileCoordinator>();
+            const auto accessAlert = std::make_shared<KSDocumentAccessAlertItem>(url, coordinator);
+            const std::weak_ptr<Kestrine> weakSelf = sharedFromThis<Kestrine>();
+            coordinator->coordinateReadingItemAtURL(
+                url, DispatchQueue::main(),
+                [weakSelf, accessAlert, wrapper](const std::string& readURL,
+                                                 const std::optional<FileCoordinator::Error>& error) {
+                    if (const auto& timer = accessAlert->timer()) {
+                        timer->invalidate();
+                    }
+                    if (error) {
+                        if (error->code != FileCoordinator::Error::kUserCancelled) {
+                            KSLogCommon().info("Unable to get coordinated access (error: %{public}@).",
+                                               error->localizedFailureReason);
+                        }
+                        wrapper(WKSOpenApplicationErrorCreate(WKSOpenApplicationErrorCode::URLNotHandled,
+                                                              "Unable to coorindate access with file: %@",
+                                                              error->localizedFailureReason));
+                        return;
+                    }
+                    if (const auto self = weakSelf.lock()) {
+                        self->handleDocumentsAndDataURLCompletion(readURL, wrapper);
+                    }
+                });
+            // Shown only when the read takes longer.
+            accessAlert->scheduleToShowWithTimeInterval(kDocumentAccessAlertDelay);
             return;
         }
         handler = KSWorkspaceApplicationForURL(url, &reason, publicURLsOnly, &effectiveURL);
@@ -271,11 +362,15 @@ void Kestrine::showAlertForUnhandledURLError(const std::string& url, KSWorkspace
 }
 
 void Kestrine::handleDocumentsAndDataURLCompletion(const std::string& url, const OpenURLResult& completion) {
-    KSLogCommon().error("Unable to find the container associated with the given URL (url: %{public}@).", url);
-    showAlertForUnhandledURLError(url, KSWorkspaceURLLookupResult::Found);
-    completion(WKSOpenApplicationErrorCreate(WKSOpenApplicationErrorCode::UnknownApplication,
-                                             "Unable to find the container associated with the given URL (url: %@).",
-                                             url));
+    const std::weak_ptr<Kestrine> weakSelf = sharedFromThis<Kestrine>();
+    DispatchQueue::global()->async([weakSelf, url, completion] {
+        auto container = CloudDocuments::sharedInstance()->containerForURL(url);
+        DispatchQueue::main()->async([weakSelf, url, completion, container = std::move(container)] {
+            if (const auto self = weakSelf.lock()) {
+                openDocumentURLInContainer(*self, url, container, completion);
+            }
+        });
+    });
 }
 
 void Kestrine::_relockUIIfNecessaryAfterTelephonyURLFailed() {

@@ -237,6 +237,8 @@ public:
     bool shouldShowLockStatusBarTime() const override;
     bool isMainPageVisible() const override;
     bool isMakingEmergencyCall() const override;
+    // The main page's content shows the now-playing controls.
+    bool isShowingMediaControls() const override;
     // Presents the emergency dialer unless it is up already.
     void launchEmergencyDialer() override;
     void exitEmergencyDialerAnimated(bool animated) override;

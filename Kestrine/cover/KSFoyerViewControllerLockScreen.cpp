@@ -619,6 +619,11 @@ bool KSFoyerViewController::isMakingEmergencyCall() const {
     return _isPresentingModalViewControllerWithIdentifier(KSFoyerEmergencyDialerViewController::kFoyerIdentifier);
 }
 
+bool KSFoyerViewController::isShowingMediaControls() const {
+    const auto content = _mainPageViewController ? _mainPageViewController->contentViewController() : nullptr;
+    return content && content->isShowingMediaControls();
+}
+
 void KSFoyerViewController::launchEmergencyDialer() {
     if (isMakingEmergencyCall()) {
         return;

@@ -81,6 +81,12 @@ void observeStateSetting(WKTKApplicationSceneClientSettingsDiffInspector& inspec
 } // namespace
 
 void KSMainDisplaySceneManager::_noteProximityDetectionModesChangedFromTo(std::uint64_t from, std::uint64_t to) {
+    constexpr std::uint64_t kProximityEventsMode = 2;
+    if ((from & kProximityEventsMode) != (to & kProximityEventsMode)) {
+        if (const auto application = KSApp()) {
+            application->updateProximitySettings();
+        }
+    }
     if ((from & kFaceContactModes) != (to & kFaceContactModes) && _faceContactExpectationManager) {
         _faceContactExpectationManager->updateFaceContactExpectation();
     }

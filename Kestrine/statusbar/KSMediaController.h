@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backlight/KSVolumeButtonRepeater.h"
+#include "base/KSVolumeEventHandling.h"
 
 #include "audio/AudioSystemController.h"
 #include "foundation/Date.h"
@@ -30,7 +31,7 @@ inline constexpr std::string_view KSScreenSharingStatusChangedNotificationName =
 // media volume is the audio system's "Audio/Video" volume; the controller's
 // own changes reach it coalesced and do not echo back as its change notice.
 // A registry singleton; main thread only.
-class KSMediaController final : public Object {
+class KSMediaController final : public Object, public KSVolumeEventHandling {
 public:
     // How long a volume change waits, so that a burst of changes (a slider
     // being dragged) reaches the audio system as one.
@@ -59,10 +60,10 @@ public:
     // The volume buttons as media-volume steps with their repeat, while the
     // lock screen's media controls take them; a volume-up press first
     // acknowledges the EU volume limit's warning when it shows.
-    void handleVolumeEvent(const std::shared_ptr<const RWSHIDEvent>& event);
+    void handleVolumeEvent(const std::shared_ptr<const RWSHIDEvent>& event) override;
     void increaseVolume() { _volumeButtons.increaseVolume(); }
     void decreaseVolume() { _volumeButtons.decreaseVolume(); }
-    void cancelVolumeEvent() { _volumeButtons.cancelVolumeEvent(); }
+    void cancelVolumeEvent() override { _volumeButtons.cancelVolumeEvent(); }
 
     // Whether the now-playing application plays; a change posts
     // "KSMediaNowPlayingChangedNotification" in process and is the latest

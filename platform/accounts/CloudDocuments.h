@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,7 +26,22 @@ public:
     // What was added, oldest first: (bundle identifier, URL).
     std::vector<std::pair<std::string, std::string>> addedDocuments() const;
 
+    // A cloud container: its documents lie in its folder, kContainersFolder
+    // of the user's Library followed by its identifier, and the applications
+    // that share it are registered with it.
+    static constexpr std::string_view kContainersFolder = "Cloud Documents";
+    struct Container {
+        std::string identifier;
+        std::vector<std::string> bundleIdentifiers;
+    };
+    // Makes the container known, or changes the applications that share it.
+    void registerContainer(const std::string& identifier, std::vector<std::string> bundleIdentifiers);
+    // The known container whose folder holds the document at the file URL;
+    // none for a document outside every container.
+    std::optional<Container> containerForURL(const std::string& url) const;
+
 private:
     mutable std::mutex _mutex;
     std::vector<std::pair<std::string, std::string>> _added;
+    std::vector<Container> _containers;
 };

@@ -2,6 +2,8 @@
 
 #include "foundation/SingletonRegistry.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 std::shared_ptr<FileProgress> FileProgress::sharedInstance() {
@@ -47,7 +49,17 @@ FileProgress::Token FileProgress::publishProgressForFileURL(const std::string& u
     }
     std::lock_guard lock(_mutex);
     _progresses.emplace(progress, std::move(ends));
+    _progressURLs.emplace(progress, url);
     return progress;
+}
+
+bool FileProgress::addEndHandlerForFileURL(const std::string& url, EndHandler handler) {
+    std::lock_guard lock(_mutex);
+    const bool running = std::ranges::any_of(_progressURLs, [&](const auto& entry) { return entry.second == url; });
+    if (running) {
+        _fileEndHandlers[url].push_back(std::move(handler));
+    }
+    return running;
 }
 
 void FileProgress::endProgress(Token progress) {
@@ -60,6 +72,14 @@ void FileProgress::endProgress(Token progress) {
         }
         ends = std::move(found->second);
         _progresses.erase(found);
+        const std::string url = _progressURLs[progress];
+        _progressURLs.erase(progress);
+        const bool lastOfFile =
+            std::ranges::none_of(_progressURLs, [&](const auto& entry) { return entry.second == url; });
+        if (const auto waiting = _fileEndHandlers.find(url); lastOfFile && waiting != _fileEndHandlers.end()) {
+            std::ranges::move(waiting->second, std::back_inserter(ends));
+            _fileEndHandlers.erase(waiting);
+        }
     }
     for (const auto& end : ends) {
         end();

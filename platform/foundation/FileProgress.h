@@ -31,6 +31,9 @@ public:
     // progress runs the end handlers they gave back.
     Token publishProgressForFileURL(const std::string& url);
     void endProgress(Token progress);
+    // While a progress of the file runs: `handler` runs when the last of them
+    // ends, and the answer is true. Otherwise nothing runs and the answer is false.
+    bool addEndHandlerForFileURL(const std::string& url, EndHandler handler);
 
 private:
     struct Subscriber {
@@ -42,4 +45,6 @@ private:
     Token _nextToken = 1;
     std::map<Token, Subscriber> _subscribers;
     std::map<Token, std::vector<EndHandler>> _progresses;
+    std::map<Token, std::string> _progressURLs;
+    std::map<std::string, std::vector<EndHandler>> _fileEndHandlers;
 };

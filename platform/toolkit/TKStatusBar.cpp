@@ -1,9 +1,11 @@
 #include "toolkit/TKStatusBar.h"
 
 #include "toolkit/TKScreen.h"
+#include "toolkit/TKStatusBarAnimationParameters.h"
 #include "toolkit/TKStatusBarView.h"
 #include "toolkit/TKStatusBarWindow.h"
 
+#include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 
 #include <array>
@@ -59,9 +61,15 @@ void TKStatusBar::setHidden(bool hidden) {
 }
 
 void TKStatusBar::setStyle(long style, int animation) {
+    const double oldHeight = heightForStyleOrientation(_style, orientation());
     _style = style;
     _styleAnimation = animation;
     _updateStatusBarView();
+    if (heightForStyleOrientation(style, orientation()) != oldHeight) {
+        const double duration = animation != 0 ? TKStatusBarAnimationParameters::kDefaultDuration : 0.0;
+        NotificationCenter::defaultCenter()->post(kHeightDidChangeNotification, nullptr,
+                                                  Value{{kHeightChangeDurationKey, duration}});
+    }
 }
 
 void TKStatusBar::setForegroundColor(std::shared_ptr<const TKColor> color, bool animated) {

@@ -28,8 +28,14 @@ public:
     double alpha() const { return _alpha; }
     void setAlpha(double alpha);
     long style() const { return _style; }
-    // `animation` 0 none, 1 fade.
+    // `animation` 0 none, 1 fade. A style of another height in the bar's
+    // orientation posts kHeightDidChangeNotification.
     void setStyle(long style, int animation);
+    // Posted in process, without object, when the bar's height changes; the
+    // user info holds under kHeightChangeDurationKey how long the change
+    // animates (0 when it does not).
+    static constexpr const char* kHeightDidChangeNotification = "TKStatusBarHeightDidChangeNotification";
+    static constexpr const char* kHeightChangeDurationKey = "TKStatusBarHeightChangeDuration";
     int lastStyleAnimation() const { return _styleAnimation; }
     // The colour of the bar's items; none: the style's.
     const std::shared_ptr<const TKColor>& foregroundColor() const { return _foregroundColor; }

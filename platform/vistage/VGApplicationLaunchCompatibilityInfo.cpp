@@ -6,12 +6,6 @@
 
 #include <filesystem>
 
-namespace {
-
-constexpr std::string_view kLaunchStoryboardNameKey = "TKLaunchStoryboardName";
-
-} // namespace
-
 std::shared_ptr<const VGApplicationLaunchCompatibilityInfo>
 VGApplicationLaunchCompatibilityInfo::compatibilityInfoForAppInfo(
     const std::shared_ptr<const WKApplicationInfo>& info) {
@@ -19,7 +13,7 @@ VGApplicationLaunchCompatibilityInfo::compatibilityInfoForAppInfo(
         return nullptr;
     }
     std::optional<LaunchInterface> launchInterface;
-    if (const std::optional<std::string> name = info->infoDictionary()[kLaunchStoryboardNameKey].asString()) {
+    if (const std::optional<std::string> name = info->infoDictionary()[VGLaunchStoryboardNameKey].asString()) {
         // Interface files are named with or without their extension.
         const std::string stem = std::filesystem::path(*name).stem().string();
         if (std::optional<std::string> identifier = VGApplicationSnapshot::normalizeSnapshotName(stem)) {

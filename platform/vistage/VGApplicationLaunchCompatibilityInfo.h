@@ -5,8 +5,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 class WKApplicationInfo;
+
+// The info-dictionary keys of an application's launch interface: one file's
+// name, or a dictionary of them.
+inline constexpr std::string_view VGLaunchStoryboardNameKey = "TKLaunchStoryboardName";
+inline constexpr std::string_view VGLaunchStoryboardsKey = "TKLaunchStoryboards";
 
 // How an application that leaves its launch images to the library launches:
 // the launch interface its info dictionary declares ("TKLaunchStoryboardName").

@@ -149,6 +149,7 @@ bool VGApplicationSnapshotManifest::_hasGeneratedLaunchImageFor(const std::strin
     return std::any_of(group->second.begin(), group->second.end(), [&](const auto& snapshot) {
         return snapshot->contentType() == kGeneratedContentType && snapshot->isValid() &&
                snapshot->referenceSize() == launch.referenceSize() &&
+               snapshot->contentFrame().size == launch.naturalSize() &&
                (snapshot->interfaceOrientationMask() & orientations) != 0 &&
                snapshot->scheme() == launch.urlSchemeName() &&
                snapshot->launchInterfaceIdentifier() == launch.launchInterfaceIdentifier() &&
@@ -165,7 +166,7 @@ void VGApplicationSnapshotManifest::_generateLaunchImage(
     // ground, in the colour its scene is drawn on, so the launch grows into
     // what the application then shows.
     std::shared_ptr<TKGraphicsContext> drawing =
-        TKGraphicsContext::bitmapContextWithSizeScaleColorModelOpaque(launch.referenceSize(), 1,
+        TKGraphicsContext::bitmapContextWithSizeScaleColorModelOpaque(launch.naturalSize(), 1,
                                                                       TKBitmapColorModel::RGB, true);
     if (!drawing) {
         VGLogSnapshot().error("Unable to generate a launch image of %{public}@ for %{public}@",
@@ -173,7 +174,7 @@ void VGApplicationSnapshotManifest::_generateLaunchImage(
         return;
     }
     drawing->setFillColor(*WKSceneClientPicture::colorForBundleIdentifier(_bundleIdentifier));
-    drawing->fillRect(Rect{{0, 0}, launch.referenceSize()});
+    drawing->fillRect(Rect{{0, 0}, launch.naturalSize()});
     std::shared_ptr<TKImage> image = drawing->makeImage();
     if (Clock::current().now().timeIntervalSinceDate(start) > context.timeout()) {
         VGLogSnapshot().error("Generating a launch image of %{public}@ took longer than %f s; dropped",
@@ -187,6 +188,9 @@ void VGApplicationSnapshotManifest::_generateLaunchImage(
     snapshot->setLaunchInterfaceIdentifier(launch.launchInterfaceIdentifier());
     snapshot->setScheme(launch.urlSchemeName());
     snapshot->setReferenceSize(launch.referenceSize());
+    if (launch.naturalSize() != launch.referenceSize()) {
+        snapshot->setContentFrame(Rect{{0, 0}, launch.naturalSize()});
+    }
     snapshot->setInterfaceOrientation(launch.interfaceOrientation() == 0 ? 1 : launch.interfaceOrientation());
     auto statusBar = std::make_shared<VGMutableStatusBarSettings>();
     statusBar->setHidden(launch.statusBarState() == 0);

@@ -11,7 +11,8 @@ class WKSDisplay;
 
 // The launch a generated launch image is for: where, how large, with which
 // status bar (0 hidden, 1 normal, 2 double height), in which orientation,
-// for which URL scheme and launch interface (none: the default one).
+// for which URL scheme and launch interface (none: the default one). A value:
+// copies are independent.
 class VGLaunchStateRequest final {
 public:
     const std::shared_ptr<const WKSDisplay>& display() const { return _display; }
@@ -20,6 +21,10 @@ public:
     void setGroupID(std::string groupID) { _groupID = std::move(groupID); }
     const Size& referenceSize() const { return _referenceSize; }
     void setReferenceSize(const Size& size) { _referenceSize = size; }
+    // The size the application's content is laid out at within the
+    // reference size (a narrow side element); the reference size unless set.
+    Size naturalSize() const { return _naturalSize.value_or(_referenceSize); }
+    void setNaturalSize(const Size& size) { _naturalSize = size; }
     std::int64_t statusBarState() const { return _statusBarState; }
     void setStatusBarState(std::int64_t state) { _statusBarState = state; }
     std::int64_t interfaceOrientation() const { return _interfaceOrientation; }
@@ -35,6 +40,7 @@ private:
     std::shared_ptr<const WKSDisplay> _display;
     std::string _groupID;
     Size _referenceSize;
+    std::optional<Size> _naturalSize;
     std::int64_t _statusBarState = 1;
     std::int64_t _interfaceOrientation = 1;
     std::optional<std::string> _urlSchemeName;

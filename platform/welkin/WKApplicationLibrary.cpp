@@ -8,6 +8,7 @@
 #include "welkin/WKHostedDevice.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <utility>
 
@@ -219,14 +220,73 @@ WKApplicationLibrary::_makePlaceholder(const PlaceholderProfile& profile) {
         new WKApplicationPlaceholder(profile, _queue, sharedFromThis<WKApplicationLibrary>()));
 }
 
-void WKApplicationLibrary::_onQueue(std::function<void(WKApplicationLibrary&)> change) {
-    _queue->async(
-        [self = sharedFromThis<WKApplicationLibrary>(), change = std::move(change)] { change(*self); });
+void WKApplicationLibrary::_onQueue(Change change) {
+    _queue->async([self = sharedFromThis<WKApplicationLibrary>(), change = std::move(change)]() mutable {
+        self->_runOrHoldChange(std::move(change));
+    });
+}
+
+void WKApplicationLibrary::_runOrHoldChange(Change change) {
+    if (_holdingChanges) {
+        _heldChanges.push_back(std::move(change));
+        return;
+    }
+    change(*this);
 }
 
 template <class Call> void WKApplicationLibrary::_notify(Call&& call) {
     auto self = sharedFromThis<WKApplicationLibrary>();
-    _observers.enumerate([&](Observer& observer) { call(observer, self); });
+    _observers.enumerate([&](Observer& observer) {
+        if (!dynamic_cast<WKApplicationLibraryPreInstallClient*>(&observer)) {
+            call(observer, self);
+        }
+    });
+}
+
+void WKApplicationLibrary::_notifyPreInstallClientsFirst(const ClientCall& tellClient, ObserverCall tellOthers) {
+    auto self = sharedFromThis<WKApplicationLibrary>();
+    std::vector<std::shared_ptr<WKApplicationLibraryPreInstallClient>> clients;
+    _observers.enumerate([&](Observer& observer) {
+        if (auto* client = dynamic_cast<WKApplicationLibraryPreInstallClient*>(&observer)) {
+            clients.emplace_back(dynamic_cast<Object&>(observer).shared_from_this(), client);
+        }
+    });
+    if (clients.empty()) {
+        _notify(tellOthers);
+        return;
+    }
+    // The last completion lets the others hear, on the queue, and then the
+    // changes that came meanwhile run in their order.
+    _holdingChanges = true;
+    struct Pending {
+        std::mutex mutex;
+        std::size_t remaining;
+    };
+    auto pending = std::make_shared<Pending>();
+    pending->remaining = clients.size();
+    for (const auto& client : clients) {
+        auto called = std::make_shared<std::atomic<bool>>(false);
+        tellClient(*client, self, [self, pending, called, tellOthers] {
+            if (called->exchange(true)) {
+                return;
+            }
+            {
+                std::lock_guard lock(pending->mutex);
+                if (--pending->remaining > 0) {
+                    return;
+                }
+            }
+            self->_queue->async([self, tellOthers] {
+                self->_notify(tellOthers);
+                self->_holdingChanges = false;
+                while (!self->_holdingChanges && !self->_heldChanges.empty()) {
+                    Change next = std::move(self->_heldChanges.front());
+                    self->_heldChanges.pop_front();
+                    next(*self);
+                }
+            });
+        });
+    }
 }
 
 void WKApplicationLibrary::_installApplication(const ApplicationProfile& profile) {
@@ -245,9 +305,11 @@ void WKApplicationLibrary::_installApplication(const ApplicationProfile& profile
         _applications.push_back(info);
     }
     WKLogAppLibrary().info("Installed %{public}@", profile.bundleIdentifier);
-    _notify([&](Observer& observer, const auto& self) {
-        observer.applicationLibraryDidAddApplications(self, {info});
-    });
+    _notifyPreInstallClientsFirst(
+        [info](WKApplicationLibraryPreInstallClient& client, const auto& self, auto completion) {
+            client.applicationLibraryWillNotifyDidAddApplicationsCompletion(self, {info}, std::move(completion));
+        },
+        [info](Observer& observer, const auto& self) { observer.applicationLibraryDidAddApplications(self, {info}); });
 }
 
 void WKApplicationLibrary::_updateApplication(const ApplicationProfile& profile) {
@@ -268,9 +330,14 @@ void WKApplicationLibrary::_updateApplication(const ApplicationProfile& profile)
         *std::ranges::find(_applications, old) = info;
     }
     WKLogAppLibrary().info("Updated %{public}@", profile.bundleIdentifier);
-    _notify([&](Observer& observer, const auto& self) {
-        observer.applicationLibraryDidReplaceApplicationsWithApplications(self, {old}, {info});
-    });
+    _notifyPreInstallClientsFirst(
+        [old, info](WKApplicationLibraryPreInstallClient& client, const auto& self, auto completion) {
+            client.applicationLibraryWillNotifyDidReplaceApplicationsWithApplicationsCompletion(self, {old}, {info},
+                                                                                               std::move(completion));
+        },
+        [old, info](Observer& observer, const auto& self) {
+            observer.applicationLibraryDidReplaceApplicationsWithApplications(self, {old}, {info});
+        });
 }
 
 bool WKApplicationLibrary::_takeAwayApplication(const std::string& bundleIdentifier, Report report) {
@@ -284,7 +351,16 @@ bool WKApplicationLibrary::_takeAwayApplication(const std::string& bundleIdentif
         taken = *found;
         _applications.erase(found);
     }
-    _notify([&](Observer& observer, const auto& self) { (observer.*report)(self, {taken}); });
+    const bool removed = report == &Observer::applicationLibraryDidRemoveApplications;
+    _notifyPreInstallClientsFirst(
+        [taken, removed](WKApplicationLibraryPreInstallClient& client, const auto& self, auto completion) {
+            if (removed) {
+                client.applicationLibraryDidRemoveApplicationsCompletion(self, {taken}, std::move(completion));
+            } else {
+                client.applicationLibraryDidDemoteApplicationsCompletion(self, {taken}, std::move(completion));
+            }
+        },
+        [taken, report](Observer& observer, const auto& self) { (observer.*report)(self, {taken}); });
     return true;
 }
 

@@ -5,10 +5,12 @@
 #include "foundation/Value.h"
 #include "welkin/WKApplicationInfo.h"
 #include "welkin/WKApplicationLibraryObserver.h"
+#include "welkin/WKApplicationLibraryPreInstallClient.h"
 #include "welkin/WKApplicationPlaceholder.h"
 #include "welkin/WKApplicationProfile.h"
 #include "welkin/WKLockedObserverList.h"
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -101,8 +103,18 @@ private:
 
     std::shared_ptr<WKApplicationInfo> _makeApplicationInfo(const ApplicationProfile& profile) const;
     std::shared_ptr<WKApplicationPlaceholder> _makePlaceholder(const PlaceholderProfile& profile);
-    void _onQueue(std::function<void(WKApplicationLibrary&)> change);
+    using Change = std::function<void(WKApplicationLibrary&)>;
+    void _onQueue(Change change);
+    // Runs the change now, or keeps it for later while pre-install clients work.
+    void _runOrHoldChange(Change change);
     template <class Call> void _notify(Call&& call);
+    // Tells the pre-install clients with `tellClient`, then, once every one of
+    // them has called its completion, the other observers with `tellOthers`.
+    using ClientCall = std::function<void(WKApplicationLibraryPreInstallClient&,
+                                          const std::shared_ptr<WKApplicationLibrary>&, std::function<void()>)>;
+    using ObserverCall =
+        std::function<void(WKApplicationLibraryObserver&, const std::shared_ptr<WKApplicationLibrary>&)>;
+    void _notifyPreInstallClientsFirst(const ClientCall& tellClient, ObserverCall tellOthers);
 
     // On the library's queue.
     void _installApplication(const ApplicationProfile& profile);
@@ -129,4 +141,7 @@ private:
     bool _usingNetwork = false;
 
     WKLockedObserverList<WKApplicationLibraryObserver> _observers;
+    // On the queue: changes wait here while pre-install clients finish with an earlier one.
+    bool _holdingChanges = false;
+    std::deque<Change> _heldChanges;
 };

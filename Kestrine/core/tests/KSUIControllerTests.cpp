@@ -5,6 +5,8 @@
 #include "alerts/tests/KSAlertTesting.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "backlight/KSHUDController.h"
+#include "base/KSVolumeEventHandling.h"
 #include "core/KSSheetController.h"
 #include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSIconController.h"
@@ -63,6 +65,25 @@ public:
         return true;
     }
     int menuTaps = 0;
+};
+
+// An alert whose display takes the volume buttons, and keeps what it was given.
+class VolumeTakingAlertView final : public KSAlertView, public KSVolumeEventHandling {
+public:
+    using KSAlertView::KSAlertView;
+    void handleVolumeEvent(const std::shared_ptr<const RWSHIDEvent>& event) override {
+        events.push_back(event->isDown());
+    }
+    std::vector<bool> events;
+};
+
+class VolumeTakingAlert final : public KSTestAlert {
+public:
+    VolumeTakingAlert() : KSTestAlert("volume") {}
+    std::shared_ptr<KSAlertView> alertDisplayViewWithSize(const Size& size) override {
+        return std::make_shared<VolumeTakingAlertView>(Rect{{0, 0}, size});
+    }
+    std::vector<bool> events() const { return std::static_pointer_cast<VolumeTakingAlertView>(display())->events; }
 };
 
 // The media volume in whole steps of the volume control.
@@ -393,6 +414,38 @@ TEST_F(KSUIControllerTests, OnTheLockScreenWithNothingPlayingThePressesChangeNoV
     controller->handleVolumeEvent(volumeKey(kVolumeUp, false));
     RunLoop::advance(1);
     EXPECT_EQ(volumeSteps(), 9);
+}
+
+TEST_F(KSUIControllerTests, AnAlertWhoseDisplayTakesVolumePressesGetsThemAndTheVolumeHUDGoes) {
+    KSWorkspaceNoteSystemBootComplete();
+    controller->handleVolumeEvent(volumeKey(kVolumeUp, true));
+    controller->handleVolumeEvent(volumeKey(kVolumeUp, false));
+    RunLoop::advance(0.2);
+    ASSERT_EQ(volumeSteps(), 9);
+    ASSERT_NE(KSHUDController::sharedHUDController()->visibleHUDView(), nullptr) << "the volume HUD shows the step";
+
+    const auto alert = std::make_shared<VolumeTakingAlert>();
+    ASSERT_TRUE(KSWorkspaceActivateAlert(alert));
+    RunLoop::advance(0.2);
+    ASSERT_EQ(KSWorkspaceActiveAlert(), alert);
+    controller->handleVolumeEvent(volumeKey(kVolumeDown, true));
+    EXPECT_EQ(KSHUDController::sharedHUDController()->visibleHUDView(), nullptr);
+    controller->handleVolumeEvent(volumeKey(kVolumeDown, false));
+    RunLoop::advance(1);
+    EXPECT_EQ(alert->events(), (std::vector<bool>{true, false}));
+    EXPECT_EQ(volumeSteps(), 9) << "the volume control had none of it";
+}
+
+TEST_F(KSUIControllerTests, ADroppedVolumeKeyStepsNoFurtherAndItsReleaseChangesNothing) {
+    controller->handleVolumeEvent(volumeKey(kVolumeUp, true));
+    RunLoop::advance(0.65);
+    ASSERT_EQ(volumeSteps(), 10);
+    controller->cancelVolumeEvent();
+    RunLoop::advance(2);
+    EXPECT_EQ(volumeSteps(), 10);
+    controller->handleVolumeEvent(volumeKey(kVolumeUp, false));
+    RunLoop::advance(1);
+    EXPECT_EQ(volumeSteps(), 10);
 }
 
 TEST_F(KSUIControllerTests, TheTopAlertTakesThePressAndHearsTheTapOnlyWhenToldTo) {

@@ -15,6 +15,8 @@
 #include "welkin/WKSceneHostManager.h"
 #include "welkin/WKSceneHostView.h"
 
+#include "toolkit/TKKeyboardArbiter.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -257,7 +259,7 @@ TEST_F(KSWindowHidingManagerTests, TheDumpsListRangeRequestsAndWindows) {
 
 TEST_F(KSWindowHidingManagerTests, TheKeyboardSceneIsHostedAwayWhileItsLevelIsHidden) {
     const auto keyboard = KSWindowTesting::createShellScene(
-        std::string(KSWindowHidingManager::kKeyboardSceneIdentifier), TKInterfaceOrientation::Portrait, 25);
+        std::string(TKKeyboardArbiterSceneIdentifier), TKInterfaceOrientation::Portrait, 25);
     ASSERT_NE(keyboard, nullptr);
     const auto sceneLayoutWindow =
         KSSceneManagerCoordinator::sharedInstance()->mainDisplaySceneManager()->window();
@@ -291,7 +293,7 @@ TEST_F(KSWindowHidingManagerTests, TheKeyboardSceneIsHostedAwayWhileItsLevelIsHi
 TEST_F(KSWindowHidingManagerTests, AKeyboardThatAppearsInsideTheRangeIsHostedAwayAtOnce) {
     manager()->startHidingWindowsExclusivelyFromLevelToLevelForContextReason(10, 40, first, "A");
     const auto keyboard = KSWindowTesting::createShellScene(
-        std::string(KSWindowHidingManager::kKeyboardSceneIdentifier), TKInterfaceOrientation::Portrait, 25);
+        std::string(TKKeyboardArbiterSceneIdentifier), TKInterfaceOrientation::Portrait, 25);
     ASSERT_NE(keyboard, nullptr);
     const auto hostView =
         keyboard->hostManager()->hostViewForRequester(std::string(KSWindowHidingManager::kHostRequester));

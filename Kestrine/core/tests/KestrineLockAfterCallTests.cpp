@@ -1,7 +1,18 @@
 #include "animations/KSScreenFadeAnimationController.h"
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "backlight/KSBacklightController.h"
+#include "core/Kestrine.h"
 #include "dispatch/RunLoop.h"
+#include "harness/TestEnvironment.h"
 #include "lock/KSLockScreenManager.h"
+#include "rearward/RWSHIDServicesProximity.h"
+#include "rearward/RWSProximitySensor.h"
 #include "testsupport/KSTestShell.h"
+#include "welkin/WKScene.h"
+#include "welkin/WKSceneClient.h"
+#include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/KSWorkspaceHomeFunctions.h"
 
 #include <gtest/gtest.h>
 
@@ -35,4 +46,49 @@ TEST(KestrineLockAfterCallTests, ALockPressThatEndedTheCallFadesTheScreenOutBefo
 
 TEST(KestrineLockAfterCallTests, ACallThatEndedOtherwiseLocksAtOnce) {
     EXPECT_TRUE(lockedAtOnceAfterCallEnded(false));
+}
+
+// An object held to the proximity sensor darkens the screen shortly after,
+// and taking it away lights the screen again.
+TEST(KestrineLockAfterCallTests, AnObjectNearTheProximitySensorTurnsTheScreenOffUntilItGoes) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot());
+    const auto backlight = KSBacklightController::sharedInstance();
+    RWSHIDServicesRequestProximityDetectionMode(1);
+    ASSERT_TRUE(shell.run("proximity near").isOk());
+    RunLoop::advance(1);
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage("Object is within proximity notification: TRUE"));
+    EXPECT_FALSE(backlight->screenIsOn());
+    ASSERT_TRUE(shell.run("proximity far").isOk());
+    RunLoop::advance(1);
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage("Object is within proximity notification: FALSE"));
+    EXPECT_TRUE(backlight->screenIsOn());
+}
+
+// A foreground application whose scene asks for proximity events gets them;
+// once it has left, the shell gets them only while it enabled them itself.
+TEST(KestrineLockAfterCallTests, TheProximityEventsGoToTheApplicationInFrontThatAsksForThem) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot());
+    const auto application = shell.application();
+    const auto sensor = RWSProximitySensor::sharedInstance();
+    const auto weatherly =
+        KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.weatherly");
+    ASSERT_TRUE(weatherly);
+    ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(weatherly, {}, nullptr));
+    RunLoop::advance(5);
+    EXPECT_EQ(sensor->proximityEventsClient(), std::nullopt);
+
+    const auto scene = weatherly->mainScene();
+    ASSERT_TRUE(scene);
+    scene->client()->writeClientSettings(Value{{"ProximityDetectionModes", 1 | 2}});
+    EXPECT_EQ(sensor->proximityEventsClient(), std::optional<std::string>("com.example.weatherly"));
+
+    ASSERT_TRUE(KSWorkspaceActivateKestrine());
+    RunLoop::advance(10);
+    EXPECT_EQ(sensor->proximityEventsClient(), std::nullopt) << "gone with the application";
+    application->setProximityEventsEnabled(true);
+    EXPECT_EQ(sensor->proximityEventsClient(), std::optional<std::string>("com.orvane.kestrine"));
+    application->setProximityEventsEnabled(false);
+    EXPECT_EQ(sensor->proximityEventsClient(), std::nullopt);
 }

@@ -14,6 +14,7 @@
 #include "dispatch/RunLoop.h"
 #include "foundation/BoxedValue.h"
 #include "foundation/NotificationCenter.h"
+#include "harness/TestEnvironment.h"
 #include "kestrinefoundation/KSHardwareDefaults.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrineservices/KSSSideSwitch.h"
@@ -151,6 +152,45 @@ TEST_F(KestrineRingerAndVolumeTests, ARegisteredApplicationGetsTheReleaseOfItsPr
     EXPECT_EQ(received[0]->usage(), kRWSHIDUsageConsumerVolumeUp);
     EXPECT_EQ(received[1]->usage(), kRWSHIDUsageConsumerVolumeUp);
     EXPECT_FALSE(received[1]->isDown());
+}
+
+// The same phone with the cover for its lock screen, and the music
+// application in front.
+class KestrineCoverVolumeTests : public KestrineRingerAndVolumeTests {
+protected:
+    KestrineCoverVolumeTests() { options.cover = true; }
+};
+
+// Locked with the cover and lit again: while the cover's media controls
+// show, the volume keys are the media controller's, which steps the media
+// volume; with nothing playing they are the volume control's, which leaves
+// the volume alone on the lock screen.
+TEST_F(KestrineCoverVolumeTests, WhileTheMediaControlsShowTheyTakeTheVolumeKeys) {
+    const auto music = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.Music");
+    ASSERT_NE(music, nullptr);
+    ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(music, {}, nullptr));
+    RunLoop::advance(5);
+    struct Case {
+        bool playing;
+        const char* handler;
+        float step;
+    };
+    for (const Case& testCase : {Case{false, "VolumeControl", 0}, Case{true, "KSMediaController", 1.0F / 16}}) {
+        SCOPED_TRACE(testCase.handler);
+        shell.perform(testCase.playing ? "now-playing com.orvane.Music" : "now-playing none");
+        shell.perform("press lock");
+        RunLoop::advance(3);
+        shell.perform("press home");
+        RunLoop::advance(2);
+        const std::string sentTo = std::string("sending volume buttonDown event to ") + testCase.handler;
+        const std::size_t sent = TestEnvironment::logs().recordsContaining(sentTo).size();
+        const float before = KSMediaController::sharedInstance()->volume();
+        volumeKey(kRWSHIDUsageConsumerVolumeUp, true);
+        volumeKey(kRWSHIDUsageConsumerVolumeUp, false);
+        RunLoop::advance(0.2);
+        EXPECT_EQ(TestEnvironment::logs().recordsContaining(sentTo).size(), sent + 2) << "the press and its release";
+        EXPECT_FLOAT_EQ(KSMediaController::sharedInstance()->volume(), before + testCase.step);
+    }
 }
 
 TEST_F(KestrineRingerAndVolumeTests, OnlyVolumePressesHeldLongerThanTwoAndAHalfSecondsAreSampled) {

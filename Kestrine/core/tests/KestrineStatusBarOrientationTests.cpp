@@ -1,5 +1,7 @@
 #include "core/Kestrine.h"
 
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
 #include "core/KSUIPluginHost.h"
 #include "core/KSUIPluginManager.h"
 #include "core/KSUIController.h"
@@ -8,6 +10,7 @@
 #include "base/KSDefaults.h"
 #include "lock/KSLockScreenManager.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
+#include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"
@@ -230,4 +233,40 @@ TEST(KSUIPluginHostOrientationTests, AHiddenPluginPutsThePhoneBackUpright) {
     EXPECT_FALSE(TestEnvironment::logs()
                      .recordsContaining("(message: 'KSUIPluginHost restore orientation (not locked, no app)')")
                      .empty());
+}
+
+// A bar of another height lays the home screen's rows out again, along with
+// the bar's own animation while the home screen shows, at once while an
+// application is in front; a style of the same height changes nothing.
+TEST_F(KestrineStatusBarOrientationTests, AStatusBarOfAnotherHeightLaysTheHomeScreensRowsOutAgain) {
+    auto& statusBar = TKStatusBar::applicationStatusBar();
+    const auto rowUpdates = [](std::string_view duration) {
+        return TestEnvironment::logs()
+            .recordsContaining(std::string("Updating the number of rows over ") + std::string(duration))
+            .size();
+    };
+    int posts = 0;
+    const auto token = NotificationCenter::defaultCenter()->addObserverForName(
+        TKStatusBar::kHeightDidChangeNotification, nullptr, nullptr, [&posts](const Notification&) { ++posts; });
+
+    const std::size_t animated = rowUpdates("0.300000 s");
+    statusBar.setStyle(200, 1);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(posts, 1);
+    EXPECT_EQ(rowUpdates("0.300000 s"), animated + 1);
+    statusBar.setStyle(201, 1);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(posts, 1) << "the same height";
+
+    const auto application = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(
+        "com.example.weatherly");
+    ASSERT_TRUE(application);
+    ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(application, {}, nullptr));
+    RunLoop::advance(5);
+    const std::size_t immediate = rowUpdates("0.000000 s");
+    statusBar.setStyle(0, 1);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(posts, 2);
+    EXPECT_EQ(rowUpdates("0.000000 s"), immediate + 1);
+    NotificationCenter::defaultCenter()->removeObserver(token);
 }

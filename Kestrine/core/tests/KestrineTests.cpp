@@ -416,6 +416,8 @@ TEST(KestrineTests, ALanguageChangeShowsItsNoticeWhileLockedAndRestartsFiveSecon
     const auto notice = KSAlertItemsController::sharedInstance()->visibleAlertItem();
     ASSERT_TRUE(notice);
     EXPECT_EQ(notice->alertTitle(), "Setting Language\u2026");
+    EXPECT_TRUE(notice->allowInSetup()) << "setup's language choice restarts the shell too";
+    EXPECT_TRUE(notice->forcesModalAlertAppearance());
     application->languageChanged();
     RunLoop::advance(3.9);
     EXPECT_FALSE(application->restartManager()->isPendingExit());

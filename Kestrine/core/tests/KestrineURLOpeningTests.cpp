@@ -1,6 +1,10 @@
 #include "core/Kestrine.h"
 
+#include "accounts/CloudDocuments.h"
 #include "alerts/KSAlertItemsController.h"
+#include "alerts/KSDocumentAccessAlertItem.h"
+#include "alerts/KSManyApplicationsAlertItem.h"
+#include "alerts/KSNoLocalApplicationAlertItem.h"
 #include "alerts/KSUnsupportedURLAlertItem.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
@@ -10,13 +14,17 @@
 #include "telephony/KSTelephonyManager.h"
 #include "testing/KSApplicationTestingManager.h"
 #include "testsupport/KSShellTest.h"
+#include "testsupport/KSTestDevice.h"
 #include "workspace/KSWorkspaceDialRequest.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
+#include "foundation/FileManager.h"
+#include "foundation/FileProgress.h"
 #include "foundation/NotificationCenter.h"
 #include "kestrineui/KSUINotificationNames.h"
 #include "sillwork/SWPlatform.h"
 #include "simulator/SimulatedDevice.h"
+#include "welkin/WKApplicationLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -192,4 +200,114 @@ TEST_F(KestrineURLOpeningTests, ACallInAirplaneModeIsRefusedWithItsAlert) {
     EXPECT_EQ(*outcome.code, KSOpenURLErrorCodeDeviceInAirplaneMode);
     EXPECT_TRUE(showsAlertOfClass<KSTelephonyAirplaneModeAlertItem>());
     EXPECT_NE(KSWorkspaceForegroundPrimaryApplication(), phone);
+}
+
+namespace {
+
+// A phone with two editors of plain text from the cloud, one of which also
+// opens pictures; the document lies in the container "com.example.docs".
+class KestrineDocumentURLTests : public KestrineURLOpeningTests {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(SimulatedDevice::sharedInstance()->loadEmbeddedProfile("phone"), std::nullopt);
+        DeviceProfile device = *SimulatedDevice::sharedInstance()->profile();
+        device.applications.push_back(editor("com.example.jotter", {"public.plain-text", "public.jpeg"}));
+        device.applications.push_back(editor("com.example.scribe", {"public.plain-text"}));
+        SimulatedDevice::sharedInstance()->setProfile(device);
+        options.device.clear();
+        KestrineURLOpeningTests::SetUp();
+    }
+
+    static ApplicationProfile editor(const std::string& bundleIdentifier, const std::vector<std::string>& types) {
+        ApplicationProfile profile = KSTestDevice::application(bundleIdentifier);
+        Value::Dictionary info = profile.infoDictionary.dictionaryValue();
+        Value::Array contentTypes;
+        for (const auto& type : types) {
+            contentTypes.emplace_back(type);
+        }
+        info["TKDocumentTypes"] = Value::array({Value({{"ContentTypes", Value(std::move(contentTypes))}})});
+        profile.infoDictionary = Value(std::move(info));
+        profile.entitlements = Value({{"com.orvane.developer.cloud-container-identifiers",
+                                       Value::array({"com.example.docs"})}});
+        return profile;
+    }
+
+    static void shareContainerWith(const std::vector<std::string>& bundleIdentifiers) {
+        CloudDocuments::sharedInstance()->registerContainer("com.example.docs", bundleIdentifiers);
+    }
+
+    // A document of the container, written now.
+    static std::string document(const std::string& name) {
+        const std::string folder =
+            FileManager::join(FileManager::libraryDirectory(), "Cloud Documents/com.example.docs");
+        FileManager::createDirectory(folder);
+        const std::string path = FileManager::join(folder, name);
+        EXPECT_EQ(FileManager::writeAtomically(path, std::string("contents")), std::nullopt);
+        return "file://" + path;
+    }
+
+    static std::string frontmostBundleIdentifier() {
+        const auto front = KSWorkspaceForegroundPrimaryApplication();
+        return front ? front->bundleIdentifier() : std::string();
+    }
+};
+
+} // namespace
+
+// A document opens in the editor that shares its container; with none that
+// shares it, the one editor of its type takes a copy and opens it, two or
+// more let the user pick, and with no editor the user hears that nothing opens it.
+TEST_F(KestrineDocumentURLTests, ACloudDocumentOpensInTheEditorThatSharesItsContainer) {
+    shareContainerWith({"com.example.scribe"});
+    const Outcome outcome = open(document("notes.txt"));
+    shell.perform("advance 5");
+    EXPECT_TRUE(outcome.answered);
+    EXPECT_EQ(outcome.code, std::nullopt) << outcome.reason;
+    EXPECT_EQ(frontmostBundleIdentifier(), "com.example.scribe");
+    EXPECT_TRUE(CloudDocuments::sharedInstance()->addedDocuments().empty());
+}
+
+TEST_F(KestrineDocumentURLTests, WithoutASharingEditorTheOnlyEditorOfItsTypeTakesACopy) {
+    shareContainerWith({});
+    const std::string url = document("photo.jpg");
+    open(url);
+    shell.perform("advance 5");
+    const auto added = CloudDocuments::sharedInstance()->addedDocuments();
+    ASSERT_EQ(added.size(), 1U);
+    EXPECT_EQ(added.front(), std::make_pair(std::string("com.example.jotter"), url));
+    EXPECT_EQ(frontmostBundleIdentifier(), "com.example.jotter");
+}
+
+TEST_F(KestrineDocumentURLTests, SeveralEditorsLetTheUserPickAndNoneSaysSo) {
+    shareContainerWith({});
+    const Outcome picking = open(document("notes.txt"));
+    EXPECT_TRUE(showsAlertOfClass<KSManyApplicationsAlertItem>());
+    EXPECT_FALSE(picking.answered) << "the user has yet to pick";
+    KSAlertItemsController::sharedInstance()->deactivateAlertItemsOfClass<KSManyApplicationsAlertItem>();
+
+    open(document("drawing.sketch"));
+    EXPECT_TRUE(showsAlertOfClass<KSNoLocalApplicationAlertItem>());
+}
+
+// A document still being fetched is read once its download ends; the notice
+// that it is coming shows only when that takes longer than a moment. A file
+// outside every container, or no file at all, is refused.
+TEST_F(KestrineDocumentURLTests, ADocumentBeingFetchedOpensWhenItArrives) {
+    shareContainerWith({"com.example.scribe"});
+    const std::string url = document("notes.txt");
+    const auto progress = FileProgress::sharedInstance()->publishProgressForFileURL(url);
+    const Outcome waiting = open(url);
+    EXPECT_FALSE(waiting.answered);
+    EXPECT_TRUE(showsAlertOfClass<KSDocumentAccessAlertItem>()) << "a second went by";
+    FileProgress::sharedInstance()->endProgress(progress);
+    shell.perform("advance 5");
+    EXPECT_EQ(frontmostBundleIdentifier(), "com.example.scribe");
+
+    const std::string elsewhere = FileManager::join(FileManager::libraryDirectory(), "stray.txt");
+    ASSERT_EQ(FileManager::writeAtomically(elsewhere, std::string("stray")), std::nullopt);
+    const Outcome refused = open("file://" + elsewhere);
+    EXPECT_EQ(refused.code, WKSOpenApplicationErrorCode::UnknownApplication);
+    const Outcome missing = open("file:///nowhere/gone.txt");
+    EXPECT_EQ(missing.code, WKSOpenApplicationErrorCode::URLNotHandled);
+    EXPECT_NE(missing.reason.find("Unable to coorindate access with file"), std::string::npos);
 }
