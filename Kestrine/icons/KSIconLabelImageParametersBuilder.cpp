@@ -6,6 +6,7 @@
 #include "foundation/Strings.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKFont.h"
+#include "graphics/TKFontScripts.h"
 #include "icons/KSIconLabelAccessoryViewMap.h"
 #include "icons/KSIconView.h"
 #include "icons/KSIconViewDelegate.h"
@@ -89,6 +90,19 @@ std::shared_ptr<const TKFont> KSIconLabelImageParametersBuilder::fontForLocation
     }
 }
 
+std::shared_ptr<const TKFont> KSIconLabelImageParametersBuilder::_font() const {
+    const auto font = fontForLocation(_iconLocation);
+    switch (_iconLocation) {
+    case KSIconLocation::HomeScreen:
+    case KSIconLocation::CarDisplay:
+    case KSIconLocation::Dock:
+    case KSIconLocation::AppSwitcher:
+    case KSIconLocation::Location5:
+        return TKFontAdjustedForScriptsOfString(font, _text, TKFontScriptsStackedMarks | TKFontScriptsArabic);
+    default: return font;
+    }
+}
+
 bool KSIconLabelImageParametersBuilder::_canEllipsizeLabel() const {
     return _icon->canEllipsizeLabel() || (_iconView && _iconView->currentLabelAccessoryType() != 0);
 }
@@ -142,7 +156,7 @@ std::shared_ptr<KSMutableIconLabelImageParameters> KSIconLabelImageParametersBui
     parameters->setCanEllipsize(_canEllipsizeLabel());
     parameters->setCanTighten(_canTightenLabel());
     parameters->setMaxSize(_maxSize());
-    parameters->setFont(fontForLocation(_iconLocation));
+    parameters->setFont(_font());
     parameters->setStyle(style);
     parameters->setScale(_scale());
     parameters->setCanUseMemoryPool(_iconLocation != KSIconLocation::CarDisplay);

@@ -485,6 +485,28 @@ TEST_F(KSIconViewTests, LabelParametersFollowTheLocationAndTheText) {
     EXPECT_TRUE(ObjectsEqual(emoji.buildParameters()->textColor(), TKColor::blackColor()));
 }
 
+TEST_F(KSIconViewTests, LabelsOfScriptsThatOutgrowTheLineTakeASmallerFontExceptInFoldersAndLocation6) {
+    // Lao, its marks reaching above the line.
+    const auto icon = glyphIcon("\xE0\xBB\x81\xE0\xBA\xAA\xE0\xBB\x89\xE0\xBA\x87");
+    for (const auto location : {KSIconLocation::HomeScreen, KSIconLocation::CarDisplay, KSIconLocation::Dock,
+                                KSIconLocation::AppSwitcher, KSIconLocation::Location5, KSIconLocation::Location6,
+                                KSIconLocation::FolderPage}) {
+        SCOPED_TRACE(static_cast<int>(location));
+        KSIconLabelImageParametersBuilder builder;
+        builder.setIconForLocation(icon, location);
+        const auto font = KSIconLabelImageParametersBuilder::fontForLocation(location);
+        const auto parameters = builder.buildParameters();
+        if (location == KSIconLocation::Location6 || location == KSIconLocation::FolderPage) {
+            EXPECT_EQ(parameters->font(), font);
+        } else {
+            EXPECT_LT(parameters->font()->pointSize(), font->pointSize());
+        }
+    }
+    KSIconLabelImageParametersBuilder latin;
+    latin.setIconForLocation(glyphIcon("Mail"), KSIconLocation::HomeScreen);
+    EXPECT_EQ(latin.buildParameters()->font(), KSIconLabelImageParametersBuilder::fontForLocation(KSIconLocation::HomeScreen));
+}
+
 TEST_F(KSIconViewTests, CarLabelsTakeTheirInsetFromTheCarScreenAndDrawTheFocusDarkOnTeal) {
     struct Case {
         double screenWidth;
