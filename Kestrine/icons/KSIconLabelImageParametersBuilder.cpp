@@ -10,6 +10,7 @@
 #include "icons/KSIconLabelAccessoryViewMap.h"
 #include "icons/KSIconView.h"
 #include "icons/KSIconViewDelegate.h"
+#include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKExternalDisplayColors.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKScreen.h"
@@ -104,7 +105,12 @@ std::shared_ptr<const TKFont> KSIconLabelImageParametersBuilder::_font() const {
 }
 
 bool KSIconLabelImageParametersBuilder::_canEllipsizeLabel() const {
-    return _icon->canEllipsizeLabel() || (_iconView && _iconView->currentLabelAccessoryType() != 0);
+    // Bold text is wider: the switcher's and location 6's labels may then be cut short.
+    const bool boldTextEllipsizes =
+        (_iconLocation == KSIconLocation::AppSwitcher || _iconLocation == KSIconLocation::Location6) &&
+        TKAccessibilitySettings::sharedInstance()->isBoldTextEnabled();
+    return _icon->canEllipsizeLabel() || boldTextEllipsizes ||
+           (_iconView && _iconView->currentLabelAccessoryType() != 0);
 }
 
 bool KSIconLabelImageParametersBuilder::_canTightenLabel() const {
