@@ -4,6 +4,7 @@
 #include "core/KSResetManager.h"
 #include "core/KSRestartManager.h"
 #include "alerts/KSAlertItemsController.h"
+#include "applications/KSApplicationController.h"
 #include "base/KSLog.h"
 #include "core/Kestrine.h"
 #include "lock/KSUserAuthenticationController.h"
@@ -23,7 +24,11 @@
 #include "foundation/SingletonRegistry.h"
 #include "foundation/SystemNotificationCenter.h"
 #include "kestrinefoundation/KSFAuthenticationAssertion.h"
+#include "shopfront/SFUpdatesChecker.h"
 #include "sillwork/SWProcessTable.h"
+
+#include <functional>
+#include <utility>
 
 std::shared_ptr<KSSyncController> KSSyncController::sharedInstance() {
     KS_ASSERT_MAIN_THREAD();
@@ -39,6 +44,7 @@ namespace {
 constexpr double kQuitFallbackDelay = 4.0;
 constexpr double kRestoreRebootDelay = 2.0;
 constexpr double kRestoreWatchdogInterval = 5.0;
+constexpr double kAppSyncCoalescePeriod = 1.0;
 constexpr const char* kRestoreAssertionName = "Sync restore or reset";
 constexpr const char* kRestoreRebootReason = "ResetOrRestoreComplete";
 
@@ -86,6 +92,21 @@ void KSSyncController::startObserving() {
                                                   });
     // A restore that was under way before the shell started.
     started(_restoreStartedToken);
+    const auto notifications = NotificationCenter::defaultCenter();
+    const auto observe = [&](std::string_view name, std::function<void(KSSyncController&)> handler) {
+        _appSyncObservers.push_back(notifications->addObserverForName(
+            std::string(name), nullptr, nullptr, [weakSelf, handler](const Notification&) {
+                if (const auto self = weakSelf.lock()) {
+                    handler(*self);
+                }
+            }));
+    };
+    observe(KSWirelessAppSyncBeganNotification, [](KSSyncController& self) { self._isAppSyncing = true; });
+    observe(KSWirelessAppSyncEndedNotification, [](KSSyncController& self) { self._appSyncEnded(); });
+    observe(KSInstalledApplicationsDidChangeNotification, [](KSSyncController& self) {
+        self._appsChangedDuringSync = self._appsChangedDuringSync || self._isAppSyncing ||
+                                      self._inExtendedAppSyncCoalescePeriod;
+    });
     // Wireless syncs and cloud restores are followed from the same moment.
     KSModelessSyncController::sharedInstance()->beginMonitoring();
 }
@@ -97,7 +118,27 @@ void KSSyncController::stopObserving() {
     }
     _restoreStartedToken = 0;
     _restoreEndedToken = 0;
+    for (const auto& observer : std::exchange(_appSyncObservers, {})) {
+        NotificationCenter::defaultCenter()->removeObserver(observer);
+    }
     _observing = false;
+}
+
+void KSSyncController::_appSyncEnded() {
+    _isAppSyncing = false;
+    _inExtendedAppSyncCoalescePeriod = true;
+    const std::weak_ptr<KSSyncController> weakSelf = sharedFromThis<KSSyncController>();
+    DispatchQueue::main()->after(kAppSyncCoalescePeriod, [weakSelf] {
+        const auto self = weakSelf.lock();
+        if (!self) {
+            return;
+        }
+        self->_inExtendedAppSyncCoalescePeriod = false;
+        if (self->_appsChangedDuringSync && !self->_isAppSyncing) {
+            self->_appsChangedDuringSync = false;
+            SFUpdatesChecker::sharedInstance()->startSoftwareUpdatesRequest();
+        }
+    });
 }
 
 void KSSyncController::_setRestoreStateAndPost(std::int64_t state) {
