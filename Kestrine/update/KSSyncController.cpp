@@ -26,6 +26,8 @@
 #include "kestrinefoundation/KSFAuthenticationAssertion.h"
 #include "shopfront/SFUpdatesChecker.h"
 #include "sillwork/SWProcessTable.h"
+#include "toolkit/TKStoreDemoMode.h"
+#include "toolkit/TKWebClip.h"
 
 #include <functional>
 #include <utility>
@@ -182,6 +184,12 @@ void KSSyncController::beginRestoring() {
     RunLoop::main().addTimerForMode(_restoreTimer, RunLoopMode::Common);
     if (const auto statusBar = KSMainStatusBarStateProvider::sharedInstance()) {
         statusBar->setTelephonyAndBluetoothItemsCloaked(true);
+    }
+    // A store demonstration unit comes back without the web clips its visitors saved.
+    if (TKStoreDemoMode::sharedInstance()->isRunningInStoreDemoMode()) {
+        for (const auto& clip : TKWebClip::installedWebClips()) {
+            clip->removeFromDisk();
+        }
     }
     takeTelephonyDown();
     _quitApplications();

@@ -12,10 +12,13 @@
 #include "harness/TestEnvironment.h"
 #include "shopfront/SFUpdatesChecker.h"
 #include "sillwork/SWProcessTable.h"
+#include "toolkit/TKStoreDemoMode.h"
+#include "toolkit/TKWebClip.h"
 #include "welkin/WKSystemServiceExit.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -108,6 +111,20 @@ TEST_F(KSSyncControllerRestoreTests, AnAgentMissingOnOneTickIsForgivenButOnTwoTh
     KSRestoreFailureAlertItem::_restart();
     shell.perform("advance 1.5");
     EXPECT_EQ(exitStatuses, std::vector<int>{static_cast<int>(WKSystemServiceExitCode::Reboot)});
+}
+
+TEST_F(KSSyncControllerRestoreTests, AStoreDemoUnitsRestoreTakesTheWebClipsOffTheDisk) {
+    for (const bool demo : {false, true}) {
+        SCOPED_TRACE(demo ? "store demo" : "owner's device");
+        sync->setRestoreState(0);
+        TKStoreDemoMode::sharedInstance()->setRunningInStoreDemoMode(demo);
+        TKWebClip::Description clip;
+        clip.identifier = "visitor";
+        clip.title = "Visitor";
+        ASSERT_EQ(TKWebClip(clip).writeToDisk(), std::nullopt);
+        sync->beginRestoring();
+        EXPECT_EQ(TKWebClip::installedWebClips().empty(), demo);
+    }
 }
 
 // Applications a wireless application sync installs make the store look for
