@@ -11,6 +11,7 @@
 #include "foundation/SystemNotificationCenter.h"
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -57,6 +58,10 @@ void KSModelessSyncController::beginMonitoring() {
                                                               self->_readAppSyncState();
                                                           }
                                                       });
+    _mediaSyncConnection = std::make_shared<MDSConnection>();
+    _mediaSyncConnection->setDelegate(std::static_pointer_cast<MDSConnectionDelegate>(
+        sharedFromThis<KSModelessSyncController>()));
+    _mediaSyncConnection->registerForStatus();
 }
 
 void KSModelessSyncController::endMonitoring() {
@@ -66,6 +71,15 @@ void KSModelessSyncController::endMonitoring() {
     }
     _skyvaultRestoreToken = 0;
     _syncRegistrationToken = 0;
+    if (const auto connection = std::exchange(_mediaSyncConnection, nullptr)) {
+        connection->setDelegate({});
+    }
+}
+
+void KSModelessSyncController::gotLowBatteryWarning() {
+    if (_mediaSyncConnection) {
+        _mediaSyncConnection->lowBatteryNotification();
+    }
 }
 
 void KSModelessSyncController::_readAppSyncState() {
@@ -102,9 +116,9 @@ void KSModelessSyncController::_readSkyvaultRestoreState() {
 }
 
 void KSModelessSyncController::connectionUpdatedProgress(const Value& status) {
-    _setSyncing(status["Enabled"].boolValue());
-    _isAutoSyncing = status["AutoSync"].boolValue();
-    _isWirelessSyncing = status["Wireless"].boolValue();
+    _setSyncing(status[MDSConnection::kStatusEnabledKey].boolValue());
+    _isAutoSyncing = status[MDSConnection::kStatusAutoSyncKey].boolValue();
+    _isWirelessSyncing = status[MDSConnection::kStatusWirelessKey].boolValue();
 }
 
 void KSModelessSyncController::connectionWasInterrupted() {

@@ -3,6 +3,7 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/SystemNotificationCenter.h"
 #include "dispatch/RunLoop.h"
+#include "mediasync/MDSConnection.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,37 @@ TEST_F(KSModelessSyncControllerTests, TheSessionBeginsBeforeItsWirelessFlagIsRea
     EXPECT_FALSE(controller->isWirelessSyncing());
     EXPECT_EQ(posts, (std::vector<std::string>{"kKSSyncSessionBegan", "kKSSyncSessionEnded"}));
     NotificationCenter::defaultCenter()->removeObserver(token);
+}
+
+TEST_F(KSModelessSyncControllerTests, WhileMonitoringTheMediaSyncConnectionReportsTheSessionAndTakesLowBatteryWarnings) {
+    const auto controller = KSModelessSyncController::sharedInstance();
+    EXPECT_EQ(controller->mediaSyncConnection(), nullptr);
+    MDSConnection::_simulateStatus(Value{{"Enabled", Value(true)}, {"AutoSync", Value(true)}});
+    controller->beginMonitoring();
+    ASSERT_NE(controller->mediaSyncConnection(), nullptr);
+    EXPECT_TRUE(controller->mediaSyncConnection()->isRegisteredForStatus());
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(controller->isAutoSyncing()) << "the status when it registered";
+    EXPECT_FALSE(controller->isWirelessSyncing());
+
+    MDSConnection::_simulateStatus(Value{{"Enabled", Value(true)}, {"Wireless", Value(true)}});
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(controller->isWirelessSyncing());
+    controller->gotLowBatteryWarning();
+    EXPECT_EQ(MDSConnection::_lowBatteryNotificationsSent(), 1u);
+
+    MDSConnection::_simulateInterruption();
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(controller->isSyncing());
+    EXPECT_EQ(posts, (std::vector<std::string>{"kKSSyncSessionBegan", "kKSSyncSessionEnded"}));
+
+    controller->endMonitoring();
+    EXPECT_EQ(controller->mediaSyncConnection(), nullptr);
+    MDSConnection::_simulateStatus(Value{{"Enabled", Value(true)}});
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(controller->isSyncing()) << "no longer heard";
+    controller->gotLowBatteryWarning();
+    EXPECT_EQ(MDSConnection::_lowBatteryNotificationsSent(), 1u) << "no connection to tell";
 }
 
 } // namespace
