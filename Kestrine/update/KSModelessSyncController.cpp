@@ -5,7 +5,9 @@
 #include "icons/KSIconModel.h"
 
 #include "dispatch/DispatchQueue.h"
+#include "foundation/FileManager.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "foundation/PropertyList.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 #include "foundation/SystemNotificationCenter.h"
@@ -131,4 +133,12 @@ void KSModelessSyncController::_setSyncing(bool syncing) {
     }
     _isSyncing = syncing;
     post(syncing ? KSSyncSessionBeganNotification : KSSyncSessionEndedNotification);
+}
+
+std::optional<Value> KSModelessSyncStubs::iconState() {
+    const auto result = PropertyList::readFile(FileManager::homeDirectory() + "/newIconState.plist");
+    if (!result || !result.value.isArray()) {
+        return std::nullopt;
+    }
+    return result.value;
 }

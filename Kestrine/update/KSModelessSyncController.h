@@ -5,6 +5,7 @@
 #include "mediasync/MDSConnection.h"
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 // System-wide: the state of the wireless application sync (non-zero while it
@@ -69,3 +70,9 @@ private:
     std::shared_ptr<MDSConnection> _mediaSyncConnection;
 };
 
+// What a sync host left for the shell.
+struct KSModelessSyncStubs {
+    // The icon layout in "newIconState.plist" of the user's home folder: an
+    // array, or nothing when the file is missing, unreadable or holds no array.
+    static std::optional<Value> iconState();
+};

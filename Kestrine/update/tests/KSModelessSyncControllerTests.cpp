@@ -1,6 +1,8 @@
 #include "update/KSModelessSyncController.h"
 
+#include "foundation/FileManager.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/PropertyList.h"
 #include "foundation/SystemNotificationCenter.h"
 #include "dispatch/RunLoop.h"
 #include "mediasync/MDSConnection.h"
@@ -121,6 +123,16 @@ TEST_F(KSModelessSyncControllerTests, WhileMonitoringTheMediaSyncConnectionRepor
     EXPECT_FALSE(controller->isSyncing()) << "no longer heard";
     controller->gotLowBatteryWarning();
     EXPECT_EQ(MDSConnection::_lowBatteryNotificationsSent(), 1u) << "no connection to tell";
+}
+
+TEST_F(KSModelessSyncControllerTests, TheSyncHostsIconStateIsAnArrayInTheHomeFolderOrNothing) {
+    const std::string path = FileManager::homeDirectory() + "/newIconState.plist";
+    EXPECT_EQ(KSModelessSyncStubs::iconState(), std::nullopt) << "no file";
+    const Value layout = Value(Value::Array{Value(Value::Array{Value("com.example.mail")})});
+    ASSERT_EQ(PropertyList::writeFile(layout, path, PropertyList::Format::XML), std::nullopt);
+    EXPECT_EQ(KSModelessSyncStubs::iconState(), layout);
+    ASSERT_EQ(PropertyList::writeFile(Value{{"iconLists", layout}}, path, PropertyList::Format::XML), std::nullopt);
+    EXPECT_EQ(KSModelessSyncStubs::iconState(), std::nullopt) << "not an array";
 }
 
 } // namespace
