@@ -1,5 +1,6 @@
 #include "update/KSModelessSyncController.h"
 
+#include "base/KSTracePointSink.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSDownloadingIcon.h"
 #include "icons/KSIconModel.h"
@@ -12,10 +13,14 @@
 #include "foundation/SingletonRegistry.h"
 #include "foundation/SystemNotificationCenter.h"
 
+#include <cstdint>
 #include <string>
 #include <utility>
 
 namespace {
+
+constexpr std::uint32_t kTracePointControllerWillBeMade = 730083312;
+constexpr std::uint32_t kTracePointControllerMade = 730083316;
 
 void post(std::string_view name) {
     NotificationCenter::defaultCenter()->post(std::string(name));
@@ -25,7 +30,12 @@ void post(std::string_view name) {
 
 std::shared_ptr<KSModelessSyncController> KSModelessSyncController::sharedInstance() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSModelessSyncController>::get([] { return std::make_shared<KSModelessSyncController>(); });
+    return SharedInstance<KSModelessSyncController>::get([] {
+        KSTracePoint(kTracePointControllerWillBeMade);
+        auto controller = std::make_shared<KSModelessSyncController>();
+        KSTracePoint(kTracePointControllerMade);
+        return controller;
+    });
 }
 
 std::shared_ptr<KSModelessSyncController> KSModelessSyncController::sharedInstanceIfExists() {

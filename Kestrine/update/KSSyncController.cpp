@@ -6,6 +6,7 @@
 #include "alerts/KSAlertItemsController.h"
 #include "applications/KSApplicationController.h"
 #include "base/KSLog.h"
+#include "base/KSTracePointSink.h"
 #include "core/Kestrine.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
@@ -29,12 +30,25 @@
 #include "toolkit/TKStoreDemoMode.h"
 #include "toolkit/TKWebClip.h"
 
+#include <cstdint>
 #include <functional>
 #include <utility>
 
+namespace {
+
+constexpr std::uint32_t kTracePointSyncControllerWillBeMade = 730083464;
+constexpr std::uint32_t kTracePointSyncControllerMade = 730083468;
+
+} // namespace
+
 std::shared_ptr<KSSyncController> KSSyncController::sharedInstance() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSSyncController>::get([] { return std::make_shared<KSSyncController>(); });
+    return SharedInstance<KSSyncController>::get([] {
+        KSTracePoint(kTracePointSyncControllerWillBeMade);
+        auto controller = std::make_shared<KSSyncController>();
+        KSTracePoint(kTracePointSyncControllerMade);
+        return controller;
+    });
 }
 
 std::shared_ptr<KSSyncController> KSSyncController::sharedInstanceIfExists() {

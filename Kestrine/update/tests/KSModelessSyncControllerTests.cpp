@@ -4,6 +4,7 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/PropertyList.h"
 #include "foundation/SystemNotificationCenter.h"
+#include "base/KSTracePointSink.h"
 #include "dispatch/RunLoop.h"
 #include "mediasync/MDSConnection.h"
 
@@ -46,6 +47,7 @@ protected:
 TEST_F(KSModelessSyncControllerTests, TheApplicationSyncStateIsReadAtCreationAndFollowedOnceMonitoring) {
     SystemNotificationCenter::sharedInstance()->setState(KSWirelessAppSyncStateNotification, 1);
     const auto controller = KSModelessSyncController::sharedInstance();
+    EXPECT_EQ(KSTracePointSink::sharedInstance()->emittedCodes(), (std::vector<std::uint32_t>{730083312, 730083316}));
     EXPECT_TRUE(controller->isAppSyncing());
     setState(KSWirelessAppSyncStateNotification, 0);
     EXPECT_TRUE(controller->isAppSyncing()) << "not monitoring yet";

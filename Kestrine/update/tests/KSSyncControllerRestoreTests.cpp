@@ -1,6 +1,7 @@
 #include "update/KSSyncController.h"
 
 #include "alerts/KSAlertItemsController.h"
+#include "base/KSTracePointSink.h"
 #include "core/KSRestartManager.h"
 #include "testsupport/KSShellTest.h"
 #include "applications/KSApplicationController.h"
@@ -18,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,6 +69,11 @@ protected:
 
 TEST_F(KSSyncControllerRestoreTests, ARestoreQuitsTheApplicationsTellsTheAgentAndRebootsWhenItEnds) {
     ASSERT_TRUE(sync->isObserving());
+    const auto codes = KSTracePointSink::sharedInstance()->emittedCodes();
+    const auto made = std::find(codes.begin(), codes.end(), 730083464u);
+    ASSERT_NE(made, codes.end()) << "its making is traced";
+    ASSERT_NE(std::next(made), codes.end());
+    EXPECT_EQ(*std::next(made), 730083468u);
     EXPECT_EQ(sync->restoreState(), 0);
     postRestoreStarted();
     shell.perform("advance 0.1");
