@@ -539,6 +539,22 @@ TEST_F(KSIconViewTests, LabelsOfScriptsThatOutgrowTheLineTakeASmallerFontExceptI
     EXPECT_EQ(latin.buildParameters()->font(), KSIconLabelImageParametersBuilder::fontForLocation(KSIconLocation::HomeScreen));
 }
 
+TEST_F(KSIconViewTests, TheLabelFollowsTheEnhanceBackgroundContrastSetting) {
+    const auto view = iconView(glyphIcon("Party \xF0\x9F\x8E\x89"));
+    view->setLocation(KSIconLocation::Dock);
+    view->layoutIfNeeded();
+    EXPECT_FALSE(view->_labelImageParameters()->accessibilityIncreaseContrastEnabled());
+    const auto before = view->labelView();
+    ASSERT_NE(before, nullptr);
+
+    TKAccessibilitySettings::sharedInstance()->setEnhanceBackgroundContrastEnabled(true);
+    const auto parameters = view->_labelImageParameters();
+    EXPECT_TRUE(parameters->accessibilityIncreaseContrastEnabled());
+    EXPECT_TRUE(ObjectsEqual(parameters->textColor(), TKColor::blackColor())) << "emoji in the dock";
+    ASSERT_NE(view->labelView(), nullptr);
+    EXPECT_NE(view->labelView(), before) << "the label is made again";
+}
+
 TEST_F(KSIconViewTests, CarLabelsTakeTheirInsetFromTheCarScreenAndDrawTheFocusDarkOnTeal) {
     struct Case {
         double screenWidth;
