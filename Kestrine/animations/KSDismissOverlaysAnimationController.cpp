@@ -52,15 +52,6 @@ KSDismissOverlaysAnimationController::_overlayToDismissForOptions(std::uint64_t 
     return Overlay::Nothing;
 }
 
-KSDismissOverlaysAnimationController::Overlay KSDismissOverlaysAnimationController::_overlayToDismiss() const {
-    const auto apps = activatingApps();
-    const bool fromControlCenter = std::any_of(apps.begin(), apps.end(), [](const auto& application) {
-        return application->boolForActivationSetting(kKSAppActivationSettingFromCC);
-    });
-    return _overlayToDismissForOptions(fromControlCenter ? _dismissOptions & ~kKSOverlayDismissControlCenter
-                                                         : _dismissOptions);
-}
-
 bool KSDismissOverlaysAnimationController::willDismissOverlaysForDismissOptions(std::uint64_t options) {
     if (_overlayToDismissForOptions(options) != Overlay::Nothing) {
         return true;
@@ -70,7 +61,7 @@ bool KSDismissOverlaysAnimationController::willDismissOverlaysForDismissOptions(
 }
 
 std::shared_ptr<const SWAnimationSettings> KSDismissOverlaysAnimationController::animationSettings() const {
-    switch (_overlayToDismiss()) {
+    switch (_overlayToDismissForOptions(_dismissOptions)) {
     case Overlay::NotificationCenter:
         return SWAnimationSettings::settingsWithDuration(KSNotificationCenterController::kTransitionAnimationDuration);
     case Overlay::ControlCenter:
@@ -109,7 +100,7 @@ void KSDismissOverlaysAnimationController::_startAnimation() {
             self->_noteAnimationDidFinish();
         }
     };
-    switch (_overlayToDismiss()) {
+    switch (_overlayToDismissForOptions(_dismissOptions)) {
     case Overlay::NotificationCenter:
         KSNotificationCenterController::sharedInstance()->dismissAnimatedCompletion(true, finish);
         dismissBanner();

@@ -20,8 +20,7 @@ inline constexpr std::uint64_t kKSOverlayDismissAll = ~std::uint64_t{0};
 // goes, animated, and so does a shown banner; the animation ends when the
 // overlay is gone. Transactions run their real animation behind it as a
 // serial coordinating child. The overlay is chosen when the animation
-// starts. An application the control centre opens comes up under the
-// panel, which stays. Main queue only.
+// starts. Main queue only.
 class KSDismissOverlaysAnimationController final : public KSUIWorkspaceAnimationController {
 public:
     // The kinds an option selects; Nothing when none of its overlays shows.
@@ -40,9 +39,5 @@ public:
     void _startAnimation() override;
 
 private:
-    // The overlay this transition dismisses: the options' first shown one,
-    // passing over the control centre when it opens an activating application.
-    Overlay _overlayToDismiss() const;
-
     const std::uint64_t _dismissOptions;
 };

@@ -6,9 +6,11 @@
 #include "foundation/Strings.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKFont.h"
+#include "graphics/TKFontScripts.h"
 #include "icons/KSIconLabelAccessoryViewMap.h"
 #include "icons/KSIconView.h"
 #include "icons/KSIconViewDelegate.h"
+#include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKExternalDisplayColors.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKScreen.h"
@@ -89,8 +91,26 @@ std::shared_ptr<const TKFont> KSIconLabelImageParametersBuilder::fontForLocation
     }
 }
 
+std::shared_ptr<const TKFont> KSIconLabelImageParametersBuilder::_font() const {
+    const auto font = fontForLocation(_iconLocation);
+    switch (_iconLocation) {
+    case KSIconLocation::HomeScreen:
+    case KSIconLocation::CarDisplay:
+    case KSIconLocation::Dock:
+    case KSIconLocation::AppSwitcher:
+    case KSIconLocation::Location5:
+        return TKFontAdjustedForScriptsOfString(font, _text, TKFontScriptsStackedMarks | TKFontScriptsArabic);
+    default: return font;
+    }
+}
+
 bool KSIconLabelImageParametersBuilder::_canEllipsizeLabel() const {
-    return _icon->canEllipsizeLabel() || (_iconView && _iconView->currentLabelAccessoryType() != 0);
+    // Bold text is wider: the switcher's and location 6's labels may then be cut short.
+    const bool boldTextEllipsizes =
+        (_iconLocation == KSIconLocation::AppSwitcher || _iconLocation == KSIconLocation::Location6) &&
+        TKAccessibilitySettings::sharedInstance()->isBoldTextEnabled();
+    return _icon->canEllipsizeLabel() || boldTextEllipsizes ||
+           (_iconView && _iconView->currentLabelAccessoryType() != 0);
 }
 
 bool KSIconLabelImageParametersBuilder::_canTightenLabel() const {
@@ -142,7 +162,7 @@ std::shared_ptr<KSMutableIconLabelImageParameters> KSIconLabelImageParametersBui
     parameters->setCanEllipsize(_canEllipsizeLabel());
     parameters->setCanTighten(_canTightenLabel());
     parameters->setMaxSize(_maxSize());
-    parameters->setFont(fontForLocation(_iconLocation));
+    parameters->setFont(_font());
     parameters->setStyle(style);
     parameters->setScale(_scale());
     parameters->setCanUseMemoryPool(_iconLocation != KSIconLocation::CarDisplay);

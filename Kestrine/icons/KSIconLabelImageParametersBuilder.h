@@ -38,6 +38,10 @@ public:
     static std::shared_ptr<const TKFont> fontForLocation(KSIconLocation location);
 
 private:
+    // The location's font, made smaller where the text's script needs more
+    // room than its line (home screen, car display, dock, switcher and
+    // location 5).
+    std::shared_ptr<const TKFont> _font() const;
     bool _canEllipsizeLabel() const;
     bool _canTightenLabel() const;
     Size _maxSize() const;

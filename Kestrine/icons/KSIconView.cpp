@@ -34,6 +34,8 @@
 #include "settings/KSRootSettings.h"
 #include "sillwork/SWTimer.h"
 #include "dispatch/DispatchQueue.h"
+#include "foundation/NotificationCenter.h"
+#include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKImpactFeedbackBehavior.h"
 #include "toolkit/TKEvent.h"
 #include "toolkit/TKGestureRecognizer.h"
@@ -138,10 +140,15 @@ KSIconView::KSIconView(std::uint64_t contentType) : _contentType(contentType) {
             {_visibleImageRect.midX() / frame.width(), _visibleImageRect.midY() / frame.height()});
         _unjitterPoint = layer()->position();
     }
+    // Removed by the destructor, so the view outlives every call.
+    _backgroundContrastObserver = NotificationCenter::defaultCenter()->addObserverForName(
+        std::string(TKAccessibilitySettings::kEnhanceBackgroundContrastStatusDidChangeNotification), nullptr, nullptr,
+        [this](const Notification&) { _backgroundContrastDidChange(); });
     _feedbackBehavior = std::make_shared<TKImpactFeedbackBehavior>();
 }
 
 KSIconView::~KSIconView() {
+    NotificationCenter::defaultCenter()->removeObserver(_backgroundContrastObserver);
     if (_icon) _icon->removeObserver(this);
     if (_closeBoxParallaxSettings) _closeBoxParallaxSettings->removeKeyObserver(this);
 }
@@ -311,6 +318,13 @@ void KSIconView::_configureLabelImageParametersBuilder(KSIconLabelImageParameter
     builder.setIconForLocation(_icon, _iconLocation);
     builder.setIconView(this);
     builder.setSettings(_legibilitySettings);
+    builder.setAccessibilityIncreaseContrastEnabled(
+        TKAccessibilitySettings::sharedInstance()->isEnhanceBackgroundContrastEnabled());
+}
+
+void KSIconView::_backgroundContrastDidChange() {
+    _removeLabelView();
+    _updateLabel();
 }
 
 std::shared_ptr<const KSIconLabelImageParameters> KSIconView::_labelImageParameters() const {

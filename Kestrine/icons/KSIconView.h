@@ -269,7 +269,8 @@ public:
     void prepareForReuse() override;
 
 protected:
-    // Gives the builder this view's icon, location, view and legibility settings.
+    // Gives the builder this view's icon, location, view, legibility settings and the
+    // enhance-background-contrast setting.
     void _configureLabelImageParametersBuilder(KSIconLabelImageParametersBuilder& builder) const;
     // Refuses, by raising, an icon a view of this class cannot show; none is always allowed.
     virtual void _checkIconKind(const std::shared_ptr<KSIcon>&) const {}
@@ -279,6 +280,8 @@ private:
     void _updateIconImageViewAnimated(bool animated);
     void _updateLabel();
     void _removeLabelView();
+    // The enhance-background-contrast setting changed: the label is made again.
+    void _backgroundContrastDidChange();
     void _updateLabelAccessoryView();
     void _configureLabelAccessoryViewForType(std::int64_t type);
     Rect _frameForLabelAccessoryViewWithLabelFrame(const Rect& labelFrame) const;
@@ -333,6 +336,7 @@ private:
     Point _grabPoint;
     std::shared_ptr<SWTimer> _longPressTimer;
     std::shared_ptr<TKImpactFeedbackBehavior> _feedbackBehavior;
+    std::shared_ptr<Object> _backgroundContrastObserver;
     double _longPressGrabDuration = 0;
     std::uint32_t _hideLabelAccessoryView = 0;
     Point _unjitterPoint;

@@ -1,18 +1,26 @@
 #include "update/KSModelessSyncController.h"
 
+#include "base/KSTracePointSink.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSDownloadingIcon.h"
 #include "icons/KSIconModel.h"
 
 #include "dispatch/DispatchQueue.h"
+#include "foundation/FileManager.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "foundation/PropertyList.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 #include "foundation/SystemNotificationCenter.h"
 
+#include <cstdint>
 #include <string>
+#include <utility>
 
 namespace {
+
+constexpr std::uint32_t kTracePointControllerWillBeMade = 730083312;
+constexpr std::uint32_t kTracePointControllerMade = 730083316;
 
 void post(std::string_view name) {
     NotificationCenter::defaultCenter()->post(std::string(name));
@@ -22,7 +30,12 @@ void post(std::string_view name) {
 
 std::shared_ptr<KSModelessSyncController> KSModelessSyncController::sharedInstance() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSModelessSyncController>::get([] { return std::make_shared<KSModelessSyncController>(); });
+    return SharedInstance<KSModelessSyncController>::get([] {
+        KSTracePoint(kTracePointControllerWillBeMade);
+        auto controller = std::make_shared<KSModelessSyncController>();
+        KSTracePoint(kTracePointControllerMade);
+        return controller;
+    });
 }
 
 std::shared_ptr<KSModelessSyncController> KSModelessSyncController::sharedInstanceIfExists() {
@@ -57,6 +70,10 @@ void KSModelessSyncController::beginMonitoring() {
                                                               self->_readAppSyncState();
                                                           }
                                                       });
+    _mediaSyncConnection = std::make_shared<MDSConnection>();
+    _mediaSyncConnection->setDelegate(std::static_pointer_cast<MDSConnectionDelegate>(
+        sharedFromThis<KSModelessSyncController>()));
+    _mediaSyncConnection->registerForStatus();
 }
 
 void KSModelessSyncController::endMonitoring() {
@@ -66,6 +83,15 @@ void KSModelessSyncController::endMonitoring() {
     }
     _skyvaultRestoreToken = 0;
     _syncRegistrationToken = 0;
+    if (const auto connection = std::exchange(_mediaSyncConnection, nullptr)) {
+        connection->setDelegate({});
+    }
+}
+
+void KSModelessSyncController::gotLowBatteryWarning() {
+    if (_mediaSyncConnection) {
+        _mediaSyncConnection->lowBatteryNotification();
+    }
 }
 
 void KSModelessSyncController::_readAppSyncState() {
@@ -102,9 +128,9 @@ void KSModelessSyncController::_readSkyvaultRestoreState() {
 }
 
 void KSModelessSyncController::connectionUpdatedProgress(const Value& status) {
-    _setSyncing(status["Enabled"].boolValue());
-    _isAutoSyncing = status["AutoSync"].boolValue();
-    _isWirelessSyncing = status["Wireless"].boolValue();
+    _setSyncing(status[MDSConnection::kStatusEnabledKey].boolValue());
+    _isAutoSyncing = status[MDSConnection::kStatusAutoSyncKey].boolValue();
+    _isWirelessSyncing = status[MDSConnection::kStatusWirelessKey].boolValue();
 }
 
 void KSModelessSyncController::connectionWasInterrupted() {
@@ -117,4 +143,12 @@ void KSModelessSyncController::_setSyncing(bool syncing) {
     }
     _isSyncing = syncing;
     post(syncing ? KSSyncSessionBeganNotification : KSSyncSessionEndedNotification);
+}
+
+std::optional<Value> KSModelessSyncStubs::iconState() {
+    const auto result = PropertyList::readFile(FileManager::homeDirectory() + "/newIconState.plist");
+    if (!result || !result.value.isArray()) {
+        return std::nullopt;
+    }
+    return result.value;
 }

@@ -2,8 +2,10 @@
 
 #include "foundation/Object.h"
 #include "foundation/Value.h"
+#include "mediasync/MDSConnection.h"
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 // System-wide: the state of the wireless application sync (non-zero while it
@@ -21,8 +23,10 @@ inline constexpr std::string_view KSSkyvaultRestoreDidEndNotification = "KSSkyva
 
 // Follows wireless syncing: whether an application sync runs, what the media
 // sync reports of its session (syncing, automatic, wireless), and whether
-// the device restores from the cloud. A registry singleton; main thread only.
-class KSModelessSyncController final : public Object {
+// the device restores from the cloud. While monitoring it keeps a media-sync
+// connection registered for status, as its delegate. A registry singleton;
+// main thread only.
+class KSModelessSyncController final : public Object, public MDSConnectionDelegate {
 public:
     static std::shared_ptr<KSModelessSyncController> sharedInstance();
     static std::shared_ptr<KSModelessSyncController> sharedInstanceIfExists();
@@ -34,6 +38,7 @@ public:
     void beginMonitoring();
     void endMonitoring();
     bool isMonitoring() const { return _syncRegistrationToken != 0; }
+    const std::shared_ptr<MDSConnection>& mediaSyncConnection() const { return _mediaSyncConnection; }
 
     bool isAppSyncing() const { return _isAppSyncing; }
     bool isSyncing() const { return _isSyncing; }
@@ -41,10 +46,13 @@ public:
     bool isWirelessSyncing() const { return _isSyncing && _isWirelessSyncing; }
     bool isRestoringFromSkyvault() const { return _restoringFromSkyvault; }
 
+    // The battery runs low during a sync: the computer is told.
+    void gotLowBatteryWarning();
+
     // The media sync's status ("Enabled", "AutoSync", "Wireless"), and the
     // end of its connection.
-    void connectionUpdatedProgress(const Value& status);
-    void connectionWasInterrupted();
+    void connectionUpdatedProgress(const Value& status) override;
+    void connectionWasInterrupted() override;
 
     void _readAppSyncState();
     void _readSkyvaultRestoreState();
@@ -59,4 +67,12 @@ private:
     bool _restoringFromSkyvault = false;
     int _syncRegistrationToken = 0;
     int _skyvaultRestoreToken = 0;
+    std::shared_ptr<MDSConnection> _mediaSyncConnection;
+};
+
+// What a sync host left for the shell.
+struct KSModelessSyncStubs {
+    // The icon layout in "newIconState.plist" of the user's home folder: an
+    // array, or nothing when the file is missing, unreadable or holds no array.
+    static std::optional<Value> iconState();
 };

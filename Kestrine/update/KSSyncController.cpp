@@ -4,7 +4,9 @@
 #include "core/KSResetManager.h"
 #include "core/KSRestartManager.h"
 #include "alerts/KSAlertItemsController.h"
+#include "applications/KSApplicationController.h"
 #include "base/KSLog.h"
+#include "base/KSTracePointSink.h"
 #include "core/Kestrine.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
@@ -23,11 +25,30 @@
 #include "foundation/SingletonRegistry.h"
 #include "foundation/SystemNotificationCenter.h"
 #include "kestrinefoundation/KSFAuthenticationAssertion.h"
+#include "shopfront/SFUpdatesChecker.h"
 #include "sillwork/SWProcessTable.h"
+#include "toolkit/TKStoreDemoMode.h"
+#include "toolkit/TKWebClip.h"
+
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+namespace {
+
+constexpr std::uint32_t kTracePointSyncControllerWillBeMade = 730083464;
+constexpr std::uint32_t kTracePointSyncControllerMade = 730083468;
+
+} // namespace
 
 std::shared_ptr<KSSyncController> KSSyncController::sharedInstance() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSSyncController>::get([] { return std::make_shared<KSSyncController>(); });
+    return SharedInstance<KSSyncController>::get([] {
+        KSTracePoint(kTracePointSyncControllerWillBeMade);
+        auto controller = std::make_shared<KSSyncController>();
+        KSTracePoint(kTracePointSyncControllerMade);
+        return controller;
+    });
 }
 
 std::shared_ptr<KSSyncController> KSSyncController::sharedInstanceIfExists() {
@@ -39,6 +60,7 @@ namespace {
 constexpr double kQuitFallbackDelay = 4.0;
 constexpr double kRestoreRebootDelay = 2.0;
 constexpr double kRestoreWatchdogInterval = 5.0;
+constexpr double kAppSyncCoalescePeriod = 1.0;
 constexpr const char* kRestoreAssertionName = "Sync restore or reset";
 constexpr const char* kRestoreRebootReason = "ResetOrRestoreComplete";
 
@@ -86,6 +108,21 @@ void KSSyncController::startObserving() {
                                                   });
     // A restore that was under way before the shell started.
     started(_restoreStartedToken);
+    const auto notifications = NotificationCenter::defaultCenter();
+    const auto observe = [&](std::string_view name, std::function<void(KSSyncController&)> handler) {
+        _appSyncObservers.push_back(notifications->addObserverForName(
+            std::string(name), nullptr, nullptr, [weakSelf, handler](const Notification&) {
+                if (const auto self = weakSelf.lock()) {
+                    handler(*self);
+                }
+            }));
+    };
+    observe(KSWirelessAppSyncBeganNotification, [](KSSyncController& self) { self._isAppSyncing = true; });
+    observe(KSWirelessAppSyncEndedNotification, [](KSSyncController& self) { self._appSyncEnded(); });
+    observe(KSInstalledApplicationsDidChangeNotification, [](KSSyncController& self) {
+        self._appsChangedDuringSync = self._appsChangedDuringSync || self._isAppSyncing ||
+                                      self._inExtendedAppSyncCoalescePeriod;
+    });
     // Wireless syncs and cloud restores are followed from the same moment.
     KSModelessSyncController::sharedInstance()->beginMonitoring();
 }
@@ -97,7 +134,27 @@ void KSSyncController::stopObserving() {
     }
     _restoreStartedToken = 0;
     _restoreEndedToken = 0;
+    for (const auto& observer : std::exchange(_appSyncObservers, {})) {
+        NotificationCenter::defaultCenter()->removeObserver(observer);
+    }
     _observing = false;
+}
+
+void KSSyncController::_appSyncEnded() {
+    _isAppSyncing = false;
+    _inExtendedAppSyncCoalescePeriod = true;
+    const std::weak_ptr<KSSyncController> weakSelf = sharedFromThis<KSSyncController>();
+    DispatchQueue::main()->after(kAppSyncCoalescePeriod, [weakSelf] {
+        const auto self = weakSelf.lock();
+        if (!self) {
+            return;
+        }
+        self->_inExtendedAppSyncCoalescePeriod = false;
+        if (self->_appsChangedDuringSync && !self->_isAppSyncing) {
+            self->_appsChangedDuringSync = false;
+            SFUpdatesChecker::sharedInstance()->startSoftwareUpdatesRequest();
+        }
+    });
 }
 
 void KSSyncController::_setRestoreStateAndPost(std::int64_t state) {
@@ -141,6 +198,12 @@ void KSSyncController::beginRestoring() {
     RunLoop::main().addTimerForMode(_restoreTimer, RunLoopMode::Common);
     if (const auto statusBar = KSMainStatusBarStateProvider::sharedInstance()) {
         statusBar->setTelephonyAndBluetoothItemsCloaked(true);
+    }
+    // A store demonstration unit comes back without the web clips its visitors saved.
+    if (TKStoreDemoMode::sharedInstance()->isRunningInStoreDemoMode()) {
+        for (const auto& clip : TKWebClip::installedWebClips()) {
+            clip->removeFromDisk();
+        }
     }
     takeTelephonyDown();
     _quitApplications();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class KSAppStatusBarSettingsAssertion;
 class KSFAuthenticationAssertion;
@@ -90,6 +91,14 @@ public:
     // "com.orvane.kestrine.reset-ended" the device reboots.
     void beginResetting(bool showProgressBar);
     bool showsResetProgressBar() const { return _showsResetProgressBar; }
+
+    // Applications installed during a wireless application sync, or within
+    // 1 s after it ended, make the store look for application updates 1 s
+    // after the end, unless another sync runs by then (its own end then
+    // decides).
+    bool isAppSyncing() const { return _isAppSyncing; }
+    bool isInExtendedAppSyncCoalescePeriod() const { return _inExtendedAppSyncCoalescePeriod; }
+    bool appsChangedDuringSync() const { return _appsChangedDuringSync; }
     // The reset's progress as last polled, 0 to 1.
     float resetProgress() const { return _resetProgress; }
 
@@ -99,6 +108,7 @@ private:
     void _pollResetProgress();
     void _resetEnded();
     void _quitApplications();
+    void _appSyncEnded();
     // The restore's own moves: restoring in states 1 and 4, the device kept
     // unlocked in state 1, each change posted.
     void _setRestoreStateAndPost(std::int64_t state);
@@ -122,4 +132,8 @@ private:
     // Counts quits so that a late fallback of an earlier one does nothing.
     std::uint64_t _quitGeneration = 0;
     bool _quitPending = false;
+    bool _isAppSyncing = false;
+    bool _inExtendedAppSyncCoalescePeriod = false;
+    bool _appsChangedDuringSync = false;
+    std::vector<std::shared_ptr<Object>> _appSyncObservers;
 };

@@ -59,6 +59,13 @@ void TKAccessibilitySettings::setReduceMotionEnabled(bool enabled) {
     }
 }
 
+void TKAccessibilitySettings::setBoldTextEnabled(bool enabled) {
+    if (enabled != _boldTextEnabled) {
+        _boldTextEnabled = enabled;
+        _post(kBoldTextStatusDidChangeNotification);
+    }
+}
+
 void TKAccessibilitySettings::setPressureTouchEnabled(bool enabled) {
     if (enabled != _pressureTouchEnabled) {
         _pressureTouchEnabled = enabled;

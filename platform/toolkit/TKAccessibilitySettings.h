@@ -29,6 +29,8 @@ public:
         "TKAccessibilityReduceTransparencyStatusDidChangeNotification";
     static constexpr std::string_view kReduceMotionStatusDidChangeNotification =
         "TKAccessibilityReduceMotionStatusDidChangeNotification";
+    static constexpr std::string_view kBoldTextStatusDidChangeNotification =
+        "TKAccessibilityBoldTextStatusDidChangeNotification";
     static constexpr std::string_view kRestingUnlockDidChangeNotification =
         "TKAccessibilityRestingUnlockDidChangeNotification";
     static constexpr std::string_view kEnhanceBackgroundContrastStatusDidChangeNotification =
@@ -62,6 +64,9 @@ public:
     // Fades in place of moving and zooming transitions; a change posts its notification.
     bool isReduceMotionEnabled() const { return _reduceMotionEnabled; }
     void setReduceMotionEnabled(bool enabled);
+    // Text drawn in heavier type, so wider; a change posts its notification.
+    bool isBoldTextEnabled() const { return _boldTextEnabled; }
+    void setBoldTextEnabled(bool enabled);
 
     // Darker, plainer backgrounds behind controls in place of tinted ones.
     // A finger resting on the sensor opens the device, without a press; a
@@ -108,6 +113,7 @@ private:
     bool _screenReaderRunning = false;
     bool _reduceTransparencyEnabled = false;
     bool _reduceMotionEnabled = false;
+    bool _boldTextEnabled = false;
     bool _enhanceBackgroundContrastEnabled = false;
     bool _restingUnlockEnabled = false;
     bool _invertColorsEnabled = false;

@@ -109,46 +109,20 @@ TEST_F(KSDismissOverlaysAnimationControllerTests, ThePreviewGoesAnimatedAndTheAn
 }
 
 TEST_F(KSDismissOverlaysAnimationControllerTests, AShownControlCentreGoesAndTheAnimationEndsWithIt) {
-    const auto controlCenter = showControlCenter();
-    ASSERT_TRUE(controlCenter->isVisible());
-    EXPECT_EQ(KSDismissOverlaysAnimationController::_overlayToDismissForOptions(kKSOverlayDismissAll),
-              Overlay::ControlCenter);
-    const auto animation = std::make_shared<KSDismissOverlaysAnimationController>(request, kKSOverlayDismissAll);
-    ASSERT_NE(animation->animationSettings(), nullptr);
-    EXPECT_DOUBLE_EQ(animation->animationSettings()->duration(), 0.4);
-    animation->begin();
-    RunLoop::advance(2);
-    EXPECT_FALSE(controlCenter->isVisible());
-    EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::CleanedUp);
-}
-
-TEST_F(KSDismissOverlaysAnimationControllerTests, AnApplicationTheControlCentreOpensComesUpUnderThePanel) {
-    const auto controlCenter = showControlCenter();
-    ASSERT_TRUE(controlCenter->isVisible());
-    activateCalculator(true);
-
-    const auto animation = std::make_shared<KSDismissOverlaysAnimationController>(request, kKSOverlayDismissAll);
-    EXPECT_EQ(animation->animationSettings(), nullptr) << "nothing to wait for";
-    animation->begin();
-    RunLoop::advance(2);
-    EXPECT_TRUE(controlCenter->isVisible());
-    EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::CleanedUp);
-
-    // The panel passed over, the next shown overlay of the options still goes.
-    KSUIIconFirmpressController::_setPeekingOrShowing(true);
-    bool previewClosed = false;
-    KSUIIconFirmpressController::_setDismissHandler([&](bool, std::function<void()> completion) {
-        previewClosed = true;
-        completion();
-    });
-    std::make_shared<KSDismissOverlaysAnimationController>(request, kKSOverlayDismissAll)->begin();
-    RunLoop::runUntilIdle();
-    EXPECT_TRUE(previewClosed);
-    EXPECT_TRUE(controlCenter->isVisible());
-
-    activateCalculator(false);
-    KSUIIconFirmpressController::_setPeekingOrShowing(false);
-    std::make_shared<KSDismissOverlaysAnimationController>(request, kKSOverlayDismissAll)->begin();
-    RunLoop::advance(2);
-    EXPECT_FALSE(controlCenter->isVisible()) << "opened from elsewhere, the application takes the panel down";
+    // Even the application the panel itself opens takes it down.
+    for (const bool fromControlCenter : {false, true}) {
+        SCOPED_TRACE(fromControlCenter ? "opened from the control centre" : "opened elsewhere");
+        const auto controlCenter = showControlCenter();
+        ASSERT_TRUE(controlCenter->isVisible());
+        EXPECT_EQ(KSDismissOverlaysAnimationController::_overlayToDismissForOptions(kKSOverlayDismissAll),
+                  Overlay::ControlCenter);
+        activateCalculator(fromControlCenter);
+        const auto animation = std::make_shared<KSDismissOverlaysAnimationController>(request, kKSOverlayDismissAll);
+        ASSERT_NE(animation->animationSettings(), nullptr);
+        EXPECT_DOUBLE_EQ(animation->animationSettings()->duration(), 0.4);
+        animation->begin();
+        RunLoop::advance(2);
+        EXPECT_FALSE(controlCenter->isVisible());
+        EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::CleanedUp);
+    }
 }

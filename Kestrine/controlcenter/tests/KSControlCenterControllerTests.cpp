@@ -398,7 +398,7 @@ TEST_F(KSControlCenterControllerTests, TheAgentOpensApplicationsAtOnceWhenNotPas
     agent->activateAppWithDisplayIDURL("com.orvane.calculator", "calc://");
     RunLoop::advance(5);
     EXPECT_EQ(agent->frontmostApplicationDisplayID(), "com.orvane.calculator");
-    EXPECT_TRUE(controlCenter->isPresented()) << "opening an application does not close the panel";
+    EXPECT_FALSE(controlCenter->isPresented()) << "the application it opens takes the panel down";
     EXPECT_FALSE(agent->isUILocked());
 
     bool authenticated = false;

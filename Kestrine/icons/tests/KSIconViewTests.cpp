@@ -27,6 +27,7 @@
 #include "icons/KSIconLabelImageParametersBuilder.h"
 #include "icons/KSIconProgressView.h"
 #include "sillwork/SWPlatform.h"
+#include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKRenderer.h"
 #include "toolkit/TKScreen.h"
@@ -55,7 +56,11 @@ public:
     bool launchable = true;
     // The badge shows only on the home screen.
     bool badgeOnlyOnHomeScreen = false;
+    // Whether the label may be cut short or tightened.
+    bool shortens = true;
     bool isBeta() const override { return beta; }
+    bool canEllipsizeLabel() const override { return shortens; }
+    bool canTightenLabel() const override { return shortens; }
     bool isRecentlyUpdated() const override { return recentlyUpdated; }
     bool launchEnabled() const override { return launchable; }
     KSIconAccessoryType accessoryTypeForLocation(KSIconLocation location) const override {
@@ -483,6 +488,71 @@ TEST_F(KSIconViewTests, LabelParametersFollowTheLocationAndTheText) {
     EXPECT_TRUE(ObjectsEqual(emoji.buildParameters()->textColor(), TKColor::withWhiteAlpha(0.5, 1)));
     emoji.setAccessibilityIncreaseContrastEnabled(true);
     EXPECT_TRUE(ObjectsEqual(emoji.buildParameters()->textColor(), TKColor::blackColor()));
+}
+
+TEST_F(KSIconViewTests, WithBoldTextTheSwitchersAndLocation6sLabelsMayBeCutShort) {
+    const auto icon = glyphIcon("Mail");
+    icon->shortens = false;
+    struct Case {
+        KSIconLocation location;
+        bool shortensInBold;
+    };
+    const Case cases[] = {{KSIconLocation::AppSwitcher, true},
+                          {KSIconLocation::Location6, true},
+                          {KSIconLocation::Location5, false},
+                          {KSIconLocation::HomeScreen, false}};
+    for (const bool bold : {false, true}) {
+        TKAccessibilitySettings::sharedInstance()->setBoldTextEnabled(bold);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "location " << static_cast<int>(c.location) << " bold " << bold);
+            KSIconLabelImageParametersBuilder builder;
+            builder.setIconForLocation(icon, c.location);
+            const auto parameters = builder.buildParameters();
+            const bool shortens = bold && c.shortensInBold;
+            EXPECT_EQ(parameters->canEllipsize(), shortens);
+            EXPECT_EQ(parameters->canTighten(), shortens);
+            const double inset = shortens ? 6 : 0;
+            EXPECT_EQ(parameters->textInsets(), (EdgeInsets{0, inset, 0, inset}));
+        }
+    }
+}
+
+TEST_F(KSIconViewTests, LabelsOfScriptsThatOutgrowTheLineTakeASmallerFontExceptInFoldersAndLocation6) {
+    // Lao, its marks reaching above the line.
+    const auto icon = glyphIcon("\xE0\xBB\x81\xE0\xBA\xAA\xE0\xBB\x89\xE0\xBA\x87");
+    for (const auto location : {KSIconLocation::HomeScreen, KSIconLocation::CarDisplay, KSIconLocation::Dock,
+                                KSIconLocation::AppSwitcher, KSIconLocation::Location5, KSIconLocation::Location6,
+                                KSIconLocation::FolderPage}) {
+        SCOPED_TRACE(static_cast<int>(location));
+        KSIconLabelImageParametersBuilder builder;
+        builder.setIconForLocation(icon, location);
+        const auto font = KSIconLabelImageParametersBuilder::fontForLocation(location);
+        const auto parameters = builder.buildParameters();
+        if (location == KSIconLocation::Location6 || location == KSIconLocation::FolderPage) {
+            EXPECT_EQ(parameters->font(), font);
+        } else {
+            EXPECT_LT(parameters->font()->pointSize(), font->pointSize());
+        }
+    }
+    KSIconLabelImageParametersBuilder latin;
+    latin.setIconForLocation(glyphIcon("Mail"), KSIconLocation::HomeScreen);
+    EXPECT_EQ(latin.buildParameters()->font(), KSIconLabelImageParametersBuilder::fontForLocation(KSIconLocation::HomeScreen));
+}
+
+TEST_F(KSIconViewTests, TheLabelFollowsTheEnhanceBackgroundContrastSetting) {
+    const auto view = iconView(glyphIcon("Party \xF0\x9F\x8E\x89"));
+    view->setLocation(KSIconLocation::Dock);
+    view->layoutIfNeeded();
+    EXPECT_FALSE(view->_labelImageParameters()->accessibilityIncreaseContrastEnabled());
+    const auto before = view->labelView();
+    ASSERT_NE(before, nullptr);
+
+    TKAccessibilitySettings::sharedInstance()->setEnhanceBackgroundContrastEnabled(true);
+    const auto parameters = view->_labelImageParameters();
+    EXPECT_TRUE(parameters->accessibilityIncreaseContrastEnabled());
+    EXPECT_TRUE(ObjectsEqual(parameters->textColor(), TKColor::blackColor())) << "emoji in the dock";
+    ASSERT_NE(view->labelView(), nullptr);
+    EXPECT_NE(view->labelView(), before) << "the label is made again";
 }
 
 TEST_F(KSIconViewTests, CarLabelsTakeTheirInsetFromTheCarScreenAndDrawTheFocusDarkOnTeal) {

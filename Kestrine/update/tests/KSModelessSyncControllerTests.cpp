@@ -1,8 +1,12 @@
 #include "update/KSModelessSyncController.h"
 
+#include "foundation/FileManager.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/PropertyList.h"
 #include "foundation/SystemNotificationCenter.h"
+#include "base/KSTracePointSink.h"
 #include "dispatch/RunLoop.h"
+#include "mediasync/MDSConnection.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +47,7 @@ protected:
 TEST_F(KSModelessSyncControllerTests, TheApplicationSyncStateIsReadAtCreationAndFollowedOnceMonitoring) {
     SystemNotificationCenter::sharedInstance()->setState(KSWirelessAppSyncStateNotification, 1);
     const auto controller = KSModelessSyncController::sharedInstance();
+    EXPECT_EQ(KSTracePointSink::sharedInstance()->emittedCodes(), (std::vector<std::uint32_t>{730083312, 730083316}));
     EXPECT_TRUE(controller->isAppSyncing());
     setState(KSWirelessAppSyncStateNotification, 0);
     EXPECT_TRUE(controller->isAppSyncing()) << "not monitoring yet";
@@ -89,6 +94,47 @@ TEST_F(KSModelessSyncControllerTests, TheSessionBeginsBeforeItsWirelessFlagIsRea
     EXPECT_FALSE(controller->isWirelessSyncing());
     EXPECT_EQ(posts, (std::vector<std::string>{"kKSSyncSessionBegan", "kKSSyncSessionEnded"}));
     NotificationCenter::defaultCenter()->removeObserver(token);
+}
+
+TEST_F(KSModelessSyncControllerTests, WhileMonitoringTheMediaSyncConnectionReportsTheSessionAndTakesLowBatteryWarnings) {
+    const auto controller = KSModelessSyncController::sharedInstance();
+    EXPECT_EQ(controller->mediaSyncConnection(), nullptr);
+    MDSConnection::_simulateStatus(Value{{"Enabled", Value(true)}, {"AutoSync", Value(true)}});
+    controller->beginMonitoring();
+    ASSERT_NE(controller->mediaSyncConnection(), nullptr);
+    EXPECT_TRUE(controller->mediaSyncConnection()->isRegisteredForStatus());
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(controller->isAutoSyncing()) << "the status when it registered";
+    EXPECT_FALSE(controller->isWirelessSyncing());
+
+    MDSConnection::_simulateStatus(Value{{"Enabled", Value(true)}, {"Wireless", Value(true)}});
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(controller->isWirelessSyncing());
+    controller->gotLowBatteryWarning();
+    EXPECT_EQ(MDSConnection::_lowBatteryNotificationsSent(), 1u);
+
+    MDSConnection::_simulateInterruption();
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(controller->isSyncing());
+    EXPECT_EQ(posts, (std::vector<std::string>{"kKSSyncSessionBegan", "kKSSyncSessionEnded"}));
+
+    controller->endMonitoring();
+    EXPECT_EQ(controller->mediaSyncConnection(), nullptr);
+    MDSConnection::_simulateStatus(Value{{"Enabled", Value(true)}});
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(controller->isSyncing()) << "no longer heard";
+    controller->gotLowBatteryWarning();
+    EXPECT_EQ(MDSConnection::_lowBatteryNotificationsSent(), 1u) << "no connection to tell";
+}
+
+TEST_F(KSModelessSyncControllerTests, TheSyncHostsIconStateIsAnArrayInTheHomeFolderOrNothing) {
+    const std::string path = FileManager::homeDirectory() + "/newIconState.plist";
+    EXPECT_EQ(KSModelessSyncStubs::iconState(), std::nullopt) << "no file";
+    const Value layout = Value(Value::Array{Value(Value::Array{Value("com.example.mail")})});
+    ASSERT_EQ(PropertyList::writeFile(layout, path, PropertyList::Format::XML), std::nullopt);
+    EXPECT_EQ(KSModelessSyncStubs::iconState(), layout);
+    ASSERT_EQ(PropertyList::writeFile(Value{{"iconLists", layout}}, path, PropertyList::Format::XML), std::nullopt);
+    EXPECT_EQ(KSModelessSyncStubs::iconState(), std::nullopt) << "not an array";
 }
 
 } // namespace

@@ -1,19 +1,29 @@
 #include "update/KSSyncController.h"
 
 #include "alerts/KSAlertItemsController.h"
+#include "base/KSTracePointSink.h"
 #include "core/KSRestartManager.h"
 #include "testsupport/KSShellTest.h"
+#include "applications/KSApplicationController.h"
+#include "update/KSModelessSyncController.h"
 #include "update/KSRestoreFailureAlertItem.h"
 
 #include "foundation/NotificationCenter.h"
 #include "foundation/SystemNotificationCenter.h"
 #include "harness/TestEnvironment.h"
+#include "shopfront/SFUpdatesChecker.h"
 #include "sillwork/SWProcessTable.h"
+#include "toolkit/TKStoreDemoMode.h"
+#include "toolkit/TKWebClip.h"
 #include "welkin/WKSystemServiceExit.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -59,6 +69,11 @@ protected:
 
 TEST_F(KSSyncControllerRestoreTests, ARestoreQuitsTheApplicationsTellsTheAgentAndRebootsWhenItEnds) {
     ASSERT_TRUE(sync->isObserving());
+    const auto codes = KSTracePointSink::sharedInstance()->emittedCodes();
+    const auto made = std::find(codes.begin(), codes.end(), 730083464u);
+    ASSERT_NE(made, codes.end()) << "its making is traced";
+    ASSERT_NE(std::next(made), codes.end());
+    EXPECT_EQ(*std::next(made), 730083468u);
     EXPECT_EQ(sync->restoreState(), 0);
     postRestoreStarted();
     shell.perform("advance 0.1");
@@ -104,6 +119,58 @@ TEST_F(KSSyncControllerRestoreTests, AnAgentMissingOnOneTickIsForgivenButOnTwoTh
     KSRestoreFailureAlertItem::_restart();
     shell.perform("advance 1.5");
     EXPECT_EQ(exitStatuses, std::vector<int>{static_cast<int>(WKSystemServiceExitCode::Reboot)});
+}
+
+TEST_F(KSSyncControllerRestoreTests, AStoreDemoUnitsRestoreTakesTheWebClipsOffTheDisk) {
+    for (const bool demo : {false, true}) {
+        SCOPED_TRACE(demo ? "store demo" : "owner's device");
+        sync->setRestoreState(0);
+        TKStoreDemoMode::sharedInstance()->setRunningInStoreDemoMode(demo);
+        TKWebClip::Description clip;
+        clip.identifier = "visitor";
+        clip.title = "Visitor";
+        ASSERT_EQ(TKWebClip(clip).writeToDisk(), std::nullopt);
+        sync->beginRestoring();
+        EXPECT_EQ(TKWebClip::installedWebClips().empty(), demo);
+    }
+}
+
+// Applications a wireless application sync installs make the store look for
+// their updates once the sync is over.
+TEST_F(KSSyncControllerRestoreTests, ApplicationsInstalledBySyncingAreCheckedForUpdatesASecondAfterTheSyncEnds) {
+    const auto center = NotificationCenter::defaultCenter();
+    const auto post = [&](std::string_view name) { center->post(std::string(name)); };
+    const auto requests = [] { return SFUpdatesChecker::sharedInstance()->softwareUpdatesRequestsStarted(); };
+
+    // Installed half a second after the end: one request, a second after the end.
+    post(KSWirelessAppSyncBeganNotification);
+    EXPECT_TRUE(sync->isAppSyncing());
+    post(KSWirelessAppSyncEndedNotification);
+    shell.perform("advance 0.5");
+    post(KSInstalledApplicationsDidChangeNotification);
+    EXPECT_TRUE(sync->appsChangedDuringSync());
+    shell.perform("advance 0.4");
+    EXPECT_EQ(requests(), 0u);
+    shell.perform("advance 0.2");
+    EXPECT_EQ(requests(), 1u);
+    EXPECT_FALSE(sync->appsChangedDuringSync());
+    EXPECT_FALSE(sync->isInExtendedAppSyncCoalescePeriod());
+
+    // Installed after the period: no request.
+    post(KSInstalledApplicationsDidChangeNotification);
+    EXPECT_FALSE(sync->appsChangedDuringSync());
+
+    // A new sync begun within the period: the request waits for its end.
+    post(KSWirelessAppSyncBeganNotification);
+    post(KSWirelessAppSyncEndedNotification);
+    shell.perform("advance 0.5");
+    post(KSWirelessAppSyncBeganNotification);
+    post(KSInstalledApplicationsDidChangeNotification);
+    shell.perform("advance 2");
+    EXPECT_EQ(requests(), 1u) << "the new sync still runs";
+    post(KSWirelessAppSyncEndedNotification);
+    shell.perform("advance 1.1");
+    EXPECT_EQ(requests(), 2u);
 }
 
 // The backup agent had begun before the shell started.
