@@ -3,6 +3,7 @@
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSAlertManager.h"
 #include "alerts/KSAlertObserver.h"
+#include "animations/KSScreenFadeAnimationController.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSSoundController.h"
 #include "banners/KSBannerController.h"
@@ -60,6 +61,7 @@
 #include "kestrineui/KSUIUnlockSource.h"
 #include "kestrineuiservices/KSUIBiometricResource.h"
 #include "kestrineuiservices/KSUIPasscodeBiometricResource.h"
+#include "rearward/RWSDisplayServices.h"
 #include "rearward/RWSHIDEvent.h"
 #include "sillwork/SWBlockSentinel.h"
 #include "sillwork/SWDescriptionBuilder.h"
@@ -807,10 +809,23 @@ bool KSLockScreenManager::unlockUIFromSourceWithOptions(int source, const Value&
                       !screenWasOn, turnOnScreenFirst, startFadeIn, shouldTurnOnScreen);
     const bool turningOn = turnOnScreenFirst && shouldTurnOnScreen;
     if (turningOn) {
-        if (startFadeIn && isLockScreenActive()) {
-            _lockScreenViewController->startLockScreenFadeInAnimationForSource(source);
+        RWSDisplayServicesWillUnblank();
+    }
+    if (turnOnScreenFirst && !screenWasOn) {
+        _lockScreenViewController->updateOrientationForUndim();
+    }
+    if (turningOn) {
+        if (startFadeIn) {
+            if (isLockScreenActive()) {
+                _lockScreenViewController->startLockScreenFadeInAnimationForSource(source);
+            } else {
+                KSScreenFadeAnimationController::sharedInstance()->interruptFadeOutIfNeeded();
+            }
         }
         backlight->turnOnScreenFullyWithBacklightSource(backlightSource);
+        if (!_useFoyer) {
+            backlight->resetLockScreenIdleTimer();
+        }
     }
 
     const bool lockedOut = _lockOut->isLockedOut();
