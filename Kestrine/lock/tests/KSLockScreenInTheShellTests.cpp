@@ -6,7 +6,9 @@
 #include "alerts/KSDiskSpaceAlertItem.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "backlight/KSBacklightController.h"
 #include "base/KSDefaults.h"
+#include "core/KSUILockOptions.h"
 #include "core/Kestrine.h"
 #include "cover/KSFoyerViewController.h"
 #include "legacylock/KSLockScreenViewController.h"
@@ -20,13 +22,18 @@
 
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/SystemNotificationCenter.h"
 #include "graphics/TKColor.h"
 #include "harness/TestEnvironment.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSLockScreenDefaults.h"
+#include "kestrineservices/KSSEventObserver.h"
+#include "rearward/RWSBacklight.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +41,7 @@ namespace {
 
 constexpr int kLockButton = 1;
 constexpr int kKeyboard = 2;
+constexpr int kHomeButton = 11;
 constexpr const char* kApplication = "com.example.weatherly";
 
 bool loggedCoherencyRelock() {
@@ -71,10 +79,14 @@ TEST_P(KSLockScreenInTheShellTests, LockingPutsTheLockScreenUpAsTheActiveAlertAn
     EXPECT_TRUE(manager->isLockScreenActive());
 
     // Staying locked while the workspace runs more transactions never re-locks.
+    // Locked over a lit screen, the lock screen is awake and dims on its own
+    // idle timer meanwhile.
     RunLoop::advance(30);
     EXPECT_TRUE(manager->isUILocked());
     EXPECT_FALSE(loggedCoherencyRelock());
+    EXPECT_FALSE(KSBacklightController::sharedInstance()->screenIsOn());
 
+    KSBacklightController::sharedInstance()->turnOnScreenFullyWithBacklightSource(KSBacklightChangeSourceHomeButton);
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
     ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(kKeyboard, Value()));
     RunLoop::advance(1);
@@ -227,3 +239,109 @@ TEST_P(KSLockScreenInTheShellTests, TheCoverTakesTheLockWallpapersColoursFromThe
 
 INSTANTIATE_TEST_SUITE_P(LockScreens, KSLockScreenInTheShellTests, testing::Values(true, false),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Cover" : "Legacy"; });
+
+namespace {
+
+// What the shell and other processes hear of the lock screen's dimming.
+class DimmingWitness {
+public:
+    DimmingWitness() {
+        for (const char* name :
+             {"KSAwayViewDimmedNotification", "KSLockScreenDimmedNotification", "KSLockScreenUndimmedNotification"}) {
+            _tokens.push_back(NotificationCenter::defaultCenter()->addObserverForName(
+                name, nullptr, nullptr, [this, name](const Notification&) { heard.emplace_back(name); }));
+        }
+        const auto system = SystemNotificationCenter::sharedInstance();
+        _dimmedEvent = system->registerCheck(KSSEventObserverGetSystemNotificationFromEvent(KSSEventObserverEventDimmed));
+        _undimmedEvent =
+            system->registerCheck(KSSEventObserverGetSystemNotificationFromEvent(KSSEventObserverEventUndimmed));
+        system->check(_dimmedEvent);
+        system->check(_undimmedEvent);
+    }
+    ~DimmingWitness() {
+        for (const auto& token : _tokens) {
+            NotificationCenter::defaultCenter()->removeObserver(token);
+        }
+        SystemNotificationCenter::sharedInstance()->cancel(_dimmedEvent);
+        SystemNotificationCenter::sharedInstance()->cancel(_undimmedEvent);
+    }
+    // Whether other processes heard each event since the last look.
+    bool heardDimmedEvent() { return SystemNotificationCenter::sharedInstance()->check(_dimmedEvent); }
+    bool heardUndimmedEvent() { return SystemNotificationCenter::sharedInstance()->check(_undimmedEvent); }
+    static std::uint64_t dimmedForLockState() {
+        return SystemNotificationCenter::sharedInstance()->getState(
+            KSSEventObserverGetSystemNotificationFromEvent(KSSEventObserverStateDimmedForLock));
+    }
+    static std::optional<float> pendingBacklightFactor() { return RWSBacklight::sharedInstance()->pendingFactor(); }
+
+    std::vector<std::string> heard;
+
+private:
+    std::vector<std::shared_ptr<Object>> _tokens;
+    int _dimmedEvent = 0;
+    int _undimmedEvent = 0;
+};
+
+const std::vector<std::string> kDimmed = {"KSAwayViewDimmedNotification", "KSLockScreenDimmedNotification"};
+const std::vector<std::string> kUndimmed = {"KSLockScreenUndimmedNotification"};
+
+} // namespace
+
+// Locked as the lock button locks, the screen dark: the lock screen goes into
+// screen-off mode and everyone hears it dimmed, once; the backlight's next
+// factor is 0 and orientation events stop. A home press that lights the
+// screen again brings it out: everyone hears it undimmed.
+TEST_P(KSLockScreenInTheShellTests, LockedInTheDarkTheLockScreenDimsAndWakingUndimsIt) {
+    const auto controller = manager->lockScreenViewController();
+    const auto backlight = KSBacklightController::sharedInstance();
+    DimmingWitness witness;
+    backlight->setBacklightFactor(0.0F, KSBacklightChangeSourceLockButton);
+    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    RunLoop::advance(1);
+    ASSERT_TRUE(manager->isUILocked());
+    EXPECT_TRUE(controller->isInScreenOffMode());
+    EXPECT_EQ(witness.heard, kDimmed);
+    EXPECT_TRUE(witness.heardDimmedEvent());
+    EXPECT_FALSE(witness.heardUndimmedEvent());
+    EXPECT_EQ(DimmingWitness::dimmedForLockState(), 1u);
+    EXPECT_EQ(DimmingWitness::pendingBacklightFactor(), 0.0F);
+    EXPECT_FALSE(application->wantsOrientationEvents());
+
+    // Asked again, the lock screen already dark says nothing more.
+    controller->setInScreenOffMode(true);
+    RunLoop::advance(0);
+    EXPECT_EQ(witness.heard, kDimmed);
+
+    witness.heard.clear();
+    manager->unlockUIFromSourceWithOptions(kHomeButton, Value{{kKSUIUnlockOptionsTurnOnScreenFirstKey, Value(true)}});
+    RunLoop::advance(1);
+    EXPECT_TRUE(backlight->screenIsOn());
+    EXPECT_TRUE(manager->isUILocked());
+    EXPECT_FALSE(controller->isInScreenOffMode());
+    EXPECT_EQ(witness.heard, kUndimmed);
+    EXPECT_TRUE(witness.heardUndimmedEvent());
+    EXPECT_EQ(DimmingWitness::dimmedForLockState(), 0u);
+    EXPECT_EQ(DimmingWitness::pendingBacklightFactor(), 1.0F);
+}
+
+// Locked over a lit screen (a lock the lock button did not start), the lock
+// screen comes up awake: it dims for the lock and undims as it comes on
+// screen, so its own idle timer runs and darkens the screen later.
+TEST_P(KSLockScreenInTheShellTests, LockedOverALitScreenTheLockScreenComesUpAwake) {
+    const auto controller = manager->lockScreenViewController();
+    const auto backlight = KSBacklightController::sharedInstance();
+    ASSERT_TRUE(backlight->screenIsOn());
+    DimmingWitness witness;
+    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    RunLoop::advance(1);
+    ASSERT_TRUE(manager->isUILocked());
+    EXPECT_FALSE(controller->isInScreenOffMode());
+    std::vector<std::string> both = kDimmed;
+    both.insert(both.end(), kUndimmed.begin(), kUndimmed.end());
+    EXPECT_EQ(witness.heard, both);
+    EXPECT_EQ(DimmingWitness::dimmedForLockState(), 0u);
+    EXPECT_TRUE(backlight->screenIsOn());
+    RunLoop::advance(30);
+    EXPECT_FALSE(backlight->screenIsOn()) << "the lock screen's idle timer";
+    EXPECT_TRUE(manager->isUILocked());
+}
