@@ -38,6 +38,7 @@
 #include "update/KSLoginAppContainerViewController.h"
 #include "update/KSSyncController.h"
 #include "update/KSUserSessionController.h"
+#include "wallpaper/KSWallpaperController.h"
 #include "applications/KSActivationSettings.h"
 #include "settings/KSLockScreenSettings.h"
 #include "applications/KSDeactivationSettings.h"
@@ -242,6 +243,12 @@ public:
         }
     }
 
+    void foyerViewControllerShimraPlayingDidFinish(KSFoyerViewController&) override {
+        if (const auto manager = _manager.lock()) {
+            manager->foyerViewControllerShimraPlayingDidFinish();
+        }
+    }
+
 private:
     std::weak_ptr<KSLockScreenManager> _manager;
 };
@@ -325,6 +332,8 @@ void KSLockScreenManager::_startObserving() {
     _setTesselCoordinatorDisabledForReason(!_isUILocked, kTesselDisabledReasonUIUnlocked);
     _evaluatePreArmDisabledAssertions();
     _tesselCoordinator->_resetStateForReason("Lock manager started");
+    KSWallpaperController::sharedInstance()->addObserverForVariant(sharedFromThis<KSLockScreenManager>(),
+                                                                  KSWallpaperVariantLockScreen);
     // The management profiles' passcode rules are followed from now on.
     KSPasscodeController::sharedInstance();
 }
@@ -934,6 +943,7 @@ bool KSLockScreenManager::_finishUIUnlockFromSourceWithOptions(int source, const
     _lockScreenViewController->setFlagForDeactivationSetting(
         SWSettingFlagYes, withoutAnimation ? kKSDeactivationSettingAlertDisableAnimating
                                            : kKSDeactivationSettingAlertAnimateOthersResumption);
+    _prepareWallpaperForUnlockedMode();
     _performLockScreenAlertDeactivationTransition();
     setUIUnlocking(false);
     return true;

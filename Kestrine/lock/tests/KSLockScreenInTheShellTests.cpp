@@ -27,8 +27,11 @@
 #include "harness/TestEnvironment.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSLockScreenDefaults.h"
+#include "kestrinefoundation/KSFShimraWallpaperView.h"
+#include "kestrinefoundation/KSFWallpaperConfiguration.h"
 #include "kestrineservices/KSSEventObserver.h"
 #include "rearward/RWSBacklight.h"
+#include "rearward/RWSTouchInjector.h"
 
 #include <gtest/gtest.h>
 
@@ -344,4 +347,84 @@ TEST_P(KSLockScreenInTheShellTests, LockedOverALitScreenTheLockScreenComesUpAwak
     RunLoop::advance(30);
     EXPECT_FALSE(backlight->screenIsOn()) << "the lock screen's idle timer";
     EXPECT_TRUE(manager->isUILocked());
+}
+
+namespace {
+
+// The shell with the cover over a lock wallpaper that is a moving photo.
+class KSLockScreenMovingPhotoTests : public testing::Test {
+public:
+    void SetUp() override {
+        ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(true)));
+        manager = KSLockScreenManager::sharedInstance();
+        cover = manager->foyerViewController();
+        ASSERT_TRUE(cover);
+        wallpaper = KSWallpaperController::sharedInstance();
+        setMovingPhoto("file:///var/mobile/Media/clip.mov");
+        ASSERT_TRUE(wallpaper->shimraWallpaperView());
+    }
+
+    void setMovingPhoto(const std::string& clip) const {
+        const auto configurations = wallpaper->wallpaperConfigurationManager();
+        const auto still = configurations->wallpaperConfigurationForVariant(KSWallpaperVariantLockScreen);
+        KSFWallpaperOptions options = still->wallpaperOptions();
+        options.hasVideo = true;
+        auto moving = std::make_shared<KSFWallpaperConfiguration>(KSFWallpaperTypeShimra, still->wallpaperImage(), options);
+        moving->setVideoURL(clip);
+        configurations->setWallpaperConfigurationForLocations(moving, KSFWallpaperLocationLockScreen);
+        RunLoop::advance(1);
+    }
+    void lock() const {
+        manager->lockUIFromSourceWithOptions(kLockButton, Value());
+        RunLoop::advance(1);
+        ASSERT_EQ(KSWorkspaceActiveAlert(), cover);
+    }
+    void unlock() const {
+        KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+        ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(kKeyboard, Value()));
+    }
+    bool still() const { return wallpaper->shimraWallpaperMode() == KSWallpaperController::kShimraModeStill; }
+
+    KSTestShell shell;
+    std::shared_ptr<KSLockScreenManager> manager;
+    std::shared_ptr<KSFoyerViewController> cover;
+    std::shared_ptr<KSWallpaperController> wallpaper;
+};
+
+} // namespace
+
+// Each lock hands the cover the moving photo and lets it take presses; each
+// unlock makes it still, but one still playing plays to its end first.
+TEST_F(KSLockScreenMovingPhotoTests, TheLockMakesThePhotoMoveAndTheUnlockLetsItPlayToItsEnd) {
+    lock();
+    EXPECT_EQ(cover->shimraWallpaperView(), wallpaper->shimraWallpaperView());
+    EXPECT_FALSE(still());
+    unlock();
+    RunLoop::advance(1);
+    EXPECT_TRUE(still());
+
+    lock();
+    EXPECT_FALSE(still());
+    const auto finger = RWSTouchInjector::sharedInstance()->touchDown({187, 400});
+    ASSERT_TRUE(finger);
+    RunLoop::advance(0.5);
+    ASSERT_EQ(wallpaper->shimraWallpaperView()->shimraPlaybackState(), KSFShimraWallpaperView::Playing);
+    ASSERT_TRUE(RWSTouchInjector::sharedInstance()->touchUp(*finger));
+    unlock();
+    RunLoop::advance(0.1);
+    EXPECT_FALSE(still()) << "still playing";
+    RunLoop::advance(KSWallpaperController::kShimraPlaybackDuration);
+    EXPECT_TRUE(still()) << "played to its end";
+}
+
+// A new lock wallpaper is prepared for the mode the UI is in.
+TEST_F(KSLockScreenMovingPhotoTests, ANewLockWallpaperFollowsTheLockState) {
+    lock();
+    setMovingPhoto("file:///var/mobile/Media/other.mov");
+    EXPECT_EQ(cover->shimraWallpaperView(), wallpaper->shimraWallpaperView()) << "the new player";
+    EXPECT_FALSE(still());
+    unlock();
+    RunLoop::advance(1);
+    setMovingPhoto("file:///var/mobile/Media/third.mov");
+    EXPECT_TRUE(still());
 }
