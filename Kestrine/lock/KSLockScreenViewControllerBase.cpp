@@ -8,7 +8,9 @@
 #include "backlight/KSBacklightChangeSource.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/VolumeControl.h"
+#include "base/KSTracePointSink.h"
 #include "core/Kestrine.h"
+#include "lock/KSBiometricEventLogger.h"
 #include "lock/KSEventObserverRegistry.h"
 #include "lock/KSLockScreenManager.h"
 #include "notifications/KSBulletinSystemStateAdapter.h"
@@ -44,6 +46,7 @@ bool KSLockScreenViewControllerBase::canBeDeactivatedForUIUnlockFromSource(int) 
 namespace {
 // Posted (no object) whenever a lock-screen controller comes on screen.
 constexpr std::string_view kKSAwayViewActivatedNotification = "KSAwayViewActivatedNotification";
+constexpr std::uint32_t kTracePointWillAnimateDeactivation = 0x2B840324;
 } // namespace
 
 void KSLockScreenViewControllerBase::activate() {
@@ -131,6 +134,15 @@ void KSLockScreenViewControllerBase::setInScreenOffModeForAutoUnlock(bool screen
     if (application) {
         application->updateOrientationDetectionSettings();
     }
+}
+
+void KSLockScreenViewControllerBase::willBeginDeactivationForTransitionToAppsAnimated(bool animated) {
+    if (!animated) {
+        return;
+    }
+    KSTracePoint(kTracePointWillAnimateDeactivation);
+    NotificationCenter::defaultCenter()->post(std::string(KSLockScreenWillAnimateDeactivationNotification),
+                                              sharedFromThis<KSAlert>());
 }
 
 void KSLockScreenViewControllerBase::updateOrientationForUndim() {

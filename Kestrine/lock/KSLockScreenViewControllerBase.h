@@ -81,6 +81,9 @@ public:
     // lights again.
     void updateOrientationForUndim();
     bool _isLockAlert() const { return true; }
+    // An animated leave for the applications is announced (the biometric
+    // event log times the unlock animation from it).
+    void willBeginDeactivationForTransitionToAppsAnimated(bool animated) override;
     // The controller's own auto-unlock rule; the base never auto-unlocks.
     bool shouldAutoUnlockForSource(int source) const override;
     virtual bool shouldUnlockUIOnKeyDownEvent() const { return true; }

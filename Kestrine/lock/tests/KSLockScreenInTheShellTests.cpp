@@ -8,6 +8,7 @@
 #include "applications/KSApplicationController.h"
 #include "backlight/KSBacklightController.h"
 #include "base/KSDefaults.h"
+#include "base/KSTracePointSink.h"
 #include "core/KSUILockOptions.h"
 #include "core/Kestrine.h"
 #include "cover/KSFoyerViewController.h"
@@ -35,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -427,4 +429,31 @@ TEST_F(KSLockScreenMovingPhotoTests, ANewLockWallpaperFollowsTheLockState) {
     RunLoop::advance(1);
     setMovingPhoto("file:///var/mobile/Media/third.mov");
     EXPECT_TRUE(still());
+}
+
+// An animated unlock from the cover to the applications announces the lock
+// screen's leave, with the lock screen as the object and its trace point; a
+// leave without animation says nothing.
+TEST(KSLockScreenLeaveTests, AnAnimatedLeaveForTheApplicationsIsAnnounced) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(true)));
+    const auto manager = KSLockScreenManager::sharedInstance();
+    const auto controller = manager->lockScreenViewController();
+    std::vector<const Object*> heard;
+    const auto token = NotificationCenter::defaultCenter()->addObserverForName(
+        "KSLockScreenWillAnimateDeactivation", nullptr, nullptr,
+        [&](const Notification& notification) { heard.push_back(notification.object().get()); });
+    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    RunLoop::advance(1);
+    KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(kKeyboard, Value()));
+    RunLoop::advance(2);
+    ASSERT_FALSE(KSWorkspaceActiveAlert());
+    EXPECT_EQ(heard, (std::vector<const Object*>{controller.get()}));
+    const auto codes = KSTracePointSink::sharedInstance()->emittedCodes();
+    EXPECT_NE(std::find(codes.begin(), codes.end(), 0x2B840324u), codes.end());
+
+    controller->willBeginDeactivationForTransitionToAppsAnimated(false);
+    EXPECT_EQ(heard.size(), 1u);
+    NotificationCenter::defaultCenter()->removeObserver(token);
 }
