@@ -372,7 +372,7 @@ void KSFolderController::_driveBackgroundViewThroughTransition(
 void KSFolderController::_addFakeStatusBar() {
     _removeFakeStatusBar();
     _statusBarAssertion = std::make_shared<KSAppStatusBarSettingsAssertion>(true, 1, "KSFolderController");
-    _fakeStatusBar = std::make_shared<KSFakeStatusBarView>(Rect{});
+    _fakeStatusBar = std::make_shared<KSFakeStatusBarView>(Rect{}, true);
     _refreshFakeStatusBarSettings();
     if (_containerView && _backgroundView && _backgroundView->superview() == _containerView) {
         _containerView->insertSubviewBelowSubview(_fakeStatusBar, _backgroundView);

@@ -755,6 +755,12 @@ std::shared_ptr<KSIcon> KSIconController::_iconOfChildViewController(
     return nullptr;
 }
 
+namespace {
+// The workspace events of a folder opening and closing, and their locks.
+constexpr const char* kOpenFolderEventName = "Open Folder";
+constexpr const char* kCloseFolderEventName = "Close Folder";
+} // namespace
+
 KSIconController::ExpansionCompletion KSIconController::_expansionCompletion(ExpansionCompletion completion,
                                                                              bool expanding) {
     const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
@@ -799,19 +805,29 @@ void KSIconController::pushExpandedIconWithTransitionRequestAnimatedCompletion(
         if (!current) return refuse();
         _currentTransitionRequest = request;
         const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+        const std::weak_ptr<KSFolderController> weakCurrent = current;
         auto done = _expansionCompletion(completion, true);
         _disableReachabilityImmediately(true);
-        if (animated) _setHasAnimatingFolder(true);
-        current->pushFolderIconAnimatedCompletion(folderIcon, animated, [weakSelf, icon, done](bool finished) {
-            const auto self = weakSelf.lock();
-            if (self && finished) {
-                self->_expandedIcon = icon;
-                self->_grabbedIconIsDraggedOutOfFolderView = false;
-            }
-            if (self) self->_setHasAnimatingFolder(false);
-            done(finished);
-        });
-        NotificationCenter::defaultCenter()->post(kOpenFolderChangedNotification);
+        // The opening holds the workspace's events until it has ended.
+        WKWorkspaceEventQueue::sharedInstance()->executeOrAppendEvent(SWEventQueueEvent::eventWithNameHandler(
+            kOpenFolderEventName, [weakSelf, weakCurrent, folderIcon, animated, done] {
+                const auto self = weakSelf.lock();
+                const auto outer = weakCurrent.lock();
+                if (!self || !outer) return done(false);
+                const auto lock = WKWorkspaceEventQueue::sharedInstance()->acquireLockForReason(kOpenFolderEventName);
+                if (animated) self->_setHasAnimatingFolder(true);
+                outer->pushFolderIconAnimatedCompletion(folderIcon, animated, [weakSelf, folderIcon, done, lock](bool finished) {
+                    lock->relinquish();
+                    const auto self = weakSelf.lock();
+                    if (self && finished) {
+                        self->_expandedIcon = folderIcon;
+                        self->_grabbedIconIsDraggedOutOfFolderView = false;
+                    }
+                    if (self) self->_setHasAnimatingFolder(false);
+                    done(finished);
+                });
+                NotificationCenter::defaultCenter()->post(kOpenFolderChangedNotification);
+            }));
         return;
     }
     // An application expands from its icon on a list of the folder on show
@@ -862,19 +878,29 @@ void KSIconController::popExpandedIconWithTransitionRequestAnimatedCompletion(
     }
     _currentTransitionRequest = request;
     const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+    const std::weak_ptr<KSFolderController> weakOuter = outer;
     auto done = _expansionCompletion(completion, false);
     _disableReachabilityImmediately(true);
-    if (animated) _setHasAnimatingFolder(true);
-    outer->popFolderAnimatedCompletion(animated, [weakSelf, done](bool finished) {
-        if (const auto self = weakSelf.lock()) {
-            // The folder outside, if any, is the open one now.
-            const auto still = self->_openFolderController();
-            const auto folder = still ? still->folder() : nullptr;
-            self->_expandedIcon = folder ? folder->icon() : nullptr;
-            self->_setHasAnimatingFolder(false);
-        }
-        done(finished);
-    });
+    // The closing holds the workspace's events until it has ended.
+    WKWorkspaceEventQueue::sharedInstance()->executeOrAppendEvent(SWEventQueueEvent::eventWithNameHandler(
+        kCloseFolderEventName, [weakSelf, weakOuter, animated, done] {
+            const auto self = weakSelf.lock();
+            const auto outer = weakOuter.lock();
+            if (!self || !outer) return done(false);
+            const auto lock = WKWorkspaceEventQueue::sharedInstance()->acquireLockForReason(kCloseFolderEventName);
+            if (animated) self->_setHasAnimatingFolder(true);
+            outer->popFolderAnimatedCompletion(animated, [weakSelf, done, lock](bool finished) {
+                lock->relinquish();
+                if (const auto self = weakSelf.lock()) {
+                    // The folder outside, if any, is the open one now.
+                    const auto still = self->_openFolderController();
+                    const auto folder = still ? still->folder() : nullptr;
+                    self->_expandedIcon = folder ? folder->icon() : nullptr;
+                    self->_setHasAnimatingFolder(false);
+                }
+                done(finished);
+            });
+        }));
 }
 
 std::shared_ptr<KSTreeNodeViewController> KSIconController::treeNodeViewControllerViewControllerForChildTreeNode(

@@ -342,7 +342,13 @@ public:
     void setIconToRevealRevealingPrevious(std::shared_ptr<KSIcon> icon, bool revealingPrevious);
     // Queued behind the home screen's transitions.
     void tryScrollToIconToRevealAnimated(bool animated);
+    // Places the icon to reveal when nothing holds it yet and, on a home
+    // screen in view, offers the rearrange hint.
     void finishInstallingIconAnimated(bool animated);
+    // The one-time hint that icons can be rearranged: not once it was seen,
+    // while editing is not allowed, or while one is already up; unless forced,
+    // only once an application has been downloaded from the store.
+    void showInfoAlertIfNeeded(bool force);
     // A folder in the recipient's slot, named after what the two icons have
     // in common; the folder icon becomes the recipient. The caller fills it.
     std::shared_ptr<KSFolder> createNewFolderFromRecipientIconGrabbedIcon(const std::shared_ptr<KSIcon>& recipient,

@@ -1,7 +1,11 @@
 // New icons find their place on the home screen, and the newest is revealed.
 #include "homescreen/KSIconController.h"
 
+#include "alerts/KSAlertItemsController.h"
+#include "alerts/KSDismissOnlyAlertItem.h"
+#include "base/KSDefaults.h"
 #include "base/KSLog.h"
+#include "homescreen/KSApplicationPlaceholderController.h"
 #include "homescreen/KSIconListView.h"
 #include "homescreen/KSRootFolderController.h"
 #include "icons/KSFolder.h"
@@ -10,8 +14,11 @@
 #include "icons/KSIconModel.h"
 #include "icons/KSIconViewMap.h"
 #include "icons/KSRootFolder.h"
+#include "workspace/KSWorkspaceHomeFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
+#include "kestrinefoundation/KSIconDefaults.h"
+#include "kestrinefoundation/KSLocalDefaults.h"
 
 #include <string>
 #include <utility>
@@ -140,8 +147,20 @@ void KSIconController::finishInstallingIconAnimated(bool animated) {
     if (!root || !identifier || !root->listContainingLeafIconWithIdentifier(*identifier)) {
         addNewIconToDesignatedLocationAnimateScrollToListSaveIconState(icon, animated, false, true);
     }
+    if (KSWorkspaceIsHomeScreenVisible()) showInfoAlertIfNeeded(true);
     setIconToRevealRevealingPrevious(nullptr, false);
     model()->saveIconStateIfNeeded();
+}
+
+void KSIconController::showInfoAlertIfNeeded(bool force) {
+    if (KSDefaults::localDefaults()->iconDefaults()->didShowIconReorderAlert() || !isEditingAllowed()) return;
+    const auto alertItems = KSAlertItemsController::sharedInstance();
+    if (alertItems->hasAlertOfClass<KSReorderInfoAlert>()) return;
+    if (!force) {
+        const auto placeholders = KSApplicationPlaceholderController::sharedInstanceIfExists();
+        if (!placeholders || !placeholders->hasDownloadedStoreApplication()) return;
+    }
+    alertItems->activateAlertItem(std::make_shared<KSReorderInfoAlert>());
 }
 
 void KSIconController::folderControllerDidEndScrolling(KSFolderController& controller) {

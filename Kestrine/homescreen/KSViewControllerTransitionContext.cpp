@@ -142,7 +142,7 @@ bool KSViewControllerTransitionContext::animateAlongsideTransitionCompletion(Blo
 bool KSViewControllerTransitionContext::animateAlongsideTransitionInViewAnimationCompletion(
     const std::shared_ptr<TKView>& view, Block animation, Block completion) {
     const bool accepted = animateAlongsideTransitionCompletion(std::move(animation), std::move(completion));
-    if (accepted && view && view != _containerView) {
+    if (accepted && view && view != containerView()) {
         _alongsideAnimationViews.push_back(view);
     }
     return accepted;
@@ -408,7 +408,7 @@ std::string KSViewControllerTransitionContext::description() const {
     builder.appendBoolWithName(supportsRestarting(), "supportsRestarting");
     builder.appendBoolWithName(_transitionIsCancelled, "isCancelled");
     builder.appendBoolWithName(isTransitioning(), "isTransitioning");
-    builder.appendObjectWithName(_containerView, "containerView");
+    builder.appendObjectWithName(containerView(), "containerView");
     builder.appendObjectWithName(std::dynamic_pointer_cast<Object>(_delegate.lock()), "delegate");
     return builder.build();
 }

@@ -57,7 +57,8 @@ public:
     void setDelegate(std::weak_ptr<KSViewControllerTransitionContextDelegate> delegate) {
         _delegate = std::move(delegate);
     }
-    void setContainerView(std::shared_ptr<TKView> containerView) { _containerView = std::move(containerView); }
+    // Held weakly: the container keeps its transition while it runs.
+    void setContainerView(const std::shared_ptr<TKView>& containerView) { _containerView = containerView; }
     bool wantsAnimation() const { return _wantsAnimation; }
     void setWantsAnimation(bool wantsAnimation) { _wantsAnimation = wantsAnimation; }
     std::int64_t presentationStyle() const { return _presentationStyle; }
@@ -66,7 +67,7 @@ public:
     void setTargetTransform(const AffineTransform& transform) { _targetTransform = transform; }
 
     // --- The toolkit's context
-    std::shared_ptr<TKView> containerView() const override { return _containerView; }
+    std::shared_ptr<TKView> containerView() const override { return _containerView.lock(); }
     std::shared_ptr<TKViewController> viewControllerForKey(std::string_view key) const override;
     std::shared_ptr<TKView> viewForKey(std::string_view key) const override;
     Rect initialFrameForViewController(const std::shared_ptr<TKViewController>& viewController) const override;
@@ -158,5 +159,5 @@ private:
     std::uint64_t _outstandingClientCompletionCount = 0;
     std::shared_ptr<WKDisplayLayoutTransition> _layoutTransition;
     std::weak_ptr<KSViewControllerTransitionContextDelegate> _delegate;
-    std::shared_ptr<TKView> _containerView;
+    std::weak_ptr<TKView> _containerView;
 };

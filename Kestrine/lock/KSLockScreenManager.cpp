@@ -3,6 +3,7 @@
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSAlertManager.h"
 #include "alerts/KSAlertObserver.h"
+#include "animations/KSScreenFadeAnimationController.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSSoundController.h"
 #include "banners/KSBannerController.h"
@@ -37,6 +38,7 @@
 #include "update/KSLoginAppContainerViewController.h"
 #include "update/KSSyncController.h"
 #include "update/KSUserSessionController.h"
+#include "wallpaper/KSWallpaperController.h"
 #include "applications/KSActivationSettings.h"
 #include "settings/KSLockScreenSettings.h"
 #include "applications/KSDeactivationSettings.h"
@@ -60,6 +62,7 @@
 #include "kestrineui/KSUIUnlockSource.h"
 #include "kestrineuiservices/KSUIBiometricResource.h"
 #include "kestrineuiservices/KSUIPasscodeBiometricResource.h"
+#include "rearward/RWSDisplayServices.h"
 #include "rearward/RWSHIDEvent.h"
 #include "sillwork/SWBlockSentinel.h"
 #include "sillwork/SWDescriptionBuilder.h"
@@ -240,6 +243,12 @@ public:
         }
     }
 
+    void foyerViewControllerShimraPlayingDidFinish(KSFoyerViewController&) override {
+        if (const auto manager = _manager.lock()) {
+            manager->foyerViewControllerShimraPlayingDidFinish();
+        }
+    }
+
 private:
     std::weak_ptr<KSLockScreenManager> _manager;
 };
@@ -323,6 +332,8 @@ void KSLockScreenManager::_startObserving() {
     _setTesselCoordinatorDisabledForReason(!_isUILocked, kTesselDisabledReasonUIUnlocked);
     _evaluatePreArmDisabledAssertions();
     _tesselCoordinator->_resetStateForReason("Lock manager started");
+    KSWallpaperController::sharedInstance()->addObserverForVariant(sharedFromThis<KSLockScreenManager>(),
+                                                                  KSWallpaperVariantLockScreen);
     // The management profiles' passcode rules are followed from now on.
     KSPasscodeController::sharedInstance();
 }
@@ -807,10 +818,23 @@ bool KSLockScreenManager::unlockUIFromSourceWithOptions(int source, const Value&
                       !screenWasOn, turnOnScreenFirst, startFadeIn, shouldTurnOnScreen);
     const bool turningOn = turnOnScreenFirst && shouldTurnOnScreen;
     if (turningOn) {
-        if (startFadeIn && isLockScreenActive()) {
-            _lockScreenViewController->startLockScreenFadeInAnimationForSource(source);
+        RWSDisplayServicesWillUnblank();
+    }
+    if (turnOnScreenFirst && !screenWasOn) {
+        _lockScreenViewController->updateOrientationForUndim();
+    }
+    if (turningOn) {
+        if (startFadeIn) {
+            if (isLockScreenActive()) {
+                _lockScreenViewController->startLockScreenFadeInAnimationForSource(source);
+            } else {
+                KSScreenFadeAnimationController::sharedInstance()->interruptFadeOutIfNeeded();
+            }
         }
         backlight->turnOnScreenFullyWithBacklightSource(backlightSource);
+        if (!_useFoyer) {
+            backlight->resetLockScreenIdleTimer();
+        }
     }
 
     const bool lockedOut = _lockOut->isLockedOut();
@@ -919,6 +943,7 @@ bool KSLockScreenManager::_finishUIUnlockFromSourceWithOptions(int source, const
     _lockScreenViewController->setFlagForDeactivationSetting(
         SWSettingFlagYes, withoutAnimation ? kKSDeactivationSettingAlertDisableAnimating
                                            : kKSDeactivationSettingAlertAnimateOthersResumption);
+    _prepareWallpaperForUnlockedMode();
     _performLockScreenAlertDeactivationTransition();
     setUIUnlocking(false);
     return true;

@@ -2,6 +2,7 @@
 
 #include "base/KSNotifications.h"
 #include "cover/KSWallpaperColorProvider.h"
+#include "wallpaper/KSWallpaperObserver.h"
 #include "foundation/Object.h"
 #include "foundation/Value.h"
 
@@ -60,7 +61,7 @@ inline constexpr std::string_view KSToggleLockScreenNotification = "com.orvane.k
 // authenticated or needing no passcode. Before the start-up transition
 // begins, every lock and unlock request is ignored. Made on first use; main
 // thread only.
-class KSLockScreenManager final : public Object, public KSWallpaperColorProvider {
+class KSLockScreenManager final : public Object, public KSWallpaperColorProvider, public KSWallpaperObserver {
 public:
     // Receives whether the UI is unlocked (unlock requests) or locked (locks).
     using UnlockCompletion = std::function<void(bool unlocked)>;
@@ -236,9 +237,17 @@ public:
                                                                                     bool dimInAnimation,
                                                                                     const LockCompletion& completion);
     void _performLockScreenAlertDeactivationTransition();
-    // The lock wallpaper behind the lock screen: the cover tints itself to
-    // it, and a lock screen that does not turn keeps it upright.
+    // The lock wallpaper behind the lock screen: a moving photo takes presses
+    // again, the cover shows it and tints itself to it, and a lock screen that
+    // does not turn keeps it upright.
     void _prepareWallpaperForLockedMode();
+    // With the cover, a moving photo goes still; one still playing goes still
+    // once the cover reports the end of its playback.
+    void _prepareWallpaperForUnlockedMode();
+    void foyerViewControllerShimraPlayingDidFinish();
+    // KSWallpaperObserver, for the lock wallpaper: a new one is prepared for
+    // the mode the UI is in.
+    void wallpaperDidChangeForVariant(std::int64_t variant) override;
     // The lock wallpaper's average colour behind a rectangle of the screen.
     std::shared_ptr<const TKColor> averageColorForCurrentWallpaperInScreenRect(const Rect& rect) const override;
     // The status bar shows the time again as the lock screen goes.
@@ -329,6 +338,8 @@ private:
     std::shared_ptr<KSAlertObserver> _passcodeEntryObserver;
     // Its delegate, speaking for the manager (which it holds weakly).
     std::shared_ptr<KSHomeButtonShowPasscodeRecognizerDelegate> _homeButtonShowPasscodeRecognizerDelegate;
+    // A moving photo was still playing at the unlock: it goes still when its playback ends.
+    bool _shouldTransitionShimraWallpaperToStillWhenPlaybackFinishes = false;
     // The first activation of the process puts the passcode up.
     bool _hasActivatedLockScreen = false;
 };

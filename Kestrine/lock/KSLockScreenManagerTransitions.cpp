@@ -241,15 +241,42 @@ void KSLockScreenManager::_performLockScreenAlertDeactivationTransition() {
 }
 
 void KSLockScreenManager::_prepareWallpaperForLockedMode() {
+    const auto wallpaper = KSWallpaperController::sharedInstance();
     if (_useFoyer) {
+        _shouldTransitionShimraWallpaperToStillWhenPlaybackFinishes = false;
+        wallpaper->updateShimraWallpaperForLockedState();
         if (const auto foyer = foyerViewController()) {
+            foyer->setShimraWallpaperView(wallpaper->shimraWallpaperView());
             foyer->setWallpaperColorProvider(sharedFromThis<KSLockScreenManager>());
         }
     }
     if (!_lockScreenViewController->shouldAutorotate()) {
-        KSWallpaperController::sharedInstance()->setActiveOrientationSourceAndUpdateToOrientationUsingCrossfadeToBlack(
+        wallpaper->setActiveOrientationSourceAndUpdateToOrientationUsingCrossfadeToBlack(
             KSWallpaperOrientationSource::LockScreen, static_cast<std::int64_t>(TKInterfaceOrientation::Portrait),
             false);
+    }
+}
+
+void KSLockScreenManager::_prepareWallpaperForUnlockedMode() {
+    if (_useFoyer && !KSWallpaperController::sharedInstance()->updateShimraWallpaperForUnlockedState()) {
+        _shouldTransitionShimraWallpaperToStillWhenPlaybackFinishes = true;
+    }
+}
+
+void KSLockScreenManager::foyerViewControllerShimraPlayingDidFinish() {
+    if (_shouldTransitionShimraWallpaperToStillWhenPlaybackFinishes) {
+        _prepareWallpaperForUnlockedMode();
+    }
+}
+
+void KSLockScreenManager::wallpaperDidChangeForVariant(std::int64_t variant) {
+    if (variant != KSWallpaperVariantLockScreen) {
+        return;
+    }
+    if (!isUILocked() || isUIUnlocking()) {
+        _prepareWallpaperForUnlockedMode();
+    } else {
+        _prepareWallpaperForLockedMode();
     }
 }
 

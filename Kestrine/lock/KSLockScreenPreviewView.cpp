@@ -81,10 +81,12 @@ void KSLockScreenPreviewView::_build(const Rect& frame,
     _dateView->setDate(Date::withTimeIntervalSinceReferenceDate(kPreviewDateSinceReferenceDate));
     _dateView->setLegibilitySettings(_legibilitySettings);
 
-    _statusBar = std::make_shared<KSFakeStatusBarView>(Rect::make(0, 0, frame.size.width, statusBarHeight()));
+    // The snapshot look without its time: the date view shows the time.
+    _statusBar = std::make_shared<KSFakeStatusBarView>(Rect::make(0, 0, frame.size.width, statusBarHeight()), true);
     _statusBar->setOrientation(TKInterfaceOrientation::Portrait);
     _statusBar->setStyleRequest(
         std::make_shared<const TKStatusBarStyleRequest>(kPreviewStatusBarStyle, false, style, textColor));
+    _statusBar->setSnapshotOverridesWithTimeEnabled(false);
 
     addSubview(_wallpaperView);
     addSubview(_dateView);

@@ -7,8 +7,13 @@
 #include "alerts/KSAlertManager.h"
 #include "backlight/KSBacklightChangeSource.h"
 #include "backlight/KSBacklightController.h"
+#include "backlight/VolumeControl.h"
+#include "base/KSTracePointSink.h"
 #include "core/Kestrine.h"
+#include "lock/KSBiometricEventLogger.h"
+#include "lock/KSEventObserverRegistry.h"
 #include "lock/KSLockScreenManager.h"
+#include "notifications/KSBulletinSystemStateAdapter.h"
 #include "settings/KSAnimationSettings.h"
 #include "settings/KSLockScreenSettings.h"
 #include "settings/KSPrototypeController.h"
@@ -22,6 +27,7 @@
 #include "sillwork/SWUIAnimationFactory.h"
 
 #include "foundation/NotificationCenter.h"
+#include "kestrineservices/KSSEventObserver.h"
 
 void KSLockScreenViewControllerBase::setPasscodeLockVisibleAnimatedCompletion(bool, bool, Completion completion) {
     if (completion) {
@@ -40,6 +46,7 @@ bool KSLockScreenViewControllerBase::canBeDeactivatedForUIUnlockFromSource(int) 
 namespace {
 // Posted (no object) whenever a lock-screen controller comes on screen.
 constexpr std::string_view kKSAwayViewActivatedNotification = "KSAwayViewActivatedNotification";
+constexpr std::uint32_t kTracePointWillAnimateDeactivation = 0x2B840324;
 } // namespace
 
 void KSLockScreenViewControllerBase::activate() {
@@ -48,6 +55,11 @@ void KSLockScreenViewControllerBase::activate() {
     center->post(std::string(kKSAwayViewActivatedNotification));
     // The lock manager locks the UI on this when it did not bring the lock screen up itself.
     center->post(std::string(kKSLockScreenExternalPartyWantsUILockNotification));
+    const auto backlight = KSBacklightController::sharedInstanceIfExists();
+    if (backlight && backlight->screenIsOn()) {
+        backlight->resetLockScreenIdleTimer();
+        setInScreenOffMode(false);
+    }
     if (const auto alertItems = KSAlertItemsController::sharedInstanceIfExists()) {
         alertItems->convertUnlockedAlertsToLockedAlerts();
     }
@@ -90,6 +102,47 @@ void KSLockScreenViewControllerBase::deactivate() {
     if (const auto statusBar = KSMainStatusBarStateProvider::sharedInstanceIfExists()) {
         statusBar->enableTime(true);
     }
+}
+
+void KSLockScreenViewControllerBase::setInScreenOffModeForAutoUnlock(bool screenOff, bool) {
+    const auto backlight = KSBacklightController::sharedInstanceIfExists();
+    const auto registry = KSEventObserverRegistry::sharedInstance();
+    const auto center = NotificationCenter::defaultCenter();
+    if (!screenOff) {
+        if (backlight) {
+            backlight->setBacklightFactorPending(1.0F);
+        }
+        registry->setValueForState(false, KSSEventObserverStateDimmedForLock);
+        registry->postEventToInterestedObservers(KSSEventObserverEventUndimmed);
+        center->post(std::string(KSLockScreenUndimmedNotification));
+        return;
+    }
+    if (backlight) {
+        backlight->setBacklightFactorPending(0.0F);
+        backlight->cancelLockScreenIdleTimer();
+    }
+    VolumeControl::sharedVolumeControl()->hideVolumeHUDIfVisible();
+    registry->setValueForState(true, KSSEventObserverStateDimmedForLock);
+    registry->postEventToInterestedObservers(KSSEventObserverEventDimmed);
+    center->post(std::string(KSAwayViewDimmedNotification));
+    center->post(std::string(KSLockScreenDimmedNotification));
+    const auto application = KSApp();
+    if (application) {
+        application->setWantsOrientationEventsLogMessage(false, "Is in screen off mode");
+    }
+    setOrientationChangedEventsEnabled(false);
+    if (application) {
+        application->updateOrientationDetectionSettings();
+    }
+}
+
+void KSLockScreenViewControllerBase::willBeginDeactivationForTransitionToAppsAnimated(bool animated) {
+    if (!animated) {
+        return;
+    }
+    KSTracePoint(kTracePointWillAnimateDeactivation);
+    NotificationCenter::defaultCenter()->post(std::string(KSLockScreenWillAnimateDeactivationNotification),
+                                              sharedFromThis<KSAlert>());
 }
 
 void KSLockScreenViewControllerBase::updateOrientationForUndim() {

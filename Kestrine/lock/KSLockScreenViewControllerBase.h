@@ -22,6 +22,9 @@ inline constexpr std::string_view kKSLockScreenExternalPartyWantsUILockNotificat
 inline constexpr std::string_view kKSLockScreenExternalPartyWantsUIUnlockNotification =
     "KSLockScreenExternalPartyWantsUIUnlockNotification";
 
+// Posted (no object) when the lock screen leaves screen-off mode.
+inline constexpr std::string_view KSLockScreenUndimmedNotification = "KSLockScreenUndimmedNotification";
+
 class KSHomeButtonShowPasscodeRecognizer;
 class KSLockScreenActionContext;
 class KSLockScreenPluginContext;
@@ -65,7 +68,9 @@ public:
     virtual void finishUIUnlockFromSource(int source);
     virtual void prepareForExternalUIUnlock() {}
 
-    // Coming on screen takes down the alert items of the unlocked session.
+    // Coming on screen locks the UI when the lock manager did not bring the
+    // lock screen up itself, leaves screen-off mode while the screen is lit
+    // and takes down the alert items of the unlocked session.
     void activate() override;
     // Going off screen lights the screen for an alert that follows and
     // restarts the idle timer. Unless it is only an event deactivation, or the
@@ -76,6 +81,9 @@ public:
     // lights again.
     void updateOrientationForUndim();
     bool _isLockAlert() const { return true; }
+    // An animated leave for the applications is announced (the biometric
+    // event log times the unlock animation from it).
+    void willBeginDeactivationForTransitionToAppsAnimated(bool animated) override;
     // The controller's own auto-unlock rule; the base never auto-unlocks.
     bool shouldAutoUnlockForSource(int source) const override;
     virtual bool shouldUnlockUIOnKeyDownEvent() const { return true; }
@@ -107,10 +115,16 @@ public:
     // KSScreenFadeAnimationControllerDelegate: nothing to hide by default.
     void screenFadeAnimationControllerSetRelevantViewsHiddenForRequester(KSScreenFadeAnimationController&, bool,
                                                                          const std::string&) override {}
-    // The base keeps no screen-off state: the controllers do.
+    // The base keeps no screen-off state: the controllers do, and call the
+    // base when their state changes.
     virtual bool isInScreenOffMode() const { return false; }
     void setInScreenOffMode(bool screenOff) { setInScreenOffModeForAutoUnlock(screenOff, false); }
-    virtual void setInScreenOffModeForAutoUnlock(bool, bool) {}
+    // Entering screen-off mode: the backlight's pending factor drops to 0, the
+    // lock-screen idle timer stops, the volume HUD goes, other processes and
+    // the shell hear the lock screen dimmed, and orientation events stop.
+    // Leaving it: the pending factor is 1 again and everyone hears the lock
+    // screen undimmed. The auto-unlock flag is for the controllers.
+    virtual void setInScreenOffModeForAutoUnlock(bool screenOff, bool forAutoUnlock);
     virtual bool shouldDisableALS() const { return true; }
 
     // Lost mode, device state and buttons.

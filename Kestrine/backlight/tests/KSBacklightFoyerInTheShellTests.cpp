@@ -41,10 +41,12 @@ protected:
         const auto manager = KSLockScreenManager::sharedInstance();
         cover = manager->foyerViewController();
         ASSERT_TRUE(cover);
+        controller = KSBacklightController::sharedInstance();
+        // As the lock button locks: the screen goes dark first.
+        controller->setBacklightFactor(0.0F, KSBacklightChangeSourceLockButton);
         manager->lockUIFromSourceWithOptions(kLockButton, Value());
         RunLoop::advance(1);
         ASSERT_TRUE(manager->isUILocked());
-        controller = KSBacklightController::sharedInstance();
         controller->turnOnScreenFullyWithBacklightSource(KSBacklightChangeSourceLockButton);
         cover->setInScreenOffModeForAutoUnlock(false, false);
         RunLoop::runUntilIdle();

@@ -24,9 +24,11 @@ constexpr int kLockButton = 1;
 
 class KSLockScreenIdleTimerTests : public ::testing::Test {
 protected:
-    // Locked, the lock screen in front and the screen lit again.
+    // Locked as the lock button locks, with the screen dark, the lock screen
+    // in front and the screen lit again.
     void lockAndLight() {
         const auto manager = KSLockScreenManager::sharedInstance();
+        backlight()->setBacklightFactor(0.0F, KSBacklightChangeSourceLockButton);
         manager->lockUIFromSourceWithOptions(kLockButton, Value());
         RunLoop::advance(1);
         ASSERT_TRUE(manager->isUILocked());

@@ -64,12 +64,12 @@ protected:
     // Lock with the lock button and let the screen go dark; a home press
     // wakes the screen on the cover, a second one brings the passcode up.
     void lockWakeAndAskForThePasscode() {
+        KSBacklightController::sharedInstance()->setBacklightFactor(0, KSBacklightChangeSourceLockButton);
         manager->lockUIFromSourceWithOptions(kLockButton, Value());
         RunLoop::advance(1);
         ASSERT_TRUE(manager->isUILocked());
         ASSERT_EQ(KSWorkspaceActiveAlert(), cover);
         cover->setPasscodeLockVisibleAnimated(false, false);
-        KSBacklightController::sharedInstance()->setBacklightFactor(0, KSBacklightChangeSourceLockButton);
         RunLoop::advance(1);
         ASSERT_TRUE(cover->isInScreenOffMode());
 

@@ -62,8 +62,6 @@ protected:
     }
     void TearDown() override {
         NotificationCenter::defaultCenter()->removeObserver(changes);
-        // The home screen's scroll to a revealed download ends before the shell goes.
-        RunLoop::advance(1);
     }
 
     std::shared_ptr<KSIcon> iconInLayout(const std::string& leafIdentifier) const {

@@ -15,12 +15,15 @@
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
 #include "graphics/TKColor.h"
+#include "sillwork/SWEventQueueLock.h"
+#include "welkin/WKWorkspaceEventQueue.h"
 #include "toolkit/TKLegibilitySettings.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 TEST(KSFolderAnimationStateTests, AFolderOpeningCountsAsSignificantAndIsAnnounced) {
     const auto controller = hometest::showIdleHomeScreen(1, {375, 667}, 2);
@@ -41,6 +44,41 @@ TEST(KSFolderAnimationStateTests, AFolderOpeningCountsAsSignificantAndIsAnnounce
     EXPECT_FALSE(KSSignificantAnimationInProgress());
     EXPECT_TRUE(controller->hasOpenFolder());
     NotificationCenter::defaultCenter()->removeObserver(observer);
+}
+
+// Opening and closing a folder are workspace events: each waits for the
+// events before it and holds the workspace's event queue until its animation
+// has ended.
+TEST(KSFolderAnimationStateTests, OpeningAndClosingAFolderHoldTheWorkspaceEventQueue) {
+    const auto controller = hometest::showIdleHomeScreen(1, {375, 667}, 2);
+    ASSERT_NE(controller, nullptr);
+    const auto queue = WKWorkspaceEventQueue::sharedInstance();
+    const auto folderIcon = controller->rootIconListAtIndex(0)->icons().back();
+    ASSERT_TRUE(folderIcon->isFolderIcon());
+
+    const auto earlier = queue->acquireLockForReason("earlier event");
+    std::vector<bool> opened;
+    controller->pushExpandedIconWithTransitionRequestAnimatedCompletion(folderIcon, nullptr, true,
+                                                                        [&](bool done) { opened.push_back(done); });
+    RunLoop::advance(1);
+    EXPECT_FALSE(controller->hasAnimatingFolder()) << "waits for the event before it";
+    earlier->relinquish();
+    RunLoop::advance(0.01);
+    EXPECT_TRUE(controller->hasAnimatingFolder());
+    EXPECT_TRUE(queue->isLocked());
+    RunLoop::advance(hometest::kFolderZoomTime);
+    EXPECT_EQ(opened, std::vector<bool>{true});
+    EXPECT_TRUE(controller->hasOpenFolder());
+    EXPECT_FALSE(queue->isLocked());
+
+    std::vector<bool> closed;
+    controller->popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true,
+                                                                       [&](bool done) { closed.push_back(done); });
+    EXPECT_TRUE(queue->isLocked());
+    RunLoop::advance(hometest::kFolderZoomTime);
+    EXPECT_EQ(closed, std::vector<bool>{true});
+    EXPECT_FALSE(controller->hasOpenFolder());
+    EXPECT_FALSE(queue->isLocked());
 }
 
 TEST(KSFolderAnimationStateTests, AFolderFillsAsManyRowsAsItsIconsNeedUpToAPage) {

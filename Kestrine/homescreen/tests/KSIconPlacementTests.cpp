@@ -11,6 +11,9 @@
 #include "icons/KSLeafIcon.h"
 #include "icons/KSRootFolder.h"
 
+#include "alerts/KSAlertItemsController.h"
+#include "alerts/KSDismissOnlyAlertItem.h"
+#include "base/KSDefaults.h"
 #include "hardware/KSReachabilityManager.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSReachabilitySettings.h"
@@ -19,6 +22,9 @@
 
 #include "dispatch/RunLoop.h"
 #include "foundation/LogCapture.h"
+#include "kestrinefoundation/KSIconDefaults.h"
+#include "kestrinefoundation/KSLocalDefaults.h"
+#include "praxwarden/PWProfileConnection.h"
 #include "toolkit/TKLabel.h"
 #include "welkin/WKApplicationLibrary.h"
 #include "welkin/WKWorkspaceEventQueue.h"
@@ -255,4 +261,47 @@ TEST_F(KSIconPlacementTests, AnInterruptedMoveBackFromReachabilityFreesTheEventQ
         EXPECT_EQ(view()->scrollView()->transform(), AffineTransform::identity()) << "the pages are back up";
     }
     KSPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings()->allowOnAllDevices = false;
+}
+
+// A finished install on the home screen in view offers the rearrange hint,
+// once: never a second one while it is up, and none after the user has
+// dismissed it.
+TEST_F(KSIconPlacementTests, AFinishedInstallOffersTheRearrangeHintUntilItIsSeen) {
+    const auto alertItems = KSAlertItemsController::sharedInstance();
+    WKApplicationLibrary::sharedInstance()->installApplication(KSTestDevice::application("com.example.fresh"));
+    RunLoop::advance(3);
+    ASSERT_EQ(controller->iconToReveal(), nullptr);
+    ASSERT_EQ(alertItems->alertItemsOfClass<KSReorderInfoAlert>().size(), 1u);
+
+    WKApplicationLibrary::sharedInstance()->installApplication(KSTestDevice::application("com.example.second"));
+    RunLoop::advance(3);
+    controller->showInfoAlertIfNeeded(true);
+    EXPECT_EQ(alertItems->alertItemsOfClass<KSReorderInfoAlert>().size(), 1u) << "one at a time";
+
+    alertItems->deactivateAlertItemReason(alertItems->alertItemsOfClass<KSReorderInfoAlert>().front(),
+                                          KSAlertItemDeactivateReason::MenuButton);
+    RunLoop::advance(1);
+    ASSERT_TRUE(KSDefaults::localDefaults()->iconDefaults()->didShowIconReorderAlert());
+    controller->showInfoAlertIfNeeded(true);
+    EXPECT_FALSE(alertItems->hasAlertOfClass<KSReorderInfoAlert>()) << "seen once is enough";
+}
+
+// Unless forced, the hint waits for a first application from the store; it
+// never shows while editing is not allowed (an enforced home-screen layout).
+TEST_F(KSIconPlacementTests, TheRearrangeHintWaitsForAStoreDownloadAndAllowedEditing) {
+    const auto alertItems = KSAlertItemsController::sharedInstance();
+    controller->showInfoAlertIfNeeded(false);
+    RunLoop::advance(1);
+    EXPECT_FALSE(alertItems->hasAlertOfClass<KSReorderInfoAlert>()) << "nothing downloaded yet";
+
+    PWProfileConnection::sharedConnection()->setRestrictionEnforcedHomeScreenLayout(Value::Dictionary());
+    ASSERT_FALSE(controller->isEditingAllowed());
+    controller->showInfoAlertIfNeeded(true);
+    RunLoop::advance(1);
+    EXPECT_FALSE(alertItems->hasAlertOfClass<KSReorderInfoAlert>()) << "editing not allowed";
+
+    PWProfileConnection::sharedConnection()->setRestrictionEnforcedHomeScreenLayout(Value());
+    controller->showInfoAlertIfNeeded(true);
+    RunLoop::advance(1);
+    EXPECT_TRUE(alertItems->hasAlertOfClass<KSReorderInfoAlert>());
 }

@@ -6,7 +6,10 @@
 #include "alerts/KSDiskSpaceAlertItem.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "backlight/KSBacklightController.h"
 #include "base/KSDefaults.h"
+#include "base/KSTracePointSink.h"
+#include "core/KSUILockOptions.h"
 #include "core/Kestrine.h"
 #include "cover/KSFoyerViewController.h"
 #include "legacylock/KSLockScreenViewController.h"
@@ -20,13 +23,22 @@
 
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/SystemNotificationCenter.h"
 #include "graphics/TKColor.h"
 #include "harness/TestEnvironment.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSLockScreenDefaults.h"
+#include "kestrinefoundation/KSFShimraWallpaperView.h"
+#include "kestrinefoundation/KSFWallpaperConfiguration.h"
+#include "kestrineservices/KSSEventObserver.h"
+#include "rearward/RWSBacklight.h"
+#include "rearward/RWSTouchInjector.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +46,7 @@ namespace {
 
 constexpr int kLockButton = 1;
 constexpr int kKeyboard = 2;
+constexpr int kHomeButton = 11;
 constexpr const char* kApplication = "com.example.weatherly";
 
 bool loggedCoherencyRelock() {
@@ -71,10 +84,14 @@ TEST_P(KSLockScreenInTheShellTests, LockingPutsTheLockScreenUpAsTheActiveAlertAn
     EXPECT_TRUE(manager->isLockScreenActive());
 
     // Staying locked while the workspace runs more transactions never re-locks.
+    // Locked over a lit screen, the lock screen is awake and dims on its own
+    // idle timer meanwhile.
     RunLoop::advance(30);
     EXPECT_TRUE(manager->isUILocked());
     EXPECT_FALSE(loggedCoherencyRelock());
+    EXPECT_FALSE(KSBacklightController::sharedInstance()->screenIsOn());
 
+    KSBacklightController::sharedInstance()->turnOnScreenFullyWithBacklightSource(KSBacklightChangeSourceHomeButton);
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
     ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(kKeyboard, Value()));
     RunLoop::advance(1);
@@ -227,3 +244,216 @@ TEST_P(KSLockScreenInTheShellTests, TheCoverTakesTheLockWallpapersColoursFromThe
 
 INSTANTIATE_TEST_SUITE_P(LockScreens, KSLockScreenInTheShellTests, testing::Values(true, false),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Cover" : "Legacy"; });
+
+namespace {
+
+// What the shell and other processes hear of the lock screen's dimming.
+class DimmingWitness {
+public:
+    DimmingWitness() {
+        for (const char* name :
+             {"KSAwayViewDimmedNotification", "KSLockScreenDimmedNotification", "KSLockScreenUndimmedNotification"}) {
+            _tokens.push_back(NotificationCenter::defaultCenter()->addObserverForName(
+                name, nullptr, nullptr, [this, name](const Notification&) { heard.emplace_back(name); }));
+        }
+        const auto system = SystemNotificationCenter::sharedInstance();
+        _dimmedEvent = system->registerCheck(KSSEventObserverGetSystemNotificationFromEvent(KSSEventObserverEventDimmed));
+        _undimmedEvent =
+            system->registerCheck(KSSEventObserverGetSystemNotificationFromEvent(KSSEventObserverEventUndimmed));
+        system->check(_dimmedEvent);
+        system->check(_undimmedEvent);
+    }
+    ~DimmingWitness() {
+        for (const auto& token : _tokens) {
+            NotificationCenter::defaultCenter()->removeObserver(token);
+        }
+        SystemNotificationCenter::sharedInstance()->cancel(_dimmedEvent);
+        SystemNotificationCenter::sharedInstance()->cancel(_undimmedEvent);
+    }
+    // Whether other processes heard each event since the last look.
+    bool heardDimmedEvent() { return SystemNotificationCenter::sharedInstance()->check(_dimmedEvent); }
+    bool heardUndimmedEvent() { return SystemNotificationCenter::sharedInstance()->check(_undimmedEvent); }
+    static std::uint64_t dimmedForLockState() {
+        return SystemNotificationCenter::sharedInstance()->getState(
+            KSSEventObserverGetSystemNotificationFromEvent(KSSEventObserverStateDimmedForLock));
+    }
+    static std::optional<float> pendingBacklightFactor() { return RWSBacklight::sharedInstance()->pendingFactor(); }
+
+    std::vector<std::string> heard;
+
+private:
+    std::vector<std::shared_ptr<Object>> _tokens;
+    int _dimmedEvent = 0;
+    int _undimmedEvent = 0;
+};
+
+const std::vector<std::string> kDimmed = {"KSAwayViewDimmedNotification", "KSLockScreenDimmedNotification"};
+const std::vector<std::string> kUndimmed = {"KSLockScreenUndimmedNotification"};
+
+} // namespace
+
+// Locked as the lock button locks, the screen dark: the lock screen goes into
+// screen-off mode and everyone hears it dimmed, once; the backlight's next
+// factor is 0 and orientation events stop. A home press that lights the
+// screen again brings it out: everyone hears it undimmed.
+TEST_P(KSLockScreenInTheShellTests, LockedInTheDarkTheLockScreenDimsAndWakingUndimsIt) {
+    const auto controller = manager->lockScreenViewController();
+    const auto backlight = KSBacklightController::sharedInstance();
+    DimmingWitness witness;
+    backlight->setBacklightFactor(0.0F, KSBacklightChangeSourceLockButton);
+    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    RunLoop::advance(1);
+    ASSERT_TRUE(manager->isUILocked());
+    EXPECT_TRUE(controller->isInScreenOffMode());
+    EXPECT_EQ(witness.heard, kDimmed);
+    EXPECT_TRUE(witness.heardDimmedEvent());
+    EXPECT_FALSE(witness.heardUndimmedEvent());
+    EXPECT_EQ(DimmingWitness::dimmedForLockState(), 1u);
+    EXPECT_EQ(DimmingWitness::pendingBacklightFactor(), 0.0F);
+    EXPECT_FALSE(application->wantsOrientationEvents());
+
+    // Asked again, the lock screen already dark says nothing more.
+    controller->setInScreenOffMode(true);
+    RunLoop::advance(0);
+    EXPECT_EQ(witness.heard, kDimmed);
+
+    witness.heard.clear();
+    manager->unlockUIFromSourceWithOptions(kHomeButton, Value{{kKSUIUnlockOptionsTurnOnScreenFirstKey, Value(true)}});
+    RunLoop::advance(1);
+    EXPECT_TRUE(backlight->screenIsOn());
+    EXPECT_TRUE(manager->isUILocked());
+    EXPECT_FALSE(controller->isInScreenOffMode());
+    EXPECT_EQ(witness.heard, kUndimmed);
+    EXPECT_TRUE(witness.heardUndimmedEvent());
+    EXPECT_EQ(DimmingWitness::dimmedForLockState(), 0u);
+    EXPECT_EQ(DimmingWitness::pendingBacklightFactor(), 1.0F);
+}
+
+// Locked over a lit screen (a lock the lock button did not start), the lock
+// screen comes up awake: it dims for the lock and undims as it comes on
+// screen, so its own idle timer runs and darkens the screen later.
+TEST_P(KSLockScreenInTheShellTests, LockedOverALitScreenTheLockScreenComesUpAwake) {
+    const auto controller = manager->lockScreenViewController();
+    const auto backlight = KSBacklightController::sharedInstance();
+    ASSERT_TRUE(backlight->screenIsOn());
+    DimmingWitness witness;
+    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    RunLoop::advance(1);
+    ASSERT_TRUE(manager->isUILocked());
+    EXPECT_FALSE(controller->isInScreenOffMode());
+    std::vector<std::string> both = kDimmed;
+    both.insert(both.end(), kUndimmed.begin(), kUndimmed.end());
+    EXPECT_EQ(witness.heard, both);
+    EXPECT_EQ(DimmingWitness::dimmedForLockState(), 0u);
+    EXPECT_TRUE(backlight->screenIsOn());
+    RunLoop::advance(30);
+    EXPECT_FALSE(backlight->screenIsOn()) << "the lock screen's idle timer";
+    EXPECT_TRUE(manager->isUILocked());
+}
+
+namespace {
+
+// The shell with the cover over a lock wallpaper that is a moving photo.
+class KSLockScreenMovingPhotoTests : public testing::Test {
+public:
+    void SetUp() override {
+        ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(true)));
+        manager = KSLockScreenManager::sharedInstance();
+        cover = manager->foyerViewController();
+        ASSERT_TRUE(cover);
+        wallpaper = KSWallpaperController::sharedInstance();
+        setMovingPhoto("file:///var/mobile/Media/clip.mov");
+        ASSERT_TRUE(wallpaper->shimraWallpaperView());
+    }
+
+    void setMovingPhoto(const std::string& clip) const {
+        const auto configurations = wallpaper->wallpaperConfigurationManager();
+        const auto still = configurations->wallpaperConfigurationForVariant(KSWallpaperVariantLockScreen);
+        KSFWallpaperOptions options = still->wallpaperOptions();
+        options.hasVideo = true;
+        auto moving = std::make_shared<KSFWallpaperConfiguration>(KSFWallpaperTypeShimra, still->wallpaperImage(), options);
+        moving->setVideoURL(clip);
+        configurations->setWallpaperConfigurationForLocations(moving, KSFWallpaperLocationLockScreen);
+        RunLoop::advance(1);
+    }
+    void lock() const {
+        manager->lockUIFromSourceWithOptions(kLockButton, Value());
+        RunLoop::advance(1);
+        ASSERT_EQ(KSWorkspaceActiveAlert(), cover);
+    }
+    void unlock() const {
+        KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+        ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(kKeyboard, Value()));
+    }
+    bool still() const { return wallpaper->shimraWallpaperMode() == KSWallpaperController::kShimraModeStill; }
+
+    KSTestShell shell;
+    std::shared_ptr<KSLockScreenManager> manager;
+    std::shared_ptr<KSFoyerViewController> cover;
+    std::shared_ptr<KSWallpaperController> wallpaper;
+};
+
+} // namespace
+
+// Each lock hands the cover the moving photo and lets it take presses; each
+// unlock makes it still, but one still playing plays to its end first.
+TEST_F(KSLockScreenMovingPhotoTests, TheLockMakesThePhotoMoveAndTheUnlockLetsItPlayToItsEnd) {
+    lock();
+    EXPECT_EQ(cover->shimraWallpaperView(), wallpaper->shimraWallpaperView());
+    EXPECT_FALSE(still());
+    unlock();
+    RunLoop::advance(1);
+    EXPECT_TRUE(still());
+
+    lock();
+    EXPECT_FALSE(still());
+    const auto finger = RWSTouchInjector::sharedInstance()->touchDown({187, 400});
+    ASSERT_TRUE(finger);
+    RunLoop::advance(0.5);
+    ASSERT_EQ(wallpaper->shimraWallpaperView()->shimraPlaybackState(), KSFShimraWallpaperView::Playing);
+    ASSERT_TRUE(RWSTouchInjector::sharedInstance()->touchUp(*finger));
+    unlock();
+    RunLoop::advance(0.1);
+    EXPECT_FALSE(still()) << "still playing";
+    RunLoop::advance(KSWallpaperController::kShimraPlaybackDuration);
+    EXPECT_TRUE(still()) << "played to its end";
+}
+
+// A new lock wallpaper is prepared for the mode the UI is in.
+TEST_F(KSLockScreenMovingPhotoTests, ANewLockWallpaperFollowsTheLockState) {
+    lock();
+    setMovingPhoto("file:///var/mobile/Media/other.mov");
+    EXPECT_EQ(cover->shimraWallpaperView(), wallpaper->shimraWallpaperView()) << "the new player";
+    EXPECT_FALSE(still());
+    unlock();
+    RunLoop::advance(1);
+    setMovingPhoto("file:///var/mobile/Media/third.mov");
+    EXPECT_TRUE(still());
+}
+
+// An animated unlock from the cover to the applications announces the lock
+// screen's leave, with the lock screen as the object and its trace point; a
+// leave without animation says nothing.
+TEST(KSLockScreenLeaveTests, AnAnimatedLeaveForTheApplicationsIsAnnounced) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(true)));
+    const auto manager = KSLockScreenManager::sharedInstance();
+    const auto controller = manager->lockScreenViewController();
+    std::vector<const Object*> heard;
+    const auto token = NotificationCenter::defaultCenter()->addObserverForName(
+        "KSLockScreenWillAnimateDeactivation", nullptr, nullptr,
+        [&](const Notification& notification) { heard.push_back(notification.object().get()); });
+    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    RunLoop::advance(1);
+    KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(kKeyboard, Value()));
+    RunLoop::advance(2);
+    ASSERT_FALSE(KSWorkspaceActiveAlert());
+    EXPECT_EQ(heard, (std::vector<const Object*>{controller.get()}));
+    const auto codes = KSTracePointSink::sharedInstance()->emittedCodes();
+    EXPECT_NE(std::find(codes.begin(), codes.end(), 0x2B840324u), codes.end());
+
+    controller->willBeginDeactivationForTransitionToAppsAnimated(false);
+    EXPECT_EQ(heard.size(), 1u);
+    NotificationCenter::defaultCenter()->removeObserver(token);
+}

@@ -1,8 +1,13 @@
 #include "lock/KSLockScreenPreviewView.h"
 
 #include "homescreen/KSHomeScreenPreviewView.h"
+#include "homescreen/KSIconController.h"
+#include "homescreen/KSIconListView.h"
+#include "icons/KSIconView.h"
+#include "icons/KSIconViewMap.h"
 #include "homescreen/KSRootFolderView.h"
 #include "legacylock/KSLockScreenDateViewController.h"
+#include "statusbar/KSFakeStatusBarView.h"
 #include "testsupport/KSTestShell.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "wallpaper/KSWallpaperPreviewSnapshotCache.h"
@@ -46,6 +51,13 @@ TEST_P(KSWallpaperPreviewsInTheShellTests, TheLockScreenPreviewShowsTheFixedMome
     EXPECT_EQ(preview.foyerPageControl() != nullptr, GetParam());
     EXPECT_EQ(preview.slideToUnlockView() == nullptr, GetParam());
     ASSERT_TRUE(preview.wallpaperView());
+    // The snapshot look without the time, which the date view shows.
+    ASSERT_TRUE(preview.statusBar());
+    EXPECT_TRUE(preview.statusBar()->showsForegroundView());
+    const auto& overrides = preview.statusBar()->localDataOverrides();
+    EXPECT_FALSE(overrides.isEmpty());
+    EXPECT_FALSE(overrides.overridesField(TKStatusBarOverrideData::Field::TimeString));
+    EXPECT_FALSE(overrides.appliedTo(TKStatusBarData{}).itemIsEnabled[TKStatusBarView::kTimeItem]);
 
     const auto snapshot = controller->previewCache()->lockScreenSnapshot();
     ASSERT_TRUE(snapshot);
@@ -64,3 +76,29 @@ TEST_P(KSWallpaperPreviewsInTheShellTests, TheHomeScreenPreviewShowsTheIconsAndH
 }
 
 INSTANTIATE_TEST_SUITE_P(LockScreens, KSWallpaperPreviewsInTheShellTests, testing::Bool());
+
+// The home-screen preview lays out the first page and the dock with icon
+// views of its own, leaving the live home screen's views where they are, under
+// a drawn status bar with the snapshot look and its time.
+TEST_P(KSWallpaperPreviewsInTheShellTests, TheHomeScreenPreviewDrawsTheFirstPageWithItsOwnIconViews) {
+    const auto icons = KSIconController::sharedInstance();
+    const auto view = KSHomeScreenPreviewView::withFrame(Rect::make(0, 0, 375, 667), icons,
+                                                         KSWallpaperController::sharedInstance());
+    ASSERT_TRUE(view->folderContent());
+    const auto page = view->folderContent()->currentIconListView();
+    ASSERT_TRUE(page);
+    const auto livePage = icons->rootIconListAtIndex(0);
+    ASSERT_TRUE(livePage);
+    ASSERT_FALSE(livePage->icons().empty());
+    EXPECT_EQ(page->icons(), livePage->icons());
+    const auto first = livePage->icons().front();
+    const auto shown = page->iconViewForIcon(first);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->superview(), std::static_pointer_cast<TKView>(page));
+    EXPECT_NE(shown, icons->homescreenIconViewMap()->mappedIconViewForIcon(first)) << "a view of its own";
+    EXPECT_GE(view->folderContent()->frame().minY(), view->statusBar()->frame().maxY()) << "below the status bar";
+
+    const auto& bar = view->statusBar();
+    EXPECT_TRUE(bar->showsForegroundView());
+    EXPECT_TRUE(bar->localDataOverrides().overridesField(TKStatusBarOverrideData::Field::TimeString));
+}
