@@ -11,8 +11,13 @@
 #include "settings/KSAppSwitcherSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
+#include "switcher/KSMainWorkspacePrimarySwitcherEntity.h"
+#include "applications/KSActivationSettings.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/KSWorkspaceTransitionRequest.h"
 #include "wallpaper/KSWallpaperEffectView.h"
 
+#include "graphics/TKColor.h"
 #include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKLayer.h"
 #include "welkin/WKScene.h"
@@ -42,12 +47,17 @@ KSSwitcherMetahostingHomePageContentView::KSSwitcherMetahostingHomePageContentVi
     : KSSwitcherWallpaperPageContentView(frame),
       _settings(KSPrototypeController::sharedInstance()->rootSettings()->appSwitcherSettings()),
       _portraitContentWrapper(std::make_shared<KSOrientationTransformWrapperView>(Rect{Point{}, frame.size})),
-      _iconsHostRequester(fmt::format("AppSwitcherHomePageCell-{}", static_cast<const void*>(this))) {}
+      _iconsHostRequester(fmt::format("AppSwitcherHomePageCell-{}", static_cast<const void*>(this))),
+      _darkeningView(std::make_shared<TKView>(Rect{Point{}, frame.size})) {}
 
 void KSSwitcherMetahostingHomePageContentView::_setUp() {
     addSubview(_portraitContentWrapper);
     // The wallpaper copy goes behind everything.
     setWallpaperStyle(KSWallpaperStyleNormal);
+    _darkeningView->setBackgroundColor(TKColor::blackColor());
+    _darkeningView->setAlpha(0);
+    _darkeningView->setUserInteractionEnabled(false);
+    addSubview(_darkeningView);
     _makeIconsHostWrapperIfPossible();
     setClipsToBounds(true);
 }
@@ -71,6 +81,8 @@ void KSSwitcherMetahostingHomePageContentView::_makeIconsHostWrapperIfPossible()
 KSSwitcherMetahostingHomePageContentView::~KSSwitcherMetahostingHomePageContentView() {
     if (_iconsWindowHostWrapper)
         _iconsWindowHostWrapper->stopHosting();
+    if (const auto hostManager = _observedHostManager.lock())
+        hostManager->removeObserver(this);
 }
 
 std::shared_ptr<TKView> KSSwitcherMetahostingHomePageContentView::iconsHostView() const {
@@ -132,35 +144,95 @@ void KSSwitcherMetahostingHomePageContentView::_enableIconsHosting() {
 
 void KSSwitcherMetahostingHomePageContentView::viewPresenting(const std::shared_ptr<const KSDisplayItem>&,
                                                               bool interactive, double initialProgress,
-                                                              const std::shared_ptr<KSWorkspaceTransitionRequest>&) {
-    _enableIconsHosting();
-    _prepareWallpaperToAnimateFromProgress(initialProgress);
-    // Without a gesture the caller's animation carries the wallpaper to its end.
-    if (!interactive)
+                                                              const std::shared_ptr<KSWorkspaceTransitionRequest>& request) {
+    _presenting = true;
+    _interactive = interactive;
+    const auto& context = request ? request->applicationContext() : nullptr;
+    const auto switcher = context ? context->entityForIdentifier(KSMainWorkspacePrimarySwitcherEntity::kIdentifier)
+                                  : nullptr;
+    _externalHomeScreenSnapshotView =
+        switcher ? switcher->objectForActivationSetting(kKSAppActivationSettingHomeScreenSnapshot).objectValueAs<TKView>()
+                 : nullptr;
+    TKView::performWithoutAnimation([&] {
+        if (_externalHomeScreenSnapshotView) {
+            // Shown until the live icons take over.
+            _externalHomeScreenSnapshotView->setFrame(bounds());
+            _externalHomeScreenSnapshotView->setAutoresizingMask(TKViewAutoresizingFlexibleWidth |
+                                                                 TKViewAutoresizingFlexibleHeight);
+            addSubview(_externalHomeScreenSnapshotView);
+        } else {
+            _enableIconsHosting();
+        }
+        _prepareWallpaperToAnimateFromProgress(initialProgress);
+        _setDarkeningProgress(initialProgress);
+    });
+    // Without a gesture the caller's animation carries the wallpaper and the darkening to their end.
+    if (!interactive) {
         _setTransitionProgress(1);
+        _setDarkeningProgress(1);
+    }
 }
 
 void KSSwitcherMetahostingHomePageContentView::viewDismissing(const std::shared_ptr<const KSDisplayItem>& item,
                                                               bool interactive, double initialProgress,
                                                               const std::shared_ptr<KSWorkspaceTransitionRequest>& request) {
     KSSwitcherWallpaperPageContentView::viewDismissing(item, interactive, initialProgress, request);
-    _prepareWallpaperToAnimateFromProgress(initialProgress);
-    if (!interactive)
+    _presenting = false;
+    _interactive = interactive;
+    TKView::performWithoutAnimation([&] {
+        _prepareWallpaperToAnimateFromProgress(initialProgress);
+        _setDarkeningProgress(1 - initialProgress);
+    });
+    if (!interactive) {
         _setTransitionProgress(0);
+        _setDarkeningProgress(0);
+    }
 }
 
 void KSSwitcherMetahostingHomePageContentView::updateTransitionProgress(double progress) {
     _setTransitionProgress(progress);
+    _setDarkeningProgress(progress);
+}
+
+void KSSwitcherMetahostingHomePageContentView::_setDarkeningProgress(double progress) {
+    _darkeningView->setAlpha(_settings->deckSwitcherForegroundDarkeningFactor() * progress);
 }
 
 void KSSwitcherMetahostingHomePageContentView::transitionDidEnd(bool, bool presentation) {
+    _observeIconsHostManager(presentation);
     if (presentation)
         _enableIconsHosting();
+}
+
+void KSSwitcherMetahostingHomePageContentView::_observeIconsHostManager(bool observe) {
+    if (const auto observed = _observedHostManager.lock())
+        observed->removeObserver(this);
+    _observedHostManager.reset();
+    const auto hostManager =
+        observe && _iconsWindowHostWrapper ? hostManagerOfWindow(_iconsWindowHostWrapper->window()) : nullptr;
+    if (!hostManager)
+        return;
+    hostManager->addObserver(sharedFromThis<KSSwitcherMetahostingHomePageContentView>());
+    _observedHostManager = hostManager;
+}
+
+void KSSwitcherMetahostingHomePageContentView::sceneHostManagerWillActivateRequester(
+    const std::shared_ptr<WKSceneHostManager>& manager, const std::string& requester) {
+    if (requester != _iconsHostRequester)
+        return;
+    if (_externalHomeScreenSnapshotView) {
+        _externalHomeScreenSnapshotView->removeFromSuperview();
+        _externalHomeScreenSnapshotView.reset();
+    }
+    if (manager)
+        manager->removeObserver(this);
+    _observedHostManager.reset();
 }
 
 void KSSwitcherMetahostingHomePageContentView::layoutSubviews() {
     KSSwitcherWallpaperPageContentView::layoutSubviews();
     _portraitContentWrapper->setFrame(bounds());
+    _darkeningView->setFrame(bounds());
 }
 
 void KSSwitcherMetahostingHomePageContentView::willMoveToWindow(const std::shared_ptr<TKWindow>& newWindow) {

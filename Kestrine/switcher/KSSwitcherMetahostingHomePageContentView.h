@@ -2,6 +2,8 @@
 
 #include "switcher/KSSwitcherWallpaperPageContentView.h"
 
+#include "welkin/WKSceneHostManagerObserver.h"
+
 #include <memory>
 #include <string>
 
@@ -13,9 +15,12 @@ class KSWindowSelfHostWrapper;
 // hosts the live home window's scene (the icons) over its wallpaper copy, so
 // the card always shows the real, current home screen. While the switcher
 // comes up its wallpaper copy moves from the plain style to the switcher's
-// foreground style; while it goes away it returns.
+// foreground style and the card darkens; while it goes away both return. A
+// home-screen picture handed over by the transition that opens the switcher
+// stays on top until the icons' hosting starts.
 // Main thread only.
-class KSSwitcherMetahostingHomePageContentView final : public KSSwitcherWallpaperPageContentView {
+class KSSwitcherMetahostingHomePageContentView final : public KSSwitcherWallpaperPageContentView,
+                                                       public WKSceneHostManagerObserver {
 public:
     static constexpr const char* kContentRequiringReason =
         "KSSwitcherMetahostingHomePageContentViewHomePageContentRequiringReason";
@@ -30,6 +35,11 @@ public:
     const std::string& iconsHostRequester() const { return _iconsHostRequester; }
     // The host view of the home window, when the home window has a live scene.
     std::shared_ptr<TKView> iconsHostView() const;
+    // Black over the hosted content; its alpha carries the darkening.
+    const std::shared_ptr<TKView>& darkeningView() const { return _darkeningView; }
+    // The home-screen picture handed over by the presenting transition, until
+    // the icons' hosting starts.
+    const std::shared_ptr<TKView>& externalHomeScreenSnapshotView() const { return _externalHomeScreenSnapshotView; }
 
     // The card's own layer carries the radius.
     void setCornerRadius(double radius) override;
@@ -48,16 +58,28 @@ public:
     // The home screen keeps its icons built while a card is in a window.
     void willMoveToWindow(const std::shared_ptr<TKWindow>& newWindow) override;
 
+    // The icons' hosting starts: the handed-over picture is no longer needed.
+    void sceneHostManagerWillActivateRequester(const std::shared_ptr<WKSceneHostManager>& manager,
+                                               const std::string& requester) override;
+
 private:
     void _setUp();
     void _makeIconsHostWrapperIfPossible();
     void _setTransitionProgress(double progress);
     void _prepareWallpaperToAnimateFromProgress(double progress);
     void _enableIconsHosting();
+    void _setDarkeningProgress(double progress);
+    void _observeIconsHostManager(bool observe);
     KSWallpaperStyle _targetWallpaperStyle() const;
 
     const std::shared_ptr<KSAppSwitcherSettings> _settings;
     const std::shared_ptr<KSOrientationTransformWrapperView> _portraitContentWrapper;
     const std::string _iconsHostRequester;
+    const std::shared_ptr<TKView> _darkeningView;
     std::shared_ptr<KSWindowSelfHostWrapper> _iconsWindowHostWrapper;
+    std::shared_ptr<TKView> _externalHomeScreenSnapshotView;
+    // The host manager watched from a presented switcher until it goes.
+    std::weak_ptr<WKSceneHostManager> _observedHostManager;
+    bool _presenting = false;
+    bool _interactive = false;
 };
