@@ -4,6 +4,7 @@
 #include "base/KSExternalDefaults.h"
 #include "base/KSLog.h"
 #include "deviceinfo/DeviceInfo.h"
+#include "homescreen/KSIconController.h"
 
 #include "dispatch/DelayedMessages.h"
 #include "dispatch/DispatchQueue.h"
@@ -344,6 +345,10 @@ void KSTelephonyManager::KSTelephonyDaemonRestartHandler() {
     handleCallControlFailure();
     _updateState();
     updateCallForwardingIndicator();
+    // The carrier's idle line came from the old server; the new one sends its own.
+    if (const auto iconController = KSIconController::sharedInstanceIfExists()) {
+        iconController->setIdleModeText(std::nullopt);
+    }
     NotificationCenter::defaultCenter()->post(std::string(KSTelephonyDaemonRestartNotification));
 }
 
