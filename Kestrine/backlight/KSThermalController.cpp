@@ -28,6 +28,7 @@
 #include "power/ThermalSensor.h"
 #include "sillwork/SWDescriptionBuilder.h"
 #include "sillwork/SWPlatform.h"
+#include "telephony/RadlTelephonyServer.h"
 #include "welkin/WKApplicationProcess.h"
 #include "welkin/WKProcessManager.h"
 
@@ -346,7 +347,18 @@ void KSThermalController::_setBlocked(bool blocked) {
     KSLogThermal().log("Will toggle bricked state to: %{public}@", boolString(blocked));
     KSLogStatusBarish().info("Will toggle bricked state to: %{public}@", boolString(blocked));
     logThermalEvent(blocked ? "ThermalUIAlertEnter" : "ThermalUIAlertExit");
-    KSTelephonyManager::sharedTelephonyManager()->setNetworkRegistrationEnabled(!blocked);
+    const auto telephony = KSTelephonyManager::sharedTelephonyManager();
+    if (const auto connection = telephony->_serverConnection()) {
+        const RadlResult result = connection->setRegistrationEnabled(!blocked);
+        if (result.failed()) {
+            telephony->_serverConnectionDidError(result);
+        }
+    } else {
+        constexpr const char* kNoConnection =
+            "Unable to change CT registration status. _TelephonyServerConnectionCreate() failed.";
+        KSLogThermal().error(kNoConnection);
+        KSLogStatusBarish().info(kNoConnection);
+    }
     const auto thermalDefaults = KSDefaults::localDefaults()->thermalDefaults();
     const auto wifi = KSWiFiManager::sharedInstance();
     const auto networkDefaults = KSDefaults::externalDefaults()->networkDefaults();

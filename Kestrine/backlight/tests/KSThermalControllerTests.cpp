@@ -130,6 +130,24 @@ TEST_F(KSThermalControllerTests, TheHotLevelsBlockTheDeviceWhichFallingBackUnblo
     EXPECT_EQ(logged("ThermalUIAlertExit"), 1U);
 }
 
+TEST_F(KSThermalControllerTests, WithoutATelephonyConnectionTheBlockIsLoggedAndStillTakesWiFiAndThePersistedState) {
+    const auto controller = start();
+    const auto wifi = KSWiFiManager::sharedInstance();
+    wifi->setWiFiEnabled(true);
+    const auto server = RadlTelephonyServer::sharedInstance();
+    server->connectionsFail = true;
+    KSTelephonyManager::sharedTelephonyManager()->KSTelephonyDaemonRestartHandler();
+    TestEnvironment::logs().clear();
+
+    setRawLevel(85);
+    EXPECT_EQ(logged("Unable to change CT registration status. _TelephonyServerConnectionCreate() failed."), 2U)
+        << "to the thermal and the status-bar logs";
+    EXPECT_TRUE(server->registrationEnabled) << "nothing reached the server";
+    EXPECT_TRUE(controller->isThermalBlocked());
+    EXPECT_FALSE(wifi->wiFiEnabled());
+    server->connectionsFail = false;
+}
+
 TEST_F(KSThermalControllerTests, WiFiOffWhenBlockedStaysOffAfterwards) {
     const auto controller = start();
     const auto wifi = KSWiFiManager::sharedInstance();
