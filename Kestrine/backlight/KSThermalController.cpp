@@ -25,6 +25,7 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 #include "foundation/SystemNotificationCenter.h"
+#include "power/ServiceEventLog.h"
 #include "power/ThermalSensor.h"
 #include "sillwork/SWDescriptionBuilder.h"
 #include "sillwork/SWPlatform.h"
@@ -473,5 +474,8 @@ void KSThermalController::assertionExpired(const std::shared_ptr<KSAssertion>& a
 }
 
 void KSThermalController::logThermalEvent(const std::string& event) {
-    KSLogThermal().log("Thermal event: %{public}@", event);
+    std::vector<std::string> lines{event};
+    const auto state = ThermalSensor::current()->diagnosticStateEntries();
+    lines.insert(lines.end(), state.begin(), state.end());
+    ServiceEventLog::sharedInstance()->logEvent(std::move(lines));
 }

@@ -19,6 +19,7 @@
 #include "dispatch/DeadNameSource.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/SystemNotificationCenter.h"
+#include "power/ServiceEventLog.h"
 #include "foundation/UserDefaults.h"
 #include "kestrinefoundation/KSAbstractDefaults.h"
 #include "harness/TestEnvironment.h"
@@ -116,6 +117,10 @@ TEST_F(KSThermalControllerTests, TheHotLevelsBlockTheDeviceWhichFallingBackUnblo
     setRawLevel(91);
     EXPECT_EQ(controller->level(), 4);
     EXPECT_EQ(logged("ThermalLevel,91"), 1U);
+    const auto events = ServiceEventLog::sharedInstance()->recentEvents();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), (std::vector<std::string>{"ThermalLevel,91", "ThermalPressureLevel=91"}))
+        << "each event carries the monitor's state";
     EXPECT_EQ(observer->changes, 1);
 
     setRawLevel(50);
