@@ -2,6 +2,8 @@
 
 #include "telephony/KSTelephonyManager.h"
 
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
 #include "base/KSLog.h"
 
 #include "dispatch/DelayedMessages.h"
@@ -16,6 +18,8 @@ namespace {
 constexpr std::string_view kUpdateRegistrationNowMessage = "_updateRegistrationNow";
 constexpr TimeInterval kFakeServiceDuration = 10.0;
 constexpr TimeInterval kPretendSearchingDuration = 15.0;
+// The launch alert that an application needs the network while airplane mode is on.
+constexpr std::uint32_t kAirplaneModeLaunchAlert = 1;
 
 void postServiceAvailabilityChanged() {
     NotificationCenter::defaultCenter()->post("KSServiceAvailabilityChangedNotification");
@@ -294,8 +298,12 @@ void KSTelephonyManager::airplaneModeChanged() {
     center->post(std::string(KSTelephonyManagerWillProcessAirplaneModeChangeNotification));
     updateAirplaneMode();
     center->post(std::string(KSTelephonyManagerAirplaneModeDidChangeNotification));
-    // Applications' launch alerts of type 1 (network needed in airplane mode)
-    // are not recorded per application yet, so there is nothing to reset.
+    // Each application may tell again that it needs the network in airplane mode.
+    if (const auto applications = KSApplicationController::sharedInstanceIfExists()) {
+        for (const auto& application : applications->allApplications()) {
+            application->resetLaunchAlertForType(kAirplaneModeLaunchAlert);
+        }
+    }
     center->post(std::string(KSTelephonyManagerDidProcessAirplaneModeChangeNotification));
 }
 

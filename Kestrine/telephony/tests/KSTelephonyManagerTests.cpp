@@ -1,5 +1,10 @@
 #include "telephony/tests/KSTelephonyTesting.h"
 
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "applications/KSApplicationInfo.h"
+#include "welkin/WKApplicationLibrary.h"
+
 #include "foundation/FileManager.h"
 #include "foundation/SingletonRegistry.h"
 #include "simulator/SimulatedWiFi.h"
@@ -128,6 +133,24 @@ TEST_F(KSTelephonyManagerTests, AirplaneModeTurnsTheForwardingIndicatorOffAndBac
     EXPECT_EQ(manager->callForwardingIndicator(), 0);
     manager->setIsInAirplaneMode(false);
     EXPECT_EQ(manager->callForwardingIndicator(), 2);
+}
+
+TEST_F(KSTelephonyManagerTests, AnAirplaneModeChangeLetsApplicationsShowTheirAirplaneLaunchAlertAgain) {
+    WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
+    start();
+    const auto controller = KSApplicationController::sharedInstance();
+    RunLoop::runUntilIdle();
+    const auto applications = controller->allApplications();
+    ASSERT_FALSE(applications.empty());
+    const auto application = applications.front();
+    EXPECT_TRUE(application->noteLaunchAlertShownForType(1));
+    EXPECT_FALSE(application->noteLaunchAlertShownForType(1)) << "shown once";
+    EXPECT_TRUE(application->noteLaunchAlertShownForType(2));
+    RadlRadioPreferences::setDeviceAirplaneMode(true);
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(application->noteLaunchAlertShownForType(1)) << "may be shown again";
+    EXPECT_FALSE(application->noteLaunchAlertShownForType(2)) << "other launch alerts stay shown";
+    RadlRadioPreferences::setDeviceAirplaneMode(false);
 }
 
 TEST_F(KSTelephonyManagerTests, AnEmptyOperatorNameReplacesAKnownOneOnlyWhenItMust) {
