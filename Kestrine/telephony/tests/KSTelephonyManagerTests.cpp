@@ -3,10 +3,12 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationInfo.h"
+#include "statusbar/KSBluetoothController.h"
 #include "welkin/WKApplicationLibrary.h"
 
 #include "foundation/FileManager.h"
 #include "foundation/SingletonRegistry.h"
+#include "simulator/SimulatedBluetoothRadio.h"
 #include "simulator/SimulatedWiFi.h"
 #include "simulator/SimulatedWiFiLink.h"
 #include "telephony/RadlRadioPreferences.h"
@@ -322,10 +324,20 @@ TEST_F(KSTelephonyManagerTests, WiFiWinsUnlessTheStackFallsBackToCellular) {
     RunLoop::runUntilIdle();
     EXPECT_EQ(manager->dataConnectionType(), KSDataConnectionTypeWiFi);
 
+    // A phone sharing its connection over Bluetooth wins over Wi-Fi.
+    KSBluetoothController::sharedInstance()->startWatchingForDevices();
+    BluetoothDevice phone{.address = "00:33", .connected = true};
+    phone.connectedServices = KSBluetoothController::kTetheringService;
+    SimulatedBluetoothRadio::sharedInstance()->setState({.connected = true, .pairedDevices = {phone}});
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(manager->dataConnectionType(), KSDataConnectionTypeBluetooth);
+
     server->fallingBackToCellular = true;
     server->post(Radl::CellularFallbackChanged);
-    EXPECT_EQ(manager->dataConnectionType(), KSDataConnectionTypeLTE);
+    EXPECT_EQ(manager->dataConnectionType(), KSDataConnectionTypeLTE) << "falling back passes both by";
     EXPECT_TRUE(logged("cellular fallback is on"));
+    SimulatedBluetoothRadio::sharedInstance()->setState({});
+    RunLoop::runUntilIdle();
 
     server->fallingBackToCellular = false;
     server->post(Radl::CellularFallbackChanged);
