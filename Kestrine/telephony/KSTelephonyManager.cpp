@@ -1,5 +1,8 @@
 #include "telephony/KSTelephonyManager.h"
+#include "telephony/KSTelephonyLaunchAlerts.h"
 
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
 #include "base/KSDefaults.h"
 #include "base/KSExternalDefaults.h"
 #include "base/KSLog.h"
@@ -84,6 +87,14 @@ std::int32_t KSRegistrationStatusFromRadlStatus(const std::optional<std::string>
         return KSRegistrationStatusEmergencyOnly;
     }
     return KSRegistrationStatusRegistered;
+}
+
+void KSResetLaunchAlertOfEveryApplicationForType(std::uint32_t type) {
+    if (const auto applications = KSApplicationController::sharedInstanceIfExists()) {
+        for (const auto& application : applications->allApplications()) {
+            application->resetLaunchAlertForType(type);
+        }
+    }
 }
 
 // --- Shared instance

@@ -2,9 +2,8 @@
 
 #include "telephony/KSTelephonyManager.h"
 
-#include "applications/KSApplication.h"
-#include "applications/KSApplicationController.h"
 #include "base/KSLog.h"
+#include "telephony/KSTelephonyLaunchAlerts.h"
 
 #include "dispatch/DelayedMessages.h"
 #include "dispatch/DispatchQueue.h"
@@ -18,8 +17,6 @@ namespace {
 constexpr std::string_view kUpdateRegistrationNowMessage = "_updateRegistrationNow";
 constexpr TimeInterval kFakeServiceDuration = 10.0;
 constexpr TimeInterval kPretendSearchingDuration = 15.0;
-// The launch alert that an application needs the network while airplane mode is on.
-constexpr std::uint32_t kAirplaneModeLaunchAlert = 1;
 
 void postServiceAvailabilityChanged() {
     NotificationCenter::defaultCenter()->post("KSServiceAvailabilityChangedNotification");
@@ -299,11 +296,7 @@ void KSTelephonyManager::airplaneModeChanged() {
     updateAirplaneMode();
     center->post(std::string(KSTelephonyManagerAirplaneModeDidChangeNotification));
     // Each application may tell again that it needs the network in airplane mode.
-    if (const auto applications = KSApplicationController::sharedInstanceIfExists()) {
-        for (const auto& application : applications->allApplications()) {
-            application->resetLaunchAlertForType(kAirplaneModeLaunchAlert);
-        }
-    }
+    KSResetLaunchAlertOfEveryApplicationForType(KSLaunchAlertTypeAirplaneMode);
     center->post(std::string(KSTelephonyManagerDidProcessAirplaneModeChangeNotification));
 }
 

@@ -137,7 +137,7 @@ TEST_F(KSTelephonyManagerTests, AirplaneModeTurnsTheForwardingIndicatorOffAndBac
     EXPECT_EQ(manager->callForwardingIndicator(), 2);
 }
 
-TEST_F(KSTelephonyManagerTests, AnAirplaneModeChangeLetsApplicationsShowTheirAirplaneLaunchAlertAgain) {
+TEST_F(KSTelephonyManagerTests, AirplaneModeChangesAndEndedCallsLetApplicationsShowTheirLaunchAlertsAgain) {
     WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
     start();
     const auto controller = KSApplicationController::sharedInstance();
@@ -153,6 +153,14 @@ TEST_F(KSTelephonyManagerTests, AnAirplaneModeChangeLetsApplicationsShowTheirAir
     EXPECT_TRUE(application->noteLaunchAlertShownForType(1)) << "may be shown again";
     EXPECT_FALSE(application->noteLaunchAlertShownForType(2)) << "other launch alerts stay shown";
     RadlRadioPreferences::setDeviceAirplaneMode(false);
+    RunLoop::runUntilIdle();
+
+    manager->setInCall(true);
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(application->noteLaunchAlertShownForType(2)) << "a call is shown";
+    manager->setInCall(false);
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(application->noteLaunchAlertShownForType(2)) << "no call is shown any more";
 }
 
 TEST_F(KSTelephonyManagerTests, AnEmptyOperatorNameReplacesAKnownOneOnlyWhenItMust) {
