@@ -25,9 +25,11 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 #include "foundation/SystemNotificationCenter.h"
+#include "power/ServiceEventLog.h"
 #include "power/ThermalSensor.h"
 #include "sillwork/SWDescriptionBuilder.h"
 #include "sillwork/SWPlatform.h"
+#include "telephony/RadlTelephonyServer.h"
 #include "welkin/WKApplicationProcess.h"
 #include "welkin/WKProcessManager.h"
 
@@ -346,7 +348,18 @@ void KSThermalController::_setBlocked(bool blocked) {
     KSLogThermal().log("Will toggle bricked state to: %{public}@", boolString(blocked));
     KSLogStatusBarish().info("Will toggle bricked state to: %{public}@", boolString(blocked));
     logThermalEvent(blocked ? "ThermalUIAlertEnter" : "ThermalUIAlertExit");
-    KSTelephonyManager::sharedTelephonyManager()->setNetworkRegistrationEnabled(!blocked);
+    const auto telephony = KSTelephonyManager::sharedTelephonyManager();
+    if (const auto connection = telephony->_serverConnection()) {
+        const RadlResult result = connection->setRegistrationEnabled(!blocked);
+        if (result.failed()) {
+            telephony->_serverConnectionDidError(result);
+        }
+    } else {
+        constexpr const char* kNoConnection =
+            "Unable to change CT registration status. _TelephonyServerConnectionCreate() failed.";
+        KSLogThermal().error(kNoConnection);
+        KSLogStatusBarish().info(kNoConnection);
+    }
     const auto thermalDefaults = KSDefaults::localDefaults()->thermalDefaults();
     const auto wifi = KSWiFiManager::sharedInstance();
     const auto networkDefaults = KSDefaults::externalDefaults()->networkDefaults();
@@ -461,5 +474,8 @@ void KSThermalController::assertionExpired(const std::shared_ptr<KSAssertion>& a
 }
 
 void KSThermalController::logThermalEvent(const std::string& event) {
-    KSLogThermal().log("Thermal event: %{public}@", event);
+    std::vector<std::string> lines{event};
+    const auto state = ThermalSensor::current()->diagnosticStateEntries();
+    lines.insert(lines.end(), state.begin(), state.end());
+    ServiceEventLog::sharedInstance()->logEvent(std::move(lines));
 }

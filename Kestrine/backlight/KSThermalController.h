@@ -61,7 +61,7 @@ public:
     void addThermalObserver(const std::shared_ptr<KSThermalObserver>& observer);
     void removeThermalObserver(const std::shared_ptr<KSThermalObserver>& observer);
 
-    // Records a thermal event by name in the thermal log.
+    // Hands the event, followed by the thermal monitor's state, to the diagnostic service-event log.
     static void logThermalEvent(const std::string& event);
 
     // Holds the thermal warning off until the client's `port` dies (a

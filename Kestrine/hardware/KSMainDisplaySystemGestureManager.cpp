@@ -103,3 +103,12 @@ bool KSMainDisplaySystemGestureManager::_isTouchGestureWithType(KSSystemGestureT
     return type <= KSSystemGestureTypeRoadlinkBannerDismiss ||
            (type >= KSSystemGestureTypeScrollFoyer && type <= KSSystemGestureTypeEdgeScrollFoyer);
 }
+
+SWDescriptionBuilder KSMainDisplaySystemGestureManager::descriptionBuilderWithMultilinePrefix(
+    std::string_view multilinePrefix) const {
+    SWDescriptionBuilder builder = KSSystemGestureManager::descriptionBuilderWithMultilinePrefix(multilinePrefix);
+    builder.appendBodySectionWithNameMultilinePrefixBlock({}, multilinePrefix, [&] {
+        builder.appendBoolWithName(_multitaskingGesturesEnabled, "_multitaskingGesturesEnabled");
+    });
+    return builder;
+}

@@ -19,6 +19,8 @@ public:
     void _startObservingPreferences();
     void _evaluateEnablement() override;
     bool _isMultitaskingGesturesEnabled() const { return _multitaskingGesturesEnabled; }
+    // Adds whether the multi-finger gestures are on.
+    SWDescriptionBuilder descriptionBuilderWithMultilinePrefix(std::string_view multilinePrefix) const override;
 
 protected:
     // Also refuses the switcher force press while the home screen's pages scroll.

@@ -234,11 +234,16 @@ void KSPolygon::_flipHorizontally() {
     _updateProperties();
 }
 
-std::string KSPolygon::description() const {
-    std::string points;
-    for (const Point& point : _pointList) {
-        points += (points.empty() ? "" : ", ") + LogFormat::format("(%f, %f)", {point.x, point.y});
+std::string KSPolygonPointsDescription(const std::vector<Point>& points) {
+    std::string text;
+    for (const Point& point : points) {
+        text += (text.empty() ? "" : ", ") + LogFormat::format("(%f, %f)", {point.x, point.y});
     }
+    return text;
+}
+
+std::string KSPolygon::description() const {
+    const std::string points = KSPolygonPointsDescription(_pointList);
     return LogFormat::format("<%@:%p points=(%@) leftHanded=%@ thumbIndex: %lu>",
                              {className(), static_cast<const void*>(this), points, _isLeftHanded() ? "YES" : "NO",
                               static_cast<std::uint64_t>(_thumbIndex())});

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+// "(x, y), (x, y), ..." with six decimals.
+std::string KSPolygonPointsDescription(const std::vector<Point>& points);
+
 // An ordered set of fingertips: the points in canonical order (the two ends
 // of the hand, the thumb and the little finger, with the fingertips between
 // them by their place along that line), their centroid, one weight per point

@@ -218,8 +218,31 @@ bool KSSystemGestureManager::gestureRecognizerShouldRecognizeSimultaneouslyWithG
     return _isStylusRecognizer(recognizer) && !_gesturesPreventedByStylus.contains(otherRecognizer);
 }
 
-std::string KSSystemGestureManager::description() const {
+SWDescriptionBuilder KSSystemGestureManager::succinctDescriptionBuilder() const {
     SWDescriptionBuilder builder = SWDescriptionBuilder::builderWithObject(this);
     builder.appendStringWithName(_display->description(), "display");
-    return builder.build();
+    return builder;
+}
+
+SWDescriptionBuilder KSSystemGestureManager::descriptionBuilderWithMultilinePrefix(
+    std::string_view multilinePrefix) const {
+    SWDescriptionBuilder builder = succinctDescriptionBuilder();
+    builder.appendBodySectionWithNameMultilinePrefixBlock({}, multilinePrefix, [&] {
+        Value::Array recognizing;
+        for (const auto& recognizer : _recognizingTouchGestures) {
+            recognizing.emplace_back(recognizer->description());
+        }
+        builder.appendArraySectionWithNameSkipIfEmpty(recognizing, "_recognizingTouchGestures", false);
+        Value::Dictionary gestures;
+        Value::Dictionary states;
+        for (const auto& [type, recognizer] : _typeToGesture) {
+            gestures[std::to_string(type)] = recognizer->description();
+        }
+        for (const KSSystemGestureType type : _typeToState) {
+            states[std::to_string(type)] = true;
+        }
+        builder.appendDictionarySectionWithNameSkipIfEmpty(gestures, "_typeToGesture", false);
+        builder.appendDictionarySectionWithNameSkipIfEmpty(states, "_typeToState", false);
+    });
+    return builder;
 }

@@ -3,6 +3,7 @@
 #include "hardware/KSSystemGestureType.h"
 
 #include "foundation/Object.h"
+#include "sillwork/SWDescriptionProviding.h"
 #include "toolkit/TKGestureRecognizerDelegate.h"
 
 #include <map>
@@ -19,7 +20,7 @@ class WKSDisplay;
 // enablement rule says so, may begin only while its allowance rule says so,
 // and touch gestures are tracked while they recognize. A stylus touch can hold
 // chosen gestures off. Subclasses give a display's rules. Main thread only.
-class KSSystemGestureManager : public Object, public TKGestureRecognizerDelegate {
+class KSSystemGestureManager : public Object, public TKGestureRecognizerDelegate, public SWDescriptionProviding {
 public:
     using RecognizerSet = std::set<std::shared_ptr<TKGestureRecognizer>>;
 
@@ -66,7 +67,12 @@ public:
         const std::shared_ptr<TKGestureRecognizer>& otherRecognizer) override;
 
     // "<KSMainDisplaySystemGestureManager: 0x...; display: ...>"
-    std::string description() const override;
+    std::string description() const override { return succinctDescription(); }
+    // The succinct form with the recognizing touch gestures, the registered
+    // recognizers by type and the installed types below it.
+    std::string debugDescription() const { return descriptionWithMultilinePrefix({}); }
+    SWDescriptionBuilder succinctDescriptionBuilder() const override;
+    SWDescriptionBuilder descriptionBuilderWithMultilinePrefix(std::string_view multilinePrefix) const override;
 
 protected:
     virtual bool _isGestureWithTypeAllowed(KSSystemGestureType type) const;

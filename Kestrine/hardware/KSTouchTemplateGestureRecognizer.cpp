@@ -131,8 +131,12 @@ void KSTouchTemplateGestureRecognizer::_updateForTouchesBeganOrMoved(const TKTou
 bool KSTouchTemplateGestureRecognizer::_attemptTemplateMatchWithTouchesPolygon(const TKTouchSet& touches,
                                                                                const KSPolygon& polygon) {
     constexpr const char* kMethod = "-[KSTouchTemplateGestureRecognizer _attemptTemplateMatchWithTouches:polygon:]";
-    log(LogFormat::format("%s - candidate: %@ from points: %@", {kMethod, polygon.description(),
-                                                                polygon.description()}));
+    std::vector<Point> touchPoints;
+    for (const auto& touch : touches) {
+        touchPoints.push_back(touch->locationInView(nullptr));
+    }
+    log(LogFormat::format("%s - candidate: %@ from points: (%@)",
+                          {kMethod, polygon.description(), KSPolygonPointsDescription(touchPoints)}));
     bool matched = false;
     for (const auto& touchTemplate : _templates) {
         if (touchTemplate->pointCount() != touches.size()) {

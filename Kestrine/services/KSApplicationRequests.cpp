@@ -417,8 +417,6 @@ void addCallerSettingRequests(KSServicesRequestTable& services) {
         return KSSReturnSuccess;
     });
 
-    // The volume controls show no HUD yet, so disabling a category has no
-    // HUD on screen to take away.
     services.setHandler("_KSXXSetSystemVolumeHUDEnabled", [](const Request& request, Values&) {
         const std::string& category = KSRequestArgument<std::string>(request, 0);
         if (const std::shared_ptr<KSApplication> caller = callerOf(request); caller && StringIsValidUTF8(category)) {

@@ -15,6 +15,7 @@
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
 #include "core/Kestrine.h"
+#include "homescreen/KSApplicationPlaceholderController.h"
 #include "notifications/KSQuietModeStateAggregator.h"
 
 #include "audio/AudioRoutes.h"
@@ -235,7 +236,8 @@ void KSStatusBarStateAggregator::_registerForNotifications() {
     observe(KSFUserAuthenticationStateDidChangeNotification,
             _coalesced([](KSStatusBarStateAggregator& self) { self._updateLockItem(); }));
     for (std::string_view activityChange : {kFrontmostDisplayChangedNotification,
-                                           KSApplicationShowsProgressChangedNotification}) {
+                                           KSApplicationShowsProgressChangedNotification,
+                                           KSApplicationPlaceholdersNetworkUsageDidChangeNotification}) {
         observe(activityChange, _coalesced([](KSStatusBarStateAggregator& self) { self.updateStatusBarItem(26); }));
     }
 

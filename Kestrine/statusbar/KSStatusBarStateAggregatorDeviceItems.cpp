@@ -16,6 +16,7 @@
 #include "base/KSLog.h"
 #include "core/KSSheetController.h"
 #include "core/Kestrine.h"
+#include "homescreen/KSApplicationPlaceholderController.h"
 #include "notifications/KSQuietModeStateAggregator.h"
 #include "telephony/KSTelephonyManager.h"
 #include "update/KSUserSessionController.h"
@@ -309,7 +310,9 @@ void KSStatusBarStateAggregator::_updateActivityItem() {
                 enabled = application->showsProgress();
                 identifier = application->bundleIdentifier();
             } else {
-                enabled = _showsActivityIndicatorOnHomeScreen;
+                // Downloads of placeholders use the network too.
+                const auto placeholders = KSApplicationPlaceholderController::sharedInstanceIfExists();
+                enabled = _showsActivityIndicatorOnHomeScreen || (placeholders && placeholders->isUsingNetwork());
             }
         }
     }

@@ -1,9 +1,13 @@
 #include "telephony/KSTelephonyManager.h"
+#include "telephony/KSTelephonyLaunchAlerts.h"
 
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
 #include "base/KSDefaults.h"
 #include "base/KSExternalDefaults.h"
 #include "base/KSLog.h"
 #include "deviceinfo/DeviceInfo.h"
+#include "homescreen/KSIconController.h"
 
 #include "dispatch/DelayedMessages.h"
 #include "dispatch/DispatchQueue.h"
@@ -83,6 +87,14 @@ std::int32_t KSRegistrationStatusFromRadlStatus(const std::optional<std::string>
         return KSRegistrationStatusEmergencyOnly;
     }
     return KSRegistrationStatusRegistered;
+}
+
+void KSResetLaunchAlertOfEveryApplicationForType(std::uint32_t type) {
+    if (const auto applications = KSApplicationController::sharedInstanceIfExists()) {
+        for (const auto& application : applications->allApplications()) {
+            application->resetLaunchAlertForType(type);
+        }
+    }
 }
 
 // --- Shared instance
@@ -344,6 +356,10 @@ void KSTelephonyManager::KSTelephonyDaemonRestartHandler() {
     handleCallControlFailure();
     _updateState();
     updateCallForwardingIndicator();
+    // The carrier's idle line came from the old server; the new one sends its own.
+    if (const auto iconController = KSIconController::sharedInstanceIfExists()) {
+        iconController->setIdleModeText(std::nullopt);
+    }
     NotificationCenter::defaultCenter()->post(std::string(KSTelephonyDaemonRestartNotification));
 }
 

@@ -1,6 +1,7 @@
 // The telephony manager's call tracking.
 
 #include "telephony/KSTelephonyManager.h"
+#include "telephony/KSTelephonyLaunchAlerts.h"
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
@@ -334,8 +335,10 @@ void KSTelephonyManager::updateKestrine() {
         NotificationCenter::defaultCenter()->post("KSLockScreenTelephoneCallUINeedsUpdateNotification");
     }
     _resetModemConnectionType();
-    // Without a displayed call the applications' in-call launch alerts (type
-    // 2) may show again; they are not recorded per application yet.
+    // Once no call is shown, applications may tell again that they need a call to end.
+    if (!callCenter()->displayedCall()) {
+        KSResetLaunchAlertOfEveryApplicationForType(KSLaunchAlertTypeInCall);
+    }
     resetIdleTimerForCall();
 }
 

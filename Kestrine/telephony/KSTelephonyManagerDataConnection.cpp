@@ -6,6 +6,7 @@
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/SingletonRegistry.h"
+#include "statusbar/KSBluetoothController.h"
 #include "statusbar/KSWiFiManager.h"
 #include "telephony/RadlTelephonyServer.h"
 
@@ -26,10 +27,15 @@ bool isBooleanEntry(const Value& info, std::string_view key) {
 } // namespace
 
 std::int32_t KSTelephonyManager::dataConnectionType() {
-    if (!_fallingBackToCellular && _usingWifi) {
-        // Bluetooth tethering would win over Wi-Fi here; the Bluetooth
-        // controller does not report tethering yet.
-        return KSDataConnectionTypeWiFi;
+    if (!_fallingBackToCellular) {
+        // A device sharing its connection over Bluetooth wins over Wi-Fi.
+        const auto bluetooth = KSBluetoothController::sharedInstanceIfExists();
+        if (bluetooth && bluetooth->tetheringConnected()) {
+            return KSDataConnectionTypeBluetooth;
+        }
+        if (_usingWifi) {
+            return KSDataConnectionTypeWiFi;
+        }
     }
     if (isInAirplaneMode() || !cellularRadioCapabilityIsActive() || _suppressesCellDataIndicator()) {
         return KSDataConnectionTypeNone;

@@ -139,9 +139,8 @@ void KSTelephonyManager::_DataPlanActivateFailed(const Notification& notificatio
         applications && sheetController &&
         sheetController->isShowingSheetsForApplication(applications->dataActivationApplication());
     const auto app = KSWorkspaceFrontmostApplication();
-    // Applications do not record their data usage yet: every frontmost
-    // application counts as one that uses data.
-    if (!app || sheets || app->hasShownDataPlanAlertSinceLock()) {
+    // Only an application in front that uses the network is told.
+    if (!app || app->dataUsage() == 0 || sheets || app->hasShownDataPlanAlertSinceLock()) {
         return;
     }
     const auto miscellaneous = KSDefaults::localDefaults()->miscellaneousDefaults();

@@ -3,6 +3,7 @@
 #include "telephony/KSTelephonyManager.h"
 
 #include "base/KSLog.h"
+#include "telephony/KSTelephonyLaunchAlerts.h"
 
 #include "dispatch/DelayedMessages.h"
 #include "dispatch/DispatchQueue.h"
@@ -294,8 +295,8 @@ void KSTelephonyManager::airplaneModeChanged() {
     center->post(std::string(KSTelephonyManagerWillProcessAirplaneModeChangeNotification));
     updateAirplaneMode();
     center->post(std::string(KSTelephonyManagerAirplaneModeDidChangeNotification));
-    // Applications' launch alerts of type 1 (network needed in airplane mode)
-    // are not recorded per application yet, so there is nothing to reset.
+    // Each application may tell again that it needs the network in airplane mode.
+    KSResetLaunchAlertOfEveryApplicationForType(KSLaunchAlertTypeAirplaneMode);
     center->post(std::string(KSTelephonyManagerDidProcessAirplaneModeChangeNotification));
 }
 

@@ -3,7 +3,9 @@
 #include "foundation/PlatformStateService.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 // What the device's thermal monitor reports: its raw pressure level.
 struct ThermalSensorState {
@@ -31,4 +33,8 @@ public:
     // The raw level at which the monitor's mitigation behaviour number
     // `behavior` begins: ten steps per behaviour.
     virtual std::int32_t thresholdForBehavior(std::int32_t behavior) const { return behavior * 10; }
+    // The monitor's state as lines for a diagnostic event: the raw level now.
+    virtual std::vector<std::string> diagnosticStateEntries() const {
+        return {"ThermalPressureLevel=" + std::to_string(state().level)};
+    }
 };

@@ -19,6 +19,7 @@
 #include "dispatch/DeadNameSource.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/SystemNotificationCenter.h"
+#include "power/ServiceEventLog.h"
 #include "foundation/UserDefaults.h"
 #include "kestrinefoundation/KSAbstractDefaults.h"
 #include "harness/TestEnvironment.h"
@@ -116,6 +117,10 @@ TEST_F(KSThermalControllerTests, TheHotLevelsBlockTheDeviceWhichFallingBackUnblo
     setRawLevel(91);
     EXPECT_EQ(controller->level(), 4);
     EXPECT_EQ(logged("ThermalLevel,91"), 1U);
+    const auto events = ServiceEventLog::sharedInstance()->recentEvents();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), (std::vector<std::string>{"ThermalLevel,91", "ThermalPressureLevel=91"}))
+        << "each event carries the monitor's state";
     EXPECT_EQ(observer->changes, 1);
 
     setRawLevel(50);
@@ -128,6 +133,24 @@ TEST_F(KSThermalControllerTests, TheHotLevelsBlockTheDeviceWhichFallingBackUnblo
         KSDefaults::localDefaults()->thermalDefaults()->wasConnectedToWiFiWhenBrickedForThermalConditions());
     EXPECT_EQ(observer->changes, 2);
     EXPECT_EQ(logged("ThermalUIAlertExit"), 1U);
+}
+
+TEST_F(KSThermalControllerTests, WithoutATelephonyConnectionTheBlockIsLoggedAndStillTakesWiFiAndThePersistedState) {
+    const auto controller = start();
+    const auto wifi = KSWiFiManager::sharedInstance();
+    wifi->setWiFiEnabled(true);
+    const auto server = RadlTelephonyServer::sharedInstance();
+    server->connectionsFail = true;
+    KSTelephonyManager::sharedTelephonyManager()->KSTelephonyDaemonRestartHandler();
+    TestEnvironment::logs().clear();
+
+    setRawLevel(85);
+    EXPECT_EQ(logged("Unable to change CT registration status. _TelephonyServerConnectionCreate() failed."), 2U)
+        << "to the thermal and the status-bar logs";
+    EXPECT_TRUE(server->registrationEnabled) << "nothing reached the server";
+    EXPECT_TRUE(controller->isThermalBlocked());
+    EXPECT_FALSE(wifi->wiFiEnabled());
+    server->connectionsFail = false;
 }
 
 TEST_F(KSThermalControllerTests, WiFiOffWhenBlockedStaysOffAfterwards) {

@@ -133,6 +133,23 @@ TEST(KSSystemGestureManager, ButtonRecognizersAreNeverTracked) {
     scene.injector.touchUp(finger);
 }
 
+TEST(KSSystemGestureManager, TheDebugDescriptionListsRegisteredAndInstalledTypes) {
+    auto manager = std::make_shared<KSMainDisplaySystemGestureManager>(
+        WKDisplayManager::sharedInstance()->mainDisplay());
+    manager->addGestureRecognizerWithType(recognizer(), 3);
+    manager->addGestureRecognizerWithType(recognizer(), 7);
+    const std::string succinct = manager->description();
+    EXPECT_NE(succinct.find("display"), std::string::npos) << succinct;
+    EXPECT_EQ(succinct.find("_typeToGesture"), std::string::npos) << succinct;
+    const std::string full = manager->debugDescription();
+    EXPECT_NE(full.find("_recognizingTouchGestures = [];"), std::string::npos) << full;
+    EXPECT_NE(full.find("_multitaskingGesturesEnabled"), std::string::npos) << full;
+    const auto states = full.substr(full.find("_typeToState"));
+    EXPECT_NE(states.find("3 = "), std::string::npos) << full;
+    EXPECT_EQ(states.find("7 = "), std::string::npos) << "the side-by-side type is registered, not installed: " << full;
+    EXPECT_NE(full.substr(full.find("_typeToGesture")).find("7 = "), std::string::npos) << full;
+}
+
 TEST(KSSystemGestureManager, AccessibilityRefusesWithoutUninstalling) {
     const auto manager = KSSystemGestureManager::mainDisplayManager();
     manager->addGestureRecognizerWithType(recognizer(), 3);

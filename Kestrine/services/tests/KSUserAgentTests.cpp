@@ -12,6 +12,7 @@
 #include "homescreen/KSRootFolderView.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "telephony/KSTelephonyManager.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
@@ -270,6 +271,12 @@ TEST_F(KSUserAgentTests, PluginsSetTheIdleLineTheWallpaperTunnelAndTheOrientatio
     agent->setIdleText(std::nullopt);
     RunLoop::advance(1);
     EXPECT_EQ(view->_idleTextLabel(), nullptr);
+    agent->setIdleText("Carrier notice");
+    RunLoop::advance(1);
+    ASSERT_NE(view->_idleTextLabel(), nullptr);
+    KSTelephonyManager::sharedTelephonyManager()->KSTelephonyDaemonRestartHandler();
+    RunLoop::advance(1);
+    EXPECT_EQ(view->_idleTextLabel(), nullptr) << "a restart of the telephony server takes the line away";
 
     const auto controller = std::make_shared<KSUIFullscreenAlertController>();
     agent->setWallpaperTunnelActiveForFullscreenAlertController(true, controller);

@@ -6,6 +6,7 @@
 #include "backlight/KSLiquidDetectionManager.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "backlight/KSThermalController.h"
+#include "homescreen/KSApplicationPlaceholderController.h"
 #include "notifications/KSQuietModeStateAggregator.h"
 #include "update/KSUserSessionController.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -170,6 +171,22 @@ TEST_F(KSStatusBarDeviceItemsTests, WithAConnectionTheHomeScreenAndCallersAskFor
     RWSDisplayState::sharedInstance()->setDisplayTethered(true);
     aggregator->updateStatusBarItem(26);
     EXPECT_TRUE(enabled(26)) << "a tethered display has the computer's connection";
+}
+
+TEST_F(KSStatusBarDeviceItemsTests, DownloadsThatUseTheNetworkShowActivityOnTheHomeScreen) {
+    setDataConnection(Radl::DataIndicator25G);
+    startAggregator();
+    const auto placeholders = KSApplicationPlaceholderController::sharedInstance();
+    placeholders->applicationPlaceholdersNetworkUsageChanged(true);
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(enabled(26)) << "the change is heard";
+    placeholders->applicationPlaceholdersNetworkUsageChanged(false);
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(enabled(26));
+
+    placeholders->applicationPlaceholdersNetworkUsageChanged(true);
+    setDataConnection("");
+    EXPECT_FALSE(enabled(26)) << "without a data connection downloads show nothing";
 }
 
 TEST_F(KSStatusBarDeviceItemsTests, BluetoothShowsWhenDiscoverableAndAsksForAnActionWhenADeviceConnects) {

@@ -6,6 +6,9 @@
 #include "base/KSDefaults.h"
 #include "telephony/KSActivationFailedAlertItem.h"
 #include "telephony/KSDataPlanActivationAlertItem.h"
+#include "applications/KSApplication.h"
+#include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/tests/KSWorkspaceTestingApplications.h"
 #include "telephony/KSDataPlanCompletionAlertItem.h"
 #include "telephony/KSDataPlanDisableAlertItem.h"
 #include "telephony/KSDataPlanExpirationAlertItem.h"
@@ -147,6 +150,25 @@ TEST_F(KSTelephonyAlertTests, AnExpiryWithAutorenewRaisesNothing) {
     EXPECT_EQ(items<KSDataPlanExpirationAlertItem>().size(), 1u);
     postPlanStatus(Value());
     EXPECT_TRUE(logged("Ignoring unsuccessful data plan status"));
+}
+
+TEST_F(KSTelephonyAlertTests, AFailedPlanActivationPromptsOnlyAnApplicationInFrontThatUsesTheNetwork) {
+    const auto registry = KSWorkspaceTestingApplications::installAndStartWorkspace({"com.example.notes"});
+    const auto notes = registry->applicationWithBundleIdentifier("com.example.notes");
+    server->post(Radl::DataPlanActivateFailed);
+    EXPECT_TRUE(items<KSDataPlanActivationAlertItem>().empty()) << "nothing in front";
+
+    ASSERT_TRUE(KSWorkspaceActivateApplication(notes));
+    RunLoop::advance(5);
+    notes->_setDataUsage(0);
+    server->post(Radl::DataPlanActivateFailed);
+    EXPECT_TRUE(items<KSDataPlanActivationAlertItem>().empty()) << "it uses no network";
+
+    notes->_setDataUsage(KSApplication::kDataUsageCellular);
+    server->post(Radl::DataPlanActivateFailed);
+    EXPECT_EQ(items<KSDataPlanActivationAlertItem>().size(), 1U);
+    server->post(Radl::DataPlanActivateFailed);
+    EXPECT_EQ(items<KSDataPlanActivationAlertItem>().size(), 1U) << "once until the next lock";
 }
 
 TEST_F(KSTelephonyAlertTests, DecliningAPromptToDisableOffersTheDisableItem) {

@@ -1,7 +1,14 @@
 #include "telephony/tests/KSTelephonyTesting.h"
 
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "applications/KSApplicationInfo.h"
+#include "statusbar/KSBluetoothController.h"
+#include "welkin/WKApplicationLibrary.h"
+
 #include "foundation/FileManager.h"
 #include "foundation/SingletonRegistry.h"
+#include "simulator/SimulatedBluetoothRadio.h"
 #include "simulator/SimulatedWiFi.h"
 #include "simulator/SimulatedWiFiLink.h"
 #include "telephony/RadlRadioPreferences.h"
@@ -128,6 +135,32 @@ TEST_F(KSTelephonyManagerTests, AirplaneModeTurnsTheForwardingIndicatorOffAndBac
     EXPECT_EQ(manager->callForwardingIndicator(), 0);
     manager->setIsInAirplaneMode(false);
     EXPECT_EQ(manager->callForwardingIndicator(), 2);
+}
+
+TEST_F(KSTelephonyManagerTests, AirplaneModeChangesAndEndedCallsLetApplicationsShowTheirLaunchAlertsAgain) {
+    WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
+    start();
+    const auto controller = KSApplicationController::sharedInstance();
+    RunLoop::runUntilIdle();
+    const auto applications = controller->allApplications();
+    ASSERT_FALSE(applications.empty());
+    const auto application = applications.front();
+    EXPECT_TRUE(application->noteLaunchAlertShownForType(1));
+    EXPECT_FALSE(application->noteLaunchAlertShownForType(1)) << "shown once";
+    EXPECT_TRUE(application->noteLaunchAlertShownForType(2));
+    RadlRadioPreferences::setDeviceAirplaneMode(true);
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(application->noteLaunchAlertShownForType(1)) << "may be shown again";
+    EXPECT_FALSE(application->noteLaunchAlertShownForType(2)) << "other launch alerts stay shown";
+    RadlRadioPreferences::setDeviceAirplaneMode(false);
+    RunLoop::runUntilIdle();
+
+    manager->setInCall(true);
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(application->noteLaunchAlertShownForType(2)) << "a call is shown";
+    manager->setInCall(false);
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(application->noteLaunchAlertShownForType(2)) << "no call is shown any more";
 }
 
 TEST_F(KSTelephonyManagerTests, AnEmptyOperatorNameReplacesAKnownOneOnlyWhenItMust) {
@@ -299,10 +332,20 @@ TEST_F(KSTelephonyManagerTests, WiFiWinsUnlessTheStackFallsBackToCellular) {
     RunLoop::runUntilIdle();
     EXPECT_EQ(manager->dataConnectionType(), KSDataConnectionTypeWiFi);
 
+    // A phone sharing its connection over Bluetooth wins over Wi-Fi.
+    KSBluetoothController::sharedInstance()->startWatchingForDevices();
+    BluetoothDevice phone{.address = "00:33", .connected = true};
+    phone.connectedServices = KSBluetoothController::kTetheringService;
+    SimulatedBluetoothRadio::sharedInstance()->setState({.connected = true, .pairedDevices = {phone}});
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(manager->dataConnectionType(), KSDataConnectionTypeBluetooth);
+
     server->fallingBackToCellular = true;
     server->post(Radl::CellularFallbackChanged);
-    EXPECT_EQ(manager->dataConnectionType(), KSDataConnectionTypeLTE);
+    EXPECT_EQ(manager->dataConnectionType(), KSDataConnectionTypeLTE) << "falling back passes both by";
     EXPECT_TRUE(logged("cellular fallback is on"));
+    SimulatedBluetoothRadio::sharedInstance()->setState({});
+    RunLoop::runUntilIdle();
 
     server->fallingBackToCellular = false;
     server->post(Radl::CellularFallbackChanged);
