@@ -88,14 +88,14 @@ withVisibleIcons(const std::vector<std::shared_ptr<KSApplication>>& applications
     return visible;
 }
 
-// Reboot and shut down act for a system client (a daemon or the shell) and
-// for a calling system application; anyone else is refused.
+// Reboot and shut down answer the system-client check's result, and act only
+// for a caller that passes it and is a system application as well.
 std::int32_t restart(const Request& request, std::string_view routine, bool reboot) {
+    const std::int32_t result = systemClientResult(request, routine);
     const std::shared_ptr<KSApplication> caller = callerOf(request);
-    const bool systemApplication = caller && caller->isSystemApplication();
-    const std::int32_t result = systemApplication ? KSSReturnSuccess : systemClientResult(request, routine);
     const std::shared_ptr<Kestrine> application = KSApp();
-    if (result != KSSReturnSuccess || !application || !application->restartManager()) {
+    if (result != KSSReturnSuccess || !caller || !caller->isSystemApplication() || !application ||
+        !application->restartManager()) {
         return result;
     }
     const std::string reason =

@@ -63,8 +63,9 @@ TEST_F(KSServicesCallerTests, EachRequestAnswersEachKindOfCallerWithItsCode) {
         // The home screen is in front: nothing to suspend.
         {"_KSXXSuspendFrontmostApp", {}, {}},
         {"_KSXXSuspend", {std::uint8_t(0)}, kApplications},
-        {"_KSXXReboot", {}, {Caller::SystemApplication, Caller::Daemon}},
-        {"_KSXXShutDown", {}, {Caller::SystemApplication, Caller::Daemon}},
+        // A system application is no system client: refused, and it reboots nothing.
+        {"_KSXXReboot", {}, {Caller::Daemon}},
+        {"_KSXXShutDown", {}, {Caller::Daemon}},
         {"_KSXXWorkspaceCarStatusBarChange",
          {std::uint8_t(1), std::int32_t(0), 0.0, KSSMessagePort{0}},
          kEveryCaller},
