@@ -404,6 +404,7 @@ void KSApplication::processWillLaunch(const std::shared_ptr<WKApplicationProcess
     WKLogWorkspace().info("%s %{public}@", "-[KSApplication processWillLaunch:]", _bundleIdentifier);
     _launchedProcess = process;
     updateProcessState(process->state());
+    _setNewlyInstalled(false);
     _setRecentlyUpdated(false);
 }
 
@@ -467,6 +468,8 @@ void KSApplication::didExitWithContext(const std::shared_ptr<const WKApplication
 
     if (context->terminationReason() == WKSApplicationTerminationReason::LaunchFailed) {
         _noteFailedLaunch();
+        // Saved interface state may be what keeps the launch failing.
+        TKApplicationDeleteRestorationArchive(_bundleIdentifier, dataContainerPath());
     } else {
         _noteNonUserKillExit();
         if (_effectiveNonUserKillExitCount() >= 2) {
@@ -479,17 +482,23 @@ void KSApplication::didExitWithContext(const std::shared_ptr<const WKApplication
         }
     }
 
-    _recalculateVoIPBehaviorForTerminationWithContext(*context);
     _restorationCheckState = 0;
+    // Requests to show progress end with the process (the icon is told once).
+    _progressRequestCount = std::min(_progressRequestCount, 1u);
+    setShowsProgress(false);
     _classicMode = -1;
-    purgeAllCaches();
+    _suppressVolumeHudCategories.reset();
+    _alertSuppressionContextsBySectionIdentifier.clear();
     if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
         host->applicationDidExit(sharedFromThis<KSApplication>());
     }
+    _backgroundNetworkingCount = 0;
+    setUsesBackgroundNetwork(false);
+    _recalculateVoIPBehaviorForTerminationWithContext(*context);
+    purgeAllCaches();
+    _transientSuspendForTimerFired();
     _invalidateStatusBarStyleOverridesAssertions();
     _whitePointAdaptivityStyle = _appInfo->whitePointAdaptivityStyle();
-    _alertSuppressionContextsBySectionIdentifier.clear();
-    _suppressVolumeHudCategories.reset();
     clearStateSettings();
     updateProcessState(nullptr);
     _setActivationState(KSApplicationActivationState::NotRunning);
@@ -653,6 +662,8 @@ void KSApplication::willActivate() {
                               "-[KSApplication willActivate]", _bundleIdentifier, _activationStateToString());
         return;
     }
+    // In front, the application needs no background run any more.
+    _transientSuspendForTimerFired();
     _postDisplayNotification(KSDisplayWillActivateNotification,
                              boolForActivationSetting(kKSAppActivationSettingSuspended));
     _setActivationState(_activationState == State::DeactivatedEventsOnly ? State::ActivatingEventsOnly
@@ -691,6 +702,9 @@ void KSApplication::didActivateForSceneTransactionID(const std::shared_ptr<WKSce
     clearProcessSettings();
     _setActivationState(KSApplicationActivationState::Activated);
     _sendDidLaunchNotification(false);
+    if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
+        host->applicationDidActivate(sharedFromThis<KSApplication>());
+    }
 }
 
 bool KSApplication::_acceptsDeactivation(bool eventsOnly, bool willDeactivate) const {

@@ -8,6 +8,7 @@
 #include "statusbar/KSWiFiManager.h"
 #include "core/KSSheetController.h"
 #include "hardware/KSReachabilityManager.h"
+#include "applications/KSApplication.h"
 #include "homescreen/KSApplicationPlaceholderController.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutState.h"
@@ -52,6 +53,7 @@
 #include "display/DisplayAdaptationClient.h"
 #include "toolkit/TKScreen.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -239,6 +241,32 @@ public:
             sheets->dismissSheetsForApplication(application);
         }
         KSRemoteViewsController::sharedInstance()->unregisterRemoteViewsForApplication(application);
+        const std::shared_ptr<Kestrine> shell = KSApp();
+        if (!shell) {
+            return;
+        }
+        if (application->isSameExecutableAsApplication(shell->menuButtonInterceptApp().get())) {
+            shell->setMenuButtonInterceptAppForever(nullptr, false);
+        }
+        shell->setAppRegisteredForVolumeEventsIsActive(application, false);
+        shell->setAppRegisteredForLockButtonEventsIsActive(application, false);
+        shell->setAppDisabledNowPlayingHUDBundleIdentifier(false, application->bundleIdentifier());
+    }
+
+    void applicationDidActivate(const std::shared_ptr<KSApplication>& application) override {
+        const std::shared_ptr<Kestrine> shell = KSApp();
+        if (!shell) {
+            return;
+        }
+        const auto isRegistered = [&application](const std::vector<std::shared_ptr<KSApplication>>& registered) {
+            return std::ranges::find(registered, application) != registered.end();
+        };
+        if (isRegistered(shell->appsRegisteredForVolumeEvents())) {
+            shell->setAppRegisteredForVolumeEventsIsActive(application, true);
+        }
+        if (isRegistered(shell->appsRegisteredForLockButtonEvents())) {
+            shell->setAppRegisteredForLockButtonEventsIsActive(application, true);
+        }
     }
 
     void resetSideApplicationIfShown(const std::string& bundleIdentifier) override {

@@ -95,8 +95,13 @@ public:
     // is not leaving).
     // The idle timer restarted and the screen lit, as a programmatic change does.
     virtual void resetIdleTimerAndUndim() {}
-    // The application's process ended: its sheets go and its remote views are forgotten.
+    // The application's process ended: its sheets go and its remote views are
+    // forgotten; it no longer takes the home, volume or lock buttons, nor keeps
+    // the now-playing HUD away.
     virtual void applicationDidExit(const std::shared_ptr<KSApplication>&) {}
+    // The application came to the front: among those taking the volume or
+    // lock buttons' events, it is now the latest.
+    virtual void applicationDidActivate(const std::shared_ptr<KSApplication>&) {}
     // The main display's side application put back to none when it is this one.
     virtual void resetSideApplicationIfShown(const std::string& /*bundleIdentifier*/) {}
     virtual bool isShellPendingExit() { return false; }

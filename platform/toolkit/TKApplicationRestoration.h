@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 // Whether an application left saved interface state for its next launch: a
@@ -9,3 +10,7 @@
 // `hasSavedState` (required) set.
 bool TKApplicationCheckSavedRestorationState(const std::string& bundleIdentifier,
                                              const std::string& dataContainerPath, bool* hasSavedState);
+
+// Removes that saved interface state, so that the next launch starts afresh.
+// true when there was some and it is gone.
+bool TKApplicationDeleteRestorationArchive(const std::string& bundleIdentifier, const std::string& dataContainerPath);

@@ -6,12 +6,15 @@
 #include "icons/KSModelsHost.h"
 #include "wallpaper/tests/KSWallpaperTestModelsHost.h"
 
+#include "dispatch/DispatchQueue.h"
 #include "dispatch/RunLoop.h"
+#include "foundation/FileManager.h"
 #include "foundation/Notification.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SystemNotificationCenter.h"
 #include "harness/TestEnvironment.h"
 #include "kestrineui/KSUINotificationNames.h"
+#include "rearward/RWSProcessAssertion.h"
 #include "welkin/WKApplicationProcess.h"
 #include "welkin/WKApplicationProcessExitContext.h"
 #include "welkin/WKDisplayManager.h"
@@ -321,4 +324,113 @@ TEST(KSApplicationLifecycle, AnActivationWarnsOfNetworkUseInAirplaneModeOrOnCell
         EXPECT_EQ(host->alerts, c.alerts) << c.name;
     }
     KSModelsHost::setShared(nullptr);
+}
+
+namespace {
+
+// Counts what the records tell the shell of their processes.
+class ProcessReportsHost final : public KSWallpaperTestModelsHost {
+public:
+    void applicationDidExit(const std::shared_ptr<KSApplication>& application) override {
+        exited.push_back(application);
+    }
+    void applicationDidActivate(const std::shared_ptr<KSApplication>& application) override {
+        activated.push_back(application);
+    }
+    std::vector<std::shared_ptr<KSApplication>> exited;
+    std::vector<std::shared_ptr<KSApplication>> activated;
+};
+
+// Runs a process of the installed application (once), so that assertions can be held on it.
+void runProcessOf(const ApplicationProfile& application) {
+    KSApplicationRecordTesting::installOnDevice({application});
+    const auto process =
+        WKProcessManager::sharedInstance()->createApplicationProcessForBundleIDWithExecutionContext(
+            application.bundleIdentifier, nullptr);
+    // The one already running is the answer for a second record.
+    ASSERT_TRUE(process && (process->isRunning() || process->launch()));
+    RunLoop::runUntilIdle();
+}
+
+std::string savedStateFolder(const std::string& bundleIdentifier) {
+    return FileManager::join(FileManager::join(FileManager::homeDirectory(), "Library/Saved Application State"),
+                             bundleIdentifier + ".savedState");
+}
+
+} // namespace
+
+TEST(KSApplicationLifecycle, AnExitEndsWhatBelongedToTheProcess) {
+    struct Case {
+        WKSApplicationTerminationReason reason;
+        std::uint32_t exitReason;
+        bool dropsSavedState;
+    };
+    const std::vector<Case> cases = {
+        {WKSApplicationTerminationReason::LaunchFailed, 0, true},
+        {WKSApplicationTerminationReason::None, WKApplicationProcessExitReasonCrash, false},
+    };
+    constexpr const char* kWeather = "com.orvane.weather";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.reason));
+        const auto host = std::make_shared<ProcessReportsHost>();
+        KSModelsHost::setShared(host);
+        runProcessOf(profile(kWeather, 1));
+        const auto application = record(profile(kWeather, 1));
+        ASSERT_FALSE(FileManager::createDirectory(savedStateFolder(kWeather)));
+        application->setProcessState(runningState());
+        application->resumeForContentAvailable();
+        ASSERT_FALSE(RWSProcessAssertion::validHoldsForBundleIdentifier(kWeather).empty());
+        application->setShowsProgress(true);
+        application->setShowsProgress(true);
+        application->setUsesBackgroundNetwork(true);
+        application->setUsesBackgroundNetwork(true);
+        PostedNotifications progress(KSApplicationShowsProgressChangedNotification, application);
+
+        application->didExitWithContext(exitContext(c.reason, c.exitReason));
+        EXPECT_TRUE(RWSProcessAssertion::validHoldsForBundleIdentifier(kWeather).empty());
+        EXPECT_FALSE(application->showsProgress());
+        EXPECT_EQ(progress.posted().size(), 1u);
+        EXPECT_EQ(application->dataUsage() & KSApplication::kDataUsageBackgroundNetworking, 0u);
+        EXPECT_EQ(FileManager::isDirectory(savedStateFolder(kWeather)), !c.dropsSavedState);
+        EXPECT_EQ(host->exited, std::vector<std::shared_ptr<KSApplication>>{application});
+        // A new process starts with no background networking left over.
+        application->setUsesBackgroundNetwork(true);
+        application->setUsesBackgroundNetwork(false);
+        EXPECT_EQ(application->dataUsage() & KSApplication::kDataUsageBackgroundNetworking, 0u);
+        FileManager::removeItem(savedStateFolder(kWeather));
+    }
+    KSModelsHost::setShared(nullptr);
+}
+
+TEST(KSApplicationLifecycle, ComingToTheFrontEndsABackgroundRunAndIsToldToTheShell) {
+    const auto host = std::make_shared<ProcessReportsHost>();
+    KSModelsHost::setShared(host);
+    runProcessOf(profile(kNotes));
+    const auto application = record(profile(kNotes));
+    application->setProcessState(runningState());
+    application->resumeForContentAvailable();
+    ASSERT_FALSE(RWSProcessAssertion::validHoldsForBundleIdentifier(kNotes).empty());
+
+    application->willActivate();
+    EXPECT_TRUE(RWSProcessAssertion::validHoldsForBundleIdentifier(kNotes).empty());
+    const auto scene = mainSceneOf(*application);
+    application->willActivateForSceneTransactionID(scene, 4);
+    EXPECT_TRUE(host->activated.empty());
+    application->didActivateForSceneTransactionID(scene, 4);
+    EXPECT_EQ(host->activated, std::vector<std::shared_ptr<KSApplication>>{application});
+    KSModelsHost::setShared(nullptr);
+}
+
+TEST(KSApplicationLifecycle, ALaunchingProcessEndsTheNewlyInstalledAndRecentlyUpdatedMarks) {
+    const auto application = record(profile(kNotes));
+    application->_setNewlyInstalled(true);
+    application->markRecentlyUpdated();
+    ASSERT_TRUE(application->_isNewlyInstalled());
+    const auto process = std::make_shared<WKApplicationProcess>(
+        WKProcessType::Application, profile(kNotes), nullptr, DispatchQueue::main(),
+        std::weak_ptr<WKProcessManager>(), runningState());
+
+    application->processWillLaunch(process);
+    EXPECT_FALSE(application->_isNewlyInstalled());
+    EXPECT_FALSE(application->_isRecentlyUpdated());
 }

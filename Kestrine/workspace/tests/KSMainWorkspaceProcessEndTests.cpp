@@ -1,0 +1,74 @@
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "core/Kestrine.h"
+#include "testsupport/KSShellTest.h"
+#include "workspace/KSWorkspaceFunctions.h"
+
+#include "dispatch/RunLoop.h"
+#include "welkin/WKApplicationProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Applications = std::vector<std::shared_ptr<KSApplication>>;
+
+// A set-up phone, unlocked on its home screen.
+class KSMainWorkspaceProcessEndTests : public KSShellTest {
+protected:
+    KSMainWorkspaceProcessEndTests() { options.device = "phone"; }
+
+    static std::shared_ptr<KSApplication> named(const std::string& bundleIdentifier) {
+        return KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
+    }
+    static void bringForward(const std::shared_ptr<KSApplication>& app) {
+        ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(app, {}, nullptr));
+        RunLoop::advance(10);
+    }
+};
+
+} // namespace
+
+TEST_F(KSMainWorkspaceProcessEndTests, AnApplicationInFrontTakesTheButtonsFirstAndGivesUpWhatItHeldWhenItEnds) {
+    const auto weatherly = named("com.example.weatherly");
+    const auto weather = named("com.orvane.weather");
+    ASSERT_NE(weatherly, nullptr);
+    ASSERT_NE(weather, nullptr);
+    application->setAppRegisteredForVolumeEventsIsActive(weatherly, true);
+    application->setAppRegisteredForVolumeEventsIsActive(weather, true);
+    application->setAppRegisteredForLockButtonEventsIsActive(weatherly, true);
+    application->setAppRegisteredForLockButtonEventsIsActive(weather, true);
+    ASSERT_EQ(application->appsRegisteredForVolumeEvents(), (Applications{weather, weatherly}));
+
+    bringForward(weatherly);
+    EXPECT_EQ(application->appsRegisteredForVolumeEvents(), (Applications{weatherly, weather}));
+    EXPECT_EQ(application->appsRegisteredForLockButtonEvents(), (Applications{weatherly, weather}));
+
+    application->setMenuButtonInterceptAppForever(weatherly, true);
+    application->setAppDisabledNowPlayingHUDBundleIdentifier(true, "com.example.weatherly");
+    ASSERT_NE(weatherly->process(), nullptr);
+    weatherly->process()->crash();
+    RunLoop::advance(10);
+    EXPECT_EQ(application->appsRegisteredForVolumeEvents(), Applications{weather});
+    EXPECT_EQ(application->appsRegisteredForLockButtonEvents(), Applications{weather});
+    EXPECT_EQ(application->menuButtonInterceptApp(), nullptr);
+    EXPECT_FALSE(application->menuButtonInterceptAppEnabledForever());
+    EXPECT_TRUE(application->appsDisablingNowPlayingHUD().empty());
+}
+
+TEST_F(KSMainWorkspaceProcessEndTests, AnotherApplicationsEndKeepsTheHomeButtonWithTheOneThatTookIt) {
+    const auto weatherly = named("com.example.weatherly");
+    const auto weather = named("com.orvane.weather");
+    ASSERT_NE(weatherly, nullptr);
+    ASSERT_NE(weather, nullptr);
+    bringForward(weather);
+    application->setMenuButtonInterceptAppForever(weatherly, true);
+    ASSERT_NE(weather->process(), nullptr);
+    weather->process()->crash();
+    RunLoop::advance(10);
+    EXPECT_EQ(application->menuButtonInterceptApp(), weatherly);
+}
