@@ -146,17 +146,17 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, KSStatusBarServiceTextTests,
     ::testing::Values(
         KSServiceTextCase{"EmergencyOnlyInAListedCountry", "505", true, Radl::SIMStatusPINLocked,
-                          Radl::RegistrationStatusEmergencyOnly, "SOS_ONLY", "LOCKED_SIM"},
+                          Radl::RegistrationStatusEmergencyOnly, "SOS only", "SIM Locked"},
         KSServiceTextCase{"EmergencyOnlyElsewhere", "530", true, Radl::SIMStatusPINLocked,
-                          Radl::RegistrationStatusEmergencyOnly, "LOCKED_SIM", ""},
+                          Radl::RegistrationStatusEmergencyOnly, "SIM Locked", ""},
         KSServiceTextCase{"ALockedSIMTheNetworkDoesNotNeed", "530", false, Radl::SIMStatusPUKLocked,
-                          Radl::RegistrationStatusDenied, "LOCKED_SIM", ""},
+                          Radl::RegistrationStatusDenied, "SIM Locked", ""},
         KSServiceTextCase{"NoSIMOnANetworkWithoutOne", "530", false, Radl::SIMStatusNotInserted,
-                          Radl::RegistrationStatusDenied, "NO_SERVICE", ""},
+                          Radl::RegistrationStatusDenied, "No Service", ""},
         KSServiceTextCase{"NoSIMOnANetworkThatNeedsOne", "530", true, Radl::SIMStatusNotInserted,
-                          Radl::RegistrationStatusDenied, "NO_SIM", ""},
+                          Radl::RegistrationStatusDenied, "No SIM", ""},
         KSServiceTextCase{"Searching", "530", true, Radl::SIMStatusReady, Radl::RegistrationStatusSearching,
-                          "SEARCHING", ""}),
+                          "Searching…", ""}),
     [](const ::testing::TestParamInfo<KSServiceTextCase>& info) { return std::string(info.param.name); });
 
 TEST_F(KSStatusBarNetworkItemsTests, ServiceChangesAskForTheirActions) {
