@@ -277,6 +277,30 @@ void collectHostedContexts(const std::shared_ptr<TKLayer>& layer, std::uint32_t 
 
 void renderLayer(const ShownLayer& layer, TKGraphicsContext& context, double alpha, Placement placement);
 
+// The sublayers with what they show, in the order they are drawn.
+std::vector<ShownLayer> sublayersInDrawingOrder(const ShownLayer& layer) {
+    std::vector<ShownLayer> sublayers;
+    for (const auto& sublayer : layer.model->sublayers()) {
+        sublayers.push_back(prepare(sublayer));
+    }
+    std::stable_sort(sublayers.begin(), sublayers.end(), [](const ShownLayer& a, const ShownLayer& b) {
+        return a.shown->zPosition() < b.shown->zPosition();
+    });
+    return sublayers;
+}
+
+// From the sublayers' space to the layer's: its sublayer transform about its anchor point.
+AffineTransform sublayersToLayer(const TKLayer& shown) {
+    const Transform3D sublayerTransform = shown.sublayerTransform();
+    if (sublayerTransform.isIdentity()) {
+        return AffineTransform::identity();
+    }
+    const Point anchor = shown.geometry().anchorPointInBounds();
+    return AffineTransform::makeTranslation(-anchor.x, -anchor.y)
+        .concat(sublayerTransform.affine())
+        .concat(AffineTransform::makeTranslation(anchor.x, anchor.y));
+}
+
 // While a picture of the screen is made: the layer that covers the whole
 // picture with opaque pixels and is drawn last of all such layers. Nothing
 // is painted until it is reached: whatever comes before it would be painted
@@ -355,24 +379,11 @@ private:
         if (upright && inside && inside->containsRect(_target) && coversWithContents(layer, toDevice)) {
             _cover = layer.model.get();
         }
-        std::vector<ShownLayer> sublayers;
-        for (const auto& sublayer : layer.model->sublayers()) {
-            sublayers.push_back(prepare(sublayer));
+        if (!shown.sublayerTransform().isAffine()) {
+            return;
         }
-        std::stable_sort(sublayers.begin(), sublayers.end(), [](const ShownLayer& a, const ShownLayer& b) {
-            return a.shown->zPosition() < b.shown->zPosition();
-        });
-        AffineTransform sublayersToDevice = toDevice;
-        if (const Transform3D sublayerTransform = shown.sublayerTransform(); !sublayerTransform.isIdentity()) {
-            if (!sublayerTransform.isAffine()) {
-                return;
-            }
-            const Point anchor = shown.geometry().anchorPointInBounds();
-            sublayersToDevice = AffineTransform::makeTranslation(-anchor.x, -anchor.y)
-                                    .concat(sublayerTransform.affine())
-                                    .concat(AffineTransform::makeTranslation(anchor.x, anchor.y))
-                                    .concat(toDevice);
-        }
+        const AffineTransform sublayersToDevice = sublayersToLayer(shown).concat(toDevice);
+        const std::vector<ShownLayer> sublayers = sublayersInDrawingOrder(layer);
         for (const ShownLayer& sublayer : sublayers) {
             visit(sublayer, sublayersToDevice, inside);
         }
@@ -421,24 +432,12 @@ std::shared_ptr<TKBackdropView> backdropViewOf(const TKLayer& layer) {
 }
 
 void drawSublayers(const ShownLayer& layer, TKGraphicsContext& context, double alpha) {
-    std::vector<ShownLayer> sublayers;
-    for (const auto& sublayer : layer.model->sublayers()) {
-        sublayers.push_back(prepare(sublayer));
-    }
+    const std::vector<ShownLayer> sublayers = sublayersInDrawingOrder(layer);
     if (sublayers.empty()) {
         return;
     }
-    std::stable_sort(sublayers.begin(), sublayers.end(), [](const ShownLayer& a, const ShownLayer& b) {
-        return a.shown->zPosition() < b.shown->zPosition();
-    });
     context.saveGState();
-    if (const Transform3D sublayerTransform = layer.shown->sublayerTransform();
-        !sublayerTransform.isIdentity()) {
-        const Point anchor = layer.shown->geometry().anchorPointInBounds();
-        context.concatCTM(AffineTransform::makeTranslation(-anchor.x, -anchor.y)
-                              .concat(sublayerTransform.affine())
-                              .concat(AffineTransform::makeTranslation(anchor.x, anchor.y)));
-    }
+    context.concatCTM(sublayersToLayer(*layer.shown));
     for (const ShownLayer& sublayer : sublayers) {
         renderLayer(sublayer, context, alpha, Placement::InSuperlayer);
     }
