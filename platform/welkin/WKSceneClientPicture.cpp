@@ -59,6 +59,12 @@ struct OrientedCanvas {
     Size interfaceSize;
 };
 
+// Whether a surface has the pixels of a frame at a scale.
+bool fitsFrame(const TKPixelSurface& surface, const Size& frameSize, double scale) {
+    return surface.width() == static_cast<int>(std::ceil(frameSize.width * scale)) &&
+           surface.height() == static_cast<int>(std::ceil(frameSize.height * scale));
+}
+
 std::optional<OrientedCanvas> orientedCanvas(const Size& frameSize, double scale,
                                              TKInterfaceOrientation orientation,
                                              std::shared_ptr<TKPixelSurface> reuse = nullptr,
@@ -66,7 +72,7 @@ std::optional<OrientedCanvas> orientedCanvas(const Size& frameSize, double scale
     const int width = static_cast<int>(std::ceil(frameSize.width * scale));
     const int height = static_cast<int>(std::ceil(frameSize.height * scale));
     std::shared_ptr<TKPixelSurface> surface;
-    if (reuse && reuse->width() == width && reuse->height() == height) {
+    if (reuse && fitsFrame(*reuse, frameSize, scale)) {
         // Clearing pixels already in memory costs far less than a new surface's pages.
         if (!coversEveryPixel) {
             reuse->pixelBuffer().fill(TKPixel{0, 0, 0, 0});
@@ -144,9 +150,7 @@ std::shared_ptr<TKPixelSurface>
 WKSceneClientPicture::contentSurface(const Size& frameSize, double scale, TKInterfaceOrientation orientation,
                                      const TKColor& color, const std::string& name, long frameNumber,
                                      std::shared_ptr<TKPixelSurface> reuse, bool reuseShowsThisPicture) {
-    const bool onlyTheFrameLine = reuse && reuseShowsThisPicture &&
-                                  reuse->width() == static_cast<int>(std::ceil(frameSize.width * scale)) &&
-                                  reuse->height() == static_cast<int>(std::ceil(frameSize.height * scale));
+    const bool onlyTheFrameLine = reuse && reuseShowsThisPicture && fitsFrame(*reuse, frameSize, scale);
     std::optional<OrientedCanvas> canvas =
         onlyTheFrameLine ? orientedCanvas(frameSize, scale, orientation, std::move(reuse), true)
                          : filledCanvas(frameSize, scale, orientation, color, std::move(reuse));
