@@ -177,7 +177,10 @@ std::shared_ptr<KSUIController> KSUIController::sharedInstanceIfExists() {
 
 KSUIController::KSUIController() {
     KS_ASSERT_MAIN_THREAD();
-    _window = KSHomeScreenWindow::withScreenDebugNameHomeScreenViewController(nullptr, "Kestrine");
+    // The home window is in the shell's own scene, where the switcher and the transitions host it.
+    const std::shared_ptr<Kestrine> shell = KSApp();
+    _window = KSHomeScreenWindow::withScreenDebugNameSceneHomeScreenViewController(
+        nullptr, "Kestrine", shell ? shell->_mainScene() : nullptr);
     _window->setWindowLevel(TKWindowLevelNormal - 2);
     _window->makeKeyAndVisible();
 

@@ -1,6 +1,8 @@
 #include "switcher/KSSwitcherMetahostingHomePageContentView.h"
 
 #include "applications/KSActivationSettings.h"
+#include "core/KSUIController.h"
+#include "homescreen/KSHomeScreenWindow.h"
 #include "settings/KSAppSwitcherSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
@@ -10,11 +12,16 @@
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 
 #include "dispatch/RunLoop.h"
+#include "graphics/TKPixelSurface.h"
+#include "toolkit/TKRenderer.h"
+#include "welkin/WKSceneHostView.h"
 #include "welkin/WKDisplayManager.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -90,4 +97,32 @@ TEST_F(KSSwitcherMetahostingHomePageContentViewTests, WithoutAHandedOverPictureN
     EXPECT_EQ(card->externalHomeScreenSnapshotView(), nullptr);
     card->viewPresenting(nullptr, false, 0, nullptr);
     EXPECT_EQ(card->externalHomeScreenSnapshotView(), nullptr);
+}
+
+TEST_F(KSSwitcherMetahostingHomePageContentViewTests, TheCardShowsTheHomeScreenLiveWhileItIsPresented) {
+    const auto homeWindow = KSUIController::sharedInstance()->window();
+    ASSERT_NE(homeWindow->scene(), nullptr) << "the home window is in the shell's own scene";
+    // A point where the home window draws something opaque of its own (an icon).
+    const TKPixelBuffer own = TKRenderer::surfaceWithWindowScale(homeWindow, 1)->pixelBuffer();
+    std::optional<std::pair<int, int>> opaque;
+    for (int y = 0; y < own.height() && !opaque; ++y) {
+        for (int x = 0; x < own.width() && !opaque; ++x) {
+            if (own.pixelAt(x, y).alpha == 255) {
+                opaque = {x, y};
+            }
+        }
+    }
+    ASSERT_TRUE(opaque);
+
+    card->viewPresenting(nullptr, false, 0, nullptr);
+    const auto hostView = std::dynamic_pointer_cast<WKSceneHostView>(card->iconsHostView());
+    ASSERT_NE(hostView, nullptr);
+    EXPECT_TRUE(hostView->isHosting());
+    EXPECT_EQ(homeWindow->alpha(), 0) << "the window shows nothing of its own meanwhile";
+    const TKPixelBuffer hosted = TKRenderer::surfaceWithLayerScale(hostView->layer(), 1)->pixelBuffer();
+    EXPECT_EQ(hosted.pixelAt(opaque->first, opaque->second), own.pixelAt(opaque->first, opaque->second))
+        << "the card shows the home window's picture";
+
+    card.reset();
+    EXPECT_EQ(homeWindow->alpha(), 1) << "the window has its content back once the card goes";
 }
