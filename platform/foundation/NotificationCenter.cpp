@@ -71,12 +71,13 @@ std::shared_ptr<Object> NotificationCenter::addObserverForName(std::string name,
 
 void NotificationCenter::add(std::shared_ptr<Registration> registration) {
     std::lock_guard lock(_mutex);
-    dropDeadRegistrations();
     _registrations.push_back(std::move(registration));
-}
-
-void NotificationCenter::dropDeadRegistrations() {
-    std::erase_if(_registrations, [](const auto& registration) { return registration->isDead(); });
+    // Dead registrations are swept once the list has doubled since the last
+    // sweep (and at every post): adding stays cheap however many observers there are.
+    if (_registrations.size() >= 2 * _countAfterSweep) {
+        std::erase_if(_registrations, [](const auto& registration) { return registration->isDead(); });
+        _countAfterSweep = std::max(_registrations.size(), kMinimumSweepCount);
+    }
 }
 
 template <class Predicate> void NotificationCenter::removeWhere(Predicate predicate) {
@@ -109,12 +110,15 @@ void NotificationCenter::post(std::string name, std::shared_ptr<Object> object, 
     std::vector<std::shared_ptr<Registration>> matching;
     {
         std::lock_guard lock(_mutex);
-        dropDeadRegistrations();
-        for (const auto& registration : _registrations) {
+        std::erase_if(_registrations, [&](const auto& registration) {
+            if (registration->isDead()) {
+                return true;
+            }
             if (registration->matches(notification->name(), notification->object().get())) {
                 matching.push_back(registration);
             }
-        }
+            return false;
+        });
     }
     for (const auto& registration : matching) {
         if (registration->queue) {

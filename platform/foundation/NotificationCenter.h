@@ -55,12 +55,12 @@ private:
     struct Registration;
 
     void add(std::shared_ptr<Registration> registration);
-    // Called with the lock held.
-    void dropDeadRegistrations();
     template <class Predicate> void removeWhere(Predicate predicate);
     static void deliver(const std::shared_ptr<Registration>& registration,
                         const std::shared_ptr<const Notification>& notification);
 
     std::mutex _mutex;
     std::vector<std::shared_ptr<Registration>> _registrations;
+    static constexpr std::size_t kMinimumSweepCount = 32;
+    std::size_t _countAfterSweep = kMinimumSweepCount;
 };

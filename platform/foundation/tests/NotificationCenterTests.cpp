@@ -87,6 +87,21 @@ TEST_F(NotificationCenterTests, ObserversThatWentAwayAreDroppedSilently) {
     EXPECT_TRUE(calls.empty());
 }
 
+TEST_F(NotificationCenterTests, WhatADeadObserversBlockHoldsIsLetGoAsMoreObserversComeWithoutAPost) {
+    auto held = std::make_shared<Observer>();
+    auto observer = std::make_shared<Observer>();
+    center->addObserver(observer, kDidChange, nullptr, [held](const Notification&) {});
+    observer.reset();
+    std::vector<std::shared_ptr<Observer>> others;
+    for (int i = 0; i < 100; ++i) {
+        others.push_back(std::make_shared<Observer>());
+        observe(others.back(), "other");
+    }
+    EXPECT_EQ(held.use_count(), 1);
+    center->post(kDidChange);
+    EXPECT_EQ(calls.size(), others.size()) << "the live ones are all kept";
+}
+
 TEST_F(NotificationCenterTests, RemovalDuringAPostTakesEffectAtOnceAndAdditionsWaitForTheNext) {
     auto remover = std::make_shared<Observer>();
     auto removed = std::make_shared<Observer>();
