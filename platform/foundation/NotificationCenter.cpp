@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 
 namespace {
 
@@ -24,6 +25,8 @@ struct NotificationCenter::Registration {
     std::shared_ptr<Executor> queue;
     Block block;
     std::atomic<bool> removed{false};
+    // When it registered, among the centre's registrations.
+    std::uint64_t order = 0;
 
     bool isDead() const { return observer.expired() || (objectAddress && object.expired()); }
 
@@ -71,20 +74,30 @@ std::shared_ptr<Object> NotificationCenter::addObserverForName(std::string name,
 
 void NotificationCenter::add(std::shared_ptr<Registration> registration) {
     std::lock_guard lock(_mutex);
-    _registrations.push_back(std::move(registration));
-    // Dead registrations are swept once the list has doubled since the last
-    // sweep (and at every post): adding stays cheap however many observers there are.
-    if (_registrations.size() >= 2 * _countAfterSweep) {
-        std::erase_if(_registrations, [](const auto& registration) { return registration->isDead(); });
-        _countAfterSweep = std::max(_registrations.size(), kMinimumSweepCount);
+    registration->order = _nextOrder++;
+    _registrations[registration->name].push_back(std::move(registration));
+    ++_count;
+    // Dead registrations are swept once there are twice as many as after the
+    // last sweep (and a name's at each of its posts): adding stays cheap
+    // however many observers there are.
+    if (_count >= 2 * _countAfterSweep) {
+        eraseWhere([](const Registration& registration) { return registration.isDead(); });
+        _countAfterSweep = std::max(_count, kMinimumSweepCount);
+    }
+}
+
+template <class Predicate> void NotificationCenter::eraseWhere(Predicate predicate) {
+    for (auto list = _registrations.begin(); list != _registrations.end();) {
+        _count -= std::erase_if(list->second, [&](const auto& registration) { return predicate(*registration); });
+        list = list->second.empty() ? _registrations.erase(list) : std::next(list);
     }
 }
 
 template <class Predicate> void NotificationCenter::removeWhere(Predicate predicate) {
     std::lock_guard lock(_mutex);
-    std::erase_if(_registrations, [&](const auto& registration) {
-        if (predicate(*registration)) {
-            registration->removed = true;
+    eraseWhere([&](Registration& registration) {
+        if (predicate(registration)) {
+            registration.removed = true;
             return true;
         }
         return false;
@@ -103,6 +116,26 @@ void NotificationCenter::removeObserver(const Object* observer, std::string_view
     });
 }
 
+void NotificationCenter::matchingInList(std::string_view listName, const Notification& notification,
+                                        std::vector<std::shared_ptr<Registration>>& matching) {
+    const auto list = _registrations.find(listName);
+    if (list == _registrations.end()) {
+        return;
+    }
+    _count -= std::erase_if(list->second, [&](const auto& registration) {
+        if (registration->isDead()) {
+            return true;
+        }
+        if (registration->matches(notification.name(), notification.object().get())) {
+            matching.push_back(registration);
+        }
+        return false;
+    });
+    if (list->second.empty()) {
+        _registrations.erase(list);
+    }
+}
+
 void NotificationCenter::post(std::string name, std::shared_ptr<Object> object, Value userInfo) {
     KS_PARAMETER_ASSERT(!name.empty());
     auto notification =
@@ -110,15 +143,12 @@ void NotificationCenter::post(std::string name, std::shared_ptr<Object> object, 
     std::vector<std::shared_ptr<Registration>> matching;
     {
         std::lock_guard lock(_mutex);
-        std::erase_if(_registrations, [&](const auto& registration) {
-            if (registration->isDead()) {
-                return true;
-            }
-            if (registration->matches(notification->name(), notification->object().get())) {
-                matching.push_back(registration);
-            }
-            return false;
-        });
+        // The observers of this name and those of every name, in the order they registered.
+        matchingInList(notification->name(), *notification, matching);
+        const auto named = static_cast<std::ptrdiff_t>(matching.size());
+        matchingInList("", *notification, matching);
+        std::inplace_merge(matching.begin(), matching.begin() + named, matching.end(),
+                           [](const auto& a, const auto& b) { return a->order < b->order; });
     }
     for (const auto& registration : matching) {
         if (registration->queue) {

@@ -5,11 +5,13 @@
 #include "foundation/Object.h"
 #include "foundation/Value.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // The in-process notification centre.
@@ -55,12 +57,26 @@ private:
     struct Registration;
 
     void add(std::shared_ptr<Registration> registration);
+    // With the lock held: erases the registrations the predicate takes.
+    template <class Predicate> void eraseWhere(Predicate predicate);
     template <class Predicate> void removeWhere(Predicate predicate);
+    // With the lock held: adds the live registrations of the list of
+    // `listName` that match the notification, in order, sweeping the dead.
+    void matchingInList(std::string_view listName, const Notification& notification,
+                        std::vector<std::shared_ptr<Registration>>& matching);
     static void deliver(const std::shared_ptr<Registration>& registration,
                         const std::shared_ptr<const Notification>& notification);
 
     std::mutex _mutex;
-    std::vector<std::shared_ptr<Registration>> _registrations;
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    };
+    // By name, each list in the order of registration; "" holds those for every name.
+    std::unordered_map<std::string, std::vector<std::shared_ptr<Registration>>, NameHash, std::equal_to<>>
+        _registrations;
+    std::size_t _count = 0;
+    std::uint64_t _nextOrder = 0;
     static constexpr std::size_t kMinimumSweepCount = 32;
     std::size_t _countAfterSweep = kMinimumSweepCount;
 };
