@@ -6,6 +6,7 @@
 #include "assistant/KSAssistantWindow.h"
 #include "assistant/KSPolicyAggregator.h"
 #include "backlight/KSBacklightController.h"
+#include "base/KSFeatureNotifications.h"
 #include "car/KSCorvidScreenController.h"
 #include "car/KSCorvidScreenManager.h"
 #include "car/KSCorvidSessionConfiguration.h"

@@ -15,6 +15,7 @@
 #include "banners/KSBulletinWindow.h"
 #include "banners/KSBulletinWindowController.h"
 #include "applications/KSSnapshotImageUtilities.h"
+#include "base/KSFeatureNotifications.h"
 #include "base/KSGraphicsQuality.h"
 #include "base/KSLog.h"
 #include "base/KSTracePointSink.h"

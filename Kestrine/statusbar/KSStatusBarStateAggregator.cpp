@@ -2,6 +2,7 @@
 
 #include "applications/KSApplication.h"
 
+#include "base/KSFeatureNotifications.h"
 #include "base/KSNotifications.h"
 #include "car/KSCorvidScreenManager.h"
 #include "statusbar/KSBluetoothController.h"
