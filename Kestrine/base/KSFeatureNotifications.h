@@ -4,7 +4,7 @@
 
 // The news one feature area posts for others that follow it without
 // including the poster's area: search's visibility, the notification centre's
-// coming, the home screen's downloads, the assistant and the car
+// coming and the requests to it, the home screen's downloads, the assistant and the car
 // connection. All are posted in-process on the default centre. Main thread
 // only.
 
@@ -17,6 +17,10 @@ inline constexpr std::string_view KSSearchControllerVisibilityDidChangeNotificat
 // come down.
 inline constexpr std::string_view KSNotificationCenterControllerWillPresentNotification =
     "KSNotificationCenterControllerWillPresent";
+// Posted (no object) by a part of the shell that needs the notification centre
+// out of the way: the notification centre, when there is one, closes, animated.
+inline constexpr std::string_view KSNotificationCenterDismissRequestNotification =
+    "KSNotificationCenterDismissRequestNotification";
 
 // Posted by the home screen's placeholder controller when the application
 // library's placeholders start or stop using the network; the controller is the

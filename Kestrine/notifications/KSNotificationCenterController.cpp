@@ -185,6 +185,8 @@ void KSNotificationCenterController::_observeShellEvents() {
                         [this](const Notification&) { _handleUIDidLock(); });
     center->addObserver(weakSelf, std::string(KSBiometricEventMonitorHasAuthenticated), nullptr,
                         [this](const Notification&) { biometricEventMonitorDidAuthenticate(); });
+    center->addObserver(weakSelf, std::string(KSNotificationCenterDismissRequestNotification), nullptr,
+                        [this](const Notification&) { dismissAnimated(true); });
 }
 
 void KSNotificationCenterController::biometricEventMonitorDidAuthenticate() {
