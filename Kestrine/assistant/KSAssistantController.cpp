@@ -2,13 +2,11 @@
 #include "workspace/KSWorkspaceDialRequest.h"
 
 #include "applications/KSApplicationController.h"
-#include "assistant/KSAssistantCorvidPresenting.h"
+#include "assistant/KSAssistantCorvidScreenHost.h"
 #include "assistant/KSAssistantWindow.h"
 #include "assistant/KSPolicyAggregator.h"
 #include "backlight/KSBacklightController.h"
-#include "car/KSCorvidScreenController.h"
-#include "car/KSCorvidScreenManager.h"
-#include "car/KSCorvidSessionConfiguration.h"
+#include "base/KSFeatureNotifications.h"
 #include "core/KSUIPluginManager.h"
 #include "core/Kestrine.h"
 #include "cover/KSFoyerViewController.h"
@@ -57,12 +55,6 @@ constexpr std::string_view kAssistantLayoutElementIdentifier = "com.orvane.Veska
 bool isCorvidEvent(KSUIPluginActivationEvent event) {
     return event >= KSUIPluginActivationEventFirstCorvidEvent &&
            event <= KSUIPluginActivationEventLastCorvidEvent;
-}
-
-
-std::shared_ptr<KSCorvidScreenController> currentCorvidScreenController() {
-    const auto manager = KSCorvidScreenManager::sharedInstanceIfExists();
-    return manager ? manager->currentScreenController() : nullptr;
 }
 
 std::shared_ptr<WKDisplayLayoutElement> makeLayoutElement(WKSDisplayType displayType) {
@@ -344,17 +336,16 @@ bool KSAssistantController::uiPluginWantsActivationForEventCompletion(
     const auto context = std::make_shared<KSUIPluginActivationContext>(event);
     const auto source = plugin ? plugin : pluginController();
     if (isCorvidEvent(event)) {
-        const auto manager = KSCorvidScreenManager::sharedInstanceIfExists();
-        const auto screenController = currentCorvidScreenController();
-        if (!manager || !manager->isCorvidActive()) {
+        const auto& corvid = KSAssistantCorvidScreenHost::shared();
+        if (!corvid || !corvid->isCorvidActive()) {
             KSLogCommon().info(
                 "Not activating assistant in corvid mode because corvid is not active : event=%i state=%i",
-                event, screenController ? static_cast<int>(screenController->state()) : -1);
+                event, corvid ? corvid->currentCorvidScreenState() : -1);
         } else if (!_launchedInCorvid) {
-            context->setScreen(screenController->sessionConfiguration()->screen());
+            context->setScreen(corvid->currentCorvidScreen());
             const auto viewController =
                 source ? source->viewControllerForActivationContext(context) : nullptr;
-            const auto presenter = dynamic_cast<KSAssistantCorvidPresenting*>(screenController.get());
+            const auto presenter = corvid->currentCorvidPresenter();
             _launchedInCorvid = presenter && presenter->presentVeskaViewController(true, viewController);
         }
         if (completion) {
@@ -435,8 +426,8 @@ void KSAssistantController::dismissAssistantViewIfNecessaryWithAnimationFactoryC
     bool corvidDismissalStarted = false;
     const bool corvid = viewType == KSAssistantViewTypeCorvidScreen || viewType == KSAssistantViewTypeBoth;
     if (corvid && _launchedInCorvid && !_dismissingReasonsSet.contains(kCorvidScreenReason)) {
-        const auto screenController = currentCorvidScreenController();
-        const auto presenter = dynamic_cast<KSAssistantCorvidPresenting*>(screenController.get());
+        const auto& host = KSAssistantCorvidScreenHost::shared();
+        const auto presenter = host ? host->currentCorvidPresenter() : nullptr;
         if (presenter) {
             KSLogCommon().info("screen=corvid : animation=%ld factory=%@", static_cast<long>(animation),
                                factory ? factory->description() : std::string("default"));
@@ -593,7 +584,8 @@ bool KSAssistantController::uiPluginLaunchApplicationWithBundleIDOpenURLAllowDis
     if (_launchedInCorvid) {
         if (const auto device = RLCarDevice::currentCarDevice()) {
             const auto borrow = device->borrowScreenForClientReason(
-                KSCorvidScreenController::kClientIdentifier, "10s buffer (launch from corvid veska)");
+                KSAssistantCorvidScreenHost::shared()->corvidClientIdentifier(),
+                "10s buffer (launch from corvid veska)");
             KSLogCommon().info(
                 "[KSAssistantController] uiPlugin launchApp: corvidScreen: borrow: %p - %{public}@",
                 borrow.get(), borrow ? borrow->reason() : std::string());

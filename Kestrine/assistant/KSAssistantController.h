@@ -30,11 +30,10 @@ class WKDisplayLayoutElement;
 class TKApplicationSceneDeactivationAssertion;
 
 // Posted (no object) after every change of the assistant plug-in's
-// visibility, and after every change of whether it runs.
+// visibility; KSAssistantIsRunningDidChangeNotification after every change of
+// whether it runs.
 inline constexpr std::string_view KSAssistantVisibilityDidChangeNotification =
     "KSAssistantVisibilityDidChangeNotification";
-inline constexpr std::string_view KSAssistantIsRunningDidChangeNotification =
-    "KSAssistantIsRunningDidChangeNotification";
 // Posted by the application object, with the strings as user info (null to
 // clear them), for the assistant's next recognition.
 inline constexpr std::string_view KSTestingConfigureNextAssistantRecognitionStrings =

@@ -3,14 +3,14 @@
 // they animate.
 
 #include "assistant/KSAssistantController.h"
+#include "assistant/KSAssistantNotificationCenterHost.h"
 #include "assistant/KSAssistantRootViewController.h"
 #include "assistant/KSAssistantWindow.h"
 
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSModalAlertPresentationCoordinator.h"
 #include "backlight/KSOrientationLockManager.h"
-#include "banners/KSBulletinWindow.h"
-#include "banners/KSBulletinWindowController.h"
+#include "base/KSFeatureNotifications.h"
 #include "controlcenter/KSControlCenterController.h"
 #include "core/KSWindowHidingManager.h"
 #include "core/Kestrine.h"
@@ -19,8 +19,6 @@
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenTesselCoordinator.h"
 #include "lock/KSLockScreenViewControllerBase.h"
-#include "notifications/KSNotificationCenterController.h"
-#include "notifications/KSNotificationCenterViewController.h"
 #include "settings/KSPrototypeController.h"
 #include "statusbar/KSFakeStatusBarView.h"
 #include "wallpaper/KSWallpaperController.h"
@@ -28,6 +26,7 @@
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "foundation/InternalInconsistencyException.h"
+#include "foundation/NotificationCenter.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "kestrineuiservices/KSUIBiometricEvent.h"
 #include "kestrineuiservices/KSUIBiometricResource.h"
@@ -139,7 +138,7 @@ void KSAssistantController::_presentOnMainScreen(bool animated, const std::funct
 
     const auto root = _assistantWindow->assistantRootViewController();
     const auto viewController = _mainScreenViewController;
-    const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
+    const auto notificationCenter = KSAssistantNotificationCenterHost::shared();
     const auto controlCenter = KSControlCenterController::sharedInstanceIfExists();
     const auto lockManager = KSLockScreenManager::sharedInstanceIfExists();
     const auto wallpaper = KSWallpaperController::sharedInstanceIfExists();
@@ -150,9 +149,7 @@ void KSAssistantController::_presentOnMainScreen(bool animated, const std::funct
         environment |= KSUIPluginUIEnvironmentLockScreen;
     }
     const bool notificationCenterShowing =
-        notificationCenter && notificationCenter->isVisible() &&
-        (notificationCenter->isTransitioning() ? !notificationCenter->viewController()->isGrabberLocked()
-                                               : !notificationCenter->isGrabberVisible());
+        notificationCenter && notificationCenter->isNotificationCenterShowing();
     if (notificationCenterShowing) {
         environment |= KSUIPluginUIEnvironmentNotificationCenter;
     }
@@ -231,27 +228,20 @@ void KSAssistantController::_presentOnMainScreen(bool animated, const std::funct
 
     if (notificationCenterShowing) {
         appearanceStep(true);
-        const auto bulletinController = KSBulletinWindowController::sharedInstanceIfExists();
-        if (bulletinController) {
-            bulletinController->setWindowAboveAssistant(true);
-        }
+        notificationCenter->setBannerWindowAboveAssistant(true);
         if (viewController) {
             viewController->animateAppearanceFromContext(context);
         }
         // The assistant is revealed from the bottom of the retreating
         // notification centre: the clipping view starts at the centre's
         // edge and grows as the centre moves away.
-        const Rect content = notificationCenter->viewController()->contentFrame();
-        const auto bulletin = bulletinController ? bulletinController->window() : nullptr;
+        const Rect content = notificationCenter->notificationCenterContentFrame();
         const auto stepper = _revealStepperForNotificationCenterContent(
-            content, bulletin ? bulletin->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait,
-            root);
-        notificationCenter->dismissAnimatedFromCurrentStateWithStepperCompletion(
-            true, false, stepper, [completionStep, bulletinController] {
+            content, notificationCenter->bannerWindowOrientation(), root);
+        notificationCenter->dismissNotificationCenterWithStepperCompletion(
+            stepper, [completionStep, notificationCenter] {
                 completionStep();
-                if (bulletinController) {
-                    bulletinController->setWindowAboveAssistant(false);
-                }
+                notificationCenter->setBannerWindowAboveAssistant(false);
             });
         return;
     }
@@ -278,9 +268,7 @@ void KSAssistantController::_presentOnMainScreen(bool animated, const std::funct
     }
 
     const double duration = animated ? kMainScreenPresentDuration : 0;
-    if (notificationCenter) {
-        notificationCenter->dismissAnimated(true);
-    }
+    NotificationCenter::defaultCenter()->post(std::string(KSNotificationCenterDismissRequestNotification));
     if (controlCenter && controlCenter->isVisible()) {
         controlCenter->dismissAnimated(true);
     }

@@ -8,6 +8,7 @@
 #include "assistant/KSVoiceControlAlert.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "base/KSDeviceClass.h"
+#include "base/KSFeatureNotifications.h"
 #include "base/KSLog.h"
 #include "controlcenter/KSControlCenterController.h"
 #include "base/KSWindow.h"
@@ -15,7 +16,6 @@
 #include "icons/KSBookmarkIcon.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSIconStrings.h"
-#include "notifications/KSNotificationCenterController.h"
 #include "scenes/KSDisplayItem.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
@@ -31,6 +31,7 @@
 #include "workspace/KSWorkspaceHomeFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 #include "sillwork/SWSettingFlag.h"
 #include "sillwork/SWTimer.h"
@@ -122,9 +123,7 @@ void KSCommandTabController::_clearTheWay() {
     if (const auto voiceControl = KSVoiceControlAlert::pendingOrActiveAlert()) {
         voiceControl->cancelIfNotActivated();
     }
-    if (const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists()) {
-        notificationCenter->dismissAnimated(true);
-    }
+    NotificationCenter::defaultCenter()->post(std::string(KSNotificationCenterDismissRequestNotification));
     if (const auto controlCenter = KSControlCenterController::sharedInstanceIfExists()) {
         controlCenter->dismissAnimated(true);
     }

@@ -5,11 +5,10 @@
 #include "applications/KSApplication.h"
 #include "assistant/KSAssistantController.h"
 #include "backlight/KSBacklightController.h"
+#include "base/KSFeatureNotifications.h"
 #include "base/KSNotifications.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
-#include "notifications/KSNotificationCenterController.h"
-#include "search/KSSearchEtceteraIsolatedViewController.h"
 #include "switcher/KSMainSwitcherViewController.h"
 #include "telephony/KSConferenceManager.h"
 #include "telephony/KSTelephonyManager.h"
@@ -138,14 +137,13 @@ void KSScreenTimeTrackingController::_init() {
     _observe(KSUIAppSwitcherRevealedNotification, category(kAppSwitcher));
     _observe(KSNotificationCenterControllerWillPresentNotification, category(kNotificationCenter));
     _observe("KSNotificationCenterControllerWillDismiss", reset);
-    _observe(KSSearchEtceteraIsolatedViewController::kVisibilityDidChangeNotification,
-             [this](const Notification& notification) {
-                 if (notification.userInfo().boolValue()) {
-                     _setActiveCategory(kSearch);
-                 } else {
-                     _resetToCurrentContext();
-                 }
-             });
+    _observe(KSSearchControllerVisibilityDidChangeNotification, [this](const Notification& notification) {
+        if (notification.userInfo().boolValue()) {
+            _setActiveCategory(kSearch);
+        } else {
+            _resetToCurrentContext();
+        }
+    });
     _observe(KSAssistantVisibilityDidChangeNotification, [this](const Notification&) {
         if (KSAssistantController::isAssistantVisible() && _activeCategory == kLockScreen) {
             _setActiveCategory(kAssistantOverLockScreen);

@@ -4,15 +4,16 @@
 #include "assistant/KSAssistantController.h"
 #include "backlight/KSBacklightChangeSource.h"
 #include "backlight/KSBacklightController.h"
+#include "base/KSFeatureNotifications.h"
 #include "car/KSCorvidRelockUIViewController.h"
 #include "controlcenter/KSControlCenterController.h"
 #include "core/KSUILockOptions.h"
 #include "lock/KSLockScreenManager.h"
-#include "notifications/KSNotificationCenterController.h"
 #include "applications/KSDeactivationSettings.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "foundation/NotificationCenter.h"
 #include "sillwork/SWUIAnimationFactory.h"
 #include "toolkit/TKView.h"
 
@@ -83,9 +84,7 @@ void KSCorvidRelockUIAlert::activate() {
     if (const auto controlCenter = KSControlCenterController::sharedInstanceIfExists()) {
         controlCenter->dismissAnimated(true);
     }
-    if (const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists()) {
-        notificationCenter->dismissAnimated(true);
-    }
+    NotificationCenter::defaultCenter()->post(std::string(KSNotificationCenterDismissRequestNotification));
     if (const auto assistant = KSAssistantController::sharedInstanceIfExists()) {
         assistant->dismissAssistantViewIfNecessaryWithAnimationFactoryCompletion(
             KSAssistantViewTypeMainScreen, 1, factory, nullptr);

@@ -3,6 +3,7 @@
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSScreenManager.h"
 #include "backlight/KSSpuriousScreenUndimmingAssertion.h"
+#include "base/KSFeatureNotifications.h"
 #include "base/KSLog.h"
 #include "car/KSCorvidRelockUIAlert.h"
 #include "car/KSCorvidScreenController.h"

@@ -19,10 +19,6 @@ class KSLockScreenDisableAssertion;
 class KSSpuriousScreenUndimmingAssertion;
 class RunLoopTimer;
 
-// Posted in process, without an object, whenever a car may have connected,
-// begun to connect, or gone.
-inline constexpr std::string_view KSRoadlinkConnectedStatusChangedNotificationName =
-    "KSRoadlinkConnectedStatusChangedNotificationName";
 // Posted by the accessory transport when a wired car connection is coming,
 // before the car's display is reported.
 inline constexpr std::string_view XAPNotificationCorvidUSBSwitch = "XAPNotificationCorvidUSBSwitch";

@@ -7,6 +7,8 @@
 #include "alerts/KSLaunchAlertItem.h"
 #include "statusbar/KSWiFiManager.h"
 #include "core/KSSheetController.h"
+#include "core/KSShellAssistantHosts.h"
+#include "core/KSShellStatusBarHost.h"
 #include "hardware/KSReachabilityManager.h"
 #include "applications/KSApplication.h"
 #include "homescreen/KSApplicationPlaceholderController.h"
@@ -449,4 +451,7 @@ void KSInstallShellHosts() {
     KSSettingsHost::setShared(std::make_shared<KSShellSettingsHost>());
     KSModelsHost::setShared(std::make_shared<KSShellModelsHost>());
     KSWindowHost::setShared(std::make_shared<KSShellWindowHost>());
+    KSStatusBarHost::setShared(std::make_shared<KSShellStatusBarHost>());
+    KSAssistantCorvidScreenHost::setShared(std::make_shared<KSShellAssistantCorvidScreenHost>());
+    KSAssistantNotificationCenterHost::setShared(std::make_shared<KSShellAssistantNotificationCenterHost>());
 }

@@ -6,6 +6,7 @@
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationLibraryObserver.h"
 #include "applications/KSApplicationPlaceholder.h"
+#include "base/KSFeatureNotifications.h"
 #include "base/KSTracePointSink.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSApplicationIcon.h"

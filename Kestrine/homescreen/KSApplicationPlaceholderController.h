@@ -22,11 +22,6 @@ class KSLeafIcon;
 class SWTimer;
 class WKApplicationPlaceholder;
 
-// Posted on the in-process centre by the controller when the library's
-// placeholders start or stop using the network; no user info.
-inline constexpr std::string_view KSApplicationPlaceholdersNetworkUsageDidChangeNotification =
-    "KSApplicationPlaceholdersNetworkUsageDidChangeNotification";
-
 // Keeps the shell's download placeholders in step with the application
 // library and the home screen: a downloading icon for each application the
 // library adds a placeholder for, swapped for the application's icon once it

@@ -4,6 +4,7 @@
 #include "banners/KSBannerController.h"
 #include "banners/KSBulletinSoundController.h"
 #include "base/KSAnalytics.h"
+#include "base/KSFeatureNotifications.h"
 #include "animations/KSScreenFadeAnimationController.h"
 #include "base/KSProximity.h"
 #include "core/KSUIController.h"

@@ -18,6 +18,7 @@
 #include "assistant/KSPolicyAggregator.h"
 #include "backlight/KSBacklightController.h"
 #include "banners/KSBulletinUtilities.h"
+#include "base/KSFeatureNotifications.h"
 #include "car/KSCorvidScreenManager.h"
 #include "cover/KSFoyerNotificationDispatcher.h"
 #include "lock/KSLockScreenManager.h"

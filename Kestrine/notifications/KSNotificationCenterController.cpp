@@ -15,6 +15,7 @@
 #include "banners/KSBulletinWindow.h"
 #include "banners/KSBulletinWindowController.h"
 #include "applications/KSSnapshotImageUtilities.h"
+#include "base/KSFeatureNotifications.h"
 #include "base/KSGraphicsQuality.h"
 #include "base/KSLog.h"
 #include "base/KSTracePointSink.h"
@@ -184,6 +185,8 @@ void KSNotificationCenterController::_observeShellEvents() {
                         [this](const Notification&) { _handleUIDidLock(); });
     center->addObserver(weakSelf, std::string(KSBiometricEventMonitorHasAuthenticated), nullptr,
                         [this](const Notification&) { biometricEventMonitorDidAuthenticate(); });
+    center->addObserver(weakSelf, std::string(KSNotificationCenterDismissRequestNotification), nullptr,
+                        [this](const Notification&) { dismissAnimated(true); });
 }
 
 void KSNotificationCenterController::biometricEventMonitorDidAuthenticate() {

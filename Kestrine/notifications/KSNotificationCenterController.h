@@ -38,8 +38,6 @@ struct TDBulletinAction;
 class WKDisplayLayoutElement;
 class TKApplicationSceneDeactivationAssertion;
 
-inline constexpr std::string_view KSNotificationCenterControllerWillPresentNotification =
-    "KSNotificationCenterControllerWillPresent";
 inline constexpr std::string_view KSNotificationCenterControllerDidPresentNotification =
     "KSNotificationCenterControllerDidPresent";
 inline constexpr std::string_view KSNotificationCenterControllerMayDismissNotification =

@@ -1,5 +1,6 @@
 #include "search/KSSearchEtceteraIsolatedViewController.h"
 
+#include "base/KSFeatureNotifications.h"
 #include "base/KSLog.h"
 #include "core/Kestrine.h"
 #include "homescreen/KSIconController.h"
@@ -656,7 +657,8 @@ void KSSearchEtceteraIsolatedViewController::_containedViewControllerDidDisappea
 
 void KSSearchEtceteraIsolatedViewController::_postVisibilityDidChange() {
     // Notification objects are objects; the boolean travels as the user info.
-    NotificationCenter::defaultCenter()->post(kVisibilityDidChangeNotification, nullptr, Value(isShowingQuesa()));
+    NotificationCenter::defaultCenter()->post(std::string(KSSearchControllerVisibilityDidChangeNotification),
+                                              nullptr, Value(isShowingQuesa()));
 }
 
 void KSSearchEtceteraIsolatedViewController::_setOrientationLockOverrideForSearch(bool enabled) {

@@ -45,9 +45,6 @@ class KSSearchEtceteraIsolatedViewController final : public TKViewController,
 public:
     using Completion = std::function<void(bool finished)>;
     using Animations = std::function<void()>;
-    // Posted when search has presented or dismissed; the user info is isShowingQuesa.
-    static constexpr const char* kVisibilityDidChangeNotification = "KSSearchControllerVisibilityDidChange";
-
     static std::shared_ptr<KSSearchEtceteraIsolatedViewController> sharedInstance();
     static std::shared_ptr<KSSearchEtceteraIsolatedViewController> sharedInstanceIfExists();
     KSSearchEtceteraIsolatedViewController();

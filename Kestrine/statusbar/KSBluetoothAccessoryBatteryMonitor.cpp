@@ -1,48 +1,13 @@
 #include "statusbar/KSBluetoothAccessoryBatteryMonitor.h"
 
-#include "alerts/KSAlertController.h"
-#include "alerts/KSAlertItemsController.h"
-#include "core/Kestrine.h"
-#include "icons/KSIconStrings.h"
+#include "statusbar/KSStatusBarHost.h"
 
 #include "batterydevices/TQBatteryDevice.h"
 #include "batterydevices/TQBatteryDeviceController.h"
 #include "dispatch/DispatchQueue.h"
-#include "foundation/LogFormat.h"
 #include "foundation/SingletonRegistry.h"
-#include "toolkit/TKAlertController.h"
 
 #include <sstream>
-
-KSBluetoothAccessoryLowPowerAlertItem::KSBluetoothAccessoryLowPowerAlertItem(std::string accessoryName,
-                                                                             std::int64_t batteryLevel)
-    : _batteryLevel(batteryLevel), _accessoryName(std::move(accessoryName)) {}
-
-std::string KSBluetoothAccessoryLowPowerAlertItem::alertTitle() const {
-    return LogFormat::format(KSIconLocalizedString("ACCESSORY_LOW_POWER_TITLE"), {_accessoryName});
-}
-
-std::string KSBluetoothAccessoryLowPowerAlertItem::alertMessage() const {
-    return LogFormat::format(
-        KSIconLocalizedString("ACCESSORY_LOW_POWER_MESSAGE"),
-        {Kestrine::formattedPercentStringForNumber(static_cast<double>(_batteryLevel) / 100.0)});
-}
-
-void KSBluetoothAccessoryLowPowerAlertItem::configureRequirePasscodeForActions(
-    bool locked, bool requirePasscodeForActions) {
-    KSAlertItem::configureRequirePasscodeForActions(locked, requirePasscodeForActions);
-    if (locked) {
-        return;
-    }
-    const std::weak_ptr<KSBluetoothAccessoryLowPowerAlertItem> weakSelf =
-        sharedFromThis<KSBluetoothAccessoryLowPowerAlertItem>();
-    alertController()->addAction(std::make_shared<TKAlertAction>(
-        KSIconLocalizedString("CLOSE"), TKAlertActionStyle::Cancel, [weakSelf](TKAlertAction&) {
-            if (const auto self = weakSelf.lock()) {
-                self->deactivateForButton();
-            }
-        }));
-}
 
 std::shared_ptr<KSBluetoothAccessoryBatteryMonitor> KSBluetoothAccessoryBatteryMonitor::sharedInstance() {
     KS_ASSERT_MAIN_THREAD();
@@ -92,8 +57,9 @@ void KSBluetoothAccessoryBatteryMonitor::_popLowPowerAlertForAccessoryIfNecessar
     if (device.isLowBattery() && device.isConnected()) {
         if (!wasLow) {
             _accessoryNamesInLowPower.insert(name);
-            KSAlertItemsController::sharedInstance()->activateAlertItem(
-                std::make_shared<KSBluetoothAccessoryLowPowerAlertItem>(name, device.percentCharge()));
+            if (const auto& host = KSStatusBarHost::shared()) {
+                host->activateLowPowerAlertForAccessory(name, device.percentCharge());
+            }
         }
     } else if (!device.isLowBattery() && wasLow) {
         _accessoryNamesInLowPower.erase(name);

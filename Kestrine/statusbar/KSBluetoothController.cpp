@@ -1,8 +1,8 @@
 #include "statusbar/KSBluetoothController.h"
 
-#include "assistant/KSVoiceControlController.h"
 #include "audio/AudioRoutes.h"
 #include "core/KSUIController.h"
+#include "statusbar/KSStatusBarHost.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "base/KSTracePointSink.h"
 #include "dispatch/DispatchQueue.h"
@@ -107,13 +107,15 @@ void KSBluetoothController::_voiceCommandDeviceDidChange(const std::string& addr
         return found == devices.end() ? std::nullopt : std::optional<BluetoothDevice>(*found);
     };
     const std::string ended = std::exchange(_voiceCommandDeviceAddress, address);
-    const auto voiceControl = KSVoiceControlController::sharedInstance();
-    if (!ended.empty()) {
-        voiceControl->bluetoothDeviceEndedVoiceControl(deviceWithAddress(ended));
+    const auto& host = KSStatusBarHost::shared();
+    if (!ended.empty() && host) {
+        host->bluetoothDeviceEndedVoiceControl(deviceWithAddress(ended));
     }
     if (!address.empty()) {
         KSLogCommon().info("Bluetooth device voice control initiated: %@", address);
-        voiceControl->bluetoothDeviceInitiatedVoiceControl(deviceWithAddress(address));
+        if (host) {
+            host->bluetoothDeviceInitiatedVoiceControl(deviceWithAddress(address));
+        }
     }
 }
 

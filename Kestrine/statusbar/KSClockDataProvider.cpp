@@ -6,9 +6,9 @@
 #include "base/KSTracePointSink.h"
 #include "core/Kestrine.h"
 #include "icons/KSIconStrings.h"
-#include "lock/KSLockScreenManager.h"
 #include "notifications/KSClockNotificationManager.h"
 #include "statusbar/KSMediaController.h"
+#include "statusbar/KSStatusBarHost.h"
 #include "telephony/KSTelephonyManager.h"
 
 #include "audio/TonesAndVibrationsService.h"
@@ -255,10 +255,12 @@ void KSClockDataProvider::_handleDeliveredNotification(const UserNotification& n
         }
         if (flag(*request, kClockShouldLockDeviceKey)) {
             KSLogAlarm().info("Clock data provider locking device: notification=%@", request->description());
-            KSLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(
-                kClockLockSource, Value{{"KSUILockOptionsUseScreenOffModeKey", Value(false)},
-                                        {"KSUILockOptionsLockAutomaticallyKey", Value(true)},
-                                        {"KSUILockOptionsForceLockKey", Value(true)}});
+            if (const auto& host = KSStatusBarHost::shared()) {
+                host->lockUIFromSourceWithOptions(kClockLockSource,
+                                                  Value{{"KSUILockOptionsUseScreenOffModeKey", Value(false)},
+                                                        {"KSUILockOptionsLockAutomaticallyKey", Value(true)},
+                                                        {"KSUILockOptionsForceLockKey", Value(true)}});
+            }
         }
     }
     if (const TDBulletinRef bulletin = _bulletinForNotificationRequest(request)) {

@@ -1,12 +1,8 @@
 #include "statusbar/KSMainStatusBarStateProvider.h"
 
-#include "alerts/KSAlertManager.h"
 #include "core/KSUIController.h"
 #include "core/Kestrine.h"
-#include "lock/KSLockScreenManager.h"
-#include "lock/KSLockScreenViewControllerBase.h"
-#include "update/KSUserSessionController.h"
-#include "workspace/KSMainWorkspace.h"
+#include "statusbar/KSStatusBarHost.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -29,14 +25,13 @@ constexpr int kTelephonyAndBluetoothItems[] = {3, 4, 6, 11, 12, 24, 26};
 constexpr std::int64_t kTabletDeviceClass = 2;
 
 bool isUILocked() {
-    const auto lockScreen = KSLockScreenManager::sharedInstanceIfExists();
-    return lockScreen && lockScreen->isUILocked();
+    const auto& host = KSStatusBarHost::shared();
+    return host && host->isUILocked();
 }
 
 bool isLoginSession() {
-    const auto application = KSApp();
-    const auto sessions = application ? application->userSessionController() : nullptr;
-    return sessions && sessions->isLoginSession();
+    const auto& host = KSStatusBarHost::shared();
+    return KSApp() && host && host->isLoginSession();
 }
 
 void checkItem(int item) {
@@ -123,16 +118,8 @@ void KSMainStatusBarStateProvider::enableTimeCrossfadeCrossfadeDuration(bool ena
 }
 
 void KSMainStatusBarStateProvider::updateTimeEnabled() {
-    bool enabled = true;
-    const auto lockScreen = KSLockScreenManager::sharedInstanceIfExists();
-    const auto workspace = KSMainWorkspace::sharedInstanceIfExists();
-    if (lockScreen && lockScreen->isUILocked() && workspace) {
-        const auto controller = lockScreen->lockScreenViewController();
-        if (controller && workspace->alertManager()->activeAlert() == controller) {
-            enabled = controller->shouldShowLockStatusBarTime();
-        }
-    }
-    enableTime(enabled);
+    const auto& host = KSStatusBarHost::shared();
+    enableTime(host ? host->lockScreenShowsStatusBarTime().value_or(true) : true);
 }
 
 bool KSMainStatusBarStateProvider::_shouldPostForVisitedItemWithUpdatesToAggregatorData(int item, bool updates,

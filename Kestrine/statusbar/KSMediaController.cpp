@@ -3,7 +3,6 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationInfo.h"
-#include "assistant/KSPolicyAggregator.h"
 #include "audio/AudioRoutes.h"
 #include "audio/AudioSystemController.h"
 #include "audio/NowPlayingService.h"
@@ -15,7 +14,6 @@
 #include "dispatch/DelayedMessages.h"
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/RunLoop.h"
-#include "lock/KSLockScreenManager.h"
 #include "rearward/RWSHIDEvent.h"
 #include "display/ExternalScreen.h"
 #include "foundation/NotificationCenter.h"
@@ -29,8 +27,7 @@
 #include "kestrineservices/KSSSideSwitch.h"
 #include "kestrineservices/KSSStatusBarStyleOverridesAssertion.h"
 #include "core/KSUIController.h"
-#include "scenes/KSSceneManager.h"
-#include "scenes/KSSceneManagerCoordinator.h"
+#include "statusbar/KSStatusBarHost.h"
 #include "sillwork/SWProcessInfo.h"
 #include "welkin/WKApplicationProcess.h"
 #include "welkin/WKProcessManager.h"
@@ -56,9 +53,8 @@ bool isBackgroundState(std::uint32_t state) { return state == 4 || state == 2; }
 
 // The main display's policy lets media commands through.
 bool mediaCommandsAllowed() {
-    const auto manager = KSSceneManagerCoordinator::mainDisplaySceneManager();
-    const auto policy = manager ? manager->policyAggregator() : nullptr;
-    return !policy || policy->allowsCapability(KSPolicyAggregatorCapability::SendMediaCommand);
+    const auto& host = KSStatusBarHost::shared();
+    return !host || host->allowsMediaCommands();
 }
 
 void setApplicationNowPlayingWithAudio(std::int32_t pid, bool nowPlaying) {
@@ -602,8 +598,8 @@ void KSMediaController::handleVolumeEvent(const std::shared_ptr<const RWSHIDEven
     if (!event) {
         return;
     }
-    const auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();
-    const bool lockedAtPress = lockScreenManager && lockScreenManager->isUILocked();
+    const auto& host = KSStatusBarHost::shared();
+    const bool lockedAtPress = host && host->isUILocked();
     _volumeButtons.handleVolumeEvent(*event);
     if (lockedAtPress) {
         KSBacklightController::sharedInstance()->resetLockScreenIdleTimer();

@@ -2,20 +2,18 @@
 
 #include "applications/KSApplication.h"
 
+#include "base/KSFeatureNotifications.h"
 #include "base/KSNotifications.h"
-#include "car/KSCorvidScreenManager.h"
 #include "statusbar/KSBluetoothController.h"
 #include "base/KSDateTimeController.h"
 #include "applications/KSPlatformController.h"
 #include "statusbar/KSStatusBarDataFields.h"
 #include "statusbar/KSWiFiManager.h"
 
-#include "assistant/KSAssistantController.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
 #include "core/Kestrine.h"
-#include "homescreen/KSApplicationPlaceholderController.h"
 #include "notifications/KSQuietModeStateAggregator.h"
 
 #include "audio/AudioRoutes.h"

@@ -5,21 +5,18 @@
 #include "statusbar/KSMediaController.h"
 #include "applications/KSPlatformController.h"
 #include "statusbar/KSStatusBarDataFields.h"
+#include "statusbar/KSStatusBarHost.h"
 
 #include "applications/KSApplication.h"
-#include "assistant/KSAssistantController.h"
 #include "backlight/KSLiquidDetectionManager.h"
-#include "car/KSCorvidScreenManager.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "backlight/KSThermalController.h"
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
 #include "core/KSSheetController.h"
 #include "core/Kestrine.h"
-#include "homescreen/KSApplicationPlaceholderController.h"
 #include "notifications/KSQuietModeStateAggregator.h"
 #include "telephony/KSTelephonyManager.h"
-#include "update/KSUserSessionController.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
@@ -57,16 +54,6 @@ constexpr std::int32_t kHeadsetType = 20;
 
 bool hasBluetooth() {
     return DeviceInfo::capabilityAnswer(KSPlatformController::kBluetoothCapability).boolValue();
-}
-
-// The session's user's name ("given family"), or none without a signed-in user.
-std::optional<std::string> userDisplayName(const KSUserSessionController& session) {
-    std::string name = session.currentUserGivenName();
-    const std::string& family = session.currentUserFamilyName();
-    if (!family.empty()) {
-        name += (name.empty() ? "" : " ") + family;
-    }
-    return name.empty() ? std::nullopt : std::optional<std::string>(std::move(name));
 }
 
 // The colour the bar shows for a thermal level (-2 to 4): 0 for normal and
@@ -112,14 +99,14 @@ bool KSStatusBarStateAggregator::_shouldShowPersonName() const {
     if (_overridePersonName) {
         return true;
     }
-    const auto session = KSUserSessionController::sharedInstanceIfExists();
-    return session && session->isMultiUserSupported() && userDisplayName(*session) && !session->isLoginSession();
+    const auto& host = KSStatusBarHost::shared();
+    return host && host->signedInUserDisplayName() && !host->isLoginSession();
 }
 
 void KSStatusBarStateAggregator::_updatePersonNameItem() {
     std::optional<std::string> name = _overridePersonName;
     if (!name && _shouldShowPersonName()) {
-        name = userDisplayName(*KSUserSessionController::sharedInstance());
+        name = KSStatusBarHost::shared()->signedInUserDisplayName();
     }
     if (name == _personName) {
         return;
@@ -238,8 +225,8 @@ void KSStatusBarStateAggregator::_updateScreenMirroringItem() {
 }
 
 void KSStatusBarStateAggregator::_updateRoadlinkItem() {
-    const auto manager = KSCorvidScreenManager::sharedInstanceIfExists();
-    _setItemEnabled(22, manager && manager->shouldShowRoadlinkStatusBarItem());
+    const auto& host = KSStatusBarHost::shared();
+    _setItemEnabled(22, host && host->shouldShowRoadlinkStatusBarItem());
 }
 
 void KSStatusBarStateAggregator::_updateAlarmItem() {
@@ -252,7 +239,8 @@ void KSStatusBarStateAggregator::_updateRotationLockItem() {
 }
 
 void KSStatusBarStateAggregator::_updateAssistantItem() {
-    const bool hidden = KSAssistantController::isAssistantRunningHidden();
+    const auto& host = KSStatusBarHost::shared();
+    const bool hidden = host && host->isAssistantRunningHidden();
     _setItemEnabled(21, hidden);
     if (hidden == _applyingAssistantStyle) {
         return;
@@ -296,11 +284,11 @@ void KSStatusBarStateAggregator::_updateActivityItem() {
     bool enabled = sync;
     std::string identifier;
     if (!sync) {
-        const auto session = KSUserSessionController::sharedInstanceIfExists();
+        const auto& host = KSStatusBarHost::shared();
         const auto display = RWSDisplayState::sharedInstanceIfExists();
         const bool hasDataConnection = _telephonyHasDataConnection() ||
                                        (display && display->isDisplayTethered()) ||
-                                       (session && session->isLoginSession());
+                                       (host && host->isLoginSession());
         if (hasDataConnection) {
             const auto application = KSWorkspaceForegroundPrimaryApplication();
             const auto sheets = KSSheetController::sharedInstanceIfExists();
@@ -311,8 +299,8 @@ void KSStatusBarStateAggregator::_updateActivityItem() {
                 identifier = application->bundleIdentifier();
             } else {
                 // Downloads of placeholders use the network too.
-                const auto placeholders = KSApplicationPlaceholderController::sharedInstanceIfExists();
-                enabled = _showsActivityIndicatorOnHomeScreen || (placeholders && placeholders->isUsingNetwork());
+                enabled = _showsActivityIndicatorOnHomeScreen ||
+                          (host && host->areApplicationDownloadsUsingNetwork());
             }
         }
     }

@@ -1,6 +1,7 @@
 #include "assistant/KSScreenTimeTrackingController.h"
 
 #include "backlight/KSBacklightController.h"
+#include "base/KSFeatureNotifications.h"
 #include "controlcenter/KSControlCenterController.h"
 #include "lock/KSLockScreenManager.h"
 #include "notifications/KSNotificationCenterController.h"

@@ -1,5 +1,6 @@
 #include "car/tests/KSCorvidTesting.h"
 
+#include "base/KSFeatureNotifications.h"
 #include "car/KSCorvidSessionConfiguration.h"
 #include "lock/KSLockScreenManager.h"
 #include "statusbar/KSStatusBarStateAggregator.h"

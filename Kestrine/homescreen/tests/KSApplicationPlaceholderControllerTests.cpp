@@ -3,6 +3,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationPlaceholder.h"
+#include "base/KSFeatureNotifications.h"
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSIconListView.h"
 #include "icons/KSDownloadingIcon.h"

@@ -5,6 +5,7 @@
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "backlight/KSBacklightController.h"
 #include "base/KSAnalytics.h"
+#include "base/KSFeatureNotifications.h"
 #include "base/KSDefaults.h"
 #include "core/KSUIController.h"
 #include "core/Kestrine.h"

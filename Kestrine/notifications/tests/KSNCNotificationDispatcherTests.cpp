@@ -12,6 +12,7 @@
 #include "assistant/KSPolicyAggregator.h"
 #include "backlight/KSBacklightController.h"
 #include "base/KSDefaults.h"
+#include "base/KSFeatureNotifications.h"
 #include "car/KSCorvidScreenManager.h"
 #include "cover/KSFoyerNotificationDispatcher.h"
 #include "lock/KSLockScreenManager.h"

@@ -6,6 +6,7 @@
 #include "banners/KSBulletinWindow.h"
 #include "banners/KSBulletinRootViewController.h"
 #include "banners/KSBulletinWindowController.h"
+#include "base/KSFeatureNotifications.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"

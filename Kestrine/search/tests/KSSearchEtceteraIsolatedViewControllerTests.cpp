@@ -1,4 +1,6 @@
 #include "search/KSSearchEtceteraIsolatedViewController.h"
+
+#include "base/KSFeatureNotifications.h"
 #include "search/KSIsolationTankController.h"
 #include "search/KSSearchEtceteraDateViewController.h"
 #include "search/KSSearchEtceteraLayoutView.h"
@@ -120,7 +122,7 @@ TEST_F(KSSearchEtceteraIsolatedViewControllerTests, EnteringAndLeavingSearchTell
     ASSERT_EQ(todayState(), TKViewControllerAppearState::Appeared);
     std::vector<bool> visibility;
     const auto token = NotificationCenter::defaultCenter()->addObserverForName(
-        KSSearchEtceteraIsolatedViewController::kVisibilityDidChangeNotification, nullptr, nullptr,
+        std::string(KSSearchControllerVisibilityDidChangeNotification), nullptr, nullptr,
         [&](const Notification& notification) { visibility.push_back(notification.userInfo().boolValue()); });
 
     std::optional<bool> entered;

@@ -1,6 +1,7 @@
 #include "statusbar/KSBluetoothController.h"
 
 #include "alerts/KSAlertItemsController.h"
+#include "alerts/KSBluetoothAccessoryLowPowerAlertItem.h"
 #include "core/Kestrine.h"
 #include "statusbar/KSBluetoothAccessoryBatteryMonitor.h"
 #include "testsupport/KSTestShell.h"

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string_view>
+
+// The news one feature area posts for others that follow it without
+// including the poster's area: search's visibility, the notification centre's
+// coming and the requests to it, the home screen's downloads, the assistant and the car
+// connection. All are posted in-process on the default centre. Main thread
+// only.
+
+// Posted by search when it has presented or dismissed; the user info is
+// whether it shows now (a boolean). No object.
+inline constexpr std::string_view KSSearchControllerVisibilityDidChangeNotification =
+    "KSSearchControllerVisibilityDidChange";
+
+// Posted by the notification centre's controller (its object) as it begins to
+// come down.
+inline constexpr std::string_view KSNotificationCenterControllerWillPresentNotification =
+    "KSNotificationCenterControllerWillPresent";
+// Posted (no object) by a part of the shell that needs the notification centre
+// out of the way: the notification centre, when there is one, closes, animated.
+inline constexpr std::string_view KSNotificationCenterDismissRequestNotification =
+    "KSNotificationCenterDismissRequestNotification";
+
+// Posted by the home screen's placeholder controller when the application
+// library's placeholders start or stop using the network; the controller is the
+// object, no user info.
+inline constexpr std::string_view KSApplicationPlaceholdersNetworkUsageDidChangeNotification =
+    "KSApplicationPlaceholdersNetworkUsageDidChangeNotification";
+
+// Posted by the assistant (no object) after every change of whether its
+// plug-in runs.
+inline constexpr std::string_view KSAssistantIsRunningDidChangeNotification =
+    "KSAssistantIsRunningDidChangeNotification";
+
+// Posted by the car screen manager, without an object, whenever a car may have
+// connected, begun to connect, or gone.
+inline constexpr std::string_view KSRoadlinkConnectedStatusChangedNotificationName =
+    "KSRoadlinkConnectedStatusChangedNotificationName";

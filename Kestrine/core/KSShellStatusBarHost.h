@@ -1,0 +1,25 @@
+#pragma once
+
+#include "statusbar/KSStatusBarHost.h"
+
+// The status bar's host in the shell: it answers from the lock screen
+// manager, the main workspace's alerts, the user session, the placeholder
+// controller, the car screen manager, the main display's scene manager and
+// the assistant, each as it is now (none made); it tells voice control (made
+// on first use) and raises alerts through the alert items controller.
+class KSShellStatusBarHost final : public KSStatusBarHost {
+public:
+    bool isUILocked() override;
+    std::optional<bool> lockScreenShowsStatusBarTime() override;
+    void lockUIFromSourceWithOptions(int source, const Value& options) override;
+    bool isLoginSession() override;
+    std::optional<std::string> signedInUserDisplayName() override;
+    bool areApplicationDownloadsUsingNetwork() override;
+    bool shouldShowRoadlinkStatusBarItem() override;
+    bool allowsMediaCommands() override;
+    bool isAssistantRunningHidden() override;
+    void bluetoothDeviceInitiatedVoiceControl(const std::optional<BluetoothDevice>& device) override;
+    void bluetoothDeviceEndedVoiceControl(const std::optional<BluetoothDevice>& device) override;
+    void activateLowPowerAlertForAccessory(const std::string& accessoryName,
+                                           std::int64_t batteryLevel) override;
+};

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "base/KSRegisteredHost.h"
+
+#include "bluetooth/BluetoothRadio.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class Value;
+
+// What the status bar asks of the shell above it: the lock screen (whether it
+// covers the shell, whether it shows the bar's time, locking for an alarm),
+// the user session, the downloads of the home screen's placeholders, the car
+// connection, the main display's policy on media commands, the assistant and
+// voice control, and the alert of an accessory that runs low. Without a host
+// nothing is locked, no user is signed in and no login session runs, no
+// download uses the network, no car shows, media commands are allowed, the
+// assistant does not run, and a lock request, a voice-control device or an
+// alert does nothing.
+class KSStatusBarHost : public KSRegisteredHost<KSStatusBarHost> {
+public:
+    virtual ~KSStatusBarHost() = default;
+
+    // Whether the lock screen covers the shell now.
+    virtual bool isUILocked() { return false; }
+    // While the UI is locked and the lock screen is the main workspace's active
+    // alert: whether it shows the status bar's time. None otherwise.
+    virtual std::optional<bool> lockScreenShowsStatusBarTime() { return std::nullopt; }
+    // Locks the UI as the lock screen manager does for `source`.
+    virtual void lockUIFromSourceWithOptions(int /*source*/, const Value& /*options*/) {}
+
+    // Whether the user session is the login session of a shared device.
+    virtual bool isLoginSession() { return false; }
+    // On a device of several users, the signed-in user's name ("given
+    // family"); none without a signed-in user or on a device of one user.
+    virtual std::optional<std::string> signedInUserDisplayName() { return std::nullopt; }
+
+    // Whether the downloads of the home screen's placeholders use the network.
+    virtual bool areApplicationDownloadsUsingNetwork() { return false; }
+    // Whether the phone's status bar shows the car connection.
+    virtual bool shouldShowRoadlinkStatusBarItem() { return false; }
+    // Whether the main display's policy lets media commands through.
+    virtual bool allowsMediaCommands() { return true; }
+
+    // Whether the assistant runs without showing (on the main screen).
+    virtual bool isAssistantRunningHidden() { return false; }
+    // A Bluetooth device began or ended voice control (the device as paired,
+    // none when it is no longer paired).
+    virtual void bluetoothDeviceInitiatedVoiceControl(const std::optional<BluetoothDevice>&) {}
+    virtual void bluetoothDeviceEndedVoiceControl(const std::optional<BluetoothDevice>&) {}
+
+    // Raises the alert that the accessory runs low, at `batteryLevel` percent.
+    virtual void activateLowPowerAlertForAccessory(const std::string& /*accessoryName*/,
+                                                   std::int64_t /*batteryLevel*/) {}
+};
