@@ -175,6 +175,11 @@ public:
     // Whether the controller shows the device's overheating screen.
     virtual bool isShowingOverheatUI() const { return false; }
     virtual bool isMainPageVisible() const { return false; }
+    // The page on screen lets what lies behind the lock screen show through,
+    // so that leaving it needs no fade.
+    virtual bool isCurrentPageTransparent() const { return false; }
+    // An alert that leaves for this lock screen fades out to uncover it.
+    virtual bool isUncoveredByFadingAlerts() const { return false; }
 
     // The action that waits for the unlock.
     virtual std::shared_ptr<KSLockScreenActionContext> currentLockScreenActionContext() const { return nullptr; }
