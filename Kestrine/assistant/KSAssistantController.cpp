@@ -1,11 +1,13 @@
 #include "assistant/KSAssistantController.h"
 #include "workspace/KSWorkspaceDialRequest.h"
 
+#include "alerts/KSMainAlertManager.h"
 #include "applications/KSApplicationController.h"
 #include "assistant/KSAssistantCorvidPresenting.h"
 #include "assistant/KSAssistantWindow.h"
 #include "assistant/KSPolicyAggregator.h"
 #include "backlight/KSBacklightController.h"
+#include "base/KSNotifications.h"
 #include "car/KSCorvidScreenController.h"
 #include "car/KSCorvidScreenManager.h"
 #include "car/KSCorvidSessionConfiguration.h"
@@ -159,6 +161,16 @@ bool KSAssistantController::isAssistantRunningHidden() {
     const auto controller = sharedInstanceIfExists();
     return controller && controller->isPluginRunning() && !controller->isPluginVisible() &&
            !controller->_dismissingReasonsSet.contains(kMainScreenReason);
+}
+
+KSMainAlertAssistantOverlay KSAssistantController::mainAlertOverlay() {
+    return {
+        [] { return isAssistantVisible(); },
+        []() -> std::shared_ptr<KSWindow> {
+            const auto controller = sharedInstanceIfExists();
+            return controller && controller->isPluginVisible() ? controller->window() : nullptr;
+        },
+    };
 }
 
 bool KSAssistantController::_supportedAndEnabled() const {

@@ -18,6 +18,7 @@ class KSAssistantRootViewController;
 class KSAssistantWindow;
 class KSFAuthenticationAssertion;
 class KSFakeStatusBarView;
+struct KSMainAlertAssistantOverlay;
 class KSUIPluginAppearanceContext;
 class KSUIPluginViewController;
 class SWEventQueue;
@@ -29,10 +30,9 @@ class TKView;
 class WKDisplayLayoutElement;
 class TKApplicationSceneDeactivationAssertion;
 
-// Posted (no object) after every change of the assistant plug-in's
-// visibility, and after every change of whether it runs.
-inline constexpr std::string_view KSAssistantVisibilityDidChangeNotification =
-    "KSAssistantVisibilityDidChangeNotification";
+// Posted (no object) after every change of whether the assistant plug-in runs;
+// its visibility's changes are KSAssistantVisibilityDidChangeNotification
+// (base/KSNotifications.h).
 inline constexpr std::string_view KSAssistantIsRunningDidChangeNotification =
     "KSAssistantIsRunningDidChangeNotification";
 // Posted by the application object, with the strings as user info (null to
@@ -83,6 +83,9 @@ public:
     static bool isAssistantVisible() { return isAssistantViewVisible(KSAssistantViewTypeEither); }
     // The plug-in runs without a view up, and no main-screen dismissal is under way.
     static bool isAssistantRunningHidden();
+    // The shared instance as the main screen's alerts see it: visible, and
+    // its window while the plug-in is visible.
+    static KSMainAlertAssistantOverlay mainAlertOverlay();
 
     // Use sharedInstance; `_init` finishes the making.
     KSAssistantController();

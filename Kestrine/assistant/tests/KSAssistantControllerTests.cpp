@@ -3,6 +3,7 @@
 #include "assistant/KSAssistantWindow.h"
 
 #include "alerts/KSModalAlertPresentationCoordinator.h"
+#include "base/KSNotifications.h"
 #include "controlcenter/KSControlCenterController.h"
 #include "core/KSUIPluginManager.h"
 #include "core/Kestrine.h"
