@@ -4,6 +4,7 @@
 #include "backlight/KSBacklightFactor.h"
 #include "backlight/KSHUDController.h"
 #include "backlight/KSSwitchHUDs.h"
+#include "alerts/KSAlertItemsSessionHost.h"
 #include "alerts/KSLaunchAlertItem.h"
 #include "statusbar/KSWiFiManager.h"
 #include "core/KSSheetController.h"
@@ -47,6 +48,8 @@
 #include "telephony/KSTelephonyManager.h"
 #include "testing/KSTestDataProvider.h"
 #include "testing/KSTestRecipeClass.h"
+#include "update/KSSetupManager.h"
+#include "update/KSUserSessionController.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
@@ -443,10 +446,20 @@ public:
     }
 };
 
+class KSShellAlertItemsSessionHost final : public KSAlertItemsSessionHost {
+public:
+    bool isInSetupMode() override { return KSSetupManager::sharedInstance()->isInSetupMode(); }
+
+    std::function<bool()> loginSessionQuery() override {
+        return [session = KSUserSessionController::sharedInstance()] { return session->isLoginSession(); };
+    }
+};
+
 } // namespace
 
 void KSInstallShellHosts() {
     KSSettingsHost::setShared(std::make_shared<KSShellSettingsHost>());
     KSModelsHost::setShared(std::make_shared<KSShellModelsHost>());
     KSWindowHost::setShared(std::make_shared<KSShellWindowHost>());
+    KSAlertItemsSessionHost::setShared(std::make_shared<KSShellAlertItemsSessionHost>());
 }
