@@ -6,6 +6,7 @@
 #include "backlight/KSSwitchHUDs.h"
 #include "alerts/KSAlertItemsSessionHost.h"
 #include "alerts/KSLaunchAlertItem.h"
+#include "banners/KSModalBulletinAlertAgent.h"
 #include "statusbar/KSWiFiManager.h"
 #include "core/KSSheetController.h"
 #include "hardware/KSReachabilityManager.h"
@@ -18,6 +19,7 @@
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "scenes/KSSideAppState.h"
+#include "services/KSUserAgent.h"
 #include "statusbar/KSStatusBarStyleOverridesAssertionManager.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
@@ -455,6 +457,18 @@ public:
     }
 };
 
+// The user agent, made on first use as before.
+class KSShellModalBulletinAlertAgent final : public KSModalBulletinAlertAgent {
+public:
+    std::shared_ptr<KSBulletinAlertHandlerRegistry> modalBulletinAlertHandlerRegistry() override {
+        return KSUserAgent::sharedUserAgent()->modalBulletinAlertHandlerRegistry();
+    }
+
+    void activateModalBulletinAlert(const std::shared_ptr<KSAlertItem>& alert) override {
+        KSUserAgent::sharedUserAgent()->activateModalBulletinAlert(alert);
+    }
+};
+
 } // namespace
 
 void KSInstallShellHosts() {
@@ -462,4 +476,5 @@ void KSInstallShellHosts() {
     KSModelsHost::setShared(std::make_shared<KSShellModelsHost>());
     KSWindowHost::setShared(std::make_shared<KSShellWindowHost>());
     KSAlertItemsSessionHost::setShared(std::make_shared<KSShellAlertItemsSessionHost>());
+    KSModalBulletinAlertAgent::setShared(std::make_shared<KSShellModalBulletinAlertAgent>());
 }

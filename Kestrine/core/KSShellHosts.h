@@ -4,8 +4,9 @@
 // KSModelsHost, KSWindowHost), through which those floors reach the
 // application object, the backlight, the shell's windows and their hiding
 // manager, the test recipes, the home screen, the car display, the switcher
-// and telephony without linking the feature areas; and the alert items'
-// (KSAlertItemsSessionHost), through which they ask setup and the user session. The program does it when
+// and telephony without linking the feature areas; and the hosts through which
+// the alert items ask setup and the user session (KSAlertItemsSessionHost) and
+// the modal bulletins ask the user agent (KSModalBulletinAlertAgent). The program does it when
 // it registers the application class; the shell's tests before each test. Main thread only; doing it again
 // replaces the hosts with equal ones.
 void KSInstallShellHosts();
