@@ -112,6 +112,11 @@ public:
     virtual bool canRelockForAutoDimTimer() const { return true; }
     virtual bool wantsLockScreenIdleTimer() const { return true; }
     virtual void startLockScreenFadeInAnimationForSource(int) {}
+    // Reasons of others (a full-screen alert's) that hold the lock screen's own
+    // idle timer off, and a request to restart it; only the cover keeps one.
+    virtual void addIdleTimerDisabledAssertionReason(const std::string&) {}
+    virtual void removeIdleTimerDisabledAssertionReason(const std::string&) {}
+    virtual void resetIdleTimerForAlert() {}
     // KSScreenFadeAnimationControllerDelegate: nothing to hide by default.
     void screenFadeAnimationControllerSetRelevantViewsHiddenForRequester(KSScreenFadeAnimationController&, bool,
                                                                          const std::string&) override {}
