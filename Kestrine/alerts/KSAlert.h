@@ -197,6 +197,8 @@ public:
     std::int64_t whitePointAdaptivityStyle() const { return preferredWhitePointAdaptivityStyle(); }
 
     virtual void willBeginDeactivationForTransitionToAppsAnimated(bool /*animated*/) {}
+    // Coming up over another alert, it fades in over it.
+    virtual bool fadesInOverAlerts() const { return false; }
     // The display view is animating out.
     virtual bool currentlyAnimatingDeactivation() const;
     virtual void animateDeactivation() {}

@@ -4,6 +4,7 @@
 #include "alerts/KSAlertItemPresentation.h"
 #include "alerts/KSAlertItemPresenter.h"
 #include "alerts/KSAlertItemsControllerObserver.h"
+#include "alerts/KSAlertItemsSessionHost.h"
 #include "applications/KSApplication.h"
 #include "base/KSLog.h"
 #include "core/KSRestartManager.h"
@@ -15,8 +16,6 @@
 #include "lock/KSUserAuthenticationController.h"
 #include "sillwork/SWStateCapture.h"
 #include "telephony/KSTelephonyManager.h"
-#include "update/KSSetupManager.h"
-#include "update/KSUserSessionController.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include <fmt/format.h>
@@ -42,6 +41,11 @@ std::string describedPresenter(const std::shared_ptr<KSAlertItemPresenter>& pres
     return object ? object->description() : "(null)";
 }
 
+bool isInSetupMode() {
+    const auto& host = KSAlertItemsSessionHost::shared();
+    return host && host->isInSetupMode();
+}
+
 void removePresentationOf(std::vector<std::shared_ptr<KSAlertItemPresentation>>& presentations,
                           const std::shared_ptr<KSAlertItem>& item) {
     std::erase_if(presentations, [&](const auto& presentation) { return presentation->alertItem() == item; });
@@ -52,7 +56,9 @@ void removePresentationOf(std::vector<std::shared_ptr<KSAlertItemPresentation>>&
 std::shared_ptr<KSAlertItemsController> KSAlertItemsController::sharedInstance() {
     KS_ASSERT_MAIN_THREAD();
     return SharedInstance<KSAlertItemsController>::get([] {
-        auto controller = std::make_shared<KSAlertItemsController>(KSUserSessionController::sharedInstance());
+        const auto& host = KSAlertItemsSessionHost::shared();
+        auto controller =
+            std::make_shared<KSAlertItemsController>(host ? host->loginSessionQuery() : nullptr);
         controller->_startObserving();
         return controller;
     });
@@ -62,8 +68,9 @@ std::shared_ptr<KSAlertItemsController> KSAlertItemsController::sharedInstanceIf
     return SharedInstance<KSAlertItemsController>::ifExists();
 }
 
-KSAlertItemsController::KSAlertItemsController(std::shared_ptr<KSUserSessionController> user)
-    : _user(std::move(user)), _forceAlertsToPendReasons{std::string(KSForceAlertItemsToPendForBootReason)} {}
+KSAlertItemsController::KSAlertItemsController(std::function<bool()> isLoginSession)
+    : _isLoginSession(std::move(isLoginSession)),
+      _forceAlertsToPendReasons{std::string(KSForceAlertItemsToPendForBootReason)} {}
 
 KSAlertItemsController::~KSAlertItemsController() {
     NotificationCenter::defaultCenter()->removeObserver(this);
@@ -431,8 +438,7 @@ bool KSAlertItemsController::_isAlertItemPresentable(const std::shared_ptr<KSAle
         !_alertItemsPassingTest([&](const KSAlertItem& other) { return typeid(other) == itemClass; }).empty()) {
         reasons.emplace_back("Already presenting an item of this class type.");
     }
-    if (KSSetupManager::sharedInstance()->isInSetupMode() && !item->allowInSetup() &&
-        !item->pendInSetupIfNotAllowed()) {
+    if (isInSetupMode() && !item->allowInSetup() && !item->pendInSetupIfNotAllowed()) {
         reasons.emplace_back("Alert cannot show while we're in Setup.");
     }
     if (_isLoginUser() && !item->allowInLoginWindow()) {
@@ -450,7 +456,7 @@ bool KSAlertItemsController::_shouldPendAlertItem(const std::shared_ptr<KSAlertI
     if (hasVisibleSuperModalAlert() && !superModal) {
         reasons.emplace_back("Restricted because we have a currently visible super modal presentation.");
     }
-    if (KSSetupManager::sharedInstance()->isInSetupMode() && !item->allowInSetup()) {
+    if (isInSetupMode() && !item->allowInSetup()) {
         reasons.emplace_back("Restricted because we're in Setup.");
     }
     if (const auto& allowed = item->allowedBundleIDs(); !superModal && allowed) {
@@ -648,7 +654,7 @@ KSAlertItemsObjectQueue& KSAlertItemsController::_queueForAlertItem(const KSAler
 }
 
 bool KSAlertItemsController::_isLoginUser() const {
-    return _user && _user->isLoginSession();
+    return _isLoginSession && _isLoginSession();
 }
 
 void KSAlertItemsController::_greetelDidExit() {

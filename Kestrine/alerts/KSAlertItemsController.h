@@ -19,7 +19,6 @@ class KSAlertItem;
 class KSAlertItemPresentation;
 class KSAlertItemPresenter;
 class KSAlertItemsControllerObserver;
-class KSUserSessionController;
 class SWStateCaptureHandle;
 
 // Reasons for which alert items are held back during start-up.
@@ -41,8 +40,9 @@ public:
     static std::shared_ptr<KSAlertItemsController> sharedInstance();
     static std::shared_ptr<KSAlertItemsController> sharedInstanceIfExists();
 
-    // Use sharedInstance; `user` is the current user session.
-    explicit KSAlertItemsController(std::shared_ptr<KSUserSessionController> user);
+    // Use sharedInstance; `isLoginSession` answers whether the current user
+    // session is the login window's (none: never).
+    explicit KSAlertItemsController(std::function<bool()> isLoginSession);
     ~KSAlertItemsController() override;
 
     // --- Presenters and lock state
@@ -166,7 +166,7 @@ private:
     void _greetelDidExit();
     void _activeCallStateDidChange();
 
-    std::shared_ptr<KSUserSessionController> _user;
+    std::function<bool()> _isLoginSession;
     KSAlertItemsObjectQueue _alertItemsQueue;
     KSAlertItemsObjectQueue _superModalItemsQueue;
     Presentations _alertItemPresentations;

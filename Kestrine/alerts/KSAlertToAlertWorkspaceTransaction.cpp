@@ -17,7 +17,6 @@
 #include "animations/KSUIAnimationController.h"
 #include "scenes/KSSceneLayoutWorkspaceTransaction.h"
 #include "statusbar/KSAppStatusBarManager.h"
-#include "update/KSLogoutProgressAlertViewController.h"
 #include "applications/KSActivationSettings.h"
 #include "workspace/KSAlertChangeTransaction.h"
 #include "applications/KSDeactivationSettings.h"
@@ -93,7 +92,7 @@ void KSAlertToAlertWorkspaceTransaction::_chooseActivationAnimation() {
         _animation = std::make_shared<KSUIAnimationForAlertAnimationProvider>(request, toAlert, true);
     } else if (std::dynamic_pointer_cast<KSRemoteAlertAdapter>(toAlert)) {
         _animation = std::make_shared<KSUIAnimationFadeAlertToRemoteAlert>(request);
-    } else if (std::dynamic_pointer_cast<KSLogoutProgressAlertViewController>(toAlert)) {
+    } else if (toAlert && toAlert->fadesInOverAlerts()) {
         _animation = std::make_shared<KSUIAnimationFadeAlertToAlert>(request);
     }
     // Any other alert (a plug-in adapter among them) keeps what a subclass set.

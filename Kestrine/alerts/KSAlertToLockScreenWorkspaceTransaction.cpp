@@ -6,7 +6,6 @@
 #include "alerts/KSUIFullscreenAlertAdapter.h"
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
-#include "legacylock/KSLockScreenViewController.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "telephony/KSTelephonyManager.h"
 #include "applications/KSDeactivationSettings.h"
@@ -40,7 +39,7 @@ KSAlertToLockScreenWorkspaceTransaction::KSAlertToLockScreenWorkspaceTransaction
     : KSAlertToAlertWorkspaceTransaction(checkedRequest(request)) {}
 
 void KSAlertToLockScreenWorkspaceTransaction::_noteReturnToCallIfNecessary() const {
-    const auto lockScreen = std::dynamic_pointer_cast<KSLockScreenViewController>(_toAlert());
+    const auto lockScreen = std::dynamic_pointer_cast<KSLockScreenViewControllerBase>(_toAlert());
     const auto remote = std::dynamic_pointer_cast<KSRemoteAlertAdapter>(_fromAlert());
     if (lockScreen && remote && remote->matchesInCallUIService() && anyCallIsEndpointOnCurrentDevice()) {
         lockScreen->noteNextUnlockShouldReturnToCallIfPossible(!remote->userRequestedHomeButtonDismissal());
@@ -59,7 +58,8 @@ void KSAlertToLockScreenWorkspaceTransaction::_begin() {
                 remote->setFlagForDeactivationSetting(SWSettingFlagNo, kKSDeactivationSettingAlertEventOnly);
             }
         } else if (remote || std::dynamic_pointer_cast<KSUIFullscreenAlertAdapter>(fromAlert)) {
-            if (std::dynamic_pointer_cast<KSLockScreenViewController>(toAlert)) {
+            const auto lockScreen = std::dynamic_pointer_cast<KSLockScreenViewControllerBase>(toAlert);
+            if (lockScreen && lockScreen->isUncoveredByFadingAlerts()) {
                 setAnimation(std::make_shared<KSUIAnimationFadeAlertToLockscreen>(transitionRequest()));
             } else if (remote) {
                 setAnimation(std::make_shared<KSUIAnimationRemoteAlertToAlert>(transitionRequest()));

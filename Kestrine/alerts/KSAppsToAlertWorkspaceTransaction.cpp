@@ -15,7 +15,6 @@
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "animations/KSUIAnimationController.h"
 #include "applications/KSApplication.h"
-#include "assistant/KSCommandTabController.h"
 #include "backlight/KSBacklightFactor.h"
 #include "scenes/KSSceneLayoutWorkspaceTransaction.h"
 #include "statusbar/KSAppStatusBarManager.h"
@@ -27,8 +26,11 @@
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 
 #include "foundation/InternalInconsistencyException.h"
+#include "foundation/NotificationCenter.h"
 #include "welkin/WKDisplayLayoutTransition.h"
 #include "welkin/WKSDisplay.h"
+
+#include <string>
 
 KSAppsToAlertWorkspaceTransaction::KSAppsToAlertWorkspaceTransaction(
     std::shared_ptr<KSMainWorkspaceTransitionRequest> request)
@@ -185,8 +187,7 @@ void KSAppsToAlertWorkspaceTransaction::animationControllerDidFinishAnimation(
 void KSAppsToAlertWorkspaceTransaction::_didComplete() {
     _stopObservingAnimation();
     _animation.reset();
-    if (const auto commandTab = KSCommandTabController::sharedInstanceIfExists())
-        commandTab->dismiss();
+    NotificationCenter::defaultCenter()->post(std::string(KSAlertDidComeUpOverAppsNotification));
     _layoutTransition->endTransition();
     KSAlertTransactionUpdateWhitePoint();
     KSMainWorkspaceTransaction::_didComplete();

@@ -4,12 +4,18 @@
 #include "workspace/KSMainWorkspaceTransaction.h"
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 class KSUIAnimationController;
 class KSWorkspaceAlert;
 class KSWorkspaceApplication;
 class WKDisplayLayoutTransition;
+
+// Posted (no object) as the transaction completes, once the alert is up over
+// the applications; the command-tab bar goes away on it.
+inline constexpr std::string_view KSAlertDidComeUpOverAppsNotification =
+    "KSAlertDidComeUpOverAppsNotification";
 
 // Brings the request's alert to activate up over the applications or the
 // home screen when no alert is active. When the alert entity asks to animate

@@ -2,9 +2,8 @@
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertWindow.h"
-#include "assistant/KSAssistantController.h"
-#include "assistant/KSAssistantWindow.h"
 #include "backlight/KSDisableActiveInterfaceOrientationChangeAssertion.h"
+#include "base/KSNotifications.h"
 #include "base/KSWindow.h"
 #include "core/KSWindowSelfHostWrapper.h"
 #include "core/Kestrine.h"
@@ -46,7 +45,7 @@ void KSMainAlertManager::_finishInitialization() {
     _observations.push_back(NotificationCenter::defaultCenter()->addObserverForName(
         std::string(KSAssistantVisibilityDidChangeNotification), nullptr, nullptr, [weakSelf](const auto&) {
             const auto self = weakSelf.lock();
-            if (self && !KSAssistantController::isAssistantVisible())
+            if (self && !(self->_assistantOverlay.isVisible && self->_assistantOverlay.isVisible()))
                 self->_removeHostedAccessoryViewsForRequester(kAssistantRequester);
         }));
 }
@@ -86,9 +85,8 @@ void KSMainAlertManager::_hostAccessoryWindowsForActivatingAlert(const std::shar
     if (notificationCenter && notificationCenter->isVisible())
         host(std::dynamic_pointer_cast<KSWindow>(notificationCenter->window()), kNotificationCenterRequester,
              false);
-    const auto assistant = KSAssistantController::sharedInstanceIfExists();
-    if (assistant && assistant->isPluginVisible())
-        host(assistant->window(), kAssistantRequester, alert->activatedForVeska());
+    if (_assistantOverlay.visibleWindow)
+        host(_assistantOverlay.visibleWindow(), kAssistantRequester, alert->activatedForVeska());
     if (wrappers.empty())
         return;
     for (const auto& wrapper : wrappers) {

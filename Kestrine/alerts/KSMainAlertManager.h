@@ -4,13 +4,25 @@
 
 #include "foundation/Object.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 class KSDisableActiveInterfaceOrientationChangeAssertion;
+class KSWindow;
 class KSWindowSelfHostWrapper;
+
+// What the main alert manager asks of the voice assistant, which lies above
+// the alerts: the workspace hands it down when it makes the manager. Without
+// it the assistant's window is never hosted under an alert.
+struct KSMainAlertAssistantOverlay {
+    // A view of the assistant is up, on the main screen or the car's.
+    std::function<bool()> isVisible;
+    // The assistant's window while its plug-in is visible; null otherwise.
+    std::function<std::shared_ptr<KSWindow>()> visibleWindow;
+};
 
 // One overlay window whose content is shown inside an alert window, beneath
 // the alert, while the alert is up; the overlay's own window takes no touches meanwhile.
@@ -52,6 +64,8 @@ public:
     using KSAlertManager::KSAlertManager;
     ~KSMainAlertManager() override;
 
+    void setAssistantOverlay(KSMainAlertAssistantOverlay overlay) { _assistantOverlay = std::move(overlay); }
+
     // The overlays hosted for the alert; empty for none.
     Wrappers hostedAccessoryWrappersForAlert(const std::shared_ptr<KSAlert>& alert) const;
     // Their host views fade to nothing (for a fade into the alert).
@@ -91,6 +105,7 @@ private:
     void _enablePortraitOrientationLock();
     void _disablePortraitOrientationLock();
 
+    KSMainAlertAssistantOverlay _assistantOverlay;
     std::map<std::shared_ptr<KSAlert>, Wrappers> _alertToAccessoryWrappersMap;
     std::vector<std::shared_ptr<Object>> _observations;
     std::shared_ptr<KSDisableActiveInterfaceOrientationChangeAssertion> _orientationLockAssertion;

@@ -10,10 +10,9 @@
 #include "core/Kestrine.h"
 #include "core/KSUIController.h"
 #include "core/KSUILockOptions.h"
-#include "cover/KSFoyerAction.h"
-#include "cover/KSFoyerViewController.h"
 #include "homescreen/KSIconListView.h"
 #include "lock/KSLockScreenManager.h"
+#include "lock/KSLockScreenViewControllerBase.h"
 #include "telephony/KSInCallAlertManager.h"
 #include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
 #include "applications/KSDeactivationSettings.h"
@@ -458,18 +457,18 @@ void KSRemoteAlertAdapter::remoteAlertWantsToSetIdleTimerDisabledForReason(bool 
         _idleTimerDisabledReasons.erase(reason);
     }
     KSBacklightController::sharedInstance()->setIdleTimerDisabledForReason(disabled, reason);
-    if (const auto cover = _coverViewController()) {
+    if (const auto lockScreen = _lockScreenViewController()) {
         if (disabled) {
-            cover->addIdleTimerDisabledAssertionReason(reason);
+            lockScreen->addIdleTimerDisabledAssertionReason(reason);
         } else {
-            cover->removeIdleTimerDisabledAssertionReason(reason);
+            lockScreen->removeIdleTimerDisabledAssertionReason(reason);
         }
     }
 }
 
-std::shared_ptr<KSFoyerViewController> KSRemoteAlertAdapter::_coverViewController() {
+std::shared_ptr<KSLockScreenViewControllerBase> KSRemoteAlertAdapter::_lockScreenViewController() {
     const auto lockManager = KSLockScreenManager::sharedInstanceIfExists();
-    return lockManager ? lockManager->foyerViewController() : nullptr;
+    return lockManager ? lockManager->lockScreenViewController() : nullptr;
 }
 
 void KSRemoteAlertAdapter::remoteAlertWantsToSetAutoLockDuration(TimeInterval duration) {
@@ -478,8 +477,8 @@ void KSRemoteAlertAdapter::remoteAlertWantsToSetAutoLockDuration(TimeInterval du
         return;
     KSBacklightController::sharedInstance()->resetIdleTimerAndUndimForSource(
         KSBacklightChangeSourceFullScreenAlert);
-    if (const auto cover = _coverViewController()) {
-        cover->handleActionFromSender(KSFoyerAction::actionWithType(KSFoyerActionType::ResetIdleTimer), nullptr);
+    if (const auto lockScreen = _lockScreenViewController()) {
+        lockScreen->resetIdleTimerForAlert();
     }
 }
 
@@ -566,12 +565,12 @@ void KSRemoteAlertAdapter::_cleanUpIdleTimerReasons() {
     if (_idleTimerDisabledReasons.empty())
         return;
     const auto backlight = KSBacklightController::sharedInstanceIfExists();
-    const auto cover = _coverViewController();
+    const auto lockScreen = _lockScreenViewController();
     for (const auto& reason : _idleTimerDisabledReasons) {
         if (backlight)
             backlight->setIdleTimerDisabledForReason(false, reason);
-        if (cover)
-            cover->removeIdleTimerDisabledAssertionReason(reason);
+        if (lockScreen)
+            lockScreen->removeIdleTimerDisabledAssertionReason(reason);
     }
     _idleTimerDisabledReasons.clear();
 }

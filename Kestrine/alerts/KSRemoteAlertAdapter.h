@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-class KSFoyerViewController;
+class KSLockScreenViewControllerBase;
 class KSRemoteAlertAdapterDelegate;
 class KSSRemoteAlertActivationContext;
 class KSSRemoteAlertConfiguration;
@@ -219,8 +219,8 @@ private:
     bool _sendButtonEvent(std::uint64_t event);
     bool _wantsEvent(std::uint64_t event) const { return (_desiredButtonEvents & event) != 0; }
     bool _isInCallUIService() const { return matchesInCallUIService(); }
-    // The lock screen's cover controller, which keeps idle-timer reasons of its own; nullptr when not shown.
-    static std::shared_ptr<KSFoyerViewController> _coverViewController();
+    // The lock screen's controller (the cover's keeps idle-timer reasons of its own); nullptr when none.
+    static std::shared_ptr<KSLockScreenViewControllerBase> _lockScreenViewController();
     // The shell's status bar drawn for `orientation`, only while the home screen does not rotate.
     static void _setStatusBarOrientationIfHomeScreenDoesNotRotate(TKInterfaceOrientation orientation,
                                                                   bool animated);

@@ -3,8 +3,8 @@
 #include "alerts/KSRemoteAlertAdapter.h"
 #include "alerts/KSRemoteAlertControllerDelegate.h"
 #include "alerts/_KSRemoteAlertHostViewController.h"
+#include "base/KSCorvidScreenAttachment.h"
 #include "base/KSLog.h"
-#include "car/KSCorvidScreenManager.h"
 #include "workspace/KSWorkspaceRemoteAlertFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -37,7 +37,7 @@ bool KSRemoteAlertController::isConfigurationAllowedForAuditToken(
         return false;
     }
     // A car alert is of no use without a car display to show it on.
-    return !configuration->isForRoadlink() || KSCorvidScreenManager::corvidScreenIsAttachedAnyThread();
+    return !configuration->isForRoadlink() || KSCorvidScreenIsAttachedAnyThread();
 }
 
 std::shared_ptr<KSRemoteAlertController> KSRemoteAlertController::withConfigurationTokenPortQueueDelegate(

@@ -3,8 +3,6 @@
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertTransitionAnimationSupport.h"
 #include "core/KSUIController.h"
-#include "legacylock/KSLockScreenView.h"
-#include "legacylock/KSLockScreenViewController.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "lock/KSLockToAppStatusBarAnimator.h"
 
@@ -22,13 +20,9 @@ std::shared_ptr<const SWAnimationSettings> KSUIAnimationFadeAlertToKestrine::ani
 }
 
 void KSUIAnimationFadeAlertToKestrine::_prepareAnimation() {
-    // A legacy lock screen whose page already shows what lies behind it has
-    // nothing to fade.
-    const auto legacy = std::dynamic_pointer_cast<KSLockScreenViewController>(_fromAlert);
-    const auto view = legacy ? legacy->lockScreenViewIfLoaded() : nullptr;
-    if (legacy)
-        _needsAnimatedFade = !(view && view->isCurrentPageTransparent());
-
+    // A lock screen whose page already shows what lies behind it has nothing to fade.
+    if (const auto lockScreen = std::dynamic_pointer_cast<KSLockScreenViewControllerBase>(_fromAlert))
+        _needsAnimatedFade = !lockScreen->isCurrentPageTransparent();
 }
 
 void KSUIAnimationFadeAlertToKestrine::_startAnimation() {

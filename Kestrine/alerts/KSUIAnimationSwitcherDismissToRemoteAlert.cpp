@@ -4,7 +4,6 @@
 #include "alerts/KSRemoteAlertAdapter.h"
 #include "alerts/KSWorkspaceAlert.h"
 #include "backlight/KSOrientationLockManager.h"
-#include "banners/KSBannerController.h"
 #include "notifications/KSNotificationCenterController.h"
 #include "scenes/KSDisplayItem.h"
 #include "switcher/KSMainSwitcherViewController.h"
@@ -51,9 +50,7 @@ void KSUIAnimationSwitcherDismissToRemoteAlert::_startAnimation() {
     if (const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists()) {
         notificationCenter->dismissAnimated(true);
     }
-    if (const auto banners = KSBannerController::sharedInstanceIfExists()) {
-        banners->dismissBannerWithAnimationReasonForceEvenIfBusy(true, kBannerDismissalReason, true);
-    }
+    _dismissBannerForReason(true, kBannerDismissalReason);
     std::weak_ptr<KSUIAnimationSwitcherDismissToRemoteAlert> weakSelf =
         sharedFromThis<KSUIAnimationSwitcherDismissToRemoteAlert>();
     const auto finished = [weakSelf] {

@@ -71,14 +71,17 @@ void KSUIMainScreenAnimationController::__startAnimation() {
 void KSUIMainScreenAnimationController::_dismissBannerAnimated(bool animated) {
     const auto application = activatingApp();
     const bool fromBanner = application && application->boolForActivationSetting(kKSAppActivationSettingFromBanner);
-    if (const auto banners = KSBannerController::sharedInstanceIfExists()) {
-        banners->dismissBannerWithAnimationReasonForceEvenIfBusy(
-            animated, fromBanner ? kDismissReasonFromBanner : kDismissReasonTransition, true);
-    }
+    _dismissBannerForReason(animated, fromBanner ? kDismissReasonFromBanner : kDismissReasonTransition);
     const auto app = KSApp();
     const auto dispatcher = app ? app->notificationDispatcher() : nullptr;
     if (const auto destination = dispatcher ? dispatcher->bannerDestination() : nullptr) {
         destination->_dismissPresentedBannerAnimated(animated);
+    }
+}
+
+void KSUIMainScreenAnimationController::_dismissBannerForReason(bool animated, std::int64_t reason) {
+    if (const auto banners = KSBannerController::sharedInstanceIfExists()) {
+        banners->dismissBannerWithAnimationReasonForceEvenIfBusy(animated, reason, true);
     }
 }
 

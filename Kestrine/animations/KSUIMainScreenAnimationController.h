@@ -2,6 +2,7 @@
 
 #include "animations/KSUIWorkspaceAnimationController.h"
 
+#include <cstdint>
 #include <memory>
 
 class SWUIAnimationFactory;
@@ -36,6 +37,8 @@ protected:
     // Dismisses the banner on screen, busy or not, for reason 1 when the
     // activating application was opened from a banner and 3 otherwise.
     void _dismissBannerAnimated(bool animated);
+    // Dismisses the banner controller's banner on screen, busy or not, for `reason`.
+    static void _dismissBannerForReason(bool animated, std::int64_t reason);
     // For subclasses that raised the wallpaper's style for their animation.
     virtual void _removeWallpaperAnimationPriorityWithFactory(const std::shared_ptr<SWUIAnimationFactory>&) {}
 };

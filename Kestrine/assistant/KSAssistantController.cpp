@@ -1,12 +1,14 @@
 #include "assistant/KSAssistantController.h"
 #include "workspace/KSWorkspaceDialRequest.h"
 
+#include "alerts/KSMainAlertManager.h"
 #include "applications/KSApplicationController.h"
 #include "assistant/KSAssistantCorvidScreenHost.h"
 #include "assistant/KSAssistantWindow.h"
 #include "assistant/KSPolicyAggregator.h"
 #include "backlight/KSBacklightController.h"
 #include "base/KSFeatureNotifications.h"
+#include "base/KSNotifications.h"
 #include "core/KSUIPluginManager.h"
 #include "core/Kestrine.h"
 #include "cover/KSFoyerViewController.h"
@@ -151,6 +153,16 @@ bool KSAssistantController::isAssistantRunningHidden() {
     const auto controller = sharedInstanceIfExists();
     return controller && controller->isPluginRunning() && !controller->isPluginVisible() &&
            !controller->_dismissingReasonsSet.contains(kMainScreenReason);
+}
+
+KSMainAlertAssistantOverlay KSAssistantController::mainAlertOverlay() {
+    return {
+        [] { return isAssistantVisible(); },
+        []() -> std::shared_ptr<KSWindow> {
+            const auto controller = sharedInstanceIfExists();
+            return controller && controller->isPluginVisible() ? controller->window() : nullptr;
+        },
+    };
 }
 
 bool KSAssistantController::_supportedAndEnabled() const {

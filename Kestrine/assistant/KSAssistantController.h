@@ -18,6 +18,7 @@ class KSAssistantRootViewController;
 class KSAssistantWindow;
 class KSFAuthenticationAssertion;
 class KSFakeStatusBarView;
+struct KSMainAlertAssistantOverlay;
 class KSUIPluginAppearanceContext;
 class KSUIPluginViewController;
 class SWEventQueue;
@@ -29,11 +30,6 @@ class TKView;
 class WKDisplayLayoutElement;
 class TKApplicationSceneDeactivationAssertion;
 
-// Posted (no object) after every change of the assistant plug-in's
-// visibility; KSAssistantIsRunningDidChangeNotification after every change of
-// whether it runs.
-inline constexpr std::string_view KSAssistantVisibilityDidChangeNotification =
-    "KSAssistantVisibilityDidChangeNotification";
 // Posted by the application object, with the strings as user info (null to
 // clear them), for the assistant's next recognition.
 inline constexpr std::string_view KSTestingConfigureNextAssistantRecognitionStrings =
@@ -82,6 +78,9 @@ public:
     static bool isAssistantVisible() { return isAssistantViewVisible(KSAssistantViewTypeEither); }
     // The plug-in runs without a view up, and no main-screen dismissal is under way.
     static bool isAssistantRunningHidden();
+    // The shared instance as the main screen's alerts see it: visible, and
+    // its window while the plug-in is visible.
+    static KSMainAlertAssistantOverlay mainAlertOverlay();
 
     // Use sharedInstance; `_init` finishes the making.
     KSAssistantController();

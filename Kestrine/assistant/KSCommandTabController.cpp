@@ -3,6 +3,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSWebApplication.h"
+#include "alerts/KSAppsToAlertWorkspaceTransaction.h"
 #include "assistant/KSAssistantController.h"
 #include "assistant/KSPolicyAggregator.h"
 #include "assistant/KSVoiceControlAlert.h"
@@ -62,8 +63,11 @@ void setRotationLockOverride(bool enabled) {
 
 std::shared_ptr<KSCommandTabController> KSCommandTabController::sharedInstance() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSCommandTabController>::get(
-        [] { return std::make_shared<KSCommandTabController>(); });
+    return SharedInstance<KSCommandTabController>::get([] {
+        auto controller = std::make_shared<KSCommandTabController>();
+        controller->_observeAlertsComingUp();
+        return controller;
+    });
 }
 
 std::shared_ptr<KSCommandTabController> KSCommandTabController::sharedInstanceIfExists() {
@@ -87,10 +91,23 @@ KSCommandTabController::KSCommandTabController()
     : _resignActiveAssertion(std::make_shared<TKApplicationSceneDeactivationAssertion>(kResignActiveReason)) {}
 
 KSCommandTabController::~KSCommandTabController() {
+    if (_alertsObservation) {
+        NotificationCenter::defaultCenter()->removeObserver(_alertsObservation);
+    }
     if (_timer) {
         _timer->cancel();
     }
     _resignActiveAssertion->relinquish();
+}
+
+void KSCommandTabController::_observeAlertsComingUp() {
+    const std::weak_ptr<KSCommandTabController> weakSelf = sharedFromThis<KSCommandTabController>();
+    _alertsObservation = NotificationCenter::defaultCenter()->addObserverForName(
+        std::string(KSAlertDidComeUpOverAppsNotification), nullptr, nullptr, [weakSelf](const Notification&) {
+            if (const auto self = weakSelf.lock()) {
+                self->dismiss();
+            }
+        });
 }
 
 bool KSCommandTabController::isVisible() const {

@@ -92,7 +92,10 @@ private:
     void _activateWithForwardDirection(bool forward);
     void _showCommandTabBarAfterTimer();
     void _clearTheWay();
+    // The bar goes away when an alert comes up over the applications.
+    void _observeAlertsComingUp();
 
+    std::shared_ptr<Object> _alertsObservation;
     std::shared_ptr<KSCommandTabViewController> _commandTabViewController;
     std::shared_ptr<SWTimer> _timer;
     std::shared_ptr<TKApplicationSceneDeactivationAssertion> _resignActiveAssertion;

@@ -6,10 +6,10 @@
 #include "backlight/KSBacklightFactor.h"
 #include "backlight/KSSpuriousScreenUndimmingAssertion.h"
 #include "banners/KSBannerController.h"
+#include "base/KSCorvidScreenAttachment.h"
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
 #include "base/KSProximity.h"
-#include "car/KSCorvidScreenManager.h"
 #include "core/KSUIController.h"
 #include "core/Kestrine.h"
 #include "cover/KSFoyerAction.h"
@@ -938,7 +938,7 @@ double KSBacklightController::_nextLockTimeDuration() const {
     const auto media = KSMediaController::sharedInstanceIfExists();
     const bool playing = media && media->isPlaying();
     if (ui && ui->isOnAC() && (_dontDimOrLockWhileConnectedToPower || playing) &&
-        !KSCorvidScreenManager::corvidScreenIsAttachedAnyThread()) {
+        !KSCorvidScreenIsAttachedAnyThread()) {
         KSLogBacklight().log(
             "returning -1 from _nextLockTimeDuration because we're plugged in, not connected to "
             "Corvid, and either playing music (%d) or instructed never to dim while plugged in (%d)",

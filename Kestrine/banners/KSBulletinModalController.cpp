@@ -4,12 +4,13 @@
 #include "banners/KSBulletinAttachmentFactory.h"
 #include "banners/KSBulletinModalAlert.h"
 #include "banners/KSBulletinWindowController.h"
+#include "banners/KSModalBulletinAlertAgent.h"
+#include "base/KSLog.h"
 #include "base/KSTracePointSink.h"
 #include "legacylock/KSLockScreenNotificationListController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "lock/KSLockStateAggregator.h"
-#include "services/KSUserAgent.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -176,7 +177,12 @@ void KSBulletinModalController::_addBulletin(const TDBulletinRef& bulletin) {
         (_quietModeEnabled && !bulletin->bulletinAlertShouldOverrideQuietMode)) {
         return;
     }
-    const auto& registry = KSUserAgent::sharedUserAgent()->modalBulletinAlertHandlerRegistry();
+    const auto& agent = KSModalBulletinAlertAgent::shared();
+    if (!agent) {
+        KSLogCommon().error("No user agent for the modal alert of bulletin %{public}@", bulletin->bulletinID);
+        return;
+    }
+    const auto registry = agent->modalBulletinAlertHandlerRegistry();
     if (!_handlersByBulletinID.contains(bulletin->bulletinID)) {
         std::shared_ptr<KSBulletinAlertHandler> plugin;
         if (const auto handlers = registry->alertHandlersForSection(bulletin->sectionID)) {
@@ -200,11 +206,11 @@ void KSBulletinModalController::_addBulletin(const TDBulletinRef& bulletin) {
 void KSBulletinModalController::_sendEventToBoundHandler(KSBulletinAlertHandlerEvent event,
                                                          const TDBulletinRef& bulletin) {
     const auto handler = handlerForBulletinID(bulletin->bulletinID);
-    if (!handler) {
+    const auto& agent = KSModalBulletinAlertAgent::shared();
+    if (!handler || !agent) {
         return;
     }
-    handler->handleEventWithBulletinForRegistry(
-        event, bulletin, *KSUserAgent::sharedUserAgent()->modalBulletinAlertHandlerRegistry());
+    handler->handleEventWithBulletinForRegistry(event, bulletin, *agent->modalBulletinAlertHandlerRegistry());
 }
 
 void KSBulletinModalController::_sendEventToBoundHandlerWhenAllowed(KSBulletinAlertHandlerEvent event,
@@ -239,7 +245,9 @@ void KSBulletinModalController::handleEventWithBulletinForRegistry(KSBulletinAle
         const auto superseded = alertForBulletinID(bulletin->bulletinID);
         const auto alert = KSBulletinModalAlert::withBulletinSupersededAlert(bulletin, superseded);
         _alertsByBulletinID[bulletin->bulletinID] = alert;
-        KSUserAgent::sharedUserAgent()->activateModalBulletinAlert(alert);
+        if (const auto& agent = KSModalBulletinAlertAgent::shared()) {
+            agent->activateModalBulletinAlert(alert);
+        }
         break;
     }
     case KSBulletinAlertHandlerEvent::Removed:

@@ -29,6 +29,11 @@ inline constexpr std::string_view KSDeviceLockStateChangedNotification =
     "KSDeviceLockStateChangedNotification";
 inline constexpr std::string_view kKSNotificationKeyDeviceLockState = "kKSNotificationKeyDeviceLockState";
 
+// Posted by the voice assistant's controller (no object) after every change of
+// its plug-in's visibility.
+inline constexpr std::string_view KSAssistantVisibilityDidChangeNotification =
+    "KSAssistantVisibilityDidChangeNotification";
+
 inline constexpr std::string_view KSQuesaWillAppearInHomeScreenViewNotification =
     "KSQuesaWillAppearInHomeScreenViewNotification";
 inline constexpr std::string_view KSQuesaWillDismissInHomeScreenViewNotification =

@@ -4,6 +4,7 @@
 #include "backlight/KSScreenManager.h"
 #include "backlight/KSSpuriousScreenUndimmingAssertion.h"
 #include "base/KSFeatureNotifications.h"
+#include "base/KSCorvidScreenAttachment.h"
 #include "base/KSLog.h"
 #include "car/KSCorvidRelockUIAlert.h"
 #include "car/KSCorvidScreenController.h"
@@ -31,8 +32,6 @@
 #include "welkin/WKProcessManager.h"
 #include "welkin/WKSDisplay.h"
 
-#include <mutex>
-
 namespace {
 
 constexpr const char* kAssertionIdentifier = "Corvid";
@@ -40,21 +39,6 @@ constexpr const char* kEarlyConnectAssertionIdentifier = "Corvid-early-connect";
 // The status bar's style override of a connected car.
 constexpr std::uint32_t kRoadlinkStatusBarStyleOverride = 4096;
 constexpr int kUnlockSourceCorvid = 7;
-
-// The class-level attached flag, written whenever the current controller changes.
-std::mutex& attachedLock() {
-    static std::mutex lock;
-    return lock;
-}
-bool& attachedFlag() {
-    static bool attached = false;
-    return attached;
-}
-
-void setAttached(bool attached) {
-    std::lock_guard guard(attachedLock());
-    attachedFlag() = attached;
-}
 
 std::shared_ptr<KSFAuthenticationAssertion> newAuthenticationAssertion(const char* identifier) {
     return std::make_shared<KSFAuthenticationAssertion>(identifier,
@@ -85,16 +69,11 @@ std::shared_ptr<KSCorvidScreenManager> KSCorvidScreenManager::sharedInstanceIfEx
     return SharedInstance<KSCorvidScreenManager>::ifExists();
 }
 
-bool KSCorvidScreenManager::corvidScreenIsAttachedAnyThread() {
-    std::lock_guard guard(attachedLock());
-    return attachedFlag();
-}
-
 KSCorvidScreenManager::KSCorvidScreenManager() = default;
 
 KSCorvidScreenManager::~KSCorvidScreenManager() {
     // Without a manager no car screen is current.
-    setAttached(false);
+    KSSetCorvidScreenAttached(false);
     NotificationCenter::defaultCenter()->removeObserver(this);
     if (_earlyConnectExpiryTimer) {
         _earlyConnectExpiryTimer->invalidate();
@@ -271,7 +250,7 @@ void KSCorvidScreenManager::_setCurrentController(
     const auto self = sharedFromThis<KSCorvidScreenManager>();
     _observers.notify(&KSCorvidScreenManagerObserver::corvidScreenManagerWillChangeCurrentController, self);
     _currentScreenController = controller;
-    setAttached(corvidScreenIsAttached());
+    KSSetCorvidScreenAttached(corvidScreenIsAttached());
     _observers.notify(&KSCorvidScreenManagerObserver::corvidScreenManagerDidChangeCurrentController, self);
 }
 

@@ -43,8 +43,6 @@ public:
     // displays already connected.
     static std::shared_ptr<KSCorvidScreenManager> sharedInstance();
     static std::shared_ptr<KSCorvidScreenManager> sharedInstanceIfExists();
-    // From any thread: a car screen controller is current.
-    static bool corvidScreenIsAttachedAnyThread();
 
     // Use sharedInstance.
     KSCorvidScreenManager();

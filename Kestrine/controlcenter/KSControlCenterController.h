@@ -172,7 +172,9 @@ public:
                                                                     const Point& initialLocation) const;
 
     // --- KSCoordinatedPresenting
-    std::int64_t coordinatedPresentingControllerIdentifier() const override { return 3; }
+    std::int64_t coordinatedPresentingControllerIdentifier() const override {
+        return KSCoordinatedPresentingControlCenterIdentifier;
+    }
     double hintDisplacement() const override;
     std::uint64_t hintEdge() const override { return 4; }
     bool isPresentingControllerTransitioning() const override { return isVisible(); }

@@ -4,7 +4,9 @@
 #include "backlight/KSBacklightFactor.h"
 #include "backlight/KSHUDController.h"
 #include "backlight/KSSwitchHUDs.h"
+#include "alerts/KSAlertItemsSessionHost.h"
 #include "alerts/KSLaunchAlertItem.h"
+#include "banners/KSModalBulletinAlertAgent.h"
 #include "statusbar/KSWiFiManager.h"
 #include "core/KSSheetController.h"
 #include "core/KSShellAssistantHosts.h"
@@ -19,6 +21,7 @@
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "scenes/KSSideAppState.h"
+#include "services/KSUserAgent.h"
 #include "statusbar/KSStatusBarStyleOverridesAssertionManager.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
@@ -49,6 +52,8 @@
 #include "telephony/KSTelephonyManager.h"
 #include "testing/KSTestDataProvider.h"
 #include "testing/KSTestRecipeClass.h"
+#include "update/KSSetupManager.h"
+#include "update/KSUserSessionController.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
@@ -445,6 +450,27 @@ public:
     }
 };
 
+class KSShellAlertItemsSessionHost final : public KSAlertItemsSessionHost {
+public:
+    bool isInSetupMode() override { return KSSetupManager::sharedInstance()->isInSetupMode(); }
+
+    std::function<bool()> loginSessionQuery() override {
+        return [session = KSUserSessionController::sharedInstance()] { return session->isLoginSession(); };
+    }
+};
+
+// The user agent, made on first use as before.
+class KSShellModalBulletinAlertAgent final : public KSModalBulletinAlertAgent {
+public:
+    std::shared_ptr<KSBulletinAlertHandlerRegistry> modalBulletinAlertHandlerRegistry() override {
+        return KSUserAgent::sharedUserAgent()->modalBulletinAlertHandlerRegistry();
+    }
+
+    void activateModalBulletinAlert(const std::shared_ptr<KSAlertItem>& alert) override {
+        KSUserAgent::sharedUserAgent()->activateModalBulletinAlert(alert);
+    }
+};
+
 } // namespace
 
 void KSInstallShellHosts() {
@@ -454,4 +480,6 @@ void KSInstallShellHosts() {
     KSStatusBarHost::setShared(std::make_shared<KSShellStatusBarHost>());
     KSAssistantCorvidScreenHost::setShared(std::make_shared<KSShellAssistantCorvidScreenHost>());
     KSAssistantNotificationCenterHost::setShared(std::make_shared<KSShellAssistantNotificationCenterHost>());
+    KSAlertItemsSessionHost::setShared(std::make_shared<KSShellAlertItemsSessionHost>());
+    KSModalBulletinAlertAgent::setShared(std::make_shared<KSShellModalBulletinAlertAgent>());
 }

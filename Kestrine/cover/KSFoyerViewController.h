@@ -449,8 +449,10 @@ public:
         const std::shared_ptr<KSFoyerExternalPresentationProviding>& provider);
     void unregisterExternalPresentationProvider(const std::shared_ptr<KSFoyerExternalPresentationProviding>& provider);
     // Reasons that hold the cover idle timer off (held once each).
-    void addIdleTimerDisabledAssertionReason(const std::string& reason);
-    void removeIdleTimerDisabledAssertionReason(const std::string& reason);
+    void addIdleTimerDisabledAssertionReason(const std::string& reason) override;
+    void removeIdleTimerDisabledAssertionReason(const std::string& reason) override;
+    // Handles a ResetIdleTimer action without a sender.
+    void resetIdleTimerForAlert() override;
     bool isIdleTimerDisabledForReason(const std::string& reason) const;
     bool isIdleTimerDisabled() const;
     const std::shared_ptr<KSFoyerIdleTimerEventPublisher>& idleTimerEventPublisher() const {

@@ -19,11 +19,11 @@
 #include "cover/KSFoyerTemperatureWarningViewController.h"
 #include "cover/KSFoyerTesselUnlockBehavior.h"
 #include "cover/KSFoyerView.h"
+#include "hardware/KSCoordinatedPresenting.h"
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "base/KSLog.h"
-#include "controlcenter/KSControlCenterController.h"
 #include "legacylock/KSLockScreenDateViewController.h"
 #include "lock/KSAuthenticationFeedback.h"
 #include "lock/KSUserAuthenticationController.h"
@@ -92,8 +92,10 @@ bool KSFoyerViewController::isSystemGesturePermittedForPresentingController(cons
     if (suppressesControlCenter()) {
         return false;
     }
-    const auto controlCenter = KSControlCenterController::sharedInstanceIfExists();
-    return controlCenter && controller == controlCenter.get();
+    // Only the control centre presents over the cover by a system gesture.
+    const auto* presenting = dynamic_cast<const KSCoordinatedPresenting*>(controller);
+    return presenting &&
+           presenting->coordinatedPresentingControllerIdentifier() == KSCoordinatedPresentingControlCenterIdentifier;
 }
 
 // MARK: - Buttons

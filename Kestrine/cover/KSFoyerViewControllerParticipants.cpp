@@ -116,6 +116,10 @@ void KSFoyerViewController::addIdleTimerDisabledAssertionReason(const std::strin
     _idleTimerEventPublisher->addDisabledAssertionReason(reason);
 }
 
+void KSFoyerViewController::resetIdleTimerForAlert() {
+    handleActionFromSender(KSFoyerAction::actionWithType(KSFoyerActionType::ResetIdleTimer), nullptr);
+}
+
 void KSFoyerViewController::removeIdleTimerDisabledAssertionReason(const std::string& reason) {
     _idleTimerEventPublisher->removeDisabledAssertionReason(reason);
 }

@@ -24,6 +24,9 @@ enum class KSCoordinatedPresentingOperation {
     TapExcludedViews,
 };
 
+// The control centre's coordinatedPresentingControllerIdentifier.
+inline constexpr std::int64_t KSCoordinatedPresentingControlCenterIdentifier = 3;
+
 // A sheet that a finger elsewhere (the lock screen's hint gestures) can drive
 // from the edge it comes in by: it begins where the finger is, follows it, and
 // settles when the finger lets go.

@@ -1096,6 +1096,11 @@ bool KSLockScreenViewController::isMainPageVisible() const {
     return view && view->window() && view->currentPage() == KSLockScreenView::kMainPage;
 }
 
+bool KSLockScreenViewController::isCurrentPageTransparent() const {
+    const auto view = lockScreenViewIfLoaded();
+    return view && view->isCurrentPageTransparent();
+}
+
 void KSLockScreenViewController::lockScreenViewDidScrollWithNewScrollPercentageTracking(double percentage,
                                                                                        bool tracking) {
     _adjustLockScreenWallpaperAlphaForPercentScrolledScrollViewTracking(percentage, tracking);

@@ -204,6 +204,8 @@ public:
                                                                          const std::string& requester) override;
     bool wantsLockScreenIdleTimer() const override { return !isMakingEmergencyCall(); }
     bool isMainPageVisible() const override;
+    bool isCurrentPageTransparent() const override;
+    bool isUncoveredByFadingAlerts() const override { return true; }
     bool shouldShowLockStatusBarTime() const override { return false; }
 
     // KSLockScreenViewDelegate

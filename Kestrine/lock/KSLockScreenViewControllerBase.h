@@ -112,6 +112,11 @@ public:
     virtual bool canRelockForAutoDimTimer() const { return true; }
     virtual bool wantsLockScreenIdleTimer() const { return true; }
     virtual void startLockScreenFadeInAnimationForSource(int) {}
+    // Reasons of others (a full-screen alert's) that hold the lock screen's own
+    // idle timer off, and a request to restart it; only the cover keeps one.
+    virtual void addIdleTimerDisabledAssertionReason(const std::string&) {}
+    virtual void removeIdleTimerDisabledAssertionReason(const std::string&) {}
+    virtual void resetIdleTimerForAlert() {}
     // KSScreenFadeAnimationControllerDelegate: nothing to hide by default.
     void screenFadeAnimationControllerSetRelevantViewsHiddenForRequester(KSScreenFadeAnimationController&, bool,
                                                                          const std::string&) override {}
@@ -175,6 +180,11 @@ public:
     // Whether the controller shows the device's overheating screen.
     virtual bool isShowingOverheatUI() const { return false; }
     virtual bool isMainPageVisible() const { return false; }
+    // The page on screen lets what lies behind the lock screen show through,
+    // so that leaving it needs no fade.
+    virtual bool isCurrentPageTransparent() const { return false; }
+    // An alert that leaves for this lock screen fades out to uncover it.
+    virtual bool isUncoveredByFadingAlerts() const { return false; }
 
     // The action that waits for the unlock.
     virtual std::shared_ptr<KSLockScreenActionContext> currentLockScreenActionContext() const { return nullptr; }

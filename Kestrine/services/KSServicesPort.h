@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/KSPacketPort.h"
+#include "base/KSPacketPort.h"
 
 #include <cstdint>
 #include <map>

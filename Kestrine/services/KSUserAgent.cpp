@@ -36,6 +36,7 @@
 #include "workspace/KSWorkspaceHomeFunctions.h"
 
 #include "base/KSDefaults.h"
+#include "base/KSNotifications.h"
 #include "foundation/NotificationCenter.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSLockScreenDefaults.h"

@@ -48,6 +48,7 @@ public:
     std::shared_ptr<KSAlertView> alertDisplayViewWithSize(const Size& size) override;
     std::int64_t statusBarStyle() const override;
     bool hasTranslucentBackground() const override { return true; }
+    bool fadesInOverAlerts() const override { return true; }
     bool wantsCustomBackgroundStyle() const override { return true; }
     std::int64_t customBackgroundStyle() const override { return kBackgroundStyle; }
     void activate() override;

@@ -7,6 +7,7 @@
 #include "alerts/KSMainScreenAlertWindowViewController.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSWebApplication.h"
+#include "assistant/KSAssistantController.h"
 #include "assistant/KSDaemonHandler.h"
 #include "assistant/KSScreenTimeTrackingController.h"
 #include "backlight/KSBacklightController.h"
@@ -52,8 +53,10 @@ std::shared_ptr<KSMainWorkspace> KSMainWorkspace::sharedInstance() {
     KS_ASSERT_MAIN_THREAD();
     return SharedInstance<KSMainWorkspace>::get([] {
         auto workspace = std::make_shared<KSMainWorkspace>();
-        workspace->_alertManager =
+        auto alertManager =
             KSAlertManager::withScreenDelegate<KSMainAlertManager>(TKScreen::mainScreen(), workspace);
+        alertManager->setAssistantOverlay(KSAssistantController::mainAlertOverlay());
+        workspace->_alertManager = std::move(alertManager);
         workspace->_alertManager->addObserver(workspace);
         workspace->_screenTimeTrackingController =
             KSScreenTimeTrackingController::withAlertManager(workspace->_alertManager);

@@ -3,6 +3,7 @@
 #include "alerts/KSAlertManager.h"
 #include "alerts/KSRemoteAlertAdapter.h"
 #include "alerts/_KSRemoteAlertHostViewController.h"
+#include "base/KSCorvidScreenAttachment.h"
 #include "car/KSCorvidScreenController.h"
 #include "car/KSCorvidScreenManager.h"
 #include "lock/KSLockScreenManager.h"
@@ -144,7 +145,7 @@ struct RemoteAlertActivation {
         if (std::ranges::find(requests, pending) != requests.end()) {
             KSLogCommon().info("KSWorkspaceActivateRemoteAlert: Dropping request for remote alert that is already "
                                "pending: forCorvid=%d, isCorviding=%d, serviceName=%@, options=%@",
-                               corvidScreenController != nullptr, KSCorvidScreenManager::corvidScreenIsAttachedAnyThread(),
+                               corvidScreenController != nullptr, KSCorvidScreenIsAttachedAnyThread(),
                                serviceName, options.description());
             fail();
             return;
@@ -250,7 +251,7 @@ void KSWorkspaceActivateRemoteAlert(const std::string& serviceName, const Value&
     if (!activation.alertManager) {
         KSLogCommon().info("KSWorkspaceActivateRemoteAlert: Attempt to activate a remote alert but there was no "
                            "alert manager: forCorvid=%d, isCorviding=%d, serviceName=%@, options=%@",
-                           forCorvid, KSCorvidScreenManager::corvidScreenIsAttachedAnyThread(), serviceName, options.description());
+                           forCorvid, KSCorvidScreenIsAttachedAnyThread(), serviceName, options.description());
         return;
     }
     appendWorkspaceEvent("activate remote alert: " + serviceName, [activation = std::move(activation)] { activation.run(); });

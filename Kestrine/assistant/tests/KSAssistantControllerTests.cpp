@@ -4,6 +4,7 @@
 
 #include "alerts/KSModalAlertPresentationCoordinator.h"
 #include "base/KSFeatureNotifications.h"
+#include "base/KSNotifications.h"
 #include "controlcenter/KSControlCenterController.h"
 #include "core/KSUIPluginManager.h"
 #include "core/Kestrine.h"

@@ -1,6 +1,7 @@
 #include "car/tests/KSCorvidTesting.h"
 
 #include "base/KSFeatureNotifications.h"
+#include "base/KSCorvidScreenAttachment.h"
 #include "car/KSCorvidSessionConfiguration.h"
 #include "lock/KSLockScreenManager.h"
 #include "statusbar/KSStatusBarStateAggregator.h"
@@ -49,7 +50,7 @@ TEST(KSCorvidScreenManagerTests, ADeviceWithoutCarSupportHasNoManager) {
     EXPECT_EQ(KSCorvidScreenManager::sharedInstance(), nullptr);
     RLSimulatedCar::plugIn();
     RunLoop::runUntilIdle();
-    EXPECT_FALSE(KSCorvidScreenManager::corvidScreenIsAttachedAnyThread());
+    EXPECT_FALSE(KSCorvidScreenIsAttachedAnyThread());
 }
 
 TEST(KSCorvidScreenManagerTests, ACarThatConnectsGetsOneControllerAndGoesWithItsDisplay) {
@@ -66,7 +67,7 @@ TEST(KSCorvidScreenManagerTests, ACarThatConnectsGetsOneControllerAndGoesWithIts
     EXPECT_EQ(controller->dizDisplay(), display);
     EXPECT_EQ(manager->screenControllerForDisplay(display), controller);
     EXPECT_EQ(observer->events, (std::vector<std::string>{"will:none", "did:controller"}));
-    EXPECT_TRUE(KSCorvidScreenManager::corvidScreenIsAttachedAnyThread());
+    EXPECT_TRUE(KSCorvidScreenIsAttachedAnyThread());
     EXPECT_GE(status->count, 1);
     EXPECT_EQ(logged("brought up a new car screen controller="), 1u);
     // The phone's status bar shows the car connection.
@@ -93,7 +94,7 @@ TEST(KSCorvidScreenManagerTests, ACarThatConnectsGetsOneControllerAndGoesWithIts
     EXPECT_EQ(observer->events, (std::vector<std::string>{"will:controller", "did:none"}));
     EXPECT_EQ(controller->state(), KSCorvidScreenControllerState::Invalid);
     EXPECT_EQ(manager->currentScreenController(), nullptr);
-    EXPECT_FALSE(KSCorvidScreenManager::corvidScreenIsAttachedAnyThread());
+    EXPECT_FALSE(KSCorvidScreenIsAttachedAnyThread());
     EXPECT_GT(status->count, postsBefore);
     EXPECT_EQ(logged("tearing down car screen controller="), 1u);
     EXPECT_EQ(controller->lockoutWindow(), nullptr);

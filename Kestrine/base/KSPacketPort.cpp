@@ -1,4 +1,4 @@
-#include "services/KSPacketPort.h"
+#include "base/KSPacketPort.h"
 
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "kestrineservices/KSSServicePorts.h"
