@@ -1,8 +1,8 @@
 #include "switcher/KSMainSwitcherViewController.h"
 
-#include "assistant/KSPellisDisplayItem.h"
 #include "applications/KSBestAppSuggestion.h"
 #include "switcher/KSAppSuggestionManager.h"
+#include "switcher/KSPellisDisplayItem.h"
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertItemsController.h"
