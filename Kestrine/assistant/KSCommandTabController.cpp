@@ -61,8 +61,11 @@ void setRotationLockOverride(bool enabled) {
 
 std::shared_ptr<KSCommandTabController> KSCommandTabController::sharedInstance() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSCommandTabController>::get(
-        [] { return std::make_shared<KSCommandTabController>(); });
+    return SharedInstance<KSCommandTabController>::get([] {
+        auto controller = std::make_shared<KSCommandTabController>();
+        KSKeyboardAppPicker::setCurrent(controller);
+        return controller;
+    });
 }
 
 std::shared_ptr<KSCommandTabController> KSCommandTabController::sharedInstanceIfExists() {

@@ -15,7 +15,6 @@
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "assistant/KSCommandTabController.h"
 #include "assistant/KSKeyboardSuppressionManager.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "base/KSLog.h"
@@ -42,6 +41,7 @@
 #include "switcher/KSAppSwitcherServiceManager.h"
 #include "switcher/KSAppSwitcherServiceSet.h"
 #include "switcher/KSDeckSwitcherViewController.h"
+#include "switcher/KSKeyboardAppPicker.h"
 #include "switcher/KSMainWorkspaceSideSwitcherEntity.h"
 #include "switcher/KSMinimumViableSwitcherTableViewController.h"
 #include "switcher/KSReduceMotionDeckSwitcherViewController.h"
@@ -342,8 +342,8 @@ KSMainSwitcherViewController::_activateSwitcherValidatorWithEventLabel(std::stri
         const auto self = weakSelf.lock();
         if (!self || homeScreenIsBusy() || self->isVisible())
             return false;
-        const auto commandTab = KSCommandTabController::sharedInstanceIfExists();
-        if (commandTab && commandTab->isVisible())
+        const auto picker = KSKeyboardAppPicker::current();
+        if (picker && picker->isVisible())
             return false;
         if (!self->_passesSharedRefusals())
             return false;

@@ -10,6 +10,7 @@
 #include "alerts/tests/KSRemoteAlertTesting.h"
 #include "applications/KSApplication.h"
 #include "applications/KSBestAppSuggestion.h"
+#include "assistant/KSCommandTabController.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "icons/tests/DeviceScreenTestSupport.h"
 #include "lock/KSUserAuthenticationController.h"
@@ -233,6 +234,19 @@ TEST_F(KSMainSwitcherViewControllerTests, RequestsAreDeclinedWhenTheirEventFinds
     EXPECT_TRUE(switcher->toggleSwitcherNoninteractively());
     settle();
     EXPECT_FALSE(switcher->isVisible());
+}
+
+TEST_F(KSMainSwitcherViewControllerTests, TheSwitcherStaysDownWhileTheCommandTabBarShows) {
+    launch(kNotes);
+    KSCommandTabController::sharedInstance()->_showWindow(true);
+    ASSERT_TRUE(KSCommandTabController::sharedInstance()->isVisible());
+    switcher->activateSwitcherNoninteractively();
+    settle();
+    EXPECT_FALSE(switcher->isVisible());
+    EXPECT_EQ(primaryIdentifier(), kNotes);
+
+    KSCommandTabController::sharedInstance()->dismiss();
+    present();
 }
 
 TEST_F(KSMainSwitcherViewControllerTests, ChoosingACardSwitchesToItsApplicationThroughTheDismissAnimation) {
