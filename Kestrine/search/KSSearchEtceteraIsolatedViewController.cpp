@@ -1,7 +1,7 @@
 #include "search/KSSearchEtceteraIsolatedViewController.h"
 
 #include "base/KSLog.h"
-#include "core/Kestrine.h"
+#include "base/KSNotifications.h"
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSIconListView.h"
 #include "homescreen/KSRootFolderController.h"
