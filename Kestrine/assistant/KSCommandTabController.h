@@ -1,6 +1,7 @@
 #pragma once
 
 #include "assistant/KSCommandTabViewController.h"
+#include "switcher/KSKeyboardAppPicker.h"
 
 #include "foundation/Object.h"
 #include "toolkit/TKKeyCommand.h"
@@ -20,7 +21,9 @@ class TKApplicationSceneDeactivationAssertion;
 // application or to the home screen. It owns the bar's window, the key
 // commands, the rules for coming up and the launch. A registry singleton;
 // main thread only.
-class KSCommandTabController final : public Object, public KSCommandTabViewControllerDelegate {
+class KSCommandTabController final : public Object,
+                                     public KSCommandTabViewControllerDelegate,
+                                     public KSKeyboardAppPicker {
 public:
     static std::shared_ptr<KSCommandTabController> sharedInstance();
     static std::shared_ptr<KSCommandTabController> sharedInstanceIfExists();
@@ -56,7 +59,7 @@ public:
     // Stops a pending fade-in and takes the bar's window down.
     void dismiss();
     // A window exists and is not hidden.
-    bool isVisible() const;
+    bool isVisible() const override;
     void next();
     void previous();
     // Chooses what the bar has selected.

@@ -5,7 +5,7 @@
 
 // The count of significant animations (those during which the shell defers
 // heavy work), significant time changes, the lock bit, and the search-overlay notifications of the home
-// screen. All are posted in-process without an object. Main thread only.
+// screen. All are posted in-process, without an object unless said. Main thread only.
 
 inline constexpr std::string_view KSSignificantAnimationWillBeginNotification =
     "KSSignificantAnimationWillBeginNotification";
@@ -33,6 +33,9 @@ inline constexpr std::string_view kKSNotificationKeyDeviceLockState = "kKSNotifi
 // its plug-in's visibility.
 inline constexpr std::string_view KSAssistantVisibilityDidChangeNotification =
     "KSAssistantVisibilityDidChangeNotification";
+// Posted by the application object, with the event as object, when the status bar is tapped.
+inline constexpr const char* KSApplicationStatusBarWasTappedNotification =
+    "KSApplicationStatusBarWasTappedNotification";
 
 inline constexpr std::string_view KSQuesaWillAppearInHomeScreenViewNotification =
     "KSQuesaWillAppearInHomeScreenViewNotification";

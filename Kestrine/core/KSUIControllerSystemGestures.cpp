@@ -17,6 +17,7 @@
 #include "hardware/KSScrunchSystemGestureRecognizer.h"
 #include "hardware/KSSystemGestureManager.h"
 #include "lock/KSLockStateAggregator.h"
+#include "multitasking/KSAutoPiPWorkspaceTransaction.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSMainDisplayLayoutState.h"
@@ -518,6 +519,9 @@ void KSUIController::_switchAppGestureBegan(double percentage) {
                       "Trying to create a transaction but I'm already tracking a switchAppTransaction");
             auto transaction = std::make_shared<KSSwitchAppSystemGestureWorkspaceTransaction>(request);
             transaction->setGestureRecognizer(recognizer);
+            transaction->setAutoPiPTransactionProvider([](std::shared_ptr<KSWorkspaceTransitionRequest> request) {
+                return std::make_shared<KSAutoPiPWorkspaceTransaction>(std::move(request));
+            });
             if (self) {
                 transaction->setSwitchAppList(self->switchAppList());
                 self->_switchAppGestureTransaction = transaction;

@@ -76,10 +76,6 @@ class TKView;
 inline constexpr WKSOpenApplicationErrorCode KSOpenURLErrorCodeDeviceInAirplaneMode =
     static_cast<WKSOpenApplicationErrorCode>(8);
 
-// Posted by the application object, with the event as object, when the status bar is tapped.
-inline constexpr const char* KSApplicationStatusBarWasTappedNotification =
-    "KSApplicationStatusBarWasTappedNotification";
-
 // The shell's application object, and its own application delegate. The
 // scene host makes the one instance under the class name "Kestrine"
 // (registerApplicationClass) once the shell's scene exists; everything else

@@ -4,6 +4,7 @@
 #include "cover/KSFoyerComponent.h"
 
 #include "applications/KSApplication.h"
+#include "applications/KSBestAppSuggestion.h"
 #include "assistant/KSAssistantController.h"
 #include "assistant/KSAssistantWindow.h"
 #include "core/KSUIPluginManager.h"
@@ -23,7 +24,6 @@
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 #include "switcher/KSAppSuggestionManager.h"
-#include "switcher/KSBestAppSuggestion.h"
 #include "telephony/KSInCallAlertManager.h"
 #include "testing/KSPellisTestSuggestions.h"
 #include "applications/KSActivationSettings.h"

@@ -1,6 +1,6 @@
 #include "legacylock/KSActivityContinuationAction.h"
 
-#include "switcher/KSBestAppSuggestion.h"
+#include "applications/KSBestAppSuggestion.h"
 
 std::shared_ptr<KSActivityContinuationAction>
 KSActivityContinuationAction::withIdentifierActivityTypeIdentifierAppSuggestionLaunchSource(

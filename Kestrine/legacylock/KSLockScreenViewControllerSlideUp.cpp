@@ -6,6 +6,7 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "applications/KSBestAppSuggestion.h"
 #include "assistant/KSPolicyAggregator.h"
 #include "backlight/KSBacklightController.h"
 #include "banners/KSBulletinWindowController.h"
@@ -23,7 +24,6 @@
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "statusbar/KSAppStatusBarManager.h"
 #include "statusbar/KSBaseStatusBarChangeAssertion.h"
-#include "switcher/KSBestAppSuggestion.h"
 #include "applications/KSDeactivationSettings.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 

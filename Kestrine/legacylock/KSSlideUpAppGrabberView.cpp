@@ -1,11 +1,11 @@
 #include "legacylock/KSSlideUpAppGrabberView.h"
 
+#include "applications/KSBestAppSuggestion.h"
 #include "base/KSResourceImage.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSLeafIcon.h"
 #include "icons/KSSaturatedIconView.h"
-#include "switcher/KSBestAppSuggestion.h"
 
 #include "graphics/TKColor.h"
 #include "graphics/TKImage.h"

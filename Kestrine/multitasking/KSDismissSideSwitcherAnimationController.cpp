@@ -1,12 +1,12 @@
 #include "multitasking/KSDismissSideSwitcherAnimationController.h"
 
-#include "multitasking/KSMainWorkspaceSideSwitcherEntity.h"
 #include "multitasking/KSSideSwitcherContainerView.h"
 #include "multitasking/KSSideSwitcherViewController.h"
 #include "scenes/KSDisplayItem.h"
 #include "scenes/KSMainDisplaySceneLayoutViewController.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
+#include "switcher/KSMainWorkspaceSideSwitcherEntity.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
 

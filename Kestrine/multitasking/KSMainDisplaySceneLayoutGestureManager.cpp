@@ -1,10 +1,10 @@
 #include "multitasking/KSMainDisplaySceneLayoutGestureManager.h"
 
 #include "multitasking/KSGrabberTongue.h"
-#include "multitasking/KSMainWorkspaceSideSwitcherEntity.h"
 #include "multitasking/KSSideAppSlideGestureWorkspaceTransaction.h"
 #include "multitasking/KSSideSwitcherViewController.h"
 #include "scenes/KSSceneEdgeReveal.h"
+#include "switcher/KSMainWorkspaceSideSwitcherEntity.h"
 #include "workspace/KSAppResizeGestureWorkspaceTransaction.h"
 
 #include "alerts/KSAlertItemsController.h"

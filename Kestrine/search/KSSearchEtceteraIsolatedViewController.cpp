@@ -2,7 +2,7 @@
 
 #include "base/KSFeatureNotifications.h"
 #include "base/KSLog.h"
-#include "core/Kestrine.h"
+#include "base/KSNotifications.h"
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSIconListView.h"
 #include "homescreen/KSRootFolderController.h"

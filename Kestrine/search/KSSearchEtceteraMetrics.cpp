@@ -1,6 +1,6 @@
 #include "search/KSSearchEtceteraMetrics.h"
 
-#include "core/Kestrine.h"
+#include "base/KSWindowHost.h"
 
 #include "kestrinefoundation/KSFFoyerViewMetrics.h"
 #include "sillwork/SWFloat.h"
@@ -105,6 +105,6 @@ bool KSSearchEtceteraMetrics::shouldUseMultiLineDateViewForStyle(KSSearchEtceter
 }
 
 bool KSSearchEtceteraMetrics::_isPortrait() {
-    const auto app = KSApp();
-    return !app || TKInterfaceOrientationIsPortrait(app->activeInterfaceOrientation());
+    const std::shared_ptr<KSWindowHost>& host = KSWindowHost::shared();
+    return !host || TKInterfaceOrientationIsPortrait(host->activeInterfaceOrientation());
 }

@@ -2,6 +2,7 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "applications/KSBestAppSuggestion.h"
 #include "backlight/KSOrientationTransformWrapperView.h"
 #include "base/KSResourceImage.h"
 #include "icons/KSIconStrings.h"
@@ -10,7 +11,6 @@
 #include "scenes/KSLayoutRole.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSSceneLayoutViewController.h"
-#include "switcher/KSBestAppSuggestion.h"
 #include "switcher/KSFirstWakeGreeting.h"
 #include "switcher/KSMainSwitcherViewController.h"
 #include "switcher/KSZoomableCrossfadeView.h"

@@ -1,12 +1,12 @@
 #include "switcher/KSDeckSwitcherIconImageContainerView.h"
 
+#include "applications/KSBestAppSuggestion.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSIcon.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSLeafIcon.h"
 #include "icons/KSIconStrings.h"
 #include "scenes/KSDisplayItem.h"
-#include "switcher/KSBestAppSuggestion.h"
 
 #include "toolkit/TKImageView.h"
 #include "toolkit/TKLayer.h"

@@ -1,8 +1,8 @@
 #include "switcher/KSMainSwitcherViewController.h"
 
-#include "assistant/KSPellisDisplayItem.h"
+#include "applications/KSBestAppSuggestion.h"
 #include "switcher/KSAppSuggestionManager.h"
-#include "switcher/KSBestAppSuggestion.h"
+#include "switcher/KSPellisDisplayItem.h"
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertItemsController.h"
@@ -15,7 +15,6 @@
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "assistant/KSCommandTabController.h"
 #include "assistant/KSKeyboardSuppressionManager.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "base/KSLog.h"
@@ -25,7 +24,6 @@
 #include "icons/KSIconModel.h"
 #include "icons/KSLeafIcon.h"
 #include "lock/KSLockStateAggregator.h"
-#include "multitasking/KSMainWorkspaceSideSwitcherEntity.h"
 #include "scenes/KSAppView.h"
 #include "scenes/KSDisplayItem.h"
 #include "scenes/KSLayoutElement.h"
@@ -43,6 +41,8 @@
 #include "switcher/KSAppSwitcherServiceManager.h"
 #include "switcher/KSAppSwitcherServiceSet.h"
 #include "switcher/KSDeckSwitcherViewController.h"
+#include "switcher/KSKeyboardAppPicker.h"
+#include "switcher/KSMainWorkspaceSideSwitcherEntity.h"
 #include "switcher/KSMinimumViableSwitcherTableViewController.h"
 #include "switcher/KSReduceMotionDeckSwitcherViewController.h"
 #include "toolkit/TKAccessibilitySettings.h"
@@ -342,8 +342,8 @@ KSMainSwitcherViewController::_activateSwitcherValidatorWithEventLabel(std::stri
         const auto self = weakSelf.lock();
         if (!self || homeScreenIsBusy() || self->isVisible())
             return false;
-        const auto commandTab = KSCommandTabController::sharedInstanceIfExists();
-        if (commandTab && commandTab->isVisible())
+        const auto picker = KSKeyboardAppPicker::current();
+        if (picker && picker->isVisible())
             return false;
         if (!self->_passesSharedRefusals())
             return false;

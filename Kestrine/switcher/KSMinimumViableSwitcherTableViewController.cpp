@@ -1,10 +1,10 @@
 #include "switcher/KSMinimumViableSwitcherTableViewController.h"
 
+#include "applications/KSBestAppSuggestion.h"
 #include "base/KSLog.h"
 #include "scenes/KSDisplayItem.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSSceneLayoutViewController.h"
-#include "switcher/KSBestAppSuggestion.h"
 
 #include "graphics/TKColor.h"
 #include "toolkit/TKAnimation.h"

@@ -6,7 +6,6 @@
 #include "hardware/KSSystemGestureOrientationLock.h"
 #include "hardware/KSTouchTemplateGestureRecognizer.h"
 #include "homescreen/KSViewControllerTransitionContext.h"
-#include "multitasking/KSAutoPiPWorkspaceTransaction.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
@@ -15,6 +14,7 @@
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/KSWorkspaceTransaction.h"
 
 #include "dispatch/RunLoop.h"
 #include "dispatch/RunLoopTimer.h"
@@ -261,6 +261,7 @@ void KSSwitchAppSwipeTransaction::_continueLayoutTransitionWithContext(
 void KSSwitchAppSwipeTransaction::_startAutoPiP() {
     KS_ASSERT(!_autoPiPTransaction, "must not have auto pip transaction");
     KS_ASSERT(_endingTransitionContext != nullptr, "must have an ending context");
+    KS_ASSERT(_autoPiPTransactionProvider != nullptr, "must have an auto pip transaction provider");
     const auto request = KSMainWorkspace::sharedInstance()->createRequestWithOptions(kAutoPiPRequestOptions);
     request->setEventLabel(std::string(kAutoPiPEventLabel));
     const auto self = sharedFromThis<KSSwitchAppSwipeTransaction>();
@@ -274,7 +275,7 @@ void KSSwitchAppSwipeTransaction::_startAutoPiP() {
         // the application leaving the screen, are settled now.
         context.finalize();
     });
-    _autoPiPTransaction = std::make_shared<KSAutoPiPWorkspaceTransaction>(request);
+    _autoPiPTransaction = _autoPiPTransactionProvider(request);
     addChildTransaction(_autoPiPTransaction);
 }
 

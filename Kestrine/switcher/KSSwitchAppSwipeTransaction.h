@@ -10,12 +10,13 @@
 #include <memory>
 #include <string_view>
 
-class KSAutoPiPWorkspaceTransaction;
 class KSSceneLayoutWorkspaceTransaction;
 class KSSwitchAppSwipeTransaction;
 class KSTouchTemplateGestureRecognizer;
 class KSUISwitchAppSwipeAnimationController;
 class KSWorkspaceApplicationTransitionContext;
+class KSWorkspaceTransaction;
+class KSWorkspaceTransitionRequest;
 class RunLoopTimer;
 
 // Hears when a swipe has finished animating (its layout is where it ended).
@@ -46,6 +47,12 @@ public:
     static constexpr double kPendingAppLaunchDelay = 0.25;
     static constexpr std::string_view kAutoPiPEventLabel = "AutoPiPAfterSwitchAppSwipe";
 
+    // Makes the transaction that, for the request the swipe builds, offers the
+    // application leaving the screen to picture in picture; the shell hands it
+    // down with the gesture.
+    using AutoPiPTransactionProvider =
+        std::function<std::shared_ptr<KSWorkspaceTransaction>(std::shared_ptr<KSWorkspaceTransitionRequest>)>;
+
     // `originalTransitionContext` is where the whole gesture began; the
     // request's application context is where this swipe starts.
     KSSwitchAppSwipeTransaction(std::shared_ptr<KSMainWorkspaceTransitionRequest> request,
@@ -57,6 +64,10 @@ public:
 
     std::shared_ptr<KSSwitchAppSwipeTransactionDelegate> delegate() const { return _delegate.lock(); }
     void setDelegate(std::weak_ptr<KSSwitchAppSwipeTransactionDelegate> delegate) { _delegate = std::move(delegate); }
+    // Needed before the swipe launches its target.
+    void setAutoPiPTransactionProvider(AutoPiPTransactionProvider provider) {
+        _autoPiPTransactionProvider = std::move(provider);
+    }
     const std::shared_ptr<KSWorkspaceApplicationTransitionContext>& nextTransitionContext() const {
         return _nextTransitionContext;
     }
@@ -83,7 +94,7 @@ public:
     const std::shared_ptr<KSSceneLayoutWorkspaceTransaction>& sceneLayoutTransaction() const {
         return _sceneLayoutTransaction;
     }
-    const std::shared_ptr<KSAutoPiPWorkspaceTransaction>& autoPiPTransaction() const { return _autoPiPTransaction; }
+    const std::shared_ptr<KSWorkspaceTransaction>& autoPiPTransaction() const { return _autoPiPTransaction; }
     bool hasPendingAppLaunch() const { return _delayedAppLaunchTimer != nullptr; }
 
     // Follows `recognizer` from where it now is: its travel so far counts as nothing.
@@ -147,7 +158,8 @@ private:
     std::shared_ptr<KSWorkspaceApplicationTransitionContext> _nextTransitionContext;
     std::shared_ptr<KSWorkspaceApplicationTransitionContext> _previousTransitionContext;
     std::shared_ptr<KSWorkspaceApplicationTransitionContext> _endingTransitionContext;
-    std::shared_ptr<KSAutoPiPWorkspaceTransaction> _autoPiPTransaction;
+    AutoPiPTransactionProvider _autoPiPTransactionProvider;
+    std::shared_ptr<KSWorkspaceTransaction> _autoPiPTransaction;
     // The recognizer followed, to stop following it.
     std::weak_ptr<KSTouchTemplateGestureRecognizer> _trackedRecognizer;
 };

@@ -121,6 +121,7 @@ void KSSwitchAppSystemGestureWorkspaceTransaction::_beginNextSwipeTransaction() 
         std::make_shared<KSSwitchAppSwipeTransaction>(request, transitionRequest()->applicationContext());
     swipe->setDelegate(std::static_pointer_cast<KSSwitchAppSwipeTransactionDelegate>(
         sharedFromThis<KSSwitchAppSystemGestureWorkspaceTransaction>()));
+    swipe->setAutoPiPTransactionProvider(_autoPiPTransactionProvider);
 
     const auto& context = request->applicationContext();
     const auto entity = context ? context->entityForLayoutRole(KSLayoutRole::Primary) : nullptr;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 class KSSwitchAppList;
 class KSWorkspaceApplicationTransitionContext;
@@ -34,6 +35,10 @@ public:
     const std::shared_ptr<KSSwitchAppList>& switchAppList() const { return _switchAppList; }
     // Keeps a copy.
     void setSwitchAppList(const std::shared_ptr<KSSwitchAppList>& list);
+    // Handed to every swipe.
+    void setAutoPiPTransactionProvider(KSSwitchAppSwipeTransaction::AutoPiPTransactionProvider provider) {
+        _autoPiPTransactionProvider = std::move(provider);
+    }
     const std::shared_ptr<KSSwitchAppSwipeTransaction>& trackingSwipeTransaction() const {
         return _trackingSwipeTransaction;
     }
@@ -66,4 +71,5 @@ private:
     bool _newGesturePending = false;
     std::shared_ptr<KSSwitchAppSwipeTransaction> _trackingSwipeTransaction;
     std::shared_ptr<KSSwitchAppList> _switchAppList;
+    KSSwitchAppSwipeTransaction::AutoPiPTransactionProvider _autoPiPTransactionProvider;
 };

@@ -4,12 +4,12 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "applications/KSBestAppSuggestion.h"
 #include "icons/KSIconStrings.h"
 #include "legacylock/KSSlideUpAppGrabberView.h"
 #include "settings/KSAppSwitcherSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
-#include "switcher/KSBestAppSuggestion.h"
 #include "switcher/KSDeckSwitcherLayout.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "wallpaper/KSWallpaperEffectView.h"

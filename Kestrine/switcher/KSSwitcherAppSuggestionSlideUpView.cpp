@@ -2,11 +2,11 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "applications/KSBestAppSuggestion.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "backlight/KSOrientationTransformWrapperView.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSSceneLayoutViewController.h"
-#include "switcher/KSBestAppSuggestion.h"
 
 #include "graphics/InterfaceOrientation.h"
 

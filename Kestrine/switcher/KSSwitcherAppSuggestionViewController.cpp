@@ -1,8 +1,8 @@
 #include "switcher/KSSwitcherAppSuggestionViewController.h"
 
+#include "applications/KSBestAppSuggestion.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSSceneLayoutViewController.h"
-#include "switcher/KSBestAppSuggestion.h"
 #include "switcher/KSDeckSwitcherLayout.h"
 #include "switcher/KSDeckSwitcherPageView.h"
 #include "switcher/KSSwitcherAppSuggestionSlideUpView.h"

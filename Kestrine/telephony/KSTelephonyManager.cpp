@@ -120,6 +120,7 @@ KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(bool create) {
     // handlers and routines reached during construction find it.
     const auto manager =
         SharedInstance<KSTelephonyManager>::get([] { return std::make_shared<KSTelephonyManager>(); });
+    KSCallsAndRadio::setCurrent(manager);
     manager->_init();
     return manager;
 }

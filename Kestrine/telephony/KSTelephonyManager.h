@@ -5,6 +5,7 @@
 #include "foundation/Value.h"
 #include "telephony/RadlCallCenter.h"
 #include "telephony/RadlRadioPreferences.h"
+#include "update/KSCallsAndRadio.h"
 
 #include <cstdint>
 #include <functional>
@@ -104,7 +105,7 @@ std::int32_t KSRegistrationStatusFromRadlStatus(const std::optional<std::string>
 // from the cache and posts an in-process notification whenever a mirrored
 // value changes. Every telephony notification arrives on the main thread. A
 // registry singleton, never destroyed while the program runs; main thread only.
-class KSTelephonyManager final : public Object, public RadlRadioPreferencesDelegate {
+class KSTelephonyManager final : public Object, public RadlRadioPreferencesDelegate, public KSCallsAndRadio {
 public:
     // The telephony server's notification centre, delivering on the main thread.
     static std::shared_ptr<NotificationCenter> defaultTelephonyCenter();
@@ -126,8 +127,8 @@ public:
     bool registeredWithoutCellular();
     // 0 unknown, 1 active, 2 inactive.
     int callForwardingIndicator() const { return _callForwardingIndicator; }
-    bool isInAirplaneMode();
-    void setIsInAirplaneMode(bool enabled);
+    bool isInAirplaneMode() override;
+    void setIsInAirplaneMode(bool enabled) override;
     void setCallForwardingIndicator(int indicator);
     void updateCallForwardingIndicator();
     void updateAirplaneMode();
@@ -141,7 +142,7 @@ public:
     const std::shared_ptr<RadlCall>& activeCall() const { return _activeCall; }
     const std::shared_ptr<RadlCall>& heldCall() const { return _heldCall; }
     const std::shared_ptr<RadlCall>& outgoingCall() const { return _outgoingCall; }
-    std::uint32_t callCount() const;
+    std::uint32_t callCount() const override;
     std::shared_ptr<RadlCall> displayedCall() const;
     bool activeCallExists() const { return _activeCall != nullptr; }
     bool heldCallExists() const { return _heldCall != nullptr; }
@@ -162,7 +163,7 @@ public:
     bool shouldHangUpOnLock() const;
     void disconnectIncomingCall();
     void swapCalls();
-    void disconnectAllCalls();
+    void disconnectAllCalls() override;
     void disconnectCallAndActivateHeld();
     std::shared_ptr<KSApplication> _phoneApp() const;
     // Prepares the activation of an outgoing-call screen for `url`; answers the URL with its animation start.
@@ -205,7 +206,7 @@ public:
                                                  const std::shared_ptr<RadlServerConnection>& connection);
     void setLimitTransmitPowerPerBandEnabled(bool enabled);
     bool isNetworkRegistrationEnabled() const;
-    void setNetworkRegistrationEnabled(bool enabled);
+    void setNetworkRegistrationEnabled(bool enabled) override;
     void dumpBasebandState(const std::string& reason);
     bool MALoggingEnabled();
     Value copyMobileEquipmentInfo();

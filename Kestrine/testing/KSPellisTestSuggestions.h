@@ -1,6 +1,6 @@
 #pragma once
 
-#include "switcher/KSBestAppSuggestion.h"
+#include "applications/KSBestAppSuggestion.h"
 
 #include "foundation/UUID.h"
 

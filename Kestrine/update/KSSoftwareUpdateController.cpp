@@ -11,13 +11,13 @@
 #include "core/KSRebootContext.h"
 #include "core/KSRestartManager.h"
 #include "core/Kestrine.h"
-#include "telephony/KSTelephonyManager.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 #include "settings/KSSoftwareUpdateSettings.h"
 #include "update/KSAutoInstallOperationAdditions.h"
 #include "update/KSBaseSoftwareUpdateInstallFailureAlertItem.h"
+#include "update/KSCallsAndRadio.h"
 #include "update/KSModelessSyncController.h"
 #include "update/KSSoftwareUpdateAuthenticationAlertViewController.h"
 #include "update/KSSoftwareUpdateAvailableAlertItem.h"
@@ -303,8 +303,8 @@ bool KSSoftwareUpdateController::_doesStateContainNonInstallableReasons(
 void KSSoftwareUpdateController::_isUpdateInstallable(
     const std::function<void(KSSoftwareUpdateNonInstallableReason)>& completion) {
     KSSoftwareUpdateNonInstallableReason reasons = 0;
-    const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
-    if (telephony && telephony->callCount() > 0) {
+    const auto phone = KSCallsAndRadio::current();
+    if (phone && phone->callCount() > 0) {
         reasons |= KSSoftwareUpdateReasonPhoneCall;
     }
     if (const auto modeless = KSModelessSyncController::sharedInstanceIfExists(); modeless && modeless->isAppSyncing()) {
@@ -1118,8 +1118,8 @@ void KSSoftwareUpdateController::_registerForInstallationConstraintChangedNotifi
         self._installationConstraintChanged(!(authentication && authentication->isAuthenticated()), "Passcode Locked");
     });
     watch("KSCallCountChangedNotification", [](KSSoftwareUpdateController& self) {
-        const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
-        self._installationConstraintChanged(telephony && telephony->callCount() > 0, "Phone Call");
+        const auto phone = KSCallsAndRadio::current();
+        self._installationConstraintChanged(phone && phone->callCount() > 0, "Phone Call");
     });
     watch(std::string(KSSyncSessionBeganNotification),
           [](KSSoftwareUpdateController& self) { self._installationConstraintChanged(true, "Tunevale Sync"); });

@@ -11,7 +11,7 @@
 #include "lock/KSUserAuthenticationController.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "statusbar/KSMainStatusBarStateProvider.h"
-#include "telephony/KSTelephonyManager.h"
+#include "update/KSCallsAndRadio.h"
 #include "update/KSModelessSyncController.h"
 #include "update/KSRestoreFailureAlertItem.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
@@ -66,12 +66,12 @@ constexpr const char* kRestoreRebootReason = "ResetOrRestoreComplete";
 
 // Ends the calls and takes the phone off the network for the restore or reset.
 void takeTelephonyDown() {
-    if (const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false)) {
-        telephony->disconnectAllCalls();
-        if (telephony->isInAirplaneMode()) {
-            telephony->setIsInAirplaneMode(false);
+    if (const auto phone = KSCallsAndRadio::current()) {
+        phone->disconnectAllCalls();
+        if (phone->isInAirplaneMode()) {
+            phone->setIsInAirplaneMode(false);
         }
-        telephony->setNetworkRegistrationEnabled(false);
+        phone->setNetworkRegistrationEnabled(false);
     }
 }
 
@@ -284,8 +284,8 @@ bool KSSyncController::_isBackupAgentRunning() {
 
 void KSSyncController::_reboot(const std::string& reason, double delay) {
     DispatchQueue::main()->after(delay, [reason] {
-        if (const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false)) {
-            telephony->setNetworkRegistrationEnabled(true);
+        if (const auto phone = KSCallsAndRadio::current()) {
+            phone->setNetworkRegistrationEnabled(true);
         }
         if (const auto application = KSApp(); application && application->restartManager()) {
             application->restartManager()->rebootForReason(reason);

@@ -7,6 +7,7 @@
 #include "testsupport/KSTestShippedPlugIns.h"
 
 #include "applications/KSApplication.h"
+#include "applications/KSBestAppSuggestion.h"
 #include "assistant/KSAssistantController.h"
 #include "applications/KSApplicationController.h"
 #include "legacylock/KSSlideUpAppGrabberView.h"
@@ -15,7 +16,6 @@
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 #include "switcher/KSAppSuggestionManager.h"
-#include "switcher/KSBestAppSuggestion.h"
 #include "testing/KSPellisTestSuggestions.h"
 #include "applications/KSDeactivationSettings.h"
 #include "workspace/KSWorkspaceFunctions.h"

@@ -1,9 +1,9 @@
 #include "multitasking/KSGrabberTongue.h"
 #include "multitasking/KSMainDisplaySceneLayoutGestureManager.h"
-#include "multitasking/KSMainWorkspaceSideSwitcherEntity.h"
 #include "multitasking/KSSideAppSlideGestureWorkspaceTransaction.h"
 #include "multitasking/KSSideSwitcherViewController.h"
 #include "multitasking/tests/KSTabletWorkspaceTesting.h"
+#include "switcher/KSMainWorkspaceSideSwitcherEntity.h"
 
 #include "core/KSCommonInitialize.h"
 #include "hardware/KSScreenEdgePanGestureRecognizer.h"

@@ -1,10 +1,10 @@
 #include "applications/KSApplication.h"
 #include "multitasking/KSDismissSideSwitcherAnimationController.h"
-#include "multitasking/KSMainWorkspaceSideSwitcherEntity.h"
 #include "multitasking/KSSideAppSlideGestureWorkspaceTransaction.h"
 #include "multitasking/KSSideSwitcherViewController.h"
 #include "multitasking/tests/KSTabletWorkspaceTesting.h"
 #include "scenes/KSSceneLayoutViewController.h"
+#include "switcher/KSMainWorkspaceSideSwitcherEntity.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 

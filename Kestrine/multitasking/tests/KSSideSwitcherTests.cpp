@@ -1,4 +1,3 @@
-#include "multitasking/KSMainWorkspaceSideSwitcherEntity.h"
 #include "multitasking/KSSideSwitcherContainerView.h"
 #include "multitasking/KSSideSwitcherPageView.h"
 #include "multitasking/KSSideSwitcherScrollingItemViewController.h"
@@ -10,6 +9,7 @@
 #include "switcher/KSAppSwitcherModel.h"
 #include "scenes/KSMainDisplayLayoutState.h"
 #include "scenes/KSSideAppState.h"
+#include "switcher/KSMainWorkspaceSideSwitcherEntity.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "wallpaper/KSWallpaperStyleInfo.h"
 

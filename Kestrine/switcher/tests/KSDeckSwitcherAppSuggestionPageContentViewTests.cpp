@@ -1,13 +1,13 @@
 #include "switcher/KSDeckSwitcherAppSuggestionPageContentView.h"
 
 #include "applications/KSApplicationController.h"
+#include "applications/KSBestAppSuggestion.h"
 #include "scenes/KSAppView.h"
 #include "scenes/KSDisplayItem.h"
 #include "switcher/KSZoomableCrossfadeView.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
-#include "switcher/KSBestAppSuggestion.h"
 #include "testsupport/KSTestShell.h"
 
 #include "dispatch/RunLoop.h"

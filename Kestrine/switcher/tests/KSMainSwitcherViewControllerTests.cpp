@@ -9,6 +9,8 @@
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "alerts/tests/KSRemoteAlertTesting.h"
 #include "applications/KSApplication.h"
+#include "applications/KSBestAppSuggestion.h"
+#include "assistant/KSCommandTabController.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "icons/tests/DeviceScreenTestSupport.h"
 #include "lock/KSUserAuthenticationController.h"
@@ -25,7 +27,6 @@
 #include "switcher/KSAppSwitcherService.h"
 #include "switcher/KSAppSwitcherServiceManager.h"
 #include "switcher/KSAppSwitcherSnapshotView.h"
-#include "switcher/KSBestAppSuggestion.h"
 #include "switcher/KSDeckSwitcherItemContainer.h"
 #include "switcher/KSDeckSwitcherPageView.h"
 #include "switcher/KSSwitcherAppSuggestionViewController.h"
@@ -233,6 +234,19 @@ TEST_F(KSMainSwitcherViewControllerTests, RequestsAreDeclinedWhenTheirEventFinds
     EXPECT_TRUE(switcher->toggleSwitcherNoninteractively());
     settle();
     EXPECT_FALSE(switcher->isVisible());
+}
+
+TEST_F(KSMainSwitcherViewControllerTests, TheSwitcherStaysDownWhileTheCommandTabBarShows) {
+    launch(kNotes);
+    KSCommandTabController::sharedInstance()->_showWindow(true);
+    ASSERT_TRUE(KSCommandTabController::sharedInstance()->isVisible());
+    switcher->activateSwitcherNoninteractively();
+    settle();
+    EXPECT_FALSE(switcher->isVisible());
+    EXPECT_EQ(primaryIdentifier(), kNotes);
+
+    KSCommandTabController::sharedInstance()->dismiss();
+    present();
 }
 
 TEST_F(KSMainSwitcherViewControllerTests, ChoosingACardSwitchesToItsApplicationThroughTheDismissAnimation) {

@@ -1,6 +1,6 @@
 #include "switcher/KSReduceMotionDeckSwitcherLayout.h"
 
-#include "switcher/KSBestAppSuggestion.h"
+#include "applications/KSBestAppSuggestion.h"
 #include "switcher/KSDeckSwitcherIconImageContainerView.h"
 
 #include "foundation/InternalInconsistencyException.h"

@@ -1,9 +1,9 @@
 #include "switcher/KSSwitcherAppSuggestionSlideUpView.h"
 
 #include "applications/KSApplication.h"
+#include "applications/KSBestAppSuggestion.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "scenes/KSAppView.h"
-#include "switcher/KSBestAppSuggestion.h"
 #include "testsupport/KSTestShell.h"
 
 #include "dispatch/RunLoop.h"

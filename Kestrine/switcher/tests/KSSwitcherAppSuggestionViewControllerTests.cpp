@@ -1,7 +1,7 @@
 #include "switcher/KSSwitcherAppSuggestionViewController.h"
 
+#include "applications/KSBestAppSuggestion.h"
 #include "icons/tests/DeviceScreenTestSupport.h"
-#include "switcher/KSBestAppSuggestion.h"
 #include "switcher/KSDeckSwitcherPageView.h"
 #include "switcher/KSFirstWakeGreeting.h"
 #include "switcher/KSSwitcherAppSuggestionBottomBannerView.h"

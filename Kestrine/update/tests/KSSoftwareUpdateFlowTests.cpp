@@ -7,6 +7,7 @@
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 #include "settings/KSSoftwareUpdateSettings.h"
+#include "telephony/KSTelephonyManager.h"
 #include "update/KSAutoInstallOperationAdditions.h"
 #include "update/KSModelessSyncController.h"
 #include "update/KSSoftwareUpdateAvailableAlertItem.h"
@@ -30,6 +31,7 @@
 #include "softwareupdate/SUDownload.h"
 #include "softwareupdate/SUManagerClient.h"
 #include "softwareupdate/SUNetworkMonitor.h"
+#include "telephony/RadlCallCenter.h"
 #include "toolkit/TKAlertController.h"
 
 #include <gtest/gtest.h>
@@ -406,6 +408,18 @@ TEST_F(KSSoftwareUpdateFlowTests, ACloudRestoreHoldsTheWaitingInstallAlertBackUn
     ASSERT_TRUE(controller->installTimer());
     EXPECT_EQ(controller->installTimer()->fireDate(), at(10).dateByAddingTimeInterval(5));
     modeless->endMonitoring();
+}
+
+TEST_F(KSSoftwareUpdateFlowTests, ACallInProgressHoldsTheInstallBack) {
+    makeController();
+    KSTelephonyManager::sharedTelephonyManager();
+    const auto calls = RadlCallCenter::sharedInstance();
+    const auto call = calls->receiveCall("5550123");
+    calls->setCallStatus(call, RadlCallStatus::Active);
+    RunLoop::runUntilIdle();
+    download(false);
+    EXPECT_FALSE(TestEnvironment::logs().recordsContaining("Phone Call").empty());
+    EXPECT_TRUE(shown<KSSoftwareUpdateInstallAlertItem>().empty()) << "no install alert during the call";
 }
 
 // --- Install tonight

@@ -8,9 +8,9 @@
 
 #include "alerts/KSWorkspaceAlert.h"
 #include "car/KSCorvidWorkspaceNowPlayingEntity.h"
-#include "multitasking/KSMainWorkspaceSideSwitcherEntity.h"
 #include "scenes/KSLayoutElement.h"
 #include "switcher/KSMainWorkspacePrimarySwitcherEntity.h"
+#include "switcher/KSMainWorkspaceSideSwitcherEntity.h"
 
 #include "applications/KSApplicationController.h"
 #include "foundation/InternalInconsistencyException.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "applications/KSBestAppSuggestion.h"
 #include "scenes/KSDisplayItem.h"
-#include "switcher/KSBestAppSuggestion.h"
 
 #include <memory>
 #include <string_view>

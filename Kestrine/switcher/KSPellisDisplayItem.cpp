@@ -1,4 +1,4 @@
-#include "assistant/KSPellisDisplayItem.h"
+#include "switcher/KSPellisDisplayItem.h"
 
 #include <functional>
 

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "base/KSCurrentInstance.h"
+
+// The hardware keyboard's application picker (the command-tab bar) as the
+// switcher sees it: the switcher does not come up while the picker shows.
+// The picker makes itself current when it is made.
+class KSKeyboardAppPicker : public KSCurrentInstance<KSKeyboardAppPicker> {
+public:
+    virtual ~KSKeyboardAppPicker() = default;
+
+    virtual bool isVisible() const = 0;
+};
