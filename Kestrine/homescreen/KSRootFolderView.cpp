@@ -1,6 +1,6 @@
 #include "homescreen/KSRootFolderView.h"
 
-#include "animations/KSSteppedAnimationTimingFunctionCalculator.h"
+#include "base/KSSteppedAnimationTimingFunctionCalculator.h"
 #include "base/KSScreenScale.h"
 #include "base/KSLog.h"
 #include "homescreen/KSDockIconListView.h"
