@@ -15,7 +15,7 @@
 #include "search/KSSearchBlurEffectView.h"
 #include "search/KSSearchEtceteraIsolatedViewController.h"
 #include "statusbar/KSAppStatusBarManager.h"
-#include "testing/KSApplicationTestingManager.h"
+#include "base/KSApplicationTestingManager.h"
 #include "toolkit/TKStatusBar.h"
 #include "search/KSSearchGesture.h"
 #include "settings/KSPrototypeController.h"

@@ -11,7 +11,7 @@
 #include "search/KSSearchGesture.h"
 #include "search/KSWidgetController.h"
 #include "statusbar/KSAppStatusBarManager.h"
-#include "testing/KSApplicationTestingManager.h"
+#include "base/KSApplicationTestingManager.h"
 #include "workspace/KSExtensionHandling.h"
 
 #include "dispatch/RunLoop.h"
