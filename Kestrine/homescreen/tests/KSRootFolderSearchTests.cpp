@@ -12,7 +12,7 @@
 #include "search/KSWidgetController.h"
 #include "statusbar/KSAppStatusBarManager.h"
 #include "base/KSApplicationTestingManager.h"
-#include "workspace/KSExtensionHandling.h"
+#include "base/KSExtensionHandling.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
