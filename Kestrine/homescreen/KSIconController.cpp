@@ -5,8 +5,10 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "banners/KSBulletinWindowController.h"
 #include "homescreen/KSApplicationPlaceholderController.h"
+#include "homescreen/KSHomeScreenCapabilityPolicy.h"
+#include "homescreen/KSLoginSessionState.h"
+#include "homescreen/KSNotificationCenterPresenting.h"
 #include "base/KSScreenScale.h"
 #include "base/KSDefaults.h"
 #include "core/Kestrine.h"
@@ -21,7 +23,6 @@
 #include "homescreen/KSFolderControllerAnimationContext.h"
 #include "base/KSWindow.h"
 #include "hardware/KSReachabilityManager.h"
-#include "notifications/KSNotificationCenterController.h"
 #include "search/KSSearchGesture.h"
 #include "homescreen/KSDockIconListView.h"
 #include "homescreen/KSFolderContainerView.h"
@@ -49,11 +50,9 @@
 #include "icons/KSPlaceholderIcon.h"
 #include "icons/KSRootFolder.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
-#include "assistant/KSPolicyAggregator.h"
 #include "kestrineui/KSUIIconFirmpressController.h"
 #include "lock/KSLockScreenManager.h"
 #include "scenes/KSLayoutRole.h"
-#include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneLayoutElementAnimationWrapperView.h"
 #include "homescreen/KSCenterAppIconZoomAnimator.h"
 #include "homescreen/KSCrossfadeIconZoomAnimator.h"
@@ -64,14 +63,12 @@
 #include "homescreen/KSViewControllerTransitionContext.h"
 #include "homescreen/KSLeafIconViewController.h"
 #include "homescreen/KSValueConvergenceAnimator.h"
-#include "scenes/KSSceneManagerCoordinator.h"
 #include "settings/KSFolderSettings.h"
 #include "settings/KSIconColorSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootAnimationSettings.h"
 #include "settings/KSRootSettings.h"
 #include "applications/KSPlatformController.h"
-#include "update/KSUserSessionController.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSDeactivationSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
@@ -150,7 +147,7 @@ std::set<std::string> bundleIdentifiersOf(const Value& userInfo, std::string_vie
 
 std::shared_ptr<KSIconController> KSIconController::sharedInstance() {
     KS_ASSERT_MAIN_THREAD();
-    const auto session = KSUserSessionController::sharedInstanceIfExists();
+    const auto& session = KSLoginSessionState::shared();
     if (session && session->isLoginSession()) return nullptr;
     bool made = false;
     auto controller = SharedInstance<KSIconController>::get([&made] {
@@ -1291,10 +1288,11 @@ void KSIconController::handleReachabilityModeDeactivated() {
 
 bool KSIconController::_shouldRespondToReachabilityForSearch(bool searchActivated) const {
     const auto ui = KSUIController::sharedInstanceIfExists();
-    const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
+    const auto& notificationCenter = KSNotificationCenterPresenting::shared();
     return !_isEditing && !(ui && ui->isAppSwitcherShowing()) &&
            KSSearchGesture::sharedInstance()->isActivated() == searchActivated &&
-           !(notificationCenter && notificationCenter->isVisible()) && KSWorkspaceForegroundApplications().empty() &&
+           !(notificationCenter && notificationCenter->isNotificationCenterVisible()) &&
+           KSWorkspaceForegroundApplications().empty() &&
            !hasAnimatingFolder() && !KSUIIconFirmpressController::_isPeekingOrShowing() && !presentedViewController();
 }
 
@@ -1308,10 +1306,8 @@ void KSIconController::_folderControllerDidReceiveCancelReachabilityAction(KSFol
 }
 
 void KSIconController::_presentNotificationCenterForReachability() {
-    const auto bulletins = KSBulletinWindowController::sharedInstanceIfExists();
-    const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
-    if (bulletins && bulletins->allowsShowNotificationsGesture() && notificationCenter) {
-        notificationCenter->presentAnimated(true);
+    if (const auto& notificationCenter = KSNotificationCenterPresenting::shared()) {
+        notificationCenter->presentNotificationCenterIfGestureAllowed();
     }
 }
 
@@ -1393,9 +1389,8 @@ std::size_t KSIconController::_folderRowsForFolderInOrientation(const KSFolder& 
 // --- Editing
 
 bool KSIconController::isEditingAllowed() const {
-    const auto manager = KSSceneManagerCoordinator::mainDisplaySceneManager();
-    const auto aggregator = manager ? manager->policyAggregator() : nullptr;
-    return aggregator && aggregator->allowsCapability(KSPolicyAggregatorCapability::HomeScreenEditing);
+    const auto& policy = KSHomeScreenCapabilityPolicy::shared();
+    return policy && policy->allowsHomeScreenEditing();
 }
 
 void KSIconController::setIsEditing(bool requested) {
