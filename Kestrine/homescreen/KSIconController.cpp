@@ -7,6 +7,7 @@
 #include "applications/KSApplicationController.h"
 #include "homescreen/KSApplicationPlaceholderController.h"
 #include "homescreen/KSHomeScreenCapabilityPolicy.h"
+#include "homescreen/KSHomeScreenEdgeInsetsNotifications.h"
 #include "homescreen/KSLoginSessionState.h"
 #include "homescreen/KSNotificationCenterPresenting.h"
 #include "base/KSScreenScale.h"
@@ -19,7 +20,6 @@
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKMotionEffects.h"
 #include "backlight/KSBacklightController.h"
-#include "multitasking/KSPIPController.h"
 #include "homescreen/KSFolderControllerAnimationContext.h"
 #include "base/KSWindow.h"
 #include "hardware/KSReachabilityManager.h"
@@ -1100,11 +1100,11 @@ void KSIconController::_recenterMotionEffectsAndMovePictureInPictureForStep(
         duration = SWPlatform::sharedInstance()->deviceClass() == 2 ? 0.5 : 0.4;
     }
     // Floating video keeps clear of the dock only while the root pages show.
-    if (const auto pictureInPicture = KSPIPController::sharedInstance()) {
-        const bool root = toViewController && toViewController == _rootFolderControllerStorage;
-        pictureInPicture->applyPictureInPictureInsetsFromSourceDuration(
-            {0, 0, root ? KSDockIconListView::defaultHeight() : 0, 0}, KSPIPInsetsSource::Dock, duration);
-    }
+    const bool root = toViewController && toViewController == _rootFolderControllerStorage;
+    NotificationCenter::defaultCenter()->post(
+        std::string(KSHomeScreenEdgeInsetsWillChangeNotification), nullptr,
+        Value{{std::string(KSHomeScreenEdgeInsetsBottomKey), Value(root ? KSDockIconListView::defaultHeight() : 0)},
+              {std::string(KSHomeScreenEdgeInsetsDurationKey), Value(duration)}});
 }
 
 std::shared_ptr<KSIconAnimationSettings> KSIconController::animatorAnimationSettingsForOperation(
