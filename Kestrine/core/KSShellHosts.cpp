@@ -1,6 +1,8 @@
 #include "core/KSShellHosts.h"
 
 #include "core/KSHomeScreenHosts.h"
+#include "icons/KSHomeScreenWallpaperSource.h"
+#include "wallpaper/KSWallpaperIconBackgroundSource.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSBacklightFactor.h"
 #include "backlight/KSHUDController.h"
@@ -449,6 +451,7 @@ public:
 void KSInstallShellHosts() {
     KSSettingsHost::setShared(std::make_shared<KSShellSettingsHost>());
     KSModelsHost::setShared(std::make_shared<KSShellModelsHost>());
+    KSHomeScreenWallpaperSource::setShared(std::make_shared<KSWallpaperIconBackgroundSource>());
     KSWindowHost::setShared(std::make_shared<KSShellWindowHost>());
     KSInstallHomeScreenHosts();
 }
