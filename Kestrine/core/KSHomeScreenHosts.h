@@ -2,6 +2,7 @@
 
 // Registers what the home screen asks of the shell above it: the main
 // display's capability policy, the login session, the applications' dynamic
-// quick actions and the notification centre. KSInstallShellHosts does it.
+// quick actions, the notification centre, the root of its interface and how
+// the shell's interface turns. KSInstallShellHosts does it.
 // Main thread only; doing it again replaces them with equal ones.
 void KSInstallHomeScreenHosts();

@@ -8,14 +8,14 @@
 #include "homescreen/KSApplicationPlaceholderController.h"
 #include "homescreen/KSHomeScreenCapabilityPolicy.h"
 #include "homescreen/KSHomeScreenEdgeInsetsNotifications.h"
+#include "homescreen/KSHomeScreenRootInterface.h"
+#include "homescreen/KSHomeScreenRotationHost.h"
 #include "homescreen/KSLoginSessionState.h"
 #include "homescreen/KSNotificationCenterPresenting.h"
 #include "base/KSScreenScale.h"
 #include "base/KSDefaults.h"
-#include "core/Kestrine.h"
 #include "base/KSLog.h"
 #include "base/KSNotifications.h"
-#include "core/KSUIController.h"
 #include "sillwork/SWPlatform.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKMotionEffects.h"
@@ -209,9 +209,9 @@ void KSIconController::_startObserving() {
 // --- View
 
 void KSIconController::loadView() {
-    const auto app = KSApp();
+    const auto& rotation = KSHomeScreenRotationHost::shared();
     const TKInterfaceOrientation orientation =
-        app ? app->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
+        (rotation ? rotation->activeInterfaceOrientation() : std::nullopt).value_or(TKInterfaceOrientation::Portrait);
     auto view = std::make_shared<KSIconContentView>(orientation, TKStatusBar::kDefaultHeight);
     view->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
     // The first layout builds the root lists for the orientation.
@@ -342,10 +342,11 @@ void KSIconController::_resetRootIconLists() {
     if (!root) return;
     _rootFolderControllerStorage = KSRootFolderController::make(root, _effectiveOrientation(), homescreenIconViewMap());
     {
-        const auto ui = KSUIController::sharedInstanceIfExists();
+        const auto& ui = KSHomeScreenRootInterface::shared();
         _rootFolderControllerStorage->setAnimationContext(
             KSFolderControllerAnimationContext::contextWithScreenAnimationWindowFallbackIconContainer(
-                TKScreen::mainScreen(), ui ? ui->window() : nullptr, ui ? ui->contentView() : nullptr));
+                TKScreen::mainScreen(), ui ? ui->homeScreenWindow() : nullptr,
+                ui ? ui->homeScreenContentView() : nullptr));
     }
     _rootFolderControllerStorage->setFolderDelegate(sharedFromThis<KSIconController>());
     _rootFolderControllerStorage->setDelegate(
@@ -1240,13 +1241,13 @@ void KSIconController::_launchIcon(const std::shared_ptr<KSIcon>& requested) {
     queue->executeOrAppendEvent(SWEventQueueEvent::eventWithNameHandler(kLaunchIconEventName, [weakSelf, icon] {
         const auto self = weakSelf.lock();
         if (!self) return;
-        const auto ui = KSUIController::sharedInstanceIfExists();
-        if (!ui || !KSWorkspaceIsIdleOnHomeScreen(false)) {
+        const auto& ui = KSHomeScreenRootInterface::shared();
+        if (!ui || !ui->exists() || !KSWorkspaceIsIdleOnHomeScreen(false)) {
             KSLogIcon().info("Not launching %@: the home screen is not idle", icon->description());
             self->clearHighlightedIcon();
             return;
         }
-        ui->launchIconFromLocationContext(icon, KSIconLocation::HomeScreen, nullptr);
+        ui->launchIconFromHomeScreen(icon);
     }));
 }
 
@@ -1287,7 +1288,7 @@ void KSIconController::handleReachabilityModeDeactivated() {
 }
 
 bool KSIconController::_shouldRespondToReachabilityForSearch(bool searchActivated) const {
-    const auto ui = KSUIController::sharedInstanceIfExists();
+    const auto& ui = KSHomeScreenRootInterface::shared();
     const auto& notificationCenter = KSNotificationCenterPresenting::shared();
     return !_isEditing && !(ui && ui->isAppSwitcherShowing()) &&
            KSSearchGesture::sharedInstance()->isActivated() == searchActivated &&
@@ -1608,8 +1609,8 @@ std::size_t KSIconController::viewMapMaxRecycledViewsOfClass(KSReusableViewMap&,
 }
 
 std::shared_ptr<KSWindow> KSIconController::windowForRecycledViewsInViewMap(KSReusableViewMap&) {
-    const auto ui = KSUIController::sharedInstanceIfExists();
-    return ui ? ui->window() : nullptr;
+    const auto& ui = KSHomeScreenRootInterface::shared();
+    return ui ? ui->homeScreenWindow() : nullptr;
 }
 
 // --- Other home-screen duties
