@@ -8,6 +8,7 @@
 #include "base/KSColorHelpers.h"
 #include "base/KSDefaults.h"
 #include "base/KSExternalDefaults.h"
+#include "base/KSWallpaperStyleValues.h"
 #include "icons/KSIconStrings.h"
 #include "icons/KSModelsHost.h"
 #include "kestrinefoundation/KSFUserAuthenticationController.h"
@@ -16,7 +17,6 @@
 #include "icons/KSModelsHost.h"
 #include "applications/KSPlatformController.h"
 #include "applications/KSSMSApplication.h"
-#include "wallpaper/KSWallpaperStyle.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSStateSettings.h"
 

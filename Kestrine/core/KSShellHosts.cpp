@@ -1,5 +1,8 @@
 #include "core/KSShellHosts.h"
 
+#include "core/KSHomeScreenHosts.h"
+#include "icons/KSHomeScreenWallpaperSource.h"
+#include "wallpaper/KSWallpaperIconBackgroundSource.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSBacklightFactor.h"
 #include "backlight/KSHUDController.h"
@@ -476,10 +479,12 @@ public:
 void KSInstallShellHosts() {
     KSSettingsHost::setShared(std::make_shared<KSShellSettingsHost>());
     KSModelsHost::setShared(std::make_shared<KSShellModelsHost>());
+    KSHomeScreenWallpaperSource::setShared(std::make_shared<KSWallpaperIconBackgroundSource>());
     KSWindowHost::setShared(std::make_shared<KSShellWindowHost>());
     KSStatusBarHost::setShared(std::make_shared<KSShellStatusBarHost>());
     KSAssistantCorvidScreenHost::setShared(std::make_shared<KSShellAssistantCorvidScreenHost>());
     KSAssistantNotificationCenterHost::setShared(std::make_shared<KSShellAssistantNotificationCenterHost>());
     KSAlertItemsSessionHost::setShared(std::make_shared<KSShellAlertItemsSessionHost>());
     KSModalBulletinAlertAgent::setShared(std::make_shared<KSShellModalBulletinAlertAgent>());
+    KSInstallHomeScreenHosts();
 }

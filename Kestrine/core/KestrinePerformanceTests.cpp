@@ -2,7 +2,7 @@
 
 #include "alerts/KSAlertItemsController.h"
 #include "homescreen/KSIconController.h"
-#include "testing/KSApplicationTestingManager.h"
+#include "base/KSApplicationTestingManager.h"
 
 #include "base/KSLog.h"
 #include "dispatch/DispatchQueue.h"

@@ -17,7 +17,7 @@
 #include "base/KSPagedScrollView.h"
 
 #include "animations/KSScreenFadeAnimationController.h"
-#include "animations/KSSteppedAnimationTimingFunctionCalculator.h"
+#include "base/KSSteppedAnimationTimingFunctionCalculator.h"
 #include "assistant/KSPolicyAggregator.h"
 #include "backlight/KSBacklightController.h"
 #include "base/KSLog.h"

@@ -11,7 +11,7 @@
 #include "cover/KSFoyerView.h"
 #include "base/KSPagedScrollView.h"
 
-#include "animations/KSSteppedAnimationTimingFunctionCalculator.h"
+#include "base/KSSteppedAnimationTimingFunctionCalculator.h"
 #include "base/KSLog.h"
 #include "core/Kestrine.h"
 #include "legacylock/KSLockScreenDateViewController.h"

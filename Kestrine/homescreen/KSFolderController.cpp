@@ -1,11 +1,11 @@
 #include "homescreen/KSFolderController.h"
 
 #include "base/KSLog.h"
-#include "core/KSUIController.h"
-#include "core/Kestrine.h"
 #include "homescreen/KSFolderContainerView.h"
 #include "homescreen/KSFolderControllerBackgroundView.h"
 #include "homescreen/KSFolderIconListView.h"
+#include "homescreen/KSHomeScreenRootInterface.h"
+#include "homescreen/KSHomeScreenRotationHost.h"
 #include "homescreen/KSFloatyFolderView.h"
 #include "homescreen/KSIconListView.h"
 #include "homescreen/KSIconPageIndicatorImageSetCache.h"
@@ -384,11 +384,14 @@ void KSFolderController::_addFakeStatusBar() {
 void KSFolderController::_refreshFakeStatusBarSettings() {
     if (!_fakeStatusBar) return;
     _refreshFakeStatusBarFrame();
-    if (const auto ui = KSUIController::sharedInstanceIfExists()) {
+    if (const auto& root = KSHomeScreenRootInterface::shared(); root && root->exists()) {
         _fakeStatusBar->setStyleRequest(
-            ui->fakeStatusBarStyleRequestForStyle(TKStatusBar::applicationStatusBar().style()));
+            root->fakeStatusBarStyleRequestForStyle(TKStatusBar::applicationStatusBar().style()));
     }
-    if (const auto app = KSApp()) _fakeStatusBar->setOrientation(app->activeInterfaceOrientation());
+    const auto& rotation = KSHomeScreenRotationHost::shared();
+    if (const auto orientation = rotation ? rotation->activeInterfaceOrientation() : std::nullopt) {
+        _fakeStatusBar->setOrientation(*orientation);
+    }
 }
 
 // The application's status-bar frame inside the status-bar manager's insets.

@@ -2,7 +2,7 @@
 
 #include "backlight/KSBacklightController.h"
 #include "base/KSWindow.h"
-#include "core/Kestrine.h"
+#include "homescreen/KSHomeScreenRotationHost.h"
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSIconListView.h"
 #include "icons/KSIconView.h"
@@ -10,6 +10,7 @@
 #include "workspace/KSWorkspaceHomeFunctions.h"
 
 #include "foundation/InternalInconsistencyException.h"
+#include "foundation/Logger.h"
 #include "rearward/RWLogCategories.h"
 
 #include <utility>
@@ -78,20 +79,21 @@ void KSHomeScreenViewController::activeInterfaceOrientationDidChangeToOrientatio
 }
 
 void KSHomeScreenViewController::_updateInterfaceOrientationFromActiveInterfaceOrientation(bool animated) {
-    const auto application = KSApp();
+    const auto rotation = KSHomeScreenRotationHost::shared();
     const auto window = std::dynamic_pointer_cast<KSWindow>(viewIfLoaded() ? viewIfLoaded()->window() : nullptr);
-    if (!application || !window) {
-        return;
-    }
     // The home screen turns with the shell, not with an alert's window over it
     // (the lock screen keeps its own), so that it is already turned when the
     // alert goes.
-    const TKInterfaceOrientation orientation = application->activeInterfaceOrientationWithoutConsideringAlerts();
+    const auto active = rotation ? rotation->activeInterfaceOrientationWithoutConsideringAlerts() : std::nullopt;
+    if (!active || !window) {
+        return;
+    }
+    const TKInterfaceOrientation orientation = *active;
     if (orientation == window->activeInterfaceOrientation() || !shouldAutorotate() ||
         !TKInterfaceOrientationMaskContainsInterfaceOrientation(supportedInterfaceOrientations(), orientation)) {
         return;
     }
-    _rotateToInterfaceOrientationDuration(orientation, animated ? application->windowRotationDuration() : 0);
+    _rotateToInterfaceOrientationDuration(orientation, animated ? rotation->windowRotationDuration() : 0);
 }
 
 void KSHomeScreenViewController::forceIconInterfaceOrientationDuration(TKInterfaceOrientation orientation,
@@ -119,7 +121,9 @@ void KSHomeScreenViewController::_rotateToInterfaceOrientationDuration(TKInterfa
     TKView::animateWithDurationAnimationsCompletion(
         duration,
         [this, orientation, icons] {
-            KSApp()->_rotateViewToOrientation(view(), orientation);
+            if (const auto& rotation = KSHomeScreenRotationHost::shared()) {
+                rotation->rotateViewToOrientation(view(), orientation);
+            }
             view()->layoutIfNeeded();
             if (icons) {
                 icons->_willAnimateRotationToInterfaceOrientationDuration(orientation, 0);

@@ -1,9 +1,9 @@
 #include "homescreen/KSIconAnimator.h"
 
-#include "core/KSUIController.h"
 #include "base/KSWindow.h"
 #include "homescreen/KSFolderController.h"
 #include "homescreen/KSFolderControllerAnimationContext.h"
+#include "homescreen/KSHomeScreenRootInterface.h"
 #include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSFolderView.h"
 #include "homescreen/KSIconController.h"
@@ -148,10 +148,10 @@ void KSIconAnimator::_failPendedAnimationContexts() {
 }
 
 void KSIconAnimator::_allowRotationOnMainWindowIfNecessary(bool allow) const {
-    const auto ui = KSUIController::sharedInstanceIfExists();
+    const auto& root = KSHomeScreenRootInterface::shared();
     const auto window = _animationContext ? _animationContext->animationWindow() : nullptr;
-    if (ui && window && ui->window().get() == window.get()) {
-        ui->setAllowIconRotationForReason(allow, instanceIdentifier());
+    if (root && root->exists() && window && root->homeScreenWindow().get() == window.get()) {
+        root->setAllowIconRotationForReason(allow, instanceIdentifier());
     }
 }
 

@@ -5,23 +5,24 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "banners/KSBulletinWindowController.h"
 #include "homescreen/KSApplicationPlaceholderController.h"
+#include "homescreen/KSHomeScreenCapabilityPolicy.h"
+#include "homescreen/KSHomeScreenEdgeInsetsNotifications.h"
+#include "homescreen/KSHomeScreenRootInterface.h"
+#include "homescreen/KSHomeScreenRotationHost.h"
+#include "homescreen/KSLoginSessionState.h"
+#include "homescreen/KSNotificationCenterPresenting.h"
 #include "base/KSScreenScale.h"
 #include "base/KSDefaults.h"
-#include "core/Kestrine.h"
 #include "base/KSLog.h"
 #include "base/KSNotifications.h"
-#include "core/KSUIController.h"
 #include "sillwork/SWPlatform.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKMotionEffects.h"
 #include "backlight/KSBacklightController.h"
-#include "multitasking/KSPIPController.h"
 #include "homescreen/KSFolderControllerAnimationContext.h"
 #include "base/KSWindow.h"
 #include "hardware/KSReachabilityManager.h"
-#include "notifications/KSNotificationCenterController.h"
 #include "search/KSSearchGesture.h"
 #include "homescreen/KSDockIconListView.h"
 #include "homescreen/KSFolderContainerView.h"
@@ -49,11 +50,9 @@
 #include "icons/KSPlaceholderIcon.h"
 #include "icons/KSRootFolder.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
-#include "assistant/KSPolicyAggregator.h"
 #include "kestrineui/KSUIIconFirmpressController.h"
 #include "lock/KSLockScreenManager.h"
 #include "scenes/KSLayoutRole.h"
-#include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneLayoutElementAnimationWrapperView.h"
 #include "homescreen/KSCenterAppIconZoomAnimator.h"
 #include "homescreen/KSCrossfadeIconZoomAnimator.h"
@@ -64,14 +63,12 @@
 #include "homescreen/KSViewControllerTransitionContext.h"
 #include "homescreen/KSLeafIconViewController.h"
 #include "homescreen/KSValueConvergenceAnimator.h"
-#include "scenes/KSSceneManagerCoordinator.h"
 #include "settings/KSFolderSettings.h"
 #include "settings/KSIconColorSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootAnimationSettings.h"
 #include "settings/KSRootSettings.h"
 #include "applications/KSPlatformController.h"
-#include "update/KSUserSessionController.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSDeactivationSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
@@ -150,7 +147,7 @@ std::set<std::string> bundleIdentifiersOf(const Value& userInfo, std::string_vie
 
 std::shared_ptr<KSIconController> KSIconController::sharedInstance() {
     KS_ASSERT_MAIN_THREAD();
-    const auto session = KSUserSessionController::sharedInstanceIfExists();
+    const auto& session = KSLoginSessionState::shared();
     if (session && session->isLoginSession()) return nullptr;
     bool made = false;
     auto controller = SharedInstance<KSIconController>::get([&made] {
@@ -212,9 +209,9 @@ void KSIconController::_startObserving() {
 // --- View
 
 void KSIconController::loadView() {
-    const auto app = KSApp();
+    const auto& rotation = KSHomeScreenRotationHost::shared();
     const TKInterfaceOrientation orientation =
-        app ? app->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
+        (rotation ? rotation->activeInterfaceOrientation() : std::nullopt).value_or(TKInterfaceOrientation::Portrait);
     auto view = std::make_shared<KSIconContentView>(orientation, TKStatusBar::kDefaultHeight);
     view->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
     // The first layout builds the root lists for the orientation.
@@ -345,10 +342,11 @@ void KSIconController::_resetRootIconLists() {
     if (!root) return;
     _rootFolderControllerStorage = KSRootFolderController::make(root, _effectiveOrientation(), homescreenIconViewMap());
     {
-        const auto ui = KSUIController::sharedInstanceIfExists();
+        const auto& ui = KSHomeScreenRootInterface::shared();
         _rootFolderControllerStorage->setAnimationContext(
             KSFolderControllerAnimationContext::contextWithScreenAnimationWindowFallbackIconContainer(
-                TKScreen::mainScreen(), ui ? ui->window() : nullptr, ui ? ui->contentView() : nullptr));
+                TKScreen::mainScreen(), ui ? ui->homeScreenWindow() : nullptr,
+                ui ? ui->homeScreenContentView() : nullptr));
     }
     _rootFolderControllerStorage->setFolderDelegate(sharedFromThis<KSIconController>());
     _rootFolderControllerStorage->setDelegate(
@@ -1103,11 +1101,11 @@ void KSIconController::_recenterMotionEffectsAndMovePictureInPictureForStep(
         duration = SWPlatform::sharedInstance()->deviceClass() == 2 ? 0.5 : 0.4;
     }
     // Floating video keeps clear of the dock only while the root pages show.
-    if (const auto pictureInPicture = KSPIPController::sharedInstance()) {
-        const bool root = toViewController && toViewController == _rootFolderControllerStorage;
-        pictureInPicture->applyPictureInPictureInsetsFromSourceDuration(
-            {0, 0, root ? KSDockIconListView::defaultHeight() : 0, 0}, KSPIPInsetsSource::Dock, duration);
-    }
+    const bool root = toViewController && toViewController == _rootFolderControllerStorage;
+    NotificationCenter::defaultCenter()->post(
+        std::string(KSHomeScreenEdgeInsetsWillChangeNotification), nullptr,
+        Value{{std::string(KSHomeScreenEdgeInsetsBottomKey), Value(root ? KSDockIconListView::defaultHeight() : 0)},
+              {std::string(KSHomeScreenEdgeInsetsDurationKey), Value(duration)}});
 }
 
 std::shared_ptr<KSIconAnimationSettings> KSIconController::animatorAnimationSettingsForOperation(
@@ -1243,13 +1241,13 @@ void KSIconController::_launchIcon(const std::shared_ptr<KSIcon>& requested) {
     queue->executeOrAppendEvent(SWEventQueueEvent::eventWithNameHandler(kLaunchIconEventName, [weakSelf, icon] {
         const auto self = weakSelf.lock();
         if (!self) return;
-        const auto ui = KSUIController::sharedInstanceIfExists();
-        if (!ui || !KSWorkspaceIsIdleOnHomeScreen(false)) {
+        const auto& ui = KSHomeScreenRootInterface::shared();
+        if (!ui || !ui->exists() || !KSWorkspaceIsIdleOnHomeScreen(false)) {
             KSLogIcon().info("Not launching %@: the home screen is not idle", icon->description());
             self->clearHighlightedIcon();
             return;
         }
-        ui->launchIconFromLocationContext(icon, KSIconLocation::HomeScreen, nullptr);
+        ui->launchIconFromHomeScreen(icon);
     }));
 }
 
@@ -1290,11 +1288,12 @@ void KSIconController::handleReachabilityModeDeactivated() {
 }
 
 bool KSIconController::_shouldRespondToReachabilityForSearch(bool searchActivated) const {
-    const auto ui = KSUIController::sharedInstanceIfExists();
-    const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
+    const auto& ui = KSHomeScreenRootInterface::shared();
+    const auto& notificationCenter = KSNotificationCenterPresenting::shared();
     return !_isEditing && !(ui && ui->isAppSwitcherShowing()) &&
            KSSearchGesture::sharedInstance()->isActivated() == searchActivated &&
-           !(notificationCenter && notificationCenter->isVisible()) && KSWorkspaceForegroundApplications().empty() &&
+           !(notificationCenter && notificationCenter->isNotificationCenterVisible()) &&
+           KSWorkspaceForegroundApplications().empty() &&
            !hasAnimatingFolder() && !KSUIIconFirmpressController::_isPeekingOrShowing() && !presentedViewController();
 }
 
@@ -1308,10 +1307,8 @@ void KSIconController::_folderControllerDidReceiveCancelReachabilityAction(KSFol
 }
 
 void KSIconController::_presentNotificationCenterForReachability() {
-    const auto bulletins = KSBulletinWindowController::sharedInstanceIfExists();
-    const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
-    if (bulletins && bulletins->allowsShowNotificationsGesture() && notificationCenter) {
-        notificationCenter->presentAnimated(true);
+    if (const auto& notificationCenter = KSNotificationCenterPresenting::shared()) {
+        notificationCenter->presentNotificationCenterIfGestureAllowed();
     }
 }
 
@@ -1393,9 +1390,8 @@ std::size_t KSIconController::_folderRowsForFolderInOrientation(const KSFolder& 
 // --- Editing
 
 bool KSIconController::isEditingAllowed() const {
-    const auto manager = KSSceneManagerCoordinator::mainDisplaySceneManager();
-    const auto aggregator = manager ? manager->policyAggregator() : nullptr;
-    return aggregator && aggregator->allowsCapability(KSPolicyAggregatorCapability::HomeScreenEditing);
+    const auto& policy = KSHomeScreenCapabilityPolicy::shared();
+    return policy && policy->allowsHomeScreenEditing();
 }
 
 void KSIconController::setIsEditing(bool requested) {
@@ -1613,8 +1609,8 @@ std::size_t KSIconController::viewMapMaxRecycledViewsOfClass(KSReusableViewMap&,
 }
 
 std::shared_ptr<KSWindow> KSIconController::windowForRecycledViewsInViewMap(KSReusableViewMap&) {
-    const auto ui = KSUIController::sharedInstanceIfExists();
-    return ui ? ui->window() : nullptr;
+    const auto& ui = KSHomeScreenRootInterface::shared();
+    return ui ? ui->homeScreenWindow() : nullptr;
 }
 
 // --- Other home-screen duties

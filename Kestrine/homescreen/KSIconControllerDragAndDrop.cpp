@@ -4,10 +4,10 @@
 #include "homescreen/KSIconController.h"
 
 #include "base/KSLog.h"
-#include "core/KSUIController.h"
 #include "base/KSWindow.h"
 #include "homescreen/KSDockIconListView.h"
 #include "homescreen/KSFolderView.h"
+#include "homescreen/KSHomeScreenRootInterface.h"
 #include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSIconListView.h"
 #include "homescreen/KSRootFolderController.h"
@@ -513,8 +513,8 @@ void KSIconController::_iconDropDidFinish(const std::shared_ptr<KSIcon>& icon) {
 }
 
 void KSIconController::restoreScrollingAndRotationAfterUngrab() {
-    const auto ui = KSUIController::sharedInstanceIfExists();
-    const auto window = ui ? ui->window() : nullptr;
+    const auto& root = KSHomeScreenRootInterface::shared();
+    const auto window = root ? root->homeScreenWindow() : nullptr;
     if (window) window->setAutorotatesForceUpdateInterfaceOrientation(true, true);
 }
 

@@ -1,5 +1,6 @@
 #include "homescreen/KSIconController.h"
 
+#include "homescreen/KSApplicationShortcutItemsSource.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationInfo.h"
@@ -18,7 +19,6 @@
 #include "icons/KSIconView.h"
 #include "icons/KSIconViewMap.h"
 #include "search/KSSearchGesture.h"
-#include "services/KSApplicationShortcutStoreManager.h"
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 
@@ -373,9 +373,11 @@ KSIconController::_applicationShortcutItemsForApplicationIcon(const KSIcon& icon
     }
     const std::vector<KSSApplicationShortcutItem> staticItems =
         KSSApplicationShortcutItem::itemsFromBundleDeclarations(application->info()->staticApplicationShortcutItems());
+    const auto& source = KSApplicationShortcutItemsSource::shared();
     const auto dynamicItems =
-        KSApplicationShortcutStoreManager::sharedManager()->applicationShortcutItemsForBundleIdentifierWithVersion(
-            application->bundleIdentifier(), application->info()->dynamicApplicationShortcutItemsVersion());
+        source ? source->dynamicApplicationShortcutItems(application->bundleIdentifier(),
+                                                         application->info()->dynamicApplicationShortcutItemsVersion())
+               : std::nullopt;
     return KSUIAppIconFirmpressController::
         filteredApplicationShortcutItemsWithStaticApplicationShortcutItemsDynamicApplicationShortcutItems(
             staticItems, dynamicItems.value_or(std::vector<KSSApplicationShortcutItem>{}));

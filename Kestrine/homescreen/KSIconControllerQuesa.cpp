@@ -1,10 +1,8 @@
 #include "homescreen/KSIconController.h"
 
+#include "homescreen/KSHomeScreenCapabilityPolicy.h"
 #include "homescreen/KSRootFolderController.h"
 #include "homescreen/KSRootFolderView.h"
-#include "assistant/KSPolicyAggregator.h"
-#include "scenes/KSMainDisplaySceneManager.h"
-#include "scenes/KSSceneManagerCoordinator.h"
 #include "search/KSHomeScreenSearchableTodayViewController.h"
 #include "search/KSSearchEtceteraIsolatedViewController.h"
 #include "search/KSSearchGesture.h"
@@ -42,10 +40,9 @@ bool KSIconController::isShowingQuesaOrTodayView() const {
 bool KSIconController::isShowingTodayView() const { return _isShowingSearchableTodayView(); }
 
 void KSIconController::activateTodayViewWithCompletion(std::function<void()> completion) {
-    const auto manager = KSSceneManagerCoordinator::mainDisplaySceneManager();
-    const auto aggregator = manager ? manager->policyAggregator() : nullptr;
+    const auto& policy = KSHomeScreenCapabilityPolicy::shared();
     const auto& root = _rootFolderController();
-    if (!aggregator || !aggregator->allowsCapability(KSPolicyAggregatorCapability::TodayView) || !root) {
+    if (!policy || !policy->allowsTodayView() || !root) {
         if (completion) completion();
         return;
     }

@@ -1,21 +1,21 @@
 #include "homescreen/KSRootFolderView.h"
 
-#include "animations/KSSteppedAnimationTimingFunctionCalculator.h"
+#include "base/KSSteppedAnimationTimingFunctionCalculator.h"
 #include "base/KSScreenScale.h"
 #include "base/KSLog.h"
 #include "homescreen/KSDockIconListView.h"
 #include "homescreen/KSDockView.h"
+#include "homescreen/KSHomeScreenEdgeInsetsNotifications.h"
 #include "homescreen/KSPercentPassthroughInteractiveTransition.h"
 #include "homescreen/KSRootFolderLayoutWrapperView.h"
 #include "icons/KSRootFolder.h"
-#include "multitasking/KSPIPController.h"
 #include "search/KSHomeScreenPullDownSearchViewController.h"
 #include "search/KSHomeScreenSearchableTodayViewController.h"
 #include "search/KSSearchBackdropView.h"
 #include "search/KSSearchBlurEffectView.h"
 #include "search/KSSearchEtceteraIsolatedViewController.h"
 #include "statusbar/KSAppStatusBarManager.h"
-#include "testing/KSApplicationTestingManager.h"
+#include "base/KSApplicationTestingManager.h"
 #include "toolkit/TKStatusBar.h"
 #include "search/KSSearchGesture.h"
 #include "settings/KSPrototypeController.h"
@@ -872,15 +872,13 @@ void KSRootFolderView::_cleanUpAfterScrolling() {
             context->cancelTransition();
         }
     }
-    if (const auto pip = KSPIPController::sharedInstanceIfExists()) {
-        const bool today = currentPageIndex() < 0;
-        pip->applyPictureInPictureInsetsFromSourceDuration({today ? KSSearchPullDownIconOffset() : 0, 0, 0, 0},
-                                                           KSPIPInsetsSource::Search,
-                                                           KSSearchGesture::kPictureInPictureInsetsDuration);
-        pip->applyPictureInPictureInsetsFromSourceDuration({0, 0, today ? 0 : KSDockIconListView::defaultHeight(), 0},
-                                                           KSPIPInsetsSource::Dock,
-                                                           KSSearchGesture::kPictureInPictureInsetsDuration);
-    }
+    const bool today = currentPageIndex() < 0;
+    const double duration = KSSearchGesture::kPictureInPictureInsetsDuration;
+    NotificationCenter::defaultCenter()->post(
+        std::string(KSHomeScreenEdgeInsetsWillChangeNotification), nullptr,
+        Value{{std::string(KSHomeScreenEdgeInsetsTopKey), Value(today ? KSSearchPullDownIconOffset() : 0)},
+              {std::string(KSHomeScreenEdgeInsetsBottomKey), Value(today ? 0 : KSDockIconListView::defaultHeight())},
+              {std::string(KSHomeScreenEdgeInsetsDurationKey), Value(duration)}});
     _resetSearchScrollTrackingState();
 }
 

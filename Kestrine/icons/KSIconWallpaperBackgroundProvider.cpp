@@ -4,11 +4,11 @@
 #include "dispatch/DispatchQueue.h"
 #include "foundation/SingletonRegistry.h"
 #include "graphics/TKColor.h"
+#include "icons/KSHomeScreenWallpaperSource.h"
 #include "icons/KSIconWallpaperBackgroundClient.h"
 #include "settings/KSIconColorSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
-#include "wallpaper/KSWallpaperController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,7 +75,12 @@ std::shared_ptr<KSIconWallpaperBackgroundProvider> KSIconWallpaperBackgroundProv
         auto provider = std::make_shared<KSIconWallpaperBackgroundProvider>(
             KSPrototypeController::sharedInstance()->rootSettings()->iconColorSettings());
         provider->_colorSettings->addKeyObserverIfPrototyping(provider);
-        KSWallpaperController::sharedInstance()->addObserverForVariant(provider, KSWallpaperVariantHomeScreen);
+        if (const auto wallpaper = KSHomeScreenWallpaperSource::shared()) {
+            const std::weak_ptr<KSIconWallpaperBackgroundProvider> weakProvider = provider;
+            provider->_wallpaperObservation = wallpaper->observeHomeScreenWallpaperChanges([weakProvider] {
+                if (const auto self = weakProvider.lock()) self->_homescreenWallpaperDidChange();
+            });
+        }
         return provider;
     });
 }
@@ -92,9 +97,6 @@ KSIconWallpaperBackgroundProvider::KSIconWallpaperBackgroundProvider(std::shared
 
 KSIconWallpaperBackgroundProvider::~KSIconWallpaperBackgroundProvider() {
     _colorSettings->removeKeyObserver(this);
-    if (auto wallpaper = KSWallpaperController::sharedInstanceIfExists()) {
-        wallpaper->removeObserverForVariant(this, KSWallpaperVariantHomeScreen);
-    }
 }
 
 std::shared_ptr<const TKColor>
@@ -129,30 +131,15 @@ void KSIconWallpaperBackgroundProvider::settingsChangedValueForKey(const std::sh
     _updateAllClients();
 }
 
-void KSIconWallpaperBackgroundProvider::wallpaperDidChangeForVariant(std::int64_t variant) {
-    _homescreenWallpaperDidChange(variant);
-}
-
-void KSIconWallpaperBackgroundProvider::wallpaperLegibilitySettingsDidChangeForVariant(
-    const std::shared_ptr<const TKLegibilitySettings>&, std::int64_t variant) {
-    _homescreenWallpaperDidChange(variant);
-}
-
-void KSIconWallpaperBackgroundProvider::wallpaperGeometryDidChangeForVariant(std::int64_t variant) {
-    _homescreenWallpaperDidChange(variant);
-}
-
-void KSIconWallpaperBackgroundProvider::_homescreenWallpaperDidChange(std::int64_t variant) {
-    if (variant != KSWallpaperVariantHomeScreen) return;
+void KSIconWallpaperBackgroundProvider::_homescreenWallpaperDidChange() {
     _updateBackgrounds();
     _updateAllClients();
 }
 
 void KSIconWallpaperBackgroundProvider::_updateBackgrounds() {
-    auto wallpaper = KSWallpaperController::sharedInstance();
-    _blurImage = wallpaper->homescreenLightForegroundBlurImage();
-    _solidColor = solidColorForAverageColor(wallpaper->averageColorForVariant(KSWallpaperVariantHomeScreen),
-                                            *_colorSettings);
+    const auto wallpaper = KSHomeScreenWallpaperSource::shared();
+    _blurImage = wallpaper ? wallpaper->homeScreenBlurImage() : nullptr;
+    _solidColor = solidColorForAverageColor(wallpaper ? wallpaper->homeScreenAverageColor() : nullptr, *_colorSettings);
 }
 
 void KSIconWallpaperBackgroundProvider::_updateAllClients() {
@@ -175,12 +162,12 @@ void KSIconWallpaperBackgroundProvider::_updateClient(KSIconWallpaperBackgroundC
 }
 
 void KSIconWallpaperBackgroundProvider::_updateBlurForClient(KSIconWallpaperBackgroundClient& client) {
-    if (!_blurImage) {
+    const auto wallpaper = KSHomeScreenWallpaperSource::shared();
+    if (!_blurImage || !wallpaper) {
         client.setWallpaperBackgroundRectForContentsWithFallbackColor(Rect::null(), nullptr, _solidColor);
         return;
     }
-    const Rect rect = KSWallpaperController::sharedInstance()
-                          ->homescreenLightForegroundBlurImageContentsRectForWallpaperRelativeRect(
-                              client.wallpaperRelativeBounds());
+    const Rect rect =
+        wallpaper->homeScreenBlurImageContentsRectForWallpaperRelativeRect(client.wallpaperRelativeBounds());
     client.setWallpaperBackgroundRectForContentsWithFallbackColor(rect, _blurImage, nullptr);
 }

@@ -2,7 +2,6 @@
 
 #include "foundation/Object.h"
 #include "toolkit/TKSettingsKeyObserver.h"
-#include "wallpaper/KSWallpaperObserver.h"
 
 #include <memory>
 #include <vector>
@@ -16,9 +15,7 @@ class TKImage;
 // colour that stands in for it, and re-styles every plate whenever the
 // home-screen wallpaper, its legibility or its geometry, or the icon colour
 // settings change. Main thread only.
-class KSIconWallpaperBackgroundProvider final : public Object,
-                                                public TKSettingsKeyObserver,
-                                                public KSWallpaperObserver {
+class KSIconWallpaperBackgroundProvider final : public Object, public TKSettingsKeyObserver {
 public:
     static std::shared_ptr<KSIconWallpaperBackgroundProvider> sharedInstance();
     static std::shared_ptr<KSIconWallpaperBackgroundProvider> sharedInstanceIfExists();
@@ -44,13 +41,9 @@ public:
                                                                     const KSIconColorSettings& settings);
 
     void settingsChangedValueForKey(const std::shared_ptr<TKSettings>& settings, const std::string& key) override;
-    void wallpaperDidChangeForVariant(std::int64_t variant) override;
-    void wallpaperLegibilitySettingsDidChangeForVariant(const std::shared_ptr<const TKLegibilitySettings>& settings,
-                                                        std::int64_t variant) override;
-    void wallpaperGeometryDidChangeForVariant(std::int64_t variant) override;
 
 private:
-    void _homescreenWallpaperDidChange(std::int64_t variant);
+    void _homescreenWallpaperDidChange();
     void _updateBackgrounds();
     void _updateAllClients();
     void _updateClient(KSIconWallpaperBackgroundClient& client);
@@ -60,4 +53,5 @@ private:
     std::vector<KSIconWallpaperBackgroundClient*> _clients;
     std::shared_ptr<TKImage> _blurImage;
     std::shared_ptr<const TKColor> _solidColor;
+    std::shared_ptr<Object> _wallpaperObservation;
 };

@@ -21,7 +21,7 @@
 #include "search/KSSearchEtceteraSearchLayoutContentView.h"
 #include "search/KSSearchEtceteraTodayLayoutContentView.h"
 #include "search/KSWidgetController.h"
-#include "testing/KSApplicationTestingManager.h"
+#include "base/KSApplicationTestingManager.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"

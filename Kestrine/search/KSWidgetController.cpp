@@ -126,6 +126,7 @@ void KSWidgetController::launchExtensionWithBundleIDOptionsCompletion(const std:
     const auto utility = std::make_shared<KSTodayWidgetDevstudioDebuggingUtility>();
     const std::weak_ptr<WGWidgetDiscoveryController> weakDiscovery = _discoveryController;
     utility->launchTodayViewFromCurrentContextWithCompletion(
+        KSSearchEtceteraIsTodayViewVisible(),
         [weakDiscovery, bundleIdentifier, options, completion = std::move(completion)](bool success) {
             const auto discovery = weakDiscovery.lock();
             if (success && discovery) {

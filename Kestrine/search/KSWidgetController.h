@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workspace/KSExtensionHandling.h"
+#include "base/KSExtensionHandling.h"
 
 #include "widgets/WGWidgetDiscoveryControllerDelegate.h"
 

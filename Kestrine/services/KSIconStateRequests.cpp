@@ -6,6 +6,7 @@
 #include "homescreen/KSFolderIconListView.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSDownloadingIcon.h"
+#include "icons/KSIconStateImport.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSIconView.h"
 #include "icons/KSLeafIcon.h"
@@ -17,9 +18,8 @@
 #include "toolkit/TKScreen.h"
 
 #include "dispatch/DispatchQueue.h"
-#include "foundation/PropertyList.h"
+#include "foundation/Value.h"
 
-#include <algorithm>
 #include <functional>
 
 namespace {
@@ -32,37 +32,6 @@ constexpr int kPortrait = 1;
 
 std::int32_t iconStateCallerResult(const Request& request, std::string_view routine) {
     return KSAuthenticateMessageSenderForEntitlement(request.auditToken, kIconStateEntitlement, routine);
-}
-
-// Depth and node count of `value`, stopping once either bound is passed.
-bool isWithinBounds(const Value& value, std::size_t depth, std::size_t& nodes) {
-    if (++nodes > KSMaximumImportedIconStateNodeCount || depth > KSMaximumImportedIconStateDepth) {
-        return false;
-    }
-    if (value.isArray()) {
-        for (const Value& item : value.arrayValue()) {
-            if (!isWithinBounds(item, depth + 1, nodes)) {
-                return false;
-            }
-        }
-    } else if (value.isDictionary()) {
-        for (const auto& [key, item] : value.dictionaryValue()) {
-            if (!isWithinBounds(item, depth + 1, nodes)) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
-// An entry of an icon list: an identifier, a folder (a dictionary), a row of
-// the older form (a list of entries) or an empty place (a boolean).
-bool isIconListEntry(const Value& entry) {
-    if (entry.isString() || entry.isBoolean() || entry.isDictionary()) {
-        return true;
-    }
-    return entry.isArray() && std::all_of(entry.arrayValue().begin(), entry.arrayValue().end(),
-                                          [](const Value& cell) { return !cell.isArray() && isIconListEntry(cell); });
 }
 
 void appendScreenSize(Values& values) {
@@ -106,35 +75,6 @@ void addIconStateGetter(KSServicesRequestTable& services, std::string_view name,
 }
 
 } // namespace
-
-std::optional<Value> KSIconStateFromImportedData(const Value::Bytes& data, std::string* error) {
-    auto refuse = [&](std::string reason) -> std::optional<Value> {
-        if (error) {
-            *error = std::move(reason);
-        }
-        return std::nullopt;
-    };
-    if (data.size() > KSMaximumImportedIconStateSize) {
-        return refuse("the icon state is larger than " + std::to_string(KSMaximumImportedIconStateSize) + " bytes");
-    }
-    const PropertyList::ReadResult read = PropertyList::read(data);
-    if (!read) {
-        return refuse("the icon state is not a property list");
-    }
-    std::size_t nodes = 0;
-    if (!isWithinBounds(read.value, 1, nodes)) {
-        return refuse("the icon state is nested deeper than " + std::to_string(KSMaximumImportedIconStateDepth) +
-                      " levels or has more than " + std::to_string(KSMaximumImportedIconStateNodeCount) + " nodes");
-    }
-    const bool isListOfIconLists =
-        read.value.isArray() && std::all_of(read.value.arrayValue().begin(), read.value.arrayValue().end(), [](const Value& list) {
-            return list.isArray() && std::all_of(list.arrayValue().begin(), list.arrayValue().end(), isIconListEntry);
-        });
-    if (!isListOfIconLists) {
-        return refuse("the icon state is not a list of icon lists");
-    }
-    return read.value;
-}
 
 void KSAddIconStateRequests(KSServicesRequestTable& services, KSServicesRequestTable& iconGeneration) {
     services.setHandler("_KSXXGetHomeScreenIconMetrics", [](const Request&, Values& values) {

@@ -5,15 +5,15 @@
 #include "homescreen/KSRootFolderController.h"
 #include "homescreen/KSRootFolderView.h"
 #include "lock/KSLockScreenManager.h"
-#include "search/KSSearchEtceteraIsolatedViewController.h"
 
-void KSTodayWidgetDevstudioDebuggingUtility::launchTodayViewFromCurrentContextWithCompletion(Completion completion) {
+void KSTodayWidgetDevstudioDebuggingUtility::launchTodayViewFromCurrentContextWithCompletion(
+    bool todayViewVisible, Completion completion) {
     const auto finish = [completion](bool success) {
         if (completion) {
             completion(success);
         }
     };
-    if (KSSearchEtceteraIsTodayViewVisible()) {
+    if (todayViewVisible) {
         finish(true);
         return;
     }

@@ -12,6 +12,7 @@ class KSTodayWidgetDevstudioDebuggingUtility final : public Object {
 public:
     using Completion = std::function<void(bool success)>;
 
-    // The completion hears whether the today view shows.
-    void launchTodayViewFromCurrentContextWithCompletion(Completion completion);
+    // The completion hears whether the today view shows; it hears so at once
+    // when the caller says the today view shows already.
+    void launchTodayViewFromCurrentContextWithCompletion(bool todayViewVisible, Completion completion);
 };

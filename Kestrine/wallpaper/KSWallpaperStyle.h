@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/KSWallpaperStyleValues.h"
 #include "kestrinefoundation/KSFWallpaperBackdropParameters.h"
 
 #include <cstdint>
@@ -7,17 +8,6 @@
 #include <string>
 
 class TKColor;
-
-// The looks a wallpaper variant can take, 0 to 32.
-using KSWallpaperStyle = std::int64_t;
-constexpr KSWallpaperStyle KSWallpaperStyleNormal = 0;
-constexpr KSWallpaperStyle KSWallpaperStyleHidden = 1;
-constexpr KSWallpaperStyle KSWallpaperStyleBlack = 2;
-constexpr KSWallpaperStyle KSWallpaperStyleBlur = 3;
-constexpr KSWallpaperStyle KSWallpaperStyleDarkBlurOnly = 8;
-constexpr KSWallpaperStyle KSWallpaperStyleMediumTintedBlur = 13;
-constexpr KSWallpaperStyle KSWallpaperStyleForegroundLightTintedBlur = 24;
-constexpr KSWallpaperStyle KSWallpaperStyleNotificationMaterial = 32;
 
 // A look between two styles: 0 shows the start style, 1 the end style.
 struct KSWallpaperStyleTransitionState {

@@ -29,7 +29,7 @@
 #include "update/KSSyncController.h"
 #include "applications/KSActivationSettings.h"
 #include "workspace/KSActivationSource.h"
-#include "workspace/KSExtensionHandling.h"
+#include "base/KSExtensionHandling.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "applications/KSProcessSettings.h"
 #include "workspace/KSWorkspaceApplication.h"

@@ -5,7 +5,7 @@
 #include "applications/KSApplicationController.h"
 #include "lock/KSLockScreenManager.h"
 #include "notifications/KSNotificationCenterController.h"
-#include "testing/KSApplicationTestingManager.h"
+#include "base/KSApplicationTestingManager.h"
 #include "testsupport/KSShellTest.h"
 #include "workspace/KSWorkspaceFunctions.h"
 

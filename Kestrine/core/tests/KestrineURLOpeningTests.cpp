@@ -12,7 +12,7 @@
 #include "telephony/KSCallPermissionAlertItem.h"
 #include "telephony/KSTelephonyAirplaneModeAlertItem.h"
 #include "telephony/KSTelephonyManager.h"
-#include "testing/KSApplicationTestingManager.h"
+#include "base/KSApplicationTestingManager.h"
 #include "testsupport/KSShellTest.h"
 #include "testsupport/KSTestDevice.h"
 #include "workspace/KSWorkspaceDialRequest.h"

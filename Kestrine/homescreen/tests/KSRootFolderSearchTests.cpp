@@ -11,8 +11,8 @@
 #include "search/KSSearchGesture.h"
 #include "search/KSWidgetController.h"
 #include "statusbar/KSAppStatusBarManager.h"
-#include "testing/KSApplicationTestingManager.h"
-#include "workspace/KSExtensionHandling.h"
+#include "base/KSApplicationTestingManager.h"
+#include "base/KSExtensionHandling.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"

@@ -14,9 +14,9 @@
 #include "icons/KSIconModelMemoryStore.h"
 #include "icons/KSIconModelPropertyListFileStore.h"
 #include "icons/KSIconStateArchiver.h"
+#include "icons/KSIconStateImport.h"
 #include "icons/KSLeafIcon.h"
 #include "icons/KSRootFolder.h"
-#include "services/KSIconStateRequests.h"
 
 #include "foundation/FileManager.h"
 #include "harness/FuzzInput.h"

@@ -2,7 +2,7 @@
 #include "search/KSIsolationTankController.h"
 #include "search/KSSearchEtceteraIsolatedViewController.h"
 #include "search/KSSearchEtceteraMultiplexingViewController.h"
-#include "testing/KSApplicationTestingManager.h"
+#include "base/KSApplicationTestingManager.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"

@@ -6,7 +6,7 @@
 #include "statusbar/KSAppStatusBarSettings.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "testsupport/KSTestShell.h"
-#include "workspace/KSExtensionHandling.h"
+#include "base/KSExtensionHandling.h"
 
 #include "kestrineui/KSUIIconFirmpressController.h"
 #include "widgets/WGWidgetDiscoveryController.h"

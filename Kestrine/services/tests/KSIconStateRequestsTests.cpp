@@ -6,6 +6,7 @@
 #include "applications/KSApplicationInfo.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSIconModel.h"
+#include "icons/KSIconStateImport.h"
 
 #include "kestrineservices/KSSReplyFrame.h"
 #include "kestrineservices/KSSRequestCatalogue.h"

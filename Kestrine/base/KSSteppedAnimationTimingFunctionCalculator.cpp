@@ -1,6 +1,6 @@
-#include "animations/KSSteppedAnimationTimingFunctionCalculator.h"
+#include "base/KSSteppedAnimationTimingFunctionCalculator.h"
 
-#include "animations/KSSteppedAnimationTimingFunction.h"
+#include "base/KSSteppedAnimationTimingFunction.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "sillwork/SWAnimationSettings.h"
 #include "sillwork/SWUIAnimationFactory.h"

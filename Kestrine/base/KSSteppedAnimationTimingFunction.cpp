@@ -1,4 +1,4 @@
-#include "animations/KSSteppedAnimationTimingFunction.h"
+#include "base/KSSteppedAnimationTimingFunction.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "toolkit/TKMediaTimingFunction.h"

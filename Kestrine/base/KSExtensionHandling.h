@@ -19,8 +19,8 @@ public:
                                                               const Value& options, Completion completion) = 0;
 };
 
-// Registers `handler` (held weakly) for the extension point with the main
-// workspace. Nothing is registered when the handler is missing, the identifier
+// Registers `handler` (held weakly) for the extension point, where the main
+// workspace finds it when it opens an application. Nothing is registered when the handler is missing, the identifier
 // is empty or a live handler is already registered for it; answers whether
 // the handler was registered.
 bool KSWorkspaceRegisterExtensionPointHandler(const std::shared_ptr<KSExtensionHandling>& handler,

@@ -1,4 +1,4 @@
-#include "workspace/KSExtensionHandling.h"
+#include "base/KSExtensionHandling.h"
 
 #include "foundation/SingletonRegistry.h"
 

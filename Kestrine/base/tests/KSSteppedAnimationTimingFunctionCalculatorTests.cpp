@@ -1,6 +1,5 @@
-#include "animations/KSAnimationUtilities.h"
-#include "animations/KSSteppedAnimationTimingFunction.h"
-#include "animations/KSSteppedAnimationTimingFunctionCalculator.h"
+#include "base/KSSteppedAnimationTimingFunction.h"
+#include "base/KSSteppedAnimationTimingFunctionCalculator.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "sillwork/SWAnimationSettings.h"
@@ -61,12 +60,4 @@ TEST(KSSteppedAnimationTimingFunctionCalculator, AnswersEachNamedCurveAtTheCurre
     calculator.setPercentComplete(-0.2);
     EXPECT_EQ(calculator.percentComplete(), 0);
     EXPECT_EQ(calculator.valueForFunctionWithName("missing"), 0);
-}
-
-TEST(KSAnimationUtilities, PushAndPopHasItsOwnCurve) {
-    const auto function = KSAnimationUtilities::timingFunctionForPushAndPop();
-    EXPECT_FLOAT_EQ(function->controlPoint1().x, 0.22368f);
-    EXPECT_FLOAT_EQ(function->controlPoint1().y, 0.002045f);
-    EXPECT_FLOAT_EQ(function->controlPoint2().x, 0.55342f);
-    EXPECT_FLOAT_EQ(function->controlPoint2().y, 0.95297f);
 }

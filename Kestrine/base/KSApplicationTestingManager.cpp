@@ -1,4 +1,4 @@
-#include "testing/KSApplicationTestingManager.h"
+#include "base/KSApplicationTestingManager.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/SingletonRegistry.h"

@@ -1,0 +1,119 @@
+#include "core/KSHomeScreenHosts.h"
+
+#include "assistant/KSPolicyAggregator.h"
+#include "core/KSUIController.h"
+#include "core/Kestrine.h"
+#include "homescreen/KSApplicationShortcutItemsSource.h"
+#include "homescreen/KSHomeScreenCapabilityPolicy.h"
+#include "homescreen/KSHomeScreenRootInterface.h"
+#include "homescreen/KSHomeScreenRotationHost.h"
+#include "homescreen/KSHomeScreenWindow.h"
+#include "homescreen/KSLoginSessionState.h"
+#include "notifications/KSNotificationCenterHomeScreenPresenting.h"
+#include "scenes/KSMainDisplaySceneManager.h"
+#include "scenes/KSSceneManagerCoordinator.h"
+#include "services/KSApplicationShortcutStoreManager.h"
+#include "update/KSUserSessionController.h"
+
+#include <memory>
+
+namespace {
+
+// The main display's policy aggregator, while its scene manager exists.
+class KSShellHomeScreenCapabilityPolicy final : public KSHomeScreenCapabilityPolicy {
+public:
+    bool allowsHomeScreenEditing() override {
+        return allows(KSPolicyAggregatorCapability::HomeScreenEditing);
+    }
+    bool allowsTodayView() override { return allows(KSPolicyAggregatorCapability::TodayView); }
+
+private:
+    static bool allows(KSPolicyAggregatorCapability capability) {
+        const auto manager = KSSceneManagerCoordinator::mainDisplaySceneManager();
+        const auto aggregator = manager ? manager->policyAggregator() : nullptr;
+        return aggregator && aggregator->allowsCapability(capability);
+    }
+};
+
+// The user session controller, when it exists; none is made.
+class KSShellLoginSessionState final : public KSLoginSessionState {
+public:
+    bool isLoginSession() override {
+        const auto session = KSUserSessionController::sharedInstanceIfExists();
+        return session && session->isLoginSession();
+    }
+};
+
+// The shortcut stores, made on first use.
+class KSShellApplicationShortcutItemsSource final : public KSApplicationShortcutItemsSource {
+public:
+    std::optional<std::vector<KSSApplicationShortcutItem>>
+    dynamicApplicationShortcutItems(const std::string& bundleIdentifier, std::uint64_t version) override {
+        return KSApplicationShortcutStoreManager::sharedManager()
+            ->applicationShortcutItemsForBundleIdentifierWithVersion(bundleIdentifier, version);
+    }
+};
+
+// The home screen's root interface controller, while it exists; none is made.
+class KSShellHomeScreenRootInterface final : public KSHomeScreenRootInterface {
+public:
+    bool exists() override { return KSUIController::sharedInstanceIfExists() != nullptr; }
+    std::shared_ptr<KSHomeScreenWindow> homeScreenWindow() override {
+        const auto ui = KSUIController::sharedInstanceIfExists();
+        return ui ? ui->window() : nullptr;
+    }
+    std::shared_ptr<TKView> homeScreenContentView() override {
+        const auto ui = KSUIController::sharedInstanceIfExists();
+        return ui ? ui->contentView() : nullptr;
+    }
+    bool isAppSwitcherShowing() override {
+        const auto ui = KSUIController::sharedInstanceIfExists();
+        return ui && ui->isAppSwitcherShowing();
+    }
+    void setAllowIconRotationForReason(bool allow, const std::string& reason) override {
+        if (const auto ui = KSUIController::sharedInstanceIfExists()) ui->setAllowIconRotationForReason(allow, reason);
+    }
+    void launchIconFromHomeScreen(const std::shared_ptr<KSIcon>& icon) override {
+        if (const auto ui = KSUIController::sharedInstanceIfExists()) {
+            ui->launchIconFromLocationContext(icon, KSIconLocation::HomeScreen, nullptr);
+        }
+    }
+    std::shared_ptr<const TKStatusBarStyleRequest> fakeStatusBarStyleRequestForStyle(std::int64_t style) override {
+        const auto ui = KSUIController::sharedInstanceIfExists();
+        return ui ? ui->fakeStatusBarStyleRequestForStyle(style) : nullptr;
+    }
+};
+
+// The application object, once there is one.
+class KSShellHomeScreenRotationHost final : public KSHomeScreenRotationHost {
+public:
+    std::optional<TKInterfaceOrientation> activeInterfaceOrientation() override {
+        const std::shared_ptr<Kestrine> application = KSApp();
+        return application ? std::optional(application->activeInterfaceOrientation()) : std::nullopt;
+    }
+    std::optional<TKInterfaceOrientation> activeInterfaceOrientationWithoutConsideringAlerts() override {
+        const std::shared_ptr<Kestrine> application = KSApp();
+        return application ? std::optional(application->activeInterfaceOrientationWithoutConsideringAlerts())
+                           : std::nullopt;
+    }
+    double windowRotationDuration() override {
+        const std::shared_ptr<Kestrine> application = KSApp();
+        return application ? application->windowRotationDuration() : 0;
+    }
+    void rotateViewToOrientation(const std::shared_ptr<TKView>& view, TKInterfaceOrientation orientation) override {
+        if (const std::shared_ptr<Kestrine> application = KSApp()) {
+            application->_rotateViewToOrientation(view, orientation);
+        }
+    }
+};
+
+} // namespace
+
+void KSInstallHomeScreenHosts() {
+    KSHomeScreenCapabilityPolicy::setShared(std::make_shared<KSShellHomeScreenCapabilityPolicy>());
+    KSLoginSessionState::setShared(std::make_shared<KSShellLoginSessionState>());
+    KSApplicationShortcutItemsSource::setShared(std::make_shared<KSShellApplicationShortcutItemsSource>());
+    KSNotificationCenterPresenting::setShared(std::make_shared<KSNotificationCenterHomeScreenPresenting>());
+    KSHomeScreenRootInterface::setShared(std::make_shared<KSShellHomeScreenRootInterface>());
+    KSHomeScreenRotationHost::setShared(std::make_shared<KSShellHomeScreenRotationHost>());
+}

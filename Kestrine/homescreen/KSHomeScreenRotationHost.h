@@ -1,0 +1,25 @@
+#pragma once
+
+#include "base/KSRegisteredHost.h"
+
+#include "graphics/InterfaceOrientation.h"
+
+#include <memory>
+#include <optional>
+
+class TKView;
+
+// How the shell's interface stands and turns, as the home screen follows it;
+// the shell registers it when it starts. The answers come from the shell's
+// application object: without one there is no orientation and nothing turns.
+class KSHomeScreenRotationHost : public KSRegisteredHost<KSHomeScreenRotationHost> {
+public:
+    virtual ~KSHomeScreenRotationHost() = default;
+
+    virtual std::optional<TKInterfaceOrientation> activeInterfaceOrientation() = 0;
+    // Alerts' windows over the home screen left out.
+    virtual std::optional<TKInterfaceOrientation> activeInterfaceOrientationWithoutConsideringAlerts() = 0;
+    virtual double windowRotationDuration() = 0;
+    // Turns `view` (a window's root view) to `orientation`.
+    virtual void rotateViewToOrientation(const std::shared_ptr<TKView>& view, TKInterfaceOrientation orientation) = 0;
+};
