@@ -2,7 +2,7 @@
 
 #include "animations/KSStretchTransformer.h"
 #include "applications/KSApplication.h"
-#include "hardware/KSSystemGestureOrientationLock.h"
+#include "base/KSSystemGestureOrientationLock.h"
 #include "multitasking/KSSwitchAppDosidoAnimator.h"
 #include "scenes/KSAppView.h"
 #include "scenes/KSLayoutElement.h"
