@@ -5,7 +5,7 @@
 #include "animations/KSAnimationUtilities.h"
 #include "animations/KSUILockScreenNotificationAnimationHandler.h"
 #include "applications/KSApplication.h"
-#include "assistant/KSKeyboardSuppressionManager.h"
+#include "scenes/KSKeyboardSuppressionManager.h"
 #include "core/KSActiveInterfaceOrientationFollowingWindow.h"
 #include "base/KSSecureWindow.h"
 #include "core/KSWindowSelfHostWrapper.h"

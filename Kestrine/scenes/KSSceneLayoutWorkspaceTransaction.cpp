@@ -4,7 +4,7 @@
 #include "alerts/KSAlertManager.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "assistant/KSKeyboardSuppressionManager.h"
+#include "scenes/KSKeyboardSuppressionManager.h"
 #include "base/KSLog.h"
 #include "core/Kestrine.h"
 #include "lock/KSApplicationHosting.h"
