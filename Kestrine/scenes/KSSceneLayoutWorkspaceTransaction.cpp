@@ -7,7 +7,7 @@
 #include "scenes/KSKeyboardSuppressionManager.h"
 #include "base/KSLog.h"
 #include "core/Kestrine.h"
-#include "lock/KSApplicationHosting.h"
+#include "applications/KSApplicationHosting.h"
 #include "lock/KSLockStateAggregator.h"
 #include "scenes/KSLayoutRole.h"
 #include "scenes/KSLayoutState.h"
