@@ -1,5 +1,6 @@
 #include "core/KSShellHosts.h"
 
+#include "core/KSFeatureHosts.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSBacklightFactor.h"
 #include "backlight/KSHUDController.h"
@@ -449,4 +450,5 @@ void KSInstallShellHosts() {
     KSSettingsHost::setShared(std::make_shared<KSShellSettingsHost>());
     KSModelsHost::setShared(std::make_shared<KSShellModelsHost>());
     KSWindowHost::setShared(std::make_shared<KSShellWindowHost>());
+    KSInstallFeatureHosts();
 }

@@ -1,0 +1,56 @@
+#include "core/KSFeatureHosts.h"
+
+#include "assistant/KSPolicyAggregator.h"
+#include "car/KSCarDisplaySceneManager.h"
+#include "homescreen/KSIconController.h"
+#include "lock/KSLockStateAggregator.h"
+#include "scenes/KSLockStateProvider.h"
+#include "scenes/KSQuesaPresenter.h"
+#include "scenes/KSSceneManagerFactory.h"
+#include "search/KSSearchEtceteraIsolatedViewController.h"
+
+#include <memory>
+#include <utility>
+
+namespace {
+
+class KSShellSceneManagerFactory final : public KSSceneManagerFactory {
+public:
+    std::shared_ptr<KSSceneManager> newCarDisplaySceneManager(std::shared_ptr<WKSDisplay> display,
+                                                              std::shared_ptr<TKScreen> screen) override {
+        return std::make_shared<KSCarDisplaySceneManager>(std::move(display), std::move(screen));
+    }
+
+    std::shared_ptr<KSPolicyAggregator>
+    newPolicyAggregatorForDisplay(const std::shared_ptr<WKSDisplay>& display) override {
+        return std::make_shared<KSPolicyAggregator>(display);
+    }
+};
+
+class KSShellLockStateProvider final : public KSLockStateProvider {
+public:
+    bool isUILocked() override {
+        return (KSLockStateAggregator::sharedInstance()->lockState() & KSLockStateAggregator::kUILocked) != 0;
+    }
+};
+
+class KSShellQuesaPresenter final : public KSQuesaPresenter {
+public:
+    std::uint64_t lastPresentationSource() override {
+        return static_cast<std::uint64_t>(KSSearchEtceteraLastPresentationSource());
+    }
+
+    void presentQuesaFromSourceFromBreadcrumb(std::uint64_t source, bool fromBreadcrumb) override {
+        if (const std::shared_ptr<KSIconController> iconController = KSIconController::sharedInstance()) {
+            iconController->presentQuesaFromSourceFromBreadcrumbAnimated(source, fromBreadcrumb, false);
+        }
+    }
+};
+
+} // namespace
+
+void KSInstallFeatureHosts() {
+    KSSceneManagerFactory::setShared(std::make_shared<KSShellSceneManagerFactory>());
+    KSLockStateProvider::setShared(std::make_shared<KSShellLockStateProvider>());
+    KSQuesaPresenter::setShared(std::make_shared<KSShellQuesaPresenter>());
+}
