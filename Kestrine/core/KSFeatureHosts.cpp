@@ -1,5 +1,6 @@
 #include "core/KSFeatureHosts.h"
 
+#include "animations/KSSwitcherBackgroundSuppression.h"
 #include "assistant/KSPolicyAggregator.h"
 #include "car/KSCarDisplaySceneManager.h"
 #include "homescreen/KSIconController.h"
@@ -8,8 +9,10 @@
 #include "scenes/KSQuesaPresenter.h"
 #include "scenes/KSSceneManagerFactory.h"
 #include "search/KSSearchEtceteraIsolatedViewController.h"
+#include "switcher/KSMainSwitcherViewController.h"
 
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace {
@@ -47,10 +50,30 @@ public:
     }
 };
 
+class KSShellSwitcherBackgroundSuppression final : public KSSwitcherBackgroundSuppression {
+public:
+    bool suppressSwitcherBackgroundForReason(const std::string& reason) override {
+        const std::shared_ptr<KSMainSwitcherViewController> switcher =
+            KSMainSwitcherViewController::sharedInstanceIfExists();
+        if (switcher) {
+            switcher->suppressBackgroundForReason(reason);
+        }
+        return switcher != nullptr;
+    }
+
+    void stopSuppressingSwitcherBackgroundForReason(const std::string& reason) override {
+        if (const std::shared_ptr<KSMainSwitcherViewController> switcher =
+                KSMainSwitcherViewController::sharedInstanceIfExists()) {
+            switcher->stopSuppressingBackgroundForReason(reason);
+        }
+    }
+};
+
 } // namespace
 
 void KSInstallFeatureHosts() {
     KSSceneManagerFactory::setShared(std::make_shared<KSShellSceneManagerFactory>());
     KSLockStateProvider::setShared(std::make_shared<KSShellLockStateProvider>());
     KSQuesaPresenter::setShared(std::make_shared<KSShellQuesaPresenter>());
+    KSSwitcherBackgroundSuppression::setShared(std::make_shared<KSShellSwitcherBackgroundSuppression>());
 }

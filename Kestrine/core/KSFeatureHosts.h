@@ -3,5 +3,6 @@
 // Registers the shell's hosts with the feature areas that must not include
 // the areas above them: the scenes' KSSceneManagerFactory (the car display's
 // manager, the assistant's capability policy), KSLockStateProvider and
-// KSQuesaPresenter. Part of KSInstallShellHosts; main thread only.
+// KSQuesaPresenter, and the animations' KSSwitcherBackgroundSuppression. Part
+// of KSInstallShellHosts; main thread only.
 void KSInstallFeatureHosts();
