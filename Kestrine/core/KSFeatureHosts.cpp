@@ -1,10 +1,15 @@
 #include "core/KSFeatureHosts.h"
 
+#include "animations/KSLockScreenPictureInPicture.h"
+#include "animations/KSSwitchAppDosidoAnimatorMaker.h"
 #include "animations/KSSwitcherBackgroundSuppression.h"
 #include "assistant/KSPolicyAggregator.h"
 #include "car/KSCarDisplaySceneManager.h"
+#include "core/KSActiveInterfaceOrientationFollowingWindow.h"
 #include "homescreen/KSIconController.h"
 #include "lock/KSLockStateAggregator.h"
+#include "multitasking/KSPIPController.h"
+#include "multitasking/KSSwitchAppDosidoAnimator.h"
 #include "scenes/KSLockStateProvider.h"
 #include "scenes/KSQuesaPresenter.h"
 #include "scenes/KSSceneManagerFactory.h"
@@ -69,6 +74,33 @@ public:
     }
 };
 
+class KSShellSwitchAppDosidoAnimatorMaker final : public KSSwitchAppDosidoAnimatorMaker {
+public:
+    std::shared_ptr<KSDosidoAnimatorProtocol> newSteppedSwitchAppDosidoAnimator(const Swap& swap) override {
+        auto animator = std::make_shared<KSSwitchAppDosidoAnimator>(swap.containerView, swap.orientation);
+        animator->setStepped(true);
+        animator->setDirection(swap.direction);
+        animator->setSpacingBetweenViews(swap.spacingBetweenViews);
+        animator->setFromView(swap.fromView);
+        animator->setToView(swap.toView);
+        return animator;
+    }
+};
+
+class KSShellLockScreenPictureInPicture final : public KSLockScreenPictureInPicture {
+public:
+    std::shared_ptr<KSWindow> pictureInPictureWindow() override {
+        const std::shared_ptr<KSPIPController> pip = KSPIPController::sharedInstanceIfExists();
+        return pip ? pip->_pipWindow() : nullptr;
+    }
+
+    void showPictureInPictureWindowHiddenByLockScreen() override {
+        if (const std::shared_ptr<KSPIPController> pip = KSPIPController::sharedInstanceIfExists()) {
+            pip->setPictureInPictureWindowHiddenWithReason(false, std::string(KSPIPController::kLockScreenHiddenReason));
+        }
+    }
+};
+
 } // namespace
 
 void KSInstallFeatureHosts() {
@@ -76,4 +108,6 @@ void KSInstallFeatureHosts() {
     KSLockStateProvider::setShared(std::make_shared<KSShellLockStateProvider>());
     KSQuesaPresenter::setShared(std::make_shared<KSShellQuesaPresenter>());
     KSSwitcherBackgroundSuppression::setShared(std::make_shared<KSShellSwitcherBackgroundSuppression>());
+    KSSwitchAppDosidoAnimatorMaker::setShared(std::make_shared<KSShellSwitchAppDosidoAnimatorMaker>());
+    KSLockScreenPictureInPicture::setShared(std::make_shared<KSShellLockScreenPictureInPicture>());
 }

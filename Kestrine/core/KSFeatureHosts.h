@@ -3,6 +3,7 @@
 // Registers the shell's hosts with the feature areas that must not include
 // the areas above them: the scenes' KSSceneManagerFactory (the car display's
 // manager, the assistant's capability policy), KSLockStateProvider and
-// KSQuesaPresenter, and the animations' KSSwitcherBackgroundSuppression. Part
-// of KSInstallShellHosts; main thread only.
+// KSQuesaPresenter, and the animations' KSSwitcherBackgroundSuppression,
+// KSSwitchAppDosidoAnimatorMaker and KSLockScreenPictureInPicture. Part of
+// KSInstallShellHosts; main thread only.
 void KSInstallFeatureHosts();
