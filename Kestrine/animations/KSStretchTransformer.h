@@ -1,6 +1,6 @@
 #pragma once
 
-#include "multitasking/KSDosidoAnimatorProtocol.h"
+#include "animations/KSDosidoAnimatorProtocol.h"
 
 #include "foundation/Object.h"
 #include "graphics/Geometry.h"

@@ -1,5 +1,6 @@
 #include "animations/KSUIAnimationHomeScreenZoomApp.h"
 
+#include "animations/KSSwitcherBackgroundSuppression.h"
 #include "applications/KSApplication.h"
 #include "backlight/KSOrientationTransformWrapperView.h"
 #include "base/KSWindow.h"
@@ -34,7 +35,6 @@
 #include "settings/KSRootSettings.h"
 #include "sillwork/SWAnimationSettings.h"
 #include "sillwork/SWUIAnimationFactory.h"
-#include "switcher/KSMainSwitcherViewController.h"
 #include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKStatusBarAnimationParameters.h"
 #include "wallpaper/KSWallpaperController.h"
@@ -297,9 +297,9 @@ void KSUIAnimationHomeScreenZoomApp::_dismissToSwitcher() {
         TKView::animateWithDurationDelayOptionsAnimationsCompletion(
             kSwitcherWallpaperFadeDuration, 0, 0, [wrapper] { wrapper->setAlpha(1); }, nullptr);
     }
-    if (const auto switcher = KSMainSwitcherViewController::sharedInstanceIfExists(); switcher && !_suppressingSwitcherBackground) {
-        switcher->suppressBackgroundForReason(kDismissToSwitcherReason);
-        _suppressingSwitcherBackground = true;
+    if (const std::shared_ptr<KSSwitcherBackgroundSuppression>& switcher = KSSwitcherBackgroundSuppression::shared();
+        switcher && !_suppressingSwitcherBackground) {
+        _suppressingSwitcherBackground = switcher->suppressSwitcherBackgroundForReason(kDismissToSwitcherReason);
     }
     // The scene layout shows through in the application's place.
     if (_sceneLayoutWindowHostWrapper) {
@@ -532,8 +532,8 @@ void KSUIAnimationHomeScreenZoomApp::_cleanupAnimation() {
     if (auto held = std::exchange(_homeScreenTransitionCompletion, nullptr)) held();
     _setPrimaryLayoutElementViewHidden(false);
     if (std::exchange(_suppressingSwitcherBackground, false)) {
-        if (const auto switcher = KSMainSwitcherViewController::sharedInstanceIfExists()) {
-            switcher->stopSuppressingBackgroundForReason(kDismissToSwitcherReason);
+        if (const std::shared_ptr<KSSwitcherBackgroundSuppression>& switcher = KSSwitcherBackgroundSuppression::shared()) {
+            switcher->stopSuppressingSwitcherBackgroundForReason(kDismissToSwitcherReason);
         }
     }
     if (const auto wrapper = std::exchange(_sceneLayoutWindowHostWrapper, nullptr)) wrapper->stopHosting();

@@ -3,15 +3,15 @@
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertTransitionAnimationSupport.h"
 #include "animations/KSAnimationUtilities.h"
+#include "animations/KSLockScreenPictureInPicture.h"
 #include "animations/KSUILockScreenNotificationAnimationHandler.h"
 #include "applications/KSApplication.h"
-#include "assistant/KSKeyboardSuppressionManager.h"
-#include "core/KSActiveInterfaceOrientationFollowingWindow.h"
+#include "scenes/KSKeyboardSuppressionManager.h"
+#include "base/KSWindow.h"
 #include "base/KSSecureWindow.h"
 #include "core/KSWindowSelfHostWrapper.h"
 #include "legacylock/KSLockScreenViewController.h"
 #include "lock/KSLockScreenManager.h"
-#include "multitasking/KSPIPController.h"
 #include "scenes/KSAppContainerViewController.h"
 #include "scenes/KSAppView.h"
 #include "scenes/KSLayoutState.h"
@@ -145,8 +145,8 @@ void KSUIAnimationLockScreenToAppZoomIn::_prepareAnimation() {
         container->setBackgroundColor(TKColor::whiteColor());
     }
 
-    const auto pip = KSPIPController::sharedInstanceIfExists();
-    const auto pipWindow = pip ? pip->_pipWindow() : nullptr;
+    const std::shared_ptr<KSLockScreenPictureInPicture>& pip = KSLockScreenPictureInPicture::shared();
+    const std::shared_ptr<KSWindow> pipWindow = pip ? pip->pictureInPictureWindow() : nullptr;
     const auto target = std::dynamic_pointer_cast<KSWindow>(_getTransitionWindow());
     if (pipWindow && target && _animationWrapperView) {
         _pipWindowWrapper = ks_hostWrapperForUseInWindowHostRequester(pipWindow, target, _animationIdentifier());
@@ -156,7 +156,7 @@ void KSUIAnimationLockScreenToAppZoomIn::_prepareAnimation() {
         _animationWrapperView->setFrame(_animationWrapperView->bounds());
         _viewToAnimate->addSubview(_animationWrapperView);
         _viewToAnimate->addSubview(_pipWindowWrapper->contextHostView());
-        pip->setPictureInPictureWindowHiddenWithReason(false, std::string(KSPIPController::kLockScreenHiddenReason));
+        pip->showPictureInPictureWindowHiddenByLockScreen();
     } else {
         _viewToAnimate = _animationWrapperView;
     }

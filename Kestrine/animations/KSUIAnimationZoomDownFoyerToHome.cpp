@@ -1,7 +1,7 @@
 #include "animations/KSUIAnimationZoomDownFoyerToHome.h"
 
-#include "cover/KSFoyerBackgroundView.h"
-#include "cover/KSFoyerViewController.h"
+#include "alerts/KSAlert.h"
+#include "animations/KSWallpaperOverlayLending.h"
 #include "wallpaper/KSWallpaperController.h"
 
 #include "foundation/InternalInconsistencyException.h"
@@ -13,14 +13,14 @@
 KSUIAnimationZoomDownFoyerToHome::KSUIAnimationZoomDownFoyerToHome(
     std::shared_ptr<KSWorkspaceTransitionRequest> transitionRequest)
     : KSUIAnimationZoomDownFromLockToHome(std::move(transitionRequest)),
-      _foyerViewController(std::dynamic_pointer_cast<KSFoyerViewController>(dismissingAlert())) {
-    KS_PARAMETER_ASSERT(_foyerViewController != nullptr);
+      _overlayLender(std::dynamic_pointer_cast<KSWallpaperOverlayLending>(dismissingAlert())) {
+    KS_PARAMETER_ASSERT(_overlayLender != nullptr);
 }
 
 void KSUIAnimationZoomDownFoyerToHome::_prepareAnimation() {
     KSUIAnimationZoomDownFromLockToHome::_prepareAnimation();
     // The overlay stays over the wallpaper while the cover's picture zooms away.
-    _wallpaperOverlay = _foyerViewController->relinquishHostingOfWallpaperOverlay();
+    _wallpaperOverlay = _overlayLender->lendWallpaperOverlay();
     if (_wallpaperOverlay) {
         KSWallpaperController::sharedInstance()->startHostingWallpaperOverlay(_wallpaperOverlay);
     }
@@ -39,7 +39,7 @@ void KSUIAnimationZoomDownFoyerToHome::_cleanupAnimation() {
         if (const auto wallpaper = KSWallpaperController::sharedInstanceIfExists()) {
             wallpaper->relinquishHostingOfWallpaperOverlay();
         }
-        _foyerViewController->startHostingWallpaperOverlay(overlay);
+        _overlayLender->takeBackWallpaperOverlay(overlay);
         overlay->setAlpha(1);
     }
     KSUIAnimationZoomDownFromLockToHome::_cleanupAnimation();

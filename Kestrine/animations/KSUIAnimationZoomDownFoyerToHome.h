@@ -4,8 +4,8 @@
 
 #include <memory>
 
-class KSFoyerBackgroundView;
-class KSFoyerViewController;
+class KSWallpaperOverlayLending;
+class TKView;
 
 // The cover pages to the home screen, after an unlock: the cover's picture
 // sinks into the home screen below the icons, and the cover's wallpaper
@@ -16,9 +16,8 @@ public:
     // The request must take the cover pages down (a programming error otherwise).
     explicit KSUIAnimationZoomDownFoyerToHome(std::shared_ptr<KSWorkspaceTransitionRequest> transitionRequest);
 
-    const std::shared_ptr<KSFoyerViewController>& foyerViewController() const { return _foyerViewController; }
     // The overlay, while the wallpaper holds it.
-    const std::shared_ptr<KSFoyerBackgroundView>& wallpaperOverlay() const { return _wallpaperOverlay; }
+    const std::shared_ptr<TKView>& wallpaperOverlay() const { return _wallpaperOverlay; }
 
     void _startAnimation() override;
 
@@ -28,6 +27,7 @@ protected:
     void _cleanupAnimation() override;
 
 private:
-    std::shared_ptr<KSFoyerViewController> _foyerViewController;
-    std::shared_ptr<KSFoyerBackgroundView> _wallpaperOverlay;
+    // The cover pages.
+    std::shared_ptr<KSWallpaperOverlayLending> _overlayLender;
+    std::shared_ptr<TKView> _wallpaperOverlay;
 };

@@ -1,9 +1,9 @@
 #include "animations/KSUISwitchAppSwipeAnimationController.h"
 
 #include "animations/KSStretchTransformer.h"
+#include "animations/KSSwitchAppDosidoAnimatorMaker.h"
 #include "applications/KSApplication.h"
-#include "hardware/KSSystemGestureOrientationLock.h"
-#include "multitasking/KSSwitchAppDosidoAnimator.h"
+#include "base/KSSystemGestureOrientationLock.h"
 #include "scenes/KSAppView.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutElementViewController.h"
@@ -70,7 +70,7 @@ KSUISwitchAppSwipeAnimationController::KSUISwitchAppSwipeAnimationController(
     std::shared_ptr<KSWorkspaceTransitionRequest> request)
     : KSUIMainScreenAnimationController(std::move(request)),
       _animationSettings(SWAnimationSettings::settingsWithDurationTimingFunction(
-          KSSwitchAppDosidoAnimator::kDefaultDuration,
+          KSDosidoAnimatorProtocol::kDefaultSwapDuration,
           SWTimingFunction::functionWithName(SWTimingFunctionName::EaseInEaseOut))) {
     _startingTransitionContext = transitionRequest()->applicationContext();
     // The fingers drive the transition: it runs interactively from the start.
@@ -260,14 +260,13 @@ KSUISwitchAppSwipeAnimationController::_newDosidoAnimatorForDirection(std::uint6
     const double targetWidth = _targetView ? _targetView->bounds().width() : 0;
     const double outerGap = direction == kDirectionLeft ? (startingWidth - from.maxX()) + to.minX()
                                                         : from.minX() + (targetWidth - to.maxX());
-    auto animator = std::make_shared<KSSwitchAppDosidoAnimator>(containerView(), KSSystemGestureInterfaceOrientation());
-    animator->setStepped(true);
-    animator->setDirection(direction);
-    animator->setSpacingBetweenViews(kSpacingBetweenContents - outerGap);
-    animator->setFromView(_startingView);
-    animator->setToView(_targetView);
+    const std::shared_ptr<KSSwitchAppDosidoAnimatorMaker>& maker = KSSwitchAppDosidoAnimatorMaker::shared();
+    KS_ASSERT(maker != nullptr, "a sideways switch needs the shell's KSSwitchAppDosidoAnimatorMaker");
+    auto animator = maker->newSteppedSwitchAppDosidoAnimator({containerView(), KSSystemGestureInterfaceOrientation(),
+                                                              direction, kSpacingBetweenContents - outerGap,
+                                                              _startingView, _targetView});
     _addAuditHistoryItem(LogFormat::format("Created new dosido animator to %@: %@",
-                                           {primaryBundleIdentifier(_targetTransitionContext), animator->description()}));
+                                           {primaryBundleIdentifier(_targetTransitionContext), describe(animator)}));
     return animator;
 }
 

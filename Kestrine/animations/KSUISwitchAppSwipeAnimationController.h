@@ -2,7 +2,7 @@
 
 #include "animations/KSUIMainScreenAnimationController.h"
 #include "homescreen/KSViewControllerTransitioning.h"
-#include "multitasking/KSDosidoAnimatorProtocol.h"
+#include "animations/KSDosidoAnimatorProtocol.h"
 #include "scenes/KSLayoutRole.h"
 
 #include <cstdint>

@@ -10,9 +10,9 @@
 class KSWindow;
 class TKScreen;
 
-// What the shell's windows and screen snapshots ask of the shell above them:
-// the orientation its interface stands in (and a passing one pushed for a
-// snapshot), and the window hiding manager's note of each window that comes
+// What the shell's windows, screen snapshots and the system gestures'
+// orientation lock ask of the shell above them: the orientation its
+// interface stands in (and a passing one pushed for a snapshot), and the window hiding manager's note of each window that comes
 // onto a screen. Without a host the interface stands portrait and no window
 // is noted.
 class KSWindowHost : public KSRegisteredHost<KSWindowHost> {

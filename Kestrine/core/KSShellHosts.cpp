@@ -3,6 +3,7 @@
 #include "core/KSHomeScreenHosts.h"
 #include "icons/KSHomeScreenWallpaperSource.h"
 #include "wallpaper/KSWallpaperIconBackgroundSource.h"
+#include "core/KSFeatureHosts.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSBacklightFactor.h"
 #include "backlight/KSHUDController.h"
@@ -487,4 +488,5 @@ void KSInstallShellHosts() {
     KSAlertItemsSessionHost::setShared(std::make_shared<KSShellAlertItemsSessionHost>());
     KSModalBulletinAlertAgent::setShared(std::make_shared<KSShellModalBulletinAlertAgent>());
     KSInstallHomeScreenHosts();
+    KSInstallFeatureHosts();
 }

@@ -55,7 +55,7 @@
 #include "base/KSTracePointSink.h"
 #include "core/KSUIController.h"
 #include "core/KSVistageApplicationController.h"
-#include "lock/KSApplicationHosting.h"
+#include "applications/KSApplicationHosting.h"
 #include "hardware/KSHomeHardwareButton.h"
 #include "icons/KSIconStrings.h"
 #include "legacylock/KSCardItemsController.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lock/KSApplicationHosting.h"
+#include "applications/KSApplicationHosting.h"
 #include "cover/KSFoyerBehaviorProviding.h"
 #include "cover/KSFoyerViewPresenting.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "animations/KSWallpaperOverlayLending.h"
 #include "cover/KSFoyerAppearance.h"
 #include "cover/KSFoyerBehavior.h"
 #include "cover/KSFoyerEvent.h"
@@ -107,6 +108,7 @@ class KSFoyerViewController : public KSLockScreenViewControllerBase,
                               public virtual KSFoyerViewPresenting,
                               public KSFoyerViewControllerProtocol,
                               public KSFoyerWallpaperOverlayHosting,
+                              public KSWallpaperOverlayLending,
                               public KSFoyerViewDelegate,
                               public KSFoyerViewTransitionSource,
                               public KSFoyerSlideUpToAppControllerDelegate,
@@ -514,6 +516,9 @@ public:
     // KSFoyerWallpaperOverlayHosting: the overlay is the root view's background.
     void startHostingWallpaperOverlay(const std::shared_ptr<KSFoyerBackgroundView>& overlay) override;
     std::shared_ptr<KSFoyerBackgroundView> relinquishHostingOfWallpaperOverlay() override;
+    // KSWallpaperOverlayLending: the same, for the zoom down into the home screen.
+    std::shared_ptr<TKView> lendWallpaperOverlay() override;
+    void takeBackWallpaperOverlay(const std::shared_ptr<TKView>& overlay) override;
     // Playback state Unknown is refused (InternalInconsistencyException) after the behaviours are rebuilt.
     void shimraWallpaperViewPlaybackStateDidChange(KSFShimraWallpaperView& view) override;
     void shimraWallpaperViewIsInteractingDidChange(KSFShimraWallpaperView& view) override;

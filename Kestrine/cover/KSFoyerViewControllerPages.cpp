@@ -1,6 +1,6 @@
 #include "cover/KSFoyerViewController.h"
 
-#include "lock/KSApplicationHosting.h"
+#include "applications/KSApplicationHosting.h"
 #include "cover/KSFoyerCameraPageViewController.h"
 #include "cover/KSFoyerMainPageViewController.h"
 #include "cover/KSFoyerPageControl.h"

@@ -159,6 +159,14 @@ void KSFoyerViewController::startHostingWallpaperOverlay(const std::shared_ptr<K
     }
 }
 
+std::shared_ptr<TKView> KSFoyerViewController::lendWallpaperOverlay() {
+    return relinquishHostingOfWallpaperOverlay();
+}
+
+void KSFoyerViewController::takeBackWallpaperOverlay(const std::shared_ptr<TKView>& overlay) {
+    startHostingWallpaperOverlay(std::dynamic_pointer_cast<KSFoyerBackgroundView>(overlay));
+}
+
 std::shared_ptr<KSFoyerBackgroundView> KSFoyerViewController::relinquishHostingOfWallpaperOverlay() {
     const auto view = foyerView();
     if (!view) {

@@ -4,7 +4,7 @@
 
 #include "base/KSLog.h"
 #include "base/KSStateDescriptions.h"
-#include "hardware/KSSystemGestureOrientationLock.h"
+#include "base/KSSystemGestureOrientationLock.h"
 
 #include "foundation/LogFormat.h"
 #include "sillwork/SWFloat.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "multitasking/KSDosidoAnimatorProtocol.h"
+#include "animations/KSDosidoAnimatorProtocol.h"
 #include "multitasking/KSZOrderAnimatableView.h"
 
 #include "foundation/Date.h"
@@ -29,7 +29,7 @@ class TKView;
 // thread only.
 class KSDosidoAnimator : public Object, public KSDosidoAnimatorProtocol {
 public:
-    static constexpr TimeInterval kDefaultDuration = 0.5;
+    static constexpr TimeInterval kDefaultDuration = kDefaultSwapDuration;
     static constexpr const char* kZPositionInOutAnimationKey = "zPosition-in-out";
 
     KSDosidoAnimator(const std::shared_ptr<TKView>& parentView, TKInterfaceOrientation fromOrientation);

@@ -3,7 +3,7 @@
 #include "backlight/KSOrientationLockManager.h"
 #include "core/Kestrine.h"
 #include "base/KSWindow.h"
-#include "hardware/KSSystemGestureOrientationLock.h"
+#include "base/KSSystemGestureOrientationLock.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneLayoutViewController.h"

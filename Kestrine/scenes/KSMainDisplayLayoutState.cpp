@@ -20,7 +20,7 @@
 #include "core/Kestrine.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/LogFormat.h"
-#include "lock/KSDeviceLockOutController.h"
+#include "kestrinefoundation/KSFLockOutController.h"
 #include "sillwork/SWSettingFlag.h"
 #include "welkin/WKDisplayManager.h"
 
@@ -532,7 +532,7 @@ KSMainDisplayLayoutState::Environment KSMainDisplayLayoutState::Environment::mai
     };
     environment.isLockedOut = [] {
         const std::shared_ptr<Kestrine> application = KSApp();
-        const std::shared_ptr<KSDeviceLockOutController> controller =
+        const std::shared_ptr<KSFLockOutController> controller =
             application ? application->lockOutController() : nullptr;
         return controller && controller->isLockedOut();
     };

@@ -4,7 +4,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "multitasking/KSMainDisplaySceneLayoutGestureManager.h"
-#include "assistant/KSKeyboardSuppressionManager.h"
+#include "scenes/KSKeyboardSuppressionManager.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "core/KSUIPluginManager.h"
 #include "core/Kestrine.h"

@@ -7,11 +7,10 @@
 #include "applications/KSApplicationController.h"
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
-#include "homescreen/KSIconController.h"
 #include "icons/KSIconStrings.h"
 #include "scenes/KSMainDisplayLayoutState.h"
+#include "scenes/KSQuesaPresenter.h"
 #include "scenes/KSSideAppState.h"
-#include "search/KSSearchEtceteraIsolatedViewController.h"
 #include "applications/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
@@ -227,7 +226,8 @@ KSMainDisplaySceneManager::_breadcrumbNavigationActionForApplicationWithTransiti
 
     const std::weak_ptr<KSMainDisplaySceneManager> weakSelf = sharedFromThis<KSMainDisplaySceneManager>();
     const Value appLinkState = application->objectForActivationSetting(kKSAppActivationSettingAppLinkState);
-    const std::uint64_t quesaSource = static_cast<std::uint64_t>(KSSearchEtceteraLastPresentationSource());
+    const std::shared_ptr<KSQuesaPresenter>& quesa = KSQuesaPresenter::shared();
+    const std::uint64_t quesaSource = quesa ? quesa->lastPresentationSource() : 0;
     // The entity keeps the action among its settings: the handler holds
     // what it needs of the entity, and the context only weakly.
     const std::weak_ptr<KSWorkspaceApplicationTransitionContext> weakContext = context;
@@ -265,8 +265,8 @@ void KSMainDisplaySceneManager::_presentQuesaFromSourceFromBreadcrumb(std::uint6
     const std::shared_ptr<KSMainWorkspace> workspace = KSMainWorkspace::sharedInstance();
     workspace->eventQueue()->executeOrAppendEvent(
         SWEventQueueEvent::eventWithNameHandler("presentQuesa", [source, fromBreadcrumb] {
-            if (const std::shared_ptr<KSIconController> iconController = KSIconController::sharedInstance()) {
-                iconController->presentQuesaFromSourceFromBreadcrumbAnimated(source, fromBreadcrumb, false);
+            if (const std::shared_ptr<KSQuesaPresenter>& quesa = KSQuesaPresenter::shared()) {
+                quesa->presentQuesaFromSourceFromBreadcrumb(source, fromBreadcrumb);
             }
         }));
     workspace->requestTransitionWithBuilder([](const KSMainWorkspace::Request& request) {

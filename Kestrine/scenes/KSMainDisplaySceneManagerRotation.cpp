@@ -6,7 +6,7 @@
 #include "alerts/KSAlert.h"
 #include "applications/KSApplication.h"
 #include "core/Kestrine.h"
-#include "lock/KSApplicationHosting.h"
+#include "applications/KSApplicationHosting.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSMainDisplaySceneLayoutViewController.h"
 #include "settings/KSPrototypeController.h"

@@ -2,8 +2,8 @@
 
 #include "applications/KSApplication.h"
 #include "base/KSTracePointSink.h"
-#include "core/KSUIController.h"
-#include "homescreen/KSHomeScreenWindow.h"
+#include "base/KSWindow.h"
+#include "icons/KSModelsHost.h"
 #include "scenes/KSProxyRemoteView.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -167,8 +167,8 @@ KSRemoteViewsController::_newProxyRemoteViewForIdentifier(const std::string& ide
 
 void KSRemoteViewsController::_sequesterProxyRemoteView(const std::shared_ptr<KSProxyRemoteView>& view) {
     view->setHidden(true);
-    const auto uiController = KSUIController::sharedInstanceIfExists();
-    if (const auto& window = uiController ? uiController->window() : nullptr) {
+    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    if (const std::shared_ptr<KSWindow> window = host ? host->homeScreenWindow() : nullptr) {
         window->addSubview(view);
     } else {
         view->_removeFromSuperviewWithoutReturning();

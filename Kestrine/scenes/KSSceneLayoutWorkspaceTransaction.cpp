@@ -4,11 +4,11 @@
 #include "alerts/KSAlertManager.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "assistant/KSKeyboardSuppressionManager.h"
+#include "scenes/KSKeyboardSuppressionManager.h"
+#include "scenes/KSLockStateProvider.h"
 #include "base/KSLog.h"
 #include "core/Kestrine.h"
-#include "lock/KSApplicationHosting.h"
-#include "lock/KSLockStateAggregator.h"
+#include "applications/KSApplicationHosting.h"
 #include "scenes/KSLayoutRole.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSMainDisplaySceneManager.h"
@@ -537,8 +537,8 @@ void KSSceneLayoutWorkspaceTransaction::_updateScenesForTransitionCompletion() {
     const bool considerLock =
         !delegate || delegate->transactionShouldConsiderLockStateForForegroundScenesDuringTransition(
                          sharedFromThis<KSSceneLayoutWorkspaceTransaction>());
-    const bool underLock =
-        _isMainDisplay() && (KSLockStateAggregator::sharedInstance()->lockState() & KSLockStateAggregator::kUILocked);
+    const std::shared_ptr<KSLockStateProvider>& lockState = KSLockStateProvider::shared();
+    const bool underLock = _isMainDisplay() && lockState && lockState->isUILocked();
     for (const auto& scene : _scenesToBackground) {
         if (!scene->isValid()) {
             continue;

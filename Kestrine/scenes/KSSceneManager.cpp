@@ -2,10 +2,10 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "assistant/KSPolicyAggregator.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneLayoutWindow.h"
 #include "scenes/KSSceneManagerDelegate.h"
+#include "scenes/KSSceneManagerFactory.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -117,7 +117,7 @@ std::shared_ptr<KSPolicyAggregator> KSSceneManager::policyAggregator() {
     KS_ASSERT_MAIN_THREAD();
     if (!_policyAggregator) {
         _policyAggregator = _newPolicyAggregatorForDisplay(_display);
-        KS_ASSERT(_policyAggregator != nullptr, "subclass must provide a valid policyAggregator");
+        KS_ASSERT(_policyAggregator != nullptr, "a scene manager needs the shell's KSSceneManagerFactory for its policyAggregator");
     }
     return _policyAggregator;
 }
@@ -398,7 +398,8 @@ KSSceneManager::_newLayoutControllerForDisplay(const std::shared_ptr<WKSDisplay>
 
 std::shared_ptr<KSPolicyAggregator>
 KSSceneManager::_newPolicyAggregatorForDisplay(const std::shared_ptr<WKSDisplay>& display) {
-    return std::make_shared<KSPolicyAggregator>(display);
+    const std::shared_ptr<KSSceneManagerFactory>& factory = KSSceneManagerFactory::shared();
+    return factory ? factory->newPolicyAggregatorForDisplay(display) : nullptr;
 }
 
 std::int64_t KSSceneManager::_hostingPolicyForScene(const std::shared_ptr<WKScene>& /*scene*/) {

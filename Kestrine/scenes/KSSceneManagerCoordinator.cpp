@@ -3,10 +3,10 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "base/KSTracePointSink.h"
-#include "car/KSCarDisplaySceneManager.h"
 #include "core/Kestrine.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneManager.h"
+#include "scenes/KSSceneManagerFactory.h"
 #include "statusbar/KSStatusBarStyleOverridesAssertionManager.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
@@ -122,10 +122,11 @@ std::shared_ptr<KSSceneManager> KSSceneManagerCoordinator::_sceneManagerForDispl
         return manager;
     }
     const auto screen = WKDisplayManager::sharedInstance()->screenForDisplay(display);
+    const std::shared_ptr<KSSceneManagerFactory>& factory = KSSceneManagerFactory::shared();
     if (display->isMainDisplay()) {
         manager = KSMainDisplaySceneManager::withDisplayScreen(display, screen);
-    } else if (display->isCarDisplay()) {
-        manager = std::make_shared<KSCarDisplaySceneManager>(display, screen);
+    } else if (display->isCarDisplay() && factory) {
+        manager = factory->newCarDisplaySceneManager(display, screen);
     } else {
         manager = std::make_shared<KSSceneManager>(display, screen);
     }

@@ -15,7 +15,7 @@
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "assistant/KSKeyboardSuppressionManager.h"
+#include "scenes/KSKeyboardSuppressionManager.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "base/KSLog.h"
 #include "core/KSUIController.h"

@@ -3,7 +3,7 @@
 #include "animations/KSUISwitchAppSwipeAnimationController.h"
 #include "applications/KSApplication.h"
 #include "base/KSLog.h"
-#include "hardware/KSSystemGestureOrientationLock.h"
+#include "base/KSSystemGestureOrientationLock.h"
 #include "hardware/KSTouchTemplateGestureRecognizer.h"
 #include "homescreen/KSViewControllerTransitionContext.h"
 #include "scenes/KSLayoutState.h"

@@ -1,7 +1,7 @@
 #include "switcher/KSSwitchAppSystemGestureRecognizer.h"
 
 #include "base/KSLog.h"
-#include "hardware/KSSystemGestureOrientationLock.h"
+#include "base/KSSystemGestureOrientationLock.h"
 
 #include "toolkit/TKScreen.h"
 

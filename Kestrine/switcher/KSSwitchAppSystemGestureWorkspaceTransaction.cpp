@@ -6,7 +6,7 @@
 #include "backlight/KSOrientationLockManager.h"
 #include "base/KSLog.h"
 #include "core/Kestrine.h"
-#include "hardware/KSSystemGestureOrientationLock.h"
+#include "base/KSSystemGestureOrientationLock.h"
 #include "hardware/KSTouchTemplateGestureRecognizer.h"
 #include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
 #include "switcher/KSSwitchAppList.h"

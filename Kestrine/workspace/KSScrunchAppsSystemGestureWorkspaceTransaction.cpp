@@ -7,7 +7,7 @@
 #include "core/KSUIController.h"
 #include "core/Kestrine.h"
 #include "hardware/KSScrunchSystemGestureRecognizer.h"
-#include "hardware/KSSystemGestureOrientationLock.h"
+#include "base/KSSystemGestureOrientationLock.h"
 #include "homescreen/KSViewControllerTransitionContext.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneLayoutWhitePointAdaptationController.h"

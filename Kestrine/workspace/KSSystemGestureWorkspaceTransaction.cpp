@@ -1,6 +1,6 @@
 #include "workspace/KSSystemGestureWorkspaceTransaction.h"
 
-#include "assistant/KSKeyboardSuppressionManager.h"
+#include "scenes/KSKeyboardSuppressionManager.h"
 #include "controlcenter/KSControlCenterController.h"
 #include "notifications/KSNotificationCenterController.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"

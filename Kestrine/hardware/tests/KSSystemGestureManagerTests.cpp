@@ -3,7 +3,7 @@
 #include "base/KSDefaults.h"
 #include "hardware/KSMainDisplaySystemGestureManager.h"
 #include "hardware/KSStylusPriorityGestureRecognizer.h"
-#include "hardware/KSSystemGestureOrientationLock.h"
+#include "base/KSSystemGestureOrientationLock.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/Clock.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "assistant/KSKeyboardSuppressionManager.h"
+#include "scenes/KSKeyboardSuppressionManager.h"
 #include "core/KSCommonInitialize.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneLayoutWorkspaceTransaction.h"

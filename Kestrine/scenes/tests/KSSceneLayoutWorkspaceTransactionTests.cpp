@@ -1,6 +1,6 @@
 #include "scenes/KSSceneLayoutWorkspaceTransaction.h"
 
-#include "assistant/KSKeyboardSuppressionManager.h"
+#include "scenes/KSKeyboardSuppressionManager.h"
 #include "scenes/KSAppContainerViewController.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSSceneLayoutViewController.h"

@@ -1,6 +1,6 @@
 #include "switcher/KSSwitchAppSystemGestureRecognizer.h"
 
-#include "hardware/KSSystemGestureOrientationLock.h"
+#include "base/KSSystemGestureOrientationLock.h"
 #include "testsupport/KSTestShell.h"
 
 #include <gtest/gtest.h>

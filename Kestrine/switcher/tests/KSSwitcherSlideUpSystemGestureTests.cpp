@@ -3,7 +3,7 @@
 #include "applications/KSApplicationController.h"
 #include "core/KSUIController.h"
 #include "hardware/KSSystemGestureManager.h"
-#include "hardware/KSSystemGestureOrientationLock.h"
+#include "base/KSSystemGestureOrientationLock.h"
 #include "switcher/KSMainSwitcherGestureCoordinator.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSWorkspaceFunctions.h"

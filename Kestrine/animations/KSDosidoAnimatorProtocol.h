@@ -2,6 +2,8 @@
 
 #include "animations/KSUIAnimationStepping.h"
 
+#include "foundation/Date.h"
+
 #include <functional>
 #include <memory>
 
@@ -13,6 +15,9 @@ class SWUIAnimationFactory;
 class KSDosidoAnimatorProtocol : public KSUIAnimationStepping {
 public:
     using Completion = std::function<void(bool finished)>;
+
+    // How long a plain swap lasts when nothing says otherwise.
+    static constexpr TimeInterval kDefaultSwapDuration = 0.5;
 
     virtual void animateDosidoWithFactoryCompletion(const std::shared_ptr<SWUIAnimationFactory>& factory,
                                                     Completion completion) = 0;

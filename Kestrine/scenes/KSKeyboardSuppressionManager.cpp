@@ -1,4 +1,4 @@
-#include "assistant/KSKeyboardSuppressionManager.h"
+#include "scenes/KSKeyboardSuppressionManager.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/SingletonRegistry.h"

@@ -1,4 +1,4 @@
-#include "assistant/KSKeyboardSuppressionManager.h"
+#include "scenes/KSKeyboardSuppressionManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,9 @@
-#include "hardware/KSSystemGestureOrientationLock.h"
+#include "base/KSSystemGestureOrientationLock.h"
 
-#include "core/Kestrine.h"
+#include "base/KSWindowHost.h"
 
 #include "foundation/Clock.h"
+#include "foundation/Object.h"
 #include "foundation/SingletonRegistry.h"
 
 namespace {
@@ -30,8 +31,8 @@ TKInterfaceOrientation KSSystemGestureInterfaceOrientation() {
     if (state.orientation != TKInterfaceOrientation::Unknown && state.expiry > now()) {
         return state.orientation;
     }
-    auto application = KSApp();
-    return application ? application->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
+    const std::shared_ptr<KSWindowHost>& host = KSWindowHost::shared();
+    return host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
 }
 
 void KSSystemGestureLockOrientation(TKInterfaceOrientation orientation) {

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "base/KSRegisteredHost.h"
+
+#include <cstdint>
+
+// What the main display's breadcrumb back to Quesa needs of the search and
+// the home screen: where Quesa was last presented from (read when the
+// breadcrumb is made), and presenting it again from there without
+// animation. The shell registers it when it starts (the shell's tests
+// before each test); without one the breadcrumb only returns home.
+class KSQuesaPresenter : public KSRegisteredHost<KSQuesaPresenter> {
+public:
+    virtual ~KSQuesaPresenter() = default;
+
+    virtual std::uint64_t lastPresentationSource() = 0;
+    virtual void presentQuesaFromSourceFromBreadcrumb(std::uint64_t source, bool fromBreadcrumb) = 0;
+};
