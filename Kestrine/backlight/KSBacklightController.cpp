@@ -27,6 +27,7 @@
 #include "statusbar/KSMediaController.h"
 #include "telephony/KSConferenceManager.h"
 #include "telephony/KSTelephonyManager.h"
+#include "telephony/KSTelephonyScreenNotifications.h"
 #include "update/KSSetupManager.h"
 #include "update/KSSyncController.h"
 #include "workspace/KSMainWorkspace.h"
@@ -58,6 +59,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -252,6 +254,18 @@ void KSBacklightController::_startObserving() {
                 self->resetIdleTimer();
             }
         });
+    // A call on screen lights it as a full-screen alert does; a report of the
+    // emergency call-back mode as a request of the shell's own.
+    for (const auto& [name, source] :
+         {std::pair{KSTelephonyCallUIDidChangeNotification, KSBacklightChangeSourceFullScreenAlert},
+          std::pair{KSTelephonyEmergencyCallbackModeReportedNotification, KSBacklightChangeSourceProgrammatic}}) {
+        NotificationCenter::defaultCenter()->addObserver(weakSelf, std::string(name), nullptr,
+                                                         [weakSelf, source](const Notification&) {
+                                                             if (auto self = weakSelf.lock()) {
+                                                                 self->resetIdleTimerAndUndimForSource(source);
+                                                             }
+                                                         });
+    }
     _allowIdleTimerToBeReset = RWSHIDServicesSafeToResetIdleTimer();
     _powerPreferenceObservation =
         KSDefaults::localDefaults()->idleTimerDefaults()->observeDefaultOnQueueWithBlock(

@@ -5,6 +5,7 @@
 #include "backlight/KSHUDController.h"
 #include "backlight/KSSwitchHUDs.h"
 #include "alerts/KSLaunchAlertItem.h"
+#include "statusbar/KSBluetoothController.h"
 #include "statusbar/KSWiFiManager.h"
 #include "core/KSSheetController.h"
 #include "hardware/KSReachabilityManager.h"
@@ -35,6 +36,7 @@
 #include "homescreen/KSFolderView.h"
 #include "icons/KSFolderIcon.h"
 #include "icons/KSModelsHost.h"
+#include "base/KSLog.h"
 #include "base/KSWindowHost.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenPreviewView.h"
@@ -44,6 +46,7 @@
 #include "statusbar/KSMediaController.h"
 #include "applications/KSPlatformController.h"
 #include "switcher/KSDeckSwitcherLayout.h"
+#include "telephony/KSTelephonyHost.h"
 #include "telephony/KSTelephonyManager.h"
 #include "testing/KSTestDataProvider.h"
 #include "testing/KSTestRecipeClass.h"
@@ -54,6 +57,7 @@
 #include "toolkit/TKScreen.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -443,10 +447,49 @@ public:
     }
 };
 
+class KSShellTelephonyHost final : public KSTelephonyHost {
+public:
+    bool isUILocked() override {
+        const auto lock = KSLockScreenManager::sharedInstanceIfExists();
+        return lock && lock->isUILocked();
+    }
+
+    void lockAfterCallDidEndForLockPress(bool forLockPress) override {
+        if (const auto application = KSApp()) {
+            application->lockAfterCallDidEndForLockPress(forLockPress);
+        }
+    }
+
+    bool isShowingSheetsForApplication(const std::shared_ptr<KSApplication>& application) override {
+        const auto sheets = KSSheetController::sharedInstanceIfExists();
+        return sheets && sheets->isShowingSheetsForApplication(application);
+    }
+
+    bool isBluetoothTetheringConnected() override {
+        const auto bluetooth = KSBluetoothController::sharedInstanceIfExists();
+        return bluetooth && bluetooth->tetheringConnected();
+    }
+
+    std::function<bool()> wiFiInUseCheck() override {
+        return [wifi = KSWiFiManager::sharedInstance()] {
+            if (!wifi->isPowered() || !wifi->isPrimaryInterface()) {
+                return false;
+            }
+            const bool associated = wifi->isAssociated();
+            if (!associated) {
+                KSLogCommon().error("NO WIFI BARS: current WiFi network name is %@",
+                                    wifi->currentNetworkName().value_or("(null)"));
+            }
+            return associated;
+        };
+    }
+};
+
 } // namespace
 
 void KSInstallShellHosts() {
     KSSettingsHost::setShared(std::make_shared<KSShellSettingsHost>());
     KSModelsHost::setShared(std::make_shared<KSShellModelsHost>());
     KSWindowHost::setShared(std::make_shared<KSShellWindowHost>());
+    KSTelephonyHost::setShared(std::make_shared<KSShellTelephonyHost>());
 }
