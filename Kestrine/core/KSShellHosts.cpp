@@ -1,7 +1,10 @@
 #include "core/KSShellHosts.h"
 
+#include "animations/KSScreenFadeAnimationController.h"
+#include "assistant/KSPolicyAggregator.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSBacklightFactor.h"
+#include "backlight/KSBacklightHost.h"
 #include "backlight/KSHUDController.h"
 #include "backlight/KSSwitchHUDs.h"
 #include "alerts/KSLaunchAlertItem.h"
@@ -14,6 +17,7 @@
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSMainDisplaySceneManager.h"
+#include "scenes/KSSceneManager.h"
 #include "scenes/KSRemoteViewsController.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneManagerCoordinator.h"
@@ -40,6 +44,9 @@
 #include "base/KSWindowHost.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenPreviewView.h"
+#include "notifications/KSNCNotificationDispatcher.h"
+#include "notifications/KSNotificationBannerDestination.h"
+#include "notifications/KSNotificationCenterController.h"
 #include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
 #include "settings/KSSettingsHost.h"
 #include "statusbar/KSAmbrelController.h"
@@ -50,6 +57,8 @@
 #include "telephony/KSTelephonyManager.h"
 #include "testing/KSTestDataProvider.h"
 #include "testing/KSTestRecipeClass.h"
+#include "update/KSSetupManager.h"
+#include "update/KSSyncController.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
@@ -447,6 +456,60 @@ public:
     }
 };
 
+class KSShellBacklightHost final : public KSBacklightHost {
+public:
+    bool isScreenFadingOut() override {
+        return KSScreenFadeAnimationController::sharedInstance()->isFadeOutAnimationInProgress();
+    }
+
+    bool isScreenFadingIn() override {
+        return KSScreenFadeAnimationController::sharedInstance()->isFadeInAnimationInProgress();
+    }
+
+    double screenFadeOutDurationForSource(KSBacklightChangeSource source) override {
+        return KSScreenFadeAnimationController::backlightFadeDurationForSourceIsFadeIn(source, false);
+    }
+
+    bool isOverlayVisibleOverLockScreen() override {
+        const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
+        const auto controlCenter = KSControlCenterController::sharedInstanceIfExists();
+        return (notificationCenter && notificationCenter->isVisible()) || (controlCenter && controlCenter->isVisible());
+    }
+
+    bool isRestoringOrResetting() override {
+        const auto sync = KSSyncController::sharedInstanceIfExists();
+        return sync && (sync->isRestoring() || sync->isResetting());
+    }
+
+    bool bannersPreventAutomaticLock() override {
+        const auto application = KSApp();
+        const auto& dispatcher = application ? application->notificationDispatcher() : nullptr;
+        const auto& banners = dispatcher ? dispatcher->bannerDestination() : nullptr;
+        return banners && banners->isPreventingAutomaticLock();
+    }
+
+    bool isInSetupMode() override {
+        const auto setup = KSSetupManager::sharedInstanceIfExists();
+        return setup && setup->isInSetupMode();
+    }
+
+    bool allowsScreenshotOfDisplay(const std::shared_ptr<WKSDisplay>& display, std::string* explanation) override {
+        const auto sceneManager = KSSceneManagerCoordinator::sharedInstance()->sceneManagerForDisplay(display);
+        if (!sceneManager) {
+            *explanation = kNoSceneManagerExplanation;
+            return false;
+        }
+        return sceneManager->policyAggregator()->allowsCapabilityExplanation(KSPolicyAggregatorCapability::Screenshot,
+                                                                             explanation);
+    }
+
+    std::vector<std::shared_ptr<WKScene>>
+    foregroundApplicationScenesOfDisplay(const std::shared_ptr<WKSDisplay>& display) override {
+        const auto sceneManager = KSSceneManagerCoordinator::sharedInstance()->sceneManagerForDisplay(display);
+        return sceneManager ? *sceneManager->externalForegroundApplicationScenes() : std::vector<std::shared_ptr<WKScene>>{};
+    }
+};
+
 class KSShellTelephonyHost final : public KSTelephonyHost {
 public:
     bool isUILocked() override {
@@ -492,4 +555,5 @@ void KSInstallShellHosts() {
     KSModelsHost::setShared(std::make_shared<KSShellModelsHost>());
     KSWindowHost::setShared(std::make_shared<KSShellWindowHost>());
     KSTelephonyHost::setShared(std::make_shared<KSShellTelephonyHost>());
+    KSBacklightHost::setShared(std::make_shared<KSShellBacklightHost>());
 }

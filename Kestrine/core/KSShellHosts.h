@@ -5,7 +5,8 @@
 // application object, the backlight, the shell's windows and their hiding
 // manager, the test recipes, the home screen, the car display, the switcher
 // and telephony without linking the feature areas; and with the feature areas
-// that would otherwise reach up to the ones above them (KSTelephonyHost). The program does it when it registers the application
+// that would otherwise reach up to the ones above them (KSBacklightHost,
+// KSTelephonyHost). The program does it when it registers the application
 // class; the shell's tests before each test. Main thread only; doing it again
 // replaces the hosts with equal ones.
 void KSInstallShellHosts();

@@ -10,6 +10,7 @@
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationInfo.h"
 #include "backlight/KSBacklightController.h"
+#include "backlight/KSBacklightHost.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "base/KSTracePointSink.h"
 #include "car/KSCorvidIconImageView.h"
@@ -109,12 +110,14 @@ TEST(KestrineTests, TheHostLaunchesTheShellWithItsHooksAndServices) {
 TEST(KestrineTests, RegisteringTheApplicationClassRegistersTheShellsHosts) {
     KSSettingsHost::setShared(nullptr);
     KSModelsHost::setShared(nullptr);
+    KSBacklightHost::setShared(nullptr);
     KSTelephonyHost::setShared(nullptr);
 
     Kestrine::registerApplicationClass();
 
     ASSERT_NE(KSSettingsHost::shared(), nullptr);
     ASSERT_NE(KSModelsHost::shared(), nullptr);
+    EXPECT_NE(KSBacklightHost::shared(), nullptr);
     EXPECT_NE(KSTelephonyHost::shared(), nullptr);
     EXPECT_EQ(KSSettingsHost::shared()->isInternalInstall(), SWPlatform::sharedInstance()->isInternalInstall());
     EXPECT_EQ(KSModelsHost::shared()->carDisplayIconImageViewClass().type, typeid(KSCorvidIconImageView));
