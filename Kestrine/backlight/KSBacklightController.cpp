@@ -9,7 +9,6 @@
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
 #include "base/KSProximity.h"
-#include "car/KSCorvidScreenManager.h"
 #include "core/KSUIController.h"
 #include "core/Kestrine.h"
 #include "cover/KSFoyerAction.h"
@@ -945,8 +944,9 @@ double KSBacklightController::_nextLockTimeDuration() const {
     const auto ui = KSUIController::sharedInstanceIfExists();
     const auto media = KSMediaController::sharedInstanceIfExists();
     const bool playing = media && media->isPlaying();
+    const auto& host = KSBacklightHost::shared();
     if (ui && ui->isOnAC() && (_dontDimOrLockWhileConnectedToPower || playing) &&
-        !KSCorvidScreenManager::corvidScreenIsAttachedAnyThread()) {
+        !(host && host->isCarScreenAttached())) {
         KSLogBacklight().log(
             "returning -1 from _nextLockTimeDuration because we're plugged in, not connected to "
             "Corvid, and either playing music (%d) or instructed never to dim while plugged in (%d)",
@@ -958,7 +958,6 @@ double KSBacklightController::_nextLockTimeDuration() const {
         KSLogBacklight().log("returning -1 from _nextLockTimeDuration because we have alert items that can't be locked over");
         return -1;
     }
-    const auto& host = KSBacklightHost::shared();
     if (host && host->bannersPreventAutomaticLock()) {
         KSLogBacklight().info("returning -1 from _nextLockTimeDuration because we have banners that can't be locked over");
         return -1;

@@ -26,6 +26,8 @@
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 #include "car/KSCorvidIconBadgeView.h"
+#include "car/KSCorvidScreenController.h"
+#include "car/KSCorvidScreenManager.h"
 #include "car/KSCorvidIconImageView.h"
 #include "controlcenter/KSControlCenterController.h"
 #include "base/KSSecureWindow.h"
@@ -63,7 +65,10 @@
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "display/DisplayAdaptationClient.h"
+#include "rearward/RWSHIDEventServer.h"
+#include "rearward/RWSHIDUsage.h"
 #include "toolkit/TKScreen.h"
+#include "welkin/WKSDisplay.h"
 
 #include <algorithm>
 #include <functional>
@@ -507,6 +512,34 @@ public:
     foregroundApplicationScenesOfDisplay(const std::shared_ptr<WKSDisplay>& display) override {
         const auto sceneManager = KSSceneManagerCoordinator::sharedInstance()->sceneManagerForDisplay(display);
         return sceneManager ? *sceneManager->externalForegroundApplicationScenes() : std::vector<std::shared_ptr<WKScene>>{};
+    }
+
+    bool isCarScreenAttached() override {
+        const auto manager = KSCorvidScreenManager::sharedInstanceIfExists();
+        return manager && manager->corvidScreenIsAttached();
+    }
+
+    void carBackButtonWasHeldLong() override {
+        const auto controller = currentCarScreenController();
+        if (!controller) {
+            return;
+        }
+        const auto& display = controller->dizDisplay();
+        RWHIDServicesCancelPhysicalButtonEvents(kRWSHIDPageConsumer, kRWSHIDUsageConsumerBack,
+                                                display ? display->identifier() : std::string());
+        controller->handleLongBackPress();
+    }
+
+    void carEndCallButtonWasReleased() override {
+        if (const auto controller = currentCarScreenController()) {
+            controller->handleEndCallButtonPress();
+        }
+    }
+
+private:
+    static std::shared_ptr<KSCorvidScreenController> currentCarScreenController() {
+        const auto manager = KSCorvidScreenManager::sharedInstance();
+        return manager ? manager->currentScreenController() : nullptr;
     }
 };
 
