@@ -2,10 +2,10 @@
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertItemsController.h"
-#include "animations/KSScreenFadeAnimationController.h"
+#include "backlight/KSBacklightBanners.h"
 #include "backlight/KSBacklightFactor.h"
+#include "backlight/KSBacklightHost.h"
 #include "backlight/KSSpuriousScreenUndimmingAssertion.h"
-#include "banners/KSBannerController.h"
 #include "base/KSCorvidScreenAttachment.h"
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
@@ -15,20 +15,15 @@
 #include "cover/KSFoyerAction.h"
 #include "cover/KSFoyerActionHandling.h"
 #include "cover/KSFoyerEvent.h"
-#include "controlcenter/KSControlCenterController.h"
 #include "core/KSRestartManager.h"
 #include "core/KSUIPluginManager.h"
 #include "cover/KSFoyerViewController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
-#include "notifications/KSNCNotificationDispatcher.h"
-#include "notifications/KSNotificationCenterController.h"
-#include "notifications/KSNotificationBannerDestination.h"
 #include "statusbar/KSMediaController.h"
 #include "telephony/KSConferenceManager.h"
 #include "telephony/KSTelephonyManager.h"
-#include "update/KSSetupManager.h"
-#include "update/KSSyncController.h"
+#include "telephony/KSTelephonyScreenNotifications.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -58,6 +53,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -81,8 +77,6 @@ constexpr int kTimerModeOff = 0;
 constexpr int kTimerModeIdle = 2;
 constexpr int kTimerModeIdleRetroactive = 3;
 
-// The banner controller's dismissal reason for an idle dim.
-constexpr std::int64_t kBannerDismissReasonIdleDim = 2;
 // Face down on a table, the lock comes at a quarter of its time.
 constexpr double kFaceDownLockFactor = 0.25;
 // The older lock screen stays lit this long after input while the
@@ -152,6 +146,11 @@ bool uiIsLocked() {
 bool isWaitingToLockUI() {
     auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();
     return lockScreenManager && lockScreenManager->isWaitingToLockUI();
+}
+
+bool screenIsFadingOut() {
+    const auto& host = KSBacklightHost::shared();
+    return host && host->isScreenFadingOut();
 }
 
 bool batterySaverModeIsActive() {
@@ -252,6 +251,18 @@ void KSBacklightController::_startObserving() {
                 self->resetIdleTimer();
             }
         });
+    // A call on screen lights it as a full-screen alert does; a report of the
+    // emergency call-back mode as a request of the shell's own.
+    for (const auto& [name, source] :
+         {std::pair{KSTelephonyCallUIDidChangeNotification, KSBacklightChangeSourceFullScreenAlert},
+          std::pair{KSTelephonyEmergencyCallbackModeReportedNotification, KSBacklightChangeSourceProgrammatic}}) {
+        NotificationCenter::defaultCenter()->addObserver(weakSelf, std::string(name), nullptr,
+                                                         [weakSelf, source](const Notification&) {
+                                                             if (auto self = weakSelf.lock()) {
+                                                                 self->resetIdleTimerAndUndimForSource(source);
+                                                             }
+                                                         });
+    }
     _allowIdleTimerToBeReset = RWSHIDServicesSafeToResetIdleTimer();
     _powerPreferenceObservation =
         KSDefaults::localDefaults()->idleTimerDefaults()->observeDefaultOnQueueWithBlock(
@@ -319,8 +330,7 @@ void KSBacklightController::_undimFromSource(KSBacklightChangeSource source) {
         KSLogBacklight().log("Ignoring undim because an object is in proximity");
         return;
     }
-    if ((!screenIsOn() && isWaitingToLockUI()) ||
-        KSScreenFadeAnimationController::sharedInstance()->isFadeOutAnimationInProgress()) {
+    if ((!screenIsOn() && isWaitingToLockUI()) || screenIsFadingOut()) {
         KSLogBacklight().log("Ignoring undim because we're in the middle of locking the UI");
         return;
     }
@@ -366,8 +376,7 @@ void KSBacklightController::_resetIdleTimerAndUndim(bool undim, KSBacklightChang
         return;
     }
     const bool willUndim = undim && !unblankPending;
-    if (willUndim && !KSProximityIsActive() && !(!screenIsOn() && isWaitingToLockUI()) &&
-        !KSScreenFadeAnimationController::sharedInstance()->isFadeOutAnimationInProgress()) {
+    if (willUndim && !KSProximityIsActive() && !(!screenIsOn() && isWaitingToLockUI()) && !screenIsFadingOut()) {
         if (source == KSBacklightChangeSourceNotification) {
             _undimmedForBulletinSinceLastUserEvent = true;
             RWSHIDServicesNotifyOnNextUserEvent();
@@ -447,12 +456,12 @@ double KSBacklightController::_currentLockScreenIdleTimerInterval() const {
 void KSBacklightController::_resetLockScreenIdleTimerWithDurationMode(double duration, std::int32_t mode) {
     const auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();
     const auto& lockScreen = lockScreenManager ? lockScreenManager->lockScreenViewController() : nullptr;
-    const auto sync = KSSyncController::sharedInstanceIfExists();
+    const auto& host = KSBacklightHost::shared();
     const auto application = KSApp();
     const auto& restart = application ? application->restartManager() : nullptr;
     if (!lockScreenManager || !lockScreenManager->isUILocked() || !lockScreen ||
         std::static_pointer_cast<KSAlert>(lockScreen) != KSWorkspaceActiveAlert() ||
-        (sync && (sync->isRestoring() || sync->isResetting())) || (restart && restart->isPendingExit()) ||
+        (host && host->isRestoringOrResetting()) || (restart && restart->isPendingExit()) ||
         !lockScreen->wantsLockScreenIdleTimer()) {
         return;
     }
@@ -476,7 +485,7 @@ void KSBacklightController::_resetLockScreenIdleTimerWithDurationMode(double dur
 bool KSBacklightController::_lockScreenWantsUserEventNotifications() const {
     const auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();
     const auto& lockScreen = lockScreenManager ? lockScreenManager->lockScreenViewController() : nullptr;
-    const auto banners = KSBannerController::sharedInstanceIfExists();
+    const auto banners = KSBacklightBanners::sharedIfExists();
     return lockScreenManager && lockScreenManager->isUILocked() && lockScreen &&
            (std::static_pointer_cast<KSAlert>(lockScreen) == KSWorkspaceActiveAlert() ||
             KSWorkspaceIsActivatingLockAlert()) &&
@@ -498,10 +507,9 @@ void KSBacklightController::_userEventOccurred() {
     }
     // An overlay on the locked screen keeps it lit longer; otherwise only a
     // plug-in's own interval re-arms the timer.
-    const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
-    const auto controlCenter = KSControlCenterController::sharedInstanceIfExists();
+    const auto& host = KSBacklightHost::shared();
     double duration = kOverlayLockScreenDimInterval;
-    if (!(notificationCenter && notificationCenter->isVisible()) && !(controlCenter && controlCenter->isVisible())) {
+    if (!(host && host->isOverlayVisibleOverLockScreen())) {
         duration = kDefaultLockScreenDimInterval;
         if (!KSUIPluginManager::sharedInstance()->overrideScreenDimInterval(&duration)) {
             return;
@@ -625,9 +633,8 @@ void KSBacklightController::dimForIdleWarning() {
     }
     animateBacklightToFactor(kIdleWarningFactor, kIdleDimDuration, KSBacklightChangeSourceIdleTimer, nullptr);
     _lastTimeIdleCausedDim = now();
-    if (auto bannerController = KSBannerController::sharedInstanceIfExists()) {
-        bannerController->dismissBannerWithAnimationReasonForceEvenIfBusy(true, kBannerDismissReasonIdleDim,
-                                                                          true);
+    if (const auto banners = KSBacklightBanners::sharedIfExists()) {
+        banners->dismissBannerForIdleDim();
     }
 }
 
@@ -650,8 +657,8 @@ void KSBacklightController::_autoLockTimerFired() {
 void KSBacklightController::startFadeOutAnimationFromLockSource(int lockSource) {
     KS_ASSERT_MAIN_THREAD();
     const KSBacklightChangeSource source = backlightSourceForLockSource(lockSource);
-    const double duration =
-        KSScreenFadeAnimationController::backlightFadeDurationForSourceIsFadeIn(source, false);
+    const auto& host = KSBacklightHost::shared();
+    const double duration = host ? host->screenFadeOutDurationForSource(source) : 0;
     std::weak_ptr<KSBacklightController> weakSelf = sharedFromThis<KSBacklightController>();
     animateBacklightToFactor(0, duration, source, [weakSelf, lockSource] {
         // A screen lit again during the fade is not locked.
@@ -669,7 +676,8 @@ void KSBacklightController::turnOnScreenFullyWithBacklightSource(KSBacklightChan
         // A start-up request lights a screen whose first frame is drawn already.
         _isPendingScreenUnblankAfterCACommit = source != KSBacklightChangeSourceBoot;
     }
-    if (uiIsLocked() && KSScreenFadeAnimationController::sharedInstance()->isFadeInAnimationInProgress()) {
+    const auto& host = KSBacklightHost::shared();
+    if (uiIsLocked() && host && host->isScreenFadingIn()) {
         // The lock screen's fade-in brings the backlight up; a dark screen
         // only starts lit at the lowest level under it.
         if (!screenIsOn()) {
@@ -937,6 +945,7 @@ double KSBacklightController::_nextLockTimeDuration() const {
     const auto ui = KSUIController::sharedInstanceIfExists();
     const auto media = KSMediaController::sharedInstanceIfExists();
     const bool playing = media && media->isPlaying();
+    const auto& host = KSBacklightHost::shared();
     if (ui && ui->isOnAC() && (_dontDimOrLockWhileConnectedToPower || playing) &&
         !KSCorvidScreenIsAttachedAnyThread()) {
         KSLogBacklight().log(
@@ -950,10 +959,7 @@ double KSBacklightController::_nextLockTimeDuration() const {
         KSLogBacklight().log("returning -1 from _nextLockTimeDuration because we have alert items that can't be locked over");
         return -1;
     }
-    const auto application = KSApp();
-    const auto& dispatcher = application ? application->notificationDispatcher() : nullptr;
-    const auto& banners = dispatcher ? dispatcher->bannerDestination() : nullptr;
-    if (banners && banners->isPreventingAutomaticLock()) {
+    if (host && host->bannersPreventAutomaticLock()) {
         KSLogBacklight().info("returning -1 from _nextLockTimeDuration because we have banners that can't be locked over");
         return -1;
     }
@@ -970,9 +976,8 @@ double KSBacklightController::_nextLockTimeDuration() const {
             inCall ? 1 : 0, inVidlink ? 1 : 0);
         return -1;
     }
-    const auto setup = KSSetupManager::sharedInstanceIfExists();
     const auto activeAlert = KSWorkspaceActiveAlert();
-    if (setup && setup->isInSetupMode() && activeAlert && activeAlert->matchesInCallUIService()) {
+    if (host && host->isInSetupMode() && activeAlert && activeAlert->matchesInCallUIService()) {
         return -1;
     }
     return workspaceTimeOr(false, _autoLockTime);

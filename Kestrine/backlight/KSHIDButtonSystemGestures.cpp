@@ -1,16 +1,13 @@
 #include "backlight/KSHIDButtonSystemGestures.h"
 
-#include "car/KSCorvidScreenController.h"
-#include "car/KSCorvidScreenManager.h"
+#include "backlight/KSBacklightHost.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/Object.h"
 #include "foundation/SingletonRegistry.h"
 #include "rearward/RWSHIDEvent.h"
-#include "rearward/RWSHIDEventServer.h"
 #include "rearward/RWSHIDEventSystemClient.h"
 #include "rearward/RWSHIDUsage.h"
-#include "welkin/WKSDisplay.h"
 
 #include <cstdint>
 
@@ -21,11 +18,6 @@ constexpr double kLongBackPressDuration = 0.5;
 constexpr std::uint32_t kGenericDesktopPage = 0x01;
 constexpr std::uint32_t kMultiAxisControllerUsage = 0x08;
 constexpr std::uint32_t kConsumerControlUsage = 0x01;
-
-std::shared_ptr<KSCorvidScreenController> currentCarScreenController() {
-    const auto manager = KSCorvidScreenManager::sharedInstance();
-    return manager ? manager->currentScreenController() : nullptr;
-}
 
 // The client and its long-press timer; the state lives on the button queue.
 class KSHIDButtonSystemGestures final : public Object {
@@ -76,21 +68,16 @@ private:
                 }
                 ++gestures->_longPressGeneration;
                 DispatchQueue::main()->async([] {
-                    const auto controller = currentCarScreenController();
-                    if (!controller) {
-                        return;
+                    if (const auto& host = KSBacklightHost::shared()) {
+                        host->carBackButtonWasHeldLong();
                     }
-                    const auto& display = controller->dizDisplay();
-                    RWHIDServicesCancelPhysicalButtonEvents(kRWSHIDPageConsumer, kRWSHIDUsageConsumerBack,
-                                                            display ? display->identifier() : std::string());
-                    controller->handleLongBackPress();
                 });
             });
         } else if (event.usagePage() == kRWSHIDPageTelephony && event.usage() == kRWSHIDUsageTelephonyDrop &&
                    !event.isDown()) {
             DispatchQueue::main()->async([] {
-                if (const auto controller = currentCarScreenController()) {
-                    controller->handleEndCallButtonPress();
+                if (const auto& host = KSBacklightHost::shared()) {
+                    host->carEndCallButtonWasReleased();
                 }
             });
         }

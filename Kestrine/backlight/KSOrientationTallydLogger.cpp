@@ -1,8 +1,8 @@
 #include "backlight/KSOrientationTallydLogger.h"
 
 #include "backlight/KSOrientationLockManager.h"
+#include "base/KSMainDisplayLayoutObserving.h"
 #include "base/KSNotifications.h"
-#include "scenes/KSMainDisplayLayoutObserving.h"
 
 #include "analytics/AnalyticsCounters.h"
 #include "toolkit/TKKeyboardNotifications.h"

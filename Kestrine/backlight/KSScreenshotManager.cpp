@@ -1,12 +1,11 @@
 #include "backlight/KSScreenshotManager.h"
 
-#include "assistant/KSPolicyAggregator.h"
+#include "backlight/KSBacklightHost.h"
 #include "backlight/KSScreenFlash.h"
 #include "backlight/KSScreenshotManagerDataSource.h"
 #include "backlight/KSScreenshotPersistenceCoordinator.h"
 #include "backlight/KSScreenshotProvider.h"
 #include "base/KSLog.h"
-#include "scenes/KSSceneManagerCoordinator.h"
 
 #include "audio/SystemSoundServices.h"
 #include "dispatch/DispatchQueue.h"
@@ -35,15 +34,12 @@ std::shared_ptr<WKSDisplay> displayForScreen(const std::shared_ptr<TKScreen>& sc
 } // namespace
 
 KSScreenshotManager::KSScreenshotManager(std::shared_ptr<KSScreenshotManagerDataSourceProtocol> dataSource)
-    : KSScreenshotManager(std::move(dataSource), std::make_shared<_KSScreenshotPersistenceCoordinator>(),
-                          KSSceneManagerCoordinator::sharedInstance()) {}
+    : KSScreenshotManager(std::move(dataSource), std::make_shared<_KSScreenshotPersistenceCoordinator>()) {}
 
 KSScreenshotManager::KSScreenshotManager(
     std::shared_ptr<KSScreenshotManagerDataSourceProtocol> dataSource,
-    std::shared_ptr<_KSScreenshotPersistenceCoordinator> persistenceCoordinator,
-    std::shared_ptr<KSSceneManagerCoordinator> sceneManagerCoordinator)
-    : _dataSource(std::move(dataSource)), _persistenceCoordinatorStorage(std::move(persistenceCoordinator)),
-      _sceneManagerCoordinatorStorage(std::move(sceneManagerCoordinator)) {}
+    std::shared_ptr<_KSScreenshotPersistenceCoordinator> persistenceCoordinator)
+    : _dataSource(std::move(dataSource)), _persistenceCoordinatorStorage(std::move(persistenceCoordinator)) {}
 
 void KSScreenshotManager::saveScreenshots() {
     KS_ASSERT_MAIN_THREAD();
@@ -94,15 +90,12 @@ KSScreenshotManager::_fetchEligibleScreenshotProvidersForSnapshotting() {
     for (const std::shared_ptr<TKScreen>& screen :
          _dataSource->screenshotManagerDefaultScreensToScreenshot(*this)) {
         const std::shared_ptr<WKSDisplay> display = displayForScreen(screen);
-        const auto sceneManager = display && _sceneManagerCoordinatorStorage
-                                      ? _sceneManagerCoordinatorStorage->sceneManagerForDisplay(display)
-                                      : nullptr;
+        const auto& host = KSBacklightHost::shared();
         std::string explanation;
-        if (!sceneManager) {
-            explanation = "no scene manager shows the screen";
+        if (!display || !host) {
+            explanation = KSBacklightHost::kNoSceneManagerExplanation;
         }
-        if (!sceneManager || !sceneManager->policyAggregator()->allowsCapabilityExplanation(
-                                 KSPolicyAggregatorCapability::Screenshot, &explanation)) {
+        if (!display || !host || !host->allowsScreenshotOfDisplay(display, &explanation)) {
             KSLogCommon().error("Unable to snapshot display: %{public}@ for reason: %{public}@",
                                 display ? display->identifier() : std::string("(none)"), explanation);
             continue;
@@ -122,13 +115,11 @@ KSScreenshotManager::_providerForScreen(const std::shared_ptr<TKScreen>& screen)
 
 void KSScreenshotManager::_sendScreenshotActionToScenesOfDisplay(
     const std::shared_ptr<WKSDisplay>& display) const {
-    const auto sceneManager = _sceneManagerCoordinatorStorage
-                                  ? _sceneManagerCoordinatorStorage->sceneManagerForDisplay(display)
-                                  : nullptr;
-    if (!sceneManager) {
+    const auto& host = KSBacklightHost::shared();
+    if (!host) {
         return;
     }
-    for (const std::shared_ptr<WKScene>& scene : *sceneManager->externalForegroundApplicationScenes()) {
+    for (const std::shared_ptr<WKScene>& scene : host->foregroundApplicationScenesOfDisplay(display)) {
         const auto action = std::make_shared<WKUIDidTakeScreenshotAction>();
         KSLogCommon().error("sending screenshot action to scene: %{public}@", scene->identifier());
         scene->sendActions({action});

@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-class KSSceneManagerCoordinator;
 class KSScreenshotManagerDataSourceProtocol;
 class TKImage;
 class TKScreen;
@@ -29,11 +28,11 @@ public:
 
     static constexpr std::uint32_t kScreenshotSoundID = 1108;
 
-    // With a new persistence coordinator and the shared scene-manager coordinator.
+    // With a new persistence coordinator. Which displays may be captured, and
+    // the scenes in front on them, it asks of the backlight's host.
     explicit KSScreenshotManager(std::shared_ptr<KSScreenshotManagerDataSourceProtocol> dataSource);
     KSScreenshotManager(std::shared_ptr<KSScreenshotManagerDataSourceProtocol> dataSource,
-                        std::shared_ptr<_KSScreenshotPersistenceCoordinator> persistenceCoordinator,
-                        std::shared_ptr<KSSceneManagerCoordinator> sceneManagerCoordinator);
+                        std::shared_ptr<_KSScreenshotPersistenceCoordinator> persistenceCoordinator);
 
     const std::shared_ptr<KSScreenshotManagerDataSourceProtocol>& dataSource() const { return _dataSource; }
 
@@ -52,17 +51,10 @@ public:
     void _setPersistenceCoordinator(std::shared_ptr<_KSScreenshotPersistenceCoordinator> coordinator) {
         _persistenceCoordinatorStorage = std::move(coordinator);
     }
-    const std::shared_ptr<KSSceneManagerCoordinator>& _sceneManagerCoordinator() const {
-        return _sceneManagerCoordinatorStorage;
-    }
-    void _setSceneManagerCoordinator(std::shared_ptr<KSSceneManagerCoordinator> coordinator) {
-        _sceneManagerCoordinatorStorage = std::move(coordinator);
-    }
 
 private:
     void _sendScreenshotActionToScenesOfDisplay(const std::shared_ptr<WKSDisplay>& display) const;
 
     const std::shared_ptr<KSScreenshotManagerDataSourceProtocol> _dataSource;
     std::shared_ptr<_KSScreenshotPersistenceCoordinator> _persistenceCoordinatorStorage;
-    std::shared_ptr<KSSceneManagerCoordinator> _sceneManagerCoordinatorStorage;
 };

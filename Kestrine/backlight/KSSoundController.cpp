@@ -1,8 +1,8 @@
 #include "backlight/KSSoundController.h"
 
+#include "backlight/KSBacklightHost.h"
 #include "backlight/KSSoundPreferences.h"
 #include "base/KSLog.h"
-#include "car/KSCorvidScreenManager.h"
 #include "statusbar/KSMediaController.h"
 
 #include "audio/AudioPlayerController.h"
@@ -25,9 +25,8 @@ namespace {
 constexpr std::string_view kRingerChangedNotification = "KSRingerChangedNotification";
 
 std::int64_t allowedEnvironment() {
-    auto carScreenManager = KSCorvidScreenManager::sharedInstanceIfExists();
-    return carScreenManager && carScreenManager->corvidScreenIsAttached() ? KSSoundEnvironmentCar
-                                                                          : KSSoundEnvironmentDevice;
+    const auto& host = KSBacklightHost::shared();
+    return host && host->isCarScreenAttached() ? KSSoundEnvironmentCar : KSSoundEnvironmentDevice;
 }
 
 std::string describe(const std::shared_ptr<KSUISound>& sound) {

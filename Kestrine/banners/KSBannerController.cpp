@@ -52,6 +52,9 @@ namespace {
 constexpr std::uint32_t kTracePointControllerWillBeMade = 730083136;
 constexpr std::uint32_t kTracePointControllerMade = 730083140;
 
+// The dismissal reason of an idle dim.
+constexpr KSBannerDismissReason kBannerDismissReasonIdleDim = 2;
+
 constexpr const char* kDismissIntervalMessage = "_dismissIntervalElapsed";
 constexpr const char* kReplaceIntervalMessage = "_replaceIntervalElapsed";
 
@@ -119,6 +122,7 @@ std::shared_ptr<KSBannerController> KSBannerController::sharedInstance() {
         KSTracePoint(kTracePointControllerWillBeMade);
         auto controller = std::make_shared<KSBannerController>();
         controller->_init();
+        KSBacklightBanners::registerShared(controller);
         KSTracePoint(kTracePointControllerMade);
         return controller;
     });
@@ -222,6 +226,10 @@ void KSBannerController::modallyPresentBannerWithContext(const std::shared_ptr<K
 
 bool KSBannerController::isShowingModalBanner() const {
     return _bannerViewController && _bannerViewController->isPulledDown();
+}
+
+void KSBannerController::dismissBannerForIdleDim() {
+    dismissBannerWithAnimationReasonForceEvenIfBusy(true, kBannerDismissReasonIdleDim, true);
 }
 
 bool KSBannerController::isShowingModalBannerWithKeyboard() const {

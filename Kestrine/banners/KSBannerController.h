@@ -7,6 +7,7 @@
 
 #include "alerts/KSAlertObserver.h"
 #include "assistant/KSAssistantObserver.h"
+#include "backlight/KSBacklightBanners.h"
 #include "lock/KSLockScreenActionProvider.h"
 
 #include "foundation/Object.h"
@@ -58,7 +59,8 @@ class KSBannerController final : public Object,
                                  public KSBannerDismissSystemGestureRecognizerDelegate,
                                  public KSBulletinWindowClient,
                                  public KSBulletinBusyClient,
-                                 public KSLockScreenActionProvider {
+                                 public KSLockScreenActionProvider,
+                                 public KSBacklightBanners {
 public:
     static std::shared_ptr<KSBannerController> sharedInstance();
     static std::shared_ptr<KSBannerController> sharedInstanceIfExists();
@@ -85,6 +87,8 @@ public:
     void modallyPresentBannerWithContext(const std::shared_ptr<KSUIBannerContext>& context) override;
     // A banner shows and is pulled down.
     bool isShowingModalBanner() const override;
+    // When the screen dims for idleness: dismissed, animated, even while busy.
+    void dismissBannerForIdleDim() override;
     void signalSource(const std::shared_ptr<KSUIBannerSource>& source) override;
     std::shared_ptr<KSUIBannerContext>
     currentBannerContextForSource(const KSUIBannerSource& source) const override;

@@ -4,13 +4,17 @@
 #include "icons/KSHomeScreenWallpaperSource.h"
 #include "wallpaper/KSWallpaperIconBackgroundSource.h"
 #include "core/KSFeatureHosts.h"
+#include "animations/KSScreenFadeAnimationController.h"
+#include "assistant/KSPolicyAggregator.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSBacklightFactor.h"
+#include "backlight/KSBacklightHost.h"
 #include "backlight/KSHUDController.h"
 #include "backlight/KSSwitchHUDs.h"
 #include "alerts/KSAlertItemsSessionHost.h"
 #include "alerts/KSLaunchAlertItem.h"
 #include "banners/KSModalBulletinAlertAgent.h"
+#include "statusbar/KSBluetoothController.h"
 #include "statusbar/KSWiFiManager.h"
 #include "core/KSSheetController.h"
 #include "core/KSShellAssistantHosts.h"
@@ -21,6 +25,7 @@
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSMainDisplaySceneManager.h"
+#include "scenes/KSSceneManager.h"
 #include "scenes/KSRemoteViewsController.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneManagerCoordinator.h"
@@ -30,6 +35,8 @@
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 #include "car/KSCorvidIconBadgeView.h"
+#include "car/KSCorvidScreenController.h"
+#include "car/KSCorvidScreenManager.h"
 #include "car/KSCorvidIconImageView.h"
 #include "controlcenter/KSControlCenterController.h"
 #include "base/KSSecureWindow.h"
@@ -44,27 +51,37 @@
 #include "homescreen/KSFolderView.h"
 #include "icons/KSFolderIcon.h"
 #include "icons/KSModelsHost.h"
+#include "base/KSLog.h"
 #include "base/KSWindowHost.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenPreviewView.h"
+#include "notifications/KSNCNotificationDispatcher.h"
+#include "notifications/KSNotificationBannerDestination.h"
+#include "notifications/KSNotificationCenterController.h"
 #include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
 #include "settings/KSSettingsHost.h"
 #include "statusbar/KSAmbrelController.h"
 #include "statusbar/KSMediaController.h"
 #include "applications/KSPlatformController.h"
 #include "switcher/KSDeckSwitcherLayout.h"
+#include "telephony/KSTelephonyHost.h"
 #include "telephony/KSTelephonyManager.h"
 #include "testing/KSTestDataProvider.h"
 #include "testing/KSTestRecipeClass.h"
 #include "update/KSSetupManager.h"
 #include "update/KSUserSessionController.h"
+#include "update/KSSyncController.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "display/DisplayAdaptationClient.h"
+#include "rearward/RWSHIDEventServer.h"
+#include "rearward/RWSHIDUsage.h"
 #include "toolkit/TKScreen.h"
+#include "welkin/WKSDisplay.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -475,6 +492,126 @@ public:
     }
 };
 
+class KSShellBacklightHost final : public KSBacklightHost {
+public:
+    bool isScreenFadingOut() override {
+        return KSScreenFadeAnimationController::sharedInstance()->isFadeOutAnimationInProgress();
+    }
+
+    bool isScreenFadingIn() override {
+        return KSScreenFadeAnimationController::sharedInstance()->isFadeInAnimationInProgress();
+    }
+
+    double screenFadeOutDurationForSource(KSBacklightChangeSource source) override {
+        return KSScreenFadeAnimationController::backlightFadeDurationForSourceIsFadeIn(source, false);
+    }
+
+    bool isOverlayVisibleOverLockScreen() override {
+        const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
+        const auto controlCenter = KSControlCenterController::sharedInstanceIfExists();
+        return (notificationCenter && notificationCenter->isVisible()) || (controlCenter && controlCenter->isVisible());
+    }
+
+    bool isRestoringOrResetting() override {
+        const auto sync = KSSyncController::sharedInstanceIfExists();
+        return sync && (sync->isRestoring() || sync->isResetting());
+    }
+
+    bool bannersPreventAutomaticLock() override {
+        const auto application = KSApp();
+        const auto& dispatcher = application ? application->notificationDispatcher() : nullptr;
+        const auto& banners = dispatcher ? dispatcher->bannerDestination() : nullptr;
+        return banners && banners->isPreventingAutomaticLock();
+    }
+
+    bool isInSetupMode() override {
+        const auto setup = KSSetupManager::sharedInstanceIfExists();
+        return setup && setup->isInSetupMode();
+    }
+
+    bool allowsScreenshotOfDisplay(const std::shared_ptr<WKSDisplay>& display, std::string* explanation) override {
+        const auto sceneManager = KSSceneManagerCoordinator::sharedInstance()->sceneManagerForDisplay(display);
+        if (!sceneManager) {
+            *explanation = kNoSceneManagerExplanation;
+            return false;
+        }
+        return sceneManager->policyAggregator()->allowsCapabilityExplanation(KSPolicyAggregatorCapability::Screenshot,
+                                                                             explanation);
+    }
+
+    std::vector<std::shared_ptr<WKScene>>
+    foregroundApplicationScenesOfDisplay(const std::shared_ptr<WKSDisplay>& display) override {
+        const auto sceneManager = KSSceneManagerCoordinator::sharedInstance()->sceneManagerForDisplay(display);
+        return sceneManager ? *sceneManager->externalForegroundApplicationScenes() : std::vector<std::shared_ptr<WKScene>>{};
+    }
+
+    bool isCarScreenAttached() override {
+        const auto manager = KSCorvidScreenManager::sharedInstanceIfExists();
+        return manager && manager->corvidScreenIsAttached();
+    }
+
+    void carBackButtonWasHeldLong() override {
+        const auto controller = currentCarScreenController();
+        if (!controller) {
+            return;
+        }
+        const auto& display = controller->dizDisplay();
+        RWHIDServicesCancelPhysicalButtonEvents(kRWSHIDPageConsumer, kRWSHIDUsageConsumerBack,
+                                                display ? display->identifier() : std::string());
+        controller->handleLongBackPress();
+    }
+
+    void carEndCallButtonWasReleased() override {
+        if (const auto controller = currentCarScreenController()) {
+            controller->handleEndCallButtonPress();
+        }
+    }
+
+private:
+    static std::shared_ptr<KSCorvidScreenController> currentCarScreenController() {
+        const auto manager = KSCorvidScreenManager::sharedInstance();
+        return manager ? manager->currentScreenController() : nullptr;
+    }
+};
+
+class KSShellTelephonyHost final : public KSTelephonyHost {
+public:
+    bool isUILocked() override {
+        const auto lock = KSLockScreenManager::sharedInstanceIfExists();
+        return lock && lock->isUILocked();
+    }
+
+    void lockAfterCallDidEndForLockPress(bool forLockPress) override {
+        if (const auto application = KSApp()) {
+            application->lockAfterCallDidEndForLockPress(forLockPress);
+        }
+    }
+
+    bool isShowingSheetsForApplication(const std::shared_ptr<KSApplication>& application) override {
+        const auto sheets = KSSheetController::sharedInstanceIfExists();
+        return sheets && sheets->isShowingSheetsForApplication(application);
+    }
+
+    bool isBluetoothTetheringConnected() override {
+        const auto bluetooth = KSBluetoothController::sharedInstanceIfExists();
+        return bluetooth && bluetooth->tetheringConnected();
+    }
+
+    std::function<bool()> wiFiInUseCheck() override {
+        return [wifi = KSWiFiManager::sharedInstance()] {
+            if (!wifi->isPowered() || !wifi->isPrimaryInterface()) {
+                return false;
+            }
+            const bool associated = wifi->isAssociated();
+            if (!associated) {
+                KSLogCommon().error("NO WIFI BARS: current WiFi network name is %@",
+                                    wifi->currentNetworkName().value_or("(null)"));
+            }
+            return associated;
+        };
+    }
+};
+
 } // namespace
 
 void KSInstallShellHosts() {
@@ -489,4 +626,6 @@ void KSInstallShellHosts() {
     KSModalBulletinAlertAgent::setShared(std::make_shared<KSShellModalBulletinAlertAgent>());
     KSInstallHomeScreenHosts();
     KSInstallFeatureHosts();
+    KSTelephonyHost::setShared(std::make_shared<KSShellTelephonyHost>());
+    KSBacklightHost::setShared(std::make_shared<KSShellBacklightHost>());
 }

@@ -44,6 +44,7 @@
 #include "base/KSExternalGlobalDefaults.h"
 #include "base/KSExternalPhoneDefaults.h"
 #include "base/KSExternalSoundsDefaults.h"
+#include "base/KSPercentFormatting.h"
 #include "core/KSInitialRestartState.h"
 #include "core/KSLowDiskWatcher.h"
 #include "core/KSResetManager.h"
@@ -137,7 +138,6 @@
 #include "foundation/StringTable.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
-#include "foundation/NumberFormatter.h"
 #include "foundation/SingletonRegistry.h"
 #include "foundation/SystemNotificationCenter.h"
 #include "kestrinefoundation/KSMiscellaneousDefaults.h"
@@ -448,15 +448,7 @@ WKApplicationLibrary::ApplicationInfoFactory Kestrine::_applicationInfoClass() {
 }
 
 std::string Kestrine::formattedPercentStringForNumber(double number) {
-    NumberFormatter formatter;
-    formatter.setNumberStyle(NumberFormatter::Style::Percent);
-    const std::string text = formatter.stringFromNumber(number);
-    constexpr std::string_view kLeftToRightEmbedding = "\u202A";
-    constexpr std::string_view kRightToLeftEmbedding = "\u202B";
-    constexpr std::string_view kPopDirectionalFormatting = "\u202C";
-    const std::string_view embedding =
-        text.find('%') != std::string::npos ? kLeftToRightEmbedding : kRightToLeftEmbedding;
-    return std::string(embedding) + text + std::string(kPopDirectionalFormatting);
+    return KSFormattedPercentStringForNumber(number);
 }
 
 TKInterfaceOrientation Kestrine::startupInterfaceOrientation() {

@@ -2,7 +2,7 @@
 
 #include "base/KSLog.h"
 #include "base/KSTracePointSink.h"
-#include "scenes/KSMainDisplayLayoutObserving.h"
+#include "base/KSMainDisplayLayoutObserving.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 #include "settings/KSTrellisSettings.h"

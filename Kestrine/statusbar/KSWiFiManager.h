@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/KSWiFiNotifications.h"
 #include "foundation/Object.h"
 #include "wifi/WiFiClient.h"
 
@@ -18,8 +19,6 @@ inline constexpr std::string_view KSWifiManagerLinkWillChangeNotification =
     "KSWifiManagerLinkWillChangeNotification";
 inline constexpr std::string_view KSWifiManagerLinkDidChangeNotification =
     "KSWifiManagerLinkDidChangeNotification";
-inline constexpr std::string_view KSWifiManagerPrimaryInterfaceMayHaveChangedNotification =
-    "KSWifiManagerPrimaryInterfaceMayHaveChangedNotification";
 inline constexpr std::string_view KSWifiManagerLinkHotSpotnessDidChangeNotification =
     "KSWifiManagerLinkHotSpotnessDidChangeNotification";
 inline constexpr std::string_view KSWifiSignalStrengthChangedNotification =

@@ -1,8 +1,8 @@
 #include "telephony/KSConferenceManager.h"
 
-#include "backlight/KSBacklightController.h"
-#include "lock/KSLockScreenManager.h"
+#include "telephony/KSTelephonyHost.h"
 #include "telephony/KSTelephonyManager.h"
+#include "telephony/KSTelephonyScreenNotifications.h"
 
 #include "deviceinfo/DeviceInfo.h"
 #include "dispatch/DispatchQueue.h"
@@ -96,16 +96,14 @@ void KSConferenceManager::_vidlinkStateChanged(const std::shared_ptr<RadlCall>& 
     }
     if (call->status == RadlCallStatus::Disconnected || call->status == RadlCallStatus::None) {
         const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
-        const auto lock = KSLockScreenManager::sharedInstanceIfExists();
-        if (!(telephony && telephony->inCall()) && lock && lock->isUILocked()) {
+        const auto& host = KSTelephonyHost::shared();
+        if (!(telephony && telephony->inCall()) && host && host->isUILocked()) {
             NotificationCenter::defaultCenter()->post("KSLockScreenVidlinkCallUINeedsUpdateNotification",
                                                       sharedFromThis<KSConferenceManager>());
         }
     }
     KSTelephonyManager::_announceActiveCallState();
-    if (const auto backlight = KSBacklightController::sharedInstanceIfExists()) {
-        backlight->resetIdleTimerAndUndimForSource(KSBacklightChangeSourceFullScreenAlert);
-    }
+    NotificationCenter::defaultCenter()->post(std::string(KSTelephonyCallUIDidChangeNotification));
     NotificationCenter::defaultCenter()->post("KSVidlinkStateChangedNotification",
                                               sharedFromThis<KSConferenceManager>());
 }

@@ -1,6 +1,6 @@
 #include "telephony/KSDataPlanUsageAlertItem.h"
 
-#include "core/Kestrine.h"
+#include "base/KSPercentFormatting.h"
 #include "icons/KSIconStrings.h"
 
 std::string KSDataPlanUsageAlertItem::alertTitle() const {
@@ -10,7 +10,7 @@ std::string KSDataPlanUsageAlertItem::alertTitle() const {
 std::string KSDataPlanUsageAlertItem::alertMessage() const {
     if (_remainingPortion > 0.01f) {
         return KSIconStringWithName(KSIconLocalizedString("DATA_PLAN_ADD_LOW_BODY"),
-                                    Kestrine::formattedPercentStringForNumber(_remainingPortion));
+                                    KSFormattedPercentStringForNumber(_remainingPortion));
     }
     return KSIconLocalizedString("DATA_PLAN_ADD_EMPTY_BODY");
 }

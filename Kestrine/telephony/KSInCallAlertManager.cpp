@@ -2,7 +2,7 @@
 
 #include "alerts/KSAppSwitcherRemoteAlertManager.h"
 #include "alerts/KSRemoteAlertAdapter.h"
-#include "core/Kestrine.h"
+#include "telephony/KSTelephonyHost.h"
 #include "telephony/KSTelephonyManager.h"
 #include "applications/KSActivationSettings.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
@@ -166,8 +166,8 @@ bool KSInCallAlertManager::handleLockButtonPressed(bool) {
 void KSInCallAlertManager::maybeLockUIAfterCallEnded() const {
     if (!isEndingCallForLockButtonPress())
         return;
-    if (const auto app = KSApp())
-        app->lockAfterCallDidEndForLockPress(true);
+    if (const auto& host = KSTelephonyHost::shared())
+        host->lockAfterCallDidEndForLockPress(true);
 }
 
 std::shared_ptr<KSUIRemoteAlertButtonAction>
@@ -207,8 +207,8 @@ void KSInCallAlertManager::_noteActionCompletedWithUnHandledEvents(
         alert->dismissalAnimationStyle() == 2) {
         // The call's screen did not end the call for the press: lock as the press asked.
         setCurrentActiveInCallAlert(nullptr);
-        if (const auto app = KSApp())
-            app->lockAfterCallDidEndForLockPress(true);
+        if (const auto& host = KSTelephonyHost::shared())
+            host->lockAfterCallDidEndForLockPress(true);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "base/KSDefaults.h"
 #include "base/KSExternalDefaults.h"
 #include "base/KSLog.h"
+#include "base/KSWiFiNotifications.h"
 #include "deviceinfo/DeviceInfo.h"
 #include "homescreen/KSIconController.h"
 
@@ -16,7 +17,6 @@
 #include "foundation/SingletonRegistry.h"
 #include "foundation/SystemNotificationCenter.h"
 #include "foundation/UserDefaults.h"
-#include "statusbar/KSWiFiManager.h"
 #include "telephony/RadlTelephonyServer.h"
 
 #include <fmt/format.h>

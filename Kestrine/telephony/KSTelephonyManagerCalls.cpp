@@ -5,11 +5,10 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "backlight/KSBacklightController.h"
 #include "base/KSLog.h"
-#include "core/Kestrine.h"
-#include "lock/KSLockScreenManager.h"
 #include "telephony/KSConferenceManager.h"
+#include "telephony/KSTelephonyHost.h"
+#include "telephony/KSTelephonyScreenNotifications.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSDeactivationSettings.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
@@ -40,10 +39,9 @@ std::shared_ptr<RadlCallCenter> callCenter() {
     return RadlCallCenter::sharedInstance();
 }
 
-void resetIdleTimerForCall() {
-    if (const auto backlight = KSBacklightController::sharedInstanceIfExists()) {
-        backlight->resetIdleTimerAndUndimForSource(KSBacklightChangeSourceFullScreenAlert);
-    }
+// The backlight lights the screen for it.
+void postCallUIDidChange() {
+    NotificationCenter::defaultCenter()->post(std::string(KSTelephonyCallUIDidChangeNotification));
 }
 
 } // namespace
@@ -243,8 +241,8 @@ void KSTelephonyManager::callEventHandler(const std::shared_ptr<RadlCall>& call)
             (call == prevIncoming || !phone || !phone->isRunning())) {
             KSWorkspaceClearInterruptedByPhoneFlag();
             KSLogCommon().info("Locking after call");
-            if (const auto app = KSApp()) {
-                app->lockAfterCallDidEndForLockPress(false);
+            if (const auto& host = KSTelephonyHost::shared()) {
+                host->lockAfterCallDidEndForLockPress(false);
             }
         }
         postState = (count == 0 && !prevIncoming) || (count <= 1 && prevIncoming && prevIncoming != call);
@@ -331,7 +329,7 @@ void KSTelephonyManager::handleCallControlFailure() {
 }
 
 void KSTelephonyManager::updateKestrine() {
-    if (const auto lock = KSLockScreenManager::sharedInstanceIfExists(); lock && lock->isUILocked()) {
+    if (const auto& host = KSTelephonyHost::shared(); host && host->isUILocked()) {
         NotificationCenter::defaultCenter()->post("KSLockScreenTelephoneCallUINeedsUpdateNotification");
     }
     _resetModemConnectionType();
@@ -339,11 +337,11 @@ void KSTelephonyManager::updateKestrine() {
     if (!callCenter()->displayedCall()) {
         KSResetLaunchAlertOfEveryApplicationForType(KSLaunchAlertTypeInCall);
     }
-    resetIdleTimerForCall();
+    postCallUIDidChange();
 }
 
 void KSTelephonyManager::telephonyAudioChangeHandler() {
     if (inCall()) {
-        resetIdleTimerForCall();
+        postCallUIDidChange();
     }
 }

@@ -6,8 +6,7 @@
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/SingletonRegistry.h"
-#include "statusbar/KSBluetoothController.h"
-#include "statusbar/KSWiFiManager.h"
+#include "telephony/KSTelephonyHost.h"
 #include "telephony/RadlTelephonyServer.h"
 
 namespace {
@@ -29,8 +28,8 @@ bool isBooleanEntry(const Value& info, std::string_view key) {
 std::int32_t KSTelephonyManager::dataConnectionType() {
     if (!_fallingBackToCellular) {
         // A device sharing its connection over Bluetooth wins over Wi-Fi.
-        const auto bluetooth = KSBluetoothController::sharedInstanceIfExists();
-        if (bluetooth && bluetooth->tetheringConnected()) {
+        const auto& host = KSTelephonyHost::shared();
+        if (host && host->isBluetoothTetheringConnected()) {
             return KSDataConnectionTypeBluetooth;
         }
         if (_usingWifi) {
@@ -200,15 +199,9 @@ void KSTelephonyManager::_HideDataIndicatorChanged(const Notification& notificat
 void KSTelephonyManager::_updateDataConnectionType() {
     // Wi-Fi is in use when it is powered, the primary interface and associated.
     std::weak_ptr<KSTelephonyManager> weakSelf = sharedFromThis<KSTelephonyManager>();
-    KSWiFiUpdateQueue::shared()->async([weakSelf, wifi = KSWiFiManager::sharedInstance()] {
-        bool usingWiFi = false;
-        if (wifi->isPowered() && wifi->isPrimaryInterface()) {
-            usingWiFi = wifi->isAssociated();
-            if (!usingWiFi) {
-                KSLogCommon().error("NO WIFI BARS: current WiFi network name is %@",
-                                    wifi->currentNetworkName().value_or("(null)"));
-            }
-        }
+    const auto& host = KSTelephonyHost::shared();
+    KSWiFiUpdateQueue::shared()->async([weakSelf, wiFiInUse = host ? host->wiFiInUseCheck() : nullptr] {
+        const bool usingWiFi = wiFiInUse && wiFiInUse();
         DispatchQueue::main()->async([weakSelf, usingWiFi] {
             if (const auto self = weakSelf.lock()) {
                 self->_setIsUsingWiFiConnection(usingWiFi);

@@ -8,7 +8,6 @@
 #include "applications/KSApplicationController.h"
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
-#include "core/KSSheetController.h"
 #include "icons/KSIconStrings.h"
 #include "telephony/KSActivationFailedAlertItem.h"
 #include "telephony/KSDataPlanActivationAlertItem.h"
@@ -17,6 +16,7 @@
 #include "telephony/KSDataPlanFailureAlertItem.h"
 #include "telephony/KSDataPlanUsageAlertItem.h"
 #include "telephony/KSSIMLockManager.h"
+#include "telephony/KSTelephonyHost.h"
 #include "update/KSSetupManager.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
@@ -134,10 +134,9 @@ void KSTelephonyManager::_RadioModuleDead(const Notification&) {
 void KSTelephonyManager::_DataPlanActivateFailed(const Notification& notification) {
     KS_ASSERT_MAIN_THREAD();
     const auto applications = KSApplicationController::sharedInstanceIfExists();
-    const auto sheetController = KSSheetController::sharedInstanceIfExists();
+    const auto& host = KSTelephonyHost::shared();
     const bool sheets =
-        applications && sheetController &&
-        sheetController->isShowingSheetsForApplication(applications->dataActivationApplication());
+        applications && host && host->isShowingSheetsForApplication(applications->dataActivationApplication());
     const auto app = KSWorkspaceFrontmostApplication();
     // Only an application in front that uses the network is told.
     if (!app || app->dataUsage() == 0 || sheets || app->hasShownDataPlanAlertSinceLock()) {

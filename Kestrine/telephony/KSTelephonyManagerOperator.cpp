@@ -1,9 +1,9 @@
 // The telephony manager's operator name, SIM, signal strength and country codes.
 
 #include "telephony/KSTelephonyManager.h"
+#include "telephony/KSTelephonyScreenNotifications.h"
 
 #include "alerts/KSAlertItemsController.h"
-#include "backlight/KSBacklightController.h"
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
 
@@ -453,9 +453,7 @@ void KSTelephonyManager::_CellChangedHandler(const Notification&) {
 // --- Emergency call-back mode, TTY, cause code
 
 void KSTelephonyManager::_KSEmergencyCallBackModeChangeHandler(const Notification& notification) {
-    if (const auto backlight = KSBacklightController::sharedInstanceIfExists()) {
-        backlight->resetIdleTimerAndUndimForSource(KSBacklightChangeSourceProgrammatic);
-    }
+    NotificationCenter::defaultCenter()->post(std::string(KSTelephonyEmergencyCallbackModeReportedNotification));
     const Value& info = notification.userInfo();
     if (!info.isDictionary() || !info[Radl::KeyEmergencyCallbackMode].isBoolean()) {
         KSLogCommon().error(

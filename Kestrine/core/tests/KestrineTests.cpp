@@ -10,6 +10,7 @@
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationInfo.h"
 #include "backlight/KSBacklightController.h"
+#include "backlight/KSBacklightHost.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "base/KSTracePointSink.h"
 #include "car/KSCorvidIconImageView.h"
@@ -24,6 +25,7 @@
 #include "services/KSApplicationServer.h"
 #include "settings/KSSettingsHost.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
+#include "telephony/KSTelephonyHost.h"
 #include "update/KSSynchronizeCloudCriticalDataOperation.h"
 
 #include "dispatch/RunLoop.h"
@@ -102,16 +104,21 @@ TEST(KestrineTests, TheHostLaunchesTheShellWithItsHooksAndServices) {
         << application->debugDescription();
 }
 
-// The floors below the features reach them through the hosts the shell
-// registers with its application class, before anything of it runs.
+// The floors below the features, and the feature areas that reach up, reach
+// the shell through the hosts it registers with its application class,
+// before anything of it runs.
 TEST(KestrineTests, RegisteringTheApplicationClassRegistersTheShellsHosts) {
     KSSettingsHost::setShared(nullptr);
     KSModelsHost::setShared(nullptr);
+    KSBacklightHost::setShared(nullptr);
+    KSTelephonyHost::setShared(nullptr);
 
     Kestrine::registerApplicationClass();
 
     ASSERT_NE(KSSettingsHost::shared(), nullptr);
     ASSERT_NE(KSModelsHost::shared(), nullptr);
+    EXPECT_NE(KSBacklightHost::shared(), nullptr);
+    EXPECT_NE(KSTelephonyHost::shared(), nullptr);
     EXPECT_EQ(KSSettingsHost::shared()->isInternalInstall(), SWPlatform::sharedInstance()->isInternalInstall());
     EXPECT_EQ(KSModelsHost::shared()->carDisplayIconImageViewClass().type, typeid(KSCorvidIconImageView));
 }

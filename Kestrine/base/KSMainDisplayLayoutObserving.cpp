@@ -1,4 +1,4 @@
-#include "scenes/KSMainDisplayLayoutObserving.h"
+#include "base/KSMainDisplayLayoutObserving.h"
 
 #include "welkin/WKDisplayLayout.h"
 #include "welkin/WKDisplayLayoutTransition.h"

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "backlight/KSBacklightChangeSource.h"
+#include "base/KSRegisteredHost.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class WKSDisplay;
+class WKScene;
+
+// What the backlight area asks of the features above it. Its undim and idle
+// timers: whether the screen fades out or in around the backlight, whether
+// the notification centre or the control centre lies over the locked screen,
+// and what holds the auto-lock off (a restore or reset of the device, banners
+// that may not be locked over, the setup assistant). Its screenshots: whether
+// the policy of a display's scenes lets it be captured, and the applications'
+// scenes in front on it. The car's screen: whether it is attached, and its
+// handling of the car's back and end-call buttons. The shell registers it
+// when it starts (core/KSShellHosts), the shell's tests before each test.
+// Without a host nothing fades, nothing lies over the locked screen, nothing
+// holds the lock off, no display may be captured and no car screen is
+// attached.
+class KSBacklightHost : public KSRegisteredHost<KSBacklightHost> {
+public:
+    virtual ~KSBacklightHost() = default;
+
+    virtual bool isScreenFadingOut() = 0;
+    // While a fade-in is being prepared or runs.
+    virtual bool isScreenFadingIn() = 0;
+    // How long the backlight takes to fade out for the source (0 without a host).
+    virtual double screenFadeOutDurationForSource(KSBacklightChangeSource source) = 0;
+    virtual bool isOverlayVisibleOverLockScreen() = 0;
+    virtual bool isRestoringOrResetting() = 0;
+    virtual bool bannersPreventAutomaticLock() = 0;
+    virtual bool isInSetupMode() = 0;
+
+    // The explanation of a display that no scene manager shows.
+    static constexpr const char* kNoSceneManagerExplanation = "no scene manager shows the screen";
+    // Refused: the reason goes to `explanation` when there is one.
+    virtual bool allowsScreenshotOfDisplay(const std::shared_ptr<WKSDisplay>& display, std::string* explanation) = 0;
+    virtual std::vector<std::shared_ptr<WKScene>>
+    foregroundApplicationScenesOfDisplay(const std::shared_ptr<WKSDisplay>& display) = 0;
+
+    // Main thread only.
+    virtual bool isCarScreenAttached() = 0;
+    // The car's back button was held long: the car's current screen takes it
+    // (and the press goes no further); the car's end-call button was released.
+    virtual void carBackButtonWasHeldLong() = 0;
+    virtual void carEndCallButtonWasReleased() = 0;
+};
