@@ -24,6 +24,8 @@ inline constexpr std::string_view kKSLockScreenExternalPartyWantsUIUnlockNotific
 
 // Posted (no object) when the lock screen leaves screen-off mode.
 inline constexpr std::string_view KSLockScreenUndimmedNotification = "KSLockScreenUndimmedNotification";
+// Posted (no object) when the lock screen dimmed the screen (it entered screen-off mode).
+inline constexpr std::string_view KSAwayViewDimmedNotification = "KSAwayViewDimmedNotification";
 
 class KSHomeButtonShowPasscodeRecognizer;
 class KSLockScreenActionContext;
