@@ -14,8 +14,6 @@
 #include "homescreen/KSFolderView.h"
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSRootFolderController.h"
-#include "legacylock/KSLockScreenView.h"
-#include "legacylock/KSLockScreenViewController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "multitasking/KSPIPController.h"
@@ -625,12 +623,8 @@ void KSControlCenterController::_cleanupAnimator() {
 
 void KSControlCenterController::_setLockHUDHidden(bool hidden) {
     const auto manager = KSLockScreenManager::sharedInstanceIfExists();
-    const auto legacy = manager ? std::dynamic_pointer_cast<KSLockScreenViewController>(
-                                      manager->lockScreenViewController())
-                                : nullptr;
-    if (const auto view = legacy ? legacy->lockScreenViewIfLoaded() : nullptr) {
-        view->setLockHUDHiddenForRequester(hidden, std::string(kRevealReason));
-        view->setBottomGrabberHiddenForRequester(hidden, std::string(kRevealReason));
+    if (const auto lockScreen = manager ? manager->lockScreenViewController() : nullptr) {
+        lockScreen->setLockHUDAndBottomGrabberHiddenForRequester(hidden, std::string(kRevealReason));
     }
 }
 
