@@ -242,6 +242,13 @@ void KSControlCenterController::addObserver(const std::shared_ptr<KSControlCente
     }
 }
 
+void KSControlCenterController::addRevealObserver(
+    const std::shared_ptr<KSControlCenterRevealObserver>& observer) {
+    if (observer) {
+        _revealObservers.add(observer);
+    }
+}
+
 void KSControlCenterController::setPresented(bool presented) {
     if (presented == _presented) {
         return;

@@ -16,7 +16,6 @@
 #include "homescreen/KSRootFolderController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
-#include "multitasking/KSPIPController.h"
 #include "settings/KSControlCenterSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
@@ -408,10 +407,8 @@ void KSControlCenterController::_updateRevealPercentage(double percentage) {
     if (_feedbackBehavior) {
         _feedbackBehavior->positionUpdated(_feedbackBehavior->distance() * percentage);
     }
-    if (const auto pip = KSPIPController::sharedInstance()) {
-        pip->applyPictureInPictureInsetsFromSourceDuration({0, 0, open * percentage, 0},
-                                                           KSPIPInsetsSource::ControlCenter, 0);
-    }
+    _revealObservers.notify(&KSControlCenterRevealObserver::controlCenterRevealedHeightDidChange,
+                            open * percentage);
     const double alpha = std::max(1 - percentage, 0.0);
     if (const auto icons = KSIconController::sharedInstanceIfExists(); icons && !icons->isShowingTodayView()) {
         if (const auto& root = icons->_rootFolderController()) {

@@ -133,6 +133,7 @@ void KSPIPController::_init() {
     });
 
     KSControlCenterController::sharedInstance()->addObserver(self);
+    KSControlCenterController::sharedInstance()->addRevealObserver(self);
     if (const auto alertManager = KSWorkspaceMainAlertManager())
         alertManager->addObserver(self);
     KSAlertItemsController::sharedInstance()->addObserver(self);
@@ -143,8 +144,10 @@ void KSPIPController::_init() {
 }
 
 KSPIPController::~KSPIPController() {
-    if (const auto controlCenter = KSControlCenterController::sharedInstanceIfExists())
+    if (const auto controlCenter = KSControlCenterController::sharedInstanceIfExists()) {
         controlCenter->removeObserver(this);
+        controlCenter->removeRevealObserver(this);
+    }
     NotificationCenter::defaultCenter()->removeObserver(this);
     if (const auto alertManager = KSWorkspaceMainAlertManager())
         alertManager->removeObserver(this);
@@ -256,6 +259,10 @@ void KSPIPController::controlCenterWillPresent() {
 
 void KSPIPController::controlCenterDidDismiss() {
     _managePictureInPictureWindowLevel();
+}
+
+void KSPIPController::controlCenterRevealedHeightDidChange(double height) {
+    applyPictureInPictureInsetsFromSourceDuration({0, 0, height, 0}, KSPIPInsetsSource::ControlCenter, 0);
 }
 
 // --- Insets and margin
