@@ -33,10 +33,14 @@
 #include "homescreen/KSIconListView.h"
 #include "homescreen/KSRootFolderController.h"
 #include "homescreen/KSFolderView.h"
+#include "notifications/KSNotificationCenterController.h"
 #include "icons/KSFolderIcon.h"
 #include "icons/KSModelsHost.h"
 #include "base/KSWindowHost.h"
+#include "banners/KSBannerController.h"
+#include "banners/KSBulletinWindowController.h"
 #include "lock/KSLockScreenManager.h"
+#include "lock/KSLockScreenOverlaysHost.h"
 #include "lock/KSLockScreenPreviewView.h"
 #include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
 #include "settings/KSSettingsHost.h"
@@ -415,6 +419,32 @@ public:
     }
 };
 
+class KSShellLockScreenOverlaysHost final : public KSLockScreenOverlaysHost {
+public:
+    void dismissBannerForLock() override {
+        // Banners leave the screen for the lock screen with this reason.
+        constexpr KSBannerDismissReason kBannerDismissReasonLock = 2;
+        if (const auto banners = KSBannerController::sharedInstanceIfExists()) {
+            banners->dismissBannerWithAnimationReason(false, kBannerDismissReasonLock);
+        }
+    }
+
+    void dismissNotificationCenterForLock() override {
+        if (const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists()) {
+            notificationCenter->dismissAnimated(false);
+        }
+    }
+
+    bool isShowingModalBanner() override {
+        const auto banners = KSBannerController::sharedInstanceIfExists();
+        return banners && banners->isShowingModalBanner();
+    }
+
+    void setBulletinWindowBusyForReason(bool busy, const std::string& reason) override {
+        KSBulletinWindowController::sharedInstance()->setBusyForReason(busy, reason);
+    }
+};
+
 class KSShellWindowHost final : public KSWindowHost {
 public:
     // Portrait until there is an application object.
@@ -449,4 +479,5 @@ void KSInstallShellHosts() {
     KSSettingsHost::setShared(std::make_shared<KSShellSettingsHost>());
     KSModelsHost::setShared(std::make_shared<KSShellModelsHost>());
     KSWindowHost::setShared(std::make_shared<KSShellWindowHost>());
+    KSLockScreenOverlaysHost::setShared(std::make_shared<KSShellLockScreenOverlaysHost>());
 }
