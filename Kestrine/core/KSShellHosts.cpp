@@ -7,6 +7,7 @@
 #include "alerts/KSLaunchAlertItem.h"
 #include "statusbar/KSWiFiManager.h"
 #include "core/KSSheetController.h"
+#include "hardware/KSHomeHardwareButton.h"
 #include "hardware/KSReachabilityManager.h"
 #include "applications/KSApplication.h"
 #include "homescreen/KSApplicationPlaceholderController.h"
@@ -39,6 +40,7 @@
 #include "base/KSWindowHost.h"
 #include "banners/KSBannerController.h"
 #include "banners/KSBulletinWindowController.h"
+#include "lock/KSHomeButtonReleaseHost.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenOverlaysHost.h"
 #include "lock/KSLockScreenPreviewView.h"
@@ -445,6 +447,31 @@ public:
     }
 };
 
+class KSShellHomeButtonReleaseHost final : public KSHomeButtonReleaseHost {
+public:
+    bool performWhenMenuButtonIsUp(std::function<void()> block) override {
+        const auto button = homeButton();
+        if (button) {
+            button->performWhenMenuButtonIsUpUsingBlock(std::move(block));
+        }
+        return button != nullptr;
+    }
+
+    bool performAfterMenuButtonUpIsHandled(std::function<void()> block) override {
+        const auto button = homeButton();
+        if (button) {
+            button->performAfterMenuButtonUpIsHandledUsingBlock(std::move(block));
+        }
+        return button != nullptr;
+    }
+
+private:
+    static std::shared_ptr<KSHomeHardwareButton> homeButton() {
+        const std::shared_ptr<Kestrine> application = KSApp();
+        return application ? application->homeHardwareButton() : nullptr;
+    }
+};
+
 class KSShellWindowHost final : public KSWindowHost {
 public:
     // Portrait until there is an application object.
@@ -480,4 +507,5 @@ void KSInstallShellHosts() {
     KSModelsHost::setShared(std::make_shared<KSShellModelsHost>());
     KSWindowHost::setShared(std::make_shared<KSShellWindowHost>());
     KSLockScreenOverlaysHost::setShared(std::make_shared<KSShellLockScreenOverlaysHost>());
+    KSHomeButtonReleaseHost::setShared(std::make_shared<KSShellHomeButtonReleaseHost>());
 }

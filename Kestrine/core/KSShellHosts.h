@@ -6,7 +6,8 @@
 // manager, the test recipes, the home screen, the car display, the switcher
 // and telephony without linking the feature areas; and with the feature areas
 // that would otherwise reach up (KSLockScreenOverlaysHost: the lock manager
-// to the banners and the notification centre). The program does it when
+// to the banners and the notification centre; KSHomeButtonReleaseHost: the
+// lock screens to the home button). The program does it when
 // it registers the application class; the shell's tests before each test. Main thread only; doing it again
 // replaces the hosts with equal ones.
 void KSInstallShellHosts();

@@ -15,12 +15,12 @@
 #include "cover/KSFoyerTodayPageViewController.h"
 #include "cover/KSFoyerViewController.h"
 #include "cover/KSHomeButtonShowPasscodeRecognizer.h"
-#include "hardware/KSHomeHardwareButton.h"
 #include "legacylock/KSLockScreenPluginManager.h"
 #include "legacylock/KSLockScreenViewController.h"
 #include "lock/KSAuthenticationFeedback.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSEventObserverRegistry.h"
+#include "lock/KSHomeButtonReleaseHost.h"
 #include "lock/KSLockScreenActionContext.h"
 #include "lock/KSLockScreenAutoUnlockAggregateRule.h"
 #include "lock/KSLockScreenDisabledAssertionManager.h"
@@ -840,10 +840,9 @@ bool KSLockScreenManager::unlockUIFromSourceWithOptions(int source, const Value&
     const bool animatePasscode = noPasscodeNeeded || !option(options, kKSUIUnlockOptionsNoPasscodeAnimationKey);
     if (source == kUnlockSourceHomeButton) {
         _lockScreenViewController->noteMenuButtonDown();
-        const auto app = KSApp();
-        if (const auto button = app ? app->homeHardwareButton() : nullptr) {
+        if (const auto& homeButton = KSHomeButtonReleaseHost::shared()) {
             const std::weak_ptr<KSLockScreenViewControllerBase> weakController = _lockScreenViewController;
-            button->performAfterMenuButtonUpIsHandledUsingBlock([weakController] {
+            homeButton->performAfterMenuButtonUpIsHandled([weakController] {
                 if (const auto controller = weakController.lock()) {
                     controller->noteMenuButtonUp();
                 }
