@@ -1,5 +1,6 @@
 #include "controlcenter/KSControlCenterController.h"
 
+#include "controlcenter/KSControlCenterPresentationHost.h"
 #include "controlcenter/KSControlCenterSystemAgent.h"
 #include "hardware/KSIgnoredForAutorotationSecureWindow.h"
 #include "hardware/KSScreenEdgePanGestureRecognizer.h"
@@ -16,9 +17,7 @@
 #include "base/KSGraphicsQuality.h"
 #include "base/KSLog.h"
 #include "base/KSTracePointSink.h"
-#include "core/KSUIController.h"
-#include "core/KSWindowHidingManager.h"
-#include "core/Kestrine.h"
+#include "base/KSWindowHost.h"
 #include "cover/KSFoyerRegion.h"
 #include "cover/KSFoyerViewController.h"
 #include "lock/KSLockScreenManager.h"
@@ -71,8 +70,8 @@ std::shared_ptr<KSPolicyAggregator> mainDisplayPolicy() {
 }
 
 bool isAppSwitcherShowing() {
-    const auto ui = KSUIController::sharedInstanceIfExists();
-    return ui && ui->isAppSwitcherShowing();
+    const auto& host = KSControlCenterPresentationHost::shared();
+    return host && host->isAppSwitcherShowing();
 }
 
 std::shared_ptr<KSLockScreenViewControllerBase> lockScreenViewController() {
@@ -399,7 +398,7 @@ bool KSControlCenterController::allowShowTransition() const {
             return false;
         }
     }
-    if (const auto application = KSApp(); application && application->isTypingActive()) {
+    if (const auto& host = KSControlCenterPresentationHost::shared(); host && host->isTypingActive()) {
         gestureLog().info("Not allowing transition because kbd says typing is active.");
         return false;
     }
@@ -431,8 +430,8 @@ void KSControlCenterController::_setupViewForPresentation() {
         _window->setHidden(true);
         _feedbackBehavior = std::make_shared<TKEdgeFeedbackBehavior>(0);
     }
-    if (const auto application = KSApp()) {
-        _orientation = application->activeInterfaceOrientation();
+    if (const auto& windowHost = KSWindowHost::shared()) {
+        _orientation = windowHost->activeInterfaceOrientation();
     }
     _feedbackBehavior->setDistance(_yValueForOpen());
 }
@@ -442,7 +441,9 @@ void KSControlCenterController::_beginPresentation() {
     _window->setHidden(false);
     _tellFoyerBehaviorChanged();
     _feedbackBehavior->userInteractionStarted();
-    KSWindowHidingManager::sharedInstance()->setAlphaForWindow(1, _window);
+    if (const auto& host = KSControlCenterPresentationHost::shared()) {
+        host->showWindow(_window);
+    }
     if (_presented || _transitioning) {
         return;
     }

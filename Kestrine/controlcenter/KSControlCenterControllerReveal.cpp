@@ -1,6 +1,7 @@
 // The interactive half of the control-centre controller: the bottom-edge
 // gesture, the grabber, pans and the settling of a released swipe.
 #include "controlcenter/KSControlCenterController.h"
+#include "controlcenter/KSControlCenterPresentationHost.h"
 
 #include "hardware/KSIgnoredForAutorotationSecureWindow.h"
 #include "hardware/KSScreenEdgePanGestureRecognizer.h"
@@ -9,7 +10,6 @@
 #include "applications/KSApplication.h"
 #include "base/KSLog.h"
 #include "base/KSScreenScale.h"
-#include "core/KSUIController.h"
 #include "homescreen/KSDockIconListView.h"
 #include "homescreen/KSFolderView.h"
 #include "homescreen/KSIconController.h"
@@ -73,8 +73,8 @@ std::shared_ptr<KSControlCenterSettings> settings() {
 }
 
 bool isAppSwitcherShowing() {
-    const auto ui = KSUIController::sharedInstanceIfExists();
-    return ui && ui->isAppSwitcherShowing();
+    const auto& host = KSControlCenterPresentationHost::shared();
+    return host && host->isAppSwitcherShowing();
 }
 
 bool reduceMotionEnabled() {

@@ -24,6 +24,7 @@
 #include "car/KSCorvidIconBadgeView.h"
 #include "car/KSCorvidIconImageView.h"
 #include "controlcenter/KSControlCenterController.h"
+#include "controlcenter/KSControlCenterPresentationHost.h"
 #include "base/KSSecureWindow.h"
 #include "core/KSWindowHidingManager.h"
 #include "core/KSUIController.h"
@@ -472,6 +473,23 @@ private:
     }
 };
 
+class KSShellControlCenterPresentationHost final : public KSControlCenterPresentationHost {
+public:
+    bool isAppSwitcherShowing() override {
+        const auto ui = KSUIController::sharedInstanceIfExists();
+        return ui && ui->isAppSwitcherShowing();
+    }
+
+    bool isTypingActive() override {
+        const std::shared_ptr<Kestrine> application = KSApp();
+        return application && application->isTypingActive();
+    }
+
+    void showWindow(const std::shared_ptr<TKWindow>& window) override {
+        KSWindowHidingManager::sharedInstance()->setAlphaForWindow(1, window);
+    }
+};
+
 class KSShellWindowHost final : public KSWindowHost {
 public:
     // Portrait until there is an application object.
@@ -508,4 +526,5 @@ void KSInstallShellHosts() {
     KSWindowHost::setShared(std::make_shared<KSShellWindowHost>());
     KSLockScreenOverlaysHost::setShared(std::make_shared<KSShellLockScreenOverlaysHost>());
     KSHomeButtonReleaseHost::setShared(std::make_shared<KSShellHomeButtonReleaseHost>());
+    KSControlCenterPresentationHost::setShared(std::make_shared<KSShellControlCenterPresentationHost>());
 }
