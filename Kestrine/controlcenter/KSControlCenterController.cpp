@@ -9,7 +9,6 @@
 #include "alerts/KSAlert.h"
 #include "applications/KSApplication.h"
 #include "applications/KSSnapshotImageUtilities.h"
-#include "assistant/KSPolicyAggregator.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "banners/KSBannerController.h"
@@ -24,8 +23,6 @@
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "lock/KSLockStateAggregator.h"
 #include "notifications/KSNotificationCenterController.h"
-#include "scenes/KSMainDisplaySceneManager.h"
-#include "scenes/KSSceneManagerCoordinator.h"
 #include "settings/KSPrototypeController.h"
 #include "applications/KSStateSettings.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
@@ -62,11 +59,6 @@ constexpr std::string_view kRelockedNotification = "KSLockScreenUIRelockedNotifi
 
 Logger& gestureLog() {
     return KSLogSystemGestureControlCenter();
-}
-
-std::shared_ptr<KSPolicyAggregator> mainDisplayPolicy() {
-    const auto manager = KSSceneManagerCoordinator::mainDisplaySceneManager();
-    return manager ? manager->policyAggregator() : nullptr;
 }
 
 bool isAppSwitcherShowing() {
@@ -364,15 +356,14 @@ bool KSControlCenterController::allowShowTransition() const {
         gestureLog().info(format, reason.empty() ? std::string("(unknown reason)") : reason);
         return false;
     };
-    if (const auto policy = mainDisplayPolicy()) {
+    const auto& host = KSControlCenterPresentationHost::shared();
+    if (const auto policy = host ? host->mainDisplayPolicy() : nullptr) {
         std::string explanation;
-        if (!policy->allowsCapabilityExplanation(KSPolicyAggregatorCapability::ControlCenter, &explanation)) {
+        if (!policy(false, &explanation)) {
             return refuse("Not allowing transition because: %@", explanation);
         }
         explanation.clear();
-        if (KSLockStateAggregator::sharedInstance()->hasAnyLockState() &&
-            !policy->allowsCapabilityExplanation(KSPolicyAggregatorCapability::LockScreenControlCenter,
-                                                 &explanation)) {
+        if (KSLockStateAggregator::sharedInstance()->hasAnyLockState() && !policy(true, &explanation)) {
             return refuse("Not allowing transition while locked because: %@", explanation);
         }
     }

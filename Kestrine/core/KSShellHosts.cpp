@@ -5,6 +5,7 @@
 #include "backlight/KSHUDController.h"
 #include "backlight/KSSwitchHUDs.h"
 #include "alerts/KSLaunchAlertItem.h"
+#include "assistant/KSPolicyAggregator.h"
 #include "statusbar/KSWiFiManager.h"
 #include "core/KSSheetController.h"
 #include "hardware/KSHomeHardwareButton.h"
@@ -475,6 +476,20 @@ private:
 
 class KSShellControlCenterPresentationHost final : public KSControlCenterPresentationHost {
 public:
+    Policy mainDisplayPolicy() override {
+        const auto manager = KSSceneManagerCoordinator::mainDisplaySceneManager();
+        const auto policy = manager ? manager->policyAggregator() : nullptr;
+        if (!policy) {
+            return nullptr;
+        }
+        return [policy](bool overLockScreen, std::string* explanation) {
+            return policy->allowsCapabilityExplanation(
+                overLockScreen ? KSPolicyAggregatorCapability::LockScreenControlCenter
+                               : KSPolicyAggregatorCapability::ControlCenter,
+                explanation);
+        };
+    }
+
     bool isAppSwitcherShowing() override {
         const auto ui = KSUIController::sharedInstanceIfExists();
         return ui && ui->isAppSwitcherShowing();

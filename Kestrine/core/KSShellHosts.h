@@ -8,7 +8,8 @@
 // that would otherwise reach up (KSLockScreenOverlaysHost: the lock manager
 // to the banners and the notification centre; KSHomeButtonReleaseHost: the
 // lock screens to the home button; KSControlCenterPresentationHost: the
-// control centre to the switcher, the keyboard and the window hiding manager). The program does it when
+// control centre to the policy, the switcher, the keyboard and the window
+// hiding manager). The program does it when
 // it registers the application class; the shell's tests before each test. Main thread only; doing it again
 // replaces the hosts with equal ones.
 void KSInstallShellHosts();
