@@ -45,6 +45,7 @@
 #include "lock/KSHomeButtonReleaseHost.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenOverlaysHost.h"
+#include "lock/KSLockScreenPolicyHost.h"
 #include "lock/KSLockScreenPreviewView.h"
 #include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
 #include "settings/KSSettingsHost.h"
@@ -505,6 +506,16 @@ public:
     }
 };
 
+class KSShellLockScreenPolicyHost final : public KSLockScreenPolicyHost {
+public:
+    bool mainDisplayAllowsUnlockToPluginSpecifiedApplication() override {
+        const auto manager = KSSceneManagerCoordinator::mainDisplaySceneManager();
+        const auto policy = manager ? manager->policyAggregator() : nullptr;
+        return policy &&
+               policy->allowsCapability(KSPolicyAggregatorCapability::UnlockToPluginSpecifiedApplication);
+    }
+};
+
 class KSShellWindowHost final : public KSWindowHost {
 public:
     // Portrait until there is an application object.
@@ -542,4 +553,5 @@ void KSInstallShellHosts() {
     KSLockScreenOverlaysHost::setShared(std::make_shared<KSShellLockScreenOverlaysHost>());
     KSHomeButtonReleaseHost::setShared(std::make_shared<KSShellHomeButtonReleaseHost>());
     KSControlCenterPresentationHost::setShared(std::make_shared<KSShellControlCenterPresentationHost>());
+    KSLockScreenPolicyHost::setShared(std::make_shared<KSShellLockScreenPolicyHost>());
 }

@@ -7,9 +7,10 @@
 // and telephony without linking the feature areas; and with the feature areas
 // that would otherwise reach up (KSLockScreenOverlaysHost: the lock manager
 // to the banners and the notification centre; KSHomeButtonReleaseHost: the
-// lock screens to the home button; KSControlCenterPresentationHost: the
-// control centre to the policy, the switcher, the keyboard and the window
-// hiding manager). The program does it when
+// lock screens to the home button; KSLockScreenPolicyHost: the lock screen to
+// the main display's policy; KSControlCenterPresentationHost: the control
+// centre to the policy, the switcher, the keyboard and the window hiding
+// manager). The program does it when
 // it registers the application class; the shell's tests before each test. Main thread only; doing it again
 // replaces the hosts with equal ones.
 void KSInstallShellHosts();
