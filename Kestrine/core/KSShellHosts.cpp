@@ -37,6 +37,9 @@
 #include "homescreen/KSRootFolderController.h"
 #include "homescreen/KSFolderView.h"
 #include "notifications/KSNotificationCenterController.h"
+#include "notifications/KSNotificationsStatusBarHost.h"
+#include "statusbar/KSAppStatusBarSettingsAssertion.h"
+#include "statusbar/KSStatusBarStateAggregator.h"
 #include "icons/KSFolderIcon.h"
 #include "icons/KSModelsHost.h"
 #include "base/KSWindowHost.h"
@@ -516,6 +519,21 @@ public:
     }
 };
 
+class KSShellNotificationsStatusBarHost final : public KSNotificationsStatusBarHost {
+public:
+    void setQuietModeStateAggregator(const std::shared_ptr<KSQuietModeStateAggregator>& aggregator) override {
+        KSStatusBarStateAggregator::sharedInstance()->setQuietModeStateAggregator(aggregator);
+    }
+
+    void setAlarmEnabled(bool enabled) override {
+        KSStatusBarStateAggregator::sharedInstance()->setAlarmEnabled(enabled);
+    }
+
+    std::shared_ptr<Object> hideShellStatusBar(unsigned level, const std::string& reason) override {
+        return std::make_shared<KSAppStatusBarSettingsAssertion>(true, level, reason);
+    }
+};
+
 class KSShellWindowHost final : public KSWindowHost {
 public:
     // Portrait until there is an application object.
@@ -554,4 +572,5 @@ void KSInstallShellHosts() {
     KSHomeButtonReleaseHost::setShared(std::make_shared<KSShellHomeButtonReleaseHost>());
     KSControlCenterPresentationHost::setShared(std::make_shared<KSShellControlCenterPresentationHost>());
     KSLockScreenPolicyHost::setShared(std::make_shared<KSShellLockScreenPolicyHost>());
+    KSNotificationsStatusBarHost::setShared(std::make_shared<KSShellNotificationsStatusBarHost>());
 }

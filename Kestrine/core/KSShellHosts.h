@@ -10,7 +10,8 @@
 // lock screens to the home button; KSLockScreenPolicyHost: the lock screen to
 // the main display's policy; KSControlCenterPresentationHost: the control
 // centre to the policy, the switcher, the keyboard and the window hiding
-// manager). The program does it when
+// manager; KSNotificationsStatusBarHost: the notification routing to the
+// status bar). The program does it when
 // it registers the application class; the shell's tests before each test. Main thread only; doing it again
 // replaces the hosts with equal ones.
 void KSInstallShellHosts();
