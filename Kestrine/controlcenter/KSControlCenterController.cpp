@@ -1,5 +1,6 @@
 #include "controlcenter/KSControlCenterController.h"
 
+#include "controlcenter/KSControlCenterPresentationHost.h"
 #include "controlcenter/KSControlCenterSystemAgent.h"
 #include "hardware/KSIgnoredForAutorotationSecureWindow.h"
 #include "hardware/KSScreenEdgePanGestureRecognizer.h"
@@ -8,7 +9,6 @@
 #include "alerts/KSAlert.h"
 #include "applications/KSApplication.h"
 #include "applications/KSSnapshotImageUtilities.h"
-#include "assistant/KSPolicyAggregator.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "banners/KSBannerController.h"
@@ -16,17 +16,13 @@
 #include "base/KSGraphicsQuality.h"
 #include "base/KSLog.h"
 #include "base/KSTracePointSink.h"
-#include "core/KSUIController.h"
-#include "core/KSWindowHidingManager.h"
-#include "core/Kestrine.h"
+#include "base/KSWindowHost.h"
 #include "cover/KSFoyerRegion.h"
 #include "cover/KSFoyerViewController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "lock/KSLockStateAggregator.h"
 #include "notifications/KSNotificationCenterController.h"
-#include "scenes/KSMainDisplaySceneManager.h"
-#include "scenes/KSSceneManagerCoordinator.h"
 #include "settings/KSPrototypeController.h"
 #include "applications/KSStateSettings.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
@@ -65,14 +61,9 @@ Logger& gestureLog() {
     return KSLogSystemGestureControlCenter();
 }
 
-std::shared_ptr<KSPolicyAggregator> mainDisplayPolicy() {
-    const auto manager = KSSceneManagerCoordinator::mainDisplaySceneManager();
-    return manager ? manager->policyAggregator() : nullptr;
-}
-
 bool isAppSwitcherShowing() {
-    const auto ui = KSUIController::sharedInstanceIfExists();
-    return ui && ui->isAppSwitcherShowing();
+    const auto& host = KSControlCenterPresentationHost::shared();
+    return host && host->isAppSwitcherShowing();
 }
 
 std::shared_ptr<KSLockScreenViewControllerBase> lockScreenViewController() {
@@ -242,6 +233,13 @@ void KSControlCenterController::addObserver(const std::shared_ptr<KSControlCente
     }
 }
 
+void KSControlCenterController::addRevealObserver(
+    const std::shared_ptr<KSControlCenterRevealObserver>& observer) {
+    if (observer) {
+        _revealObservers.add(observer);
+    }
+}
+
 void KSControlCenterController::setPresented(bool presented) {
     if (presented == _presented) {
         return;
@@ -358,15 +356,14 @@ bool KSControlCenterController::allowShowTransition() const {
         gestureLog().info(format, reason.empty() ? std::string("(unknown reason)") : reason);
         return false;
     };
-    if (const auto policy = mainDisplayPolicy()) {
+    const auto& host = KSControlCenterPresentationHost::shared();
+    if (const auto policy = host ? host->mainDisplayPolicy() : nullptr) {
         std::string explanation;
-        if (!policy->allowsCapabilityExplanation(KSPolicyAggregatorCapability::ControlCenter, &explanation)) {
+        if (!policy(false, &explanation)) {
             return refuse("Not allowing transition because: %@", explanation);
         }
         explanation.clear();
-        if (KSLockStateAggregator::sharedInstance()->hasAnyLockState() &&
-            !policy->allowsCapabilityExplanation(KSPolicyAggregatorCapability::LockScreenControlCenter,
-                                                 &explanation)) {
+        if (KSLockStateAggregator::sharedInstance()->hasAnyLockState() && !policy(true, &explanation)) {
             return refuse("Not allowing transition while locked because: %@", explanation);
         }
     }
@@ -392,7 +389,7 @@ bool KSControlCenterController::allowShowTransition() const {
             return false;
         }
     }
-    if (const auto application = KSApp(); application && application->isTypingActive()) {
+    if (const auto& host = KSControlCenterPresentationHost::shared(); host && host->isTypingActive()) {
         gestureLog().info("Not allowing transition because kbd says typing is active.");
         return false;
     }
@@ -424,8 +421,8 @@ void KSControlCenterController::_setupViewForPresentation() {
         _window->setHidden(true);
         _feedbackBehavior = std::make_shared<TKEdgeFeedbackBehavior>(0);
     }
-    if (const auto application = KSApp()) {
-        _orientation = application->activeInterfaceOrientation();
+    if (const auto& windowHost = KSWindowHost::shared()) {
+        _orientation = windowHost->activeInterfaceOrientation();
     }
     _feedbackBehavior->setDistance(_yValueForOpen());
 }
@@ -435,7 +432,9 @@ void KSControlCenterController::_beginPresentation() {
     _window->setHidden(false);
     _tellFoyerBehaviorChanged();
     _feedbackBehavior->userInteractionStarted();
-    KSWindowHidingManager::sharedInstance()->setAlphaForWindow(1, _window);
+    if (const auto& host = KSControlCenterPresentationHost::shared()) {
+        host->showWindow(_window);
+    }
     if (_presented || _transitioning) {
         return;
     }

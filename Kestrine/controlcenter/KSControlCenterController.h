@@ -38,6 +38,14 @@ class TKApplicationSceneDeactivationAssertion;
 // The observers of the control centre are the panel's.
 using KSControlCenterObserver = CCUIControlCenterObserver;
 
+// Hears how much of the screen's bottom the panel covers as it follows a
+// finger or settles: each new height, in points.
+class KSControlCenterRevealObserver {
+public:
+    virtual ~KSControlCenterRevealObserver() = default;
+    virtual void controlCenterRevealedHeightDidChange(double height) = 0;
+};
+
 // Posted in process, with the controller as object, as the panel is presented
 // and once it has been dismissed.
 inline constexpr std::string_view KSControlCenterControllerWillPresentNotification =
@@ -141,6 +149,11 @@ public:
     // nullptr is ignored.
     void addObserver(const std::shared_ptr<KSControlCenterObserver>& observer);
     void removeObserver(const KSControlCenterObserver* observer) { _observers.remove(observer); }
+    // Held weakly, as the observers are; nullptr is ignored.
+    void addRevealObserver(const std::shared_ptr<KSControlCenterRevealObserver>& observer);
+    void removeRevealObserver(const KSControlCenterRevealObserver* observer) {
+        _revealObservers.remove(observer);
+    }
 
     // Read by the full-screen alerts and the performance tests.
     const std::shared_ptr<KSIgnoredForAutorotationSecureWindow>& _controlCenterWindow() const { return _window; }
@@ -305,6 +318,7 @@ private:
     std::set<std::string> _preventDismissalOnLockReasons;
     bool _uiLocked = false;
     ObserverList<KSControlCenterObserver> _observers;
+    ObserverList<KSControlCenterRevealObserver> _revealObservers;
     TKInterfaceOrientation _orientation = TKInterfaceOrientation::Portrait;
     std::shared_ptr<KSScreenEdgePanGestureRecognizer> _controlCenterGestureRecognizer;
     double _controlCenterGestureStartTime = 0;

@@ -1,6 +1,7 @@
 // The interactive half of the control-centre controller: the bottom-edge
 // gesture, the grabber, pans and the settling of a released swipe.
 #include "controlcenter/KSControlCenterController.h"
+#include "controlcenter/KSControlCenterPresentationHost.h"
 
 #include "hardware/KSIgnoredForAutorotationSecureWindow.h"
 #include "hardware/KSScreenEdgePanGestureRecognizer.h"
@@ -9,16 +10,12 @@
 #include "applications/KSApplication.h"
 #include "base/KSLog.h"
 #include "base/KSScreenScale.h"
-#include "core/KSUIController.h"
 #include "homescreen/KSDockIconListView.h"
 #include "homescreen/KSFolderView.h"
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSRootFolderController.h"
-#include "legacylock/KSLockScreenView.h"
-#include "legacylock/KSLockScreenViewController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
-#include "multitasking/KSPIPController.h"
 #include "settings/KSControlCenterSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
@@ -76,8 +73,8 @@ std::shared_ptr<KSControlCenterSettings> settings() {
 }
 
 bool isAppSwitcherShowing() {
-    const auto ui = KSUIController::sharedInstanceIfExists();
-    return ui && ui->isAppSwitcherShowing();
+    const auto& host = KSControlCenterPresentationHost::shared();
+    return host && host->isAppSwitcherShowing();
 }
 
 bool reduceMotionEnabled() {
@@ -410,10 +407,8 @@ void KSControlCenterController::_updateRevealPercentage(double percentage) {
     if (_feedbackBehavior) {
         _feedbackBehavior->positionUpdated(_feedbackBehavior->distance() * percentage);
     }
-    if (const auto pip = KSPIPController::sharedInstance()) {
-        pip->applyPictureInPictureInsetsFromSourceDuration({0, 0, open * percentage, 0},
-                                                           KSPIPInsetsSource::ControlCenter, 0);
-    }
+    _revealObservers.notify(&KSControlCenterRevealObserver::controlCenterRevealedHeightDidChange,
+                            open * percentage);
     const double alpha = std::max(1 - percentage, 0.0);
     if (const auto icons = KSIconController::sharedInstanceIfExists(); icons && !icons->isShowingTodayView()) {
         if (const auto& root = icons->_rootFolderController()) {
@@ -625,12 +620,8 @@ void KSControlCenterController::_cleanupAnimator() {
 
 void KSControlCenterController::_setLockHUDHidden(bool hidden) {
     const auto manager = KSLockScreenManager::sharedInstanceIfExists();
-    const auto legacy = manager ? std::dynamic_pointer_cast<KSLockScreenViewController>(
-                                      manager->lockScreenViewController())
-                                : nullptr;
-    if (const auto view = legacy ? legacy->lockScreenViewIfLoaded() : nullptr) {
-        view->setLockHUDHiddenForRequester(hidden, std::string(kRevealReason));
-        view->setBottomGrabberHiddenForRequester(hidden, std::string(kRevealReason));
+    if (const auto lockScreen = manager ? manager->lockScreenViewController() : nullptr) {
+        lockScreen->setLockHUDAndBottomGrabberHiddenForRequester(hidden, std::string(kRevealReason));
     }
 }
 

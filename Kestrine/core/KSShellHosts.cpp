@@ -19,6 +19,8 @@
 #include "core/KSSheetController.h"
 #include "core/KSShellAssistantHosts.h"
 #include "core/KSShellStatusBarHost.h"
+#include "assistant/KSPolicyAggregator.h"
+#include "hardware/KSHomeHardwareButton.h"
 #include "hardware/KSReachabilityManager.h"
 #include "applications/KSApplication.h"
 #include "homescreen/KSApplicationPlaceholderController.h"
@@ -39,6 +41,7 @@
 #include "car/KSCorvidScreenManager.h"
 #include "car/KSCorvidIconImageView.h"
 #include "controlcenter/KSControlCenterController.h"
+#include "controlcenter/KSControlCenterPresentationHost.h"
 #include "base/KSSecureWindow.h"
 #include "core/KSWindowHidingManager.h"
 #include "core/KSUIController.h"
@@ -49,11 +52,20 @@
 #include "homescreen/KSIconListView.h"
 #include "homescreen/KSRootFolderController.h"
 #include "homescreen/KSFolderView.h"
+#include "notifications/KSNotificationCenterController.h"
+#include "notifications/KSNotificationsStatusBarHost.h"
+#include "statusbar/KSAppStatusBarSettingsAssertion.h"
+#include "statusbar/KSStatusBarStateAggregator.h"
 #include "icons/KSFolderIcon.h"
 #include "icons/KSModelsHost.h"
 #include "base/KSLog.h"
 #include "base/KSWindowHost.h"
+#include "banners/KSBannerController.h"
+#include "banners/KSBulletinWindowController.h"
+#include "lock/KSHomeButtonReleaseHost.h"
 #include "lock/KSLockScreenManager.h"
+#include "lock/KSLockScreenOverlaysHost.h"
+#include "lock/KSLockScreenPolicyHost.h"
 #include "lock/KSLockScreenPreviewView.h"
 #include "notifications/KSNCNotificationDispatcher.h"
 #include "notifications/KSNotificationBannerDestination.h"
@@ -443,6 +455,113 @@ public:
     }
 };
 
+class KSShellLockScreenOverlaysHost final : public KSLockScreenOverlaysHost {
+public:
+    void dismissBannerForLock() override {
+        // Banners leave the screen for the lock screen with this reason.
+        constexpr KSBannerDismissReason kBannerDismissReasonLock = 2;
+        if (const auto banners = KSBannerController::sharedInstanceIfExists()) {
+            banners->dismissBannerWithAnimationReason(false, kBannerDismissReasonLock);
+        }
+    }
+
+    void dismissNotificationCenterForLock() override {
+        if (const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists()) {
+            notificationCenter->dismissAnimated(false);
+        }
+    }
+
+    bool isShowingModalBanner() override {
+        const auto banners = KSBannerController::sharedInstanceIfExists();
+        return banners && banners->isShowingModalBanner();
+    }
+
+    void setBulletinWindowBusyForReason(bool busy, const std::string& reason) override {
+        KSBulletinWindowController::sharedInstance()->setBusyForReason(busy, reason);
+    }
+};
+
+class KSShellHomeButtonReleaseHost final : public KSHomeButtonReleaseHost {
+public:
+    bool performWhenMenuButtonIsUp(std::function<void()> block) override {
+        const auto button = homeButton();
+        if (button) {
+            button->performWhenMenuButtonIsUpUsingBlock(std::move(block));
+        }
+        return button != nullptr;
+    }
+
+    bool performAfterMenuButtonUpIsHandled(std::function<void()> block) override {
+        const auto button = homeButton();
+        if (button) {
+            button->performAfterMenuButtonUpIsHandledUsingBlock(std::move(block));
+        }
+        return button != nullptr;
+    }
+
+private:
+    static std::shared_ptr<KSHomeHardwareButton> homeButton() {
+        const std::shared_ptr<Kestrine> application = KSApp();
+        return application ? application->homeHardwareButton() : nullptr;
+    }
+};
+
+class KSShellControlCenterPresentationHost final : public KSControlCenterPresentationHost {
+public:
+    Policy mainDisplayPolicy() override {
+        const auto manager = KSSceneManagerCoordinator::mainDisplaySceneManager();
+        const auto policy = manager ? manager->policyAggregator() : nullptr;
+        if (!policy) {
+            return nullptr;
+        }
+        return [policy](bool overLockScreen, std::string* explanation) {
+            return policy->allowsCapabilityExplanation(
+                overLockScreen ? KSPolicyAggregatorCapability::LockScreenControlCenter
+                               : KSPolicyAggregatorCapability::ControlCenter,
+                explanation);
+        };
+    }
+
+    bool isAppSwitcherShowing() override {
+        const auto ui = KSUIController::sharedInstanceIfExists();
+        return ui && ui->isAppSwitcherShowing();
+    }
+
+    bool isTypingActive() override {
+        const std::shared_ptr<Kestrine> application = KSApp();
+        return application && application->isTypingActive();
+    }
+
+    void showWindow(const std::shared_ptr<TKWindow>& window) override {
+        KSWindowHidingManager::sharedInstance()->setAlphaForWindow(1, window);
+    }
+};
+
+class KSShellLockScreenPolicyHost final : public KSLockScreenPolicyHost {
+public:
+    bool mainDisplayAllowsUnlockToPluginSpecifiedApplication() override {
+        const auto manager = KSSceneManagerCoordinator::mainDisplaySceneManager();
+        const auto policy = manager ? manager->policyAggregator() : nullptr;
+        return policy &&
+               policy->allowsCapability(KSPolicyAggregatorCapability::UnlockToPluginSpecifiedApplication);
+    }
+};
+
+class KSShellNotificationsStatusBarHost final : public KSNotificationsStatusBarHost {
+public:
+    void setQuietModeStateAggregator(const std::shared_ptr<KSQuietModeStateAggregator>& aggregator) override {
+        KSStatusBarStateAggregator::sharedInstance()->setQuietModeStateAggregator(aggregator);
+    }
+
+    void setAlarmEnabled(bool enabled) override {
+        KSStatusBarStateAggregator::sharedInstance()->setAlarmEnabled(enabled);
+    }
+
+    std::shared_ptr<Object> hideShellStatusBar(unsigned level, const std::string& reason) override {
+        return std::make_shared<KSAppStatusBarSettingsAssertion>(true, level, reason);
+    }
+};
+
 class KSShellWindowHost final : public KSWindowHost {
 public:
     // Portrait until there is an application object.
@@ -628,4 +747,9 @@ void KSInstallShellHosts() {
     KSInstallFeatureHosts();
     KSTelephonyHost::setShared(std::make_shared<KSShellTelephonyHost>());
     KSBacklightHost::setShared(std::make_shared<KSShellBacklightHost>());
+    KSLockScreenOverlaysHost::setShared(std::make_shared<KSShellLockScreenOverlaysHost>());
+    KSHomeButtonReleaseHost::setShared(std::make_shared<KSShellHomeButtonReleaseHost>());
+    KSControlCenterPresentationHost::setShared(std::make_shared<KSShellControlCenterPresentationHost>());
+    KSLockScreenPolicyHost::setShared(std::make_shared<KSShellLockScreenPolicyHost>());
+    KSNotificationsStatusBarHost::setShared(std::make_shared<KSShellNotificationsStatusBarHost>());
 }

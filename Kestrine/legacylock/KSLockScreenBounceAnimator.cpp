@@ -1,8 +1,8 @@
 #include "legacylock/KSLockScreenBounceAnimator.h"
 
-#include "legacylock/KSBounceBehavior.h"
+#include "base/KSBounceBehavior.h"
+#include "base/KSBouncingSystem.h"
 #include "legacylock/KSBouncingItem.h"
-#include "legacylock/KSBouncingSystem.h"
 #include "legacylock/KSPresentingDelegate.h"
 #include "settings/KSBounceSettings.h"
 

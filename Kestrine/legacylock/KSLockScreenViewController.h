@@ -403,6 +403,7 @@ public:
     bool isSystemGesturePermittedForPresentingController(const Object* controller) const override;
     // NO for a touch at the bottom edge under either slide-up grabber.
     bool allowSystemGestureAtLocation(const Point& location) const override;
+    void setLockHUDAndBottomGrabberHiddenForRequester(bool hidden, const std::string& requester) override;
     void _handleSuggestedAppChanged(const Value& userInfo);
     bool isAllowingWallpaperBlurUpdates() override;
 

@@ -426,3 +426,11 @@ bool KSLockScreenViewController::allowSystemGestureAtLocation(const Point& locat
     };
     return !((bottomLeftShown && inside(bottomLeft)) || (cameraShown && inside(camera)));
 }
+
+void KSLockScreenViewController::setLockHUDAndBottomGrabberHiddenForRequester(bool hidden,
+                                                                              const std::string& requester) {
+    if (const auto view = lockScreenViewIfLoaded()) {
+        view->setLockHUDHiddenForRequester(hidden, requester);
+        view->setBottomGrabberHiddenForRequester(hidden, requester);
+    }
+}

@@ -5,16 +5,14 @@
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "assistant/KSPolicyAggregator.h"
 #include "icons/KSIconStrings.h"
 #include "legacylock/KSLockScreenFullscreenBulletinViewController.h"
 #include "legacylock/KSLockScreenPlugin.h"
 #include "base/KSLog.h"
 #include "lock/KSLockScreenActionContext.h"
 #include "lock/KSLockScreenManager.h"
+#include "lock/KSLockScreenPolicyHost.h"
 #include "lock/KSLockScreenViewControllerBase.h"
-#include "scenes/KSMainDisplaySceneManager.h"
-#include "scenes/KSSceneManagerCoordinator.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSDeactivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
@@ -59,9 +57,8 @@ std::shared_ptr<KSLockScreenViewControllerBase> currentLockScreen() {
 }
 
 bool mainDisplayAllowsUnlockingToPluginApplications() {
-    const auto sceneManager = KSSceneManagerCoordinator::mainDisplaySceneManager();
-    const auto policy = sceneManager ? sceneManager->policyAggregator() : nullptr;
-    return policy && policy->allowsCapability(KSPolicyAggregatorCapability::UnlockToPluginSpecifiedApplication);
+    const auto& host = KSLockScreenPolicyHost::shared();
+    return host && host->mainDisplayAllowsUnlockToPluginSpecifiedApplication();
 }
 
 // Brings the plug-in's application forward over the lock screen, which goes

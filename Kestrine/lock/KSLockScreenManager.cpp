@@ -6,8 +6,6 @@
 #include "animations/KSScreenFadeAnimationController.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSSoundController.h"
-#include "banners/KSBannerController.h"
-#include "banners/KSBulletinWindowController.h"
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
 #include "core/KSUILockOptions.h"
@@ -17,15 +15,16 @@
 #include "cover/KSFoyerTodayPageViewController.h"
 #include "cover/KSFoyerViewController.h"
 #include "cover/KSHomeButtonShowPasscodeRecognizer.h"
-#include "hardware/KSHomeHardwareButton.h"
 #include "legacylock/KSLockScreenPluginManager.h"
 #include "legacylock/KSLockScreenViewController.h"
 #include "lock/KSAuthenticationFeedback.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSEventObserverRegistry.h"
+#include "lock/KSHomeButtonReleaseHost.h"
 #include "lock/KSLockScreenActionContext.h"
 #include "lock/KSLockScreenAutoUnlockAggregateRule.h"
 #include "lock/KSLockScreenDisabledAssertionManager.h"
+#include "lock/KSLockScreenOverlaysHost.h"
 #include "lock/KSLockScreenUnlockRequest.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "lock/KSPasscodeController.h"
@@ -112,9 +111,6 @@ constexpr const char* kTesselDisabledReasonScreenOff = "Screen off";
 constexpr const char* kPreArmDisabledReasonSetup = "Setup";
 constexpr const char* kPreArmDisabledReasonDeviceBlocked = "Device blocked";
 constexpr const char* kPreArmDisabledReasonPhoneCall = "Phone call";
-
-// Banners leave the screen for the lock screen with this reason.
-constexpr std::int64_t kBannerDismissReasonLock = 2;
 
 // Feedback sounds of a fingerprint attempt.
 constexpr std::int64_t kFeedbackEventSuccess = 1000;
@@ -508,8 +504,8 @@ void KSLockScreenManager::_resetOrRestoreStateChanged() {
 }
 
 void KSLockScreenManager::_lockScreenDimmed() {
-    if (const auto banners = KSBannerController::sharedInstanceIfExists()) {
-        banners->dismissBannerWithAnimationReason(false, kBannerDismissReasonLock);
+    if (const auto& overlays = KSLockScreenOverlaysHost::shared()) {
+        overlays->dismissBannerForLock();
     }
     _clearAuthenticationLockAssertion();
 }
@@ -844,10 +840,9 @@ bool KSLockScreenManager::unlockUIFromSourceWithOptions(int source, const Value&
     const bool animatePasscode = noPasscodeNeeded || !option(options, kKSUIUnlockOptionsNoPasscodeAnimationKey);
     if (source == kUnlockSourceHomeButton) {
         _lockScreenViewController->noteMenuButtonDown();
-        const auto app = KSApp();
-        if (const auto button = app ? app->homeHardwareButton() : nullptr) {
+        if (const auto& homeButton = KSHomeButtonReleaseHost::shared()) {
             const std::weak_ptr<KSLockScreenViewControllerBase> weakController = _lockScreenViewController;
-            button->performAfterMenuButtonUpIsHandledUsingBlock([weakController] {
+            homeButton->performAfterMenuButtonUpIsHandled([weakController] {
                 if (const auto controller = weakController.lock()) {
                     controller->noteMenuButtonUp();
                 }
@@ -1356,8 +1351,8 @@ bool KSLockScreenManager::handleKeyHIDEvent(const std::shared_ptr<const RWSHIDEv
 }
 
 bool KSLockScreenManager::_shouldUnlockUIOnKeyDownEvent() const {
-    const auto banners = KSBannerController::sharedInstanceIfExists();
-    if ((banners && banners->isShowingModalBanner()) || !_isUILocked) {
+    const auto& overlays = KSLockScreenOverlaysHost::shared();
+    if ((overlays && overlays->isShowingModalBanner()) || !_isUILocked) {
         return false;
     }
     return _lockScreenViewController->shouldUnlockUIOnKeyDownEvent();
@@ -1392,7 +1387,9 @@ void KSLockScreenManager::activateLostModeForRemoteLock(bool terminateApplicatio
     setPasscodeVisibleAnimated(false, true);
     enableLostModePlugin();
     KSAlertItemsController::sharedInstance()->setForceAlertsToPendForReason(true, std::string(kPendAlertsForLostModeReason));
-    KSBulletinWindowController::sharedInstance()->setBusyForReason(true, std::string(kBusyForLostModeReason));
+    if (const auto& overlays = KSLockScreenOverlaysHost::shared()) {
+        overlays->setBulletinWindowBusyForReason(true, std::string(kBusyForLostModeReason));
+    }
     if (terminateApplications) {
         KSWorkspaceTerminateAllApps(WKSApplicationTerminationReason::System, false, "entering lost mode", nullptr);
     }
@@ -1407,7 +1404,9 @@ void KSLockScreenManager::exitLostModeIfNecessaryFromRemoteRequest(bool fromRemo
         _lockFeaturesForRemoteLock(false);
     }
     KSAlertItemsController::sharedInstance()->setForceAlertsToPendForReason(false, std::string(kPendAlertsForLostModeReason));
-    KSBulletinWindowController::sharedInstance()->setBusyForReason(false, std::string(kBusyForLostModeReason));
+    if (const auto& overlays = KSLockScreenOverlaysHost::shared()) {
+        overlays->setBulletinWindowBusyForReason(false, std::string(kBusyForLostModeReason));
+    }
     _lockScreenViewController->noteExitingLostMode();
 }
 

@@ -5,15 +5,14 @@
 #include "alerts/KSAlertManager.h"
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
-#include "banners/KSBannerController.h"
 #include "base/KSLog.h"
 #include "core/KSUILockOptions.h"
 #include "core/Kestrine.h"
 #include "cover/KSFoyerViewController.h"
 #include "legacylock/KSLockScreenViewController.h"
+#include "lock/KSLockScreenOverlaysHost.h"
 #include "lock/KSLockScreenToAlertWorkspaceTransaction.h"
 #include "lock/KSLockScreenViewControllerBase.h"
-#include "notifications/KSNotificationCenterController.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutElementIdentifiers.h"
 #include "scenes/KSMainDisplayLayoutState.h"
@@ -40,9 +39,6 @@
 namespace {
 
 using Request = KSMainWorkspace::Request;
-
-// Banners leave the screen for the lock screen with this reason.
-constexpr std::int64_t kBannerDismissReasonLock = 2;
 
 std::shared_ptr<KSSceneLayoutViewController> mainDisplayLayoutController() {
     const auto sceneManager = KSSceneManagerCoordinator::mainDisplaySceneManager();
@@ -122,13 +118,9 @@ void KSLockScreenManager::
     _lockScreenViewController->setAuthenticated(_userAuth->isAuthenticated());
     _performLockScreenAlertActivationTransitionAnimatedDimInAnimationCompletion(animated, dimInAnimation, completion);
     _prepareWallpaperForLockedMode();
-    if (dismissNotificationCenter) {
-        if (const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists()) {
-            notificationCenter->dismissAnimated(false);
-        }
-        if (const auto banners = KSBannerController::sharedInstanceIfExists()) {
-            banners->dismissBannerWithAnimationReason(false, kBannerDismissReasonLock);
-        }
+    if (const auto& overlays = KSLockScreenOverlaysHost::shared(); overlays && dismissNotificationCenter) {
+        overlays->dismissNotificationCenterForLock();
+        overlays->dismissBannerForLock();
     }
     if (_isInLostMode) {
         enableLostModePlugin();

@@ -1,10 +1,9 @@
 #include "lock/KSLockScreenTesselCoordinator.h"
 
 #include "base/KSLog.h"
-#include "core/Kestrine.h"
-#include "hardware/KSHomeHardwareButton.h"
 #include "lock/KSAuthenticationFeedback.h"
 #include "lock/KSBiometricEventLogger.h"
+#include "lock/KSHomeButtonReleaseHost.h"
 #include "lock/KSLockScreenUnlockRequest.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -430,10 +429,8 @@ void KSLockScreenTesselCoordinator::biometricResourceObserveEvent(KSUIBiometricR
                 self->_bioAuthenticatedWhileMenuButtonDown = false;
             }
         };
-        const auto application = KSApp();
-        if (const auto button = application ? application->homeHardwareButton() : nullptr) {
-            button->performWhenMenuButtonIsUpUsingBlock(clear);
-        } else {
+        const auto& homeButton = KSHomeButtonReleaseHost::shared();
+        if (!homeButton || !homeButton->performWhenMenuButtonIsUp(clear)) {
             clear();
         }
         break;

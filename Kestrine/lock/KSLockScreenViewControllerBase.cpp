@@ -13,7 +13,6 @@
 #include "lock/KSBiometricEventLogger.h"
 #include "lock/KSEventObserverRegistry.h"
 #include "lock/KSLockScreenManager.h"
-#include "notifications/KSBulletinSystemStateAdapter.h"
 #include "settings/KSAnimationSettings.h"
 #include "settings/KSLockScreenSettings.h"
 #include "settings/KSPrototypeController.h"

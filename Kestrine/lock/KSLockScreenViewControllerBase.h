@@ -24,6 +24,8 @@ inline constexpr std::string_view kKSLockScreenExternalPartyWantsUIUnlockNotific
 
 // Posted (no object) when the lock screen leaves screen-off mode.
 inline constexpr std::string_view KSLockScreenUndimmedNotification = "KSLockScreenUndimmedNotification";
+// Posted (no object) when the lock screen dimmed the screen (it entered screen-off mode).
+inline constexpr std::string_view KSAwayViewDimmedNotification = "KSAwayViewDimmedNotification";
 
 class KSHomeButtonShowPasscodeRecognizer;
 class KSLockScreenActionContext;
@@ -156,6 +158,11 @@ public:
     // over this lock screen, and whether a system gesture may start at a point.
     virtual bool isSystemGesturePermittedForPresentingController(const Object* /*controller*/) const { return false; }
     virtual bool allowSystemGestureAtLocation(const Point& /*location*/) const { return true; }
+    // Such a sheet coming up hides the lock HUD and the bottom grabber for
+    // `requester`, and going shows them again; a controller without them
+    // does nothing.
+    virtual void setLockHUDAndBottomGrabberHiddenForRequester(bool /*hidden*/,
+                                                              const std::string& /*requester*/) {}
     // Fingerprint events (the biometric event numbers).
     void handleBiometricEvent(std::uint64_t) override {}
     // Who acts on the controller's fingerprint requests (the fingerprint

@@ -145,6 +145,7 @@ void KSPIPController::_init() {
     });
 
     KSControlCenterController::sharedInstance()->addObserver(self);
+    KSControlCenterController::sharedInstance()->addRevealObserver(self);
     if (const auto alertManager = KSWorkspaceMainAlertManager())
         alertManager->addObserver(self);
     KSAlertItemsController::sharedInstance()->addObserver(self);
@@ -155,8 +156,10 @@ void KSPIPController::_init() {
 }
 
 KSPIPController::~KSPIPController() {
-    if (const auto controlCenter = KSControlCenterController::sharedInstanceIfExists())
+    if (const auto controlCenter = KSControlCenterController::sharedInstanceIfExists()) {
         controlCenter->removeObserver(this);
+        controlCenter->removeRevealObserver(this);
+    }
     NotificationCenter::defaultCenter()->removeObserver(this);
     if (const auto alertManager = KSWorkspaceMainAlertManager())
         alertManager->removeObserver(this);
@@ -268,6 +271,10 @@ void KSPIPController::controlCenterWillPresent() {
 
 void KSPIPController::controlCenterDidDismiss() {
     _managePictureInPictureWindowLevel();
+}
+
+void KSPIPController::controlCenterRevealedHeightDidChange(double height) {
+    applyPictureInPictureInsetsFromSourceDuration({0, 0, height, 0}, KSPIPInsetsSource::ControlCenter, 0);
 }
 
 // --- Insets and margin

@@ -54,7 +54,8 @@ class KSPIPController final : public Object,
                               public KSAlertManagerObserver,
                               public KSAlertItemsControllerObserver,
                               public KSAssistantObserver,
-                              public KSControlCenterObserver {
+                              public KSControlCenterObserver,
+                              public KSControlCenterRevealObserver {
 public:
     using StartCompletion = HGPictureInPictureController::StartCompletion;
 
@@ -138,6 +139,8 @@ public:
     void assistantViewDidDisappear(const std::shared_ptr<KSAssistantController>&, KSAssistantViewType) override;
     void controlCenterWillPresent() override;
     void controlCenterDidDismiss() override;
+    // The floating content keeps clear of the panel as it comes up.
+    void controlCenterRevealedHeightDidChange(double height) override;
 
 private:
     void _init();

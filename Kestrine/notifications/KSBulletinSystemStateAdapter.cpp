@@ -2,6 +2,7 @@
 
 #include "base/KSTracePointSink.h"
 #include "lock/KSLockScreenManager.h"
+#include "lock/KSLockScreenViewControllerBase.h"
 
 #include "devicefinding/DeviceFindingService.h"
 #include "dispatch/DispatchQueue.h"

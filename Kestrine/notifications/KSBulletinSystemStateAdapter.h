@@ -7,9 +7,6 @@
 class Notification;
 class TDSystemStateProvider;
 
-// Posted when the lock screen dimmed the screen; no object.
-inline constexpr std::string_view KSAwayViewDimmedNotification = "KSAwayViewDimmedNotification";
-
 // Tells the bulletin server whether the UI is locked and the device lost, and
 // when the screen dims. Made once at start-up, after the server runs; the
 // first states go out one main-queue turn after it is made. Main thread.

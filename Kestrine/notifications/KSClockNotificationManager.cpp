@@ -1,8 +1,9 @@
 #include "notifications/KSClockNotificationManager.h"
 
+#include "notifications/KSNotificationsStatusBarHost.h"
+
 #include "applications/KSApplicationController.h"
 #include "base/KSLog.h"
-#include "statusbar/KSStatusBarStateAggregator.h"
 
 #include "clockservices/ClockTimerManager.h"
 #include "dispatch/DispatchQueue.h"
@@ -97,7 +98,9 @@ void KSClockNotificationManager::_updateAlarmStatusBarItemForPendingNotification
     const std::vector<UserNotificationRequestRef>& requests) {
     const bool alarm = std::any_of(requests.begin(), requests.end(), isAlarm);
     KSLogAlarm().info("Update status bar: alarm=%@", alarm ? "YES" : "NO");
-    KSStatusBarStateAggregator::sharedInstance()->setAlarmEnabled(alarm);
+    if (const auto& statusBar = KSNotificationsStatusBarHost::shared()) {
+        statusBar->setAlarmEnabled(alarm);
+    }
 }
 
 void KSClockNotificationManager::_updateTimerShortcutItems() {

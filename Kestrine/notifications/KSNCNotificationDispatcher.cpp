@@ -10,6 +10,7 @@
 #include "notifications/KSNotificationCenterController.h"
 #include "notifications/KSNotificationCenterDestination.h"
 #include "notifications/KSNotificationLegacyCarDestination.h"
+#include "notifications/KSNotificationsStatusBarHost.h"
 #include "notifications/KSQuietModeStateAggregator.h"
 #include "notifications/KSUserAlertNotificationSource.h"
 
@@ -25,7 +26,6 @@
 #include "lock/KSLockStateAggregator.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
-#include "statusbar/KSStatusBarStateAggregator.h"
 #include "update/KSSetupManager.h"
 
 #include "foundation/NotificationCenter.h"
@@ -56,8 +56,9 @@ std::shared_ptr<KSNCNotificationDispatcher> KSNCNotificationDispatcher::withFoye
     self->_notificationCenterController = KSNotificationCenterController::sharedInstance();
 
     self->_quietModeStateAggregator = KSQuietModeStateAggregator::make();
-    KSStatusBarStateAggregator::sharedInstance()->setQuietModeStateAggregator(
-        self->_quietModeStateAggregator);
+    if (const auto& statusBar = KSNotificationsStatusBarHost::shared()) {
+        statusBar->setQuietModeStateAggregator(self->_quietModeStateAggregator);
+    }
 
     auto soundController =
         KSNCSoundController::withLockScreenManagerLockStateAggregatorQuietModeStateAggregator(

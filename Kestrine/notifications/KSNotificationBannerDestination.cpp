@@ -3,6 +3,7 @@
 #include "notifications/KSNotificationBannerWindow.h"
 #include "notifications/KSNotificationCenterController.h"
 #include "notifications/KSNotificationLongLookBannerDestination.h"
+#include "notifications/KSNotificationsStatusBarHost.h"
 #include "notifications/KSQuietModeStateAggregator.h"
 
 #include "banners/KSBulletinAlertSuppression.h"
@@ -17,7 +18,6 @@
 #include "settings/KSNotificationAndCCMaterialSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
-#include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "update/KSSetupManager.h"
 #include "workspace/KSToAppsWorkspaceTransaction.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -731,9 +731,8 @@ void KSNotificationBannerDestination::_setStatusBarsHidden(bool hidden, TimeInte
         application->setStatusBarForceHiddenForReasonAnimationSettings(
             hidden, kStatusBarReason, SWAnimationSettings::settingsWithDuration(duration));
     }
-    if (hidden) {
-        _statusBarAssertion =
-            std::make_shared<KSAppStatusBarSettingsAssertion>(true, kStatusBarAssertionLevel, kStatusBarReason);
+    if (const auto& statusBar = KSNotificationsStatusBarHost::shared(); hidden && statusBar) {
+        _statusBarAssertion = statusBar->hideShellStatusBar(kStatusBarAssertionLevel, kStatusBarReason);
     } else {
         _statusBarAssertion.reset();
     }

@@ -20,7 +20,6 @@
 
 class DispatchSemaphore;
 class DispatchTimer;
-class KSAppStatusBarSettingsAssertion;
 class KSFoyerViewController;
 class KSLockScreenManager;
 class KSNotificationBannerWindow;
@@ -294,7 +293,8 @@ private:
     std::shared_ptr<DispatchSemaphore> _bannerPresentationSemaphore;
     std::shared_ptr<KSNotificationBannerWindow> _bannerWindow;
     std::shared_ptr<KSNotificationLongLookBannerDestination> _longLookDestination;
-    std::shared_ptr<KSAppStatusBarSettingsAssertion> _statusBarAssertion;
+    // The shell's status bar held hidden while a banner shows.
+    std::shared_ptr<Object> _statusBarAssertion;
     // Held while the own banner is expanded: the front application resigns active.
     std::shared_ptr<TKApplicationSceneDeactivationAssertion> _resignActiveAssertion;
     // Held while the user-interaction callbacks change the flag and the timers.

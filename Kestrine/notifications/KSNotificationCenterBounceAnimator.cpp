@@ -1,7 +1,7 @@
 #include "notifications/KSNotificationCenterBounceAnimator.h"
 
-#include "legacylock/KSBounceBehavior.h"
-#include "legacylock/KSBouncingSystem.h"
+#include "base/KSBounceBehavior.h"
+#include "base/KSBouncingSystem.h"
 #include "settings/KSBounceSettings.h"
 
 KSNotificationCenterBouncingItem::KSNotificationCenterBouncingItem(const Rect& frame, Stepper stepper)

@@ -32,7 +32,6 @@
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "lock/KSLockStateAggregator.h"
 #include "lock/KSUserAuthenticationController.h"
-#include "multitasking/KSMainDisplaySceneLayoutGestureManager.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSMainDisplaySceneLayoutViewController.h"
 #include "settings/KSNotificationCenterSettings.h"
@@ -1496,8 +1495,8 @@ bool KSNotificationCenterController::gestureRecognizerShouldRequireFailureOfGest
     }
     const auto layout = std::dynamic_pointer_cast<KSMainDisplaySceneLayoutViewController>(
         KSSceneLayoutViewController::mainDisplayLayoutViewController());
-    const auto gestures = layout ? layout->sceneLayoutGestureManager() : nullptr;
-    return gestures && otherRecognizer && otherRecognizer == gestures->sideSwitcherRevealGesture();
+    const auto sideSwitcherReveal = layout ? layout->sideSwitcherRevealGesture() : nullptr;
+    return sideSwitcherReveal && otherRecognizer == sideSwitcherReveal;
 }
 
 std::shared_ptr<TKView>

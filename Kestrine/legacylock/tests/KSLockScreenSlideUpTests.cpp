@@ -1,5 +1,5 @@
+#include "base/KSBounceBehavior.h"
 #include "legacylock/KSActivityContinuationAction.h"
-#include "legacylock/KSBounceBehavior.h"
 #include "legacylock/KSBouncingItem.h"
 #include "legacylock/KSLockScreenBounceAnimator.h"
 #include "legacylock/KSLockScreenSlideUpToAppController.h"

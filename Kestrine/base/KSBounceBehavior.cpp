@@ -1,4 +1,4 @@
-#include "legacylock/KSBounceBehavior.h"
+#include "base/KSBounceBehavior.h"
 
 #include "toolkit/TKAttachmentBehavior.h"
 #include "toolkit/TKCollisionBehavior.h"
