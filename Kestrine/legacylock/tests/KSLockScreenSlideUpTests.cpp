@@ -1,4 +1,3 @@
-#include "legacylock/KSActivityContinuationAction.h"
 #include "legacylock/KSBounceBehavior.h"
 #include "legacylock/KSBouncingItem.h"
 #include "legacylock/KSLockScreenBounceAnimator.h"
@@ -23,6 +22,7 @@
 #include "settings/KSRootSettings.h"
 #include "switcher/KSBestAppSuggestion.h"
 #include "applications/KSActivationSettings.h"
+#include "workspace/KSActivityContinuationAction.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"

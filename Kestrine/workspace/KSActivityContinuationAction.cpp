@@ -1,4 +1,4 @@
-#include "legacylock/KSActivityContinuationAction.h"
+#include "workspace/KSActivityContinuationAction.h"
 
 #include "switcher/KSBestAppSuggestion.h"
 
