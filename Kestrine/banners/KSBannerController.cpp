@@ -119,6 +119,7 @@ std::shared_ptr<KSBannerController> KSBannerController::sharedInstance() {
         KSTracePoint(kTracePointControllerWillBeMade);
         auto controller = std::make_shared<KSBannerController>();
         controller->_init();
+        KSBannerPresenter::registerMade(controller);
         KSTracePoint(kTracePointControllerMade);
         return controller;
     });

@@ -8,6 +8,7 @@
 #include "alerts/KSAlertObserver.h"
 #include "assistant/KSAssistantObserver.h"
 #include "lock/KSLockScreenActionProvider.h"
+#include "workspace/KSBannerPresenter.h"
 
 #include "foundation/Object.h"
 #include "kestrineui/KSUIBannerTarget.h"
@@ -58,6 +59,7 @@ class KSBannerController final : public Object,
                                  public KSBannerDismissSystemGestureRecognizerDelegate,
                                  public KSBulletinWindowClient,
                                  public KSBulletinBusyClient,
+                                 public KSBannerPresenter,
                                  public KSLockScreenActionProvider {
 public:
     static std::shared_ptr<KSBannerController> sharedInstance();
@@ -108,10 +110,10 @@ public:
                                                                    bool forceEvenIfBusy,
                                                                    std::function<void()> completion);
     void dismissBannerWithAnimationReasonForceEvenIfBusy(bool animated, KSBannerDismissReason reason,
-                                                         bool forceEvenIfBusy) {
+                                                         bool forceEvenIfBusy) override {
         dismissBannerWithAnimationReasonForceEvenIfBusyCompletion(animated, reason, forceEvenIfBusy, nullptr);
     }
-    void dismissBannerWithAnimationReason(bool animated, KSBannerDismissReason reason) {
+    void dismissBannerWithAnimationReason(bool animated, KSBannerDismissReason reason) override {
         dismissBannerWithAnimationReasonForceEvenIfBusyCompletion(animated, reason, false, nullptr);
     }
     void setBannerAlpha(double alpha);

@@ -5,7 +5,6 @@
 #include "notifications/KSNotificationBannerDestination.h"
 #include "notifications/KSNCNotificationDispatcher.h"
 #include "hardware/KSHardwareButtonService.h"
-#include "controlcenter/KSControlCenterController.h"
 #include "applications/KSApplication.h"
 #include "alerts/KSModalAlertPresentationCoordinator.h"
 #include "assistant/KSAssistantController.h"
@@ -20,10 +19,10 @@
 #include "core/KSUIPluginManager.h"
 #include "core/Kestrine.h"
 #include "hardware/KSHomeHardwareButtonActions.h"
+#include "hardware/KSHomeScreenInteraction.h"
 #include "hardware/KSLockHardwareButton.h"
 #include "hardware/KSReachabilityManager.h"
 #include "hardware/KSSystemGestureManager.h"
-#include "homescreen/KSIconController.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "notifications/KSNotificationCenterController.h"
@@ -35,6 +34,7 @@
 #include "telephony/KSInCallAlertManager.h"
 #include "update/KSSetupManager.h"
 #include "update/KSSyncController.h"
+#include "workspace/KSControlCenterPanel.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceEntity.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -560,7 +560,7 @@ bool KSHomeHardwareButton::_acceleratedSinglePressRecognizerShouldBegin() const 
     if (isHintSuppressed()) {
         return no(" -- 'hint' suppression assertions: " + std::to_string(_hintSuppressionAssertions.size()));
     }
-    const auto iconController = KSIconController::sharedInstanceIfExists();
+    const auto iconController = KSHomeScreenInteraction::ifExists();
     if (iconController && iconController->isEditing()) {
         return no(" because currently editing");
     }
@@ -577,7 +577,7 @@ bool KSHomeHardwareButton::_acceleratedSinglePressRecognizerShouldBegin() const 
     if (KSWorkspaceActiveAlert()) {
         return no(" because an KSAlert is up");
     }
-    if (const auto controlCenter = KSControlCenterController::sharedInstanceIfExists();
+    if (const auto controlCenter = KSControlCenterPanel::ifExists();
         controlCenter && controlCenter->isVisible()) {
         return no(" because Control Center is up");
     }

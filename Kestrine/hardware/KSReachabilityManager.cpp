@@ -6,7 +6,6 @@
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
 #include "base/KSNotifications.h"
-#include "controlcenter/KSControlCenterController.h"
 #include "core/Kestrine.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
@@ -14,6 +13,7 @@
 #include "settings/KSPrototypeController.h"
 #include "settings/KSReachabilitySettings.h"
 #include "settings/KSRootSettings.h"
+#include "workspace/KSControlCenterPanel.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 
@@ -77,7 +77,7 @@ std::optional<std::string> refusal(const std::set<std::string>& temporaryDisable
     if (assistant && assistant->isPluginRunning()) {
         return "Can't enter reachability mode with Veska active";
     }
-    const auto controlCenter = KSControlCenterController::sharedInstanceIfExists();
+    const auto controlCenter = KSControlCenterPanel::ifExists();
     if (controlCenter && controlCenter->isVisible()) {
         return "Can't enter reachability mode while control center is visible";
     }

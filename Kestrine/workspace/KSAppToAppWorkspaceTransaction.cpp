@@ -7,7 +7,6 @@
 #include "animations/KSUIAnimationHomeScreenZoomApp.h"
 #include "applications/KSApplication.h"
 #include "backlight/KSOrientationTransformWrapperView.h"
-#include "banners/KSBannerController.h"
 #include "base/KSLog.h"
 #include "car/KSCorvidScreenManager.h"
 #include "core/KSUIController.h"
@@ -38,6 +37,7 @@
 #include "wallpaper/KSWallpaperStyle.h"
 #include "applications/KSActivationSettings.h"
 #include "workspace/KSApplicationSceneUpdateTransaction.h"
+#include "workspace/KSBannerPresenter.h"
 #include "applications/KSDeactivationSettings.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
@@ -229,7 +229,7 @@ void KSAppToAppWorkspaceTransaction::_handleApplicationDidNotChange(
             return toApplication->boolForActivationSetting(kKSAppActivationSettingFromBanner) ||
                    toApplication->boolForActivationSetting(kKSAppActivationSettingFromNotificationContentExtension);
         })) {
-        if (const auto banners = KSBannerController::sharedInstanceIfExists()) {
+        if (const auto banners = KSBannerPresenter::ifExists()) {
             banners->dismissBannerWithAnimationReason(true, kBannerDismissalReasonApplicationActivated);
         }
     }
