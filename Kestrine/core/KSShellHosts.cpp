@@ -26,6 +26,7 @@
 #include "base/KSSecureWindow.h"
 #include "core/KSWindowHidingManager.h"
 #include "core/KSUIController.h"
+#include "core/KSWorkspaceHosts.h"
 #include "core/Kestrine.h"
 #include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSHomeScreenPreviewView.h"
@@ -449,4 +450,5 @@ void KSInstallShellHosts() {
     KSSettingsHost::setShared(std::make_shared<KSShellSettingsHost>());
     KSModelsHost::setShared(std::make_shared<KSShellModelsHost>());
     KSWindowHost::setShared(std::make_shared<KSShellWindowHost>());
+    KSInstallWorkspaceHosts();
 }
