@@ -26,6 +26,7 @@
 #include "base/KSSecureWindow.h"
 #include "core/KSWindowHidingManager.h"
 #include "core/KSUIController.h"
+#include "core/KSHardwareHosts.h"
 #include "core/KSWorkspaceHosts.h"
 #include "core/Kestrine.h"
 #include "homescreen/KSHomeScreenWindow.h"
@@ -451,4 +452,5 @@ void KSInstallShellHosts() {
     KSModelsHost::setShared(std::make_shared<KSShellModelsHost>());
     KSWindowHost::setShared(std::make_shared<KSShellWindowHost>());
     KSInstallWorkspaceHosts();
+    KSInstallHardwareHosts();
 }

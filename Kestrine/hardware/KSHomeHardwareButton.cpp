@@ -2,8 +2,6 @@
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertManager.h"
-#include "notifications/KSNotificationBannerDestination.h"
-#include "notifications/KSNCNotificationDispatcher.h"
 #include "hardware/KSHardwareButtonService.h"
 #include "applications/KSApplication.h"
 #include "alerts/KSModalAlertPresentationCoordinator.h"
@@ -21,11 +19,11 @@
 #include "hardware/KSHomeHardwareButtonActions.h"
 #include "hardware/KSHomeScreenInteraction.h"
 #include "hardware/KSLockHardwareButton.h"
+#include "hardware/KSNotificationsOnScreen.h"
 #include "hardware/KSReachabilityManager.h"
 #include "hardware/KSSystemGestureManager.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSUserAuthenticationController.h"
-#include "notifications/KSNotificationCenterController.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSMainDisplaySceneManager.h"
@@ -581,12 +579,11 @@ bool KSHomeHardwareButton::_acceleratedSinglePressRecognizerShouldBegin() const 
         controlCenter && controlCenter->isVisible()) {
         return no(" because Control Center is up");
     }
-    if (const auto notificationCenter = KSNotificationCenterController::sharedInstance();
-        notificationCenter && notificationCenter->isVisible()) {
+    const auto& notifications = KSNotificationsOnScreen::shared();
+    if (notifications && notifications->isNotificationCenterVisible(true)) {
         return no(" because Notification Center is down");
     }
-    if (const auto& dispatcher = application ? application->notificationDispatcher() : nullptr;
-        dispatcher && dispatcher->bannerDestination() && dispatcher->bannerDestination()->isPresentingBanner()) {
+    if (notifications && notifications->isPresentingNotificationBanner()) {
         return no(" because a banner is showing");
     }
     const auto layoutController = mainDisplayLayoutController();

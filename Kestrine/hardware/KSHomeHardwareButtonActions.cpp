@@ -21,11 +21,11 @@
 #include "hardware/KSHardwareButtonService.h"
 #include "hardware/KSHomeScreenInteraction.h"
 #include "hardware/KSLockHardwareButton.h"
+#include "hardware/KSNotificationsOnScreen.h"
 #include "hardware/KSSystemGestureManager.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
-#include "notifications/KSNotificationCenterController.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneManagerCoordinator.h"
@@ -402,8 +402,8 @@ void KSHomeHardwareButtonActions::performSinglePressUpActions() {
         logResult(kSinglePressUpOperation, "dismissing command-tab UI");
         return;
     }
-    if (const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
-        notificationCenter && notificationCenter->handleMenuButtonTap()) {
+    if (const auto& notifications = KSNotificationsOnScreen::shared();
+        notifications && notifications->notificationCenterHandlesMenuButtonTap()) {
         logResult(kSinglePressUpOperation, "notification center handled it");
         return;
     }
