@@ -21,6 +21,7 @@
 #include "settings/KSNotificationCenterSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
+#include "switcher/KSAppSuggestionContinuation.h"
 #include "switcher/KSAppSuggestionManager.h"
 #include "switcher/KSBestAppSuggestion.h"
 #include "telephony/KSInCallAlertManager.h"
@@ -734,7 +735,7 @@ void KSFoyerSlideUpToAppController::_activateAppWithAppInfoAndURLAnimated(
     }
     KSWorkspaceApplication::Actions actions;
     if (info && !info->uniqueIdentifier().empty()) {
-        actions.insert(KSActivityContinuationAction::withIdentifierActivityTypeIdentifierAppSuggestionLaunchSource(
+        actions.insert(KSActivityContinuationActionForSuggestion(
             info->uniqueIdentifier(), info->activityType(), info, kLaunchSourceLockScreen));
     }
     const std::weak_ptr<KSFoyerSlideUpToAppController> weakSelf = sharedFromThis<KSFoyerSlideUpToAppController>();

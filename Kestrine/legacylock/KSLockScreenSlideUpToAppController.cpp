@@ -31,6 +31,7 @@
 #include "settings/KSRootSettings.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "statusbar/KSFakeStatusBarView.h"
+#include "switcher/KSAppSuggestionContinuation.h"
 #include "switcher/KSBestAppSuggestion.h"
 #include "applications/KSActivationSettings.h"
 #include "workspace/KSActivityContinuationAction.h"
@@ -1057,9 +1058,8 @@ void KSLockScreenSlideUpToAppController::_activateAppWithAppInfoAndURLAnimated(
     }
     KSWorkspaceApplication::Actions actions;
     if (info && !info->uniqueIdentifier().empty()) {
-        actions.insert(
-            KSActivityContinuationAction::withIdentifierActivityTypeIdentifierAppSuggestionLaunchSource(
-                info->uniqueIdentifier(), info->activityType(), info, kLaunchSourceLockScreen));
+        actions.insert(KSActivityContinuationActionForSuggestion(
+            info->uniqueIdentifier(), info->activityType(), info, kLaunchSourceLockScreen));
     }
     if (!_slideUpTransaction) {
         KSWorkspaceActivateApplicationWithActions(application, actions, nullptr);

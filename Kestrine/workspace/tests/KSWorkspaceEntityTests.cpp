@@ -1,6 +1,7 @@
 #include "testsupport/KSTestDevice.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceEntity.h"
+#include "workspace/KSMainWorkspacePrimarySwitcherEntity.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceDeactivatingEntity.h"
 #include "workspace/KSWorkspaceEntity.h"
@@ -10,7 +11,6 @@
 #include "car/KSCorvidWorkspaceNowPlayingEntity.h"
 #include "multitasking/KSMainWorkspaceSideSwitcherEntity.h"
 #include "scenes/KSLayoutElement.h"
-#include "switcher/KSMainWorkspacePrimarySwitcherEntity.h"
 
 #include "applications/KSApplicationController.h"
 #include "foundation/InternalInconsistencyException.h"
