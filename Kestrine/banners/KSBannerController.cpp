@@ -123,6 +123,7 @@ std::shared_ptr<KSBannerController> KSBannerController::sharedInstance() {
         auto controller = std::make_shared<KSBannerController>();
         controller->_init();
         KSBacklightBanners::registerShared(controller);
+        KSBannerPresenter::registerMade(controller);
         KSTracePoint(kTracePointControllerMade);
         return controller;
     });

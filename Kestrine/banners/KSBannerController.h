@@ -9,6 +9,7 @@
 #include "assistant/KSAssistantObserver.h"
 #include "backlight/KSBacklightBanners.h"
 #include "lock/KSLockScreenActionProvider.h"
+#include "workspace/KSBannerPresenter.h"
 
 #include "foundation/Object.h"
 #include "kestrineui/KSUIBannerTarget.h"
@@ -59,6 +60,7 @@ class KSBannerController final : public Object,
                                  public KSBannerDismissSystemGestureRecognizerDelegate,
                                  public KSBulletinWindowClient,
                                  public KSBulletinBusyClient,
+                                 public KSBannerPresenter,
                                  public KSLockScreenActionProvider,
                                  public KSBacklightBanners {
 public:
@@ -112,10 +114,10 @@ public:
                                                                    bool forceEvenIfBusy,
                                                                    std::function<void()> completion);
     void dismissBannerWithAnimationReasonForceEvenIfBusy(bool animated, KSBannerDismissReason reason,
-                                                         bool forceEvenIfBusy) {
+                                                         bool forceEvenIfBusy) override {
         dismissBannerWithAnimationReasonForceEvenIfBusyCompletion(animated, reason, forceEvenIfBusy, nullptr);
     }
-    void dismissBannerWithAnimationReason(bool animated, KSBannerDismissReason reason) {
+    void dismissBannerWithAnimationReason(bool animated, KSBannerDismissReason reason) override {
         dismissBannerWithAnimationReasonForceEvenIfBusyCompletion(animated, reason, false, nullptr);
     }
     void setBannerAlpha(double alpha);

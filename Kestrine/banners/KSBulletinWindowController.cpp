@@ -38,8 +38,11 @@ std::string refusalReason(const std::string& explanation) {
 
 std::shared_ptr<KSBulletinWindowController> KSBulletinWindowController::sharedInstance() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSBulletinWindowController>::get(
-        [] { return std::make_shared<KSBulletinWindowController>(); });
+    return SharedInstance<KSBulletinWindowController>::get([] {
+        auto controller = std::make_shared<KSBulletinWindowController>();
+        KSBulletinWindowBusyState::registerMade(controller);
+        return controller;
+    });
 }
 
 std::shared_ptr<KSBulletinWindowController> KSBulletinWindowController::sharedInstanceIfExists() {

@@ -2,6 +2,8 @@
 
 #include "banners/KSBulletinWindowClient.h"
 
+#include "workspace/KSBulletinWindowBusyState.h"
+
 #include "foundation/Object.h"
 
 #include <memory>
@@ -19,7 +21,7 @@ class KSBulletinWindow;
 // also answers the gesture code whether the notification centre may be
 // pulled down or pushed up and whether a banner may be pushed away. A
 // registry singleton; main thread only.
-class KSBulletinWindowController final : public Object {
+class KSBulletinWindowController final : public Object, public KSBulletinWindowBusyState {
 public:
     static std::shared_ptr<KSBulletinWindowController> sharedInstance();
     static std::shared_ptr<KSBulletinWindowController> sharedInstanceIfExists();
@@ -36,7 +38,7 @@ public:
     // one changes nothing. An empty reason is refused (logged). When the last
     // reason goes, the busy clients are told in turn, until one of them makes
     // the window busy again.
-    void setBusyForReason(bool busy, const std::string& reason);
+    void setBusyForReason(bool busy, const std::string& reason) override;
     // While any reason is held.
     bool isBusy() const { return !_busyReasons.empty(); }
     const std::set<std::string>& busyReasons() const { return _busyReasons; }
@@ -58,7 +60,7 @@ public:
     // gesture that starts on a banner (a banner on screen then does not
     // refuse). Refusals are logged. The lock screens have no say over system
     // gestures yet, so the system gesture answers as the plain one.
-    bool allowsShowNotificationsGesture() const { return _allowsShowNotificationsGestureFromBanner(false); }
+    bool allowsShowNotificationsGesture() const override { return _allowsShowNotificationsGestureFromBanner(false); }
     bool allowsShowNotificationsSystemGesture() const { return _allowsShowNotificationsGestureFromBanner(false); }
     bool allowsShowNotificationsSystemGestureFromBanner() const {
         return _allowsShowNotificationsGestureFromBanner(true);

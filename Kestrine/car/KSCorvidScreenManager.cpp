@@ -59,6 +59,7 @@ std::shared_ptr<KSCorvidScreenManager> KSCorvidScreenManager::sharedInstance() {
         return std::make_shared<KSCorvidScreenManager>();
     });
     if (made) {
+        KSCorvidScreenActivity::registerMade(manager);
         manager->_initObservations();
         KSScreenManager::sharedInstance()->addConnectionHandler(manager);
     }

@@ -3,6 +3,7 @@
 #include "backlight/KSScreenConnectionHandler.h"
 #include "car/KSCorvidScreenControllerObserver.h"
 #include "car/KSCorvidScreenManagerObserver.h"
+#include "hardware/KSCorvidScreenActivity.h"
 
 #include "foundation/Object.h"
 #include "foundation/ObserverList.h"
@@ -33,6 +34,7 @@ inline constexpr std::string_view XAPNotificationCorvidUSBSwitch = "XAPNotificat
 // attached flag.
 class KSCorvidScreenManager final : public Object,
                                     public KSScreenConnectionHandler,
+                                    public KSCorvidScreenActivity,
                                     public KSCorvidScreenControllerDelegate {
 public:
     static constexpr double kEarlyConnectionExpiry = 10.0;
@@ -59,7 +61,7 @@ public:
     }
     // The current controller while it is active, or nullptr.
     std::shared_ptr<KSCorvidScreenController> activeScreenController() const;
-    bool isCorvidActive() const { return activeScreenController() != nullptr; }
+    bool isCorvidActive() const override { return activeScreenController() != nullptr; }
     bool corvidScreenIsAttached() const { return _currentScreenController != nullptr; }
     bool isGeoSupported() const { return _geoSupported; }
     std::shared_ptr<KSCorvidScreenController>

@@ -94,6 +94,7 @@ std::shared_ptr<KSControlCenterController> KSControlCenterController::sharedInst
                 self->_releaseWindow();
             }
         });
+        KSControlCenterPanel::registerMade(controller);
         KSTracePoint(kTracePointSharedInstanceEnd);
         return controller;
     });

@@ -2,6 +2,7 @@
 
 #include "hardware/KSCoordinatedPresenting.h"
 #include "hardware/KSSystemGestureRecognizerDelegate.h"
+#include "workspace/KSControlCenterPanel.h"
 
 #include "controlcenterui/CCUIControlCenterObserver.h"
 #include "controlcenterui/CCUIControlCenterViewControllerDelegate.h"
@@ -82,6 +83,7 @@ class KSControlCenterController final : public TKViewController,
                                         public KSFoyerExternalBehaviorProviding,
                                         public KSFoyerExternalPresentationProviding,
                                         public KSCoordinatedPresenting,
+                                        public KSControlCenterPanel,
                                         public TKDynamicAnimatorDelegate {
 public:
     static constexpr std::string_view kOrientationLockReason = "Control Center";
@@ -111,7 +113,9 @@ public:
     void presentAnimated(bool animated) { presentAnimatedCompletion(animated, nullptr); }
     // At once when already fully revealed.
     void presentAnimatedCompletion(bool animated, std::function<void()> completion);
-    void dismissAnimated(bool animated) { dismissAnimatedWithAdditionalAnimationsCompletion(animated, nullptr, nullptr); }
+    void dismissAnimated(bool animated) override {
+        dismissAnimatedWithAdditionalAnimationsCompletion(animated, nullptr, nullptr);
+    }
     void dismissAnimatedCompletion(bool animated, std::function<void()> completion) {
         dismissAnimatedWithAdditionalAnimationsCompletion(animated, nullptr, std::move(completion));
     }
@@ -120,10 +124,10 @@ public:
                                                            std::function<void()> completion);
     // A home-button tap: closes a modal inside the panel, else the panel;
     // NO when the panel is not visible.
-    bool handleMenuButtonTap();
+    bool handleMenuButtonTap() override;
 
     // --- State
-    bool isVisible() const;
+    bool isVisible() const override;
     bool isGrabberVisible() const { return isVisible() && _inGrabberOnlyMode; }
     bool isPresented() const { return _presented; }
     // On a change: the observers hear of it, the interface's rotation is held

@@ -45,6 +45,8 @@
 #include "base/KSSecureWindow.h"
 #include "core/KSWindowHidingManager.h"
 #include "core/KSUIController.h"
+#include "core/KSHardwareHosts.h"
+#include "core/KSWorkspaceHosts.h"
 #include "core/Kestrine.h"
 #include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSHomeScreenPreviewView.h"
@@ -752,4 +754,6 @@ void KSInstallShellHosts() {
     KSControlCenterPresentationHost::setShared(std::make_shared<KSShellControlCenterPresentationHost>());
     KSLockScreenPolicyHost::setShared(std::make_shared<KSShellLockScreenPolicyHost>());
     KSNotificationsStatusBarHost::setShared(std::make_shared<KSShellNotificationsStatusBarHost>());
+    KSInstallWorkspaceHosts();
+    KSInstallHardwareHosts();
 }

@@ -14,7 +14,6 @@
 #include "base/KSLog.h"
 #include "base/KSTracePointSink.h"
 #include "core/Kestrine.h"
-#include "legacylock/KSActivityContinuationAction.h"
 #include "legacylock/KSSlideUpAppGrabberView.h"
 #include "lock/KSLockScreenManager.h"
 #include "notifications/KSNotificationCenterBounceAnimator.h"
@@ -23,10 +22,12 @@
 #include "settings/KSNotificationCenterSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
+#include "switcher/KSAppSuggestionContinuation.h"
 #include "switcher/KSAppSuggestionManager.h"
 #include "telephony/KSInCallAlertManager.h"
 #include "testing/KSPellisTestSuggestions.h"
 #include "applications/KSActivationSettings.h"
+#include "workspace/KSActivityContinuationAction.h"
 #include "workspace/KSActivationSource.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransaction.h"
@@ -734,7 +735,7 @@ void KSFoyerSlideUpToAppController::_activateAppWithAppInfoAndURLAnimated(
     }
     KSWorkspaceApplication::Actions actions;
     if (info && !info->uniqueIdentifier().empty()) {
-        actions.insert(KSActivityContinuationAction::withIdentifierActivityTypeIdentifierAppSuggestionLaunchSource(
+        actions.insert(KSActivityContinuationActionForSuggestion(
             info->uniqueIdentifier(), info->activityType(), info, kLaunchSourceLockScreen));
     }
     const std::weak_ptr<KSFoyerSlideUpToAppController> weakSelf = sharedFromThis<KSFoyerSlideUpToAppController>();

@@ -2,10 +2,7 @@
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertManager.h"
-#include "notifications/KSNotificationBannerDestination.h"
-#include "notifications/KSNCNotificationDispatcher.h"
 #include "hardware/KSHardwareButtonService.h"
-#include "controlcenter/KSControlCenterController.h"
 #include "applications/KSApplication.h"
 #include "alerts/KSModalAlertPresentationCoordinator.h"
 #include "assistant/KSAssistantController.h"
@@ -20,13 +17,13 @@
 #include "core/KSUIPluginManager.h"
 #include "core/Kestrine.h"
 #include "hardware/KSHomeHardwareButtonActions.h"
+#include "hardware/KSHomeScreenInteraction.h"
 #include "hardware/KSLockHardwareButton.h"
+#include "hardware/KSNotificationsOnScreen.h"
 #include "hardware/KSReachabilityManager.h"
 #include "hardware/KSSystemGestureManager.h"
-#include "homescreen/KSIconController.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSUserAuthenticationController.h"
-#include "notifications/KSNotificationCenterController.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSMainDisplaySceneManager.h"
@@ -35,6 +32,7 @@
 #include "telephony/KSInCallAlertManager.h"
 #include "update/KSSetupManager.h"
 #include "update/KSSyncController.h"
+#include "workspace/KSControlCenterPanel.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceEntity.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -560,7 +558,7 @@ bool KSHomeHardwareButton::_acceleratedSinglePressRecognizerShouldBegin() const 
     if (isHintSuppressed()) {
         return no(" -- 'hint' suppression assertions: " + std::to_string(_hintSuppressionAssertions.size()));
     }
-    const auto iconController = KSIconController::sharedInstanceIfExists();
+    const auto iconController = KSHomeScreenInteraction::ifExists();
     if (iconController && iconController->isEditing()) {
         return no(" because currently editing");
     }
@@ -577,16 +575,15 @@ bool KSHomeHardwareButton::_acceleratedSinglePressRecognizerShouldBegin() const 
     if (KSWorkspaceActiveAlert()) {
         return no(" because an KSAlert is up");
     }
-    if (const auto controlCenter = KSControlCenterController::sharedInstanceIfExists();
+    if (const auto controlCenter = KSControlCenterPanel::ifExists();
         controlCenter && controlCenter->isVisible()) {
         return no(" because Control Center is up");
     }
-    if (const auto notificationCenter = KSNotificationCenterController::sharedInstance();
-        notificationCenter && notificationCenter->isVisible()) {
+    const auto& notifications = KSNotificationsOnScreen::shared();
+    if (notifications && notifications->isNotificationCenterVisible(true)) {
         return no(" because Notification Center is down");
     }
-    if (const auto& dispatcher = application ? application->notificationDispatcher() : nullptr;
-        dispatcher && dispatcher->bannerDestination() && dispatcher->bannerDestination()->isPresentingBanner()) {
+    if (notifications && notifications->isPresentingNotificationBanner()) {
         return no(" because a banner is showing");
     }
     const auto layoutController = mainDisplayLayoutController();

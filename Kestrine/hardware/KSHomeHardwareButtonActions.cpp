@@ -11,23 +11,21 @@
 #include "assistant/KSVoiceControlController.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSProximitySensorManager.h"
-#include "banners/KSBannerController.h"
 #include "base/KSLog.h"
 #include "base/KSProximity.h"
-#include "car/KSCorvidScreenManager.h"
-#include "controlcenter/KSControlCenterController.h"
 #include "core/KSUIController.h"
 #include "core/KSUILockOptions.h"
 #include "core/KSUIPluginManager.h"
 #include "core/Kestrine.h"
+#include "hardware/KSCorvidScreenActivity.h"
 #include "hardware/KSHardwareButtonService.h"
+#include "hardware/KSHomeScreenInteraction.h"
 #include "hardware/KSLockHardwareButton.h"
+#include "hardware/KSNotificationsOnScreen.h"
 #include "hardware/KSSystemGestureManager.h"
-#include "homescreen/KSIconController.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
-#include "notifications/KSNotificationCenterController.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneManagerCoordinator.h"
@@ -35,6 +33,8 @@
 #include "telephony/KSTelephonyManager.h"
 #include "update/KSSetupManager.h"
 #include "update/KSSyncController.h"
+#include "workspace/KSBannerPresenter.h"
+#include "workspace/KSControlCenterPanel.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 
@@ -251,7 +251,7 @@ bool KSHomeHardwareButtonActions::_performButtonPreflightActions(const char* ope
     // A press while the icons jiggle ends the editing and nothing else.
     if (KSWorkspaceIsHomeScreenVisible()) {
         const auto alertItems = KSAlertItemsController::sharedInstanceIfExists();
-        const auto icons = KSIconController::sharedInstanceIfExists();
+        const auto icons = KSHomeScreenInteraction::ifExists();
         if (!(alertItems && alertItems->hasVisibleAlert()) && icons && icons->isEditing()) {
             icons->setIsEditing(false);
             _cancelPreheatingOfPlugin();
@@ -374,7 +374,7 @@ void KSHomeHardwareButtonActions::performSinglePressUpActions() {
         logResult(kSinglePressUpOperation, "ignored because " + reason);
     }
     if (!handled) {
-        const auto banners = KSBannerController::sharedInstanceIfExists();
+        const auto banners = KSBannerPresenter::ifExists();
         if (banners && banners->isShowingModalBanner()) {
             banners->dismissBannerWithAnimationReasonForceEvenIfBusy(true, kBannerDismissReasonHomeButton, true);
             logResult(kSinglePressUpOperation, "dismissing modal banner");
@@ -402,12 +402,12 @@ void KSHomeHardwareButtonActions::performSinglePressUpActions() {
         logResult(kSinglePressUpOperation, "dismissing command-tab UI");
         return;
     }
-    if (const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
-        notificationCenter && notificationCenter->handleMenuButtonTap()) {
+    if (const auto& notifications = KSNotificationsOnScreen::shared();
+        notifications && notifications->notificationCenterHandlesMenuButtonTap()) {
         logResult(kSinglePressUpOperation, "notification center handled it");
         return;
     }
-    if (const auto controlCenter = KSControlCenterController::sharedInstanceIfExists();
+    if (const auto controlCenter = KSControlCenterPanel::ifExists();
         controlCenter && controlCenter->handleMenuButtonTap()) {
         logResult(kSinglePressUpOperation, "control center handled it");
         return;
@@ -417,7 +417,7 @@ void KSHomeHardwareButtonActions::performSinglePressUpActions() {
         return;
     }
     if (KSWorkspaceIsHomeScreenVisibleOnDisplayType(0)) {
-        if (const auto icons = KSIconController::sharedInstanceIfExists();
+        if (const auto icons = KSHomeScreenInteraction::ifExists();
             icons && icons->dismissQuesaOrTodayViewAnimated(true)) {
             logResult(kSinglePressUpOperation, "dismissing quesa/todayView");
             return;
@@ -493,7 +493,7 @@ void KSHomeHardwareButtonActions::performLongPressActions() {
         }
     }
     const auto plugins = KSUIPluginManager::sharedInstance();
-    const auto corvid = KSCorvidScreenManager::sharedInstanceIfExists();
+    const auto corvid = KSCorvidScreenActivity::ifExists();
     if (corvid && corvid->isCorvidActive() &&
         plugins->handleActivationEventEventSourceWithContext(KSUIPluginActivationEventCorvidHomeButton,
                                                              kHomeButtonSource, nullptr)) {

@@ -6,7 +6,6 @@
 #include "backlight/KSOrientationLockManager.h"
 #include "backlight/KSProximitySensorManager.h"
 #include "backlight/KSSoundController.h"
-#include "banners/KSBannerController.h"
 #include "base/KSLog.h"
 #include "base/KSProximity.h"
 #include "core/KSUILockOptions.h"
@@ -17,6 +16,7 @@
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "statusbar/KSMediaController.h"
 #include "update/KSSyncController.h"
+#include "workspace/KSBannerPresenter.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
 
@@ -157,7 +157,7 @@ void KSLockHardwareButtonActions::_lock() {
     const auto lockScreenManager = KSLockScreenManager::sharedInstance();
     const bool lockAfterCall = lockScreenManager->shouldLockUIAfterEndingCall();
     _playLockSound();
-    if (const auto banners = KSBannerController::sharedInstanceIfExists()) {
+    if (const auto banners = KSBannerPresenter::ifExists()) {
         banners->dismissBannerWithAnimationReasonForceEvenIfBusy(true, kBannerDismissReasonLockButton, true);
     }
     const auto fade = KSScreenFadeAnimationController::sharedInstance();

@@ -2,7 +2,7 @@
 
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
-#include "homescreen/KSIconController.h"
+#include "hardware/KSHomeScreenInteraction.h"
 #include "workspace/KSMainWorkspace.h"
 
 #include "deviceinfo/DeviceInfo.h"
@@ -63,7 +63,7 @@ void KSMainDisplaySystemGestureManager::_evaluateEnablement() {
 }
 
 bool KSMainDisplaySystemGestureManager::_isGestureWithTypeAllowed(KSSystemGestureType type) const {
-    auto iconController = KSIconController::sharedInstanceIfExists();
+    auto iconController = KSHomeScreenInteraction::ifExists();
     if (type == KSSystemGestureTypeSwitcherForcePress && iconController && iconController->isScrolling()) {
         KSLogSystemGestureDetail().info("(Display - %{public}@) Not allowing system gestures because we are "
                                         "scrolling the icon controller",

@@ -3,10 +3,10 @@
 #include "backlight/KSBacklightFactor.h"
 #include "base/KSGraphicsQuality.h"
 #include "base/KSResourceImage.h"
+#include "hardware/KSLockScreenForeground.h"
 #include "icons/KSIconStrings.h"
-#include "legacylock/KSLockScreenView.h"
-#include "legacylock/KSLockScreenViewController.h"
 #include "lock/KSLockScreenManager.h"
+#include "lock/KSLockScreenViewControllerBase.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -113,14 +113,14 @@ namespace {
 constexpr const char* kLockScreenForegroundRequester = "PowerDown";
 
 // The older lock screen's view while the UI is locked under it; none under the cover pages.
-std::shared_ptr<KSLockScreenView> lockScreenView() {
+std::shared_ptr<KSLockScreenForeground> lockScreenView() {
     const auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();
     if (!lockScreenManager || !lockScreenManager->isUILocked()) {
         return nullptr;
     }
     const auto controller =
-        std::dynamic_pointer_cast<KSLockScreenViewController>(lockScreenManager->lockScreenViewController());
-    return controller ? controller->lockScreenViewIfLoaded() : nullptr;
+        std::dynamic_pointer_cast<KSLockScreenForegroundProvider>(lockScreenManager->lockScreenViewController());
+    return controller ? controller->lockScreenForegroundIfLoaded() : nullptr;
 }
 
 } // namespace

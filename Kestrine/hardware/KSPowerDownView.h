@@ -7,7 +7,7 @@
 #include <string>
 
 class KSAppStatusBarSettingsAssertion;
-class KSLockScreenView;
+class KSLockScreenForeground;
 class KSPowerDownView;
 class RunLoopTimer;
 class TKButton;
@@ -95,5 +95,5 @@ private:
     bool _installed = false;
     // The older lock screen's foreground was hidden by this view, in that lock screen's view.
     bool _hiddenLockScreenForeground = false;
-    std::weak_ptr<KSLockScreenView> _lockScreenViewWithHiddenForeground;
+    std::weak_ptr<KSLockScreenForeground> _lockScreenViewWithHiddenForeground;
 };

@@ -6,14 +6,14 @@
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
 #include "base/KSNotifications.h"
-#include "controlcenter/KSControlCenterController.h"
+#include "hardware/KSNotificationsOnScreen.h"
 #include "core/Kestrine.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
-#include "notifications/KSNotificationCenterController.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSReachabilitySettings.h"
 #include "settings/KSRootSettings.h"
+#include "workspace/KSControlCenterPanel.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 
@@ -62,11 +62,11 @@ const char* yesNo(bool value) {
 std::optional<std::string> refusal(const std::set<std::string>& temporaryDisabledReasons) {
     const auto alert = KSWorkspaceActiveAlert();
     const auto lockScreen = KSLockScreenManager::sharedInstanceIfExists();
-    const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
+    const auto& notifications = KSNotificationsOnScreen::shared();
     const bool lockScreenAlert = lockScreen && alert &&
                                  std::static_pointer_cast<const Object>(alert) ==
                                      std::static_pointer_cast<const Object>(lockScreen->lockScreenViewController());
-    if (alert && !lockScreenAlert && !(notificationCenter && notificationCenter->isVisible())) {
+    if (alert && !lockScreenAlert && !(notifications && notifications->isNotificationCenterVisible(false))) {
         return "Can't enter reachability mode with an KSAlert other than the new lockscreen active";
     }
     const auto alertItems = KSAlertItemsController::sharedInstanceIfExists();
@@ -77,7 +77,7 @@ std::optional<std::string> refusal(const std::set<std::string>& temporaryDisable
     if (assistant && assistant->isPluginRunning()) {
         return "Can't enter reachability mode with Veska active";
     }
-    const auto controlCenter = KSControlCenterController::sharedInstanceIfExists();
+    const auto controlCenter = KSControlCenterPanel::ifExists();
     if (controlCenter && controlCenter->isVisible()) {
         return "Can't enter reachability mode while control center is visible";
     }

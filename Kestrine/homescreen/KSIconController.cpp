@@ -156,7 +156,10 @@ std::shared_ptr<KSIconController> KSIconController::sharedInstance() {
     });
     // Set up once the instance is recorded, so that work done here that asks
     // for the shared instance gets this one.
-    if (made) controller->_startObserving();
+    if (made) {
+        KSHomeScreenInteraction::registerMade(controller);
+        controller->_startObserving();
+    }
     return controller;
 }
 

@@ -2,6 +2,7 @@
 
 #include "applications/KSApplicationRestrictionController.h"
 #include "foundation/Value.h"
+#include "hardware/KSHomeScreenInteraction.h"
 #include "hardware/KSReachabilityObserver.h"
 #include "homescreen/KSFolderControllerDelegate.h"
 #include "homescreen/KSHomeScreenIconTransitionAnimator.h"
@@ -70,6 +71,7 @@ class KSIconController final : public TKViewController,
                                public TKGestureRecognizerDelegate,
                                public KSUIAppIconFirmpressControllerDataSource,
                                public KSUIAppIconFirmpressControllerDelegate,
+                               public KSHomeScreenInteraction,
                                public KSReachabilityObserver {
 public:
     // Posted system-wide after the home screen's icon state was saved.
@@ -107,7 +109,7 @@ public:
     bool isShowingTodayView() const;
     // Dismisses whichever shows, queued behind other workspace events; the
     // dismissal always animates. Whether either showed.
-    bool dismissQuesaOrTodayViewAnimated(bool animated) { return dismissQuesaOrTodayViewAnimatedEnqueueDismissal(animated, true); }
+    bool dismissQuesaOrTodayViewAnimated(bool animated) override { return dismissQuesaOrTodayViewAnimatedEnqueueDismissal(animated, true); }
     bool dismissQuesaOrTodayViewAnimatedEnqueueDismissal(bool animated, bool enqueueDismissal);
     // Search presentation sources: 1 pulled down from the home screen, 2 the
     // today view, 4 a partial pull-down, 5 a breadcrumb.
@@ -147,8 +149,8 @@ public:
     std::shared_ptr<KSIconListView> dropDestinationIconList() const;
     std::int64_t dropDestinationIconListIndex() const;
     std::optional<std::string> folderNameForDisplayID(const std::string& displayIdentifier) const;
-    bool isScrolling() const;
-    bool isFolderScrolling() const;
+    bool isScrolling() const override;
+    bool isFolderScrolling() const override;
     bool scrollToIconListAtIndexAnimate(std::int64_t index, bool animate);
     // Nothing for an icon in the dock, in a folder or nowhere.
     void scrollToIconListContainingIconAnimate(const std::shared_ptr<KSIcon>& icon, bool animate);
@@ -190,7 +192,7 @@ public:
     void popExpandedIconWithTransitionRequestAnimatedCompletion(
         const std::shared_ptr<KSWorkspaceTransitionRequest>& request, bool animated,
         const ExpansionCompletion& completion);
-    bool hasOpenFolder() const { return _expandedIcon != nullptr; }
+    bool hasOpenFolder() const override { return _expandedIcon != nullptr; }
     // The open folder's icon; an application expanded from its icon is not one.
     const std::shared_ptr<KSIcon>& expandedIcon() const { return _expandedIcon; }
     // The animator of the running folder or application navigation, if any.
@@ -240,11 +242,11 @@ public:
     // --- Editing: the icons jitter, can be dragged and show close boxes.
     // Posted, without object, on every change of editing mode.
     static constexpr const char* kEditingStateChangedNotification = "KSIconEditingStateChangedNotification";
-    bool isEditing() const { return _isEditing; }
+    bool isEditing() const override { return _isEditing; }
     // On only where the main display's policy allows home-screen editing;
     // leaving releases a dragged icon, compacts the pages (no folder open)
     // and saves the icon state.
-    void setIsEditing(bool editing);
+    void setIsEditing(bool editing) override;
     bool isEditingAllowed() const;
     // YES with no folder open, or for an icon of the open folder.
     bool _iconCanBeGrabbed(const std::shared_ptr<KSIcon>& icon) const;
@@ -429,7 +431,7 @@ public:
     const std::shared_ptr<KSIconView>& appIconFirmpressIconView() const { return _appIconFirmpressIconView; }
     bool gestureRecognizerShouldBegin(const std::shared_ptr<TKGestureRecognizer>& recognizer) override;
     bool _appIconFirmpressGestureRecognizerShouldBegin();
-    bool _isAppIconFirmpressControllerPeekingOrShowing() const;
+    bool _isAppIconFirmpressControllerPeekingOrShowing() const override;
     void _dismissAppIconFirmpressControllerIfNecessaryAnimatedWithCompletionHandler(bool animated,
                                                                                    std::function<void()> completion);
     void _handleAppIconFirmpressGestureRecognizer(KSUIFirmpressGestureRecognizer& recognizer);

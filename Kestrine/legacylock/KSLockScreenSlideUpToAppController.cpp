@@ -10,7 +10,6 @@
 #include "backlight/KSOrientationLockManager.h"
 #include "base/KSViewAnimationRemoval.h"
 #include "core/Kestrine.h"
-#include "legacylock/KSActivityContinuationAction.h"
 #include "legacylock/KSLockScreenBounceAnimator.h"
 #include "legacylock/KSLockScreenSlideUpToAppWorkspaceTransaction.h"
 #include "legacylock/KSLockScreenView.h"
@@ -33,7 +32,9 @@
 #include "settings/KSRootSettings.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "statusbar/KSFakeStatusBarView.h"
+#include "switcher/KSAppSuggestionContinuation.h"
 #include "applications/KSActivationSettings.h"
+#include "workspace/KSActivityContinuationAction.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
@@ -1057,9 +1058,8 @@ void KSLockScreenSlideUpToAppController::_activateAppWithAppInfoAndURLAnimated(
     }
     KSWorkspaceApplication::Actions actions;
     if (info && !info->uniqueIdentifier().empty()) {
-        actions.insert(
-            KSActivityContinuationAction::withIdentifierActivityTypeIdentifierAppSuggestionLaunchSource(
-                info->uniqueIdentifier(), info->activityType(), info, kLaunchSourceLockScreen));
+        actions.insert(KSActivityContinuationActionForSuggestion(
+            info->uniqueIdentifier(), info->activityType(), info, kLaunchSourceLockScreen));
     }
     if (!_slideUpTransaction) {
         KSWorkspaceActivateApplicationWithActions(application, actions, nullptr);

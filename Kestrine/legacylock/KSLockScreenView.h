@@ -2,6 +2,7 @@
 
 #include "alerts/KSAlertView.h"
 #include "hardware/KSCoordinatedPresenting.h"
+#include "hardware/KSLockScreenForeground.h"
 #include "legacylock/KSLockScreenViewRequesterTracker.h"
 #include "legacylock/KSPresentingDelegate.h"
 
@@ -56,6 +57,7 @@ class KSLockScreenView final : public KSAlertView,
                                public TKGlintyStringViewDelegate,
                                public TKAnimationDelegate,
                                public KSPresentingDelegate,
+                               public KSLockScreenForeground,
                                public KSCoordinatedPresenting {
 public:
     static constexpr std::int64_t kPasscodePage = 99;
@@ -227,7 +229,7 @@ public:
     void _adjustTopAndBottomGrabbersForPercentScrolled(double percentage);
 
     // --- Hidden elements
-    void setForegroundHiddenForRequester(bool hidden, const std::string& requester);
+    void setForegroundHiddenForRequester(bool hidden, const std::string& requester) override;
     void setLockContentHiddenForRequester(bool hidden, const std::string& requester);
     void setLockHUDHiddenForRequester(bool hidden, const std::string& requester);
     void setLockContentOverlaysHiddenForRequester(bool hidden, const std::string& requester);

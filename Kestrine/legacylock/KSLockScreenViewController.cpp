@@ -285,6 +285,10 @@ std::shared_ptr<KSLockScreenView> KSLockScreenViewController::lockScreenViewIfLo
     return isViewLoaded() ? _lockScreenView : nullptr;
 }
 
+std::shared_ptr<KSLockScreenForeground> KSLockScreenViewController::lockScreenForegroundIfLoaded() const {
+    return lockScreenViewIfLoaded();
+}
+
 std::shared_ptr<KSLockScreenView> KSLockScreenViewController::_lockScreenViewCreatingIfNecessary() {
     view();
     return _lockScreenView;

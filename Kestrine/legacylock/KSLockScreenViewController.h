@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hardware/KSLockScreenForeground.h"
 #include "legacylock/KSLockOverlayViewController.h"
 #include "legacylock/KSLockScreenInfoOverlayViewController.h"
 #include "legacylock/KSLockScreenBatteryChargingViewController.h"
@@ -63,6 +64,7 @@ class KSLockScreenViewController : public KSLockScreenViewControllerBase,
                                    public KSLockScreenTimerViewControllerDelegate,
                                    public KSUIPasscodeLockViewDelegate,
                                    public KSLockScreenActionProvider,
+                                   public KSLockScreenForegroundProvider,
                                    public KSWallpaperObserver,
                                    public KSLockScreenInfoOverlayDelegate,
                                    public KSLockScreenNotificationListDelegate,
@@ -87,6 +89,7 @@ public:
 
     // The view once loaded, else nullptr; the second loads it.
     std::shared_ptr<KSLockScreenView> lockScreenViewIfLoaded() const;
+    std::shared_ptr<KSLockScreenForeground> lockScreenForegroundIfLoaded() const override;
     std::shared_ptr<KSLockScreenView> _lockScreenViewCreatingIfNecessary();
     const std::shared_ptr<KSLockScreenDateViewController>& dateViewController() const { return _dateViewController; }
     const std::shared_ptr<KSLockScreenTimerViewController>& timerViewController() const {

@@ -7,7 +7,6 @@
 #include "animations/KSUIAnimationHomeScreenZoomApp.h"
 #include "applications/KSApplication.h"
 #include "backlight/KSOrientationTransformWrapperView.h"
-#include "banners/KSBannerController.h"
 #include "base/KSLog.h"
 #include "car/KSCorvidScreenManager.h"
 #include "core/KSUIController.h"
@@ -30,16 +29,15 @@
 #include "settings/KSAppSwitcherSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
-#include "switcher/KSMainSwitcherViewController.h"
-#include "switcher/KSUIDismissSwitcherAnimationController.h"
-#include "switcher/KSUIPresentSwitcherAnimationController.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "wallpaper/KSWallpaperEffectView.h"
 #include "wallpaper/KSWallpaperStyle.h"
 #include "applications/KSActivationSettings.h"
 #include "workspace/KSApplicationSceneUpdateTransaction.h"
+#include "workspace/KSBannerPresenter.h"
 #include "applications/KSDeactivationSettings.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSSwitcherTransitionAnimations.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
@@ -117,6 +115,13 @@ bool sameIdentifier(const std::shared_ptr<KSWorkspaceEntity>& left,
 
 bool isPrimarySwitcher(const std::shared_ptr<KSWorkspaceEntity>& entity) {
     return entity && entity->isPrimarySwitcherEntity();
+}
+
+// The switcher's own animation away, for a request that leaves it.
+std::shared_ptr<KSUIAnimationController>
+dismissSwitcherAnimation(const std::shared_ptr<KSWorkspaceTransitionRequest>& request) {
+    const auto& switcher = KSSwitcherTransitionAnimations::shared();
+    return switcher ? switcher->dismissSwitcherAnimation(request) : nullptr;
 }
 
 } // namespace
@@ -229,7 +234,7 @@ void KSAppToAppWorkspaceTransaction::_handleApplicationDidNotChange(
             return toApplication->boolForActivationSetting(kKSAppActivationSettingFromBanner) ||
                    toApplication->boolForActivationSetting(kKSAppActivationSettingFromNotificationContentExtension);
         })) {
-        if (const auto banners = KSBannerController::sharedInstanceIfExists()) {
+        if (const auto banners = KSBannerPresenter::ifExists()) {
             banners->dismissBannerWithAnimationReason(true, kBannerDismissalReasonApplicationActivated);
         }
     }
@@ -241,7 +246,8 @@ bool KSAppToAppWorkspaceTransaction::_transitionWasCancelled() const {
 }
 
 std::uint64_t KSAppToAppWorkspaceTransaction::_serialOverlayPreDismissalOptions() const {
-    if (std::dynamic_pointer_cast<KSUIDismissSwitcherAnimationController>(_animation)) {
+    if (const auto& switcher = KSSwitcherTransitionAnimations::shared();
+        switcher && switcher->isDismissSwitcherAnimation(_animation)) {
         return kKSOverlayDismissAll & ~(kKSOverlayDismissNotificationCenter | kKSOverlayDismissControlCenter);
     }
     const auto primary = _transitionContext()->entityForLayoutRole(KSLayoutRole::Primary);
@@ -289,10 +295,12 @@ std::shared_ptr<KSUIAnimationController> KSAppToAppWorkspaceTransaction::_setupA
 
     if (!toAndFromAppsDiffer() && isGoingToMainSwitcher()) {
         if (disabled) return nullptr;
-        KSMainSwitcherViewController::sharedInstance()->_setPreviousLayoutStateWithTopAlert(
+        const auto& switcher = KSSwitcherTransitionAnimations::shared();
+        if (!switcher) return nullptr;
+        switcher->setPreviousLayoutStateWithTopAlert(
             std::dynamic_pointer_cast<KSMainDisplayLayoutState>(context->previousLayoutState()),
             KSWorkspaceActiveAlert());
-        return std::make_shared<KSUIPresentSwitcherAnimationController>(transitionRequest(), false);
+        return switcher->presentSwitcherAnimation(transitionRequest());
     }
     // Back from the switcher to the applications it covered, the switcher
     // still leaves by its own animation (below).
@@ -311,7 +319,7 @@ std::shared_ptr<KSUIAnimationController> KSAppToAppWorkspaceTransaction::_setupA
     }
     const bool hasFrom = previous || (!single && !from.empty());
     if (isFromMainSwitcher() && (hasFrom || !isGoingToMainSwitcher())) {
-        return KSUIDismissSwitcherAnimationController::forLeavingTheSwitcher(transitionRequest());
+        return dismissSwitcherAnimation(transitionRequest());
     }
     if (hasFrom) {
         const auto layout = mainLayoutController();
@@ -357,7 +365,7 @@ KSAppToAppWorkspaceTransaction::_animationToLauncherFrom(const std::shared_ptr<K
     }
     const auto context = _transitionContext();
     if (context->animationDisabled() || KSLockStateAggregator::sharedInstance()->hasAnyLockState()) return nullptr;
-    if (isFromMainSwitcher()) return KSUIDismissSwitcherAnimationController::forLeavingTheSwitcher(transitionRequest());
+    if (isFromMainSwitcher()) return dismissSwitcherAnimation(transitionRequest());
     if (_appQuitFromSwitcher || !previous || !previous->application()) return nullptr;
     const auto icon = leafIconForIdentifier(previous->application()->iconIdentifier());
     if (openFolderHidesIcon(icon)) {

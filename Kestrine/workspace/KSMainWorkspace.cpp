@@ -42,7 +42,6 @@
 #include "welkin/WKSDisplay.h"
 #include "welkin/WKSSceneClientSettings.h"
 #include "welkin/WKSSceneSettings.h"
-#include "statusbar/KSMainStatusBarStateProvider.h"
 #include "hardware/KSReachabilityManager.h"
 #include "welkin/WKSceneManager.h"
 #include "welkin/WKSystemService.h"

@@ -13,9 +13,9 @@
 #include "core/Kestrine.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
-#include "statusbar/KSMainStatusBarStateProvider.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "applications/KSStateSettings.h"
+#include "workspace/KSWorkspaceStatusBarUpdating.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -26,6 +26,12 @@ namespace {
 
 // The wallpaper style an alert asks for is held at this priority.
 constexpr std::int64_t kAlertWallpaperStylePriority = 11;
+
+void updateStatusBarTimeEnabled() {
+    if (const auto& statusBar = KSWorkspaceStatusBarUpdating::shared()) {
+        statusBar->updateTimeEnabled();
+    }
+}
 constexpr std::int64_t kLockScreenVariant = 0;
 constexpr std::int64_t kHomeScreenVariant = 1;
 constexpr std::int64_t kTabletDeviceClass = 2;
@@ -103,7 +109,7 @@ void KSMainWorkspace::alertManagerDidActivateAlertOverAlerts(const std::shared_p
         });
     }
     if (!alert->managesOwnStatusBarAtActivation()) {
-        KSMainStatusBarStateProvider::sharedInstance()->updateTimeEnabled();
+        updateStatusBarTimeEnabled();
     }
     const std::shared_ptr<Kestrine> app = KSApp();
     if (app && manager && manager->alertWindow()) {
@@ -130,7 +136,7 @@ void KSMainWorkspace::alertManagerDidDeactivateAlertTop(const std::shared_ptr<KS
     if (!lockScreen || !lockScreen->isInScreenOffMode()) {
         KSBacklightController::sharedInstance()->resetIdleTimerAndUndimForSource(KSBacklightChangeSourceFullScreenAlert);
     }
-    KSMainStatusBarStateProvider::sharedInstance()->updateTimeEnabled();
+    updateStatusBarTimeEnabled();
 }
 
 void KSMainWorkspace::alertManagerDidChangeTopAlertFromAlertToAlert(const std::shared_ptr<KSAlertManager>& manager,

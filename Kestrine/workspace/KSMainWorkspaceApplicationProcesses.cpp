@@ -3,7 +3,6 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "backlight/KSOrientationLockManager.h"
-#include "banners/KSBulletinWindowController.h"
 #include "core/KSRestartManager.h"
 #include "core/KSUILockOptions.h"
 #include "core/Kestrine.h"
@@ -14,6 +13,7 @@
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "update/KSSetupManager.h"
 #include "applications/KSActivationSettings.h"
+#include "workspace/KSBulletinWindowBusyState.h"
 #include "workspace/KSMainWorkspaceTransaction.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "applications/KSProcessSettings.h"
@@ -156,7 +156,10 @@ bool KSMainWorkspace::_handleSetupExited(const std::shared_ptr<KSApplication>& a
     if (setup->isInSetupMode()) {
         return true;
     }
-    KSBulletinWindowController::sharedInstance()->setBusyForReason(false, application->bundleIdentifier());
+    // A bulletin window made now would hold no reason to drop.
+    if (const auto bulletinWindow = KSBulletinWindowBusyState::ifExists()) {
+        bulletinWindow->setBusyForReason(false, application->bundleIdentifier());
+    }
     const std::shared_ptr<KSOrientationLockManager> orientationLock = KSOrientationLockManager::sharedInstance();
     orientationLock->setLockOverrideEnabledForReason(false, std::string(kSetupOrientationLockReason));
     orientationLock->restoreStateFromPrefs();

@@ -4,7 +4,7 @@
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSMainDisplayLayoutState.h"
 #include "scenes/KSSideAppState.h"
-#include "switcher/KSMainWorkspacePrimarySwitcherEntity.h"
+#include "workspace/KSMainWorkspacePrimarySwitcherEntity.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceDeactivatingEntity.h"
 #include "workspace/KSWorkspaceHomeScreenEntity.h"

@@ -4,7 +4,6 @@
 
 #include "applications/KSApplication.h"
 #include "backlight/KSOrientationLockManager.h"
-#include "banners/KSBulletinWindowController.h"
 #include "base/KSSecureWindow.h"
 #include "core/KSUIController.h"
 #include "core/KSWindowSelfHostWrapper.h"
@@ -19,6 +18,7 @@
 #include "settings/KSRootSettings.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "wallpaper/KSWallpaperEffectView.h"
+#include "workspace/KSBulletinWindowBusyState.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "analytics/AnalyticsCounters.h"
@@ -150,7 +150,7 @@ void KSMainWorkspace::handleCancelReachabilityRecognizer() {
 }
 
 void KSMainWorkspace::handleRevealNotificationCenterGesture() {
-    const auto bulletinWindow = KSBulletinWindowController::sharedInstanceIfExists();
+    const auto bulletinWindow = KSBulletinWindowBusyState::ifExists();
     if (bulletinWindow && bulletinWindow->allowsShowNotificationsGesture()) {
         KSNotificationCenterController::sharedInstance()->presentAnimated(true);
     }

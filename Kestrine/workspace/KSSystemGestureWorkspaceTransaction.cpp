@@ -1,8 +1,8 @@
 #include "workspace/KSSystemGestureWorkspaceTransaction.h"
 
 #include "scenes/KSKeyboardSuppressionManager.h"
-#include "controlcenter/KSControlCenterController.h"
 #include "notifications/KSNotificationCenterController.h"
+#include "workspace/KSControlCenterPanel.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 
@@ -46,7 +46,7 @@ void KSSystemGestureWorkspaceTransaction::_dismissNotificationCenterAndControlCe
         notificationCenter && notificationCenter->isVisible()) {
         notificationCenter->dismissAnimated(true);
     }
-    if (const auto controlCenter = KSControlCenterController::sharedInstanceIfExists();
+    if (const auto controlCenter = KSControlCenterPanel::ifExists();
         controlCenter && controlCenter->isVisible()) {
         controlCenter->dismissAnimated(true);
     }

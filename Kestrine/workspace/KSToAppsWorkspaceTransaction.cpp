@@ -6,16 +6,16 @@
 #include "lock/KSPasscodeController.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSSceneLayoutWorkspaceTransaction.h"
-#include "statusbar/KSAppStatusBarManager.h"
-#include "switcher/KSMainWorkspacePrimarySwitcherEntity.h"
 #include "applications/KSActivationSettings.h"
 #include "workspace/KSApplicationSceneUpdateTransaction.h"
 #include "workspace/KSMainScreenApplicationSceneTransactionObserver.h"
 #include "workspace/KSMainWorkspaceLayoutStateContingencyPlan.h"
+#include "workspace/KSMainWorkspacePrimarySwitcherEntity.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceActivationResult.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/KSWorkspaceStatusBarUpdating.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -211,7 +211,9 @@ void KSToAppsWorkspaceTransaction::_captureApplicationState() {
 void KSToAppsWorkspaceTransaction::_willBegin() {
     KSMainWorkspaceTransaction::_willBegin();
     if (isGoingToLauncher() && !(alertManager() && alertManager()->activeAlert())) {
-        KSAppStatusBarManager::sharedInstance()->_willTransitionToKestrine();
+        if (const auto& statusBar = KSWorkspaceStatusBarUpdating::shared()) {
+            statusBar->willTransitionToShell();
+        }
         NotificationCenter::defaultCenter()->post(std::string(KSHomescreenIconsWillAppearNotification),
                                                   sharedFromThis<Object>());
     }
@@ -494,7 +496,9 @@ void KSToAppsWorkspaceTransaction::_didComplete() {
         KSPasscodeController::sharedInstance()->checkPasscodeCompliance();
     }
     if (!isGoingToLauncher() && !_underLockScreenInForeground) {
-        KSAppStatusBarManager::sharedInstance()->_didTransitionFromKestrine();
+        if (const auto& statusBar = KSWorkspaceStatusBarUpdating::shared()) {
+            statusBar->didTransitionFromShell();
+        }
     }
     KSMainWorkspaceTransaction::_didComplete();
 }

@@ -1,11 +1,11 @@
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 
+#include "workspace/KSActivityContinuationAction.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
 
 #include "applications/KSApplication.h"
 #include "backlight/KSOrientationLockManager.h"
-#include "legacylock/KSActivityContinuationAction.h"
 #include "multitasking/KSPIPController.h"
 
 #include "foundation/InternalInconsistencyException.h"

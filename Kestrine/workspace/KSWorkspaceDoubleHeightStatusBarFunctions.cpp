@@ -11,12 +11,12 @@
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneManagerCoordinator.h"
-#include "telephony/KSInCallAlertManager.h"
 #include "applications/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
 #include "applications/KSStateSettings.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/KSWorkspaceInCallAlerts.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -34,6 +34,12 @@ constexpr const char* kTetheringSettingsURL = "prefs:root=INTERNET_TETHERING";
 constexpr const char* kDiagnosticsSettingsURL = "prefs:root=INTERNAL_SETTINGS&path=sysdiagnose";
 constexpr const char* kEmergencySOSSettingsURL = "prefs:root=General&path=SOS";
 constexpr std::int32_t kUnlockSourceStatusBar = 23;
+
+void reactivateInCallAlertFromStatusBarTap() {
+    if (const auto& inCallAlerts = KSWorkspaceInCallAlerts::shared()) {
+        inCallAlerts->reactivateInCallAlertFromStatusBarTap();
+    }
+}
 
 // The layout role of the main display's element for the application.
 std::optional<KSLayoutRole> layoutRoleOfApplication(const std::shared_ptr<KSApplication>& application) {
@@ -103,11 +109,11 @@ void KSWorkspaceHandleDoubleHeightStatusBarTap(const std::shared_ptr<KSApplicati
         if (const auto inCall = applicationInCall()) {
             KSWorkspaceLaunchDoubleHeightStatusBarApplication(inCall->bundleIdentifier());
         } else {
-            KSInCallAlertManager::sharedInstance()->reactivateAlertFromStatusBarTap();
+            reactivateInCallAlertFromStatusBarTap();
         }
         break;
     case kKSStatusBarStyleOverrideInCallAlert:
-        KSInCallAlertManager::sharedInstance()->reactivateAlertFromStatusBarTap();
+        reactivateInCallAlertFromStatusBarTap();
         break;
     case kKSStatusBarStyleOverrideRecording: {
         const auto app = KSApp();

@@ -3,7 +3,7 @@
 #include "alerts/KSAlert.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "telephony/KSTelephonyManager.h"
+#include "icons/KSModelsHost.h"
 #include "update/KSSetupManager.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransaction.h"
@@ -337,8 +337,8 @@ bool KSWorkspaceIsApplicationConnectedToAccessory(const std::shared_ptr<KSApplic
 
 void KSSetApplicationInterruptedByCall(std::shared_ptr<KSApplication> application, bool force) {
     auto& record = callInterruptionRecord();
-    const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
-    if (!force && telephony && telephony->inCall()) {
+    const auto& host = KSModelsHost::shared();
+    if (!force && host && host->isInCall()) {
         application = nullptr;
     }
     if (!application && KSSetupManager::sharedInstance()->isInSetupMode()) {

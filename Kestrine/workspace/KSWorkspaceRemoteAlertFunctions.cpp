@@ -7,10 +7,10 @@
 #include "car/KSCorvidScreenController.h"
 #include "car/KSCorvidScreenManager.h"
 #include "lock/KSLockScreenManager.h"
-#include "telephony/KSInCallAlertManager.h"
 #include "applications/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
+#include "workspace/KSWorkspaceInCallAlerts.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
@@ -77,8 +77,9 @@ struct RemoteAlertActivation {
 
     // The alert could not be shown.
     void fail() const {
-        if (flagOption(options, KSSUIRemoteAlertOptionEndingCallForUILock))
-            KSInCallAlertManager::sharedInstance()->maybeLockUIAfterCallEnded();
+        const auto& inCallAlerts = KSWorkspaceInCallAlerts::shared();
+        if (inCallAlerts && flagOption(options, KSSUIRemoteAlertOptionEndingCallForUILock))
+            inCallAlerts->maybeLockUIAfterCallEnded();
         if (activationHandler)
             activationHandler(false);
         if (deactivationHandler)
@@ -114,7 +115,9 @@ struct RemoteAlertActivation {
             } else {
                 KSWorkspaceActivateAlert(adapter);
             }
-            KSInCallAlertManager::sharedInstance()->noteActivatedInCallAlert(adapter);
+            if (const auto& inCallAlerts = KSWorkspaceInCallAlerts::shared()) {
+                inCallAlerts->noteActivatedInCallAlert(adapter);
+            }
         } else {
             KSWorkspaceActivateAlert(adapter);
         }
@@ -125,8 +128,9 @@ struct RemoteAlertActivation {
 
     // On the workspace event queue.
     void run() const {
-        const auto inCall = KSInCallAlertManager::sharedInstance();
-        const auto current = std::dynamic_pointer_cast<KSRemoteAlertAdapter>(inCall->currentActiveInCallAlert());
+        const auto& inCallAlerts = KSWorkspaceInCallAlerts::shared();
+        const auto current = std::dynamic_pointer_cast<KSRemoteAlertAdapter>(
+            inCallAlerts ? inCallAlerts->currentActiveInCallAlert() : nullptr);
         if (current && current->matchesRemoteAlertServiceOptions(serviceName, options)) {
             KSLogCommon().info("KSWorkspaceActivateRemoteAlert: re-activating existing in-call service -> %@",
                                current->description());

@@ -1,5 +1,4 @@
 #include "base/KSBounceBehavior.h"
-#include "legacylock/KSActivityContinuationAction.h"
 #include "legacylock/KSBouncingItem.h"
 #include "legacylock/KSLockScreenBounceAnimator.h"
 #include "legacylock/KSLockScreenSlideUpToAppController.h"
@@ -22,7 +21,9 @@
 #include "settings/KSLockScreenSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
+#include "switcher/KSAppSuggestionContinuation.h"
 #include "applications/KSActivationSettings.h"
+#include "workspace/KSActivityContinuationAction.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
@@ -74,9 +75,8 @@ TEST(KSActivityContinuationActionTests, OnlyWhatIsKnownTravelsInTheSettings) {
     for (const auto& c : cases) {
         auto suggestion = std::make_shared<HandedOverActivity>();
         suggestion->deviceName = c.deviceName;
-        const auto action =
-            KSActivityContinuationAction::withIdentifierActivityTypeIdentifierAppSuggestionLaunchSource(
-                c.identifier, std::string("com.example.notes.editing"), suggestion, 0);
+        const auto action = KSActivityContinuationActionForSuggestion(
+            c.identifier, std::string("com.example.notes.editing"), suggestion, 0);
         std::vector<std::string> keys;
         for (const auto& [key, value] : action->settings().dictionaryValue()) {
             keys.push_back(key);

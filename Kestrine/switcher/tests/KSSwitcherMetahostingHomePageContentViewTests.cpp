@@ -6,8 +6,8 @@
 #include "settings/KSAppSwitcherSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
-#include "switcher/KSMainWorkspacePrimarySwitcherEntity.h"
 #include "testsupport/KSTestShell.h"
+#include "workspace/KSMainWorkspacePrimarySwitcherEntity.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 

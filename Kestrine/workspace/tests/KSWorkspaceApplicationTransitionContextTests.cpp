@@ -1,11 +1,11 @@
 #include "testsupport/KSTestDevice.h"
+#include "workspace/KSActivityContinuationAction.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceDeactivatingEntity.h"
 #include "workspace/KSWorkspaceHomeScreenEntity.h"
 
 #include "backlight/KSOrientationLockManager.h"
-#include "legacylock/KSActivityContinuationAction.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSSceneLayoutViewController.h"
 

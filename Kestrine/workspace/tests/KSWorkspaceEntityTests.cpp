@@ -1,6 +1,7 @@
 #include "testsupport/KSTestDevice.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceEntity.h"
+#include "workspace/KSMainWorkspacePrimarySwitcherEntity.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceDeactivatingEntity.h"
 #include "workspace/KSWorkspaceEntity.h"
@@ -9,7 +10,6 @@
 #include "alerts/KSWorkspaceAlert.h"
 #include "car/KSCorvidWorkspaceNowPlayingEntity.h"
 #include "scenes/KSLayoutElement.h"
-#include "switcher/KSMainWorkspacePrimarySwitcherEntity.h"
 #include "switcher/KSMainWorkspaceSideSwitcherEntity.h"
 
 #include "applications/KSApplicationController.h"

@@ -1,9 +1,11 @@
-#include "legacylock/KSActivityContinuationAction.h"
+#include "switcher/KSAppSuggestionContinuation.h"
 
 #include "applications/KSBestAppSuggestion.h"
+#include "workspace/KSActivityContinuationAction.h"
 
-std::shared_ptr<KSActivityContinuationAction>
-KSActivityContinuationAction::withIdentifierActivityTypeIdentifierAppSuggestionLaunchSource(
+#include "foundation/Value.h"
+
+std::shared_ptr<KSActivityContinuationAction> KSActivityContinuationActionForSuggestion(
     const std::optional<std::string>& identifier, const std::optional<std::string>& activityTypeIdentifier,
     std::shared_ptr<KSBestAppSuggestion> appSuggestion, std::int64_t launchSource) {
     Value::Dictionary settings;
@@ -23,7 +25,7 @@ KSActivityContinuationAction::withIdentifierActivityTypeIdentifierAppSuggestionL
         }
     }
     auto action = std::make_shared<KSActivityContinuationAction>(Value(std::move(settings)));
-    action->_launchSource = launchSource;
-    action->_appSuggestion = std::move(appSuggestion);
+    action->setLaunchSource(launchSource);
+    action->setAppSuggestion(std::move(appSuggestion));
     return action;
 }

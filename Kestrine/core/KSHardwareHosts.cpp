@@ -1,0 +1,37 @@
+#include "core/KSHardwareHosts.h"
+
+#include "core/Kestrine.h"
+#include "hardware/KSNotificationsOnScreen.h"
+#include "notifications/KSNCNotificationDispatcher.h"
+#include "notifications/KSNotificationBannerDestination.h"
+#include "notifications/KSNotificationCenterController.h"
+
+#include <memory>
+
+namespace {
+
+class KSShellNotificationsOnScreen final : public KSNotificationsOnScreen {
+public:
+    bool isNotificationCenterVisible(bool makingIt) override {
+        const auto notificationCenter = makingIt ? KSNotificationCenterController::sharedInstance()
+                                                 : KSNotificationCenterController::sharedInstanceIfExists();
+        return notificationCenter && notificationCenter->isVisible();
+    }
+
+    bool notificationCenterHandlesMenuButtonTap() override {
+        const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
+        return notificationCenter && notificationCenter->handleMenuButtonTap();
+    }
+
+    bool isPresentingNotificationBanner() override {
+        const std::shared_ptr<Kestrine> application = KSApp();
+        const auto& dispatcher = application ? application->notificationDispatcher() : nullptr;
+        return dispatcher && dispatcher->bannerDestination() && dispatcher->bannerDestination()->isPresentingBanner();
+    }
+};
+
+} // namespace
+
+void KSInstallHardwareHosts() {
+    KSNotificationsOnScreen::setShared(std::make_shared<KSShellNotificationsOnScreen>());
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+// Registers what the hardware buttons ask of the notifications
+// (KSNotificationsOnScreen); part of KSInstallShellHosts. Main thread only.
+void KSInstallHardwareHosts();

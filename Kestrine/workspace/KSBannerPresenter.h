@@ -1,0 +1,19 @@
+#pragma once
+
+#include "base/KSRegisteredInstance.h"
+
+#include <cstdint>
+
+// The banners of the main screen as the workspace and the hardware buttons
+// reach them: whether a pulled-down banner shows, and the dismissal of the
+// banner that shows, for one of the banner controller's dismiss reasons. The
+// banner controller registers itself when it is made.
+class KSBannerPresenter : public KSRegisteredInstance<KSBannerPresenter> {
+public:
+    virtual ~KSBannerPresenter() = default;
+
+    virtual bool isShowingModalBanner() const = 0;
+    virtual void dismissBannerWithAnimationReasonForceEvenIfBusy(bool animated, std::int64_t reason,
+                                                                 bool forceEvenIfBusy) = 0;
+    virtual void dismissBannerWithAnimationReason(bool animated, std::int64_t reason) = 0;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "base/KSRegisteredHost.h"
+
+#include <memory>
+
+class KSAlert;
+class KSMainDisplayLayoutState;
+class KSUIAnimationController;
+class KSWorkspaceTransitionRequest;
+
+// The main switcher's side of a transition to or from it, as the workspace
+// asks it: where the switcher is entered from (the layout and the alert on
+// top), the animations that bring it in and take it away for a request, and
+// whether an animation is the one that takes it away. The shell registers it
+// when it starts; without it the switcher keeps nothing and has no animation.
+class KSSwitcherTransitionAnimations : public KSRegisteredHost<KSSwitcherTransitionAnimations> {
+public:
+    virtual ~KSSwitcherTransitionAnimations() = default;
+
+    virtual void
+    setPreviousLayoutStateWithTopAlert(const std::shared_ptr<KSMainDisplayLayoutState>& layoutState,
+                                       const std::shared_ptr<KSAlert>& topAlert) = 0;
+    virtual std::shared_ptr<KSUIAnimationController>
+    presentSwitcherAnimation(const std::shared_ptr<KSWorkspaceTransitionRequest>& request) = 0;
+    virtual std::shared_ptr<KSUIAnimationController>
+    dismissSwitcherAnimation(const std::shared_ptr<KSWorkspaceTransitionRequest>& request) = 0;
+    virtual bool isDismissSwitcherAnimation(const std::shared_ptr<KSUIAnimationController>& animation) = 0;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "base/KSRegisteredHost.h"
+
+// What the workspace tells the status bar: the time item's enablement may
+// have changed (a full-screen alert came or went), and a transition to the
+// shell's own screens begins, or one from them ends. The shell registers it
+// when it starts; without it the status bar is not told.
+class KSWorkspaceStatusBarUpdating : public KSRegisteredHost<KSWorkspaceStatusBarUpdating> {
+public:
+    virtual ~KSWorkspaceStatusBarUpdating() = default;
+
+    virtual void updateTimeEnabled() = 0;
+    virtual void willTransitionToShell() = 0;
+    virtual void didTransitionFromShell() = 0;
+};
