@@ -66,7 +66,7 @@ std::shared_ptr<KSCommandTabController> KSCommandTabController::sharedInstance()
     return SharedInstance<KSCommandTabController>::get([] {
         auto controller = std::make_shared<KSCommandTabController>();
         controller->_observeAlertsComingUp();
-        KSKeyboardAppPicker::setCurrent(controller);
+        KSKeyboardAppPicker::registerMade(controller);
         return controller;
     });
 }

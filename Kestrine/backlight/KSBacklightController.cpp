@@ -485,7 +485,7 @@ void KSBacklightController::_resetLockScreenIdleTimerWithDurationMode(double dur
 bool KSBacklightController::_lockScreenWantsUserEventNotifications() const {
     const auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();
     const auto& lockScreen = lockScreenManager ? lockScreenManager->lockScreenViewController() : nullptr;
-    const auto banners = KSBacklightBanners::sharedIfExists();
+    const auto banners = KSBacklightBanners::ifExists();
     return lockScreenManager && lockScreenManager->isUILocked() && lockScreen &&
            (std::static_pointer_cast<KSAlert>(lockScreen) == KSWorkspaceActiveAlert() ||
             KSWorkspaceIsActivatingLockAlert()) &&
@@ -633,7 +633,7 @@ void KSBacklightController::dimForIdleWarning() {
     }
     animateBacklightToFactor(kIdleWarningFactor, kIdleDimDuration, KSBacklightChangeSourceIdleTimer, nullptr);
     _lastTimeIdleCausedDim = now();
-    if (const auto banners = KSBacklightBanners::sharedIfExists()) {
+    if (const auto banners = KSBacklightBanners::ifExists()) {
         banners->dismissBannerForIdleDim();
     }
 }

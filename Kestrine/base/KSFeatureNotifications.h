@@ -4,9 +4,9 @@
 
 // The news one feature area posts for others that follow it without
 // including the poster's area: search's visibility, the notification centre's
-// coming and the requests to it, the home screen's downloads, the assistant and the car
-// connection. All are posted in-process on the default centre. Main thread
-// only.
+// coming and the requests to it, the home screen's downloads, the assistant,
+// the car connection and Wi-Fi as the data interface. All are posted
+// in-process on the default centre. Main thread only.
 
 // Posted by search when it has presented or dismissed; the user info is
 // whether it shows now (a boolean). No object.
@@ -37,3 +37,9 @@ inline constexpr std::string_view KSAssistantIsRunningDidChangeNotification =
 // connected, begun to connect, or gone.
 inline constexpr std::string_view KSRoadlinkConnectedStatusChangedNotificationName =
     "KSRoadlinkConnectedStatusChangedNotificationName";
+
+// Posted in process, on the main queue and without an object, by the shell's
+// Wi-Fi manager when Wi-Fi may have become, or stopped being, the primary
+// network interface; telephony then reads again what carries the data.
+inline constexpr std::string_view KSWifiManagerPrimaryInterfaceMayHaveChangedNotification =
+    "KSWifiManagerPrimaryInterfaceMayHaveChangedNotification";

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/KSWiFiNotifications.h"
+#include "base/KSFeatureNotifications.h"
 #include "foundation/Object.h"
 #include "wifi/WiFiClient.h"
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "base/KSCurrentInstance.h"
+#include "base/KSRegisteredInstance.h"
 
 // The hardware keyboard's application picker (the command-tab bar) as the
 // switcher sees it: the switcher does not come up while the picker shows.
 // The picker makes itself current when it is made.
-class KSKeyboardAppPicker : public KSCurrentInstance<KSKeyboardAppPicker> {
+class KSKeyboardAppPicker : public KSRegisteredInstance<KSKeyboardAppPicker> {
 public:
     virtual ~KSKeyboardAppPicker() = default;
 

@@ -342,7 +342,7 @@ KSMainSwitcherViewController::_activateSwitcherValidatorWithEventLabel(std::stri
         const auto self = weakSelf.lock();
         if (!self || homeScreenIsBusy() || self->isVisible())
             return false;
-        const auto picker = KSKeyboardAppPicker::current();
+        const auto picker = KSKeyboardAppPicker::ifExists();
         if (picker && picker->isVisible())
             return false;
         if (!self->_passesSharedRefusals())

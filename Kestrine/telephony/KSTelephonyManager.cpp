@@ -6,7 +6,7 @@
 #include "base/KSDefaults.h"
 #include "base/KSExternalDefaults.h"
 #include "base/KSLog.h"
-#include "base/KSWiFiNotifications.h"
+#include "base/KSFeatureNotifications.h"
 #include "deviceinfo/DeviceInfo.h"
 #include "homescreen/KSIconController.h"
 
@@ -120,7 +120,7 @@ KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(bool create) {
     // handlers and routines reached during construction find it.
     const auto manager =
         SharedInstance<KSTelephonyManager>::get([] { return std::make_shared<KSTelephonyManager>(); });
-    KSCallsAndRadio::setCurrent(manager);
+    KSCallsAndRadio::registerMade(manager);
     manager->_init();
     return manager;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/KSCurrentInstance.h"
+#include "base/KSRegisteredInstance.h"
 
 #include <cstdint>
 
@@ -8,7 +8,7 @@
 // (an update waits until they end; a restore ends them) and the radio (a
 // restore takes the phone off the network, the reboot after it puts it back).
 // The telephony manager is it and makes itself current when it is made.
-class KSCallsAndRadio : public KSCurrentInstance<KSCallsAndRadio> {
+class KSCallsAndRadio : public KSRegisteredInstance<KSCallsAndRadio> {
 public:
     virtual ~KSCallsAndRadio() = default;
 

@@ -303,7 +303,7 @@ bool KSSoftwareUpdateController::_doesStateContainNonInstallableReasons(
 void KSSoftwareUpdateController::_isUpdateInstallable(
     const std::function<void(KSSoftwareUpdateNonInstallableReason)>& completion) {
     KSSoftwareUpdateNonInstallableReason reasons = 0;
-    const auto phone = KSCallsAndRadio::current();
+    const auto phone = KSCallsAndRadio::ifExists();
     if (phone && phone->callCount() > 0) {
         reasons |= KSSoftwareUpdateReasonPhoneCall;
     }
@@ -1118,7 +1118,7 @@ void KSSoftwareUpdateController::_registerForInstallationConstraintChangedNotifi
         self._installationConstraintChanged(!(authentication && authentication->isAuthenticated()), "Passcode Locked");
     });
     watch("KSCallCountChangedNotification", [](KSSoftwareUpdateController& self) {
-        const auto phone = KSCallsAndRadio::current();
+        const auto phone = KSCallsAndRadio::ifExists();
         self._installationConstraintChanged(phone && phone->callCount() > 0, "Phone Call");
     });
     watch(std::string(KSSyncSessionBeganNotification),

@@ -66,7 +66,7 @@ constexpr const char* kRestoreRebootReason = "ResetOrRestoreComplete";
 
 // Ends the calls and takes the phone off the network for the restore or reset.
 void takeTelephonyDown() {
-    if (const auto phone = KSCallsAndRadio::current()) {
+    if (const auto phone = KSCallsAndRadio::ifExists()) {
         phone->disconnectAllCalls();
         if (phone->isInAirplaneMode()) {
             phone->setIsInAirplaneMode(false);
@@ -284,7 +284,7 @@ bool KSSyncController::_isBackupAgentRunning() {
 
 void KSSyncController::_reboot(const std::string& reason, double delay) {
     DispatchQueue::main()->after(delay, [reason] {
-        if (const auto phone = KSCallsAndRadio::current()) {
+        if (const auto phone = KSCallsAndRadio::ifExists()) {
             phone->setNetworkRegistrationEnabled(true);
         }
         if (const auto application = KSApp(); application && application->restartManager()) {
