@@ -149,7 +149,16 @@ void KSIconListView::layoutIconsIfNeeded(double duration, bool domino) {
     }
     _removedIcons.clear();
     _iconsNeedLayout = false;
+    _iconLayoutSize = bounds().size;
     _updateEditingStateOfIconViews(added, duration > 0);
+}
+
+void KSIconListView::layoutSubviews() {
+    TKView::layoutSubviews();
+    if (bounds().size != _iconLayoutSize) {
+        setIconsNeedLayout();
+        layoutIconsIfNeeded(0, false);
+    }
 }
 
 void KSIconListView::showIconImagesFromColumnToColumn(std::size_t fromColumn, std::size_t toColumn,

@@ -177,6 +177,9 @@ public:
     void setLayoutDelegate(const std::shared_ptr<KSIconListLayoutDelegate>& delegate);
     bool iconsNeedLayout() const { return _iconsNeedLayout; }
     void layoutIconsNow();
+    // Icons laid out for another size of the list (the slots' spacing follows
+    // it) go to their slots again, at once.
+    void layoutSubviews() override;
     // Moves every mapped view to its slot over `duration` seconds; with
     // domino each moving icon starts 0.045 s after the one before.
     void layoutIconsIfNeeded(double duration, bool domino);
@@ -231,6 +234,8 @@ private:
     mutable std::shared_ptr<KSIconViewMap> _viewMap;
     std::vector<std::shared_ptr<KSIcon>> _removedIcons;
     bool _iconsNeedLayout = true;
+    // The list's size when its icons were last laid out.
+    Size _iconLayoutSize;
     bool _purged = false;
     bool _editing = false;
     TKInterfaceOrientation _orientation;

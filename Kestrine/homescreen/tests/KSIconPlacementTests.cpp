@@ -7,6 +7,7 @@
 #include "homescreen/tests/KSHomeScreenTestSupport.h"
 #include "icons/KSIconIndexPath.h"
 #include "icons/KSIconModel.h"
+#include "icons/KSIconView.h"
 #include "icons/KSIconViewMap.h"
 #include "icons/KSLeafIcon.h"
 #include "icons/KSRootFolder.h"
@@ -304,4 +305,25 @@ TEST_F(KSIconPlacementTests, TheRearrangeHintWaitsForAStoreDownloadAndAllowedEdi
     controller->showInfoAlertIfNeeded(true);
     RunLoop::advance(1);
     EXPECT_TRUE(alertItems->hasAlertOfClass<KSReorderInfoAlert>());
+}
+
+// A page laid out before it had its size (made again while the home screen
+// was hidden) puts its icons in their slots once it has it.
+TEST_F(KSIconPlacementTests, APageLaidOutBeforeItHasItsSizePutsItsIconsInTheirSlotsOnceItHasIt) {
+    const auto page = controller->_rootFolderController()->currentIconListView();
+    ASSERT_NE(page, nullptr);
+    const Rect frame = page->frame();
+    // The first row's last icon: where it goes depends on the page's width.
+    ASSERT_GE(page->icons().size(), 4u);
+    const auto view = controller->homescreenIconViewMap()->mappedIconViewForIcon(page->icons()[3]);
+    ASSERT_NE(view, nullptr);
+    const Point slot = page->originForIconAtIndex(3);
+
+    page->setFrame({frame.origin, {0, 0}});
+    page->layoutIconsNow();
+    ASSERT_NE(view->frame().origin, slot) << "the spacing follows the page's size";
+
+    page->setFrame(frame);
+    page->layoutIfNeeded();
+    EXPECT_EQ(view->frame().origin, slot);
 }
