@@ -2,7 +2,6 @@
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertItemsController.h"
-#include "backlight/KSBacklightBanners.h"
 #include "backlight/KSBacklightFactor.h"
 #include "backlight/KSBacklightHost.h"
 #include "backlight/KSSpuriousScreenUndimmingAssertion.h"
@@ -24,6 +23,7 @@
 #include "telephony/KSConferenceManager.h"
 #include "telephony/KSTelephonyManager.h"
 #include "telephony/KSTelephonyScreenNotifications.h"
+#include "workspace/KSBannerPresenter.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -485,7 +485,7 @@ void KSBacklightController::_resetLockScreenIdleTimerWithDurationMode(double dur
 bool KSBacklightController::_lockScreenWantsUserEventNotifications() const {
     const auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();
     const auto& lockScreen = lockScreenManager ? lockScreenManager->lockScreenViewController() : nullptr;
-    const auto banners = KSBacklightBanners::ifExists();
+    const auto banners = KSBannerPresenter::ifExists();
     return lockScreenManager && lockScreenManager->isUILocked() && lockScreen &&
            (std::static_pointer_cast<KSAlert>(lockScreen) == KSWorkspaceActiveAlert() ||
             KSWorkspaceIsActivatingLockAlert()) &&
@@ -633,7 +633,7 @@ void KSBacklightController::dimForIdleWarning() {
     }
     animateBacklightToFactor(kIdleWarningFactor, kIdleDimDuration, KSBacklightChangeSourceIdleTimer, nullptr);
     _lastTimeIdleCausedDim = now();
-    if (const auto banners = KSBacklightBanners::ifExists()) {
+    if (const auto banners = KSBannerPresenter::ifExists()) {
         banners->dismissBannerForIdleDim();
     }
 }

@@ -16,12 +16,11 @@ class WKScene;
 // and what holds the auto-lock off (a restore or reset of the device, banners
 // that may not be locked over, the setup assistant). Its screenshots: whether
 // the policy of a display's scenes lets it be captured, and the applications'
-// scenes in front on it. The car's screen: whether it is attached, and its
-// handling of the car's back and end-call buttons. The shell registers it
-// when it starts (core/KSShellHosts), the shell's tests before each test.
-// Without a host nothing fades, nothing lies over the locked screen, nothing
-// holds the lock off, no display may be captured and no car screen is
-// attached.
+// scenes in front on it. The car's screen: its handling of the car's back
+// and end-call buttons (whether one is attached is base/KSCorvidScreenAttachment).
+// The shell registers it when it starts (core/KSShellHosts), the shell's tests
+// before each test. Without a host nothing fades, nothing lies over the locked
+// screen, nothing holds the lock off and no display may be captured.
 class KSBacklightHost : public KSRegisteredHost<KSBacklightHost> {
 public:
     virtual ~KSBacklightHost() = default;
@@ -43,8 +42,6 @@ public:
     virtual std::vector<std::shared_ptr<WKScene>>
     foregroundApplicationScenesOfDisplay(const std::shared_ptr<WKSDisplay>& display) = 0;
 
-    // Main thread only.
-    virtual bool isCarScreenAttached() = 0;
     // The car's back button was held long: the car's current screen takes it
     // (and the press goes no further); the car's end-call button was released.
     virtual void carBackButtonWasHeldLong() = 0;

@@ -1,6 +1,6 @@
 #include "backlight/KSScreenshotManagerDataSource.h"
 
-#include "backlight/KSBacklightHost.h"
+#include "base/KSCorvidScreenAttachment.h"
 
 #include "toolkit/TKScreen.h"
 #include "welkin/WKDisplayManager.h"
@@ -8,8 +8,7 @@
 std::vector<std::shared_ptr<TKScreen>>
 KSScreenshotManagerDataSource::screenshotManagerDefaultScreensToScreenshot(const KSScreenshotManager&) {
     std::vector<std::shared_ptr<TKScreen>> screens{TKScreen::mainScreen()};
-    const auto& host = KSBacklightHost::shared();
-    if (host && host->isCarScreenAttached()) {
+    if (KSCorvidScreenIsAttachedAnyThread()) {
         const auto displays = WKDisplayManager::sharedInstance();
         if (auto carScreen = displays->screenForDisplay(displays->carDisplay())) {
             screens.push_back(std::move(carScreen));

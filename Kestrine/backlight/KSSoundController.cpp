@@ -1,6 +1,6 @@
 #include "backlight/KSSoundController.h"
 
-#include "backlight/KSBacklightHost.h"
+#include "base/KSCorvidScreenAttachment.h"
 #include "backlight/KSSoundPreferences.h"
 #include "base/KSLog.h"
 #include "statusbar/KSMediaController.h"
@@ -25,8 +25,7 @@ namespace {
 constexpr std::string_view kRingerChangedNotification = "KSRingerChangedNotification";
 
 std::int64_t allowedEnvironment() {
-    const auto& host = KSBacklightHost::shared();
-    return host && host->isCarScreenAttached() ? KSSoundEnvironmentCar : KSSoundEnvironmentDevice;
+    return KSCorvidScreenIsAttachedAnyThread() ? KSSoundEnvironmentCar : KSSoundEnvironmentDevice;
 }
 
 std::string describe(const std::shared_ptr<KSUISound>& sound) {

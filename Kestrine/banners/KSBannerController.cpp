@@ -122,7 +122,6 @@ std::shared_ptr<KSBannerController> KSBannerController::sharedInstance() {
         KSTracePoint(kTracePointControllerWillBeMade);
         auto controller = std::make_shared<KSBannerController>();
         controller->_init();
-        KSBacklightBanners::registerMade(controller);
         KSBannerPresenter::registerMade(controller);
         KSTracePoint(kTracePointControllerMade);
         return controller;

@@ -7,7 +7,6 @@
 
 #include "alerts/KSAlertObserver.h"
 #include "assistant/KSAssistantObserver.h"
-#include "backlight/KSBacklightBanners.h"
 #include "lock/KSLockScreenActionProvider.h"
 #include "workspace/KSBannerPresenter.h"
 
@@ -61,8 +60,7 @@ class KSBannerController final : public Object,
                                  public KSBulletinWindowClient,
                                  public KSBulletinBusyClient,
                                  public KSBannerPresenter,
-                                 public KSLockScreenActionProvider,
-                                 public KSBacklightBanners {
+                                 public KSLockScreenActionProvider {
 public:
     static std::shared_ptr<KSBannerController> sharedInstance();
     static std::shared_ptr<KSBannerController> sharedInstanceIfExists();

@@ -8,7 +8,7 @@
 #include "homescreen/KSHomeScreenRootInterface.h"
 #include "homescreen/KSHomeScreenRotationHost.h"
 #include "homescreen/KSHomeScreenWindow.h"
-#include "homescreen/KSLoginSessionState.h"
+#include "base/KSLoginSessionState.h"
 #include "notifications/KSNotificationCenterHomeScreenPresenting.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"

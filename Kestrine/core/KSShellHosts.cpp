@@ -666,11 +666,6 @@ public:
         return sceneManager ? *sceneManager->externalForegroundApplicationScenes() : std::vector<std::shared_ptr<WKScene>>{};
     }
 
-    bool isCarScreenAttached() override {
-        const auto manager = KSCorvidScreenManager::sharedInstanceIfExists();
-        return manager && manager->corvidScreenIsAttached();
-    }
-
     void carBackButtonWasHeldLong() override {
         const auto controller = currentCarScreenController();
         if (!controller) {
@@ -697,11 +692,6 @@ private:
 
 class KSShellTelephonyHost final : public KSTelephonyHost {
 public:
-    bool isUILocked() override {
-        const auto lock = KSLockScreenManager::sharedInstanceIfExists();
-        return lock && lock->isUILocked();
-    }
-
     void lockAfterCallDidEndForLockPress(bool forLockPress) override {
         if (const auto application = KSApp()) {
             application->lockAfterCallDidEndForLockPress(forLockPress);

@@ -19,11 +19,6 @@
 
 #include <utility>
 
-bool KSShellStatusBarHost::isUILocked() {
-    const auto lockScreen = KSLockScreenManager::sharedInstanceIfExists();
-    return lockScreen && lockScreen->isUILocked();
-}
-
 std::optional<bool> KSShellStatusBarHost::lockScreenShowsStatusBarTime() {
     const auto lockScreen = KSLockScreenManager::sharedInstanceIfExists();
     const auto workspace = KSMainWorkspace::sharedInstanceIfExists();
@@ -38,11 +33,6 @@ std::optional<bool> KSShellStatusBarHost::lockScreenShowsStatusBarTime() {
 
 void KSShellStatusBarHost::lockUIFromSourceWithOptions(int source, const Value& options) {
     KSLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(source, options);
-}
-
-bool KSShellStatusBarHost::isLoginSession() {
-    const auto session = KSUserSessionController::sharedInstanceIfExists();
-    return session && session->isLoginSession();
 }
 
 std::optional<std::string> KSShellStatusBarHost::signedInUserDisplayName() {

@@ -9,10 +9,8 @@
 // on first use) and raises alerts through the alert items controller.
 class KSShellStatusBarHost final : public KSStatusBarHost {
 public:
-    bool isUILocked() override;
     std::optional<bool> lockScreenShowsStatusBarTime() override;
     void lockUIFromSourceWithOptions(int source, const Value& options) override;
-    bool isLoginSession() override;
     std::optional<std::string> signedInUserDisplayName() override;
     bool areApplicationDownloadsUsingNetwork() override;
     bool shouldShowRoadlinkStatusBarItem() override;

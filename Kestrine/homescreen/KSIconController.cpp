@@ -10,7 +10,7 @@
 #include "homescreen/KSHomeScreenEdgeInsetsNotifications.h"
 #include "homescreen/KSHomeScreenRootInterface.h"
 #include "homescreen/KSHomeScreenRotationHost.h"
-#include "homescreen/KSLoginSessionState.h"
+#include "base/KSLoginSessionState.h"
 #include "homescreen/KSNotificationCenterPresenting.h"
 #include "base/KSScreenScale.h"
 #include "base/KSDefaults.h"

@@ -1,5 +1,7 @@
 #include "statusbar/KSMainStatusBarStateProvider.h"
 
+#include "base/KSLoginSessionState.h"
+#include "icons/KSModelsHost.h"
 #include "core/KSUIController.h"
 #include "core/Kestrine.h"
 #include "statusbar/KSStatusBarHost.h"
@@ -25,13 +27,13 @@ constexpr int kTelephonyAndBluetoothItems[] = {3, 4, 6, 11, 12, 24, 26};
 constexpr std::int64_t kTabletDeviceClass = 2;
 
 bool isUILocked() {
-    const auto& host = KSStatusBarHost::shared();
+    const auto& host = KSModelsHost::shared();
     return host && host->isUILocked();
 }
 
 bool isLoginSession() {
-    const auto& host = KSStatusBarHost::shared();
-    return KSApp() && host && host->isLoginSession();
+    const auto& session = KSLoginSessionState::shared();
+    return KSApp() && session && session->isLoginSession();
 }
 
 void checkItem(int item) {

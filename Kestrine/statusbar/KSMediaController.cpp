@@ -1,5 +1,6 @@
 #include "statusbar/KSMediaController.h"
 
+#include "icons/KSModelsHost.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationInfo.h"
@@ -598,7 +599,7 @@ void KSMediaController::handleVolumeEvent(const std::shared_ptr<const RWSHIDEven
     if (!event) {
         return;
     }
-    const auto& host = KSStatusBarHost::shared();
+    const auto& host = KSModelsHost::shared();
     const bool lockedAtPress = host && host->isUILocked();
     _volumeButtons.handleVolumeEvent(*event);
     if (lockedAtPress) {

@@ -11,20 +11,19 @@
 class Value;
 
 // What the status bar asks of the shell above it: the lock screen (whether it
-// covers the shell, whether it shows the bar's time, locking for an alarm),
-// the user session, the downloads of the home screen's placeholders, the car
-// connection, the main display's policy on media commands, the assistant and
-// voice control, and the alert of an accessory that runs low. Without a host
-// nothing is locked, no user is signed in and no login session runs, no
-// download uses the network, no car shows, media commands are allowed, the
-// assistant does not run, and a lock request, a voice-control device or an
-// alert does nothing.
+// shows the bar's time, locking for an alarm), the signed-in user, the
+// downloads of the home screen's placeholders, the car connection, the main
+// display's policy on media commands, the assistant and voice control, and
+// the alert of an accessory that runs low; whether the lock screen covers the
+// shell it asks of KSModelsHost, whether a login session runs of
+// KSLoginSessionState. Without a host no user is signed in, no download uses
+// the network, no car shows, media commands are allowed, the assistant does
+// not run, and a lock request, a voice-control device or an alert does
+// nothing.
 class KSStatusBarHost : public KSRegisteredHost<KSStatusBarHost> {
 public:
     virtual ~KSStatusBarHost() = default;
 
-    // Whether the lock screen covers the shell now.
-    virtual bool isUILocked() { return false; }
     // While the UI is locked and the lock screen is the main workspace's active
     // alert: whether it shows the status bar's time. None otherwise.
     virtual std::optional<bool> lockScreenShowsStatusBarTime() { return std::nullopt; }
@@ -32,7 +31,6 @@ public:
     virtual void lockUIFromSourceWithOptions(int /*source*/, const Value& /*options*/) {}
 
     // Whether the user session is the login session of a shared device.
-    virtual bool isLoginSession() { return false; }
     // On a device of several users, the signed-in user's name ("given
     // family"); none without a signed-in user or on a device of one user.
     virtual std::optional<std::string> signedInUserDisplayName() { return std::nullopt; }

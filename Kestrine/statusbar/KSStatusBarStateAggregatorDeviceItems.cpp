@@ -1,6 +1,7 @@
 // The device, activity and presence items of the status bar.
 #include "statusbar/KSStatusBarStateAggregator.h"
 
+#include "base/KSLoginSessionState.h"
 #include "statusbar/KSBluetoothController.h"
 #include "statusbar/KSMediaController.h"
 #include "applications/KSPlatformController.h"
@@ -100,7 +101,8 @@ bool KSStatusBarStateAggregator::_shouldShowPersonName() const {
         return true;
     }
     const auto& host = KSStatusBarHost::shared();
-    return host && host->signedInUserDisplayName() && !host->isLoginSession();
+    const auto& session = KSLoginSessionState::shared();
+    return host && host->signedInUserDisplayName() && !(session && session->isLoginSession());
 }
 
 void KSStatusBarStateAggregator::_updatePersonNameItem() {
@@ -284,11 +286,11 @@ void KSStatusBarStateAggregator::_updateActivityItem() {
     bool enabled = sync;
     std::string identifier;
     if (!sync) {
-        const auto& host = KSStatusBarHost::shared();
+        const auto& session = KSLoginSessionState::shared();
         const auto display = RWSDisplayState::sharedInstanceIfExists();
         const bool hasDataConnection = _telephonyHasDataConnection() ||
                                        (display && display->isDisplayTethered()) ||
-                                       (host && host->isLoginSession());
+                                       (session && session->isLoginSession());
         if (hasDataConnection) {
             const auto application = KSWorkspaceForegroundPrimaryApplication();
             const auto sheets = KSSheetController::sharedInstanceIfExists();
@@ -299,6 +301,7 @@ void KSStatusBarStateAggregator::_updateActivityItem() {
                 identifier = application->bundleIdentifier();
             } else {
                 // Downloads of placeholders use the network too.
+                const auto& host = KSStatusBarHost::shared();
                 enabled = _showsActivityIndicatorOnHomeScreen ||
                           (host && host->areApplicationDownloadsUsingNetwork());
             }

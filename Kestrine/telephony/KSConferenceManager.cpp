@@ -1,6 +1,6 @@
 #include "telephony/KSConferenceManager.h"
 
-#include "telephony/KSTelephonyHost.h"
+#include "icons/KSModelsHost.h"
 #include "telephony/KSTelephonyManager.h"
 #include "telephony/KSTelephonyScreenNotifications.h"
 
@@ -96,7 +96,7 @@ void KSConferenceManager::_vidlinkStateChanged(const std::shared_ptr<RadlCall>& 
     }
     if (call->status == RadlCallStatus::Disconnected || call->status == RadlCallStatus::None) {
         const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
-        const auto& host = KSTelephonyHost::shared();
+        const auto& host = KSModelsHost::shared();
         if (!(telephony && telephony->inCall()) && host && host->isUILocked()) {
             NotificationCenter::defaultCenter()->post("KSLockScreenVidlinkCallUINeedsUpdateNotification",
                                                       sharedFromThis<KSConferenceManager>());

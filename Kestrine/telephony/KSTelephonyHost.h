@@ -8,16 +8,15 @@
 class KSApplication;
 
 // What the telephony manager and the call's alert ask of the shell above
-// them: whether the UI is locked, the lock that follows a call, whether an
-// application shows sheets, and the device's other data links. The shell
-// registers it when it starts (core/KSShellHosts), the shell's tests before
-// each test. Without a host the UI is unlocked, nothing locks after a call,
-// no application shows sheets and no other link is in use.
+// them: the lock that follows a call, whether an application shows sheets,
+// and the device's other data links (whether the UI is locked they ask of
+// KSModelsHost). The shell registers it when it starts (core/KSShellHosts),
+// the shell's tests before each test. Without a host nothing locks after a
+// call, no application shows sheets and no other link is in use.
 class KSTelephonyHost : public KSRegisteredHost<KSTelephonyHost> {
 public:
     virtual ~KSTelephonyHost() = default;
 
-    virtual bool isUILocked() = 0;
     // A call ended: locks the UI as the application object does after a call
     // (for the lock button's press, or on its own).
     virtual void lockAfterCallDidEndForLockPress(bool forLockPress) = 0;

@@ -2,6 +2,7 @@
 
 #include "telephony/KSTelephonyManager.h"
 #include "telephony/KSTelephonyLaunchAlerts.h"
+#include "icons/KSModelsHost.h"
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
@@ -329,7 +330,7 @@ void KSTelephonyManager::handleCallControlFailure() {
 }
 
 void KSTelephonyManager::updateKestrine() {
-    if (const auto& host = KSTelephonyHost::shared(); host && host->isUILocked()) {
+    if (const auto& host = KSModelsHost::shared(); host && host->isUILocked()) {
         NotificationCenter::defaultCenter()->post("KSLockScreenTelephoneCallUINeedsUpdateNotification");
     }
     _resetModemConnectionType();
