@@ -26,7 +26,7 @@ constexpr double kTitleTop = 18;
 constexpr double kTitleHeight = 24;
 constexpr double kTransportSpacing = 84;
 constexpr double kTransportBottomMargin = 16;
-// The artwork is drawn once at this size and stretched to wherever its host puts it.
+// The artwork is drawn once, when the controls first appear, at this size and stretched to wherever its host puts it.
 constexpr Size kArtworkSize{300, 300};
 constexpr double kArtworkScale = 2;
 constexpr double kArtworkCornerRadius = 10;
@@ -149,7 +149,7 @@ void MPUTransportButton::drawRect(const Rect&) {
 // --- The controls
 
 MPULockScreenMediaControlsViewController::MPULockScreenMediaControlsViewController()
-    : _artworkView(std::make_shared<TKImageView>(makeArtworkImage())) {}
+    : _artworkView(std::make_shared<TKImageView>()) {}
 
 MPULockScreenMediaControlsViewController::~MPULockScreenMediaControlsViewController() {
     if (_nowPlayingToken) {
@@ -209,6 +209,11 @@ void MPULockScreenMediaControlsViewController::viewWillLayoutSubviews() {
 
 void MPULockScreenMediaControlsViewController::viewWillAppear(bool animated) {
     TKViewController::viewWillAppear(animated);
+    // The artwork is a picture of 1.4 MB: drawn when the controls first show,
+    // not when the cover that may show them is made at boot.
+    if (!_artworkView->image()) {
+        _artworkView->setImage(makeArtworkImage());
+    }
     _setFollowingNowPlaying(true);
 }
 
