@@ -42,6 +42,7 @@
 #include "kestrinefoundation/KSAccessibilityDefaults.h"
 #include "kestrinefoundation/KSHardwareDefaults.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
+#include "kestrineuiservices/KSUIAssistantPreferences.h"
 #include "kestrineuiservices/KSUIBiometricResource.h"
 
 #include "deviceinfo/DeviceInfo.h"
@@ -373,6 +374,9 @@ void KSHomeHardwareButton::_startObservingReconfigurationTriggers() {
             weakSelf, std::string(name), nullptr,
             [reconfigure](const Notification&) { reconfigure("reconfiguring due to AX prefs change"); });
     }
+    NotificationCenter::defaultCenter()->addObserver(
+        weakSelf, std::string(KSUIAssistantPreferences::kDidChangeNotification), nullptr,
+        [reconfigure](const Notification&) { reconfigure("reconfiguring due to Veska prefs change"); });
 }
 
 void KSHomeHardwareButton::_setFingerDetectionEnabled(bool enabled) {
@@ -537,7 +541,10 @@ bool KSHomeHardwareButton::_isMenuDoublePressAllowed(std::string* reason) const 
     const std::shared_ptr<Kestrine> application = KSApp();
     const bool authenticated =
         application && application->authenticationController() && application->authenticationController()->isAuthenticated();
-    if (!authenticated && KSWorkspaceMainDisplayHasForegroundApplications()) {
+    // An application shown under something that covers it (an occluded
+    // scene) does not hold the double press back.
+    if (!authenticated && KSWorkspaceMainDisplayHasForegroundApplications() &&
+        !KSWorkspaceOccludedForegroundApplications()) {
         return refuse("not authenticated and has foreground application");
     }
     if (hardwareDefaults()->disableHomeButtonDoublePress()) {

@@ -38,6 +38,7 @@
 #include "sillwork/SWInvalidatable.h"
 #include "sillwork/SWProcessTable.h"
 #include "toolkit/TKAccessibilitySettings.h"
+#include "welkin/WKSMutableSceneSettings.h"
 #include "welkin/WKSSceneSettings.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneManager.h"
@@ -343,6 +344,23 @@ TEST_F(KSHomeHardwareButtonTests, ARefusedDoublePressStillEndsThePress) {
         "Ignoring double press menu button event for reason: not authenticated and has foreground application"));
     EXPECT_FALSE(button->isButtonDown()) << "the press is over";
     EXPECT_TRUE(logged("Performing up actions"));
+}
+
+TEST_F(KSHomeHardwareButtonTests, AnOccludedApplicationDoesNotHoldBackTheDoublePressWhileNotAuthenticated) {
+    ASSERT_NE(openWeatherly(), nullptr);
+    KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
+    const auto scene = WKSceneManager::sharedInstance()->sceneWithIdentifier("com.example.weatherly");
+    ASSERT_NE(scene, nullptr);
+    scene->updateSettingsWithBlock([](WKSMutableSceneSettings& settings) { settings.setOccluded(true); });
+    RunLoop::advance(1);
+
+    std::string reason;
+    EXPECT_TRUE(button->_isMenuDoublePressAllowed(&reason)) << reason;
+
+    scene->updateSettingsWithBlock([](WKSMutableSceneSettings& settings) { settings.setOccluded(false); });
+    RunLoop::advance(1);
+    EXPECT_FALSE(button->_isMenuDoublePressAllowed(&reason));
+    EXPECT_EQ(reason, "not authenticated and has foreground application");
 }
 
 TEST_F(KSHomeHardwareButtonTests, APressOnTheDarkLockedScreenWakesItAndTheSinglePressDoesNotUnlockAgain) {
