@@ -10,6 +10,7 @@
 #include "foundation/FileManager.h"
 #include "foundation/PropertyList.h"
 #include "harness/TestEnvironment.h"
+#include "kestrineuiservices/KSUIAssistantPreferences.h"
 #include "kestrineuiservices/KSUIPluginController.h"
 #include "rearward/RWSButtonDefinition.h"
 #include "rearward/RWSHIDEventServer.h"
@@ -154,7 +155,9 @@ TEST_F(KSHomeHardwareButtonPluginTests, ATapThePluginTakesGoesNoFurther) {
 
 TEST_F(KSHomeHardwareButtonPluginTests, ALongPressTheAssistantPrefersSetsTheLongPressTime) {
     plugin->wantedInterval = 0.8;
-    button->_reconfigureHomeButton();
+    // The assistant's preferences changing is what makes the button ask again.
+    KSUIAssistantPreferences::sharedInstance()->setValueForKey("HomeButtonLongPress", Value(true));
+    EXPECT_TRUE(logged("reconfiguring due to Veska prefs change"));
     EXPECT_TRUE(logged("maximumLongPressDuration from plugins is:0.8"));
     EXPECT_DOUBLE_EQ(RWSButtonHardwareController::sharedInstance()->homeButtonDefinition()
                          ->maximumLongPressTimeInterval(),
