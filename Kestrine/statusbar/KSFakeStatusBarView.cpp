@@ -36,6 +36,16 @@ void KSFakeStatusBarView::setStyleRequestAnimationParameters(
     _styleRequest = std::move(request);
     _styleAnimationParameters = parameters;
     requestStyle(_styleRequest ? _styleRequest->style() : kDefaultStyle);
+    _updateForegroundColor();
+}
+
+void KSFakeStatusBarView::setTintColor(std::shared_ptr<const TKColor> color) {
+    _tintColor = std::move(color);
+    _updateForegroundColor();
+}
+
+void KSFakeStatusBarView::_updateForegroundColor() {
+    setForegroundColor(_tintColor ? _tintColor : _styleRequest ? _styleRequest->foregroundColor() : nullptr);
 }
 
 std::string KSFakeStatusBarView::snapshotTimeString() {

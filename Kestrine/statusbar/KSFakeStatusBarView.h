@@ -71,9 +71,13 @@ public:
     void setStyleDelegate(const std::shared_ptr<Object>& delegate) { _styleDelegate = delegate; }
     // The colour its items are drawn in instead of the style's; none by default.
     const std::shared_ptr<const TKColor>& tintColor() const { return _tintColor; }
-    void setTintColor(std::shared_ptr<const TKColor> color) { _tintColor = std::move(color); }
+    void setTintColor(std::shared_ptr<const TKColor> color);
 
 private:
+    // The items' colour: the tint, else the style request's own colour,
+    // else the style's.
+    void _updateForegroundColor();
+
     std::shared_ptr<const TKStatusBarStyleRequest> _styleRequest;
     std::optional<TKStatusBarAnimationParameters> _styleAnimationParameters;
     bool _showsOnlyCenterItems = false;

@@ -1,7 +1,9 @@
 #include "statusbar/KSFakeStatusBarView.h"
 #include "statusbar/tests/KSStatusBarTelephony.h"
 
+#include "graphics/TKColor.h"
 #include "toolkit/TKStatusBarData.h"
+#include "toolkit/TKStatusBarStyleRequest.h"
 
 #include <gtest/gtest.h>
 
@@ -138,4 +140,26 @@ TEST(KSFakeStatusBarViewTests, TwoMissingBreadcrumbsLeaveTheEarlierOverridesInPl
 
     bar->clearLocalDataOverrides();
     EXPECT_EQ(TKStatusBarDataFieldText(bar->currentData().timeString), "12:00");
+}
+
+TEST(KSFakeStatusBarViewTests, ItsItemsTakeTheTintElseTheStyleRequestsColourElseTheStyles) {
+    const auto red = TKColor::withRedGreenBlueAlpha(1, 0, 0, 1);
+    const auto bar = barOverLiveData();
+    EXPECT_EQ(*bar->foregroundColor(), *TKColor::blackColor()) << "the default style's";
+
+    bar->setStyleRequest(std::make_shared<const TKStatusBarStyleRequest>(1, false, 0, nullptr));
+    EXPECT_EQ(*bar->foregroundColor(), *TKColor::whiteColor()) << "a request without a colour: its style's";
+
+    bar->setStyleRequest(std::make_shared<const TKStatusBarStyleRequest>(1, false, 0, red));
+    EXPECT_EQ(*bar->foregroundColor(), *red);
+
+    bar->setTintColor(TKColor::blackColor());
+    EXPECT_EQ(*bar->foregroundColor(), *TKColor::blackColor()) << "the tint wins";
+    bar->setStyleRequest(std::make_shared<const TKStatusBarStyleRequest>(0, false, 0, red));
+    EXPECT_EQ(*bar->foregroundColor(), *TKColor::blackColor()) << "a new request keeps the tint";
+
+    bar->setTintColor(nullptr);
+    EXPECT_EQ(*bar->foregroundColor(), *red);
+    bar->setStyleRequest(nullptr);
+    EXPECT_EQ(*bar->foregroundColor(), *TKColor::blackColor());
 }
