@@ -540,7 +540,13 @@ void KSHomeHardwareButtonActions::performDoublePressDownActions() {
         logResult(kDoublePressDownOperation, "in setup mode");
         return;
     }
-    if (!isUILocked()) {
+    if (isUILocked()) {
+        if (const auto lockScreen = lockScreenViewController(); lockScreen && lockScreen->handleMenuButtonDoubleTap()) {
+            logResult(kDoublePressDownOperation, "lock-screen view controller handled it");
+            count(kDoubleTapsKey);
+            return;
+        }
+    } else {
         const auto uiController = KSUIController::sharedInstance();
         const auto alert = KSWorkspaceActiveAlert();
         const auto remoteAlert = std::dynamic_pointer_cast<KSRemoteAlertAdapter>(alert);

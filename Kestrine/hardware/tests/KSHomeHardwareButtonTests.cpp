@@ -7,6 +7,7 @@
 #include "assistant/KSCommandTabController.h"
 #include "assistant/KSVoiceControlController.h"
 #include "backlight/KSBacklightController.h"
+#include "base/KSDefaults.h"
 #include "core/KSRestartManager.h"
 #include "core/KSUIController.h"
 #include "core/Kestrine.h"
@@ -25,6 +26,8 @@
 #include "workspace/KSWorkspaceHomeFunctions.h"
 
 #include "kestrinefoundation/KSAbstractDefaults.h"
+#include "kestrinefoundation/KSLocalDefaults.h"
+#include "kestrinefoundation/KSLockScreenDefaults.h"
 #include "kestrineservices/KSSSystemServiceKeys.h"
 
 #include "analytics/AnalyticsCounters.h"
@@ -383,7 +386,32 @@ TEST_F(KSHomeHardwareButtonTests, APressOnTheDarkLockedScreenWakesItAndTheSingle
     EXPECT_TRUE(logged("performSinglePressUpActions result: attempting unlock with home button source"));
 }
 
-TEST_F(KSHomeHardwareButtonTests, ADoublePressNothingTakesWhileLockedBecomesASinglePress) {
+TEST_F(KSHomeHardwareButtonTests, TheCoverLockScreenTakesADoublePress) {
+    lockScreen->lockUIFromSourceWithOptions(1, Value());
+    RunLoop::advance(1);
+    ASSERT_TRUE(lockScreen->isUILocked());
+    backlight->turnOnScreenFullyWithBacklightSource(KSBacklightChangeSourceBoot);
+    RunLoop::runUntilIdle();
+    const auto doubleTaps = counter(KSHomeHardwareButtonActions::kDoubleTapsKey);
+    click(2);
+    EXPECT_TRUE(logged("performDoublePressDownActions result: lock-screen view controller handled it"));
+    EXPECT_EQ(counter(KSHomeHardwareButtonActions::kDoubleTapsKey), doubleTaps + 1);
+    EXPECT_FALSE(logged("Nothing handled the button tap, so pretending it was a single tap..."));
+    EXPECT_TRUE(lockScreen->isUILocked());
+    EXPECT_FALSE(KSUIController::sharedInstance()->isAppSwitcherShowing());
+}
+
+// The same shell with the older lock screen, which leaves a double press to
+// the home button.
+class KSHomeHardwareButtonLegacyLockTests : public KSHomeHardwareButtonTests {
+protected:
+    void SetUp() override {
+        KSDefaults::localDefaults()->lockScreenDefaults()->setUseFoyer(false);
+        KSHomeHardwareButtonTests::SetUp();
+    }
+};
+
+TEST_F(KSHomeHardwareButtonLegacyLockTests, ADoublePressTheLockScreenLeavesBecomesASinglePress) {
     lockScreen->lockUIFromSourceWithOptions(1, Value());
     RunLoop::advance(1);
     ASSERT_TRUE(lockScreen->isUILocked());
@@ -391,6 +419,7 @@ TEST_F(KSHomeHardwareButtonTests, ADoublePressNothingTakesWhileLockedBecomesASin
     RunLoop::runUntilIdle();
     const auto pushes = counter(KSHomeHardwareButtonActions::kPushesKey);
     click(2);
+    EXPECT_FALSE(logged("performDoublePressDownActions result: lock-screen view controller handled it"));
     EXPECT_TRUE(logged("Nothing handled the button tap, so pretending it was a single tap..."));
     EXPECT_EQ(counter(KSHomeHardwareButtonActions::kPushesKey), pushes + 2) << "both chains ran their preflight";
     EXPECT_TRUE(logged("performSinglePressUpActions result: attempting unlock with home button source"));
