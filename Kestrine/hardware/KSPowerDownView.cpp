@@ -4,6 +4,7 @@
 #include "base/KSGraphicsQuality.h"
 #include "base/KSResourceImage.h"
 #include "hardware/KSLockScreenForeground.h"
+#include "hardware/KSShapeView.h"
 #include "icons/KSIconStrings.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
@@ -13,6 +14,7 @@
 #include "dispatch/RunLoop.h"
 #include "dispatch/RunLoopTimer.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "graphics/TKBezierPath.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKFont.h"
 #include "sillwork/SWPlatform.h"
@@ -73,11 +75,6 @@ KSPowerDownView::KSPowerDownView(const Rect& frame) : KSAlertView(frame) {
             TKBackdropViewSettings::settingsForPrivateStyle(TKBackdropViewSettings::kPrivateStyleDark));
         _backdropView = std::move(backdrop);
     }
-    // The darkening that follows the slide lies under the slider, so that its
-    // knob stays bright.
-    _darkeningUnderlayView = std::make_shared<TKView>(bounds());
-    _darkeningUnderlayView->setBackgroundColor(TKColor::blackColor());
-    _darkeningUnderlayView->setAlpha(0);
 
     KSPowerDownViewMetrics metrics;
     KSGetPowerDownViewMetrics(&metrics, TKInterfaceOrientation::Portrait);
@@ -101,6 +98,13 @@ KSPowerDownView::KSPowerDownView(const Rect& frame) : KSAlertView(frame) {
     _cancelLabel->setText(KSIconLocalizedString("POWER_DOWN_CANCEL"));
     _cancelLabel->setFont(TKFont::systemFontOfSize(metrics.cancelLabelFontSize));
     _cancelLabel->setAlpha(0);
+
+    // The darkening that follows the slide leaves the knob out, so that the
+    // knob stays bright.
+    _darkeningUnderlayView = std::make_shared<KSShapeView>(bounds());
+    _darkeningUnderlayView->setFillColor(TKColor::blackColor());
+    _darkeningUnderlayView->setFillRule(KSShapeView::kEvenOddFillRule);
+    _darkeningUnderlayView->setAlpha(0);
 
     _darkeningOverlayView = std::make_shared<TKView>(bounds());
     _darkeningOverlayView->setBackgroundColor(TKColor::blackColor());
@@ -150,9 +154,10 @@ void KSPowerDownView::_installIfNeeded() {
         return;
     }
     _installed = true;
-    for (const auto& view : {_backdropView, _darkeningUnderlayView, std::static_pointer_cast<TKView>(_actionSlider),
+    for (const auto& view : {_backdropView, std::static_pointer_cast<TKView>(_actionSlider),
                              std::static_pointer_cast<TKView>(_cancelButton),
-                             std::static_pointer_cast<TKView>(_cancelLabel), _darkeningOverlayView}) {
+                             std::static_pointer_cast<TKView>(_cancelLabel),
+                             std::static_pointer_cast<TKView>(_darkeningUnderlayView), _darkeningOverlayView}) {
         addSubview(view);
     }
     _actionSlider->setDelegate(std::static_pointer_cast<TKActionSliderDelegate>(
@@ -187,13 +192,24 @@ void KSPowerDownView::layoutForInterfaceOrientation(TKInterfaceOrientation orien
     _cancelLabel->setFrame({{std::floor((bounds.size.width - labelSize.width) / 2),
                              bounds.size.height - metrics.cancelLabelBaselineBottomMargin - labelSize.height + descent},
                             labelSize});
-    for (const auto& view : {_backdropView, _darkeningUnderlayView, _darkeningOverlayView}) {
+    for (const auto& view : {_backdropView, std::static_pointer_cast<TKView>(_darkeningUnderlayView),
+                             _darkeningOverlayView}) {
         view->setFrame(bounds);
     }
+    _updateSliderExclusionPath();
+}
+
+void KSPowerDownView::_updateSliderExclusionPath() {
+    const auto path = TKBezierPath::bezierPathWithRect(bounds());
+    const auto knob = _actionSlider->knobMaskPath();
+    knob->applyTranslation(_actionSlider->frame().origin);
+    path->appendPath(*knob);
+    _darkeningUnderlayView->setPath(path);
 }
 
 void KSPowerDownView::animateIn() {
     _actionSlider->closeTrackAnimated(false);
+    _updateSliderExclusionPath();
     TKView::animateWithDurationAnimations(kFadeInDuration, [this] { setAlpha(1); });
     if (!_hiddenLockScreenForeground) {
         if (const auto view = lockScreenView()) {
@@ -221,6 +237,7 @@ void KSPowerDownView::animateIn() {
                     view->setAlpha(1);
                 }
                 self->_actionSlider->openTrackAnimated(true);
+                self->_updateSliderExclusionPath();
             },
             [weakSelf](bool) {
                 if (const auto view = weakSelf.lock()) {
@@ -287,6 +304,7 @@ void KSPowerDownView::actionSliderDidBeginSlide(TKActionSlider&) {
 
 void KSPowerDownView::actionSliderDidUpdateSlideWithValue(TKActionSlider&, double value) {
     _darkeningUnderlayView->setAlpha(value);
+    _updateSliderExclusionPath();
     if (_canAlterScreenBrightness) {
         // Never fully dark: the user must still see the screen to let go.
         KSSetBacklightFactorImmediately(false, static_cast<float>((1 - value) * 0.95 + 0.05));

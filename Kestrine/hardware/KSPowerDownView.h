@@ -8,6 +8,7 @@
 
 class KSAppStatusBarSettingsAssertion;
 class KSLockScreenForeground;
+class KSShapeView;
 class KSPowerDownView;
 class RunLoopTimer;
 class TKButton;
@@ -63,6 +64,7 @@ public:
     const std::shared_ptr<TKActionSlider>& actionSlider() const { return _actionSlider; }
     const std::shared_ptr<TKButton>& cancelButton() const { return _cancelButton; }
     const std::shared_ptr<TKLabel>& cancelLabel() const { return _cancelLabel; }
+    const std::shared_ptr<KSShapeView>& darkeningUnderlayView() const { return _darkeningUnderlayView; }
     bool canAlterScreenBrightness() const { return _canAlterScreenBrightness; }
 
     // --- TKActionSliderDelegate
@@ -81,11 +83,13 @@ private:
     void _increment(const std::string& key);
     // Shows again the older lock screen's foreground this view hid.
     void _showLockScreenForegroundIfHidden();
+    // The darkening covers everything but the slider's knob.
+    void _updateSliderExclusionPath();
 
     std::weak_ptr<KSPowerDownViewDelegate> _delegate;
     std::shared_ptr<RunLoopTimer> _autoDismissTimer;
     std::shared_ptr<TKView> _backdropView;
-    std::shared_ptr<TKView> _darkeningUnderlayView;
+    std::shared_ptr<KSShapeView> _darkeningUnderlayView;
     std::shared_ptr<TKView> _darkeningOverlayView;
     std::shared_ptr<TKActionSlider> _actionSlider;
     std::shared_ptr<TKButton> _cancelButton;

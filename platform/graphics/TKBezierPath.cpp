@@ -125,6 +125,14 @@ void TKBezierPath::appendPath(const TKBezierPath& path) {
     _elements.insert(_elements.end(), appended.begin(), appended.end());
 }
 
+void TKBezierPath::applyTranslation(const Point& offset) {
+    for (Element& element : _elements) {
+        for (Point& point : element.points) {
+            point = {point.x + offset.x, point.y + offset.y};
+        }
+    }
+}
+
 void TKBezierPath::fill() const {
     if (auto context = currentContextFor("fill")) {
         context->saveGState();

@@ -54,6 +54,8 @@ public:
                                                            bool clockwise);
     void closePath();
     void appendPath(const TKBezierPath& path);
+    // Moves every point of the path (arc centres too) by `offset`.
+    void applyTranslation(const Point& offset);
 
     const std::vector<Element>& elements() const { return _elements; }
     bool isEmpty() const { return _elements.empty(); }

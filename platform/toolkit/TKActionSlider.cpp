@@ -1,5 +1,6 @@
 #include "toolkit/TKActionSlider.h"
 
+#include "graphics/TKBezierPath.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKFont.h"
 #include "graphics/TKImage.h"
@@ -79,6 +80,10 @@ Size TKActionSlider::sizeThatFits(const Size& size) const {
 }
 
 Rect TKActionSlider::knobFrame() const { return _knobView->frame(); }
+
+std::shared_ptr<TKBezierPath> TKActionSlider::knobMaskPath() const {
+    return TKBezierPath::bezierPathWithOvalInRect(knobFrame());
+}
 
 double TKActionSlider::_travel() const { return std::max(0.0, bounds().size.width - kHeight); }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+class TKBezierPath;
 class TKImage;
 class TKImageView;
 class TKLabel;
@@ -51,6 +52,8 @@ public:
     double value() const { return _value; }
     // The knob's frame in the slider.
     Rect knobFrame() const;
+    // The knob's outline (its circle) in the slider's space.
+    std::shared_ptr<TKBezierPath> knobMaskPath() const;
 
     Size sizeThatFits(const Size& size) const override;
     void didMoveToSuperview() override;

@@ -15,6 +15,10 @@
 #include "analytics/AnalyticsCounters.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
+#include "graphics/TKGraphicsContextStack.h"
+#include "graphics/TKImage.h"
+#include "graphics/TKPixelBuffer.h"
+#include "hardware/KSShapeView.h"
 #include "toolkit/TKButton.h"
 #include "toolkit/TKLabel.h"
 
@@ -95,6 +99,36 @@ TEST_F(KSPowerDownControllerTests, ItDrawsItsSliderNearTheTopAndItsCancelButtonN
     EXPECT_DOUBLE_EQ(view->cancelButton()->alpha(), 1);
     EXPECT_EQ(view->cancelLabel()->text(), "Cancel");
     EXPECT_GT(view->cancelLabel()->frame().origin.y, cancel.origin.y + cancel.size.height);
+}
+
+TEST_F(KSPowerDownControllerTests, TheDarkeningCoversEverythingButTheSlidersKnob) {
+    RunLoop::advance(1);
+    const auto view = controller->powerDownView();
+    const auto underlay = view->darkeningUnderlayView();
+    ASSERT_NE(underlay, nullptr);
+    EXPECT_EQ(view->subviews()[view->subviews().size() - 2], underlay) << "over the slider, under the overlay";
+    EXPECT_FALSE(underlay->isUserInteractionEnabled()) << "the knob under it still takes the drag";
+
+    const Size size = view->bounds().size;
+    TKGraphicsBeginImageContextWithOptions(size, false, 1);
+    underlay->drawRect(underlay->bounds());
+    const auto image = TKGraphicsGetImageFromCurrentImageContext();
+    TKGraphicsEndImageContext();
+    ASSERT_NE(image, nullptr);
+    const TKPixelBuffer& pixels = *image->pixelBuffer();
+    const Rect slider = view->actionSlider()->frame();
+    const Rect knob = view->actionSlider()->knobFrame();
+    const auto pixel = [&pixels](double x, double y) {
+        return pixels.pixelAt(static_cast<int>(x), static_cast<int>(y));
+    };
+    const double knobCentreX = slider.origin.x + knob.origin.x + knob.size.width / 2;
+    const double knobCentreY = slider.origin.y + knob.origin.y + knob.size.height / 2;
+    EXPECT_EQ(pixel(knobCentreX, knobCentreY).alpha, 0) << "the knob stays bright";
+    EXPECT_EQ(pixel(slider.origin.x + knob.origin.x + 2, slider.origin.y + knob.origin.y + 2).alpha, 255)
+        << "the knob's corner is outside its circle";
+    EXPECT_EQ(pixel(slider.origin.x + slider.size.width - 20, knobCentreY), (TKPixel{0, 0, 0, 255}))
+        << "the track darkens";
+    EXPECT_EQ(pixel(size.width / 2, size.height - 10).alpha, 255);
 }
 
 TEST_F(KSPowerDownControllerTests, ATapOnCancelTakesItAwayAndIsCounted) {
