@@ -12,6 +12,8 @@
 
 #include "kestrineui/KSUISound.h"
 
+#include "audio/AudioSystemController.h"
+
 #include "dispatch/DelayedMessages.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/SingletonRegistry.h"
@@ -88,8 +90,12 @@ void KSRingerHUDController::activate(std::int32_t switchState) {
     }
     const auto view = visibleOrNewHUDView<KSRingerHUDView>();
     view->setSilent(switchState == 0);
-    // The ringtone's own volume is not known to the audio system here.
-    view->setShowsProgress(false);
+    // Ringing: the ringtone's volume shows as the progress.
+    view->setShowsProgress(switchState == 1);
+    if (switchState == 1) {
+        view->setProgress(AudioSystemController::sharedInstance()->volumeForCategory(
+            AudioSystemController::kRingtoneCategory));
+    }
     present(view);
 }
 

@@ -3,6 +3,7 @@
 #include "backlight/KSHUDController.h"
 #include "icons/KSIconStrings.h"
 
+#include "audio/AudioSystemController.h"
 #include "dispatch/RunLoop.h"
 #include "graphics/TKImage.h"
 #include "graphics/TKPixelBuffer.h"
@@ -22,6 +23,9 @@ std::shared_ptr<KSHUDView> visibleHUD() {
 }
 
 TEST(KSSwitchHUDsTests, TheRingerSwitchShowsTheRingerOrTheSilencedRingerAndReusesAVisibleHUD) {
+    ASSERT_TRUE(AudioSystemController::sharedInstance()->setVolumeForCategory(
+        0.75F, AudioSystemController::kRingtoneCategory));
+    RunLoop::runUntilIdle();
     KSRingerHUDController::activate(0);
     const auto silent = std::dynamic_pointer_cast<KSRingerHUDView>(visibleHUD());
     ASSERT_TRUE(silent);
@@ -35,6 +39,8 @@ TEST(KSSwitchHUDsTests, TheRingerSwitchShowsTheRingerOrTheSilencedRingerAndReuse
     EXPECT_EQ(visibleHUD(), silent) << "flipped again while it shows, the same HUD stays";
     EXPECT_FALSE(silent->isSilent());
     EXPECT_EQ(silent->subtitle(), "");
+    EXPECT_TRUE(silent->showsProgress()) << "ringing shows the ringtone's volume";
+    EXPECT_FLOAT_EQ(silent->progress(), 0.75F);
     RunLoop::advance(1.0);
     EXPECT_EQ(visibleHUD(), silent) << "the delay started again";
     RunLoop::advance(3.0);
