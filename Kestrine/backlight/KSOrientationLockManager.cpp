@@ -1,7 +1,9 @@
 #include "backlight/KSOrientationLockManager.h"
 
 #include "base/KSDefaults.h"
+#include "base/KSTracePointSink.h"
 #include "core/Kestrine.h"
+#include "workspace/KSWorkspaceHomeFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/RunLoop.h"
@@ -12,8 +14,12 @@
 #include "rearward/RWSHIDServicesOrientation.h"
 #include "sillwork/SWDescriptionBuilder.h"
 #include "sillwork/SWPlatform.h"
+#include "toolkit/TKDevice.h"
 
 namespace {
+
+constexpr std::uint32_t kTracePointManagerWillBeMade = 730083328;
+constexpr std::uint32_t kTracePointManagerMade = 730083332;
 
 // After every other observer of the pass.
 constexpr long kApplyObserverOrder = 2147483647L;
@@ -46,8 +52,12 @@ void storeLastLockedOrientation(TKInterfaceOrientation orientation) {
 
 std::shared_ptr<KSOrientationLockManager> KSOrientationLockManager::sharedInstance() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSOrientationLockManager>::get(
-        [] { return std::make_shared<KSOrientationLockManager>(); });
+    return SharedInstance<KSOrientationLockManager>::get([] {
+        KSTracePoint(kTracePointManagerWillBeMade);
+        auto manager = std::make_shared<KSOrientationLockManager>();
+        KSTracePoint(kTracePointManagerMade);
+        return manager;
+    });
 }
 
 std::shared_ptr<KSOrientationLockManager> KSOrientationLockManager::sharedInstanceIfExists() {
@@ -206,6 +216,13 @@ void KSOrientationLockManager::_applyLockState(TKInterfaceOrientation orientatio
         if (isLocked) {
             RWSHIDServicesLockOrientation(orientation, isUserLocked());
             _previousLockedOrientation = orientation;
+            // What the device's own orientation is now, for an application
+            // in front that follows it.
+            const auto application = KSApp();
+            if (application && application->wantsOrientationEvents() && !KSWorkspaceIsHomeScreenVisible()) {
+                TKDevice::currentDevice()->_setOrientation(
+                    static_cast<int>(RWHIDServicesGetCurrentDeviceOrientation()));
+            }
         }
     }
     RWLogOrientationGlobal().log("KS orientation lock change handler fired! is locked: %{public}@; performed "

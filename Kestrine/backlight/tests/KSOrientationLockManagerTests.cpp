@@ -1,12 +1,19 @@
 #include "backlight/KSOrientationLockManager.h"
 
+#include "applications/KSApplicationController.h"
 #include "base/KSDefaults.h"
+#include "base/KSTracePointSink.h"
+#include "core/Kestrine.h"
+#include "testsupport/KSTestShell.h"
+#include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/KSWorkspaceHomeFunctions.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 #include "harness/TestEnvironment.h"
 #include "rearward/RWSHistory.h"
 #include "rearward/RWSOrientationService.h"
+#include "toolkit/TKDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -113,4 +120,38 @@ TEST(KSOrientationLockManagerTests, AnOverrideFollowsTheDeviceWhenAsked) {
     RunLoop::runUntilIdle();
     EXPECT_EQ(eventServerLocks().back(), "lock 3") << "flat on a table, the last upright orientation counts";
     EXPECT_EQ(manager->effectiveLockedOrientation(), TKInterfaceOrientation::LandscapeRight);
+}
+
+// An application in front that follows the device's orientation learns, as
+// rotation locks, how the device is held now.
+TEST(KSOrientationLockManagerShellTests, LockingTellsAnApplicationInFrontHowTheDeviceIsHeld) {
+    KSTestShell shell;
+    // A tablet's home screen turns, so the shell follows the device.
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("tablet")));
+    const auto weatherly =
+        KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.weatherly");
+    ASSERT_NE(weatherly, nullptr);
+    ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(weatherly, {}, nullptr));
+    RunLoop::advance(10);
+    ASSERT_FALSE(KSWorkspaceIsHomeScreenVisible());
+    ASSERT_TRUE(KSApp()->wantsOrientationEvents());
+
+    ASSERT_TRUE(RWSOrientationService::sharedInstance()->setDeviceOrientation(
+        static_cast<int>(TKDeviceOrientation::LandscapeLeft)));
+    RunLoop::runUntilIdle();
+    // What the toolkit last heard is not how the device is held.
+    TKDevice::currentDevice()->_setOrientation(static_cast<int>(TKDeviceOrientation::Portrait));
+
+    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(true, "KSSwitchAppGesture");
+    EXPECT_EQ(TKDevice::currentDevice()->orientation(), TKDeviceOrientation::Portrait) << "at the pass's end";
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(TKDevice::currentDevice()->orientation(), TKDeviceOrientation::LandscapeLeft);
+    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(false, "KSSwitchAppGesture");
+    RunLoop::runUntilIdle();
+}
+
+TEST(KSOrientationLockManagerTests, ItsMakingIsMarkedInTheTrace) {
+    KSOrientationLockManager::sharedInstance();
+    const auto codes = KSTracePointSink::sharedInstance()->emittedCodes();
+    EXPECT_EQ(codes, (std::vector<std::uint32_t>{730083328, 730083332}));
 }
