@@ -36,6 +36,7 @@
 #include "foundation/Clock.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
+#include "kestrineui/KSUIIconFirmpressController.h"
 #include "kestrineservices/KSSDisplayLayoutElement.h"
 #include "rearward/RWSHIDServicesBacklight.h"
 #include "toolkit/TKHapticEngine.h"
@@ -392,6 +393,10 @@ bool KSControlCenterController::allowShowTransition() const {
     }
     if (const auto& host = KSControlCenterPresentationHost::shared(); host && host->isTypingActive()) {
         gestureLog().info("Not allowing transition because kbd says typing is active.");
+        return false;
+    }
+    if (KSUIIconFirmpressController::_isPeekingOrShowing()) {
+        gestureLog().info("Not allowing transition because icon firmpress is peeking or showing.");
         return false;
     }
     return true;

@@ -23,6 +23,7 @@
 
 #include "controlcenterui/CCUIControlCenterModule.h"
 #include "controlcenterui/CCUIControlCenterViewController.h"
+#include "kestrineui/KSUIIconFirmpressController.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/LogCapture.h"
 #include "foundation/NotificationCenter.h"
@@ -307,6 +308,9 @@ TEST_F(KSControlCenterControllerTests, TheEdgeSwipeIsRefusedWhileSomethingElseHa
              RunLoop::advance(1);
          },
          "Not allowing transition because the NC is already showing."},
+        {"icon quick actions", [] { KSUIIconFirmpressController::_setPeekingOrShowing(true); },
+         [] { KSUIIconFirmpressController::_setPeekingOrShowing(false); },
+         "Not allowing transition because icon firmpress is peeking or showing."},
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.name);
