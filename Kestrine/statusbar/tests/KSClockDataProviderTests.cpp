@@ -133,6 +133,17 @@ TEST_F(KSClockDataProviderTests, EachKindCarriesItsRecordAndTheParametersOfItsSu
     EXPECT_TRUE(parameters.parametersForSubtype(KSClockDataProvider::kSubtypeAlarm).preemptsPresentedAlert);
     EXPECT_TRUE(parameters.parametersForSubtype(KSClockDataProvider::kSubtypeSnoozeCountdown).prioritizedAtTopOfLockScreen);
     EXPECT_FALSE(parameters.parametersForSubtype(KSClockDataProvider::kSubtypeBedtime).preventLock) << "no parameters of its own";
+    // Every label is a text of the strings table, not its key.
+    for (const std::int64_t subtype : {KSClockDataProvider::kSubtypeAlarm, KSClockDataProvider::kSubtypeTimer}) {
+        const auto& labels = parameters.parametersForSubtype(subtype);
+        for (const std::string& label : {labels.unlockActionLabel, labels.fullUnlockActionLabel,
+                                         labels.alternateActionLabel, labels.fullAlternateActionLabel}) {
+            EXPECT_FALSE(label.empty()) << subtype;
+            EXPECT_NE(label.find_first_of("abcdefghijklmnopqrstuvwxyz"), std::string::npos)
+                << "a key, not a text: " << label;
+        }
+    }
+    EXPECT_EQ(parameters.parametersForSubtype(KSClockDataProvider::kSubtypeAlarm).alternateActionLabel, "Snooze");
 }
 
 TEST_F(KSClockDataProviderTests, RequestsOfNoKindOrWithoutTextAreDropped) {
