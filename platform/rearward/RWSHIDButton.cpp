@@ -22,6 +22,9 @@ constexpr std::array kButtons{
     ButtonEntry{
         RWSHIDButton::VolumeDown, "volume-down", {kRWSHIDPageConsumer, kRWSHIDUsageConsumerVolumeDown}},
     ButtonEntry{RWSHIDButton::Headset, "headset", {kRWSHIDPageTelephony, kRWSHIDUsageTelephonyFlash}},
+    ButtonEntry{RWSHIDButton::HomeTouch,
+                "home-touch",
+                {kRWSHIDPageVendorHomeButtonTouch, kRWSHIDUsageVendorHomeButtonTouch}},
 };
 
 constexpr bool isInEnumerationOrder() {
@@ -63,6 +66,8 @@ std::optional<TKPressType> RWSHIDPressTypeForUsage(std::uint32_t usagePage, std:
         return TKPressType::HomeButton;
     case RWSHIDUsageKey(kRWSHIDPageConsumer, kRWSHIDUsageConsumerPower):
         return TKPressType::LockButton;
+    case RWSHIDUsageKey(kRWSHIDPageVendorHomeButtonTouch, kRWSHIDUsageVendorHomeButtonTouch):
+        return TKPressType::HomeButtonTouch;
     default:
         return std::nullopt;
     }

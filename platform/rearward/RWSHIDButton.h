@@ -14,6 +14,7 @@ enum class RWSHIDButton {
     VolumeUp,   // consumer page, volume up (0x0C / 0xE9)
     VolumeDown, // consumer page, volume down (0x0C / 0xEA)
     Headset,    // telephony page, flash (0x0B / 0x21)
+    HomeTouch,  // the home button's touch sensor (0xFF0A / 0x01): a touch, not a press
 };
 
 struct RWSHIDButtonUsage {
@@ -23,7 +24,7 @@ struct RWSHIDButtonUsage {
 
 RWSHIDButtonUsage RWSHIDButtonGetUsage(RWSHIDButton button);
 
-// "home", "lock", "volume-up", "volume-down", "headset".
+// "home", "lock", "volume-up", "volume-down", "headset", "home-touch".
 std::string_view RWSHIDButtonName(RWSHIDButton button);
 // The button of one of those names; nothing for any other text.
 std::optional<RWSHIDButton> RWSHIDButtonFromName(std::string_view name);

@@ -16,6 +16,10 @@ inline constexpr std::uint32_t kRWSHIDPageVendorBrightness = 0xFF01;
 inline constexpr std::uint32_t kRWSHIDPageVendorHeadset = 0xFF07;
 // A magnetic cover or latching case: the usage is the cover state.
 inline constexpr std::uint32_t kRWSHIDPageVendorCover = 0xFF09;
+// The home button's touch sensor: a finger resting on the button, without
+// pressing it (usage kRWSHIDUsageVendorHomeButtonTouch).
+inline constexpr std::uint32_t kRWSHIDPageVendorHomeButtonTouch = 0xFF0A;
+inline constexpr std::uint32_t kRWSHIDUsageVendorHomeButtonTouch = 0x01;
 
 // Telephony page.
 inline constexpr std::uint32_t kRWSHIDUsageTelephonyFlash = 0x21;  // the headset button

@@ -66,6 +66,24 @@ TEST_F(KSReachabilityManagerTests, UntouchedTheModeEndsAfterItsFullKeepAlive) {
     EXPECT_EQ(counted("dismissesByFullTimeout"), 1);
 }
 
+TEST_F(KSReachabilityManagerTests, TwoTapsOnTheHomeButtonShiftTheScreenDownAndTwoMoreBringItBack) {
+    ASSERT_TRUE(shell.perform("press home-touch").isOk());
+    RunLoop::advance(1);
+    EXPECT_FALSE(manager->reachabilityModeActive()) << "one tap is not enough";
+
+    ASSERT_TRUE(shell.perform("press home-touch --clicks 2").isOk());
+    RunLoop::advance(0.5);
+    EXPECT_TRUE(manager->reachabilityModeActive());
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage("performDoubleTapUpActions result: reachability handled it"));
+    EXPECT_EQ(observer->heard, (std::vector<bool>{true}));
+
+    ASSERT_TRUE(shell.perform("press home-touch --clicks 2").isOk());
+    RunLoop::advance(0.5);
+    EXPECT_FALSE(manager->reachabilityModeActive());
+    EXPECT_EQ(observer->heard, (std::vector<bool>{true, false}));
+    EXPECT_EQ(counted("dismissesByFinger"), 1);
+}
+
 TEST_F(KSReachabilityManagerTests, ATouchKeepsTheModeUntilAQuietInterval) {
     manager->toggleReachability();
     // On the moved-down pages, just below their top edge where no icon is: a

@@ -27,7 +27,7 @@ constexpr double kMostRealerts = 720;
 
 std::vector<ControlCommandSyntax> makeCatalog() {
     const P bundleIdentifier = P::word("BUNDLEID");
-    const P button = P::choice("BUTTON", {"home", "lock", "volume-up", "volume-down", "headset"});
+    const P button = P::choice("BUTTON", {"home", "lock", "volume-up", "volume-down", "headset", "home-touch"});
     const P duration = P::number("--duration", 0, kLongestGesture).withValueName("SECONDS");
     const P display = P::choice("--display", {"main", "car"}).withValueName("main|car");
     const std::vector<std::string> dumpKinds = {"processes", "scenes", "windows", "layout",

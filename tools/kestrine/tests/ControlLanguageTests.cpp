@@ -105,7 +105,7 @@ TEST(ControlLanguageTests, CommandsReadByTheirSyntax) {
 }
 
 TEST(ControlLanguageTests, BadCommandsAreExplained) {
-    const std::string pressUsage = " (usage: press home|lock|volume-up|volume-down|headset [--duration "
+    const std::string pressUsage = " (usage: press home|lock|volume-up|volume-down|headset|home-touch [--duration "
                                    "SECONDS] [--clicks N] [--display main|car])";
     const struct {
         Words words;
@@ -121,7 +121,7 @@ TEST(ControlLanguageTests, BadCommandsAreExplained) {
          "press: unknown option \"--" + std::string(62, 'y') + "\"... (102 bytes)" + pressUsage},
         {{"press"}, "press: BUTTON is missing" + pressUsage},
         {{"press", "power"},
-         "press: BUTTON must be one of home, lock, volume-up, volume-down, headset, not \"power\"" +
+         "press: BUTTON must be one of home, lock, volume-up, volume-down, headset, home-touch, not \"power\"" +
              pressUsage},
         {{"press", "home", "lock"}, "press: unexpected \"lock\"" + pressUsage},
         {{"press", "home", "--long"}, "press: unknown option \"--long\"" + pressUsage},

@@ -170,10 +170,10 @@ TEST(ControlChannelTests, BadCommandLinesAreRefusedBeforeAnythingIsSent) {
         std::string errors;
     } cases[] = {
         {"--home " + quoted(kestrineHome()) + " press power",
-         "kestrinectl: press: BUTTON must be one of home, lock, volume-up, volume-down, headset, not "
-         "\"power\" "
-         "(usage: press home|lock|volume-up|volume-down|headset [--duration SECONDS] [--clicks N] [--display "
-         "main|car])\n"},
+         "kestrinectl: press: BUTTON must be one of home, lock, volume-up, volume-down, headset, home-touch, "
+         "not \"power\" "
+         "(usage: press home|lock|volume-up|volume-down|headset|home-touch [--duration SECONDS] [--clicks N] "
+         "[--display main|car])\n"},
         {"--home " + quoted(kestrineHome()) + " advance",
          "kestrinectl: advance: SECONDS is missing (usage: advance SECONDS)\n"},
         {"--home", "kestrinectl: --home needs a folder\nusage:\n"},
