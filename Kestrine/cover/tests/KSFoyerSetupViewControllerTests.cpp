@@ -23,6 +23,7 @@
 #include "simulator/SimulatedSubscriber.h"
 #include "toolkit/TKControl.h"
 #include "toolkit/TKLabel.h"
+#include "toolkit/TKScreen.h"
 #include "welkin/WKApplicationLibrary.h"
 
 #include <gtest/gtest.h>
@@ -196,8 +197,17 @@ TEST(KSFoyerSetupViewControllerTests, TheInformationButtonTogglesTheRegulatoryIn
     ASSERT_TRUE(setup->regulatoryInfoViewController());
     EXPECT_EQ(view->regulatoryInfoView(), setup->regulatoryInfoViewController()->view());
     EXPECT_TRUE(view->titleLabel()->isHidden());
+    view->setFrame(TKScreen::mainScreen()->bounds());
     view->layoutSubviews();
     EXPECT_EQ(view->regulatoryInfoView()->superview(), view);
+    // The information runs down to the bottom of the screen: the button stays
+    // over it, so a second tap can take it away.
+    const Rect buttonFrame = view->infoButton()->frame();
+    const Point centre{buttonFrame.midX(), buttonFrame.midY()};
+    ASSERT_TRUE(view->regulatoryInfoView()->frame().containsPoint(centre));
+    const auto touched = view->hitTestWithEvent(centre, nullptr);
+    ASSERT_TRUE(touched);
+    EXPECT_TRUE(touched->isDescendantOfView(view->infoButton())) << touched->description();
 
     view->infoButton()->sendActionsForControlEvents(TKControlEventTouchUpInside);
     EXPECT_FALSE(setup->regulatoryInfoViewController());
