@@ -19,7 +19,8 @@ KSUICallToActionLabel::KSUICallToActionLabel(const Rect& frame)
     setUserInteractionEnabled(false);
     _label->setFont(TKFont::systemFontOfSize(kFontSize));
     _label->setTextAlignment(TKTextAlignment::Center);
-    _label->setNumberOfLines(1);
+    // A text too long for one line (some languages' setup prompts) wraps onto a second.
+    _label->setNumberOfLines(2);
 }
 
 std::shared_ptr<KSUICallToActionLabel> KSUICallToActionLabel::withFrame(const Rect& frame) {

@@ -222,6 +222,19 @@ TEST(KSFoyerSetupViewControllerTests, TheInformationButtonTogglesTheRegulatoryIn
     EXPECT_FALSE(button->pointInsideWithEvent({-size / 2 - 1, size / 2}, nullptr));
 }
 
+// Some languages' prompts are longer than the screen is wide: they wrap onto
+// a second line rather than losing their end.
+TEST(KSFoyerSetupViewControllerTests, ALongPromptWrapsOntoASecondLine) {
+    const auto label = appeared()->setupView()->callToActionLabel();
+    const Size screen = TKScreen::mainScreen()->bounds().size;
+    label->setTextForLanguageAnimated("Press home", "en", false);
+    const double oneLine = label->sizeThatFits({screen.width, 0}).height;
+    label->setTextForLanguageAnimated("Appuyez sur le bouton principal pour configurer votre appareil", "fr", false);
+    const Size wrapped = label->sizeThatFits({screen.width, 0});
+    EXPECT_GT(wrapped.height, oneLine * 1.5);
+    EXPECT_LE(wrapped.width, screen.width);
+}
+
 TEST(KSFoyerSetupViewControllerTests, WithoutItsGreetingsFileTheContentShowsNothing) {
     const char* previous = std::getenv(std::string(ResourceDirectory::kEnvironmentVariable).c_str());
     const std::optional<std::string> saved = previous ? std::optional<std::string>(previous) : std::nullopt;
