@@ -214,3 +214,22 @@ TEST(NCNotificationPlateViewTests, TheHeaderShowsTheSenderAndHowLongAgo) {
     plate->setContent(content);
     EXPECT_EQ(plate->dateLabel()->text(), "") << "no date, no time";
 }
+
+TEST(NCNotificationPlateViewTests, AnExpandedPlateShowsTheWholeMessageUnderTheTitle) {
+    const auto plate = NCNotificationPlateView::withFrame(Rect{{0, 0}, {359, 72}});
+    plate->setContent(NCNotificationContent{
+        "Ana", "", "Lunch at noon? Let me know soon, I need to book the table for all of us by eleven."});
+    plate->layoutIfNeeded();
+    const auto message = plate->messageLabel();
+    EXPECT_EQ(message->numberOfLines(), 1) << "a short look keeps one line";
+    const Rect oneLine = message->frame();
+
+    plate->setFrame(Rect{{0, 0}, {359, 240}});
+    plate->layoutIfNeeded();
+    EXPECT_GT(message->numberOfLines(), 1);
+    EXPECT_EQ(message->frame().origin.y, oneLine.origin.y) << "the text starts where it did, under the title";
+    EXPECT_GT(message->frame().size.height, oneLine.size.height);
+    EXPECT_LE(message->frame().maxY(), plate->bounds().maxY());
+    const Size needed = message->sizeThatFits({message->frame().size.width, 0});
+    EXPECT_LE(needed.height, message->frame().size.height) << "no line is cut off";
+}
