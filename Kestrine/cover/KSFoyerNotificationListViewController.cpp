@@ -6,6 +6,7 @@
 #include "cover/KSFoyerBehavior.h"
 #include "cover/KSFoyerClippingLine.h"
 #include "cover/KSFoyerEvent.h"
+#include "cover/KSFoyerNotificationDispatcher.h"
 #include "cover/KSFoyerPresentation.h"
 #include "notifications/KSNotificationCenterController.h"
 
@@ -323,6 +324,16 @@ void KSFoyerNotificationListViewController::notificationListViewControllerWillDi
 void KSFoyerNotificationListViewController::notificationListViewControllerShouldFinishLongLookTransitionForNotificationRequest(
     NCNotificationPriorityListViewController&, const NCNotificationRequestRef&, std::function<void(bool)> completion) {
     completion(true);
+}
+
+void KSFoyerNotificationListViewController::notificationListViewControllerRequestsExecuteAction(
+    NCNotificationPriorityListViewController&, const NCNotificationActionRef& action,
+    const NCNotificationRequestRef& request, const Value& parameters, const std::function<void(bool)>& completion) {
+    if (const auto dispatcher = this->dispatcher()) {
+        dispatcher->destinationPerformActionForNotificationRequest(*this, action, request, parameters, completion);
+    } else if (completion) {
+        completion(false);
+    }
 }
 
 // --- Content presence
