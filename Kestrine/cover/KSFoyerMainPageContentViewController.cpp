@@ -274,6 +274,14 @@ void KSFoyerMainPageContentViewController::postNotificationRequest(const NCNotif
     _notificationViewController->postNotificationRequest(request);
 }
 
+std::shared_ptr<KSFoyerNotificationDispatcher> KSFoyerMainPageContentViewController::dispatcher() const {
+    return _notificationViewController->dispatcher();
+}
+
+void KSFoyerMainPageContentViewController::setDispatcher(const std::shared_ptr<KSFoyerNotificationDispatcher>& dispatcher) {
+    _notificationViewController->setDispatcher(dispatcher);
+}
+
 void KSFoyerMainPageContentViewController::updateNotificationRequest(const NCNotificationRequestRef& request) {
     NCLogDispatch().log("Destination %{public}@ updating notification %{public}@", className(),
                         NCLogDigest(request->notificationIdentifier()));

@@ -79,6 +79,9 @@ public:
     void updateNotificationRequest(const NCNotificationRequestRef& request) override;
     void withdrawNotificationRequest(const NCNotificationRequestRef& request) override;
     bool isNotificationContentExtensionVisible(const NCNotificationRequestRef& request) const override;
+    // The list's: the content keeps none of its own.
+    std::shared_ptr<KSFoyerNotificationDispatcher> dispatcher() const override;
+    void setDispatcher(const std::shared_ptr<KSFoyerNotificationDispatcher>& dispatcher) override;
 
     // --- Delegates
     void foyerStatusTextViewControllerContentDidChange(KSFoyerStatusTextViewController& controller) override;

@@ -24,8 +24,12 @@ public:
     virtual void withdrawNotificationRequest(const NCNotificationRequestRef& request) = 0;
     virtual void updateNotificationSectionSettings(const NCNotificationSectionSettings&) {}
 
-    std::shared_ptr<KSFoyerNotificationDispatcher> dispatcher() const { return _dispatcher.lock(); }
-    void setDispatcher(const std::shared_ptr<KSFoyerNotificationDispatcher>& dispatcher) { _dispatcher = dispatcher; }
+    // Where action, clearing and permission requests go; none while the
+    // cover's dispatcher is inactive.
+    virtual std::shared_ptr<KSFoyerNotificationDispatcher> dispatcher() const { return _dispatcher.lock(); }
+    virtual void setDispatcher(const std::shared_ptr<KSFoyerNotificationDispatcher>& dispatcher) {
+        _dispatcher = dispatcher;
+    }
 
 private:
     std::weak_ptr<KSFoyerNotificationDispatcher> _dispatcher;

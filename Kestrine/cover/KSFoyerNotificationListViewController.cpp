@@ -6,7 +6,10 @@
 #include "cover/KSFoyerBehavior.h"
 #include "cover/KSFoyerClippingLine.h"
 #include "cover/KSFoyerEvent.h"
+#include "cover/KSFoyerNotificationDispatcher.h"
 #include "cover/KSFoyerPresentation.h"
+#include "lock/KSLockScreenManager.h"
+#include "lock/KSLockScreenUnlockRequest.h"
 #include "notifications/KSNotificationCenterController.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -32,6 +35,9 @@ constexpr std::int64_t kMainPage = 1;
 constexpr double kFooterPadding = 10;
 constexpr long kFullGraphicsQuality = 100;
 constexpr std::uint64_t kReducedQualityScrollStride = 10;
+// An unlock asked by a notification, to authenticate.
+constexpr std::int32_t kUnlockSourceNotification = 10;
+constexpr std::int32_t kUnlockIntentAuthenticate = 2;
 
 // Scroll callbacks of every list in the process, counted at reduced graphics quality.
 std::uint64_t gScrollCallbackCount = 0;
@@ -321,8 +327,28 @@ void KSFoyerNotificationListViewController::notificationListViewControllerWillDi
 }
 
 void KSFoyerNotificationListViewController::notificationListViewControllerShouldFinishLongLookTransitionForNotificationRequest(
-    NCNotificationPriorityListViewController&, const NCNotificationRequestRef&, std::function<void(bool)> completion) {
-    completion(true);
+    NCNotificationPriorityListViewController&, const NCNotificationRequestRef& request,
+    std::function<void(bool)> completion) {
+    // The long look shows the content itself: one hidden from this user waits for the passcode.
+    if (!_isContentSuppressedForNotificationRequest(request)) {
+        completion(true);
+        return;
+    }
+    auto unlock = std::make_shared<KSLockScreenUnlockRequest>();
+    unlock->setSource(kUnlockSourceNotification);
+    unlock->setIntent(kUnlockIntentAuthenticate);
+    unlock->setName(className());
+    KSLockScreenManager::sharedInstance()->unlockWithRequestCompletion(unlock, std::move(completion));
+}
+
+void KSFoyerNotificationListViewController::notificationListViewControllerRequestsExecuteAction(
+    NCNotificationPriorityListViewController&, const NCNotificationActionRef& action,
+    const NCNotificationRequestRef& request, const Value& parameters, const std::function<void(bool)>& completion) {
+    if (const auto dispatcher = this->dispatcher()) {
+        dispatcher->destinationPerformActionForNotificationRequest(*this, action, request, parameters, completion);
+    } else if (completion) {
+        completion(false);
+    }
 }
 
 // --- Content presence

@@ -104,6 +104,12 @@ public:
     // A snoozed alarm's countdown stops with its cell.
     void notificationListViewControllerDidEndDisplayingCellForNotificationRequest(
         NCNotificationPriorityListViewController& list, const NCNotificationRequestRef& request) override;
+    // A tapped cell's action runs through the dispatcher (after the passcode when it asks for it).
+    void notificationListViewControllerRequestsExecuteAction(NCNotificationPriorityListViewController& list,
+                                                            const NCNotificationActionRef& action,
+                                                            const NCNotificationRequestRef& request,
+                                                            const Value& parameters,
+                                                            const std::function<void(bool)>& completion) override;
 
     // --- Hidden previews
     // A request's content is hidden when its content-preview setting is 2,

@@ -128,7 +128,9 @@ void KSFoyerSetupView::layoutSubviews() {
             FloorToScale((bounds.size.width - frame.size.width) / 2, TKScreen::mainScreen()->scale());
         _regulatoryInfoView->setFrame(frame);
         if (!_regulatoryInfoView->superview()) {
-            addSubview(_regulatoryInfoView);
+            // Below the button, which the information reaches down to: the
+            // next tap takes it away again.
+            insertSubviewBelowSubview(_regulatoryInfoView, _infoButton);
         }
     }
     _callToActionLabel->setFrame(KSFFoyerViewMetrics::suggestedFrameForCallToActionLabelYOffsetInBounds(

@@ -12,11 +12,15 @@
 #include "graphics/TKColor.h"
 #include "graphics/TKFont.h"
 #include "kestrinefoundation/KSFFoyerViewMetrics.h"
+#include "kestrinefoundation/KSFLockScreenDateSubtitleView.h"
 #include "kestrinefoundation/KSLockScreenDefaults.h"
 #include "kestrineuiservices/KSUILegibilityLabel.h"
 #include "sillwork/SWDateFormatterCache.h"
 #include "sillwork/SWDescriptionBuilder.h"
 #include "toolkit/TKLegibilitySettings.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -68,6 +72,15 @@ std::shared_ptr<KSLockScreenDateView> KSLockScreenDateView::replicate() const {
     copy->setSubtitleLegibilityStrength(subtitleLegibilityStrength());
     copy->setSubtitleHidden(_subtitleHidden);
     copy->setContentAlphaWithSubtitleVisible(_contentAlpha, _subtitleVisible);
+    // A view has only one place: the copy shows the custom subtitle's text in
+    // a subtitle of its own, drawn alike (an accessory picture is left out).
+    if (const auto subtitle = std::dynamic_pointer_cast<KSFLockScreenDateSubtitleView>(_customSubtitleView)) {
+        auto line = KSFLockScreenDateSubtitleView::withStringAccessoryView(subtitle->string(), nullptr);
+        line->setFont(subtitle->font());
+        line->setLegibilitySettings(subtitle->legibilitySettings());
+        line->setStrength(subtitle->strength());
+        copy->setCustomSubtitleView(std::move(line));
+    }
     return copy;
 }
 
@@ -147,7 +160,9 @@ void KSLockScreenDateView::layoutSubviews() {
     const Rect subtitle = Rect::make(0, kTimeHeight, width, kDateHeight);
     _dateLabel->setFrame(subtitle);
     if (_customSubtitleView) {
-        _customSubtitleView->setFrame(subtitle);
+        // A subtitle view is as wide as its content: it is centred under the time.
+        const double fitting = std::min(_customSubtitleView->sizeThatFits(subtitle.size).width, width);
+        _customSubtitleView->setFrame(Rect::make(std::round((width - fitting) / 2), kTimeHeight, fitting, kDateHeight));
     }
 }
 

@@ -25,7 +25,7 @@ public:
     KSLockScreenDateView(bool forFoyer, const Rect& frame);
 
     // A copy drawn alike (form, frame, date, legibility, strengths, subtitle
-    // state), without the custom subtitle view, which has only one place.
+    // state); a custom subtitle view is copied when it is a text subtitle.
     std::shared_ptr<KSLockScreenDateView> replicate() const;
 
     bool isForFoyer() const { return _forFoyer; }

@@ -1,6 +1,7 @@
 #include "notifications/KSNCNotificationDispatcher.h"
 
 #include "notifications/KSAlertingNotificationDestination.h"
+#include "notifications/KSBulletinActionRunner.h"
 #include "notifications/KSCardfoldNotificationSource.h"
 #include "notifications/KSNCAlertingController.h"
 #include "notifications/KSNCNotificationDispatcherDelegate.h"
@@ -86,6 +87,10 @@ std::shared_ptr<KSNCNotificationDispatcher> KSNCNotificationDispatcher::withFoye
     // Banners and lists show the sending application's name and icon.
     self->_notificationSource->setSectionPresentationProvider([](const TDBulletin& bulletin) {
         return NCSectionPresentation{ks_defaultTitle(bulletin), sectionIconImageWithFormat(bulletin, kSectionIconFormat)};
+    });
+    // A tap on a bulletin's banner or row carries out its default action.
+    self->_notificationSource->setActionRunnerProvider([](const TDBulletinRef& bulletin, const TDBulletinAction& action) {
+        return std::make_shared<KSBulletinActionRunner>(bulletin, action);
     });
     self->_cardfoldNotificationSource = std::make_shared<KSCardfoldNotificationSource>(self->_dispatcher);
     self->_alertItemNotificationSource = std::make_shared<KSUserAlertNotificationSource>(self->_dispatcher);

@@ -14,9 +14,13 @@ constexpr double kFontSize = 17;
 
 KSUICallToActionLabel::KSUICallToActionLabel(const Rect& frame)
     : TKView(frame), _label(std::make_shared<KSUILegibilityLabel>(nullptr, 0)) {
+    // Only a text: touches go to what lies under it (the setup screen's
+    // information button sits at its end).
+    setUserInteractionEnabled(false);
     _label->setFont(TKFont::systemFontOfSize(kFontSize));
     _label->setTextAlignment(TKTextAlignment::Center);
-    _label->setNumberOfLines(1);
+    // A text too long for one line (some languages' setup prompts) wraps onto a second.
+    _label->setNumberOfLines(2);
 }
 
 std::shared_ptr<KSUICallToActionLabel> KSUICallToActionLabel::withFrame(const Rect& frame) {

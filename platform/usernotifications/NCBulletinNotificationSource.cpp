@@ -52,13 +52,30 @@ NCBulletinNotificationSource::notificationRequestForBulletin(const TDBulletinRef
 
 NCNotificationRequestRef NCBulletinNotificationSource::_requestForBulletin(const TDBulletinRef& bulletin) const {
     const auto request = notificationRequestForBulletin(bulletin);
-    if (!_sectionPresentationProvider) {
+    const bool runsDefaultAction = _actionRunnerProvider && bulletin->defaultAction;
+    if (!_sectionPresentationProvider && !runsDefaultAction) {
         return request;
     }
     NCMutableNotificationRequest presented = request->mutableCopy();
-    NCSectionPresentation section = _sectionPresentationProvider(*bulletin);
-    presented.content.header = std::move(section.header);
-    presented.content.icon = std::move(section.icon);
+    if (_sectionPresentationProvider) {
+        NCSectionPresentation section = _sectionPresentationProvider(*bulletin);
+        presented.content.header = std::move(section.header);
+        presented.content.icon = std::move(section.icon);
+    }
+    if (runsDefaultAction) {
+        const TDBulletinAction& action = *bulletin->defaultAction;
+        NCMutableNotificationAction fields;
+        fields.identifier = action.identifier.empty() ? bulletin->bulletinID + "-default" : action.identifier;
+        fields.activationMode = action.activationMode == TDBulletinAction::ActivationModeBackground
+                                    ? NCMutableNotificationAction::Background
+                                    : NCMutableNotificationAction::Foreground;
+        // What opens an application in front, or asks for it, waits for the user's passcode.
+        fields.requiresAuthentication =
+            action.authenticationRequired ||
+            (fields.activationMode == NCMutableNotificationAction::Foreground && !action.canBypassPinLock);
+        fields.actionRunner = _actionRunnerProvider(bulletin, action);
+        presented.defaultAction = NCNotificationAction::withMutableAction(std::move(fields));
+    }
     return NCNotificationRequest::withMutableRequest(std::move(presented));
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/Object.h"
 #include "tidings/TDObserver.h"
+#include "usernotifications/NCNotificationAction.h"
 #include "usernotifications/NCNotificationRequest.h"
 
 #include <functional>
@@ -22,8 +23,11 @@ struct NCSectionPresentation {
 // withdraws it. A request asks for every destination and carries the
 // bulletin's texts, sound and re-alert count, when it came (now unless the
 // bulletin says) and its section's display name; the provider, when set,
-// gives the section's name and icon instead. Make it with `withDispatcher`
-// (its bulletin observer holds it as delegate); main thread.
+// gives the section's name and icon instead. A bulletin's default action
+// becomes the request's (a tap on its banner or row) when a runner provider
+// is set: the provider gives what carries the bulletin's action out. Make it
+// with `withDispatcher` (its bulletin observer holds it as delegate); main
+// thread.
 class NCBulletinNotificationSource final : public Object, public TDObserverDelegate {
 public:
     static std::shared_ptr<NCBulletinNotificationSource>
@@ -36,6 +40,9 @@ public:
     void setSectionPresentationProvider(std::function<NCSectionPresentation(const TDBulletin&)> provider) {
         _sectionPresentationProvider = std::move(provider);
     }
+    using ActionRunnerProvider = std::function<std::shared_ptr<NCNotificationActionRunner>(
+        const TDBulletinRef& bulletin, const TDBulletinAction& action)>;
+    void setActionRunnerProvider(ActionRunnerProvider provider) { _actionRunnerProvider = std::move(provider); }
 
     void observerAddBulletinForFeed(TDObserver& observer, const TDBulletinRef& bulletin,
                                     std::uint64_t feed) override;
@@ -49,5 +56,6 @@ private:
 
     std::shared_ptr<NCNotificationDispatcher> _dispatcher;
     std::function<NCSectionPresentation(const TDBulletin&)> _sectionPresentationProvider;
+    ActionRunnerProvider _actionRunnerProvider;
     std::shared_ptr<TDObserver> _observer;
 };

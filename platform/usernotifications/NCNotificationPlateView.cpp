@@ -7,6 +7,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
 namespace {
 
 constexpr double kInset = 12;
@@ -69,6 +73,18 @@ std::shared_ptr<NCNotificationPlateView> NCNotificationPlateView::withFrame(cons
     plate->addSubview(plate->_titleLabel);
     plate->addSubview(plate->_messageLabel);
     return plate;
+}
+
+void NCNotificationPlateView::layoutSubviews() {
+    TKView::layoutSubviews();
+    Rect message = _messageLabel->frame();
+    const double room = bounds().size.height - message.origin.y - kInset;
+    const auto lines = std::max<std::int64_t>(1, static_cast<std::int64_t>(std::floor(room / kLineHeight)));
+    _messageLabel->setNumberOfLines(lines);
+    // As high as its lines, so that the text starts under the title.
+    const double needed = _messageLabel->sizeThatFits({message.size.width, 0}).height;
+    message.size.height = std::clamp(needed, kLineHeight, static_cast<double>(lines) * kLineHeight);
+    _messageLabel->setFrame(message);
 }
 
 void NCNotificationPlateView::setContent(const NCNotificationContent& content) {

@@ -28,6 +28,10 @@ public:
     // "now" under a minute, then minutes, hours and days ago.
     static std::string relativeDateText(Date date, Date now);
 
+    // A plate taller than a short look (an expanded banner) gives its
+    // message as many lines as fit; a short look keeps one.
+    void layoutSubviews() override;
+
 private:
     std::shared_ptr<TKImageView> _iconView;
     std::shared_ptr<TKLabel> _headerLabel;

@@ -5,6 +5,7 @@
 #include "dispatch/DispatchQueue.h"
 
 #include "toolkit/TKScrollView.h"
+#include "toolkit/TKTouch.h"
 #include "toolkit/TKViewControllerTransitioning.h"
 
 #include <algorithm>
@@ -217,6 +218,43 @@ void NCNotificationPriorityListViewController::noteSignificantUserInteraction() 
     if (const auto delegate = _userInteractionDelegate.lock()) {
         delegate->notificationListViewControllerDidSignificantUserInteraction(*this);
     }
+}
+
+NCNotificationRequestRef NCNotificationPriorityListViewController::_requestAtTouch(const TKTouchSet& touches) const {
+    if (touches.empty() || !_collectionView) {
+        return nullptr;
+    }
+    const Point location = touches.front()->locationInView(_collectionView);
+    for (const auto& cell : _cells) {
+        if (cell->view()->frame().containsPoint(location)) {
+            return cell->notificationRequest();
+        }
+    }
+    return nullptr;
+}
+
+void NCNotificationPriorityListViewController::touchesBeganWithEvent(const TKTouchSet& touches,
+                                                                    const std::shared_ptr<TKEvent>&) {
+    _touchedRequest = _requestAtTouch(touches);
+}
+
+void NCNotificationPriorityListViewController::touchesEndedWithEvent(const TKTouchSet& touches,
+                                                                    const std::shared_ptr<TKEvent>&) {
+    const auto touched = std::exchange(_touchedRequest, nullptr);
+    const auto tapped = _requestAtTouch(touches);
+    if (!touched || !tapped || touched->notificationIdentifier() != tapped->notificationIdentifier() ||
+        !tapped->defaultAction()) {
+        return;
+    }
+    if (const auto delegate = _destinationDelegate.lock()) {
+        delegate->notificationListViewControllerRequestsExecuteAction(*this, tapped->defaultAction(), tapped, Value(),
+                                                                      nullptr);
+    }
+}
+
+void NCNotificationPriorityListViewController::touchesCancelledWithEvent(const TKTouchSet&,
+                                                                        const std::shared_ptr<TKEvent>&) {
+    _touchedRequest = nullptr;
 }
 
 void NCNotificationPriorityListViewController::viewDidLayoutSubviews() {

@@ -55,6 +55,11 @@ public:
     // The request's cell has left the list for good (removed or cleared).
     virtual void notificationListViewControllerDidEndDisplayingCellForNotificationRequest(
         NCNotificationPriorityListViewController&, const NCNotificationRequestRef&) {}
+    // A tap on the request's cell asks for its default action.
+    virtual void notificationListViewControllerRequestsExecuteAction(NCNotificationPriorityListViewController&,
+                                                                    const NCNotificationActionRef&,
+                                                                    const NCNotificationRequestRef&, const Value&,
+                                                                    const std::function<void(bool)>&) {}
 };
 
 // The notification library's list of notification requests: one short-look
@@ -127,6 +132,13 @@ public:
     // The user touched a cell in a way that counts (for the idle timer, for instance).
     void noteSignificantUserInteraction();
 
+    // A touch that goes down and up on the same cell taps it: the destination
+    // delegate is asked to run its request's default action (a request
+    // without one does nothing). A scroll takes the touch away.
+    void touchesBeganWithEvent(const TKTouchSet& touches, const std::shared_ptr<TKEvent>& event) override;
+    void touchesEndedWithEvent(const TKTouchSet& touches, const std::shared_ptr<TKEvent>& event) override;
+    void touchesCancelledWithEvent(const TKTouchSet& touches, const std::shared_ptr<TKEvent>& event) override;
+
     void loadView() override;
     void viewDidLayoutSubviews() override;
     void scrollViewDidScroll(const std::shared_ptr<TKScrollView>& scrollView) override;
@@ -143,6 +155,7 @@ private:
     void _setLongLookRequest(const NCNotificationRequestRef& request);
     void _noteContentChangeFrom(bool hadContent);
     std::vector<NCNotificationRequestRef>::iterator _find(const NCNotificationRequestRef& request);
+    NCNotificationRequestRef _requestAtTouch(const TKTouchSet& touches) const;
 
     std::weak_ptr<NCNotificationPriorityListViewControllerUserInteractionDelegate> _userInteractionDelegate;
     std::weak_ptr<NCNotificationPriorityListViewControllerDestinationDelegate> _destinationDelegate;
@@ -153,4 +166,5 @@ private:
     std::shared_ptr<NCNotificationViewController> _longLookViewController;
     std::shared_ptr<NCNotificationViewController> _sizingViewController;
     std::vector<std::shared_ptr<NCNotificationViewController>> _cells;
+    NCNotificationRequestRef _touchedRequest;
 };

@@ -76,6 +76,15 @@ protected:
     static void setPower(bool connected) {
         SimulatedPowerSource::sharedInstance()->setExternalPowerConnected(connected);
     }
+    // Power connected, charging at that percentage with a detailed gauge,
+    // and the indication of the connection over.
+    static void chargeOnPowerWithTheGauge(int percentCharge) {
+        auto profile = *SimulatedDevice::sharedInstance()->profile();
+        profile.capabilities = Value{{"gas-gauge-battery", Value(true)}};
+        SimulatedDevice::sharedInstance()->setProfile(profile);
+        SimulatedPowerSource::sharedInstance()->setState(PowerState{percentCharge, true, true, true});
+        RunLoop::advance(3);
+    }
 
     // Connects power and answers the battery card that comes up.
     std::shared_ptr<KSFoyerChargingViewController> connectPowerForCard() const {
@@ -225,11 +234,7 @@ TEST_F(KSFoyerChargingInTheShellTests, TheScreenComingOnShowsTheIndicationTheWak
 }
 
 TEST_F(KSFoyerChargingInTheShellTests, TheChargeTextUnderTheDateFollowsTheBatteryAndGoesWithItsHandler) {
-    auto profile = *SimulatedDevice::sharedInstance()->profile();
-    profile.capabilities = Value{{"gas-gauge-battery", Value(true)}};
-    SimulatedDevice::sharedInstance()->setProfile(profile);
-    SimulatedPowerSource::sharedInstance()->setState(PowerState{57, true, true, true});
-    RunLoop::advance(3);
+    chargeOnPowerWithTheGauge(57);
 
     cover->startLockScreenFadeInAnimationForSource(11);
     RunLoop::advance(0.1);
@@ -249,6 +254,36 @@ TEST_F(KSFoyerChargingInTheShellTests, TheChargeTextUnderTheDateFollowsTheBatter
     EXPECT_FALSE(chargeSubtitle());
     EXPECT_FALSE(batteries->hasDeviceChangeHandlerWithIdentifier(cover->appearanceIdentifier()));
     EXPECT_FALSE(date->customSubtitleView());
+}
+
+// While a dark screen fades in, the date shown is the fade's copy: the
+// charge text of a wake with power connected has to be in that copy, or it
+// never shows (it goes after 2.5 s, before the fade has ended).
+TEST_F(KSFoyerChargingInTheShellTests, AWakeWithPowerConnectedShowsTheChargeTextCentredThroughTheFade) {
+    chargeOnPowerWithTheGauge(57);
+    ASSERT_TRUE(shell.run("press lock").isOk());
+    RunLoop::advance(1);
+    ASSERT_FALSE(KSBacklightController::sharedInstance()->screenIsOn());
+
+    ASSERT_TRUE(shell.run("press home").isOk());
+    const auto fade = KSScreenFadeAnimationController::sharedInstance();
+    ASSERT_TRUE(fade->isFadeInAnimationInProgress());
+    ASSERT_TRUE(chargeSubtitle());
+    const auto copy = fade->fakeFadeAnimationDateView();
+    ASSERT_TRUE(copy);
+    const auto shown = std::dynamic_pointer_cast<KSFLockScreenDateSubtitleView>(copy->customSubtitleView());
+    ASSERT_TRUE(shown) << "the copy shows the date line in place of the charge text";
+    EXPECT_NE(shown, chargeSubtitle()) << "the real date view keeps its own subtitle";
+    EXPECT_EQ(shown->string(), percent(57) + " Charged");
+
+    const auto date = cover->dateViewController()->dateViewIfExists();
+    ASSERT_TRUE(date);
+    for (const auto& view : {copy, date}) {
+        view->layoutIfNeeded();
+        const Rect line = view->customSubtitleView()->frame();
+        EXPECT_LT(line.size.width, view->bounds().size.width);
+        EXPECT_NEAR(line.midX(), view->bounds().midX(), 0.5) << "centred under the time, as the date line is";
+    }
 }
 
 TEST_F(KSFoyerChargingInTheShellTests, ARunningCountdownShowsUnderTheDateWhileTheScreenIsOn) {

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -273,4 +274,30 @@ TEST_F(KSFoyerHiddenPreviewsTests, AHiddenPreviewShowsOnlyInTheShortLook) {
     EXPECT_FALSE(list->notificationListViewControllerStaticContentProviderForNotificationRequestViewController(
         *listView, shown, longLook));
     EXPECT_EQ(shownMessage("b"), "2 Notifications");
+}
+
+// The long look shows a request's own content: while its preview is hidden
+// from this user it opens only once the passcode has been given.
+TEST_F(KSFoyerHiddenPreviewsTests, AHiddenPreviewOpensIntoItsLongLookOnlyAfterThePasscode) {
+    post(request("a", "ada", 1));
+    post(request("s", "sam", 0));
+    const auto listView = list->listViewController();
+    const auto requestNamed = [&](const std::string& identifier) {
+        for (const auto& item : listView->requests()) {
+            if (item->notificationIdentifier() == identifier) return item;
+        }
+        return NCNotificationRequestRef{};
+    };
+    std::optional<bool> shown;
+    list->notificationListViewControllerShouldFinishLongLookTransitionForNotificationRequest(
+        *listView, requestNamed("s"), [&shown](bool finish) { shown = finish; });
+    EXPECT_EQ(shown, true) << "a preview that shows opens at once";
+
+    shown.reset();
+    list->notificationListViewControllerShouldFinishLongLookTransitionForNotificationRequest(
+        *listView, requestNamed("a"), [&shown](bool finish) { shown = finish; });
+    RunLoop::advance(1);
+    EXPECT_FALSE(shown.has_value()) << "it waits for the passcode";
+    EXPECT_TRUE(cover->isPasscodeLockVisible());
+    EXPECT_FALSE(authentication->isAuthenticated());
 }

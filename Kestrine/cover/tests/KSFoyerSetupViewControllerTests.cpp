@@ -23,6 +23,7 @@
 #include "simulator/SimulatedSubscriber.h"
 #include "toolkit/TKControl.h"
 #include "toolkit/TKLabel.h"
+#include "toolkit/TKScreen.h"
 #include "welkin/WKApplicationLibrary.h"
 
 #include <gtest/gtest.h>
@@ -196,8 +197,17 @@ TEST(KSFoyerSetupViewControllerTests, TheInformationButtonTogglesTheRegulatoryIn
     ASSERT_TRUE(setup->regulatoryInfoViewController());
     EXPECT_EQ(view->regulatoryInfoView(), setup->regulatoryInfoViewController()->view());
     EXPECT_TRUE(view->titleLabel()->isHidden());
+    view->setFrame(TKScreen::mainScreen()->bounds());
     view->layoutSubviews();
     EXPECT_EQ(view->regulatoryInfoView()->superview(), view);
+    // The information runs down to the bottom of the screen: the button stays
+    // over it, so a second tap can take it away.
+    const Rect buttonFrame = view->infoButton()->frame();
+    const Point centre{buttonFrame.midX(), buttonFrame.midY()};
+    ASSERT_TRUE(view->regulatoryInfoView()->frame().containsPoint(centre));
+    const auto touched = view->hitTestWithEvent(centre, nullptr);
+    ASSERT_TRUE(touched);
+    EXPECT_TRUE(touched->isDescendantOfView(view->infoButton())) << touched->description();
 
     view->infoButton()->sendActionsForControlEvents(TKControlEventTouchUpInside);
     EXPECT_FALSE(setup->regulatoryInfoViewController());
@@ -210,6 +220,19 @@ TEST(KSFoyerSetupViewControllerTests, TheInformationButtonTogglesTheRegulatoryIn
     EXPECT_TRUE(button->pointInsideWithEvent({-size / 2 + 1, size / 2}, nullptr));
     EXPECT_TRUE(button->pointInsideWithEvent({size * 1.5 - 1, size * 1.5 - 1}, nullptr));
     EXPECT_FALSE(button->pointInsideWithEvent({-size / 2 - 1, size / 2}, nullptr));
+}
+
+// Some languages' prompts are longer than the screen is wide: they wrap onto
+// a second line rather than losing their end.
+TEST(KSFoyerSetupViewControllerTests, ALongPromptWrapsOntoASecondLine) {
+    const auto label = appeared()->setupView()->callToActionLabel();
+    const Size screen = TKScreen::mainScreen()->bounds().size;
+    label->setTextForLanguageAnimated("Press home", "en", false);
+    const double oneLine = label->sizeThatFits({screen.width, 0}).height;
+    label->setTextForLanguageAnimated("Appuyez sur le bouton principal pour configurer votre appareil", "fr", false);
+    const Size wrapped = label->sizeThatFits({screen.width, 0});
+    EXPECT_GT(wrapped.height, oneLine * 1.5);
+    EXPECT_LE(wrapped.width, screen.width);
 }
 
 TEST(KSFoyerSetupViewControllerTests, WithoutItsGreetingsFileTheContentShowsNothing) {

@@ -213,3 +213,44 @@ TEST(KSNotificationBannersInTheShell, TheApplicationInFrontHoldsBackTheBannersIt
         ASSERT_FALSE(banners->isPresentingBanner());
     }
 }
+
+// A tap on a notification carries out its bulletin's default action: the
+// application it opens comes to the front; from the locked cover only once
+// the passcode has been given.
+TEST(KSNotificationBannersInTheShell, ATappedNotificationOpensItsApplication) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(true).withPasscode("1234").withoutUnlocking()));
+    shell.turnOnScreenAndUnlock();
+    RunLoop::advance(2);
+    const auto messages = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.messages");
+    ASSERT_TRUE(messages);
+    ASSERT_NE(KSWorkspaceFrontmostApplication(), messages);
+
+    shell.perform("post bulletin com.orvane.messages Ana \"Lunch at noon?\"");
+    RunLoop::advance(NCNotificationShortLookViewController::kTransitionDuration);
+    const auto banners = shell.application()->notificationDispatcher()->bannerDestination();
+    ASSERT_TRUE(banners->isPresentingBanner());
+    shell.perform("touch 187 40");
+    RunLoop::advance(3);
+    EXPECT_EQ(KSWorkspaceFrontmostApplication(), messages) << "the banner's tap opened it";
+
+    shell.perform("press home");
+    RunLoop::advance(2);
+    shell.perform("press lock");
+    RunLoop::advance(2);
+    const auto lockScreen = KSLockScreenManager::sharedInstance();
+    ASSERT_TRUE(lockScreen->isUILocked());
+    shell.perform("post bulletin com.orvane.messages Ben \"Call me\"");
+    RunLoop::advance(3);
+    const auto cover = lockScreen->foyerViewController();
+    ASSERT_TRUE(cover);
+    ASSERT_FALSE(cover->isPasscodeLockVisible());
+    shell.perform("touch 187 200");
+    RunLoop::advance(1);
+    EXPECT_TRUE(lockScreen->isUILocked());
+    EXPECT_TRUE(cover->isPasscodeLockVisible()) << "the cover's row asks for the passcode first";
+    shell.typePasscode("1234");
+    RunLoop::advance(3);
+    EXPECT_FALSE(lockScreen->isUILocked());
+    EXPECT_EQ(KSWorkspaceFrontmostApplication(), messages);
+}

@@ -189,6 +189,69 @@ TEST(NCBulletinNotificationSourceTests, RequestsCarryTheSectionsNameIconAndDate)
     server->withdrawBulletinWithID("n");
 }
 
+// A bulletin's default action reaches its request once a runner provider is
+// set; what opens an application in front waits for the passcode unless the
+// action may bypass it.
+TEST(NCBulletinNotificationSourceTests, ABulletinsDefaultActionBecomesTheRequestsWithTheProvidersRunner) {
+    auto dispatcher = std::make_shared<NCNotificationDispatcher>(nullptr);
+    auto list = std::make_shared<ListDestination>();
+    dispatcher->registerDestination(list);
+    auto source = NCBulletinNotificationSource::withDispatcher(dispatcher);
+    const auto server = TDBulletinServer::sharedInstance();
+    auto bulletin = std::make_shared<TDBulletin>();
+    bulletin->bulletinID = "n";
+    bulletin->sectionID = "com.example.mail";
+    TDBulletinAction open;
+    open.launchBundleID = "com.example.mail";
+    bulletin->defaultAction = open;
+    server->publishBulletin(bulletin, TDObserverFeedNotifications);
+    ASSERT_EQ(list->requests.size(), 1u);
+    EXPECT_FALSE(list->requests[0]->defaultAction()) << "no runner, no action";
+
+    const auto runner = std::make_shared<Runner>();
+    std::vector<std::string> asked;
+    source->setActionRunnerProvider([&](const TDBulletinRef& of, const TDBulletinAction& action) {
+        asked.push_back(of->bulletinID + " " + action.launchBundleID);
+        return runner;
+    });
+    struct Case {
+        const char* name;
+        std::string identifier;
+        TDBulletinAction::ActivationMode mode;
+        bool bypassesPasscode;
+        bool authenticationRequired;
+        std::string expectedIdentifier;
+        bool expectedAuthentication;
+    };
+    const std::vector<Case> cases = {
+        {"opens in front", "", TDBulletinAction::ActivationModeForeground, false, false, "n-default", true},
+        {"may bypass the passcode", "open", TDBulletinAction::ActivationModeForeground, true, false, "open", false},
+        {"in the background", "", TDBulletinAction::ActivationModeBackground, false, false, "n-default", false},
+        {"asks for authentication itself", "", TDBulletinAction::ActivationModeBackground, false, true, "n-default", true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        auto action = open;
+        action.identifier = test.identifier;
+        action.activationMode = test.mode;
+        action.canBypassPinLock = test.bypassesPasscode;
+        action.authenticationRequired = test.authenticationRequired;
+        bulletin->defaultAction = action;
+        list->requests.clear();
+        server->publishBulletin(bulletin, TDObserverFeedNotifications);
+        ASSERT_EQ(list->requests.size(), 1u);
+        const auto made = list->requests[0]->defaultAction();
+        ASSERT_TRUE(made);
+        EXPECT_EQ(made->identifier(), test.expectedIdentifier);
+        EXPECT_EQ(made->activationMode() == NCMutableNotificationAction::Background,
+                  test.mode == TDBulletinAction::ActivationModeBackground);
+        EXPECT_EQ(made->requiresAuthentication(), test.expectedAuthentication);
+        EXPECT_EQ(made->actionRunner(), runner);
+    }
+    EXPECT_EQ(asked.back(), "n com.example.mail");
+    server->withdrawBulletinWithID("n");
+}
+
 TEST(NCNotificationPlateViewTests, TheHeaderShowsTheSenderAndHowLongAgo) {
     const Date now = Date::withTimeIntervalSinceReferenceDate(100000);
     const struct {
@@ -213,4 +276,23 @@ TEST(NCNotificationPlateViewTests, TheHeaderShowsTheSenderAndHowLongAgo) {
     content.date.reset();
     plate->setContent(content);
     EXPECT_EQ(plate->dateLabel()->text(), "") << "no date, no time";
+}
+
+TEST(NCNotificationPlateViewTests, AnExpandedPlateShowsTheWholeMessageUnderTheTitle) {
+    const auto plate = NCNotificationPlateView::withFrame(Rect{{0, 0}, {359, 72}});
+    plate->setContent(NCNotificationContent{
+        "Ana", "", "Lunch at noon? Let me know soon, I need to book the table for all of us by eleven."});
+    plate->layoutIfNeeded();
+    const auto message = plate->messageLabel();
+    EXPECT_EQ(message->numberOfLines(), 1) << "a short look keeps one line";
+    const Rect oneLine = message->frame();
+
+    plate->setFrame(Rect{{0, 0}, {359, 240}});
+    plate->layoutIfNeeded();
+    EXPECT_GT(message->numberOfLines(), 1);
+    EXPECT_EQ(message->frame().origin.y, oneLine.origin.y) << "the text starts where it did, under the title";
+    EXPECT_GT(message->frame().size.height, oneLine.size.height);
+    EXPECT_LE(message->frame().maxY(), plate->bounds().maxY());
+    const Size needed = message->sizeThatFits({message->frame().size.width, 0});
+    EXPECT_LE(needed.height, message->frame().size.height) << "no line is cut off";
 }

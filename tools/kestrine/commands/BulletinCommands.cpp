@@ -26,6 +26,10 @@ void BulletinCommands::post(const std::shared_ptr<ControlInvocation>& invocation
     bulletin->sectionID = bundleIdentifier;
     bulletin->title = arguments.text("TITLE");
     bulletin->message = arguments.text("MESSAGE");
+    // As an application's own notifications do, a tap opens the application.
+    TDBulletinAction open;
+    open.launchBundleID = bundleIdentifier;
+    bulletin->defaultAction = std::move(open);
     if (arguments.has("--sound")) {
         bulletin->sound = TDSound{static_cast<std::uint32_t>(arguments.integer("--sound", 0))};
     }
