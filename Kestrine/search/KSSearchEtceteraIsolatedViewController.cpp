@@ -37,6 +37,7 @@
 #include "toolkit/TKStatusBar.h"
 #include "toolkit/TKWindow.h"
 #include "usernotifications/NCNotificationListViewController.h"
+#include "widgets/WGWeatherWidgetViewController.h"
 #include "widgets/WGWidgetGroupViewController.h"
 
 #include <algorithm>
@@ -525,11 +526,28 @@ void KSSearchEtceteraIsolatedViewController::_propagateLifecycleMethodsOnDidChan
 
 std::vector<std::shared_ptr<TKViewController>>
 KSSearchEtceteraIsolatedViewController::_eligibleContainedViewControllers() const {
-    // No weather widget is made here, so only the current mode's child takes part.
-    if (auto child = viewControllerForMode(_currentMode)) {
-        return {std::move(child)};
+    auto child = viewControllerForMode(_currentMode);
+    if (!child) {
+        return {};
     }
-    return {};
+    if (_weatherChild && _shouldNotifyWeatherWidgetForAppearanceChanges()) {
+        return {_weatherChild, std::move(child)};
+    }
+    return {std::move(child)};
+}
+
+bool KSSearchEtceteraIsolatedViewController::_shouldNotifyWeatherWidgetForAppearanceChanges() const {
+    return _deviceSupportsWeatherDisplay() && KSSearchEtceteraMetrics::shouldShowWeatherViewForStyle(_currentStyle);
+}
+
+bool KSSearchEtceteraIsolatedViewController::isWeatherTodayViewVisible() const {
+    return _weatherChild && _weatherChild->isTodayViewVisible();
+}
+
+void KSSearchEtceteraIsolatedViewController::_weatherWidgetVisibilityChanged() {
+    if (_todayChild) {
+        _todayChild->invalidateVisibleWidgets();
+    }
 }
 
 void KSSearchEtceteraIsolatedViewController::viewWillAppear(bool animated) {
@@ -762,6 +780,9 @@ void KSSearchEtceteraIsolatedViewController::_createMultiplexedChildViewControll
     }
     if ((_supportedModes & KSSearchEtceteraViewControllerModeToday) != 0) {
         _setTodayViewController(KSWidgetController::sharedInstance()->newWidgetGroupViewController());
+        if (_deviceSupportsWeatherDisplay()) {
+            _setWeatherViewController(std::make_shared<WGWeatherWidgetViewController>());
+        }
     }
     _setDateViewController(KSSearchEtceteraDateViewController::withController());
     _updateAlternateDateLabel();
@@ -850,6 +871,33 @@ void KSSearchEtceteraIsolatedViewController::_setDateViewController(
     _updateAccessoryLegibility();
 }
 
+void KSSearchEtceteraIsolatedViewController::_setWeatherViewController(
+    const std::shared_ptr<WGWeatherWidgetViewController>& child) {
+    if (child == _weatherChild) {
+        return;
+    }
+    view();
+    const auto page = _layoutView->todayContentView();
+    auto previous = std::exchange(_weatherChild, child);
+    _installChild(
+        previous, child, [&] { page->setWeatherView(nullptr); }, [&] { page->setWeatherView(child->view()); });
+    const auto center = NotificationCenter::defaultCenter();
+    for (const char* name :
+         {WGWeatherWidgetViewControllerDidAppearNotification, WGWeatherWidgetViewControllerDidDisappearNotification}) {
+        center->removeObserver(this, name, nullptr);
+        if (child) {
+            const std::weak_ptr<KSSearchEtceteraIsolatedViewController> weakSelf =
+                sharedFromThis<KSSearchEtceteraIsolatedViewController>();
+            center->addObserver(weakSelf, name, child, [weakSelf](const Notification&) {
+                if (const auto self = weakSelf.lock()) {
+                    self->_weatherWidgetVisibilityChanged();
+                }
+            });
+        }
+    }
+    _updateAccessoryLegibility();
+}
+
 void KSSearchEtceteraIsolatedViewController::_setNotificationViewController(
     const std::shared_ptr<TKViewController>& child) {
     if (child == _notificationChild) {
@@ -890,6 +938,9 @@ void KSSearchEtceteraIsolatedViewController::_updateAccessoryLegibility() {
     const auto settings = delegate ? delegate->requestedLegibilitySettings() : nullptr;
     if (!settings) {
         return;
+    }
+    if (_weatherChild) {
+        _weatherChild->updateForChangedSettings(settings);
     }
     if (_dateChild) {
         _dateChild->setLegibilitySettings(settings);

@@ -16,6 +16,11 @@
 #include "graphics/TKColor.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKWindow.h"
+#include "search/KSSearchEtceteraTodayListController.h"
+#include "toolkit/TKLabel.h"
+#include "toolkit/TKScreen.h"
+#include "widgets/WGWeatherWidgetViewController.h"
+#include "widgets/WGWidgetDiscoveryController.h"
 #include "widgets/WGWidgetGroupViewController.h"
 
 #include <gtest/gtest.h>
@@ -245,6 +250,49 @@ TEST_F(KSSearchEtceteraIsolatedViewControllerTests, TheDateHeaderSitsOnTheTodayP
     controller->setDelegate(host);
     EXPECT_EQ(date->legibilitySettings(), host->legibility);
     EXPECT_EQ(search->legibilitySettings(), host->legibility);
+    EXPECT_EQ(controller->_weatherViewController(), nullptr) << "a phone has no weather widget";
+}
+
+TEST(KSSearchEtceteraTabletTodayTests, ATabletsTodayPageShowsTheWeatherWidgetBesideTheDate) {
+    TKScreen::setMainScreen(TKScreen::withSizeScaleIdiom({768, 1024}, 2, TKUserInterfaceIdiom::Pad));
+    const auto controller = KSSearchEtceteraIsolatedViewController::sharedInstance();
+    controller->contentView()->setFrame({{0, 0}, {768, 1024}});
+    Log log;
+    const auto delegate = std::make_shared<RecordingDelegate>(log);
+    delegate->legibility = std::make_shared<TKLegibilitySettings>(2, TKColor::withWhiteAlpha(0, 1));
+    controller->setDelegate(delegate);
+    controller->setCurrentStyle(KSSearchEtceteraStyleHomeScreenToday);
+    controller->setDefaultMode(KSSearchEtceteraViewControllerModeToday);
+    controller->setCurrentMode(KSSearchEtceteraViewControllerModeToday);
+    const auto weather = controller->_weatherViewController();
+    ASSERT_NE(weather, nullptr);
+    const auto page = controller->contentView()->todayContentView();
+    EXPECT_EQ(weather->view()->superview(), page);
+    EXPECT_TRUE(ObjectsEqual(weather->conditionsLabel()->textColor(), delegate->legibility->primaryColor()))
+        << "the widget takes the host's legibility";
+    const auto today = controller->_todayViewController();
+    const auto attribution = [&] {
+        return controller->todayListController()->additionalBundleIdentifiersForAttribution(today);
+    };
+    EXPECT_FALSE(weather->isTodayViewVisible());
+    EXPECT_TRUE(attribution().empty());
+
+    // The host's appearance reaches the widget with the today list's.
+    const auto window = std::make_shared<TKWindow>();
+    window->setRootViewController(controller);
+    window->setHidden(false);
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(weather->isTodayViewVisible());
+    EXPECT_EQ(attribution(), (std::vector<std::string>{WGWeatherWidgetIdentifier}));
+    page->layoutIfNeeded();
+    const Rect date = controller->_dateViewController()->view()->frame();
+    const Rect widget = weather->view()->frame();
+    EXPECT_FALSE(widget.intersects(date)) << "the date header keeps clear of the widget";
+
+    window->setHidden(true);
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(weather->isTodayViewVisible());
+    EXPECT_TRUE(attribution().empty());
 }
 
 TEST(KSSearchEtceteraTankPositionTests, TheNavigationBarKeepsToTheScreenAsTheTankWindowMoves) {
