@@ -605,6 +605,38 @@ bool KSSearchEtceteraIsolatedViewController::_delegateAgreesToPresentFromSource(
     return !delegate || delegate->searchEtceteraIsolatedViewControllerShouldPresentSearchFromSource(*this, source);
 }
 
+void KSSearchEtceteraIsolatedViewController::_captureStateForNavigationControllerTransitionTo(
+    const std::shared_ptr<TKViewController>& child) {
+    const auto navigation = navigationController();
+    if (!_isSearchChild(child) || !navigation) {
+        return;
+    }
+    const auto operation = navigation->lastOperation();
+    if (!_poppingToSearch) {
+        _poppingToSearch = operation == TKNavigationController::Operation::Pop;
+    }
+    if (!_pushingOverSearch) {
+        _pushingOverSearch = operation == TKNavigationController::Operation::Push;
+    }
+}
+
+void KSSearchEtceteraIsolatedViewController::_resetStateForNavigationControllerTransitionTo(
+    const std::shared_ptr<TKViewController>& child) {
+    if (_isSearchChild(child)) {
+        _poppingToSearch.reset();
+        _pushingOverSearch.reset();
+    }
+}
+
+bool KSSearchEtceteraIsolatedViewController::_isPoppingToSearch(const std::shared_ptr<TKViewController>& child) const {
+    return _isSearchChild(child) && _poppingToSearch.value_or(false);
+}
+
+bool KSSearchEtceteraIsolatedViewController::_isPushingOverSearch(
+    const std::shared_ptr<TKViewController>& child) const {
+    return _isSearchChild(child) && _pushingOverSearch.value_or(false);
+}
+
 void KSSearchEtceteraIsolatedViewController::_containedViewControllerWillAppear(
     const std::shared_ptr<TKViewController>& child, bool animated) {
     if (!isDisappearedOrDisappearing(child->appearState())) {
@@ -612,7 +644,8 @@ void KSSearchEtceteraIsolatedViewController::_containedViewControllerWillAppear(
     }
     const auto source = _presentationSourceForThisTransition();
     const bool agreed = _delegateAgreesToPresentFromSource(source);
-    if (_isSearchChild(child) && agreed) {
+    _captureStateForNavigationControllerTransitionTo(child);
+    if (_isSearchChild(child) && agreed && !_isPoppingToSearch(child)) {
         _searchChild->searchViewWillPresentFromSource(source);
         _setOrientationLockOverrideForSearch(true);
     }
@@ -625,15 +658,15 @@ void KSSearchEtceteraIsolatedViewController::_containedViewControllerDidAppear(
         return;
     }
     child->endAppearanceTransition();
-    if (!_isSearchChild(child)) {
-        return;
+    if (_isSearchChild(child) && !_isPoppingToSearch(child)) {
+        const auto source = _presentationSourceForThisTransition();
+        if (_delegateAgreesToPresentFromSource(source)) {
+            _searchChild->searchViewDidPresentFromSource(source);
+            _lastPresentationSource = source;
+            _postVisibilityDidChange();
+        }
     }
-    const auto source = _presentationSourceForThisTransition();
-    if (_delegateAgreesToPresentFromSource(source)) {
-        _searchChild->searchViewDidPresentFromSource(source);
-        _lastPresentationSource = source;
-        _postVisibilityDidChange();
-    }
+    _resetStateForNavigationControllerTransitionTo(child);
 }
 
 void KSSearchEtceteraIsolatedViewController::_containedViewControllerWillDisappear(
@@ -641,7 +674,8 @@ void KSSearchEtceteraIsolatedViewController::_containedViewControllerWillDisappe
     if (!isAppearingOrAppeared(child->appearState())) {
         return;
     }
-    if (_isSearchChild(child)) {
+    _captureStateForNavigationControllerTransitionTo(child);
+    if (_isSearchChild(child) && !_isPushingOverSearch(child)) {
         const auto reason = _dismissalReasonForThisTransition();
         const auto delegate = this->delegate();
         _didDelaySearchWillDismiss =
@@ -660,17 +694,17 @@ void KSSearchEtceteraIsolatedViewController::_containedViewControllerDidDisappea
         return;
     }
     child->endAppearanceTransition();
-    if (!_isSearchChild(child)) {
-        return;
+    if (_isSearchChild(child) && !_isPushingOverSearch(child)) {
+        const auto reason = _dismissalReasonForThisTransition();
+        if (_didDelaySearchWillDismiss) {
+            _searchChild->searchViewWillDismissWithReason(reason);
+            _didDelaySearchWillDismiss = false;
+        }
+        _searchChild->searchViewDidDismissWithReason(reason);
+        _postVisibilityDidChange();
+        _setOrientationLockOverrideForSearch(false);
     }
-    const auto reason = _dismissalReasonForThisTransition();
-    if (_didDelaySearchWillDismiss) {
-        _searchChild->searchViewWillDismissWithReason(reason);
-        _didDelaySearchWillDismiss = false;
-    }
-    _searchChild->searchViewDidDismissWithReason(reason);
-    _postVisibilityDidChange();
-    _setOrientationLockOverrideForSearch(false);
+    _resetStateForNavigationControllerTransitionTo(child);
 }
 
 void KSSearchEtceteraIsolatedViewController::_postVisibilityDidChange() {

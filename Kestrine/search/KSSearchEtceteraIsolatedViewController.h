@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -193,6 +194,14 @@ private:
     void _installChild(std::shared_ptr<TKViewController> previous, const std::shared_ptr<TKViewController>& child,
                        const std::function<void()>& detachPrevious, const std::function<void()>& attachChild);
     void _createMultiplexedChildViewControllers();
+    // What the navigation controller is doing to the search child while it
+    // appears or disappears: popping back to it or pushing over it, which
+    // presents or dismisses nothing. Kept from a child's will-appear or
+    // will-disappear until its did-appear or did-disappear.
+    void _captureStateForNavigationControllerTransitionTo(const std::shared_ptr<TKViewController>& child);
+    void _resetStateForNavigationControllerTransitionTo(const std::shared_ptr<TKViewController>& child);
+    bool _isPoppingToSearch(const std::shared_ptr<TKViewController>& child) const;
+    bool _isPushingOverSearch(const std::shared_ptr<TKViewController>& child) const;
     // The weather widget lives on tablets, in the styles that show it.
     bool _deviceSupportsWeatherDisplay() const { return _runningOnPad; }
     bool _shouldNotifyWeatherWidgetForAppearanceChanges() const;
@@ -255,6 +264,9 @@ private:
     bool _searchControllerRequestedReset = false;
     bool _runningOnPad = false;
     bool _didDelaySearchWillDismiss = false;
+    // Unset outside a search child's appearance change.
+    std::optional<bool> _poppingToSearch;
+    std::optional<bool> _pushingOverSearch;
 
     std::weak_ptr<KSSearchEtceteraIsolatedViewControllerAppearanceDelegate> _delegate;
     std::weak_ptr<QSUISearchViewControllerDelegate> _searchDelegate;

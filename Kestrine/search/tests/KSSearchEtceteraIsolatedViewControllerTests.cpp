@@ -335,3 +335,34 @@ TEST(KSSearchEtceteraTankPositionTests, TheNavigationBarKeepsToTheScreenAsTheTan
     window->setHidden(true);
     RunLoop::runUntilIdle();
 }
+
+TEST(KSSearchEtceteraNavigationOverSearchTests, PushingOverSearchAndPoppingBackTellSearchNothing) {
+    const auto controller = KSSearchEtceteraIsolatedViewController::sharedInstance();
+    controller->contentView()->setFrame({{0, 0}, {375, 667}});
+    Log log;
+    const auto search = std::make_shared<RecordingSearchViewController>(log);
+    controller->_setSearchViewController(search);
+    controller->setCurrentStyle(KSSearchEtceteraStyleHomeScreenToday);
+    controller->setDefaultMode(KSSearchEtceteraViewControllerModeToday);
+    controller->setDefaultSearchViewPresentationSource(2);
+    controller->setDefaultSearchViewDismissalReason(1);
+    controller->setCurrentMode(KSSearchEtceteraViewControllerModeSearch);
+    const auto navigation = KSSearchEtceteraNavigationController::withRootViewController(controller);
+    const auto window = std::make_shared<TKWindow>();
+    window->setRootViewController(navigation);
+    window->setHidden(false);
+    RunLoop::runUntilIdle();
+    ASSERT_EQ(search->appearState(), TKViewControllerAppearState::Appeared);
+    log.clear();
+
+    navigation->pushViewControllerAnimated(std::make_shared<TKViewController>(), false);
+    RunLoop::runUntilIdle();
+    navigation->popViewControllerAnimated(false);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(log, Log{}) << "a result pushed over search and popped again is no dismissal";
+    EXPECT_EQ(search->appearState(), TKViewControllerAppearState::Appeared);
+
+    window->setHidden(true);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(log, (Log{"search willDismiss 1", "search didDismiss 1"})) << "going away is";
+}
