@@ -143,7 +143,8 @@ TEST_F(KSVoiceControlAlertDisplayTests, NoMatchAfterListeningIsSpokenAfterItsTon
     EXPECT_EQ(playedSounds().back(), KSVoiceControlAlertDisplay::kNoMatchSound);
     EXPECT_TRUE(session->spokenTexts().empty()) << "spoken when the tone ends";
     RunLoop::advance(SystemSoundServices::kPlaybackDuration + 0.1);
-    EXPECT_EQ(session->spokenTexts().size(), 1U);
+    ASSERT_EQ(session->spokenTexts().size(), 1U);
+    EXPECT_EQ(session->spokenTexts().front(), "No match found");
 }
 
 } // namespace
@@ -156,6 +157,7 @@ TEST_F(KSVoiceControlAlertDisplayTests, TheDisplayComesUpOverADeepBlueBackdropAn
     EXPECT_EQ(backdrop->inputSettings()->style, TKBackdropViewSettings::kPrivateStyleClear);
     EXPECT_EQ(backdrop->tintColor(), nullptr);
     EXPECT_EQ(display->contentView()->alpha(), 0);
+    EXPECT_EQ(display->titleText(), "Chorrel") << "the feature's name from its own strings";
 
     // Portrait baselines: the title's at 126, the status line's at 153, both centred.
     for (const auto& [label, baseline] : {std::pair{display->titleLabel(), 126.0}, std::pair{display->statusLabel(), 153.0}}) {
