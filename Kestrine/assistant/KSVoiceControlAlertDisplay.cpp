@@ -3,7 +3,9 @@
 #include "assistant/KSAssistantController.h"
 #include "assistant/KSVoiceControlAlert.h"
 #include "base/KSDefaults.h"
+#include "banners/KSStringDrawing.h"
 #include "base/KSLog.h"
+#include "core/Kestrine.h"
 #include "icons/KSIconStrings.h"
 #include "applications/KSDeactivationSettings.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -18,6 +20,8 @@
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSVoiceControlDefaults.h"
 #include "sillwork/SWUIAnimationFactory.h"
+#include "toolkit/TKBackdropView.h"
+#include "toolkit/TKBackdropViewSettings.h"
 #include "toolkit/TKLabel.h"
 
 #include <algorithm>
@@ -36,6 +40,28 @@ constexpr double kTitleFontSize = 36;
 constexpr double kStatusFontSize = 14;
 constexpr double kStatusRaise = 10;
 constexpr const char* kHeadphoneRoute = "Headphone";
+// The backdrop's looks: clear while the display comes and goes, a deep blue
+// blur while it shows.
+constexpr std::int64_t kHiddenBackdropStyle = TKBackdropViewSettings::kPrivateStyleClear;
+constexpr std::int64_t kShownBackdropStyle = 2040;
+
+// The baselines of the title and the status line below the display's top.
+struct Baselines {
+    double title;
+    double status;
+};
+
+Baselines baselinesForActiveOrientation() {
+    const auto app = KSApp();
+    const TKInterfaceOrientation orientation =
+        app ? app->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
+    return TKInterfaceOrientationIsPortrait(orientation) ? Baselines{126, 153} : Baselines{90, 110};
+}
+
+// Laid over the blur once its settings are applied (they bring no tint of this colour).
+std::shared_ptr<const TKColor> shownBackdropTint() {
+    return TKColor::withRedGreenBlueAlpha(8 / 255.0, 67 / 255.0, 143 / 255.0, 1);
+}
 
 std::string localized(const char* key) {
     return KSIconLocalizedStringFromTable(key, kStringTable);
@@ -52,19 +78,31 @@ KSVoiceControlAlertDisplay::KSVoiceControlAlertDisplay(const Rect& frame) : KSAl
 
 void KSVoiceControlAlertDisplay::_buildViews() {
     const Rect bounds{{0, 0}, frame().size};
+    _backdrop = std::make_shared<TKBackdropView>(bounds);
+    _backdrop->transitionToSettings(TKBackdropViewSettings::settingsForPrivateStyle(kHiddenBackdropStyle));
+    addSubview(_backdrop);
     _contentView = std::make_shared<TKView>(bounds);
     _contentView->setAlpha(0);
     addSubview(_contentView);
-    const auto makeLabel = [this, &bounds](double fontSize, double y) {
-        auto label = std::make_shared<TKLabel>(Rect{{0, y}, {bounds.size.width, fontSize * 1.2}});
-        label->setFont(TKFont::systemFontOfSize(fontSize));
-        label->setTextColor(TKColor::whiteColor());
+    const Baselines baselines = baselinesForActiveOrientation();
+    const auto makeLabel = [this, &bounds](double fontSize, double baseline,
+                                           const std::shared_ptr<const TKColor>& color) {
+        const auto font = TKFont::systemFontOfSize(fontSize);
+        auto label = std::make_shared<TKLabel>(Rect{});
+        label->setFont(font);
+        label->setTextColor(color);
+        label->setTextAlignment(TKTextAlignment::Center);
+        const double lineHeight = font->lineHeight();
+        const double y =
+            ks_yPositionForLabelWithContainerBoundsLineHeightBaselineOffsetFont(*label, bounds, lineHeight, baseline, *font);
+        label->setFrame(Rect{{0, y}, {bounds.size.width, lineHeight}});
         _contentView->addSubview(label);
         return label;
     };
-    _titleLabel = makeLabel(kTitleFontSize, 126);
+    _titleLabel = makeLabel(kTitleFontSize, baselines.title, TKColor::whiteColor());
+    _titleLabel->setAdjustsFontSizeToFitWidth(true);
     _titleLabel->setText(localized(kTitleKey));
-    _subtitleLabel = makeLabel(kStatusFontSize, 153);
+    _subtitleLabel = makeLabel(kStatusFontSize, baselines.status, _titleLabel->textColor());
     _subtitleLabel->setAlpha(0);
     _suggestionsView = std::make_shared<TKView>(
         Rect{{0, 0}, {bounds.size.width, std::max(0.0, bounds.size.height - kSuggestionsBottomInset)}});
@@ -144,8 +182,27 @@ void KSVoiceControlAlertDisplay::_performAfterDelay(const char* name, double del
 // --- Appearance and dismissal
 
 void KSVoiceControlAlertDisplay::alertDisplayWillBecomeVisible() {
-    animate(kAppearanceDuration, [this] { _contentView->setAlpha(1); });
+    _animateBackdropAndContent(true, nullptr);
     _startSession();
+}
+
+void KSVoiceControlAlertDisplay::_animateBackdropAndContent(bool shown, std::function<void()> completion) {
+    const std::weak_ptr<KSVoiceControlAlertDisplay> weakSelf = sharedFromThis<KSVoiceControlAlertDisplay>();
+    animate(kAppearanceDuration,
+            [this, shown] {
+                _backdrop->transitionToSettings(
+                    TKBackdropViewSettings::settingsForPrivateStyle(shown ? kShownBackdropStyle : kHiddenBackdropStyle));
+                _backdrop->setTintColor(shown ? shownBackdropTint() : nullptr);
+                _contentView->setAlpha(shown ? 1 : 0);
+            },
+            [weakSelf, completion = std::move(completion)](bool) {
+                if (const auto self = weakSelf.lock()) {
+                    self->_backdrop->transitionComplete();
+                    if (completion) {
+                        completion();
+                    }
+                }
+            });
 }
 
 void KSVoiceControlAlertDisplay::dismiss() {
@@ -154,13 +211,7 @@ void KSVoiceControlAlertDisplay::dismiss() {
     }
     _didDismiss = true;
     _stopObserving();
-    const std::weak_ptr<KSVoiceControlAlertDisplay> weakSelf = sharedFromThis<KSVoiceControlAlertDisplay>();
-    animate(kAppearanceDuration, [this] { _contentView->setAlpha(0); },
-            [weakSelf](bool) {
-                if (const auto self = weakSelf.lock()) {
-                    self->KSAlertView::dismiss();
-                }
-            });
+    _animateBackdropAndContent(false, [this] { KSAlertView::dismiss(); });
 }
 
 void KSVoiceControlAlertDisplay::_dismissSlightlyLater() {

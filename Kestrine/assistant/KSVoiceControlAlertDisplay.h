@@ -12,6 +12,7 @@
 #include <vector>
 
 class KSVoiceControlAlert;
+class TKBackdropView;
 class TKLabel;
 struct AudioInputRoute;
 
@@ -57,6 +58,10 @@ public:
     void setStatusText(const std::optional<std::string>& text);
     std::string titleText() const;
     std::string statusText() const;
+    const std::shared_ptr<TKBackdropView>& backdrop() const { return _backdrop; }
+    const std::shared_ptr<TKView>& contentView() const { return _contentView; }
+    const std::shared_ptr<TKLabel>& titleLabel() const { return _titleLabel; }
+    const std::shared_ptr<TKLabel>& statusLabel() const { return _subtitleLabel; }
 
     void handleButtonUpCancel();
     void handleHeadsetButtonUpFromActivation(bool wasHold);
@@ -111,6 +116,10 @@ private:
     bool _didDismiss = false;
     bool _awaitingButtonRelease = false;
     std::int64_t _startingKeywordIndex = 0;
+    // Fades the content in or out over the backdrop turning blue or clear.
+    void _animateBackdropAndContent(bool shown, std::function<void()> completion);
+
+    std::shared_ptr<TKBackdropView> _backdrop;
     std::shared_ptr<TKView> _contentView;
     std::shared_ptr<TKLabel> _titleLabel;
     std::shared_ptr<TKLabel> _subtitleLabel;

@@ -2,6 +2,38 @@
 
 #include "car/KSCorvidBulletinBannerItem.h"
 
+#include "base/KSDefaults.h"
+#include "core/Kestrine.h"
+
+namespace {
+
+constexpr const char* kCalendarBundleIdentifier = "com.orvane.calendar";
+// The text tone, among the tone alerts.
+constexpr std::int64_t kTextToneAlertType = 2;
+
+} // namespace
+
+KSCorvidBulletinBannerSource::~KSCorvidBulletinBannerSource() {
+    if (const auto app = KSApp()) {
+        app->removeVolumePressBandit(this);
+    }
+}
+
+void KSCorvidBulletinBannerSource::_showTestBanner(const std::string& title) {
+    static long counter = 0;
+    auto bulletin = std::make_shared<TDBulletin>();
+    bulletin->bulletinID = std::to_string(counter++);
+    bulletin->sectionID = kCalendarBundleIdentifier;
+    bulletin->title = title;
+    TDBulletinAction snooze;
+    snooze.handler = [](std::int64_t) { return true; };
+    bulletin->snoozeAction = std::move(snooze);
+    if (KSDefaults::localDefaults()->notificationDefaults()->shouldTestBannerPlayTextTone()) {
+        bulletin->sound = TDSound::withToneAlert(kTextToneAlertType);
+    }
+    enqueueItem(KSCorvidBulletinBannerItem::withBulletinFeedConfiguration(bulletin, kTestBannerFeed, configuration()));
+}
+
 void KSCorvidBulletinBannerSource::observerAddBulletinForFeed(TDObserver&, const TDBulletinRef& bulletin,
                                                               std::uint64_t feed) {
     addBulletinForFeed(bulletin, feed, false);

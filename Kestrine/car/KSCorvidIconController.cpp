@@ -605,6 +605,8 @@ bool KSCorvidIconController::iconViewDisplaysBadges(const KSIconView& iconView) 
     return home && home->iconViewDisplaysBadges(iconView);
 }
 
+std::optional<double> KSCorvidIconController::scale() const { return _configuration->screenScale(); }
+
 // --- Focus
 
 std::shared_ptr<KSIconView> KSCorvidIconController::_preferredFocusedItem() const {

@@ -176,6 +176,8 @@ public:
     void iconTapped(KSIconView& iconView) override;
     bool respondsToIconViewDisplaysBadges() const override { return true; }
     bool iconViewDisplaysBadges(const KSIconView& iconView) override;
+    // Car labels are drawn at the car screen's scale.
+    std::optional<double> scale() const override;
     // The launch of an icon as the tap would make it (tests and the tap itself).
     void tapIcon(const std::shared_ptr<KSIcon>& icon);
 

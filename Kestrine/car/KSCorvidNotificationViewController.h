@@ -96,6 +96,8 @@ public:
     // shown, with no choice of its sub-actions up, goes away. Answers whether
     // the turn was taken; the choice's own turns are the focus system's.
     bool _wheelChangedWithEvent(std::int64_t detents);
+    // Debug aid: a sample banner with the title, through the bulletin source.
+    void _showTestNotificationWithTitle(const std::string& title);
     // Puts the banner away as the user does (its ignore action runs).
     void dismissCurrent();
     // The driver chose the banner (the knob's select button, a tap on it):

@@ -1,5 +1,8 @@
 #include "car/KSCorvidSceneLayoutViewController.h"
 
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "applications/KSApplicationInfo.h"
 #include "car/KSCarWindowLayoutStrategy.h"
 #include "car/KSCorvidSessionConfiguration.h"
 #include "scenes/KSAppContainerViewController.h"
@@ -15,10 +18,26 @@ KSCorvidSceneLayoutViewController::KSCorvidSceneLayoutViewController(
     KS_ASSERT(_configuration, "Invalid parameter not satisfying: configuration");
 }
 
-Rect KSCorvidSceneLayoutViewController::_carContentFrame() const {
+namespace {
+
+// An application whose information says it does without the screen's frame
+// (the status-bar margin) does so on a car display.
+bool disablesJailForDisplay(const KSApplication& application, const WKSDisplay& display) {
+    return application.info() && application.info()->disablesScreenJail() && display.isCarDisplay();
+}
+
+} // namespace
+
+Rect KSCorvidSceneLayoutViewController::_referenceFrameForApplicationIdentifier(std::string_view identifier) const {
     const auto& shown = display();
     const Rect bounds = shown ? shown->referenceBounds() : Rect();
     if (!shown) {
+        return bounds;
+    }
+    const auto applications = KSApplicationController::sharedInstanceIfExists();
+    const auto application =
+        applications ? applications->applicationWithBundleIdentifier(std::string(identifier)) : nullptr;
+    if (application && disablesJailForDisplay(*application, *shown)) {
         return bounds;
     }
     const EdgeInsets insets = KSCarWindowLayoutStrategy::statusBarEdgeInsetsForConfiguration(_configuration.get());
@@ -27,13 +46,13 @@ Rect KSCorvidSceneLayoutViewController::_carContentFrame() const {
 }
 
 Rect KSCorvidSceneLayoutViewController::referenceFrameForEntityInLayoutState(
-    const KSWorkspaceEntity&, const std::shared_ptr<KSLayoutState>&) const {
-    return _carContentFrame();
+    const KSWorkspaceEntity& entity, const std::shared_ptr<KSLayoutState>&) const {
+    return _referenceFrameForApplicationIdentifier(entity.identifier().value_or(""));
 }
 
 Rect KSCorvidSceneLayoutViewController::referenceFrameForIdentifierInLayoutState(
-    std::string_view, const std::shared_ptr<KSLayoutState>&) const {
-    return _carContentFrame();
+    std::string_view identifier, const std::shared_ptr<KSLayoutState>&) const {
+    return _referenceFrameForApplicationIdentifier(identifier);
 }
 
 Rect KSCorvidSceneLayoutViewController::referenceBoundsForEntityInLayoutState(

@@ -8,7 +8,9 @@
 class KSCorvidSessionConfiguration;
 
 // The car display's scene layout: applications are always shown live, and
-// everything is laid out beside the car status bar. Main thread only.
+// everything is laid out beside the car status bar, except an application
+// that does without the screen's frame, which takes the whole display. Main
+// thread only.
 class KSCorvidSceneLayoutViewController final : public KSSceneLayoutViewController {
 public:
     // The configuration is required.
@@ -30,8 +32,9 @@ protected:
         const std::shared_ptr<KSLayoutElement>& element, const std::shared_ptr<KSWorkspaceEntity>& entity) override;
 
 private:
-    // The display beside the car status bar.
-    Rect _carContentFrame() const;
+    // The display beside the car status bar; the whole display for an
+    // application that does without the screen's frame there.
+    Rect _referenceFrameForApplicationIdentifier(std::string_view identifier) const;
 
     const std::shared_ptr<KSCorvidSessionConfiguration> _configuration;
 };

@@ -37,6 +37,7 @@
 #include "toolkit/TKStatusBar.h"
 #include "toolkit/TKWindow.h"
 #include "usernotifications/NCNotificationListViewController.h"
+#include "widgets/WGWeatherWidgetViewController.h"
 #include "widgets/WGWidgetGroupViewController.h"
 
 #include <algorithm>
@@ -525,11 +526,28 @@ void KSSearchEtceteraIsolatedViewController::_propagateLifecycleMethodsOnDidChan
 
 std::vector<std::shared_ptr<TKViewController>>
 KSSearchEtceteraIsolatedViewController::_eligibleContainedViewControllers() const {
-    // No weather widget is made here, so only the current mode's child takes part.
-    if (auto child = viewControllerForMode(_currentMode)) {
-        return {std::move(child)};
+    auto child = viewControllerForMode(_currentMode);
+    if (!child) {
+        return {};
     }
-    return {};
+    if (_weatherChild && _shouldNotifyWeatherWidgetForAppearanceChanges()) {
+        return {_weatherChild, std::move(child)};
+    }
+    return {std::move(child)};
+}
+
+bool KSSearchEtceteraIsolatedViewController::_shouldNotifyWeatherWidgetForAppearanceChanges() const {
+    return _deviceSupportsWeatherDisplay() && KSSearchEtceteraMetrics::shouldShowWeatherViewForStyle(_currentStyle);
+}
+
+bool KSSearchEtceteraIsolatedViewController::isWeatherTodayViewVisible() const {
+    return _weatherChild && _weatherChild->isTodayViewVisible();
+}
+
+void KSSearchEtceteraIsolatedViewController::_weatherWidgetVisibilityChanged() {
+    if (_todayChild) {
+        _todayChild->invalidateVisibleWidgets();
+    }
 }
 
 void KSSearchEtceteraIsolatedViewController::viewWillAppear(bool animated) {
@@ -587,6 +605,38 @@ bool KSSearchEtceteraIsolatedViewController::_delegateAgreesToPresentFromSource(
     return !delegate || delegate->searchEtceteraIsolatedViewControllerShouldPresentSearchFromSource(*this, source);
 }
 
+void KSSearchEtceteraIsolatedViewController::_captureStateForNavigationControllerTransitionTo(
+    const std::shared_ptr<TKViewController>& child) {
+    const auto navigation = navigationController();
+    if (!_isSearchChild(child) || !navigation) {
+        return;
+    }
+    const auto operation = navigation->lastOperation();
+    if (!_poppingToSearch) {
+        _poppingToSearch = operation == TKNavigationController::Operation::Pop;
+    }
+    if (!_pushingOverSearch) {
+        _pushingOverSearch = operation == TKNavigationController::Operation::Push;
+    }
+}
+
+void KSSearchEtceteraIsolatedViewController::_resetStateForNavigationControllerTransitionTo(
+    const std::shared_ptr<TKViewController>& child) {
+    if (_isSearchChild(child)) {
+        _poppingToSearch.reset();
+        _pushingOverSearch.reset();
+    }
+}
+
+bool KSSearchEtceteraIsolatedViewController::_isPoppingToSearch(const std::shared_ptr<TKViewController>& child) const {
+    return _isSearchChild(child) && _poppingToSearch.value_or(false);
+}
+
+bool KSSearchEtceteraIsolatedViewController::_isPushingOverSearch(
+    const std::shared_ptr<TKViewController>& child) const {
+    return _isSearchChild(child) && _pushingOverSearch.value_or(false);
+}
+
 void KSSearchEtceteraIsolatedViewController::_containedViewControllerWillAppear(
     const std::shared_ptr<TKViewController>& child, bool animated) {
     if (!isDisappearedOrDisappearing(child->appearState())) {
@@ -594,7 +644,8 @@ void KSSearchEtceteraIsolatedViewController::_containedViewControllerWillAppear(
     }
     const auto source = _presentationSourceForThisTransition();
     const bool agreed = _delegateAgreesToPresentFromSource(source);
-    if (_isSearchChild(child) && agreed) {
+    _captureStateForNavigationControllerTransitionTo(child);
+    if (_isSearchChild(child) && agreed && !_isPoppingToSearch(child)) {
         _searchChild->searchViewWillPresentFromSource(source);
         _setOrientationLockOverrideForSearch(true);
     }
@@ -607,15 +658,15 @@ void KSSearchEtceteraIsolatedViewController::_containedViewControllerDidAppear(
         return;
     }
     child->endAppearanceTransition();
-    if (!_isSearchChild(child)) {
-        return;
+    if (_isSearchChild(child) && !_isPoppingToSearch(child)) {
+        const auto source = _presentationSourceForThisTransition();
+        if (_delegateAgreesToPresentFromSource(source)) {
+            _searchChild->searchViewDidPresentFromSource(source);
+            _lastPresentationSource = source;
+            _postVisibilityDidChange();
+        }
     }
-    const auto source = _presentationSourceForThisTransition();
-    if (_delegateAgreesToPresentFromSource(source)) {
-        _searchChild->searchViewDidPresentFromSource(source);
-        _lastPresentationSource = source;
-        _postVisibilityDidChange();
-    }
+    _resetStateForNavigationControllerTransitionTo(child);
 }
 
 void KSSearchEtceteraIsolatedViewController::_containedViewControllerWillDisappear(
@@ -623,7 +674,8 @@ void KSSearchEtceteraIsolatedViewController::_containedViewControllerWillDisappe
     if (!isAppearingOrAppeared(child->appearState())) {
         return;
     }
-    if (_isSearchChild(child)) {
+    _captureStateForNavigationControllerTransitionTo(child);
+    if (_isSearchChild(child) && !_isPushingOverSearch(child)) {
         const auto reason = _dismissalReasonForThisTransition();
         const auto delegate = this->delegate();
         _didDelaySearchWillDismiss =
@@ -642,17 +694,17 @@ void KSSearchEtceteraIsolatedViewController::_containedViewControllerDidDisappea
         return;
     }
     child->endAppearanceTransition();
-    if (!_isSearchChild(child)) {
-        return;
+    if (_isSearchChild(child) && !_isPushingOverSearch(child)) {
+        const auto reason = _dismissalReasonForThisTransition();
+        if (_didDelaySearchWillDismiss) {
+            _searchChild->searchViewWillDismissWithReason(reason);
+            _didDelaySearchWillDismiss = false;
+        }
+        _searchChild->searchViewDidDismissWithReason(reason);
+        _postVisibilityDidChange();
+        _setOrientationLockOverrideForSearch(false);
     }
-    const auto reason = _dismissalReasonForThisTransition();
-    if (_didDelaySearchWillDismiss) {
-        _searchChild->searchViewWillDismissWithReason(reason);
-        _didDelaySearchWillDismiss = false;
-    }
-    _searchChild->searchViewDidDismissWithReason(reason);
-    _postVisibilityDidChange();
-    _setOrientationLockOverrideForSearch(false);
+    _resetStateForNavigationControllerTransitionTo(child);
 }
 
 void KSSearchEtceteraIsolatedViewController::_postVisibilityDidChange() {
@@ -762,6 +814,9 @@ void KSSearchEtceteraIsolatedViewController::_createMultiplexedChildViewControll
     }
     if ((_supportedModes & KSSearchEtceteraViewControllerModeToday) != 0) {
         _setTodayViewController(KSWidgetController::sharedInstance()->newWidgetGroupViewController());
+        if (_deviceSupportsWeatherDisplay()) {
+            _setWeatherViewController(std::make_shared<WGWeatherWidgetViewController>());
+        }
     }
     _setDateViewController(KSSearchEtceteraDateViewController::withController());
     _updateAlternateDateLabel();
@@ -850,6 +905,33 @@ void KSSearchEtceteraIsolatedViewController::_setDateViewController(
     _updateAccessoryLegibility();
 }
 
+void KSSearchEtceteraIsolatedViewController::_setWeatherViewController(
+    const std::shared_ptr<WGWeatherWidgetViewController>& child) {
+    if (child == _weatherChild) {
+        return;
+    }
+    view();
+    const auto page = _layoutView->todayContentView();
+    auto previous = std::exchange(_weatherChild, child);
+    _installChild(
+        previous, child, [&] { page->setWeatherView(nullptr); }, [&] { page->setWeatherView(child->view()); });
+    const auto center = NotificationCenter::defaultCenter();
+    for (const char* name :
+         {WGWeatherWidgetViewControllerDidAppearNotification, WGWeatherWidgetViewControllerDidDisappearNotification}) {
+        center->removeObserver(this, name, nullptr);
+        if (child) {
+            const std::weak_ptr<KSSearchEtceteraIsolatedViewController> weakSelf =
+                sharedFromThis<KSSearchEtceteraIsolatedViewController>();
+            center->addObserver(weakSelf, name, child, [weakSelf](const Notification&) {
+                if (const auto self = weakSelf.lock()) {
+                    self->_weatherWidgetVisibilityChanged();
+                }
+            });
+        }
+    }
+    _updateAccessoryLegibility();
+}
+
 void KSSearchEtceteraIsolatedViewController::_setNotificationViewController(
     const std::shared_ptr<TKViewController>& child) {
     if (child == _notificationChild) {
@@ -890,6 +972,9 @@ void KSSearchEtceteraIsolatedViewController::_updateAccessoryLegibility() {
     const auto settings = delegate ? delegate->requestedLegibilitySettings() : nullptr;
     if (!settings) {
         return;
+    }
+    if (_weatherChild) {
+        _weatherChild->updateForChangedSettings(settings);
     }
     if (_dateChild) {
         _dateChild->setLegibilitySettings(settings);

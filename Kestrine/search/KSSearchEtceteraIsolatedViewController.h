@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,7 @@ class KSSearchEtceteraIsolatedViewControllerAnimatedTransitioning;
 class KSViewControllerTransitionContext;
 class Notification;
 class QSUISearchViewController;
+class WGWeatherWidgetViewController;
 class WGWidgetGroupViewController;
 class TKScrollView;
 class WGWidgetGroupViewControllerDelegate;
@@ -134,9 +136,12 @@ public:
     std::shared_ptr<QSUISearchViewController> _searchViewController() const { return _searchChild; }
     std::shared_ptr<TKViewController> _notificationListContainerViewController() const { return _notificationChild; }
     std::shared_ptr<KSSearchEtceteraDateViewController> _dateViewController() const { return _dateChild; }
+    // On a tablet, the weather widget beside the today list.
+    std::shared_ptr<WGWeatherWidgetViewController> _weatherViewController() const { return _weatherChild; }
     void _setSearchViewController(const std::shared_ptr<QSUISearchViewController>& child);
     void _setTodayViewController(const std::shared_ptr<WGWidgetGroupViewController>& child);
     void _setDateViewController(const std::shared_ptr<KSSearchEtceteraDateViewController>& child);
+    void _setWeatherViewController(const std::shared_ptr<WGWeatherWidgetViewController>& child);
     void _setNotificationViewController(const std::shared_ptr<TKViewController>& child);
     // Called by the host when it gives the controller up.
     void _willDeactivateHosting();
@@ -183,12 +188,25 @@ public:
     std::shared_ptr<TKView> layoutView() const override;
     std::shared_ptr<KSSearchEtceteraNavigationController> navigationController() const override;
     bool runningOnPad() const override { return _runningOnPad; }
-    bool isWeatherTodayViewVisible() const override { return false; }
+    bool isWeatherTodayViewVisible() const override;
 
 private:
     void _installChild(std::shared_ptr<TKViewController> previous, const std::shared_ptr<TKViewController>& child,
                        const std::function<void()>& detachPrevious, const std::function<void()>& attachChild);
     void _createMultiplexedChildViewControllers();
+    // What the navigation controller is doing to the search child while it
+    // appears or disappears: popping back to it or pushing over it, which
+    // presents or dismisses nothing. Kept from a child's will-appear or
+    // will-disappear until its did-appear or did-disappear.
+    void _captureStateForNavigationControllerTransitionTo(const std::shared_ptr<TKViewController>& child);
+    void _resetStateForNavigationControllerTransitionTo(const std::shared_ptr<TKViewController>& child);
+    bool _isPoppingToSearch(const std::shared_ptr<TKViewController>& child) const;
+    bool _isPushingOverSearch(const std::shared_ptr<TKViewController>& child) const;
+    // The weather widget lives on tablets, in the styles that show it.
+    bool _deviceSupportsWeatherDisplay() const { return _runningOnPad; }
+    bool _shouldNotifyWeatherWidgetForAppearanceChanges() const;
+    // The widget came on screen or left it: the today list looks again at what it shows.
+    void _weatherWidgetVisibilityChanged();
     void _updateTodayViewAppearanceForCurrentStyle();
     void _updateAccessoryLegibility();
     void _updateTodayViewContentInsets();
@@ -227,6 +245,7 @@ private:
     std::shared_ptr<WGWidgetGroupViewController> _todayChild;
     std::shared_ptr<TKViewController> _notificationChild;
     std::shared_ptr<KSSearchEtceteraDateViewController> _dateChild;
+    std::shared_ptr<WGWeatherWidgetViewController> _weatherChild;
     std::shared_ptr<KSSearchEtceteraTodayListController> _todayListController;
 
     KSSearchEtceteraViewControllerModes _transitioningFromMode = KSSearchEtceteraViewControllerModeNone;
@@ -245,6 +264,9 @@ private:
     bool _searchControllerRequestedReset = false;
     bool _runningOnPad = false;
     bool _didDelaySearchWillDismiss = false;
+    // Unset outside a search child's appearance change.
+    std::optional<bool> _poppingToSearch;
+    std::optional<bool> _pushingOverSearch;
 
     std::weak_ptr<KSSearchEtceteraIsolatedViewControllerAppearanceDelegate> _delegate;
     std::weak_ptr<QSUISearchViewControllerDelegate> _searchDelegate;

@@ -54,12 +54,15 @@ void KSSearchGesture::_setUp() {
     _scrollView->setDelegate(sharedFromThis<KSSearchGesture>());
     const std::weak_ptr<KSSearchGesture> weakSelf = sharedFromThis<KSSearchGesture>();
     const auto center = NotificationCenter::defaultCenter();
-    center->addObserver(weakSelf, KSIconController::kEditingStateChangedNotification, nullptr,
-                        [weakSelf](const Notification&) {
-                            if (const auto self = weakSelf.lock()) {
-                                self->_updateScrollingEnabled();
-                            }
-                        });
+    // Editing stops the pull; a folder opening or closing has it looked at again.
+    for (const char* name :
+         {KSIconController::kEditingStateChangedNotification, KSIconController::kOpenFolderChangedNotification}) {
+        center->addObserver(weakSelf, name, nullptr, [weakSelf](const Notification&) {
+            if (const auto self = weakSelf.lock()) {
+                self->_updateScrollingEnabled();
+            }
+        });
+    }
     center->addObserver(weakSelf, std::string(KSDisplayDidLaunchNotification), nullptr,
                         [weakSelf](const Notification& notification) {
                             if (const auto self = weakSelf.lock()) {

@@ -5,6 +5,7 @@
 #include "foundation/InternalInconsistencyException.h"
 
 #include <algorithm>
+#include <utility>
 
 TKNavigationController::TKNavigationController(const NavigationBarFactory& makeNavigationBar)
     : _navigationBar(makeNavigationBar ? makeNavigationBar() : nullptr) {
@@ -31,6 +32,7 @@ void TKNavigationController::pushViewControllerAnimated(const std::shared_ptr<TK
     KS_PARAMETER_ASSERT(std::none_of(_stack.begin(), _stack.end(),
                                      [&](const Entry& entry) { return entry.viewController == viewController; }));
     const auto previous = topViewController();
+    const auto operation = std::exchange(_lastOperation, Operation::Push);
     _stack.push_back({viewController, TKRectEdgeAll});
     if (auto delegate = _delegate.lock()) {
         delegate->navigationControllerWillShowViewControllerAnimated(*this, viewController, animated);
@@ -45,6 +47,7 @@ void TKNavigationController::pushViewControllerAnimated(const std::shared_ptr<TK
         _layoutTopViewController();
     }
     viewController->didMoveToParentViewController(sharedFromThis<TKViewController>());
+    _lastOperation = operation;
 }
 
 std::shared_ptr<TKViewController> TKNavigationController::popViewControllerAnimated(bool animated) {
@@ -52,6 +55,7 @@ std::shared_ptr<TKViewController> TKNavigationController::popViewControllerAnima
         return nullptr;
     }
     const auto popped = _stack.back().viewController;
+    const auto operation = std::exchange(_lastOperation, Operation::Pop);
     _stack.pop_back();
     const auto shown = topViewController();
     if (auto delegate = _delegate.lock()) {
@@ -67,6 +71,7 @@ std::shared_ptr<TKViewController> TKNavigationController::popViewControllerAnima
         view()->addSubview(_navigationBar);
         _layoutTopViewController();
     }
+    _lastOperation = operation;
     return popped;
 }
 

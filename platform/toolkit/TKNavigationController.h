@@ -39,6 +39,8 @@ public:
 // is passed to the delegate. Main thread.
 class TKNavigationController : public TKViewController {
 public:
+    enum class Operation { None, Push, Pop };
+
     using NavigationBarFactory = std::function<std::shared_ptr<TKView>()>;
     static constexpr double kDefaultNavigationBarHeight = 44.0;
 
@@ -53,6 +55,9 @@ public:
     void pushViewControllerAnimated(const std::shared_ptr<TKViewController>& viewController, bool animated);
     // The root is never popped: answers nullptr then.
     std::shared_ptr<TKViewController> popViewControllerAnimated(bool animated);
+    // The push or pop under way (the view controllers' appearance calls come
+    // inside it); None outside them.
+    Operation lastOperation() const { return _lastOperation; }
 
     // Edges of a view controller of the stack (TKRectEdgeNone for one not in it).
     unsigned edgesForExtendedLayoutOfViewController(const std::shared_ptr<TKViewController>& viewController) const;
@@ -81,4 +86,5 @@ private:
     std::vector<Entry> _stack;
     std::weak_ptr<TKNavigationControllerDelegate> _delegate;
     int _builtinTransitionStyle = 0;
+    Operation _lastOperation = Operation::None;
 };

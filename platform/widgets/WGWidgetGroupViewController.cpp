@@ -24,6 +24,12 @@ bool WGWidgetGroupViewController::isWidgetExtensionVisible(const std::string& bu
     return _visibleWidgets.count(bundleIdentifier) != 0;
 }
 
+void WGWidgetGroupViewController::invalidateVisibleWidgets() {
+    if (const auto root = viewIfLoaded()) {
+        root->setNeedsLayout();
+    }
+}
+
 void WGWidgetGroupViewController::_setNumberOfWidgets(std::size_t count) {
     if (count == _numberOfWidgets) {
         return;

@@ -33,6 +33,9 @@ public:
 
     // Whether the widget's view is on screen in the list.
     bool isWidgetExtensionVisible(const std::string& bundleIdentifier) const;
+    // Something beside the list came or went: the list lays itself out again
+    // and so finds which widgets are on screen.
+    void invalidateVisibleWidgets();
     // The widgets whose views are on screen; set as the list lays them out.
     void _setVisibleWidgetIdentifiers(std::set<std::string> identifiers) { _visibleWidgets = std::move(identifiers); }
 

@@ -8,7 +8,13 @@
 #include "audio/SpeechRecognition.h"
 #include "audio/SystemSoundServices.h"
 #include "dispatch/RunLoop.h"
+#include "foundation/Object.h"
+#include "graphics/TKColor.h"
+#include "graphics/TKFont.h"
 #include "harness/TestEnvironment.h"
+#include "toolkit/TKBackdropView.h"
+#include "toolkit/TKBackdropViewSettings.h"
+#include "toolkit/TKLabel.h"
 
 #include <gtest/gtest.h>
 
@@ -137,7 +143,41 @@ TEST_F(KSVoiceControlAlertDisplayTests, NoMatchAfterListeningIsSpokenAfterItsTon
     EXPECT_EQ(playedSounds().back(), KSVoiceControlAlertDisplay::kNoMatchSound);
     EXPECT_TRUE(session->spokenTexts().empty()) << "spoken when the tone ends";
     RunLoop::advance(SystemSoundServices::kPlaybackDuration + 0.1);
-    EXPECT_EQ(session->spokenTexts().size(), 1U);
+    ASSERT_EQ(session->spokenTexts().size(), 1U);
+    EXPECT_EQ(session->spokenTexts().front(), "No match found");
 }
 
 } // namespace
+
+TEST_F(KSVoiceControlAlertDisplayTests, TheDisplayComesUpOverADeepBlueBackdropAndGoesBackToClear) {
+    const auto backdrop = display->backdrop();
+    ASSERT_NE(backdrop, nullptr);
+    ASSERT_FALSE(display->subviews().empty());
+    EXPECT_EQ(display->subviews().front(), backdrop) << "the backdrop lies under everything";
+    EXPECT_EQ(backdrop->inputSettings()->style, TKBackdropViewSettings::kPrivateStyleClear);
+    EXPECT_EQ(backdrop->tintColor(), nullptr);
+    EXPECT_EQ(display->contentView()->alpha(), 0);
+    EXPECT_EQ(display->titleText(), "Chorrel") << "the feature's name from its own strings";
+
+    // Portrait baselines: the title's at 126, the status line's at 153, both centred.
+    for (const auto& [label, baseline] : {std::pair{display->titleLabel(), 126.0}, std::pair{display->statusLabel(), 153.0}}) {
+        SCOPED_TRACE(baseline);
+        EXPECT_NEAR(label->frame().origin.y + label->font()->ascender(), baseline, 0.5);
+        EXPECT_EQ(label->textAlignment(), TKTextAlignment::Center);
+        EXPECT_EQ(label->frame().size.width, 320);
+    }
+
+    display->alertDisplayWillBecomeVisible();
+    RunLoop::advance(KSVoiceControlAlertDisplay::kAppearanceDuration);
+    EXPECT_GT(backdrop->blurRadius(), 0) << "what lies below is blurred";
+    ASSERT_NE(backdrop->tintColor(), nullptr);
+    EXPECT_TRUE(ObjectsEqual(backdrop->tintColor(), TKColor::withRedGreenBlueAlpha(8 / 255.0, 67 / 255.0, 143 / 255.0, 1)));
+    EXPECT_EQ(display->contentView()->alpha(), 1);
+
+    display->dismiss();
+    RunLoop::advance(KSVoiceControlAlertDisplay::kAppearanceDuration);
+    EXPECT_EQ(backdrop->inputSettings()->style, TKBackdropViewSettings::kPrivateStyleClear);
+    EXPECT_EQ(backdrop->blurRadius(), 0);
+    EXPECT_EQ(backdrop->tintColor(), nullptr);
+    EXPECT_EQ(display->contentView()->alpha(), 0);
+}

@@ -279,3 +279,22 @@ TEST(KSCorvidNotificationViewControllerTests,
     using Change = std::pair<std::int32_t, std::int32_t>;
     EXPECT_EQ(states->changes, (std::vector<Change>{{0, 1}, {1, 0}, {0, 1}, {1, 0}}));
 }
+
+TEST_F(KSCorvidBannerTargetTests, TheVolumeButtonsQueueNumberedSampleBannersOfTheCalendar) {
+    source->handleVolumeIncrease();
+    source->handleVolumeDecrease();
+    const auto first = std::dynamic_pointer_cast<KSCorvidBulletinBannerItem>(target->currentContext()->item());
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(source->enqueuedItems().size(), 1u) << "a new number each time: the second is not taken for the first";
+    const auto second = std::dynamic_pointer_cast<KSCorvidBulletinBannerItem>(source->enqueuedItems().front());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->title(), "Sample Notification - Blah");
+    EXPECT_EQ(second->title(), "Sample Notification - Blah Blah");
+    EXPECT_EQ(std::stol(second->bulletin()->bulletinID), std::stol(first->bulletin()->bulletinID) + 1);
+    for (const auto& item : {first, second}) {
+        EXPECT_EQ(item->bulletin()->sectionID, "com.orvane.calendar");
+        EXPECT_EQ(item->feed(), KSCorvidBulletinBannerSource::kTestBannerFeed);
+        ASSERT_TRUE(item->bulletin()->snoozeAction.has_value());
+        EXPECT_TRUE(item->bulletin()->snoozeAction->handler(0)) << "snoozing a sample does nothing";
+    }
+}

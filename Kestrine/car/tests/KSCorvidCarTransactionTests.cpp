@@ -50,6 +50,10 @@ protected:
         EXPECT_EQ(controller->state(), KSCorvidScreenControllerState::Active);
         return controller;
     }
+    static std::shared_ptr<KSCorvidSceneLayoutViewController> carSceneLayout(const KSCorvidScreenController& controller) {
+        const auto manager = KSSceneManagerCoordinator::sharedInstance()->sceneManagerForDisplay(controller.dizDisplay());
+        return std::dynamic_pointer_cast<KSCorvidSceneLayoutViewController>(manager->layoutController());
+    }
     std::shared_ptr<KSApplication> app(const char* bundleIdentifier) const {
         return registry->applicationWithBundleIdentifier(bundleIdentifier);
     }
@@ -101,13 +105,39 @@ TEST_F(KSCorvidCarTransactionTests, TheCarFollowsTheMainDisplaysApplicationSwitc
 
 TEST_F(KSCorvidCarTransactionTests, TheCarLaysEverythingOutBesideItsStatusBar) {
     const auto controller = connectedCar();
-    const auto manager = KSSceneManagerCoordinator::sharedInstance()->sceneManagerForDisplay(controller->dizDisplay());
-    const auto layout = std::dynamic_pointer_cast<KSCorvidSceneLayoutViewController>(manager->layoutController());
+    const auto layout = carSceneLayout(*controller);
     ASSERT_NE(layout, nullptr);
     // An 800 x 480 left-hand-drive car: the bar takes the left 44 points.
     EXPECT_EQ(layout->referenceFrameForIdentifierInLayoutState(kNavigation, nullptr), (Rect{{44, 0}, {756, 480}}));
     EXPECT_EQ(layout->referenceBoundsForEntityInLayoutState(*entity(kNavigation), nullptr),
               (Rect{{0, 0}, {756, 480}}));
+}
+
+// Beside the car applications, one that does without the screen's frame.
+class KSCorvidFullScreenApplicationTests : public KSCorvidCarTransactionTests {
+protected:
+    static constexpr const char* kFullScreen = "com.example.fullscreen";
+    void SetUp() override {
+        ApplicationProfile profile = carApplicationProfile(kFullScreen, "screen");
+        Value info = profile.infoDictionary;
+        info.set("TKApplicationShouldDisableScreenJail", Value(true));
+        profile.infoDictionary = std::move(info);
+        extraApplications.push_back(std::move(profile));
+        KSCorvidCarTransactionTests::SetUp();
+    }
+};
+
+TEST_F(KSCorvidFullScreenApplicationTests, OnlyAnApplicationThatDoesWithoutTheScreensFrameTakesTheWholeCarDisplay) {
+    const auto controller = connectedCar();
+    const auto layout = carSceneLayout(*controller);
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->referenceFrameForIdentifierInLayoutState(kFullScreen, nullptr), (Rect{{0, 0}, {800, 480}}));
+    EXPECT_EQ(layout->referenceBoundsForEntityInLayoutState(*entity(kFullScreen), nullptr), (Rect{{0, 0}, {800, 480}}));
+    // Other applications, and what is no application, stay beside the bar.
+    for (const char* identifier : {kNavigation, "com.example.not-installed"}) {
+        SCOPED_TRACE(identifier);
+        EXPECT_EQ(layout->referenceFrameForIdentifierInLayoutState(identifier, nullptr), (Rect{{44, 0}, {756, 480}}));
+    }
 }
 
 TEST_F(KSCorvidCarTransactionTests, ALongBackPressOnTheCarSendsTheFrontApplicationHome) {

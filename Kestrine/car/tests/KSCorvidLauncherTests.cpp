@@ -298,6 +298,9 @@ TEST_F(KSCorvidLauncherTests, PagingMovesTheFocusToTheFirstIconOfTheNewPage) {
         return label && label->focusHighlightColor();
     };
     EXPECT_TRUE(highlighted(*nowPlaying)) << "the focused icon's label is drawn on its highlight";
+    ASSERT_NE(nowPlaying->_labelImageParameters(), nullptr);
+    EXPECT_EQ(nowPlaying->_labelImageParameters()->scale(), controller->sessionConfiguration()->screenScale())
+        << "car labels are drawn at the car screen's scale, not the fallback of 2";
 
     // Back on the first page the focus returns to an icon there.
     launcher->scrollToIconListAtIndexAnimatedCompletion(0, true, {});

@@ -16,6 +16,11 @@
 #include "graphics/TKColor.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKWindow.h"
+#include "search/KSSearchEtceteraTodayListController.h"
+#include "toolkit/TKLabel.h"
+#include "toolkit/TKScreen.h"
+#include "widgets/WGWeatherWidgetViewController.h"
+#include "widgets/WGWidgetDiscoveryController.h"
 #include "widgets/WGWidgetGroupViewController.h"
 
 #include <gtest/gtest.h>
@@ -245,6 +250,49 @@ TEST_F(KSSearchEtceteraIsolatedViewControllerTests, TheDateHeaderSitsOnTheTodayP
     controller->setDelegate(host);
     EXPECT_EQ(date->legibilitySettings(), host->legibility);
     EXPECT_EQ(search->legibilitySettings(), host->legibility);
+    EXPECT_EQ(controller->_weatherViewController(), nullptr) << "a phone has no weather widget";
+}
+
+TEST(KSSearchEtceteraTabletTodayTests, ATabletsTodayPageShowsTheWeatherWidgetBesideTheDate) {
+    TKScreen::setMainScreen(TKScreen::withSizeScaleIdiom({768, 1024}, 2, TKUserInterfaceIdiom::Pad));
+    const auto controller = KSSearchEtceteraIsolatedViewController::sharedInstance();
+    controller->contentView()->setFrame({{0, 0}, {768, 1024}});
+    Log log;
+    const auto delegate = std::make_shared<RecordingDelegate>(log);
+    delegate->legibility = std::make_shared<TKLegibilitySettings>(2, TKColor::withWhiteAlpha(0, 1));
+    controller->setDelegate(delegate);
+    controller->setCurrentStyle(KSSearchEtceteraStyleHomeScreenToday);
+    controller->setDefaultMode(KSSearchEtceteraViewControllerModeToday);
+    controller->setCurrentMode(KSSearchEtceteraViewControllerModeToday);
+    const auto weather = controller->_weatherViewController();
+    ASSERT_NE(weather, nullptr);
+    const auto page = controller->contentView()->todayContentView();
+    EXPECT_EQ(weather->view()->superview(), page);
+    EXPECT_TRUE(ObjectsEqual(weather->conditionsLabel()->textColor(), delegate->legibility->primaryColor()))
+        << "the widget takes the host's legibility";
+    const auto today = controller->_todayViewController();
+    const auto attribution = [&] {
+        return controller->todayListController()->additionalBundleIdentifiersForAttribution(today);
+    };
+    EXPECT_FALSE(weather->isTodayViewVisible());
+    EXPECT_TRUE(attribution().empty());
+
+    // The host's appearance reaches the widget with the today list's.
+    const auto window = std::make_shared<TKWindow>();
+    window->setRootViewController(controller);
+    window->setHidden(false);
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(weather->isTodayViewVisible());
+    EXPECT_EQ(attribution(), (std::vector<std::string>{WGWeatherWidgetIdentifier}));
+    page->layoutIfNeeded();
+    const Rect date = controller->_dateViewController()->view()->frame();
+    const Rect widget = weather->view()->frame();
+    EXPECT_FALSE(widget.intersects(date)) << "the date header keeps clear of the widget";
+
+    window->setHidden(true);
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(weather->isTodayViewVisible());
+    EXPECT_TRUE(attribution().empty());
 }
 
 TEST(KSSearchEtceteraTankPositionTests, TheNavigationBarKeepsToTheScreenAsTheTankWindowMoves) {
@@ -286,4 +334,35 @@ TEST(KSSearchEtceteraTankPositionTests, TheNavigationBarKeepsToTheScreenAsTheTan
     EXPECT_DOUBLE_EQ(bar->frame().origin.x, -375);
     window->setHidden(true);
     RunLoop::runUntilIdle();
+}
+
+TEST(KSSearchEtceteraNavigationOverSearchTests, PushingOverSearchAndPoppingBackTellSearchNothing) {
+    const auto controller = KSSearchEtceteraIsolatedViewController::sharedInstance();
+    controller->contentView()->setFrame({{0, 0}, {375, 667}});
+    Log log;
+    const auto search = std::make_shared<RecordingSearchViewController>(log);
+    controller->_setSearchViewController(search);
+    controller->setCurrentStyle(KSSearchEtceteraStyleHomeScreenToday);
+    controller->setDefaultMode(KSSearchEtceteraViewControllerModeToday);
+    controller->setDefaultSearchViewPresentationSource(2);
+    controller->setDefaultSearchViewDismissalReason(1);
+    controller->setCurrentMode(KSSearchEtceteraViewControllerModeSearch);
+    const auto navigation = KSSearchEtceteraNavigationController::withRootViewController(controller);
+    const auto window = std::make_shared<TKWindow>();
+    window->setRootViewController(navigation);
+    window->setHidden(false);
+    RunLoop::runUntilIdle();
+    ASSERT_EQ(search->appearState(), TKViewControllerAppearState::Appeared);
+    log.clear();
+
+    navigation->pushViewControllerAnimated(std::make_shared<TKViewController>(), false);
+    RunLoop::runUntilIdle();
+    navigation->popViewControllerAnimated(false);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(log, Log{}) << "a result pushed over search and popped again is no dismissal";
+    EXPECT_EQ(search->appearState(), TKViewControllerAppearState::Appeared);
+
+    window->setHidden(true);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(log, (Log{"search willDismiss 1", "search didDismiss 1"})) << "going away is";
 }
