@@ -262,7 +262,9 @@ void KSUIController::updateBatteryState(const Value& status) {
     }
 
     const int percentage = batteryCapacityAsPercentage();
+    const auto voltage = static_cast<int>(status["Voltage"].integerValue());
     if (status["AtCriticalLevel"].boolValue()) {
+        KSLowPowerAlertItem::saveLowBatteryLogWithCapacityVoltage(percentage, voltage);
         const auto application = KSApp();
         const auto restartManager = application ? application->restartManager() : nullptr;
         if (_isOnAC) {
@@ -323,6 +325,7 @@ void KSUIController::updateBatteryState(const Value& status) {
     const auto powerDefaults = KSDefaults::localDefaults()->powerDefaults();
     const std::int64_t lowBatteryLevel = powerDefaults->lowBatteryLevel();
     if (!_isOnAC && !_isBatteryCharging && lowBatteryLevel >= 1 && lowBatteryLevel == percentage) {
+        KSLowPowerAlertItem::saveLowBatteryLogWithCapacityVoltage(percentage, voltage);
         KSWorkspaceSaveUsageDefaults();
     }
 }

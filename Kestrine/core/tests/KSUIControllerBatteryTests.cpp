@@ -9,11 +9,16 @@
 #include "lock/KSLockScreenManager.h"
 #include "testsupport/KSTestShell.h"
 
+#include "deviceinfo/DiagnosticReports.h"
 #include "dispatch/RunLoop.h"
+#include "foundation/FileManager.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/UserDefaults.h"
 #include "harness/TestEnvironment.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
+#include "kestrinefoundation/KSAbstractDefaults.h"
 #include "kestrinefoundation/KSPowerDefaults.h"
+#include "power/PowerAssertions.h"
 #include "rearward/RWSHIDEventServer.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +69,30 @@ public:
     KSTestShell shell;
     std::shared_ptr<KSUIController> controller;
 };
+
+// The low-battery logs written so far, oldest first.
+std::vector<std::string> lowBatteryLogs() {
+    std::vector<std::string> logs;
+    for (const auto& entry : FileManager::contentsOfDirectory(DiagnosticReports::folder())) {
+        if (entry.name.starts_with("LowBatteryLog-")) {
+            const auto bytes = FileManager::readFile(FileManager::join(DiagnosticReports::folder(), entry.name));
+            logs.emplace_back(bytes ? std::string(bytes->begin(), bytes->end()) : std::string());
+        }
+    }
+    return logs;
+}
+
+// Keeps the system awake, so that the low-battery log has something to tell.
+std::uint32_t holdAwake() {
+    std::uint32_t identifier = 0;
+    EXPECT_EQ(PowerAssertions::sharedInstance()->createWithProperties(
+                  Value{{"AssertType", Value("PreventUserIdleSystemSleep")},
+                        {"AssertLevel", Value(255)},
+                        {"AssertName", Value("com.example.music.playback")}},
+                  identifier),
+              PowerAssertions::kSuccess);
+    return identifier;
+}
 
 struct CapacityCase {
     std::int64_t current;
@@ -157,12 +186,14 @@ TEST_F(KSUIControllerBatteryTests, AnUnsupportedChargerRaisesItsAlertUnlessTheUI
 TEST_F(KSUIControllerBatteryTests, ACriticalBatteryShutsDownOnBatteryAndRebootsOnExternalPower) {
     // The way down ends the process; the forked child shares the virtual clock.
     const auto endsTheProcess = [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) != 3; };
+    holdAwake();
     for (const bool external : {false, true}) {
         SCOPED_TRACE(external ? "on external power" : "on battery");
         EXPECT_EXIT(
             {
                 Value critical = status(1, 100, external, external);
                 critical.set("AtCriticalLevel", Value(true));
+                critical.set("Voltage", Value(3301));
                 controller->updateBatteryState(critical);
                 RunLoop::advance(5);
                 std::_Exit(3);
@@ -173,6 +204,39 @@ TEST_F(KSUIControllerBatteryTests, ACriticalBatteryShutsDownOnBatteryAndRebootsO
                      : "Shutting down immediately due to kIOPMPSAtCriticalLevelKey battery notification(.|\n)*"
                        "Shutdown requested for reason: BatteryAtCriticalLevel");
     }
+    // Each way down left its low-battery log behind first.
+    const auto logs = lowBatteryLogs();
+    ASSERT_EQ(logs.size(), 2U);
+    for (const auto& log : logs) {
+        EXPECT_NE(log.find("Capacity: 1\nVoltage: 3301 mV\n"), std::string::npos) << log;
+    }
+}
+
+// At the low-battery mark the user set, on battery, a log tells what kept the
+// device awake; not a percent away from it, nor while charging.
+TEST_F(KSUIControllerBatteryTests, TheLowBatteryMarkWritesALogOfWhatKeptTheDeviceAwake) {
+    ASSERT_TRUE(
+        UserDefaults::forDomain(std::string(KSDefaultsDomain))->setObjectForKey(Value(20), "lowBatteryLevel"));
+    holdAwake();
+    Value report = status(21, 100);
+    report.set("Voltage", Value(3712));
+    controller->updateBatteryState(report);
+    report = status(20, 100, true, true);
+    report.set("Voltage", Value(3712));
+    controller->updateBatteryState(report);
+    EXPECT_TRUE(lowBatteryLogs().empty()) << "above the mark, then charging at it";
+
+    report = status(20, 100);
+    report.set("Voltage", Value(3712));
+    controller->updateBatteryState(report);
+    const auto logs = lowBatteryLogs();
+    ASSERT_EQ(logs.size(), 1U);
+    const std::string& log = logs.front();
+    EXPECT_TRUE(log.starts_with("{\"os_version\":\"")) << log;
+    EXPECT_NE(log.find(",\"bug_type\":\"120\"}\nIncident Identifier: "), std::string::npos) << log;
+    EXPECT_NE(log.find(": com.example.music.playback\tPreventUserIdleSystemSleep == 255"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Partial Charge: 1\nCapacity: 20\nVoltage: 3712 mV\n"), std::string::npos) << log;
 }
 
 TEST_F(KSUIControllerBatteryTests, TheDevicesChargerReachesTheBatteryState) {
