@@ -228,7 +228,10 @@ void KSUIController::setIsConnectedToUnsupportedChargingAccessory(bool connected
 }
 
 int KSUIController::batteryCapacityAsPercentage() const {
-    return std::min(100, static_cast<int>(std::ceil(_batteryCapacity * 100.0F)));
+    // A whole percent stays itself: 30 of 100 is 0.3 only to within the
+    // float's precision, and 0.3F times 100 lies a hair above 30.
+    constexpr float kPrecision = 1e-4F;
+    return std::min(100, static_cast<int>(std::ceil(_batteryCapacity * 100.0F - kPrecision)));
 }
 
 bool KSUIController::_readBatteryStatus(const Value& status) {

@@ -114,6 +114,11 @@ TEST_F(KSUIControllerBatteryTests, TheChargeIsAFractionRoundedUpToThePercentAndN
         {5, 0, false, 1.0F, 100, true, false},
         {1200, 1000, false, 1.0F, 100, true, false},
         {50, 100, false, 0.5F, 50, false, false},
+        // Whole percents whose fraction a float holds a hair too high.
+        {27, 100, false, 0.27F, 27, false, false},
+        {30, 100, false, 0.3F, 30, false, false},
+        {54, 100, false, 0.54F, 54, false, false},
+        {60, 100, false, 0.6F, 60, false, false},
     };
     for (const auto& battery : cases) {
         SCOPED_TRACE(std::to_string(battery.current) + " of " + std::to_string(battery.maximum));
@@ -216,17 +221,17 @@ TEST_F(KSUIControllerBatteryTests, ACriticalBatteryShutsDownOnBatteryAndRebootsO
 // device awake; not a percent away from it, nor while charging.
 TEST_F(KSUIControllerBatteryTests, TheLowBatteryMarkWritesALogOfWhatKeptTheDeviceAwake) {
     ASSERT_TRUE(
-        UserDefaults::forDomain(std::string(KSDefaultsDomain))->setObjectForKey(Value(20), "lowBatteryLevel"));
+        UserDefaults::forDomain(std::string(KSDefaultsDomain))->setObjectForKey(Value(30), "lowBatteryLevel"));
     holdAwake();
-    Value report = status(21, 100);
+    Value report = status(31, 100);
     report.set("Voltage", Value(3712));
     controller->updateBatteryState(report);
-    report = status(20, 100, true, true);
+    report = status(30, 100, true, true);
     report.set("Voltage", Value(3712));
     controller->updateBatteryState(report);
     EXPECT_TRUE(lowBatteryLogs().empty()) << "above the mark, then charging at it";
 
-    report = status(20, 100);
+    report = status(30, 100);
     report.set("Voltage", Value(3712));
     controller->updateBatteryState(report);
     const auto logs = lowBatteryLogs();
@@ -236,7 +241,7 @@ TEST_F(KSUIControllerBatteryTests, TheLowBatteryMarkWritesALogOfWhatKeptTheDevic
     EXPECT_NE(log.find(",\"bug_type\":\"120\"}\nIncident Identifier: "), std::string::npos) << log;
     EXPECT_NE(log.find(": com.example.music.playback\tPreventUserIdleSystemSleep == 255"), std::string::npos)
         << log;
-    EXPECT_NE(log.find("Partial Charge: 1\nCapacity: 20\nVoltage: 3712 mV\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Partial Charge: 1\nCapacity: 30\nVoltage: 3712 mV\n"), std::string::npos) << log;
 }
 
 TEST_F(KSUIControllerBatteryTests, TheDevicesChargerReachesTheBatteryState) {
