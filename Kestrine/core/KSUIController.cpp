@@ -589,6 +589,26 @@ void KSUIController::_switchToHomeScreenWallpaperAnimated(bool) {
                                                                              nullptr, nullptr);
 }
 
+void KSUIController::_ignoreEvents() {
+    if (_isIgnoringEvents) {
+        return;
+    }
+    if (const auto application = KSApp()) {
+        application->beginIgnoringInteractionEvents();
+    }
+    _isIgnoringEvents = true;
+}
+
+void KSUIController::_resumeEventsIfNecessary() {
+    if (!_isIgnoringEvents) {
+        return;
+    }
+    if (const auto application = KSApp()) {
+        application->endIgnoringInteractionEvents();
+    }
+    _isIgnoringEvents = false;
+}
+
 // --- Legibility
 
 std::shared_ptr<const TKLegibilitySettings> KSUIController::_legibilitySettings() const {

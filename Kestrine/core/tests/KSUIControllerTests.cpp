@@ -462,3 +462,29 @@ TEST_F(KSUIControllerTests, TheTopAlertTakesThePressAndHearsTheTapOnlyWhenToldTo
     EXPECT_FALSE(TestEnvironment::logs().recordsContaining(std::string(kDecision) + "top alert handled it").empty());
     EXPECT_TRUE(TestEnvironment::logs().recordsContaining("icon controller handled it").empty());
 }
+
+// The home UI holds interaction off by one flag: two ignores are undone by
+// one resume, a resume without an ignore does nothing, and every lock request
+// gives interaction back.
+TEST(KSUIControllerEventTests, IgnoredEventsAreHeldByOneFlagAndALockRequestResumesThem) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot());
+    const auto application = KSApp();
+    const auto controller = KSUIController::sharedInstance();
+    controller->_resumeEventsIfNecessary();
+    EXPECT_FALSE(application->isIgnoringInteractionEvents());
+
+    controller->_ignoreEvents();
+    controller->_ignoreEvents();
+    EXPECT_TRUE(controller->_ignoringEvents());
+    EXPECT_TRUE(application->isIgnoringInteractionEvents());
+    controller->_resumeEventsIfNecessary();
+    EXPECT_FALSE(application->isIgnoringInteractionEvents());
+
+    controller->_ignoreEvents();
+    shell.run("press lock");
+    RunLoop::advance(1);
+    ASSERT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_FALSE(controller->_ignoringEvents());
+    EXPECT_FALSE(application->isIgnoringInteractionEvents());
+}
