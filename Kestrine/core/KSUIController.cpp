@@ -53,6 +53,7 @@
 #include "rearward/RWSHIDEvent.h"
 #include "settings/KSAppSwitcherSettings.h"
 #include "settings/KSLegibilitySettings.h"
+#include "settings/KSLockScreenSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 #include "statusbar/KSAppStatusBarSettings.h"
@@ -72,6 +73,7 @@
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 #include "sillwork/SWEventQueueEvent.h"
+#include "sillwork/SWUIAnimationFactory.h"
 #include "toolkit/TKStatusBar.h"
 
 #include <algorithm>
@@ -577,16 +579,25 @@ void KSUIController::_closeOpenFolderIfNecessary() {
     }
 }
 
-void KSUIController::_switchToHomeScreenWallpaperAnimated(bool) {
+void KSUIController::_switchToHomeScreenWallpaperAnimated(bool animated) {
     const auto wallpaper = KSWallpaperController::sharedInstance();
     if (wallpaper->variant() == KSWallpaperVariantHomeScreen) {
         return;
     }
-    // The wallpaper has no window of its own to animate yet, so the variant
-    // changes without animation factories.
+    // The lock screen's wallpaper fades out and the home screen's in as the
+    // unlock's tuned curves say.
+    std::shared_ptr<SWUIAnimationFactory> outFactory;
+    std::shared_ptr<SWUIAnimationFactory> inFactory;
+    if (animated) {
+        const auto& lockScreen = KSPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings();
+        outFactory = SWUIAnimationFactory::factoryWithSettings(
+            lockScreen->unlockToPhoneWallpaperOutSettings()->SWAnimationSettings());
+        inFactory = SWUIAnimationFactory::factoryWithSettings(
+            lockScreen->unlockToPhoneWallpaperInSettings()->SWAnimationSettings());
+    }
     wallpaper->setWindowLevel(TKWindowLevelNormal - 3);
-    wallpaper->setVariantWithOutAnimationFactoryInAnimationFactoryCompletion(KSWallpaperVariantHomeScreen, nullptr,
-                                                                             nullptr, nullptr);
+    wallpaper->setVariantWithOutAnimationFactoryInAnimationFactoryCompletion(KSWallpaperVariantHomeScreen, outFactory,
+                                                                             inFactory, nullptr);
 }
 
 void KSUIController::_ignoreEvents() {

@@ -13,7 +13,12 @@
 #include "icons/KSLeafIcon.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "settings/KSAnimationSettings.h"
+#include "settings/KSLockScreenSettings.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
 #include "statusbar/KSAppStatusBarSettings.h"
+#include "wallpaper/KSWallpaperController.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "statusbar/KSMediaController.h"
 #include "switcher/KSMainSwitcherViewController.h"
@@ -107,6 +112,16 @@ protected:
     std::shared_ptr<KSIconController> iconController;
     std::shared_ptr<KSUIController> controller;
 };
+
+// The durations of every animation running in the layer tree.
+void collectAnimationDurations(const TKLayer& layer, std::vector<double>& durations) {
+    for (const auto& key : layer.animationKeys()) {
+        durations.push_back(layer.animationForKey(key)->duration());
+    }
+    for (const auto& sublayer : layer.sublayers()) {
+        collectAnimationDurations(*sublayer, durations);
+    }
+}
 
 } // namespace
 
@@ -487,4 +502,30 @@ TEST(KSUIControllerEventTests, IgnoredEventsAreHeldByOneFlagAndALockRequestResum
     ASSERT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
     EXPECT_FALSE(controller->_ignoringEvents());
     EXPECT_FALSE(application->isIgnoringInteractionEvents());
+}
+
+// Going home from the lock screen's wallpaper crossfades to the home screen's
+// over the unlock's tuned times; without animation it changes at once.
+TEST(KSUIControllerWallpaperTests, TheHomeWallpaperTakesOverAsTheUnlockIsTuned) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot());
+    const auto controller = KSUIController::sharedInstance();
+    const auto wallpaper = KSWallpaperController::sharedInstance();
+    const auto& lockScreen = KSPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings();
+    lockScreen->unlockToPhoneWallpaperInSettings()->duration = 0.6;
+    for (const bool animated : {true, false}) {
+        SCOPED_TRACE(animated ? "animated" : "at once");
+        wallpaper->setVariant(KSWallpaperVariantLockScreen);
+        RunLoop::advance(2);
+        controller->_switchToHomeScreenWallpaperAnimated(animated);
+        EXPECT_EQ(wallpaper->variant(), KSWallpaperVariantHomeScreen);
+        std::vector<double> durations;
+        collectAnimationDurations(*wallpaper->_window()->layer(), durations);
+        if (animated) {
+            EXPECT_NE(std::ranges::find(durations, 0.6), durations.end());
+        } else {
+            EXPECT_TRUE(durations.empty());
+        }
+        RunLoop::advance(2);
+    }
 }
