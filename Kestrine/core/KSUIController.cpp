@@ -572,9 +572,10 @@ void KSUIController::_setHidden(bool hidden) {
     _contentView->setAlpha(hidden ? 0 : 1);
 }
 
+// An open folder stays open, unless the home screen has an icon to scroll to.
 void KSUIController::_closeOpenFolderIfNecessary() {
     const auto iconController = KSIconController::sharedInstanceIfExists();
-    if (iconController && iconController->hasOpenFolder()) {
+    if (iconController && iconController->iconToReveal() && iconController->hasOpenFolder()) {
         iconController->popToCurrentRootIconList();
     }
 }

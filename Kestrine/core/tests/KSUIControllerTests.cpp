@@ -10,6 +10,8 @@
 #include "core/KSSheetController.h"
 #include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSIconController.h"
+#include "homescreen/KSIconListView.h"
+#include "icons/KSFolderIcon.h"
 #include "icons/KSLeafIcon.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
@@ -528,4 +530,30 @@ TEST(KSUIControllerWallpaperTests, TheHomeWallpaperTakesOverAsTheUnlockIsTuned) 
         }
         RunLoop::advance(2);
     }
+}
+
+// Coming back to the home screen keeps an open folder open, unless the home
+// screen has an icon to scroll to.
+TEST(KSUIControllerFolderTests, RestoringTheContentClosesAnOpenFolderOnlyForAnIconToReveal) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot());
+    const auto controller = KSUIController::sharedInstance();
+    const auto icons = KSIconController::sharedInstance();
+    std::shared_ptr<KSFolderIcon> folder;
+    for (const auto& icon : icons->rootIconListAtIndex(0)->icons()) {
+        folder = folder ? folder : std::dynamic_pointer_cast<KSFolderIcon>(icon);
+    }
+    ASSERT_NE(folder, nullptr);
+    icons->pushExpandedIconWithTransitionRequestAnimatedCompletion(folder, nullptr, false, nullptr);
+    RunLoop::advance(2);
+    ASSERT_TRUE(icons->hasOpenFolder());
+
+    controller->restoreContent();
+    RunLoop::advance(2);
+    EXPECT_TRUE(icons->hasOpenFolder());
+
+    icons->setIconToRevealRevealingPrevious(icons->rootIconListAtIndex(0)->icons().front(), false);
+    controller->restoreContent();
+    RunLoop::advance(2);
+    EXPECT_FALSE(icons->hasOpenFolder());
 }
