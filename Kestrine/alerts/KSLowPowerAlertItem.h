@@ -21,6 +21,12 @@ public:
     // the shown items go and one reporting that band's threshold is raised;
     // on a move into a higher band the shown items only go.
     static void setBatteryLevel(std::uint32_t level);
+    // Writes the low-battery log ("LowBatteryLog" of the device's problem
+    // logs): the power assertions every process holds, the recent sleeps and
+    // wakes, the usage since the last full charge, `capacity` percent and
+    // `voltage` mV. Nothing is written while no process holds an assertion;
+    // a failed write is logged.
+    static void saveLowBatteryLogWithCapacityVoltage(int capacity, int voltage);
     // The two thresholds (half the low-battery level, and the level).
     static std::uint32_t lowerThreshold();
     static std::uint32_t upperThreshold();

@@ -22,13 +22,7 @@ constexpr TKWindowLevel kHUDWindowLevel = TKWindowLevelAlert;
 
 std::shared_ptr<KSHUDController> KSHUDController::sharedHUDController() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSHUDController>::get([] {
-        auto controller = std::make_shared<KSHUDController>();
-        if (const auto app = KSApp()) {
-            app->addActiveOrientationObserver(controller);
-        }
-        return controller;
-    });
+    return SharedInstance<KSHUDController>::get([] { return std::make_shared<KSHUDController>(); });
 }
 
 std::shared_ptr<KSHUDController> KSHUDController::sharedHUDControllerIfExists() {

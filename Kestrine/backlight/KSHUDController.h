@@ -2,7 +2,6 @@
 
 #include "foundation/Object.h"
 #include "graphics/InterfaceOrientation.h"
-#include "kestrineui/KSUIActiveOrientationObserver.h"
 
 #include <memory>
 #include <string_view>
@@ -18,9 +17,9 @@ inline constexpr std::string_view KSHUDControllerDidDismissHUDWindowNotification
 // Shows one HUD at a time in its own window over everything: presenting a
 // HUD of the same or a higher level replaces the one shown, a lower one is
 // ignored; after its delay the HUD fades out over 1 s and its window goes.
-// The HUD turns with the shell's active interface orientation. A registry
-// singleton; main thread only.
-class KSHUDController final : public Object, public KSUIActiveOrientationObserver {
+// The shell turns the HUD as its active interface orientation changes. A
+// registry singleton; main thread only.
+class KSHUDController final : public Object {
 public:
     static std::shared_ptr<KSHUDController> sharedHUDController();
     static std::shared_ptr<KSHUDController> sharedHUDControllerIfExists();
@@ -39,13 +38,6 @@ public:
     // window rotation time when animated (twice that for a half turn).
     void reorientHUDIfNeeded(bool animated);
     TKInterfaceOrientation orientation() const { return _orientation; }
-
-    // KSUIActiveOrientationObserver
-    void activeInterfaceOrientationWillChangeToOrientation(TKInterfaceOrientation) override {}
-    void activeInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation(
-        TKInterfaceOrientation, double, TKInterfaceOrientation) override {
-        reorientHUDIfNeeded(true);
-    }
 
 private:
     void _createUI();

@@ -180,6 +180,10 @@ public:
     std::optional<std::string> productType() override {
         return KSPlatformController::sharedInstance()->productType();
     }
+    bool isTrellisDevice() override { return KSPlatformController::sharedInstance()->isTrellisDevice(); }
+    bool supportsAllTrellisFeatures() override {
+        return KSPlatformController::sharedInstance()->supportsAllTrellisFeatures();
+    }
 };
 
 class KSShellModelsHost final : public KSModelsHost {

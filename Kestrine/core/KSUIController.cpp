@@ -53,6 +53,7 @@
 #include "rearward/RWSHIDEvent.h"
 #include "settings/KSAppSwitcherSettings.h"
 #include "settings/KSLegibilitySettings.h"
+#include "settings/KSLockScreenSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 #include "statusbar/KSAppStatusBarSettings.h"
@@ -72,6 +73,7 @@
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 #include "sillwork/SWEventQueueEvent.h"
+#include "sillwork/SWUIAnimationFactory.h"
 #include "toolkit/TKStatusBar.h"
 
 #include <algorithm>
@@ -228,7 +230,10 @@ void KSUIController::setIsConnectedToUnsupportedChargingAccessory(bool connected
 }
 
 int KSUIController::batteryCapacityAsPercentage() const {
-    return std::min(100, static_cast<int>(std::ceil(_batteryCapacity * 100.0F)));
+    // A whole percent stays itself: 30 of 100 is 0.3 only to within the
+    // float's precision, and 0.3F times 100 lies a hair above 30.
+    constexpr float kPrecision = 1e-4F;
+    return std::min(100, static_cast<int>(std::ceil(_batteryCapacity * 100.0F - kPrecision)));
 }
 
 bool KSUIController::_readBatteryStatus(const Value& status) {
@@ -262,7 +267,9 @@ void KSUIController::updateBatteryState(const Value& status) {
     }
 
     const int percentage = batteryCapacityAsPercentage();
+    const auto voltage = static_cast<int>(status["Voltage"].integerValue());
     if (status["AtCriticalLevel"].boolValue()) {
+        KSLowPowerAlertItem::saveLowBatteryLogWithCapacityVoltage(percentage, voltage);
         const auto application = KSApp();
         const auto restartManager = application ? application->restartManager() : nullptr;
         if (_isOnAC) {
@@ -323,6 +330,7 @@ void KSUIController::updateBatteryState(const Value& status) {
     const auto powerDefaults = KSDefaults::localDefaults()->powerDefaults();
     const std::int64_t lowBatteryLevel = powerDefaults->lowBatteryLevel();
     if (!_isOnAC && !_isBatteryCharging && lowBatteryLevel >= 1 && lowBatteryLevel == percentage) {
+        KSLowPowerAlertItem::saveLowBatteryLogWithCapacityVoltage(percentage, voltage);
         KSWorkspaceSaveUsageDefaults();
     }
 }
@@ -564,23 +572,53 @@ void KSUIController::_setHidden(bool hidden) {
     _contentView->setAlpha(hidden ? 0 : 1);
 }
 
+// An open folder stays open, unless the home screen has an icon to scroll to.
 void KSUIController::_closeOpenFolderIfNecessary() {
     const auto iconController = KSIconController::sharedInstanceIfExists();
-    if (iconController && iconController->hasOpenFolder()) {
+    if (iconController && iconController->iconToReveal() && iconController->hasOpenFolder()) {
         iconController->popToCurrentRootIconList();
     }
 }
 
-void KSUIController::_switchToHomeScreenWallpaperAnimated(bool) {
+void KSUIController::_switchToHomeScreenWallpaperAnimated(bool animated) {
     const auto wallpaper = KSWallpaperController::sharedInstance();
     if (wallpaper->variant() == KSWallpaperVariantHomeScreen) {
         return;
     }
-    // The wallpaper has no window of its own to animate yet, so the variant
-    // changes without animation factories.
+    // The lock screen's wallpaper fades out and the home screen's in as the
+    // unlock's tuned curves say.
+    std::shared_ptr<SWUIAnimationFactory> outFactory;
+    std::shared_ptr<SWUIAnimationFactory> inFactory;
+    if (animated) {
+        const auto& lockScreen = KSPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings();
+        outFactory = SWUIAnimationFactory::factoryWithSettings(
+            lockScreen->unlockToPhoneWallpaperOutSettings()->SWAnimationSettings());
+        inFactory = SWUIAnimationFactory::factoryWithSettings(
+            lockScreen->unlockToPhoneWallpaperInSettings()->SWAnimationSettings());
+    }
     wallpaper->setWindowLevel(TKWindowLevelNormal - 3);
-    wallpaper->setVariantWithOutAnimationFactoryInAnimationFactoryCompletion(KSWallpaperVariantHomeScreen, nullptr,
-                                                                             nullptr, nullptr);
+    wallpaper->setVariantWithOutAnimationFactoryInAnimationFactoryCompletion(KSWallpaperVariantHomeScreen, outFactory,
+                                                                             inFactory, nullptr);
+}
+
+void KSUIController::_ignoreEvents() {
+    if (_isIgnoringEvents) {
+        return;
+    }
+    if (const auto application = KSApp()) {
+        application->beginIgnoringInteractionEvents();
+    }
+    _isIgnoringEvents = true;
+}
+
+void KSUIController::_resumeEventsIfNecessary() {
+    if (!_isIgnoringEvents) {
+        return;
+    }
+    if (const auto application = KSApp()) {
+        application->endIgnoringInteractionEvents();
+    }
+    _isIgnoringEvents = false;
 }
 
 // --- Legibility

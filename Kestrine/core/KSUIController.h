@@ -159,6 +159,15 @@ public:
     void _closeOpenFolderIfNecessary();
     void _switchToHomeScreenWallpaperAnimated(bool animated);
 
+    // The application ignores interaction events from _ignoreEvents until
+    // _resumeEventsIfNecessary; held by one flag, not counted, so two ignores
+    // are undone by one resume and a resume without an ignore does nothing.
+    void _ignoreEvents();
+    void _resumeEventsIfNecessary();
+    // Asked at the end of every lock request.
+    void requestApplicationEventsEnabledIfNecessary() { _resumeEventsIfNecessary(); }
+    bool _ignoringEvents() const { return _isIgnoringEvents; }
+
     // --- Legibility
     void updateStatusBarLegibility();
     // The status bar's height changed: in turn with the workspace's
@@ -375,6 +384,7 @@ private:
     std::shared_ptr<const TKLegibilitySettings> _statusBarLegibilitySettings;
     std::shared_ptr<KSFakeStatusBarView> _fakeStatusBar;
     bool _handlingHomePress = false;
+    bool _isIgnoringEvents = false;
     // What the current volume press went to.
     std::shared_ptr<KSVolumeEventHandling> _volumeHandler;
     // The last press went to the volume control or the media controller, so

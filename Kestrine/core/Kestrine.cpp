@@ -19,6 +19,7 @@
 #include "assistant/KSVoiceControlController.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSDisableActiveInterfaceOrientationChangeAssertion.h"
+#include "backlight/KSHUDController.h"
 #include "backlight/KSBacklightFactor.h"
 #include "backlight/KSHIDButtonSystemGestures.h"
 #include "backlight/KSOrientationLockManager.h"
@@ -1005,6 +1006,9 @@ void Kestrine::noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForc
         configureAccessoryPowerModeForOrientation(orientation);
     }
     RWSDisplayServicesUpdateTetheredDisplayOrientationIfNecessary(orientation);
+    if (const auto hud = KSHUDController::sharedHUDControllerIfExists()) {
+        hud->reorientHUDIfNeeded(true);
+    }
     if (updateMirroredDisplays) {
         updateMirroredDisplayOrientationWithLogMessage("active interface orientation changed");
     }

@@ -225,9 +225,10 @@ public:
     void _removeDefaultInterfaceOrientatationOverride() {}
     // Accessibility's hooks around application animations: told as an
     // activation or deactivation animation begins, they do nothing, and they
-    // ask for no extra delay before a deactivation.
+    // ask for no extra delay before an activation or a deactivation.
     void _accessibilityActivationAnimationWillBegin() {}
     void _accessibilityDeactivationAnimationWillBegin() {}
+    double _accessibilityActivationAnimationStartDelay() const { return 0; }
     double _accessibilityDeactivationAnimationStartDelay() const { return 0; }
     // The status-bar style the toolkit gives a bar that asks for
     // `requestedStyle` under `overrides`, less the overrides the workspace
@@ -728,6 +729,18 @@ public:
     void willDismissMiniAlert();
     bool canShowAlerts() const { return true; }
     bool isLocked() const;
+
+    // What assistive clients ask of the shell (core/KestrineServices.cpp).
+    std::shared_ptr<KSApplication> _accessibilityFrontMostApplication() const;
+    // The active alert, else the primary application; nullptr for neither.
+    std::shared_ptr<Object> _accessibilityTopDisplay() const;
+    std::vector<std::shared_ptr<KSApplication>> _accessibilityRunningApplications() const;
+    bool _accessibilityShouldAllowAppLaunch() const;
+    bool _accessibilityShouldAllowIconLaunch() const;
+    bool _accessibilitySystemGesturesDisabledByAccessibility() const;
+    void _accessibilitySetSystemGesturesDisabledByAccessibility(bool disabled);
+    bool _accessibilityIsSystemGestureActive() const;
+    bool _accessibilityObjectWithinProximity() const;
 
     // SIGUSR2 is ignored; any other signal is logged as unhandled.
     void handleSignal(int signal) override;

@@ -3,15 +3,18 @@
 // launches by identifier, typing, the accessory protocol's extended mode.
 #include "core/Kestrine.h"
 
+#include "alerts/KSAlert.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "assistant/KSPolicyAggregator.h"
 #include "backlight/KSBacklightController.h"
 #include "base/KSLog.h"
+#include "base/KSProximity.h"
 #include "controlcenter/KSControlCenterController.h"
 #include "core/KSRestartManager.h"
 #include "core/KSUIController.h"
 #include "hardware/KSReachabilityManager.h"
+#include "hardware/KSSystemGestureManager.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "statusbar/KSMediaController.h"
@@ -19,6 +22,7 @@
 #include "applications/KSActivationSettings.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/KSWorkspaceHomeFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/RunLoop.h"
@@ -224,4 +228,46 @@ void Kestrine::_xapServerConnectionDiedNotification() {
             self->_refreshAccessoryExtendedMode();
         }
     });
+}
+
+// --- Assistive clients
+
+std::shared_ptr<KSApplication> Kestrine::_accessibilityFrontMostApplication() const {
+    return KSWorkspaceFrontmostApplication();
+}
+
+std::shared_ptr<Object> Kestrine::_accessibilityTopDisplay() const {
+    if (auto alert = KSWorkspaceActiveAlert()) {
+        return alert;
+    }
+    return KSWorkspaceForegroundPrimaryApplication();
+}
+
+std::vector<std::shared_ptr<KSApplication>> Kestrine::_accessibilityRunningApplications() const {
+    const auto controller = KSApplicationController::sharedInstanceIfExists();
+    return controller ? controller->runningApplications() : std::vector<std::shared_ptr<KSApplication>>{};
+}
+
+bool Kestrine::_accessibilityShouldAllowAppLaunch() const {
+    return KSWorkspaceIsIdle();
+}
+
+bool Kestrine::_accessibilityShouldAllowIconLaunch() const {
+    return KSWorkspaceIsIdleOnHomeScreen(true);
+}
+
+bool Kestrine::_accessibilitySystemGesturesDisabledByAccessibility() const {
+    return KSSystemGestureManager::mainDisplayManager()->areSystemGesturesDisabledForAccessibility();
+}
+
+void Kestrine::_accessibilitySetSystemGesturesDisabledByAccessibility(bool disabled) {
+    KSSystemGestureManager::mainDisplayManager()->setSystemGesturesDisabledForAccessibility(disabled);
+}
+
+bool Kestrine::_accessibilityIsSystemGestureActive() const {
+    return KSSystemGestureManager::mainDisplayManager()->isAnyTouchGestureRunning();
+}
+
+bool Kestrine::_accessibilityObjectWithinProximity() const {
+    return KSProximityIsActive();
 }

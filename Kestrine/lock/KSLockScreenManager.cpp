@@ -8,6 +8,7 @@
 #include "backlight/KSSoundController.h"
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
+#include "core/KSUIController.h"
 #include "core/KSUILockOptions.h"
 #include "core/Kestrine.h"
 #include "cover/KSFoyerCameraPageViewController.h"
@@ -635,6 +636,9 @@ void KSLockScreenManager::_lockUIFromSourceWithOptionsCompletion(int source, con
             if (const auto sounds = KSSoundController::sharedInstance()) {
                 sounds->stopAllSounds();
             }
+        }
+        if (const auto uiController = KSUIController::sharedInstanceIfExists()) {
+            uiController->requestApplicationEventsEnabledIfNecessary();
         }
         once(_isUILocked);
     };

@@ -18,7 +18,7 @@ class TKWindow;
 // host the settings register no bandits, hold no idle-timer reasons, offer no
 // recipes, publish no test bulletins, show no window, read the volume as 0 and set none, read every
 // white-point strength as NaN, and take the platform for an outside install of
-// no known model.
+// no known model without side-by-side multitasking.
 class KSSettingsHost : public KSRegisteredHost<KSSettingsHost> {
 public:
     virtual ~KSSettingsHost() = default;
@@ -54,4 +54,8 @@ public:
 
     virtual bool isInternalInstall() = 0;
     virtual std::optional<std::string> productType() = 0;
+    // Whether the device offers side applications at all, and both side
+    // applications and pinning them beside the primary one.
+    virtual bool isTrellisDevice() = 0;
+    virtual bool supportsAllTrellisFeatures() = 0;
 };

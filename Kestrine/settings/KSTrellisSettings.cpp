@@ -9,7 +9,11 @@
 #include "knobworks/KWSSliderRow.h"
 #include "knobworks/KWSSwitchRow.h"
 
+#include "foundation/SingletonRegistry.h"
+
 #include <algorithm>
+#include <mutex>
+#include <optional>
 #include <array>
 #include <string_view>
 
@@ -28,6 +32,23 @@ std::shared_ptr<KWSRow> slider(std::string title, std::string keyPath, double mi
     return KWSSliderRow::rowWithTitleValueKeyPath(std::move(title), std::move(keyPath))->minValueMaxValue(minimum, maximum);
 }
 
+// The model is asked once, under a once-initialization, and the answer kept
+// for the process (dropped with the singletons between tests).
+bool pausesBetweenResizeSteps() {
+    static std::mutex mutex;
+    static std::optional<bool> answer;
+    const std::lock_guard lock(mutex);
+    if (!answer) {
+        const std::shared_ptr<KSSettingsHost>& host = KSSettingsHost::shared();
+        answer = KSTrellisSettings::modelPausesBetweenResizeSteps(host ? host->productType() : std::nullopt);
+        SingletonRegistry::registerReset([] {
+            const std::lock_guard lock(mutex);
+            answer.reset();
+        });
+    }
+    return *answer;
+}
+
 } // namespace
 
 bool KSTrellisSettings::modelPausesBetweenResizeSteps(const std::optional<std::string>& productType) {
@@ -41,11 +62,11 @@ bool KSTrellisSettings::anyRotationDebuggingEnabled() const {
 }
 
 void KSTrellisSettings::setDefaultValues() {
-    // Every switch on: the layout state, the gestures and the resize
-    // transaction each ask the device's own side-app switches as well, and
-    // the workspace's transitions are built on breadcrumbs.
-    enableSideApps = true;
-    enablePinningSideApps = true;
+    const std::shared_ptr<KSSettingsHost>& host = KSSettingsHost::shared();
+    enableSideApps = host && host->isTrellisDevice();
+    enablePinningSideApps = host && host->supportsAllTrellisFeatures();
+    // On: the layout state keeps the application the user came from as the
+    // breadcrumb that the status bar's way back follows.
     enableBreadcrumbs = true;
     desiredBundleIdentifier = std::string(kMessagesBundleIdentifier);
     debugSceneColors = false;
@@ -56,11 +77,7 @@ void KSTrellisSettings::setDefaultValues() {
     rotationSlowdownFactor = 1.0;
     spaceAroundSideGrabberToAllowPullIn = 125.0;
     fencesRotation = true;
-    millisecondsBetweenResizeSteps =
-        modelPausesBetweenResizeSteps(KSSettingsHost::shared() ? KSSettingsHost::shared()->productType()
-                                                               : std::nullopt)
-            ? kMillisecondsBetweenResizeStepsOnSlowerModels
-            : 0;
+    millisecondsBetweenResizeSteps = pausesBetweenResizeSteps() ? kMillisecondsBetweenResizeStepsOnSlowerModels : 0;
     slideOffResizeThreshold = 20.0;
     gapSwipeBuffer = 40.0;
 }

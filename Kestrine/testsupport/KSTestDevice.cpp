@@ -30,7 +30,7 @@ std::shared_ptr<KSApplicationController> install(std::vector<ApplicationProfile>
     DeviceProfile device;
     if (sideBySideTablet) {
         device.deviceClass = 2;
-        device.capabilities = Value({{"trellis-side-app", true}});
+        device.capabilities = Value({{"trellis-side-app", true}, {"trellis-pinned-side-app", true}});
     }
     device.applications = std::move(applications);
     SimulatedDevice::sharedInstance()->setProfile(device);

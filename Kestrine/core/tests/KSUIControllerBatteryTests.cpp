@@ -9,11 +9,16 @@
 #include "lock/KSLockScreenManager.h"
 #include "testsupport/KSTestShell.h"
 
+#include "deviceinfo/DiagnosticReports.h"
 #include "dispatch/RunLoop.h"
+#include "foundation/FileManager.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/UserDefaults.h"
 #include "harness/TestEnvironment.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
+#include "kestrinefoundation/KSAbstractDefaults.h"
 #include "kestrinefoundation/KSPowerDefaults.h"
+#include "power/PowerAssertions.h"
 #include "rearward/RWSHIDEventServer.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +70,30 @@ public:
     std::shared_ptr<KSUIController> controller;
 };
 
+// The low-battery logs written so far, oldest first.
+std::vector<std::string> lowBatteryLogs() {
+    std::vector<std::string> logs;
+    for (const auto& entry : FileManager::contentsOfDirectory(DiagnosticReports::folder())) {
+        if (entry.name.starts_with("LowBatteryLog-")) {
+            const auto bytes = FileManager::readFile(FileManager::join(DiagnosticReports::folder(), entry.name));
+            logs.emplace_back(bytes ? std::string(bytes->begin(), bytes->end()) : std::string());
+        }
+    }
+    return logs;
+}
+
+// Keeps the system awake, so that the low-battery log has something to tell.
+std::uint32_t holdAwake() {
+    std::uint32_t identifier = 0;
+    EXPECT_EQ(PowerAssertions::sharedInstance()->createWithProperties(
+                  Value{{"AssertType", Value("PreventUserIdleSystemSleep")},
+                        {"AssertLevel", Value(255)},
+                        {"AssertName", Value("com.example.music.playback")}},
+                  identifier),
+              PowerAssertions::kSuccess);
+    return identifier;
+}
+
 struct CapacityCase {
     std::int64_t current;
     std::int64_t maximum;
@@ -85,6 +114,11 @@ TEST_F(KSUIControllerBatteryTests, TheChargeIsAFractionRoundedUpToThePercentAndN
         {5, 0, false, 1.0F, 100, true, false},
         {1200, 1000, false, 1.0F, 100, true, false},
         {50, 100, false, 0.5F, 50, false, false},
+        // Whole percents whose fraction a float holds a hair too high.
+        {27, 100, false, 0.27F, 27, false, false},
+        {30, 100, false, 0.3F, 30, false, false},
+        {54, 100, false, 0.54F, 54, false, false},
+        {60, 100, false, 0.6F, 60, false, false},
     };
     for (const auto& battery : cases) {
         SCOPED_TRACE(std::to_string(battery.current) + " of " + std::to_string(battery.maximum));
@@ -157,12 +191,14 @@ TEST_F(KSUIControllerBatteryTests, AnUnsupportedChargerRaisesItsAlertUnlessTheUI
 TEST_F(KSUIControllerBatteryTests, ACriticalBatteryShutsDownOnBatteryAndRebootsOnExternalPower) {
     // The way down ends the process; the forked child shares the virtual clock.
     const auto endsTheProcess = [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) != 3; };
+    holdAwake();
     for (const bool external : {false, true}) {
         SCOPED_TRACE(external ? "on external power" : "on battery");
         EXPECT_EXIT(
             {
                 Value critical = status(1, 100, external, external);
                 critical.set("AtCriticalLevel", Value(true));
+                critical.set("Voltage", Value(3301));
                 controller->updateBatteryState(critical);
                 RunLoop::advance(5);
                 std::_Exit(3);
@@ -173,6 +209,39 @@ TEST_F(KSUIControllerBatteryTests, ACriticalBatteryShutsDownOnBatteryAndRebootsO
                      : "Shutting down immediately due to kIOPMPSAtCriticalLevelKey battery notification(.|\n)*"
                        "Shutdown requested for reason: BatteryAtCriticalLevel");
     }
+    // Each way down left its low-battery log behind first.
+    const auto logs = lowBatteryLogs();
+    ASSERT_EQ(logs.size(), 2U);
+    for (const auto& log : logs) {
+        EXPECT_NE(log.find("Capacity: 1\nVoltage: 3301 mV\n"), std::string::npos) << log;
+    }
+}
+
+// At the low-battery mark the user set, on battery, a log tells what kept the
+// device awake; not a percent away from it, nor while charging.
+TEST_F(KSUIControllerBatteryTests, TheLowBatteryMarkWritesALogOfWhatKeptTheDeviceAwake) {
+    ASSERT_TRUE(
+        UserDefaults::forDomain(std::string(KSDefaultsDomain))->setObjectForKey(Value(30), "lowBatteryLevel"));
+    holdAwake();
+    Value report = status(31, 100);
+    report.set("Voltage", Value(3712));
+    controller->updateBatteryState(report);
+    report = status(30, 100, true, true);
+    report.set("Voltage", Value(3712));
+    controller->updateBatteryState(report);
+    EXPECT_TRUE(lowBatteryLogs().empty()) << "above the mark, then charging at it";
+
+    report = status(30, 100);
+    report.set("Voltage", Value(3712));
+    controller->updateBatteryState(report);
+    const auto logs = lowBatteryLogs();
+    ASSERT_EQ(logs.size(), 1U);
+    const std::string& log = logs.front();
+    EXPECT_TRUE(log.starts_with("{\"os_version\":\"")) << log;
+    EXPECT_NE(log.find(",\"bug_type\":\"120\"}\nIncident Identifier: "), std::string::npos) << log;
+    EXPECT_NE(log.find(": com.example.music.playback\tPreventUserIdleSystemSleep == 255"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Partial Charge: 1\nCapacity: 30\nVoltage: 3712 mV\n"), std::string::npos) << log;
 }
 
 TEST_F(KSUIControllerBatteryTests, TheDevicesChargerReachesTheBatteryState) {

@@ -10,10 +10,17 @@
 #include "core/KSSheetController.h"
 #include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSIconController.h"
+#include "homescreen/KSIconListView.h"
+#include "icons/KSFolderIcon.h"
 #include "icons/KSLeafIcon.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "settings/KSAnimationSettings.h"
+#include "settings/KSLockScreenSettings.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
 #include "statusbar/KSAppStatusBarSettings.h"
+#include "wallpaper/KSWallpaperController.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "statusbar/KSMediaController.h"
 #include "switcher/KSMainSwitcherViewController.h"
@@ -107,6 +114,16 @@ protected:
     std::shared_ptr<KSIconController> iconController;
     std::shared_ptr<KSUIController> controller;
 };
+
+// The durations of every animation running in the layer tree.
+void collectAnimationDurations(const TKLayer& layer, std::vector<double>& durations) {
+    for (const auto& key : layer.animationKeys()) {
+        durations.push_back(layer.animationForKey(key)->duration());
+    }
+    for (const auto& sublayer : layer.sublayers()) {
+        collectAnimationDurations(*sublayer, durations);
+    }
+}
 
 } // namespace
 
@@ -461,4 +478,82 @@ TEST_F(KSUIControllerTests, TheTopAlertTakesThePressAndHearsTheTapOnlyWhenToldTo
     EXPECT_EQ(alert->menuTaps, 1);
     EXPECT_FALSE(TestEnvironment::logs().recordsContaining(std::string(kDecision) + "top alert handled it").empty());
     EXPECT_TRUE(TestEnvironment::logs().recordsContaining("icon controller handled it").empty());
+}
+
+// The home UI holds interaction off by one flag: two ignores are undone by
+// one resume, a resume without an ignore does nothing, and every lock request
+// gives interaction back.
+TEST(KSUIControllerEventTests, IgnoredEventsAreHeldByOneFlagAndALockRequestResumesThem) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot());
+    const auto application = KSApp();
+    const auto controller = KSUIController::sharedInstance();
+    controller->_resumeEventsIfNecessary();
+    EXPECT_FALSE(application->isIgnoringInteractionEvents());
+
+    controller->_ignoreEvents();
+    controller->_ignoreEvents();
+    EXPECT_TRUE(controller->_ignoringEvents());
+    EXPECT_TRUE(application->isIgnoringInteractionEvents());
+    controller->_resumeEventsIfNecessary();
+    EXPECT_FALSE(application->isIgnoringInteractionEvents());
+
+    controller->_ignoreEvents();
+    shell.run("press lock");
+    RunLoop::advance(1);
+    ASSERT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_FALSE(controller->_ignoringEvents());
+    EXPECT_FALSE(application->isIgnoringInteractionEvents());
+}
+
+// Going home from the lock screen's wallpaper crossfades to the home screen's
+// over the unlock's tuned times; without animation it changes at once.
+TEST(KSUIControllerWallpaperTests, TheHomeWallpaperTakesOverAsTheUnlockIsTuned) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot());
+    const auto controller = KSUIController::sharedInstance();
+    const auto wallpaper = KSWallpaperController::sharedInstance();
+    const auto& lockScreen = KSPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings();
+    lockScreen->unlockToPhoneWallpaperInSettings()->duration = 0.6;
+    for (const bool animated : {true, false}) {
+        SCOPED_TRACE(animated ? "animated" : "at once");
+        wallpaper->setVariant(KSWallpaperVariantLockScreen);
+        RunLoop::advance(2);
+        controller->_switchToHomeScreenWallpaperAnimated(animated);
+        EXPECT_EQ(wallpaper->variant(), KSWallpaperVariantHomeScreen);
+        std::vector<double> durations;
+        collectAnimationDurations(*wallpaper->_window()->layer(), durations);
+        if (animated) {
+            EXPECT_NE(std::ranges::find(durations, 0.6), durations.end());
+        } else {
+            EXPECT_TRUE(durations.empty());
+        }
+        RunLoop::advance(2);
+    }
+}
+
+// Coming back to the home screen keeps an open folder open, unless the home
+// screen has an icon to scroll to.
+TEST(KSUIControllerFolderTests, RestoringTheContentClosesAnOpenFolderOnlyForAnIconToReveal) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot());
+    const auto controller = KSUIController::sharedInstance();
+    const auto icons = KSIconController::sharedInstance();
+    std::shared_ptr<KSFolderIcon> folder;
+    for (const auto& icon : icons->rootIconListAtIndex(0)->icons()) {
+        folder = folder ? folder : std::dynamic_pointer_cast<KSFolderIcon>(icon);
+    }
+    ASSERT_NE(folder, nullptr);
+    icons->pushExpandedIconWithTransitionRequestAnimatedCompletion(folder, nullptr, false, nullptr);
+    RunLoop::advance(2);
+    ASSERT_TRUE(icons->hasOpenFolder());
+
+    controller->restoreContent();
+    RunLoop::advance(2);
+    EXPECT_TRUE(icons->hasOpenFolder());
+
+    icons->setIconToRevealRevealingPrevious(icons->rootIconListAtIndex(0)->icons().front(), false);
+    controller->restoreContent();
+    RunLoop::advance(2);
+    EXPECT_FALSE(icons->hasOpenFolder());
 }

@@ -2,6 +2,7 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "hardware/KSSystemGestureManager.h"
 #include "lock/KSLockScreenManager.h"
 #include "testsupport/KSShellTest.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -158,3 +160,31 @@ TEST_F(KestrineButtonPrecedenceTests, TheRecordingProcessIsToldAndSurvivesTheAud
 }
 
 } // namespace
+
+// Assistive clients see what is in front and what runs, may launch only
+// while the workspace is idle, and switch the system gestures off and on.
+using KestrineAssistiveClientTests = KestrineButtonPrecedenceTests;
+
+TEST_F(KestrineAssistiveClientTests, TheyAreToldWhatIsInFrontAndMayHoldTheSystemGesturesOff) {
+    EXPECT_EQ(application->_accessibilityFrontMostApplication(), nullptr);
+    EXPECT_EQ(application->_accessibilityTopDisplay(), nullptr);
+    EXPECT_TRUE(application->_accessibilityShouldAllowAppLaunch());
+    EXPECT_TRUE(application->_accessibilityShouldAllowIconLaunch());
+    EXPECT_FALSE(application->_accessibilityObjectWithinProximity());
+
+    const auto app = weatherly();
+    bringForward(app);
+    EXPECT_EQ(application->_accessibilityFrontMostApplication(), app);
+    EXPECT_EQ(application->_accessibilityTopDisplay(), app);
+    const auto running = application->_accessibilityRunningApplications();
+    EXPECT_NE(std::ranges::find(running, app), running.end());
+
+    ASSERT_FALSE(application->_accessibilitySystemGesturesDisabledByAccessibility());
+    application->_accessibilitySetSystemGesturesDisabledByAccessibility(true);
+    EXPECT_TRUE(KSSystemGestureManager::mainDisplayManager()->areSystemGesturesDisabledForAccessibility());
+    EXPECT_TRUE(application->_accessibilitySystemGesturesDisabledByAccessibility());
+    application->_accessibilitySetSystemGesturesDisabledByAccessibility(false);
+    EXPECT_FALSE(application->_accessibilityIsSystemGestureActive());
+    goHome();
+    EXPECT_EQ(application->_accessibilityTopDisplay(), nullptr);
+}

@@ -23,19 +23,24 @@
 #include "lock/KSUserAuthenticationController.h"
 #include "scenes/KSMainDisplayInterfaceOrientationAggregator.h"
 #include "services/KSApplicationServer.h"
+#include "applications/KSPlatformController.h"
 #include "settings/KSSettingsHost.h"
+#include "settings/KSTrellisSettings.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "telephony/KSTelephonyHost.h"
 #include "update/KSSynchronizeCloudCriticalDataOperation.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "foundation/SingletonRegistry.h"
 #include "harness/TestEnvironment.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "rearward/RWSDisplayRenderOverlay.h"
 #include "rearward/RWSDisplayRenderOverlayDescriptor.h"
 #include "rearward/RWSDisplayState.h"
 #include "rearward/RWSOrientationService.h"
+#include "simulator/DeviceProfile.h"
+#include "simulator/SimulatedDevice.h"
 #include "sillwork/SWPlatform.h"
 #include "toolkit/TKRemoteApplication.h"
 #include "toolkit/TKScreen.h"
@@ -121,6 +126,32 @@ TEST(KestrineTests, RegisteringTheApplicationClassRegistersTheShellsHosts) {
     EXPECT_NE(KSTelephonyHost::shared(), nullptr);
     EXPECT_EQ(KSSettingsHost::shared()->isInternalInstall(), SWPlatform::sharedInstance()->isInternalInstall());
     EXPECT_EQ(KSModelsHost::shared()->carDisplayIconImageViewClass().type, typeid(KSCorvidIconImageView));
+}
+
+// Side-by-side multitasking is tuned on only as far as the device offers it.
+TEST(KestrineTests, TheMultitaskingSwitchesStartFromWhatTheDeviceOffers) {
+    Kestrine::registerApplicationClass();
+    const struct {
+        const char* name;
+        bool sideApp;
+        bool pinnedSideApp;
+        bool sideAppsOn;
+        bool pinningOn;
+    } cases[] = {{"neither", false, false, false, false},
+                 {"side applications only", true, false, true, false},
+                 {"both", true, true, true, true}};
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        SingletonRegistry::resetAll();
+        DeviceProfile device;
+        device.capabilities = Value({{std::string(KSPlatformController::kSideAppCapability), Value(testCase.sideApp)},
+                                     {std::string(KSPlatformController::kPinnedSideAppCapability),
+                                      Value(testCase.pinnedSideApp)}});
+        SimulatedDevice::sharedInstance()->setProfile(device);
+        const auto trellis = KSTrellisSettings::withDefaultValues();
+        EXPECT_EQ(trellis->enableSideApps(), testCase.sideAppsOn);
+        EXPECT_EQ(trellis->enablePinningSideApps(), testCase.pinningOn);
+    }
 }
 
 TEST(KestrineTests, TheApplicationObjectNeedsTheShellsScene) {

@@ -134,7 +134,7 @@ protected:
         DeviceProfile device;
         if (sideBySideTablet) {
             device.deviceClass = 2;
-            device.capabilities = Value({{"trellis-side-app", true}});
+            device.capabilities = Value({{"trellis-side-app", true}, {"trellis-pinned-side-app", true}});
         }
         device.screenSize = WKSceneTesting::kScreenSize;
         device.screenScale = 1;

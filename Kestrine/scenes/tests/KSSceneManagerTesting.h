@@ -33,7 +33,7 @@ inline void bootTablet() {
     device.deviceClass = 2;
     device.screenSize = WKSceneTesting::kScreenSize;
     device.screenScale = 1;
-    device.capabilities = Value{{"trellis-side-app", true}};
+    device.capabilities = Value{{"trellis-side-app", true}, {"trellis-pinned-side-app", true}};
     ApplicationProfile mail = WKSceneTesting::makeApplication(kMail, "Mail", WKSceneTesting::kMailLatency);
     mail.sdkVersion = "17.0";
     mail.infoDictionary.set("TKDeviceFamily", Value::array({1, 2}));
