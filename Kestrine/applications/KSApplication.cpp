@@ -128,8 +128,6 @@ bool isShellPendingExit() {
 }
 
 constexpr std::string_view kDefaultDisplayStateResource = "DefaultApplicationState.plist";
-// The switcher's usual snapshot scale, while no shell hosts the models.
-constexpr double kUnhostedSnapshotScale = 0.75;
 
 // System-wide: its state says whether the Wi-Fi settings are visible.
 constexpr std::string_view kWiFiSettingsVisibleNotification = "com.orvane.wifi.settingsvisible";
@@ -457,6 +455,41 @@ void KSApplication::didAnimateDeactivation() {
         RaiseInternalInconsistency("didn't receive -willAnimateDeactivation");
     }
     _isAnimatingDeactivation = false;
+}
+
+namespace {
+
+// The car screen's animations of an application are only logged.
+void logCorvidScreenAnimation(std::string_view method, const std::string& bundleIdentifier,
+                              const std::shared_ptr<Object>& controller) {
+    WKLogWorkspace().info("%s %{public}@ %@", method, bundleIdentifier,
+                          controller ? controller->description() : std::string("(null)"));
+}
+
+} // namespace
+
+void KSApplication::willAnimateActivationOnCorvidScreenController(const std::shared_ptr<Object>& controller) {
+    logCorvidScreenAnimation("-[KSApplication willAnimateActivationOnCorvidScreenController:]", _bundleIdentifier,
+                             controller);
+}
+
+void KSApplication::didAnimateActivationOnCorvidScreenController(const std::shared_ptr<Object>& controller) {
+    logCorvidScreenAnimation("-[KSApplication didAnimateActivationOnCorvidScreenController:]", _bundleIdentifier,
+                             controller);
+}
+
+void KSApplication::willAnimateDeactivationOnCorvidScreenController(const std::shared_ptr<Object>& controller) {
+    logCorvidScreenAnimation("-[KSApplication willAnimateDeactivationOnCorvidScreenController:]", _bundleIdentifier,
+                             controller);
+}
+
+void KSApplication::didAnimateDeactivationOnCorvidScreenController(const std::shared_ptr<Object>& controller) {
+    logCorvidScreenAnimation("-[KSApplication didAnimateDeactivationOnCorvidScreenController:]", _bundleIdentifier,
+                             controller);
+    if (_activationState == KSApplicationActivationState::DeactivatedEventsOnly ||
+        _activationState == KSApplicationActivationState::Deactivated) {
+        flushSnapshotsForSceneID(carSceneID());
+    }
 }
 
 void KSApplication::didExitWithContext(const std::shared_ptr<const WKApplicationProcessExitContext>& context) {
@@ -977,6 +1010,7 @@ void KSApplication::prepareForUninstallation() {
     KS_ASSERT_MAIN_THREAD();
     _uninstalled = true;
     purgeBundleCaches();
+    _lazy_snapshotManifest = nullptr;
     NotificationCenter::defaultCenter()->post(std::string(KSLeafIconDataSourceDidInvalidateNotification),
                                               sharedFromThis<KSApplication>());
 }
@@ -1872,33 +1906,6 @@ std::shared_ptr<TKImage>
 KSApplication::cachedImageForSnapshotInterfaceOrientation(const VGApplicationSnapshot& snapshot,
                                                           std::int64_t orientation) const {
     return snapshot.cachedImageForInterfaceOrientation(orientation);
-}
-
-void KSApplication::createDownscaledSnapshotFromFullSizeSnapshotForMainScene() {
-    std::shared_ptr<VGApplicationSnapshotManifest> manifest = _snapshotManifest();
-    if (!manifest) {
-        return;
-    }
-    auto sceneSnapshots = VGApplicationSnapshotPredicate::predicate();
-    sceneSnapshots->setContentTypeMask(kSceneSnapshotContentTypeMask);
-    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
-    const double factor = host ? host->snapshotScale() : kUnhostedSnapshotScale;
-    for (const std::shared_ptr<VGApplicationSnapshot>& snapshot :
-         manifest->snapshotsForGroupIDMatchingPredicate(_mainSceneID, sceneSnapshots)) {
-        std::shared_ptr<TKImage> image =
-            snapshot->imageForInterfaceOrientation(snapshot->interfaceOrientation());
-        if (!image) {
-            continue;
-        }
-        auto context = std::make_shared<KSSnapshotDataProviderContext>();
-        context->setOpaque(snapshot->isImageOpaque());
-        context->setScale(snapshot->imageScale());
-        context->setSceneID(_mainSceneID);
-        KSUIImageDataProvider provider(std::move(image), std::move(context), factor);
-        manifest->saveSnapshotVariantWithIdentifierDataProvider(
-            snapshot, std::string(kDownscaledSnapshotVariantIdentifier), provider);
-    }
-    _noteSnapshotDidUpdate();
 }
 
 // --- Status-bar style overrides

@@ -27,6 +27,9 @@
 #include <string_view>
 #include <vector>
 
+class KSApplicationModalAlertPresenting;
+class KSApplicationWakeSchedule;
+class SWPluginClass;
 class TKRemoteApplication;
 class TKScreen;
 class WKSDisplay;
@@ -353,6 +356,12 @@ public:
     void didAnimateActivation();
     void willAnimateDeactivation(bool animated);
     void didAnimateDeactivation();
+    // The same on the car screen: logged; a deactivation that leaves the
+    // application deactivated drops its car scene's snapshots.
+    void willAnimateActivationOnCorvidScreenController(const std::shared_ptr<Object>& controller);
+    void didAnimateActivationOnCorvidScreenController(const std::shared_ptr<Object>& controller);
+    void willAnimateDeactivationOnCorvidScreenController(const std::shared_ptr<Object>& controller);
+    void didAnimateDeactivationOnCorvidScreenController(const std::shared_ptr<Object>& controller);
     bool isAnimatingActivation() const { return _isAnimatingActivation; }
     bool isAnimatingDeactivation() const { return _isAnimatingDeactivation; }
 
@@ -669,15 +678,31 @@ public:
     bool saveSuspendSnapshotForSceneSnapshot(const std::shared_ptr<WKSceneSnapshot>& sceneSnapshot);
     // Deletes the stored snapshots of the context's scene taken at its scale.
     void deleteSnapshotForContext(const std::shared_ptr<const WKSceneSnapshotContext>& context);
+    // Every scene snapshot of the application, in a transaction that
+    // announces the change.
+    void deleteAllSnapshots();
+    // At once, announcing nothing: the scene snapshots of every scene, or of one.
+    void flushSnapshotsForAllScenes();
+    void flushSnapshotsForSceneID(const std::string& sceneID);
+    // Also the cached launch images, and every stored file but a system
+    // application's generated launch images.
+    void flushSnapshotsForAllScenesIncludingAllLegacyImages();
+    // A snapshot of an application drawn under the legacy status bar: the
+    // full screen's size and, in `contentFrame` (optional), where the
+    // snapshot's `size` lies in it; `size` and a zero frame for any other.
+    Size snapshotSizeAdjustedForLegacyStatusBarBasedOnSizeInterfaceOrientationContentFrame(
+        const Size& size, std::int64_t orientation, Rect* contentFrame) const;
     // Announces a change of the stored snapshots: the next sequence number,
     // posted on the main queue.
     void _noteSnapshotDidUpdate();
     void _noteSnapshotDidUpdate(std::int64_t sequenceID);
     // The smaller copy of a scene snapshot that the switcher shows.
     static constexpr std::string_view kDownscaledSnapshotVariantIdentifier = "downscaled";
-    // Stores, for every scene snapshot of the main scene, its downscaled
-    // variant at the switcher's snapshot scale.
+    // Stores, for every full-screen scene snapshot of the main scene, its
+    // downscaled variant at the switcher's snapshot scale. While protected
+    // data is unavailable it waits, once, until it becomes available.
     void createDownscaledSnapshotFromFullSizeSnapshotForMainScene();
+    bool _needsMainScreenSnapshotsDownscaled() const { return _needsMainScreenSnapshotsDownscaledFlag; }
 
     // Launch images of the bundle, stored in the manifest once per bundle
     // version and ingestor version. Applications whose launch images the
@@ -933,6 +958,15 @@ private:
     std::string _mainSceneID;
     std::int64_t _whitePointAdaptivityStyle;
     std::int64_t _snapshotSequenceID = 0;
+    bool _needsMainScreenSnapshotsDownscaledFlag = false;
+    std::shared_ptr<Object> _protectedDataObserver;
+    void _protectedDataDidBecomeAvailable();
+    std::map<std::string, std::string> _customQuesaIconPaths;
+    void _parseCustomQuesaIconPaths();
+    std::shared_ptr<KSApplicationModalAlertPresenting> _modalAlertPresenter;
+    std::shared_ptr<KSApplicationWakeSchedule> _wakeSchedule;
+    // The scene snapshots of `sceneID`, or of every scene without one, deleted at once.
+    void _flushSceneSnapshots(const std::optional<std::string>& sceneID);
     std::shared_ptr<VGApplicationSnapshotManifest> _lazy_snapshotManifest;
     // Launch-image base names the bundle has no files for, by bundle version.
     std::set<std::pair<std::uint64_t, std::string>> _launchImageBaseNamesMissingFromBundle;

@@ -13,6 +13,8 @@
 #include <vector>
 
 class CCUIControlCenterObserver;
+class KSApplicationModalAlertPresenting;
+class Object;
 class KSApplication;
 class KSFolderIcon;
 class KSIconBadgeViewClass;
