@@ -1662,37 +1662,6 @@ std::optional<std::string> stringValue(const Value& value) {
 
 } // namespace
 
-bool KSApplication::defaultStatusBarHiddenForOrientation(std::int64_t /*orientation*/) const {
-    const Value hidden = defaultValueForKeyBundleIdentifierURLSchemeOfType(KSDefaultStatusBarHiddenKey, _bundleIdentifier,
-                                                                           urlScheme(), Value::Type::Boolean);
-    return hidden.isBoolean() && hidden.boolValue();
-}
-
-std::int64_t KSApplication::defaultStatusBarStyle() const {
-    const Value style = defaultValueForKeyBundleIdentifierURLSchemeOfType(KSDefaultStatusBarStyleKey, _bundleIdentifier,
-                                                                          urlScheme(), Value::Type::Integer);
-    return style.isNumber() ? style.integerValue() : _appInfo->defaultStatusBarStyle();
-}
-
-std::shared_ptr<const TKStatusBarStyleRequest>
-KSApplication::statusBarEffectiveStyleRequestWithStyle(std::int64_t style) const {
-    return std::make_shared<const TKStatusBarStyleRequest>(style, usesLegacyStatusBar(), 0, nullptr);
-}
-
-std::shared_ptr<const TKStatusBarStyleRequest> KSApplication::effectiveStatusBarStyleRequest() const {
-    return statusBarEffectiveStyleRequestWithStyle(defaultStatusBarStyle());
-}
-
-bool KSApplication::statusBarHiddenForOrientation(std::int64_t orientation) const {
-    const std::shared_ptr<WKSceneManager> sceneManager = WKSceneManager::sharedInstanceIfExists();
-    const std::shared_ptr<WKScene> scene =
-        sceneManager ? sceneManager->sceneWithIdentifier(_mainSceneID) : nullptr;
-    if (scene && scene->clientSettings()) {
-        return scene->clientSettings()->statusBarHidden();
-    }
-    return defaultStatusBarHiddenForOrientation(orientation);
-}
-
 std::optional<std::string> KSApplication::_additionalDisplayQualification() const {
     std::optional<std::string> scheme = urlScheme();
     if (!isMobilePhone()) {
@@ -2049,5 +2018,5 @@ std::int64_t KSApplication::activationInterfaceOrientationForOrientation(std::in
     if (const std::int64_t current = currentInterfaceOrientation(); current != 0) {
         return current;
     }
-    return orientation != 0 ? orientation : 1;
+    return _launchingInterfaceOrientationForOrientation(orientation);
 }

@@ -215,18 +215,56 @@ public:
         return _appInfo->requiresPasscodeIfLaunchedBeforeFirstUnlock();
     }
     bool usesLegacyStatusBar() const { return _appInfo->isStatusBarLegacy(); }
-    // The status bar a launch starts with: hidden when the stored value
-    // "KSDefaultStatusBarHiddenKey" says so (the same in every orientation);
-    // the style stored under "KSDefaultStatusBarStyleKey", else its information's.
+    // --- The status bar (KSApplicationStatusBar.cpp).
+    // The status bar a launch starts with. Hidden: the "DefaultImage" entry
+    // of the launch URL's search-result domain when it says, else the stored
+    // "KSDefaultStatusBarHiddenKey" (with the launch URL's scheme, else
+    // without), else the bundle's. Style: 0 for a classic application that
+    // is not zoomed in, else the stored "KSDefaultStatusBarStyleKey", else the
+    // bundle's.
     bool defaultStatusBarHiddenForOrientation(std::int64_t orientation) const;
     std::int64_t defaultStatusBarStyle() const;
-    // The request for `style`: the legacy bar when the application uses it.
-    std::shared_ptr<const TKStatusBarStyleRequest> statusBarEffectiveStyleRequestWithStyle(std::int64_t style) const;
+    // The style the application asks for: 1 for a classic application whose
+    // bar is outside the compatibility frame, 0 for any other classic one;
+    // without a launch URL scheme the style it last set (state setting 1);
+    // with one the style stored for that scheme; else the default.
+    std::int64_t statusBarStyle() const;
+    // `style` under the overrides in force, less those the application does
+    // not show: the phone application in a call shows none (unless opened
+    // for a search), the maps application no navigation-paused or hearing
+    // bands, the recording application no recording band, none of those
+    // suppressed for it or ignored by its bundle.
+    std::int64_t effectiveStatusBarStyleWithStyle(std::int64_t style) const;
+    std::int64_t effectiveStatusBarStyle() const { return effectiveStatusBarStyleWithStyle(statusBarStyle()); }
+    // Requests: the legacy bar when the application uses it, legibility 0, no colour.
+    std::shared_ptr<const TKStatusBarStyleRequest> statusBarStyleRequestWithStyle(std::int64_t style) const;
+    std::shared_ptr<const TKStatusBarStyleRequest> statusBarStyleRequest() const {
+        return statusBarStyleRequestWithStyle(statusBarStyle());
+    }
+    std::shared_ptr<const TKStatusBarStyleRequest> statusBarEffectiveStyleRequestWithStyle(std::int64_t style) const {
+        return statusBarStyleRequestWithStyle(effectiveStatusBarStyleWithStyle(style));
+    }
     // The request the application's status bar is shown with now.
-    std::shared_ptr<const TKStatusBarStyleRequest> effectiveStatusBarStyleRequest() const;
-    // Whether the status bar is hidden in `orientation` as the application
-    // last asked in its main scene's client settings, else by default.
+    std::shared_ptr<const TKStatusBarStyleRequest> effectiveStatusBarStyleRequest() const {
+        return statusBarStyleRequestWithStyle(effectiveStatusBarStyle());
+    }
+    // statusBarStyle() under exactly `styleOverrides`.
+    std::shared_ptr<const TKStatusBarStyleRequest>
+    statusBarEffectiveStyleRequestWithStyleOverrides(std::uint32_t styleOverrides) const;
+    // The style of its bar on the car display (state setting 12), else 400.
+    std::int64_t corvidStatusBarStyle() const;
+    static constexpr std::int64_t kDefaultCorvidStatusBarStyle = 400;
+    // Whether the status bar is hidden in `orientation`: without a launch URL
+    // scheme as the application last set it (state setting 2), else by default.
     bool statusBarHiddenForOrientation(std::int64_t orientation) const;
+    // The orientation the status bar was last laid out in (state setting
+    // 10), else the one an activation shows the application in.
+    std::int64_t statusBarOrientation() const;
+    bool statusBarHiddenForCurrentOrientation() const { return statusBarHiddenForOrientation(statusBarOrientation()); }
+    // The main scene shows none of `styleOverrides` (the switcher passes
+    // every bit while it shows the application's card); the record's own
+    // statusBarStyleOverridesToSuppress() stays as it is.
+    void setForceSuppressStatusBarOverrides(std::int32_t styleOverrides);
     const Value& _searchDomainLaunchInfo() const { return _appInfo->searchDomainLaunchInfo(); }
     bool _prefersSavedSnapshots() const { return _appInfo->prefersSavedSnapshots(); }
     bool _disablesClassicMode() const { return _appInfo->disablesClassicMode(); }
@@ -288,6 +326,25 @@ public:
     bool classicAppRequiresHiDPI() const { return isClassic() && _appInfo->requiresHiDPI(); }
     bool classicAppZoomedIn() const;
     bool classicAppZoomedInOrRequiresHiDPI() const { return classicAppZoomedIn() || classicAppRequiresHiDPI(); }
+    // The mode the main scene's client settings carry: 0 outside a
+    // compatibility mode, 2 zoomed in, else 1.
+    std::int64_t _mainSceneCompabilityMode() const;
+    // The status bar is drawn inside the compatibility frame: a classic
+    // application anywhere but on a tablet, or a tablet application scaled on a larger tablet.
+    bool includesStatusBarInClassicJail() const;
+    // The bundle turns the compatibility frame off, and `display` is a car display.
+    bool disablesJailForDisplay(const std::shared_ptr<const WKSDisplay>& display) const;
+    bool classicDefaultStatusBarHidden() const;
+    // Launches may start in landscape: the home screen never rotates, the
+    // device is a tablet, or the mode is not one of the small phone modes (1, 2).
+    bool _currentClassicModeShouldAllowLandscapeLaunching() const;
+    // The bundle's launch-image file and launch interface file, as declared.
+    const std::optional<std::string>& defaultLaunchImageFile() const;
+    const std::optional<std::string>& launchInterfaceFileName() const { return _appInfo->launchInterfaceFileName(); }
+    // The application launches without a launch image: as its bundle says,
+    // and the phone application also during a call or video call, or when
+    // opened for a video call or an emergency call.
+    bool shouldLaunchPNGless() const;
     // Where a classic application's picture lies inside `bounds` in
     // `orientation`, and at what scale (written to `scaleFactor` when given):
     // the bounds themselves and 1 outside a compatibility mode.
@@ -520,8 +577,22 @@ public:
     // The main scene's interface orientation; 0 without a main scene.
     std::int64_t currentInterfaceOrientation() const;
     // The orientation an activation shows the application in: its current
-    // one, else `orientation`, else portrait.
+    // one, else the one it launches in for `orientation` (0: none asked for).
     std::int64_t activationInterfaceOrientationForOrientation(std::int64_t orientation) const;
+    std::int64_t activationInterfaceOrientationForCurrentOrientation() const {
+        return activationInterfaceOrientationForOrientation(0);
+    }
+    // The orientation a launch of the stopped application starts in: without
+    // a request the device's; a full-screen application takes it only where
+    // the home screen rotates, landscape launching is allowed and its main
+    // scene supports it, a side-by-side capable one whenever it is not 0;
+    // else the bundle's default. Asking for a running application is a
+    // programming error.
+    std::int64_t _launchingInterfaceOrientationForOrientation(std::int64_t orientation) const;
+    bool mainSceneWantsFullscreen() const { return !isTrellisCapable(); }
+    // Accepted and without effect.
+    void overrideDefaultInterfaceOrientation(std::int64_t) {}
+    void removeDefaultInterfaceOrientationOverride() {}
     // -1 for none.
     std::int64_t defaultClassicModeOverride() const { return _defaultClassicModeOverride; }
     void setDefaultClassicModeOverride(std::int64_t mode) { _defaultClassicModeOverride = mode; }

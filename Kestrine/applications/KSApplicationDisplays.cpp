@@ -86,7 +86,7 @@ std::shared_ptr<WKSMutableSceneClientSettings>
 KSApplication::mainSceneInitialClientSettingsWithSettings(const WKSSceneSettings& settings) const {
     const auto orientation = static_cast<std::int64_t>(settings.interfaceOrientation());
     auto clientSettings = std::make_shared<WKSMutableSceneClientSettings>();
-    clientSettings->setStatusBarStyle(effectiveStatusBarStyleRequest()->style());
+    clientSettings->setStatusBarStyle(statusBarStyle());
     clientSettings->setStatusBarHidden(statusBarHiddenForOrientation(orientation));
     clientSettings->setDefaultStatusBarStyle(defaultStatusBarStyle());
     clientSettings->setDefaultStatusBarHidden(defaultStatusBarHiddenForOrientation(orientation));
@@ -94,7 +94,7 @@ KSApplication::mainSceneInitialClientSettingsWithSettings(const WKSSceneSettings
     const std::optional<std::string> launchImage = _defaultPNGNameFromSuspensionSettingsWithExpiration(&expiration);
     clientSettings->setDefaultPNGName(launchImage.value_or(std::string()));
     clientSettings->setDefaultPNGExpirationTime(launchImage ? expiration : 0);
-    clientSettings->setCompatibilityMode(classicMode());
+    clientSettings->setCompatibilityMode(_mainSceneCompabilityMode());
     clientSettings->setInterfaceOrientation(settings.interfaceOrientation());
     clientSettings->setProximityDetectionModes(1);
     clientSettings->setBackgroundStyle(_appInfo->defaultBackgroundStyle());

@@ -13,6 +13,7 @@
 #include "backlight/KSSwitchHUDs.h"
 #include "alerts/KSAlertItemsSessionHost.h"
 #include "alerts/KSLaunchAlertItem.h"
+#include "telephony/KSConferenceManager.h"
 #include "banners/KSModalBulletinAlertAgent.h"
 #include "statusbar/KSBluetoothController.h"
 #include "statusbar/KSWiFiManager.h"
@@ -454,6 +455,16 @@ public:
             }
         }
         return layout;
+    }
+
+    // --- The application records' calls, video calls and orientation, alerts and car launches.
+    bool isInVidlink() override {
+        return KSConferenceManager::sharedInstance()->inVidlink();
+    }
+
+    std::int64_t interfaceOrientationForCurrentDeviceOrientation() override {
+        const std::shared_ptr<Kestrine> shell = KSApp();
+        return shell ? static_cast<std::int64_t>(shell->interfaceOrientationForCurrentDeviceOrientation()) : 1;
     }
 };
 

@@ -147,6 +147,10 @@ public:
         return false;
     }
 
+    // A video call is up.
+    virtual bool isInVidlink() { return false; }
+    // The interface orientation the device's orientation gives now.
+    virtual std::int64_t interfaceOrientationForCurrentDeviceOrientation() { return 1; }
     // --- What the wallpaper asks of the shell (by default the screen is lit
     // and not blanked, no battery saver, no layout, no orientation observed).
     virtual bool isScreenOn() { return true; }
