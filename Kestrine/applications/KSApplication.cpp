@@ -12,7 +12,11 @@
 #include "icons/KSIconStrings.h"
 #include "icons/KSModelsHost.h"
 #include "kestrinefoundation/KSFUserAuthenticationController.h"
+#include "icons/KSApplicationIconClass.h"
 #include "icons/KSApplicationIconImage.h"
+#include "icons/KSIconImageFormat.h"
+#include "base/KSScreenScale.h"
+#include "praxwarden/PWProfileConnection.h"
 #include "icons/KSLeafIcon.h"
 #include "icons/KSModelsHost.h"
 #include "applications/KSPlatformController.h"
@@ -39,6 +43,7 @@
 #include "searchui/QSUISearchResultURL.h"
 #include "sillwork/SWAnimationSettings.h"
 #include "sillwork/SWBundle.h"
+#include "sillwork/SWPluginClassRegistry.h"
 #include "sillwork/SWFloat.h"
 #include "toolkit/TKApplicationRestoration.h"
 #include "toolkit/TKRemoteApplication.h"
@@ -81,6 +86,9 @@
 #include <utility>
 
 namespace {
+
+// The device capability of an application store.
+constexpr std::string_view kApplicationStoreCapability = "application-store";
 
 // Launch alerts: the network needed in airplane mode, the cellular network during a call.
 constexpr std::int32_t kLaunchAlertAirplaneMode = 1;
@@ -227,6 +235,7 @@ KSApplication::KSApplication(std::shared_ptr<const KSApplicationInfo> info, Data
       _mainSceneID(_bundleIdentifier), _whitePointAdaptivityStyle(_appInfo->whitePointAdaptivityStyle()) {
     KS_PARAMETER_ASSERT(_dataStore && _applicationDataStore);
     _state.setFlag(SWSettingFlagYes, kKSStateSettingReachabilitySupported);
+    _parseCustomQuesaIconPaths();
     const Value acknowledged = _applicationDataStore->safeObjectForKeyOfType(
         KSApplication32DeprecationAcknowledgementDateKey, Value::Type::Date);
     if (acknowledged.isDate()) {
@@ -1129,7 +1138,65 @@ void KSApplication::setUsesBackgroundNetwork(bool uses) {
 }
 
 bool KSApplication::isUninstallSupported() const {
-    return _appInfo->uninstallCapability() != KSApplicationUninstallCapability::NotRemovable;
+    switch (_appInfo->uninstallCapability()) {
+    case KSApplicationUninstallCapability::NotRemovable:
+        return false;
+    case KSApplicationUninstallCapability::RemovableSystemApplication:
+        if (!DeviceInfo::capabilityAnswer(kApplicationStoreCapability).boolValue(false)) {
+            return false;
+        }
+        break;
+    case KSApplicationUninstallCapability::Removable:
+        break;
+    }
+    if (_bundleIdentifier == kFriendFinderBundleIdentifier) {
+        return PWProfileConnection::sharedConnection()->effectiveBoolValueForSetting(
+                   PWFeatureFriendFinderModificationAllowed) == PWRestrictedBoolValue::Yes;
+    }
+    return true;
+}
+
+std::shared_ptr<const SWPluginClass> KSApplication::iconClass() const {
+    const std::shared_ptr<const SWPluginClass>& named = isSystemApplication() ? _appInfo->iconClass() : nullptr;
+    return named && std::dynamic_pointer_cast<KSApplicationIconClass>(named->newInstance()) ? named : nullptr;
+}
+
+void KSApplication::_parseCustomQuesaIconPaths() {
+    const Value& info = _appInfo->customQuesaIconInfo();
+    if (!info.isDictionary() || info.dictionaryValue().empty()) {
+        return;
+    }
+    const std::shared_ptr<SWBundle> applicationBundle = bundle();
+    if (!applicationBundle) {
+        return;
+    }
+    const double scale = KSScreenScaleIsKnown() ? KSScreenScale() : 1.0;
+    const int width = static_cast<int>(KSIconImageSizeForFormat(0).width);
+    for (const auto& [key, value] : info.dictionaryValue()) {
+        if (!value.isString()) {
+            continue;
+        }
+        const std::string& base = value.stringValue();
+        std::vector<std::string> names;
+        if (scale > 1) {
+            names.push_back(base + KSScaleSuffixForScale(2));
+            names.push_back(base + KSScaleSuffixForScale(3));
+            names.push_back(base + "-" + std::to_string(width * 2));
+        }
+        names.push_back(base + "-" + std::to_string(width));
+        names.push_back(base);
+        for (const std::string& name : names) {
+            if (std::optional<std::string> path = applicationBundle->pathForResourceOfType(name, "png")) {
+                _customQuesaIconPaths.emplace(key, std::move(*path));
+                break;
+            }
+        }
+    }
+}
+
+std::optional<std::string> KSApplication::customQuesaIconPathsForKey(const std::string& key) const {
+    const auto found = _customQuesaIconPaths.find(key);
+    return found == _customQuesaIconPaths.end() ? std::nullopt : std::optional<std::string>(found->second);
 }
 
 bool KSApplication::isUninstallAllowed() const {
@@ -1222,11 +1289,36 @@ bool KSApplication::iconAllowsLaunch(const KSLeafIcon&) const {
 }
 
 bool KSApplication::iconLaunchFromLocationContext(const KSLeafIcon& icon, KSIconLocation location,
-                                                  const std::shared_ptr<Object>&) {
-    if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
-        host->activateApplicationFromIconLocation(sharedFromThis<KSApplication>(), icon, location);
+                                                  const std::shared_ptr<Object>& context) {
+    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    const std::shared_ptr<KSApplication> self = sharedFromThis<KSApplication>();
+    if (location != KSIconLocation::CarDisplay) {
+        if (host) {
+            host->activateApplicationFromIconLocation(self, icon, location);
+        }
+        return true;
     }
-    return true;
+    const std::optional<KSModelsHost::CarLaunchPolicy> policy =
+        host ? host->carLaunchPolicyForApplicationContext(*this, context) : std::nullopt;
+    if (!policy) {
+        return false;
+    }
+    bool handled = false;
+    if (policy->launchUsingAssistant) {
+        handled = host->activateAssistantForCarLaunch(self, *policy);
+        if (!handled) {
+            KSLogCommon().info("Veska is disabled, and we tried to launch X using Veska: %{public}@", _bundleIdentifier);
+        }
+    }
+    if (policy->canDisplayOnCarScreen || policy->launchUsingMusicUIService) {
+        setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingFromCorvid);
+        if (handled) {
+            setFlagForActivationSetting(SWSettingFlagNo, kKSAppActivationSettingFromAssistant);
+        }
+        host->activateApplicationFromIconLocation(self, icon, location);
+        return true;
+    }
+    return handled;
 }
 
 KSApplication::SnapshotSortDescriptor KSApplication::snapshotSortDescriptorForNames(const std::vector<std::string>& names) {

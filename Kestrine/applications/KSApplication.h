@@ -894,8 +894,17 @@ public:
     // The application has set its badge itself at least once; kept across restarts.
     void noteBadgeSetLocally();
     bool badgeHasBeenSetLocally() const;
-    // The information allows the user to remove it.
+    // The bundle allows removing it (one removable where the device has the
+    // application store only there); the friend finder only while device
+    // management explicitly allows changing it.
     bool isUninstallSupported() const;
+    static constexpr std::string_view kFriendFinderBundleIdentifier = "com.orvane.friendfinder";
+    // The icon's class: a system application's own, when it names one made
+    // for application icons; nullptr means the plain application icon.
+    std::shared_ptr<const SWPluginClass> iconClass() const;
+    // The search feature's icon file for `key` of the bundle's search-icon
+    // information, found at creation; nothing without one.
+    std::optional<std::string> customQuesaIconPathsForKey(const std::string& key) const;
     // Whether removing it is allowed now: always for an ordinary removable
     // application; for a removable system application the stored
     // KSApplicationUninstallAllowedKey (YES when never stored). Main thread.

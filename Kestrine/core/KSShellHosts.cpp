@@ -13,6 +13,10 @@
 #include "backlight/KSSwitchHUDs.h"
 #include "alerts/KSAlertItemsSessionHost.h"
 #include "alerts/KSLaunchAlertItem.h"
+#include "assistant/KSAssistantController.h"
+#include "car/KSCorvidSessionConfiguring.h"
+#include "kestrineuiservices/KSUIPluginActivationContext.h"
+#include "roadlink/RLAppPolicy.h"
 #include "telephony/KSConferenceManager.h"
 #include "banners/KSModalBulletinAlertAgent.h"
 #include "statusbar/KSBluetoothController.h"
@@ -90,6 +94,8 @@
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "display/DisplayAdaptationClient.h"
+#include "dispatch/DispatchQueue.h"
+#include "foundation/InternalInconsistencyException.h"
 #include "rearward/RWSHIDEventServer.h"
 #include "rearward/RWSHIDUsage.h"
 #include "toolkit/TKScreen.h"
@@ -103,6 +109,8 @@ namespace {
 
 // How long the silent ringer's HUD shows for an application playing muted audio.
 constexpr double kSilentRingerHUDDelay = 1.5;
+// The event source of an assistant activation for a car icon's launch.
+constexpr KSUIPluginEventSource kCarLaunchEventSource = 0;
 
 class KSShellSettingsHost final : public KSSettingsHost {
 public:
@@ -465,6 +473,47 @@ public:
     std::int64_t interfaceOrientationForCurrentDeviceOrientation() override {
         const std::shared_ptr<Kestrine> shell = KSApp();
         return shell ? static_cast<std::int64_t>(shell->interfaceOrientationForCurrentDeviceOrientation()) : 1;
+    }
+
+    std::optional<CarLaunchPolicy> carLaunchPolicyForApplicationContext(const KSApplication& application,
+                                                                       const std::shared_ptr<Object>& context) override {
+        const auto configuration = std::dynamic_pointer_cast<KSCorvidSessionConfiguring>(context);
+        KS_ASSERT(configuration, "context must conform to KSCorvidSessionConfiguring");
+        const std::shared_ptr<RLAppPolicy> policy = configuration->policyForApp(application);
+        if (!policy) {
+            return std::nullopt;
+        }
+        return CarLaunchPolicy{policy->launchUsingVoiceAssistant(), policy->canDisplayOnCarScreen(),
+                               policy->launchUsingMusicUIService()};
+    }
+
+    bool activateAssistantForCarLaunch(const std::shared_ptr<KSApplication>& application,
+                                       const CarLaunchPolicy& policy) override {
+        if (!KSAssistantController::supportedAndEnabled()) {
+            return false;
+        }
+        const auto assistant = KSAssistantController::sharedInstance();
+        double interval = 0;
+        if (!assistant->pluginWantsActivationEventEventSourceInterval(KSUIPluginActivationEventCorvidApplicationLaunch,
+                                                                      kCarLaunchEventSource, &interval)) {
+            return true;
+        }
+        assistant->preparePluginForActivationEventEventSourceAfterInterval(
+            KSUIPluginActivationEventCorvidApplicationLaunch, kCarLaunchEventSource, interval);
+        auto context = std::make_shared<KSUIPluginActivationContext>(KSUIPluginActivationEventCorvidApplicationLaunch);
+        context->setOptions(Value::Dictionary{
+            {std::string(KSUIPluginContextOptionBundleId), Value(application->bundleIdentifier())},
+            {std::string(KSUIPluginContextOptionSupportsCarFullScreen), Value(policy.canDisplayOnCarScreen)}});
+        auto activate = [context] {
+            KSAssistantController::sharedInstance()->activatePluginForEventEventSourceContext(
+                KSUIPluginActivationEventCorvidApplicationLaunch, kCarLaunchEventSource, context);
+        };
+        if (interval <= 0) {
+            activate();
+        } else {
+            DispatchQueue::main()->after(interval, activate);
+        }
+        return true;
     }
 };
 

@@ -151,6 +151,24 @@ public:
     virtual bool isInVidlink() { return false; }
     // The interface orientation the device's orientation gives now.
     virtual std::int64_t interfaceOrientationForCurrentDeviceOrientation() { return 1; }
+    // How the car session `context` (an icon's launch context on the car
+    // display; a session's configuration) launches the application: through
+    // the voice assistant, on the car screen, through the media service.
+    // Nothing when it has no policy for it.
+    struct CarLaunchPolicy {
+        bool launchUsingAssistant = false;
+        bool canDisplayOnCarScreen = false;
+        bool launchUsingMusicUIService = false;
+    };
+    virtual std::optional<CarLaunchPolicy> carLaunchPolicyForApplicationContext(const KSApplication&,
+                                                                               const std::shared_ptr<Object>&) {
+        return std::nullopt;
+    }
+    // Hands a car launch to the voice assistant; NO when the assistant is
+    // not supported and enabled.
+    virtual bool activateAssistantForCarLaunch(const std::shared_ptr<KSApplication>&, const CarLaunchPolicy&) {
+        return false;
+    }
     // --- What the wallpaper asks of the shell (by default the screen is lit
     // and not blanked, no battery saver, no layout, no orientation observed).
     virtual bool isScreenOn() { return true; }

@@ -3,6 +3,7 @@
 #include "applications/KSActivationSettings.h"
 #include "applications/KSProcessSettings.h"
 #include "applications/KSStateSettings.h"
+#include "icons/KSLeafIcon.h"
 #include "icons/KSModelsHost.h"
 #include "wallpaper/tests/KSWallpaperTestModelsHost.h"
 
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -434,3 +436,75 @@ TEST(KSApplicationLifecycle, ALaunchingProcessEndsTheNewlyInstalledAndRecentlyUp
     EXPECT_FALSE(application->_isNewlyInstalled());
     EXPECT_FALSE(application->_isRecentlyUpdated());
 }
+namespace {
+
+// A car session that launches every application by one policy, and what the records launched.
+class CarHost final : public KSWallpaperTestModelsHost {
+public:
+    std::optional<CarLaunchPolicy> carLaunchPolicyForApplicationContext(const KSApplication&,
+                                                                       const std::shared_ptr<Object>&) override {
+        return policy;
+    }
+    bool activateAssistantForCarLaunch(const std::shared_ptr<KSApplication>&, const CarLaunchPolicy&) override {
+        ++assistantLaunches;
+        return assistantEnabled;
+    }
+    void activateApplicationFromIconLocation(const std::shared_ptr<KSApplication>& application, const KSLeafIcon&,
+                                             KSIconLocation location) override {
+        activated.emplace_back(application, location);
+    }
+    std::optional<CarLaunchPolicy> policy;
+    bool assistantEnabled = true;
+    int assistantLaunches = 0;
+    std::vector<std::pair<std::shared_ptr<KSApplication>, KSIconLocation>> activated;
+};
+
+} // namespace
+
+TEST(KSApplicationLifecycle, ACarIconLaunchesOnlyWhatItsPolicyAllowsOnTheCar) {
+    const KSLeafIcon icon(kNotes, std::string(kNotes));
+    struct Case {
+        const char* what;
+        std::optional<KSModelsHost::CarLaunchPolicy> policy;
+        bool assistantEnabled;
+        bool handled;
+        bool activated;
+        int assistantLaunches;
+        SWSettingFlag fromAssistant;
+    };
+    const std::vector<Case> cases{
+        {"no policy", std::nullopt, true, false, false, 0, SWSettingFlagNotSet},
+        {"neither the car screen nor the media service", KSModelsHost::CarLaunchPolicy{false, false, false}, true,
+         false, false, 0, SWSettingFlagNotSet},
+        {"on the car screen", KSModelsHost::CarLaunchPolicy{false, true, false}, true, true, true, 0,
+         SWSettingFlagNotSet},
+        {"through the media service", KSModelsHost::CarLaunchPolicy{false, false, true}, true, true, true, 0,
+         SWSettingFlagNotSet},
+        {"through the assistant only", KSModelsHost::CarLaunchPolicy{true, false, false}, true, true, false, 1,
+         SWSettingFlagNotSet},
+        {"through the assistant and on the screen", KSModelsHost::CarLaunchPolicy{true, true, false}, true, true, true,
+         1, SWSettingFlagNo},
+        {"the assistant turned off", KSModelsHost::CarLaunchPolicy{true, false, false}, false, false, false, 1,
+         SWSettingFlagNotSet},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto host = std::make_shared<CarHost>();
+        host->policy = c.policy;
+        host->assistantEnabled = c.assistantEnabled;
+        KSModelsHost::setShared(host);
+        const auto application = record(profile(kNotes));
+        EXPECT_EQ(application->iconLaunchFromLocationContext(icon, KSIconLocation::CarDisplay, nullptr), c.handled);
+        EXPECT_EQ(host->activated.size(), c.activated ? 1u : 0u);
+        EXPECT_EQ(host->assistantLaunches, c.assistantLaunches);
+        EXPECT_EQ(application->flagForActivationSetting(kKSAppActivationSettingFromCorvid),
+                  c.activated ? SWSettingFlagYes : SWSettingFlagNotSet);
+        EXPECT_EQ(application->flagForActivationSetting(kKSAppActivationSettingFromAssistant), c.fromAssistant);
+    }
+    const auto host = std::make_shared<CarHost>();
+    KSModelsHost::setShared(host);
+    EXPECT_TRUE(record(profile(kNotes))->iconLaunchFromLocationContext(icon, KSIconLocation::Dock, nullptr));
+    EXPECT_EQ(host->activated.size(), 1u) << "anywhere else the icon just opens the application";
+    KSModelsHost::setShared(nullptr);
+}
+
