@@ -1,6 +1,7 @@
 #include "applications/KSApplication.h"
 
 #include "applications/KSApplicationController.h"
+#include "applications/KSApplicationModalAlertPresenting.h"
 #include "applications/KSLaunchImageIngestor.h"
 #include "applications/KSSceneSnapshotDataProvider.h"
 #include "applications/KSSnapshotCapture.h"
@@ -501,6 +502,66 @@ void KSApplication::didAnimateDeactivationOnCorvidScreenController(const std::sh
     }
 }
 
+void KSApplication::incrementModalAlertCount() {
+    ++_modalAlertCount;
+    if (!_modalAlertPresenter) {
+        if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
+            _modalAlertPresenter = host->modalAlertPresenterForApplication(sharedFromThis<KSApplication>());
+        }
+    }
+    if (_modalAlertPresenter) {
+        _modalAlertPresenter->incrementModalAlertCount();
+    }
+}
+
+void KSApplication::decrementModalAlertCount() {
+    _modalAlertCount = _modalAlertCount > 0 ? _modalAlertCount - 1 : 0;
+    if (_modalAlertPresenter) {
+        _modalAlertPresenter->decrementModalAlertCount();
+    }
+}
+
+bool KSApplication::isShowingModalAlert() const {
+    return _modalAlertPresenter && _modalAlertPresenter->isShowingModalAlert();
+}
+
+bool KSApplication::_shouldShow32BitDeprecationAlert() {
+    if (!DeviceInfo::capabilityAnswer("arm64").boolValue(false)) {
+        return false;
+    }
+    const std::vector<std::string>& architectures = _appInfo->executableArchitectures();
+    if (architectures.empty() || std::ranges::any_of(architectures, [](const std::string& architecture) {
+            return architecture == "arm64" || architecture == "x86_64";
+        })) {
+        return false;
+    }
+    if (_lastDeprecationDate) {
+        return Clock::current().now().timeIntervalSinceDate(*_lastDeprecationDate) > k32BitDeprecationAlertInterval;
+    }
+    _update32BitDeprecationAlertTiming();
+    return true;
+}
+
+void KSApplication::_show32BitDeprecationAlertIfNecessary() {
+    if (!_shouldShow32BitDeprecationAlert()) {
+        return;
+    }
+    if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
+        const std::weak_ptr<KSApplication> weakSelf = sharedFromThis<KSApplication>();
+        host->show32BitDeprecationAlertForApplication(sharedFromThis<KSApplication>(), [weakSelf] {
+            if (const std::shared_ptr<KSApplication> self = weakSelf.lock()) {
+                self->_update32BitDeprecationAlertTiming();
+            }
+        });
+    }
+}
+
+void KSApplication::_update32BitDeprecationAlertTiming() {
+    _lastDeprecationDate = Clock::current().now();
+    _applicationDataStore->setObjectForKey(Value(*_lastDeprecationDate),
+                                           std::string(KSApplication32DeprecationAcknowledgementDateKey));
+}
+
 void KSApplication::didExitWithContext(const std::shared_ptr<const WKApplicationProcessExitContext>& context) {
     KS_PARAMETER_ASSERT(context);
     WKLogWorkspace().info("%s %{public}@", "-[KSApplication didExitWithContext:]", _bundleIdentifier);
@@ -531,6 +592,9 @@ void KSApplication::didExitWithContext(const std::shared_ptr<const WKApplication
     _classicMode = -1;
     _suppressVolumeHudCategories.reset();
     _alertSuppressionContextsBySectionIdentifier.clear();
+    if (const auto presenter = std::exchange(_modalAlertPresenter, nullptr)) {
+        presenter->invalidate();
+    }
     if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
         host->applicationDidExit(sharedFromThis<KSApplication>());
     }
@@ -747,6 +811,7 @@ void KSApplication::didActivateForSceneTransactionID(const std::shared_ptr<WKSce
     if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
         host->applicationDidActivate(sharedFromThis<KSApplication>());
     }
+    _show32BitDeprecationAlertIfNecessary();
 }
 
 bool KSApplication::_acceptsDeactivation(bool eventsOnly, bool willDeactivate) const {

@@ -450,9 +450,21 @@ public:
 
     // The modal alerts the application shows of its own, as it counts them;
     // never below zero.
-    void incrementModalAlertCount() { ++_modalAlertCount; }
-    void decrementModalAlertCount() { _modalAlertCount = _modalAlertCount > 0 ? _modalAlertCount - 1 : 0; }
+    // The first one makes the presenter of modal alerts over the main
+    // scene, which counts with the record; it goes at the process's exit.
+    void incrementModalAlertCount();
+    void decrementModalAlertCount();
     int modalAlertCount() const { return _modalAlertCount; }
+    bool isShowingModalAlert() const;
+
+    // The warning that the application's executable is built only for the
+    // outdated 32-bit mode: shown at an activation on a 64-bit device, again
+    // 30 days after it was last shown or dismissed; the date is kept in the
+    // scene host's store.
+    bool _shouldShow32BitDeprecationAlert();
+    void _show32BitDeprecationAlertIfNecessary();
+    void _update32BitDeprecationAlertTiming();
+    static constexpr TimeInterval k32BitDeprecationAlertInterval = 30 * 24 * 60 * 60;
 
     // The alerts the application asks to hold back while it is in front: for
     // each notification section, the contexts it is in (set by the shell's

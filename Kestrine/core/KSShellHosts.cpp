@@ -12,7 +12,11 @@
 #include "backlight/KSHUDController.h"
 #include "backlight/KSSwitchHUDs.h"
 #include "alerts/KSAlertItemsSessionHost.h"
+#include "alerts/KSAlertItemsController.h"
+#include "alerts/KSApplication32BitDeprecationAlertItem.h"
 #include "alerts/KSLaunchAlertItem.h"
+#include "alerts/KSModalAlertPresenter.h"
+#include "applications/KSApplicationModalAlertPresenting.h"
 #include "assistant/KSAssistantController.h"
 #include "car/KSCorvidSessionConfiguring.h"
 #include "kestrineuiservices/KSUIPluginActivationContext.h"
@@ -111,6 +115,20 @@ namespace {
 constexpr double kSilentRingerHUDDelay = 1.5;
 // The event source of an assistant activation for a car icon's launch.
 constexpr KSUIPluginEventSource kCarLaunchEventSource = 0;
+
+// An application's modal-alert presenter, as its record counts with it.
+class KSApplicationSceneModalAlertPresenter final : public KSApplicationModalAlertPresenting {
+public:
+    explicit KSApplicationSceneModalAlertPresenter(std::shared_ptr<KSModalAlertPresenter> presenter)
+        : _presenter(std::move(presenter)) {}
+    void incrementModalAlertCount() override { _presenter->incrementModalAlertCount(); }
+    void decrementModalAlertCount() override { _presenter->decrementModalAlertCount(); }
+    bool isShowingModalAlert() const override { return _presenter->isShowingModalAlert(); }
+    void invalidate() override { _presenter->invalidate(); }
+
+private:
+    const std::shared_ptr<KSModalAlertPresenter> _presenter;
+};
 
 class KSShellSettingsHost final : public KSSettingsHost {
 public:
@@ -473,6 +491,20 @@ public:
     std::int64_t interfaceOrientationForCurrentDeviceOrientation() override {
         const std::shared_ptr<Kestrine> shell = KSApp();
         return shell ? static_cast<std::int64_t>(shell->interfaceOrientationForCurrentDeviceOrientation()) : 1;
+    }
+
+    std::shared_ptr<KSApplicationModalAlertPresenting>
+    modalAlertPresenterForApplication(const std::shared_ptr<KSApplication>& application) override {
+        std::shared_ptr<KSModalAlertPresenter> presenter =
+            application ? KSModalAlertPresenterForApplication(*application) : nullptr;
+        return presenter ? std::make_shared<KSApplicationSceneModalAlertPresenter>(std::move(presenter)) : nullptr;
+    }
+
+    bool show32BitDeprecationAlertForApplication(const std::shared_ptr<KSApplication>& application,
+                                                 std::function<void()> dismissed) override {
+        KSAlertItemsController::sharedInstance()->activateAlertItem(
+            std::make_shared<KSApplication32BitDeprecationAlertItem>(application, std::move(dismissed)));
+        return true;
     }
 
     std::optional<CarLaunchPolicy> carLaunchPolicyForApplicationContext(const KSApplication& application,

@@ -7,6 +7,7 @@
 #include "graphics/Geometry.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -151,6 +152,18 @@ public:
     virtual bool isInVidlink() { return false; }
     // The interface orientation the device's orientation gives now.
     virtual std::int64_t interfaceOrientationForCurrentDeviceOrientation() { return 1; }
+    // The presenter that counts the application's modal alerts over its main
+    // scene; nullptr without one.
+    virtual std::shared_ptr<KSApplicationModalAlertPresenting>
+    modalAlertPresenterForApplication(const std::shared_ptr<KSApplication>&) {
+        return nullptr;
+    }
+    // Raises the application's 32-bit deprecation alert; `dismissed` runs when
+    // the user dismisses it. Whether it was raised.
+    virtual bool show32BitDeprecationAlertForApplication(const std::shared_ptr<KSApplication>&,
+                                                         std::function<void()> /*dismissed*/) {
+        return false;
+    }
     // How the car session `context` (an icon's launch context on the car
     // display; a session's configuration) launches the application: through
     // the voice assistant, on the car screen, through the media service.

@@ -1,6 +1,7 @@
 #include "applications/KSApplication.h"
 #include "applications/tests/KSApplicationRecordTesting.h"
 #include "applications/KSActivationSettings.h"
+#include "applications/KSApplicationModalAlertPresenting.h"
 #include "applications/KSProcessSettings.h"
 #include "applications/KSStateSettings.h"
 #include "icons/KSLeafIcon.h"
@@ -16,7 +17,9 @@
 #include "harness/TestEnvironment.h"
 #include "kestrineui/KSUINotificationNames.h"
 #include "rearward/RWSProcessAssertion.h"
+#include "simulator/SimulatedDevice.h"
 #include "welkin/WKApplicationProcess.h"
+#include "welkin/WKSApplicationDataStore.h"
 #include "welkin/WKApplicationProcessExitContext.h"
 #include "welkin/WKDisplayManager.h"
 #include "welkin/WKProcessManager.h"
@@ -27,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <memory>
 #include <string>
@@ -436,6 +440,97 @@ TEST(KSApplicationLifecycle, ALaunchingProcessEndsTheNewlyInstalledAndRecentlyUp
     EXPECT_FALSE(application->_isNewlyInstalled());
     EXPECT_FALSE(application->_isRecentlyUpdated());
 }
+namespace {
+
+// What a record asks of the shell when traffic comes for it, and the
+// presenter it counts its modal alerts with.
+class ResumingHost final : public KSWallpaperTestModelsHost {
+public:
+    class Presenter final : public KSApplicationModalAlertPresenting {
+    public:
+        void incrementModalAlertCount() override { ++count; }
+        void decrementModalAlertCount() override { count = count > 0 ? count - 1 : 0; }
+        bool isShowingModalAlert() const override { return !invalidated && count > 0; }
+        void invalidate() override { invalidated = true; }
+        int count = 0;
+        bool invalidated = false;
+    };
+    void launchApplicationInBackgroundIfNotRunning(const std::shared_ptr<KSApplication>& application) override {
+        launched.push_back(application);
+    }
+    std::shared_ptr<KSApplicationModalAlertPresenting>
+    modalAlertPresenterForApplication(const std::shared_ptr<KSApplication>&) override {
+        presenters.push_back(std::make_shared<Presenter>());
+        return presenters.back();
+    }
+    bool show32BitDeprecationAlertForApplication(const std::shared_ptr<KSApplication>&,
+                                                 std::function<void()> dismissed) override {
+        dismissals.push_back(std::move(dismissed));
+        return true;
+    }
+    std::vector<std::shared_ptr<KSApplication>> launched;
+    std::vector<std::shared_ptr<Presenter>> presenters;
+    std::vector<std::function<void()>> dismissals;
+};
+
+} // namespace
+
+TEST(KSApplicationLifecycle, TheModalAlertPresenterCountsWithTheRecordAndEndsWithTheProcess) {
+    const auto host = std::make_shared<ResumingHost>();
+    KSModelsHost::setShared(host);
+    const auto application = record(profile(kNotes));
+    EXPECT_FALSE(application->isShowingModalAlert());
+    application->incrementModalAlertCount();
+    application->incrementModalAlertCount();
+    application->decrementModalAlertCount();
+    ASSERT_EQ(host->presenters.size(), 1u) << "made once";
+    EXPECT_EQ(host->presenters.front()->count, 1);
+    EXPECT_TRUE(application->isShowingModalAlert());
+
+    // A process that ends with an alert up leaves none showing.
+    application->didExitWithContext(exitContext(WKSApplicationTerminationReason::None, 0));
+    EXPECT_TRUE(host->presenters.front()->invalidated);
+    EXPECT_FALSE(application->isShowingModalAlert());
+    application->incrementModalAlertCount();
+    EXPECT_EQ(host->presenters.size(), 2u) << "the next process gets a new one";
+    KSModelsHost::setShared(nullptr);
+}
+
+TEST(KSApplicationLifecycle, AThirtyTwoBitApplicationIsWarnedAtItsFirstActivationAndAfterAMonth) {
+    const auto host = std::make_shared<ResumingHost>();
+    KSModelsHost::setShared(host);
+    DeviceProfile device = *SimulatedDevice::sharedInstance()->profile();
+    device.capabilities.set("arm64", Value(true));
+    SimulatedDevice::sharedInstance()->setProfile(device);
+    ApplicationProfile old = profile(kNotes);
+    old.executableArchitectures = {"armv7"};
+    ApplicationProfile fat = profile("com.example.fat");
+    fat.executableArchitectures = {"armv7", "arm64"};
+    const auto application = record(old);
+    const auto modern = record(fat);
+    auto activate = [](const std::shared_ptr<KSApplication>& record) {
+        record->setProcessState(runningState());
+        record->willActivate();
+        const auto scene = mainSceneOf(*record);
+        record->willActivateForSceneTransactionID(scene, 1);
+        record->didActivateForSceneTransactionID(scene, 1);
+        record->didExitWithContext(exitContext(WKSApplicationTerminationReason::None, 0));
+    };
+    activate(modern);
+    EXPECT_TRUE(host->dismissals.empty()) << "an executable with the 64-bit mode";
+    activate(application);
+    ASSERT_EQ(host->dismissals.size(), 1u);
+    const Value stored = WKSApplicationDataStore::storeForApplication(kNotes)->objectForKey(
+        KSApplication32DeprecationAcknowledgementDateKey);
+    EXPECT_TRUE(stored.isDate()) << "the date it was shown is kept";
+    activate(application);
+    EXPECT_EQ(host->dismissals.size(), 1u) << "not again within the month";
+    RunLoop::advance(KSApplication::k32BitDeprecationAlertInterval + 1);
+    activate(application);
+    EXPECT_EQ(host->dismissals.size(), 2u);
+    KSModelsHost::setShared(nullptr);
+}
+
 namespace {
 
 // A car session that launches every application by one policy, and what the records launched.
