@@ -2,6 +2,7 @@
 
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationModalAlertPresenting.h"
+#include "applications/KSApplicationWakeSchedule.h"
 #include "applications/KSLaunchImageIngestor.h"
 #include "applications/KSSceneSnapshotDataProvider.h"
 #include "applications/KSSnapshotCapture.h"
@@ -1083,6 +1084,9 @@ void KSApplication::_setRecentlyUpdated(bool recentlyUpdated) {
 void KSApplication::prepareForUninstallation() {
     KS_ASSERT_MAIN_THREAD();
     _uninstalled = true;
+    if (_wakeSchedule) {
+        _wakeSchedule->invalidate();
+    }
     purgeBundleCaches();
     _lazy_snapshotManifest = nullptr;
     NotificationCenter::defaultCenter()->post(std::string(KSLeafIconDataSourceDidInvalidateNotification),

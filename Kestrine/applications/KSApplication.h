@@ -378,6 +378,13 @@ public:
     // can take in new content; a resume already under way lasts at least that
     // long from now. Main thread.
     void resumeForContentAvailable();
+    // Keeps the running process from suspending for 10 s so that it can quit.
+    void resumeToQuit();
+    // Incoming network traffic for the suspended application: it is launched
+    // in the background when it does not run, then kept awake for a while.
+    void spdResumeForTrafficRequested();
+    // The wake date and periodic wakes of the application, made on first use.
+    const std::shared_ptr<KSApplicationWakeSchedule>& wakeSchedule();
 
     // The process, as the host last reported it; nullptr while none runs. Safe from any thread.
     std::shared_ptr<const WKProcessState> processState() const;

@@ -567,9 +567,6 @@ void KSApplicationController::_removeApplicationsFromModelWithBundleIdentifierFo
         _quitApplicationForRemoval(*application);
     }
     _dropVisibilityOverride(bundleIdentifier);
-    if (const auto schedule = _wakeSchedules.extract(bundleIdentifier)) {
-        schedule.mapped()->invalidate();
-    }
     std::lock_guard lock(_applicationsLock);
     _applicationsByBundleIdentifer.erase(bundleIdentifier);
 }
@@ -821,16 +818,12 @@ void KSApplicationController::applicationServiceSetNextWakeDateForBundleIdentifi
     if (!application) {
         return;
     }
-    auto& schedule = _wakeSchedules[bundleIdentifier];
-    if (!schedule) {
-        schedule = KSApplicationWakeSchedule::withApplication(application);
-    }
-    schedule->setApplicationNextWakeDate(nextWakeDate);
+    application->wakeSchedule()->setApplicationNextWakeDate(nextWakeDate);
 }
 
 std::optional<Date> KSApplicationController::applicationNextWakeDate(std::string_view bundleIdentifier) const {
-    const auto found = _wakeSchedules.find(bundleIdentifier);
-    return found == _wakeSchedules.end() ? std::nullopt : found->second->applicationNextWakeDate();
+    const std::shared_ptr<KSApplication> application = applicationWithBundleIdentifier(bundleIdentifier);
+    return application ? application->wakeSchedule()->applicationNextWakeDate() : std::nullopt;
 }
 
 void KSApplicationController::applicationServiceSuspendApplicationWithBundleIdentifier(

@@ -2,6 +2,7 @@
 #include "applications/tests/KSApplicationRecordTesting.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplicationModalAlertPresenting.h"
+#include "applications/KSApplicationWakeSchedule.h"
 #include "applications/KSProcessSettings.h"
 #include "applications/KSStateSettings.h"
 #include "icons/KSLeafIcon.h"
@@ -440,6 +441,21 @@ TEST(KSApplicationLifecycle, ALaunchingProcessEndsTheNewlyInstalledAndRecentlyUp
     EXPECT_FALSE(application->_isNewlyInstalled());
     EXPECT_FALSE(application->_isRecentlyUpdated());
 }
+
+TEST(KSApplicationLifecycle, AQuitResumeHoldsTheProcessTenSecondsNamedWithEveryKindInForce) {
+    runProcessOf(profile(kNotes));
+    const auto application = record(profile(kNotes));
+    application->setProcessState(runningState());
+    application->resumeForContentAvailable();
+    application->resumeToQuit();
+    ASSERT_EQ(RWSProcessAssertion::validHoldsForBundleIdentifier(kNotes).size(), 1u);
+    EXPECT_EQ(RWSProcessAssertion::validHoldsForBundleIdentifier(kNotes).front().name, "Quit, ContentAvailable");
+    RunLoop::advance(9.5);
+    EXPECT_FALSE(RWSProcessAssertion::validHoldsForBundleIdentifier(kNotes).empty());
+    RunLoop::advance(1);
+    EXPECT_TRUE(RWSProcessAssertion::validHoldsForBundleIdentifier(kNotes).empty());
+}
+
 namespace {
 
 // What a record asks of the shell when traffic comes for it, and the
@@ -474,6 +490,22 @@ public:
 };
 
 } // namespace
+
+TEST(KSApplicationLifecycle, TrafficForASuspendedApplicationLaunchesItAndKeepsItAwake) {
+    const auto host = std::make_shared<ResumingHost>();
+    KSModelsHost::setShared(host);
+    runProcessOf(profile(kNotes));
+    const auto application = record(profile(kNotes));
+    application->setProcessState(runningState());
+    application->spdResumeForTrafficRequested();
+    EXPECT_EQ(host->launched, std::vector<std::shared_ptr<KSApplication>>{application});
+    const auto holds = RWSProcessAssertion::validHoldsForBundleIdentifier(kNotes);
+    ASSERT_EQ(holds.size(), 1u);
+    EXPECT_EQ(holds.front().name, "SPD resume for incoming traffic");
+    RunLoop::advance(KSApplicationWakeSchedule::kPeriodicWakeDuration + 0.1);
+    EXPECT_TRUE(RWSProcessAssertion::validHoldsForBundleIdentifier(kNotes).empty());
+    KSModelsHost::setShared(nullptr);
+}
 
 TEST(KSApplicationLifecycle, TheModalAlertPresenterCountsWithTheRecordAndEndsWithTheProcess) {
     const auto host = std::make_shared<ResumingHost>();
