@@ -662,6 +662,9 @@ public:
     // The application launches showing live content at once, not a snapshot.
     virtual bool shouldLaunchWithLiveContentASAP() const { return false; }
     void noteDidOpenURL(const std::string& url);
+    // The user started a launch: during a performance test its name goes
+    // into a trace point.
+    void markUserLaunchInitiationTime();
 
     // Activation assertions (KSApplicationActivationAssertion) held on the
     // application. The count leaving 0 runs activate(), returning to 0 runs

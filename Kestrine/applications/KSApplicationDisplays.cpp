@@ -7,7 +7,9 @@
 #include "applications/KSApplication.h"
 
 #include "applications/KSApplicationController.h"
+#include "base/KSApplicationTestingManager.h"
 #include "base/KSNotifications.h"
+#include "base/KSTracePointSink.h"
 #include "icons/KSModelsHost.h"
 #include "applications/KSStateSettings.h"
 #include "applications/KSActivationSettings.h"
@@ -24,7 +26,15 @@
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneManager.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <functional>
+
 namespace {
+
+// The start of a launch the user asked for, with the running performance test's name.
+constexpr std::uint32_t kUserLaunchInitiationTracePoint = 0x24000005;
 
 constexpr std::string_view kDisallowNotificationCenterEntitlement = "com.orvane.kestrine.disallowNotificationCenter";
 constexpr double kSetupWatchdogExtension = 20.0;
@@ -211,6 +221,22 @@ void KSApplication::noteDidOpenURL(const std::string& url) {
         std::string(KSApplicationURLDidOpenNotification), sharedFromThis<KSApplication>(),
         Value::Dictionary{{std::string(kKSNotificationKeyApplicationURL), Value(url)},
                           {std::string(kKSNotificationKeyDisplayIdentifier), Value(_bundleIdentifier)}});
+}
+
+void KSApplication::markUserLaunchInitiationTime() {
+    const std::optional<std::string>& name = KSApplicationTestingManager::sharedInstance()->currentTestName();
+    if (!name) {
+        return;
+    }
+    // The trace carries the name's first 8 bytes, from a zeroed 16-byte copy of at most 16.
+    std::array<char, 16> buffer{};
+    std::memcpy(buffer.data(), name->data(), std::min(name->size(), buffer.size()));
+    std::uint32_t first = 0;
+    std::uint32_t second = 0;
+    std::memcpy(&first, buffer.data(), sizeof first);
+    std::memcpy(&second, buffer.data() + sizeof first, sizeof second);
+    KSTracePoint(kUserLaunchInitiationTracePoint,
+                 {std::hash<std::string>{}(*name), name->size(), first, second});
 }
 
 // ---- Activation assertions

@@ -207,6 +207,7 @@ bool KSMainWorkspace::_checkApplicationsOfRequest(const Request& request, double
             request->declineWithReason("App has outstanding termination assertions");
             return false;
         }
+        application->markUserLaunchInitiationTime();
         item->setObjectForActivationSetting(Value(requestTime), kKSAppActivationSettingUserLaunchEventTime);
     }
     return true;

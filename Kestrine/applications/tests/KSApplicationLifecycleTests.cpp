@@ -5,6 +5,8 @@
 #include "applications/KSApplicationWakeSchedule.h"
 #include "applications/KSProcessSettings.h"
 #include "applications/KSStateSettings.h"
+#include "base/KSApplicationTestingManager.h"
+#include "base/KSTracePointSink.h"
 #include "icons/KSLeafIcon.h"
 #include "icons/KSModelsHost.h"
 #include "wallpaper/tests/KSWallpaperTestModelsHost.h"
@@ -31,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <memory>
@@ -635,3 +638,21 @@ TEST(KSApplicationLifecycle, ACarIconLaunchesOnlyWhatItsPolicyAllowsOnTheCar) {
     KSModelsHost::setShared(nullptr);
 }
 
+TEST(KSApplicationLifecycle, ALaunchDuringAPerformanceTestCarriesTheTestsName) {
+    const auto application = record(profile(kNotes));
+    const auto sink = KSTracePointSink::sharedInstance();
+    const std::size_t before = sink->emittedCodes().size();
+    application->markUserLaunchInitiationTime();
+    EXPECT_EQ(sink->emittedCodes().size(), before) << "no test running";
+    const std::string name = "LaunchNotesFromTheDock";
+    KSApplicationTestingManager::sharedInstance()->setCurrentTestName(name);
+    application->markUserLaunchInitiationTime();
+    ASSERT_EQ(sink->emittedCodes().size(), before + 1);
+    EXPECT_EQ(sink->emittedCodes().back(), 0x24000005u);
+    const KSTracePointSink::Arguments arguments = sink->emittedArguments().back();
+    EXPECT_EQ(arguments[0], std::hash<std::string>{}(name));
+    EXPECT_EQ(arguments[1], name.size());
+    std::uint32_t first = 0;
+    std::memcpy(&first, name.data(), sizeof first);
+    EXPECT_EQ(arguments[2], first) << "the name's first bytes";
+}
