@@ -665,6 +665,9 @@ public:
     // The user started a launch: during a performance test its name goes
     // into a trace point.
     void markUserLaunchInitiationTime();
+    // On a cellular data connection, the host names the bundle names are
+    // looked up in the background, so that the link is up when it starts.
+    void preHeatDataLinkIfNecessary();
 
     // Activation assertions (KSApplicationActivationAssertion) held on the
     // application. The count leaving 0 runs activate(), returning to 0 runs

@@ -14,6 +14,8 @@
 #include "applications/KSStateSettings.h"
 #include "applications/KSActivationSettings.h"
 
+#include "connections/HostNameResolver.h"
+#include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/LogFormat.h"
@@ -35,6 +37,9 @@ namespace {
 
 // The start of a launch the user asked for, with the running performance test's name.
 constexpr std::uint32_t kUserLaunchInitiationTracePoint = 0x24000005;
+// The telephony data connections that are cellular.
+constexpr std::int32_t kFirstCellularDataConnectionType = 2;
+constexpr std::int32_t kLastCellularDataConnectionType = 7;
 
 constexpr std::string_view kDisallowNotificationCenterEntitlement = "com.orvane.kestrine.disallowNotificationCenter";
 constexpr double kSetupWatchdogExtension = 20.0;
@@ -237,6 +242,23 @@ void KSApplication::markUserLaunchInitiationTime() {
     std::memcpy(&second, buffer.data() + sizeof first, sizeof second);
     KSTracePoint(kUserLaunchInitiationTracePoint,
                  {std::hash<std::string>{}(*name), name->size(), first, second});
+}
+
+void KSApplication::preHeatDataLinkIfNecessary() {
+    const Value& domains = _appInfo->domainsToPreheat();
+    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    if (!domains.isArray() || domains.arrayValue().empty() || !host) {
+        return;
+    }
+    const std::int32_t connection = host->networkConditions().dataConnectionType;
+    if (connection < kFirstCellularDataConnectionType || connection > kLastCellularDataConnectionType) {
+        return;
+    }
+    for (const Value& domain : domains.arrayValue()) {
+        if (domain.isString()) {
+            DispatchQueue::global()->async([name = domain.stringValue()] { HostNameResolver::resolveAndForget(name); });
+        }
+    }
 }
 
 // ---- Activation assertions

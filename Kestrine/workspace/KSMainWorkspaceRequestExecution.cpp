@@ -208,6 +208,7 @@ bool KSMainWorkspace::_checkApplicationsOfRequest(const Request& request, double
             return false;
         }
         application->markUserLaunchInitiationTime();
+        application->preHeatDataLinkIfNecessary();
         item->setObjectForActivationSetting(Value(requestTime), kKSAppActivationSettingUserLaunchEventTime);
     }
     return true;

@@ -6,6 +6,7 @@
 #include "applications/KSProcessSettings.h"
 #include "applications/KSStateSettings.h"
 #include "base/KSApplicationTestingManager.h"
+#include "connections/HostNameResolver.h"
 #include "base/KSTracePointSink.h"
 #include "icons/KSLeafIcon.h"
 #include "icons/KSModelsHost.h"
@@ -33,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -655,4 +657,43 @@ TEST(KSApplicationLifecycle, ALaunchDuringAPerformanceTestCarriesTheTestsName) {
     std::uint32_t first = 0;
     std::memcpy(&first, name.data(), sizeof first);
     EXPECT_EQ(arguments[2], first) << "the name's first bytes";
+}
+
+namespace {
+
+// The data connection the telephony reports.
+class ConnectionHost final : public KSWallpaperTestModelsHost {
+public:
+    NetworkConditions networkConditions() override { return {false, connection, true, 0}; }
+    std::int32_t connection = 0;
+};
+
+} // namespace
+
+TEST(KSApplicationLifecycle, OnACellularLinkASystemApplicationsDomainsAreLookedUpBeforeItStarts) {
+    const auto host = std::make_shared<ConnectionHost>();
+    KSModelsHost::setShared(host);
+    const Value domains(Value::Array{Value("news.example.org"), Value(7), Value("img.example.org")});
+    const auto system = record(profile("com.orvane.news", 1, {{"KSDomainsToPreheat", domains}}));
+    const auto user = record(profile("com.example.news", 2, {{"KSDomainsToPreheat", domains}}));
+    struct Case {
+        std::int32_t connection;
+        const std::shared_ptr<KSApplication>& application;
+        std::vector<std::string> lookedUp;
+    };
+    for (const Case& c : {Case{0, system, {}}, Case{8, system, {}}, Case{2, user, {}},
+                          Case{2, system, {"news.example.org", "img.example.org"}}}) {
+        SCOPED_TRACE(c.connection);
+        const std::size_t before = HostNameResolver::lookedUpHostNames().size();
+        host->connection = c.connection;
+        c.application->preHeatDataLinkIfNecessary();
+        RunLoop::runUntilIdle();
+        const std::vector<std::string> all = HostNameResolver::lookedUpHostNames();
+        std::vector<std::string> now(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+        std::sort(now.begin(), now.end());
+        std::vector<std::string> expected = c.lookedUp;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(now, expected);
+    }
+    KSModelsHost::setShared(nullptr);
 }
