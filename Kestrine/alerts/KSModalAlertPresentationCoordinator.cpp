@@ -54,7 +54,8 @@ std::shared_ptr<KSModalAlertPresenter>
 KSModalAlertPresentationCoordinator::modalAlertPresenterForApplicationScene(const std::shared_ptr<WKScene>& scene) {
     KS_PARAMETER_ASSERT(scene);
     auto& presenter = _applicationModalAlertPresenters[scene->identifier()];
-    if (presenter && presenter->scene() != scene) {
+    // A presenter of an earlier scene, or one ended with its application's process, is replaced.
+    if (presenter && (presenter->scene() != scene || presenter->isInvalidated())) {
         presenter->invalidate();
         presenter = nullptr;
     }

@@ -34,6 +34,7 @@ public:
     void incrementModalAlertCount();
     void decrementModalAlertCount();
     void invalidate();
+    bool isInvalidated() const { return _invalidated; }
     const std::shared_ptr<WKScene>& scene() const { return _scene; }
     void _setScene(std::shared_ptr<WKScene> scene) { _scene = std::move(scene); }
 

@@ -1,6 +1,8 @@
 #include "applications/KSApplication.h"
 
 #include "applications/KSApplicationController.h"
+#include "applications/KSApplicationModalAlertPresenting.h"
+#include "applications/KSApplicationWakeSchedule.h"
 #include "applications/KSLaunchImageIngestor.h"
 #include "applications/KSSceneSnapshotDataProvider.h"
 #include "applications/KSSnapshotCapture.h"
@@ -12,7 +14,11 @@
 #include "icons/KSIconStrings.h"
 #include "icons/KSModelsHost.h"
 #include "kestrinefoundation/KSFUserAuthenticationController.h"
+#include "icons/KSApplicationIconClass.h"
 #include "icons/KSApplicationIconImage.h"
+#include "icons/KSIconImageFormat.h"
+#include "base/KSScreenScale.h"
+#include "praxwarden/PWProfileConnection.h"
 #include "icons/KSLeafIcon.h"
 #include "icons/KSModelsHost.h"
 #include "applications/KSPlatformController.h"
@@ -39,6 +45,7 @@
 #include "searchui/QSUISearchResultURL.h"
 #include "sillwork/SWAnimationSettings.h"
 #include "sillwork/SWBundle.h"
+#include "sillwork/SWPluginClassRegistry.h"
 #include "sillwork/SWFloat.h"
 #include "toolkit/TKApplicationRestoration.h"
 #include "toolkit/TKRemoteApplication.h"
@@ -81,6 +88,9 @@
 #include <utility>
 
 namespace {
+
+// The device capability of an application store.
+constexpr std::string_view kApplicationStoreCapability = "application-store";
 
 // Launch alerts: the network needed in airplane mode, the cellular network during a call.
 constexpr std::int32_t kLaunchAlertAirplaneMode = 1;
@@ -128,8 +138,6 @@ bool isShellPendingExit() {
 }
 
 constexpr std::string_view kDefaultDisplayStateResource = "DefaultApplicationState.plist";
-// The switcher's usual snapshot scale, while no shell hosts the models.
-constexpr double kUnhostedSnapshotScale = 0.75;
 
 // System-wide: its state says whether the Wi-Fi settings are visible.
 constexpr std::string_view kWiFiSettingsVisibleNotification = "com.orvane.wifi.settingsvisible";
@@ -229,6 +237,7 @@ KSApplication::KSApplication(std::shared_ptr<const KSApplicationInfo> info, Data
       _mainSceneID(_bundleIdentifier), _whitePointAdaptivityStyle(_appInfo->whitePointAdaptivityStyle()) {
     KS_PARAMETER_ASSERT(_dataStore && _applicationDataStore);
     _state.setFlag(SWSettingFlagYes, kKSStateSettingReachabilitySupported);
+    _parseCustomQuesaIconPaths();
     const Value acknowledged = _applicationDataStore->safeObjectForKeyOfType(
         KSApplication32DeprecationAcknowledgementDateKey, Value::Type::Date);
     if (acknowledged.isDate()) {
@@ -459,6 +468,101 @@ void KSApplication::didAnimateDeactivation() {
     _isAnimatingDeactivation = false;
 }
 
+namespace {
+
+// The car screen's animations of an application are only logged.
+void logCorvidScreenAnimation(std::string_view method, const std::string& bundleIdentifier,
+                              const std::shared_ptr<Object>& controller) {
+    WKLogWorkspace().info("%s %{public}@ %@", method, bundleIdentifier,
+                          controller ? controller->description() : std::string("(null)"));
+}
+
+} // namespace
+
+void KSApplication::willAnimateActivationOnCorvidScreenController(const std::shared_ptr<Object>& controller) {
+    logCorvidScreenAnimation("-[KSApplication willAnimateActivationOnCorvidScreenController:]", _bundleIdentifier,
+                             controller);
+}
+
+void KSApplication::didAnimateActivationOnCorvidScreenController(const std::shared_ptr<Object>& controller) {
+    logCorvidScreenAnimation("-[KSApplication didAnimateActivationOnCorvidScreenController:]", _bundleIdentifier,
+                             controller);
+}
+
+void KSApplication::willAnimateDeactivationOnCorvidScreenController(const std::shared_ptr<Object>& controller) {
+    logCorvidScreenAnimation("-[KSApplication willAnimateDeactivationOnCorvidScreenController:]", _bundleIdentifier,
+                             controller);
+}
+
+void KSApplication::didAnimateDeactivationOnCorvidScreenController(const std::shared_ptr<Object>& controller) {
+    logCorvidScreenAnimation("-[KSApplication didAnimateDeactivationOnCorvidScreenController:]", _bundleIdentifier,
+                             controller);
+    if (_activationState == KSApplicationActivationState::DeactivatedEventsOnly ||
+        _activationState == KSApplicationActivationState::Deactivated) {
+        flushSnapshotsForSceneID(carSceneID());
+    }
+}
+
+void KSApplication::incrementModalAlertCount() {
+    ++_modalAlertCount;
+    if (!_modalAlertPresenter) {
+        if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
+            _modalAlertPresenter = host->modalAlertPresenterForApplication(sharedFromThis<KSApplication>());
+        }
+    }
+    if (_modalAlertPresenter) {
+        _modalAlertPresenter->incrementModalAlertCount();
+    }
+}
+
+void KSApplication::decrementModalAlertCount() {
+    _modalAlertCount = _modalAlertCount > 0 ? _modalAlertCount - 1 : 0;
+    if (_modalAlertPresenter) {
+        _modalAlertPresenter->decrementModalAlertCount();
+    }
+}
+
+bool KSApplication::isShowingModalAlert() const {
+    return _modalAlertPresenter && _modalAlertPresenter->isShowingModalAlert();
+}
+
+bool KSApplication::_shouldShow32BitDeprecationAlert() {
+    if (!DeviceInfo::capabilityAnswer("arm64").boolValue(false)) {
+        return false;
+    }
+    const std::vector<std::string>& architectures = _appInfo->executableArchitectures();
+    if (architectures.empty() || std::ranges::any_of(architectures, [](const std::string& architecture) {
+            return architecture == "arm64" || architecture == "x86_64";
+        })) {
+        return false;
+    }
+    if (_lastDeprecationDate) {
+        return Clock::current().now().timeIntervalSinceDate(*_lastDeprecationDate) > k32BitDeprecationAlertInterval;
+    }
+    _update32BitDeprecationAlertTiming();
+    return true;
+}
+
+void KSApplication::_show32BitDeprecationAlertIfNecessary() {
+    if (!_shouldShow32BitDeprecationAlert()) {
+        return;
+    }
+    if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
+        const std::weak_ptr<KSApplication> weakSelf = sharedFromThis<KSApplication>();
+        host->show32BitDeprecationAlertForApplication(sharedFromThis<KSApplication>(), [weakSelf] {
+            if (const std::shared_ptr<KSApplication> self = weakSelf.lock()) {
+                self->_update32BitDeprecationAlertTiming();
+            }
+        });
+    }
+}
+
+void KSApplication::_update32BitDeprecationAlertTiming() {
+    _lastDeprecationDate = Clock::current().now();
+    _applicationDataStore->setObjectForKey(Value(*_lastDeprecationDate),
+                                           std::string(KSApplication32DeprecationAcknowledgementDateKey));
+}
+
 void KSApplication::didExitWithContext(const std::shared_ptr<const WKApplicationProcessExitContext>& context) {
     KS_PARAMETER_ASSERT(context);
     WKLogWorkspace().info("%s %{public}@", "-[KSApplication didExitWithContext:]", _bundleIdentifier);
@@ -489,6 +593,9 @@ void KSApplication::didExitWithContext(const std::shared_ptr<const WKApplication
     _classicMode = -1;
     _suppressVolumeHudCategories.reset();
     _alertSuppressionContextsBySectionIdentifier.clear();
+    if (const auto presenter = std::exchange(_modalAlertPresenter, nullptr)) {
+        presenter->invalidate();
+    }
     if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
         host->applicationDidExit(sharedFromThis<KSApplication>());
     }
@@ -705,6 +812,7 @@ void KSApplication::didActivateForSceneTransactionID(const std::shared_ptr<WKSce
     if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
         host->applicationDidActivate(sharedFromThis<KSApplication>());
     }
+    _show32BitDeprecationAlertIfNecessary();
 }
 
 bool KSApplication::_acceptsDeactivation(bool eventsOnly, bool willDeactivate) const {
@@ -976,7 +1084,11 @@ void KSApplication::_setRecentlyUpdated(bool recentlyUpdated) {
 void KSApplication::prepareForUninstallation() {
     KS_ASSERT_MAIN_THREAD();
     _uninstalled = true;
+    if (_wakeSchedule) {
+        _wakeSchedule->invalidate();
+    }
     purgeBundleCaches();
+    _lazy_snapshotManifest = nullptr;
     NotificationCenter::defaultCenter()->post(std::string(KSLeafIconDataSourceDidInvalidateNotification),
                                               sharedFromThis<KSApplication>());
 }
@@ -1095,7 +1207,65 @@ void KSApplication::setUsesBackgroundNetwork(bool uses) {
 }
 
 bool KSApplication::isUninstallSupported() const {
-    return _appInfo->uninstallCapability() != KSApplicationUninstallCapability::NotRemovable;
+    switch (_appInfo->uninstallCapability()) {
+    case KSApplicationUninstallCapability::NotRemovable:
+        return false;
+    case KSApplicationUninstallCapability::RemovableSystemApplication:
+        if (!DeviceInfo::capabilityAnswer(kApplicationStoreCapability).boolValue(false)) {
+            return false;
+        }
+        break;
+    case KSApplicationUninstallCapability::Removable:
+        break;
+    }
+    if (_bundleIdentifier == kFriendFinderBundleIdentifier) {
+        return PWProfileConnection::sharedConnection()->effectiveBoolValueForSetting(
+                   PWFeatureFriendFinderModificationAllowed) == PWRestrictedBoolValue::Yes;
+    }
+    return true;
+}
+
+std::shared_ptr<const SWPluginClass> KSApplication::iconClass() const {
+    const std::shared_ptr<const SWPluginClass>& named = isSystemApplication() ? _appInfo->iconClass() : nullptr;
+    return named && std::dynamic_pointer_cast<KSApplicationIconClass>(named->newInstance()) ? named : nullptr;
+}
+
+void KSApplication::_parseCustomQuesaIconPaths() {
+    const Value& info = _appInfo->customQuesaIconInfo();
+    if (!info.isDictionary() || info.dictionaryValue().empty()) {
+        return;
+    }
+    const std::shared_ptr<SWBundle> applicationBundle = bundle();
+    if (!applicationBundle) {
+        return;
+    }
+    const double scale = KSScreenScaleIsKnown() ? KSScreenScale() : 1.0;
+    const int width = static_cast<int>(KSIconImageSizeForFormat(0).width);
+    for (const auto& [key, value] : info.dictionaryValue()) {
+        if (!value.isString()) {
+            continue;
+        }
+        const std::string& base = value.stringValue();
+        std::vector<std::string> names;
+        if (scale > 1) {
+            names.push_back(base + KSScaleSuffixForScale(2));
+            names.push_back(base + KSScaleSuffixForScale(3));
+            names.push_back(base + "-" + std::to_string(width * 2));
+        }
+        names.push_back(base + "-" + std::to_string(width));
+        names.push_back(base);
+        for (const std::string& name : names) {
+            if (std::optional<std::string> path = applicationBundle->pathForResourceOfType(name, "png")) {
+                _customQuesaIconPaths.emplace(key, std::move(*path));
+                break;
+            }
+        }
+    }
+}
+
+std::optional<std::string> KSApplication::customQuesaIconPathsForKey(const std::string& key) const {
+    const auto found = _customQuesaIconPaths.find(key);
+    return found == _customQuesaIconPaths.end() ? std::nullopt : std::optional<std::string>(found->second);
 }
 
 bool KSApplication::isUninstallAllowed() const {
@@ -1188,11 +1358,36 @@ bool KSApplication::iconAllowsLaunch(const KSLeafIcon&) const {
 }
 
 bool KSApplication::iconLaunchFromLocationContext(const KSLeafIcon& icon, KSIconLocation location,
-                                                  const std::shared_ptr<Object>&) {
-    if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
-        host->activateApplicationFromIconLocation(sharedFromThis<KSApplication>(), icon, location);
+                                                  const std::shared_ptr<Object>& context) {
+    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    const std::shared_ptr<KSApplication> self = sharedFromThis<KSApplication>();
+    if (location != KSIconLocation::CarDisplay) {
+        if (host) {
+            host->activateApplicationFromIconLocation(self, icon, location);
+        }
+        return true;
     }
-    return true;
+    const std::optional<KSModelsHost::CarLaunchPolicy> policy =
+        host ? host->carLaunchPolicyForApplicationContext(*this, context) : std::nullopt;
+    if (!policy) {
+        return false;
+    }
+    bool handled = false;
+    if (policy->launchUsingAssistant) {
+        handled = host->activateAssistantForCarLaunch(self, *policy);
+        if (!handled) {
+            KSLogCommon().info("Veska is disabled, and we tried to launch X using Veska: %{public}@", _bundleIdentifier);
+        }
+    }
+    if (policy->canDisplayOnCarScreen || policy->launchUsingMusicUIService) {
+        setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingFromCorvid);
+        if (handled) {
+            setFlagForActivationSetting(SWSettingFlagNo, kKSAppActivationSettingFromAssistant);
+        }
+        host->activateApplicationFromIconLocation(self, icon, location);
+        return true;
+    }
+    return handled;
 }
 
 KSApplication::SnapshotSortDescriptor KSApplication::snapshotSortDescriptorForNames(const std::vector<std::string>& names) {
@@ -1628,37 +1823,6 @@ std::optional<std::string> stringValue(const Value& value) {
 
 } // namespace
 
-bool KSApplication::defaultStatusBarHiddenForOrientation(std::int64_t /*orientation*/) const {
-    const Value hidden = defaultValueForKeyBundleIdentifierURLSchemeOfType(KSDefaultStatusBarHiddenKey, _bundleIdentifier,
-                                                                           urlScheme(), Value::Type::Boolean);
-    return hidden.isBoolean() && hidden.boolValue();
-}
-
-std::int64_t KSApplication::defaultStatusBarStyle() const {
-    const Value style = defaultValueForKeyBundleIdentifierURLSchemeOfType(KSDefaultStatusBarStyleKey, _bundleIdentifier,
-                                                                          urlScheme(), Value::Type::Integer);
-    return style.isNumber() ? style.integerValue() : _appInfo->defaultStatusBarStyle();
-}
-
-std::shared_ptr<const TKStatusBarStyleRequest>
-KSApplication::statusBarEffectiveStyleRequestWithStyle(std::int64_t style) const {
-    return std::make_shared<const TKStatusBarStyleRequest>(style, usesLegacyStatusBar(), 0, nullptr);
-}
-
-std::shared_ptr<const TKStatusBarStyleRequest> KSApplication::effectiveStatusBarStyleRequest() const {
-    return statusBarEffectiveStyleRequestWithStyle(defaultStatusBarStyle());
-}
-
-bool KSApplication::statusBarHiddenForOrientation(std::int64_t orientation) const {
-    const std::shared_ptr<WKSceneManager> sceneManager = WKSceneManager::sharedInstanceIfExists();
-    const std::shared_ptr<WKScene> scene =
-        sceneManager ? sceneManager->sceneWithIdentifier(_mainSceneID) : nullptr;
-    if (scene && scene->clientSettings()) {
-        return scene->clientSettings()->statusBarHidden();
-    }
-    return defaultStatusBarHiddenForOrientation(orientation);
-}
-
 std::optional<std::string> KSApplication::_additionalDisplayQualification() const {
     std::optional<std::string> scheme = urlScheme();
     if (!isMobilePhone()) {
@@ -1874,33 +2038,6 @@ KSApplication::cachedImageForSnapshotInterfaceOrientation(const VGApplicationSna
     return snapshot.cachedImageForInterfaceOrientation(orientation);
 }
 
-void KSApplication::createDownscaledSnapshotFromFullSizeSnapshotForMainScene() {
-    std::shared_ptr<VGApplicationSnapshotManifest> manifest = _snapshotManifest();
-    if (!manifest) {
-        return;
-    }
-    auto sceneSnapshots = VGApplicationSnapshotPredicate::predicate();
-    sceneSnapshots->setContentTypeMask(kSceneSnapshotContentTypeMask);
-    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
-    const double factor = host ? host->snapshotScale() : kUnhostedSnapshotScale;
-    for (const std::shared_ptr<VGApplicationSnapshot>& snapshot :
-         manifest->snapshotsForGroupIDMatchingPredicate(_mainSceneID, sceneSnapshots)) {
-        std::shared_ptr<TKImage> image =
-            snapshot->imageForInterfaceOrientation(snapshot->interfaceOrientation());
-        if (!image) {
-            continue;
-        }
-        auto context = std::make_shared<KSSnapshotDataProviderContext>();
-        context->setOpaque(snapshot->isImageOpaque());
-        context->setScale(snapshot->imageScale());
-        context->setSceneID(_mainSceneID);
-        KSUIImageDataProvider provider(std::move(image), std::move(context), factor);
-        manifest->saveSnapshotVariantWithIdentifierDataProvider(
-            snapshot, std::string(kDownscaledSnapshotVariantIdentifier), provider);
-    }
-    _noteSnapshotDidUpdate();
-}
-
 // --- Status-bar style overrides
 
 namespace {
@@ -2042,5 +2179,5 @@ std::int64_t KSApplication::activationInterfaceOrientationForOrientation(std::in
     if (const std::int64_t current = currentInterfaceOrientation(); current != 0) {
         return current;
     }
-    return orientation != 0 ? orientation : 1;
+    return _launchingInterfaceOrientationForOrientation(orientation);
 }

@@ -27,6 +27,9 @@
 #include <string_view>
 #include <vector>
 
+class KSApplicationModalAlertPresenting;
+class KSApplicationWakeSchedule;
+class SWPluginClass;
 class TKRemoteApplication;
 class TKScreen;
 class WKSDisplay;
@@ -212,18 +215,56 @@ public:
         return _appInfo->requiresPasscodeIfLaunchedBeforeFirstUnlock();
     }
     bool usesLegacyStatusBar() const { return _appInfo->isStatusBarLegacy(); }
-    // The status bar a launch starts with: hidden when the stored value
-    // "KSDefaultStatusBarHiddenKey" says so (the same in every orientation);
-    // the style stored under "KSDefaultStatusBarStyleKey", else its information's.
+    // --- The status bar (KSApplicationStatusBar.cpp).
+    // The status bar a launch starts with. Hidden: the "DefaultImage" entry
+    // of the launch URL's search-result domain when it says, else the stored
+    // "KSDefaultStatusBarHiddenKey" (with the launch URL's scheme, else
+    // without), else the bundle's. Style: 0 for a classic application that
+    // is not zoomed in, else the stored "KSDefaultStatusBarStyleKey", else the
+    // bundle's.
     bool defaultStatusBarHiddenForOrientation(std::int64_t orientation) const;
     std::int64_t defaultStatusBarStyle() const;
-    // The request for `style`: the legacy bar when the application uses it.
-    std::shared_ptr<const TKStatusBarStyleRequest> statusBarEffectiveStyleRequestWithStyle(std::int64_t style) const;
+    // The style the application asks for: 1 for a classic application whose
+    // bar is outside the compatibility frame, 0 for any other classic one;
+    // without a launch URL scheme the style it last set (state setting 1);
+    // with one the style stored for that scheme; else the default.
+    std::int64_t statusBarStyle() const;
+    // `style` under the overrides in force, less those the application does
+    // not show: the phone application in a call shows none (unless opened
+    // for a search), the maps application no navigation-paused or hearing
+    // bands, the recording application no recording band, none of those
+    // suppressed for it or ignored by its bundle.
+    std::int64_t effectiveStatusBarStyleWithStyle(std::int64_t style) const;
+    std::int64_t effectiveStatusBarStyle() const { return effectiveStatusBarStyleWithStyle(statusBarStyle()); }
+    // Requests: the legacy bar when the application uses it, legibility 0, no colour.
+    std::shared_ptr<const TKStatusBarStyleRequest> statusBarStyleRequestWithStyle(std::int64_t style) const;
+    std::shared_ptr<const TKStatusBarStyleRequest> statusBarStyleRequest() const {
+        return statusBarStyleRequestWithStyle(statusBarStyle());
+    }
+    std::shared_ptr<const TKStatusBarStyleRequest> statusBarEffectiveStyleRequestWithStyle(std::int64_t style) const {
+        return statusBarStyleRequestWithStyle(effectiveStatusBarStyleWithStyle(style));
+    }
     // The request the application's status bar is shown with now.
-    std::shared_ptr<const TKStatusBarStyleRequest> effectiveStatusBarStyleRequest() const;
-    // Whether the status bar is hidden in `orientation` as the application
-    // last asked in its main scene's client settings, else by default.
+    std::shared_ptr<const TKStatusBarStyleRequest> effectiveStatusBarStyleRequest() const {
+        return statusBarStyleRequestWithStyle(effectiveStatusBarStyle());
+    }
+    // statusBarStyle() under exactly `styleOverrides`.
+    std::shared_ptr<const TKStatusBarStyleRequest>
+    statusBarEffectiveStyleRequestWithStyleOverrides(std::uint32_t styleOverrides) const;
+    // The style of its bar on the car display (state setting 12), else 400.
+    std::int64_t corvidStatusBarStyle() const;
+    static constexpr std::int64_t kDefaultCorvidStatusBarStyle = 400;
+    // Whether the status bar is hidden in `orientation`: without a launch URL
+    // scheme as the application last set it (state setting 2), else by default.
     bool statusBarHiddenForOrientation(std::int64_t orientation) const;
+    // The orientation the status bar was last laid out in (state setting
+    // 10), else the one an activation shows the application in.
+    std::int64_t statusBarOrientation() const;
+    bool statusBarHiddenForCurrentOrientation() const { return statusBarHiddenForOrientation(statusBarOrientation()); }
+    // The main scene shows none of `styleOverrides` (the switcher passes
+    // every bit while it shows the application's card); the record's own
+    // statusBarStyleOverridesToSuppress() stays as it is.
+    void setForceSuppressStatusBarOverrides(std::int32_t styleOverrides);
     const Value& _searchDomainLaunchInfo() const { return _appInfo->searchDomainLaunchInfo(); }
     bool _prefersSavedSnapshots() const { return _appInfo->prefersSavedSnapshots(); }
     bool _disablesClassicMode() const { return _appInfo->disablesClassicMode(); }
@@ -285,6 +326,25 @@ public:
     bool classicAppRequiresHiDPI() const { return isClassic() && _appInfo->requiresHiDPI(); }
     bool classicAppZoomedIn() const;
     bool classicAppZoomedInOrRequiresHiDPI() const { return classicAppZoomedIn() || classicAppRequiresHiDPI(); }
+    // The mode the main scene's client settings carry: 0 outside a
+    // compatibility mode, 2 zoomed in, else 1.
+    std::int64_t _mainSceneCompabilityMode() const;
+    // The status bar is drawn inside the compatibility frame: a classic
+    // application anywhere but on a tablet, or a tablet application scaled on a larger tablet.
+    bool includesStatusBarInClassicJail() const;
+    // The bundle turns the compatibility frame off, and `display` is a car display.
+    bool disablesJailForDisplay(const std::shared_ptr<const WKSDisplay>& display) const;
+    bool classicDefaultStatusBarHidden() const;
+    // Launches may start in landscape: the home screen never rotates, the
+    // device is a tablet, or the mode is not one of the small phone modes (1, 2).
+    bool _currentClassicModeShouldAllowLandscapeLaunching() const;
+    // The bundle's launch-image file and launch interface file, as declared.
+    const std::optional<std::string>& defaultLaunchImageFile() const;
+    const std::optional<std::string>& launchInterfaceFileName() const { return _appInfo->launchInterfaceFileName(); }
+    // The application launches without a launch image: as its bundle says,
+    // and the phone application also during a call or video call, or when
+    // opened for a video call or an emergency call.
+    bool shouldLaunchPNGless() const;
     // Where a classic application's picture lies inside `bounds` in
     // `orientation`, and at what scale (written to `scaleFactor` when given):
     // the bounds themselves and 1 outside a compatibility mode.
@@ -318,6 +378,13 @@ public:
     // can take in new content; a resume already under way lasts at least that
     // long from now. Main thread.
     void resumeForContentAvailable();
+    // Keeps the running process from suspending for 10 s so that it can quit.
+    void resumeToQuit();
+    // Incoming network traffic for the suspended application: it is launched
+    // in the background when it does not run, then kept awake for a while.
+    void spdResumeForTrafficRequested();
+    // The wake date and periodic wakes of the application, made on first use.
+    const std::shared_ptr<KSApplicationWakeSchedule>& wakeSchedule();
 
     // The process, as the host last reported it; nullptr while none runs. Safe from any thread.
     std::shared_ptr<const WKProcessState> processState() const;
@@ -353,6 +420,12 @@ public:
     void didAnimateActivation();
     void willAnimateDeactivation(bool animated);
     void didAnimateDeactivation();
+    // The same on the car screen: logged; a deactivation that leaves the
+    // application deactivated drops its car scene's snapshots.
+    void willAnimateActivationOnCorvidScreenController(const std::shared_ptr<Object>& controller);
+    void didAnimateActivationOnCorvidScreenController(const std::shared_ptr<Object>& controller);
+    void willAnimateDeactivationOnCorvidScreenController(const std::shared_ptr<Object>& controller);
+    void didAnimateDeactivationOnCorvidScreenController(const std::shared_ptr<Object>& controller);
     bool isAnimatingActivation() const { return _isAnimatingActivation; }
     bool isAnimatingDeactivation() const { return _isAnimatingDeactivation; }
 
@@ -384,9 +457,21 @@ public:
 
     // The modal alerts the application shows of its own, as it counts them;
     // never below zero.
-    void incrementModalAlertCount() { ++_modalAlertCount; }
-    void decrementModalAlertCount() { _modalAlertCount = _modalAlertCount > 0 ? _modalAlertCount - 1 : 0; }
+    // The first one makes the presenter of modal alerts over the main
+    // scene, which counts with the record; it goes at the process's exit.
+    void incrementModalAlertCount();
+    void decrementModalAlertCount();
     int modalAlertCount() const { return _modalAlertCount; }
+    bool isShowingModalAlert() const;
+
+    // The warning that the application's executable is built only for the
+    // outdated 32-bit mode: shown at an activation on a 64-bit device, again
+    // 30 days after it was last shown or dismissed; the date is kept in the
+    // scene host's store.
+    bool _shouldShow32BitDeprecationAlert();
+    void _show32BitDeprecationAlertIfNecessary();
+    void _update32BitDeprecationAlertTiming();
+    static constexpr TimeInterval k32BitDeprecationAlertInterval = 30 * 24 * 60 * 60;
 
     // The alerts the application asks to hold back while it is in front: for
     // each notification section, the contexts it is in (set by the shell's
@@ -511,8 +596,22 @@ public:
     // The main scene's interface orientation; 0 without a main scene.
     std::int64_t currentInterfaceOrientation() const;
     // The orientation an activation shows the application in: its current
-    // one, else `orientation`, else portrait.
+    // one, else the one it launches in for `orientation` (0: none asked for).
     std::int64_t activationInterfaceOrientationForOrientation(std::int64_t orientation) const;
+    std::int64_t activationInterfaceOrientationForCurrentOrientation() const {
+        return activationInterfaceOrientationForOrientation(0);
+    }
+    // The orientation a launch of the stopped application starts in: without
+    // a request the device's; a full-screen application takes it only where
+    // the home screen rotates, landscape launching is allowed and its main
+    // scene supports it, a side-by-side capable one whenever it is not 0;
+    // else the bundle's default. Asking for a running application is a
+    // programming error.
+    std::int64_t _launchingInterfaceOrientationForOrientation(std::int64_t orientation) const;
+    bool mainSceneWantsFullscreen() const { return !isTrellisCapable(); }
+    // Accepted and without effect.
+    void overrideDefaultInterfaceOrientation(std::int64_t) {}
+    void removeDefaultInterfaceOrientationOverride() {}
     // -1 for none.
     std::int64_t defaultClassicModeOverride() const { return _defaultClassicModeOverride; }
     void setDefaultClassicModeOverride(std::int64_t mode) { _defaultClassicModeOverride = mode; }
@@ -563,6 +662,12 @@ public:
     // The application launches showing live content at once, not a snapshot.
     virtual bool shouldLaunchWithLiveContentASAP() const { return false; }
     void noteDidOpenURL(const std::string& url);
+    // The user started a launch: during a performance test its name goes
+    // into a trace point.
+    void markUserLaunchInitiationTime();
+    // On a cellular data connection, the host names the bundle names are
+    // looked up in the background, so that the link is up when it starts.
+    void preHeatDataLinkIfNecessary();
 
     // Activation assertions (KSApplicationActivationAssertion) held on the
     // application. The count leaving 0 runs activate(), returning to 0 runs
@@ -669,15 +774,31 @@ public:
     bool saveSuspendSnapshotForSceneSnapshot(const std::shared_ptr<WKSceneSnapshot>& sceneSnapshot);
     // Deletes the stored snapshots of the context's scene taken at its scale.
     void deleteSnapshotForContext(const std::shared_ptr<const WKSceneSnapshotContext>& context);
+    // Every scene snapshot of the application, in a transaction that
+    // announces the change.
+    void deleteAllSnapshots();
+    // At once, announcing nothing: the scene snapshots of every scene, or of one.
+    void flushSnapshotsForAllScenes();
+    void flushSnapshotsForSceneID(const std::string& sceneID);
+    // Also the cached launch images, and every stored file but a system
+    // application's generated launch images.
+    void flushSnapshotsForAllScenesIncludingAllLegacyImages();
+    // A snapshot of an application drawn under the legacy status bar: the
+    // full screen's size and, in `contentFrame` (optional), where the
+    // snapshot's `size` lies in it; `size` and a zero frame for any other.
+    Size snapshotSizeAdjustedForLegacyStatusBarBasedOnSizeInterfaceOrientationContentFrame(
+        const Size& size, std::int64_t orientation, Rect* contentFrame) const;
     // Announces a change of the stored snapshots: the next sequence number,
     // posted on the main queue.
     void _noteSnapshotDidUpdate();
     void _noteSnapshotDidUpdate(std::int64_t sequenceID);
     // The smaller copy of a scene snapshot that the switcher shows.
     static constexpr std::string_view kDownscaledSnapshotVariantIdentifier = "downscaled";
-    // Stores, for every scene snapshot of the main scene, its downscaled
-    // variant at the switcher's snapshot scale.
+    // Stores, for every full-screen scene snapshot of the main scene, its
+    // downscaled variant at the switcher's snapshot scale. While protected
+    // data is unavailable it waits, once, until it becomes available.
     void createDownscaledSnapshotFromFullSizeSnapshotForMainScene();
+    bool _needsMainScreenSnapshotsDownscaled() const { return _needsMainScreenSnapshotsDownscaledFlag; }
 
     // Launch images of the bundle, stored in the manifest once per bundle
     // version and ingestor version. Applications whose launch images the
@@ -798,8 +919,17 @@ public:
     // The application has set its badge itself at least once; kept across restarts.
     void noteBadgeSetLocally();
     bool badgeHasBeenSetLocally() const;
-    // The information allows the user to remove it.
+    // The bundle allows removing it (one removable where the device has the
+    // application store only there); the friend finder only while device
+    // management explicitly allows changing it.
     bool isUninstallSupported() const;
+    static constexpr std::string_view kFriendFinderBundleIdentifier = "com.orvane.friendfinder";
+    // The icon's class: a system application's own, when it names one made
+    // for application icons; nullptr means the plain application icon.
+    std::shared_ptr<const SWPluginClass> iconClass() const;
+    // The search feature's icon file for `key` of the bundle's search-icon
+    // information, found at creation; nothing without one.
+    std::optional<std::string> customQuesaIconPathsForKey(const std::string& key) const;
     // Whether removing it is allowed now: always for an ordinary removable
     // application; for a removable system application the stored
     // KSApplicationUninstallAllowedKey (YES when never stored). Main thread.
@@ -933,6 +1063,15 @@ private:
     std::string _mainSceneID;
     std::int64_t _whitePointAdaptivityStyle;
     std::int64_t _snapshotSequenceID = 0;
+    bool _needsMainScreenSnapshotsDownscaledFlag = false;
+    std::shared_ptr<Object> _protectedDataObserver;
+    void _protectedDataDidBecomeAvailable();
+    std::map<std::string, std::string> _customQuesaIconPaths;
+    void _parseCustomQuesaIconPaths();
+    std::shared_ptr<KSApplicationModalAlertPresenting> _modalAlertPresenter;
+    std::shared_ptr<KSApplicationWakeSchedule> _wakeSchedule;
+    // The scene snapshots of `sceneID`, or of every scene without one, deleted at once.
+    void _flushSceneSnapshots(const std::optional<std::string>& sceneID);
     std::shared_ptr<VGApplicationSnapshotManifest> _lazy_snapshotManifest;
     // Launch-image base names the bundle has no files for, by bundle version.
     std::set<std::pair<std::uint64_t, std::string>> _launchImageBaseNamesMissingFromBundle;

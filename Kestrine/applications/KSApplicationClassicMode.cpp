@@ -4,6 +4,7 @@
 #include "applications/KSLaunchImageIngestor.h"
 #include "base/KSScreenScale.h"
 #include "applications/KSActivationSettings.h"
+#include "icons/KSModelsHost.h"
 
 #include "deviceinfo/DeviceInfo.h"
 #include "foundation/Value.h"
@@ -12,6 +13,8 @@
 #include "vistage/VGApplicationSnapshot.h"
 #include "vistage/VGApplicationSnapshotManifest.h"
 #include "vistage/VGApplicationSnapshotPredicate.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "welkin/WKSDisplay.h"
 #include "welkin/WKSSceneClientSettings.h"
 #include "welkin/WKSSceneSettings.h"
 #include "welkin/WKScene.h"
@@ -289,4 +292,62 @@ std::uint64_t KSApplication::_mainSceneSupportedInterfaceOrientations() const {
 
 bool KSApplication::_mainSceneSupportsInterfaceOrientation(std::int64_t orientation) const {
     return orientation > 0 && (_mainSceneSupportedInterfaceOrientations() & (std::uint64_t{1} << orientation)) != 0;
+}
+
+std::int64_t KSApplication::_mainSceneCompabilityMode() const {
+    if (!isClassic())
+        return 0;
+    return classicAppZoomedIn() ? 2 : 1;
+}
+
+bool KSApplication::includesStatusBarInClassicJail() const {
+    return isClassic() && (!idiomIsTablet() || classicMode() > 3);
+}
+
+bool KSApplication::disablesJailForDisplay(const std::shared_ptr<const WKSDisplay>& display) const {
+    return _appInfo->disablesScreenJail() && display && display->isCarDisplay();
+}
+
+bool KSApplication::classicDefaultStatusBarHidden() const {
+    return _appInfo->defaults().statusBarHidden;
+}
+
+const std::optional<std::string>& KSApplication::defaultLaunchImageFile() const {
+    return _appInfo->defaults().launchImageFile;
+}
+
+bool KSApplication::_currentClassicModeShouldAllowLandscapeLaunching() const {
+    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    if (!host || host->homeScreenRotationStyle() == 0 || isTablet())
+        return true;
+    const std::int64_t mode = classicMode();
+    return mode != 1 && mode != 2;
+}
+
+std::int64_t KSApplication::_launchingInterfaceOrientationForOrientation(std::int64_t orientation) const {
+    KS_ASSERT(currentInterfaceOrientation() == 0, "Don't calculate a launch orientation for a running app. Really.");
+    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    if (orientation == 0 && host)
+        orientation = host->interfaceOrientationForCurrentDeviceOrientation();
+    if (mainSceneWantsFullscreen()) {
+        if (host && host->homeScreenRotationStyle() != 0 && _currentClassicModeShouldAllowLandscapeLaunching() &&
+            orientation != 0 && _mainSceneSupportsInterfaceOrientation(orientation))
+            return orientation;
+    } else if (orientation != 0) {
+        return orientation;
+    }
+    return _appInfo->defaults().interfaceOrientation;
+}
+
+bool KSApplication::shouldLaunchPNGless() const {
+    if (!behavesLikePhone())
+        return _appInfo->wantsLaunchWithoutPNG();
+    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    if (host && (host->isInCall() || host->isInVidlink()))
+        return true;
+    // The telephony utilities' video-call scheme, and the emergency-call one.
+    const std::optional<std::string> scheme = urlScheme();
+    if (scheme && (scheme->starts_with("vidlink") || scheme->starts_with("telemergency")))
+        return true;
+    return _appInfo->wantsLaunchWithoutPNG();
 }

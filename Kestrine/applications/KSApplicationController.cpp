@@ -28,8 +28,6 @@
 #include "rearward/RWSApplicationStateMonitor.h"
 #include "sillwork/SWPlatform.h"
 #include "toolkit/TKMemoryWarning.h"
-#include "vistage/VGApplicationSnapshotManifest.h"
-#include "vistage/VGApplicationSnapshotPredicate.h"
 #include "welkin/WKAppLibraryLogger.h"
 #include "welkin/WKApplicationLibrary.h"
 #include "welkin/WKApplicationProcessExitContext.h"
@@ -70,8 +68,6 @@ SnapshotFlags& snapshotFlags() {
 // Process states the event server reports.
 constexpr std::uint32_t kBackgroundTaskSuspendedState = 2;
 constexpr std::uint32_t kForegroundRunningState = 8;
-// Snapshots of scene content, as against launch images.
-constexpr std::uint64_t kSceneSnapshotContentTypeMask = 1;
 constexpr std::int64_t kTabletDeviceClass = 2;
 // The process launch intent of a launch in the background.
 constexpr std::int64_t kBackgroundProcessLaunchIntent = 1;
@@ -207,6 +203,19 @@ void KSApplicationController::_start() {
     KSTracePoint(kTraceInitialLoadBegins);
     _loadApplicationsRemoved(_appLibrary->allInstalledApplications(), {});
     KSTracePoint(kTraceInitialLoadEnds);
+    // What a build migration left to flush, once the applications are known.
+    if (_clearSystemAppSnapshotsWhenLoaded()) {
+        for (const std::shared_ptr<KSApplication>& application : allApplications()) {
+            if (application->isSystemApplication() || application->isInternalApplication()) {
+                application->flushSnapshotsForAllScenes();
+            }
+        }
+    }
+    if (_clearAllLegacySnapshotsWhenLoaded()) {
+        for (const std::shared_ptr<KSApplication>& application : allApplications()) {
+            application->flushSnapshotsForAllScenesIncludingAllLegacyImages();
+        }
+    }
     _booting = false;
 }
 
@@ -558,9 +567,6 @@ void KSApplicationController::_removeApplicationsFromModelWithBundleIdentifierFo
         _quitApplicationForRemoval(*application);
     }
     _dropVisibilityOverride(bundleIdentifier);
-    if (const auto schedule = _wakeSchedules.extract(bundleIdentifier)) {
-        schedule.mapped()->invalidate();
-    }
     std::lock_guard lock(_applicationsLock);
     _applicationsByBundleIdentifer.erase(bundleIdentifier);
 }
@@ -799,23 +805,9 @@ void KSApplicationController::applicationServiceGetBadgeValueForBundleIdentifier
 void KSApplicationController::applicationServiceDeleteAllSnapshotsForBundleIdentifier(
     const std::shared_ptr<WKTKApplicationService>&, const std::string& bundleIdentifier) {
     const std::shared_ptr<KSApplication> application = applicationWithBundleIdentifier(bundleIdentifier);
-    const auto manifest = application ? application->_snapshotManifest() : nullptr;
-    if (!manifest) {
-        return;
+    if (application) {
+        application->deleteAllSnapshots();
     }
-    // Every picture taken of the application's scenes; its launch images stay.
-    const std::weak_ptr<KSApplication> weakApplication = application;
-    manifest->beginSnapshotAccessTransactionCompletion(
-        [manifest] {
-            manifest->deleteSnapshotsUsingPredicateBuilder([](VGApplicationSnapshotPredicate& predicate) {
-                predicate.setContentTypeMask(kSceneSnapshotContentTypeMask);
-            });
-        },
-        [weakApplication] {
-            if (const auto deleted = weakApplication.lock()) {
-                deleted->_noteSnapshotDidUpdate();
-            }
-        });
 }
 
 void KSApplicationController::applicationServiceSetNextWakeDateForBundleIdentifier(
@@ -826,16 +818,12 @@ void KSApplicationController::applicationServiceSetNextWakeDateForBundleIdentifi
     if (!application) {
         return;
     }
-    auto& schedule = _wakeSchedules[bundleIdentifier];
-    if (!schedule) {
-        schedule = KSApplicationWakeSchedule::withApplication(application);
-    }
-    schedule->setApplicationNextWakeDate(nextWakeDate);
+    application->wakeSchedule()->setApplicationNextWakeDate(nextWakeDate);
 }
 
 std::optional<Date> KSApplicationController::applicationNextWakeDate(std::string_view bundleIdentifier) const {
-    const auto found = _wakeSchedules.find(bundleIdentifier);
-    return found == _wakeSchedules.end() ? std::nullopt : found->second->applicationNextWakeDate();
+    const std::shared_ptr<KSApplication> application = applicationWithBundleIdentifier(bundleIdentifier);
+    return application ? application->wakeSchedule()->applicationNextWakeDate() : std::nullopt;
 }
 
 void KSApplicationController::applicationServiceSuspendApplicationWithBundleIdentifier(

@@ -23,7 +23,6 @@ class KSApplication;
 class KSApplicationInfo;
 class KSApplicationLibraryObserver;
 class KSApplicationRestrictionController;
-class KSApplicationWakeSchedule;
 class KSReverseCountedSemaphore;
 class RWSApplicationStateMonitor;
 class WKApplicationInfo;
@@ -261,8 +260,6 @@ private:
     std::optional<BundleIdentifiers> _cachedSystemAppsWithVisibilityOverrideHidden;
     int _visibilityNotificationToken = 0;
 
-    // The wake dates applications asked for, by bundle identifier.
-    std::map<std::string, std::shared_ptr<KSApplicationWakeSchedule>, std::less<>> _wakeSchedules;
     // The applications the silent ringer was shown for since the last lock.
     std::optional<std::set<std::shared_ptr<KSApplication>>> _applicationsPlayingMutedAudioSinceLastLock;
 

@@ -7,11 +7,15 @@
 #include "applications/KSApplication.h"
 
 #include "applications/KSApplicationController.h"
+#include "base/KSApplicationTestingManager.h"
 #include "base/KSNotifications.h"
+#include "base/KSTracePointSink.h"
 #include "icons/KSModelsHost.h"
 #include "applications/KSStateSettings.h"
 #include "applications/KSActivationSettings.h"
 
+#include "connections/HostNameResolver.h"
+#include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/LogFormat.h"
@@ -24,7 +28,18 @@
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneManager.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <functional>
+
 namespace {
+
+// The start of a launch the user asked for, with the running performance test's name.
+constexpr std::uint32_t kUserLaunchInitiationTracePoint = 0x24000005;
+// The telephony data connections that are cellular.
+constexpr std::int32_t kFirstCellularDataConnectionType = 2;
+constexpr std::int32_t kLastCellularDataConnectionType = 7;
 
 constexpr std::string_view kDisallowNotificationCenterEntitlement = "com.orvane.kestrine.disallowNotificationCenter";
 constexpr double kSetupWatchdogExtension = 20.0;
@@ -86,7 +101,7 @@ std::shared_ptr<WKSMutableSceneClientSettings>
 KSApplication::mainSceneInitialClientSettingsWithSettings(const WKSSceneSettings& settings) const {
     const auto orientation = static_cast<std::int64_t>(settings.interfaceOrientation());
     auto clientSettings = std::make_shared<WKSMutableSceneClientSettings>();
-    clientSettings->setStatusBarStyle(effectiveStatusBarStyleRequest()->style());
+    clientSettings->setStatusBarStyle(statusBarStyle());
     clientSettings->setStatusBarHidden(statusBarHiddenForOrientation(orientation));
     clientSettings->setDefaultStatusBarStyle(defaultStatusBarStyle());
     clientSettings->setDefaultStatusBarHidden(defaultStatusBarHiddenForOrientation(orientation));
@@ -94,7 +109,7 @@ KSApplication::mainSceneInitialClientSettingsWithSettings(const WKSSceneSettings
     const std::optional<std::string> launchImage = _defaultPNGNameFromSuspensionSettingsWithExpiration(&expiration);
     clientSettings->setDefaultPNGName(launchImage.value_or(std::string()));
     clientSettings->setDefaultPNGExpirationTime(launchImage ? expiration : 0);
-    clientSettings->setCompatibilityMode(classicMode());
+    clientSettings->setCompatibilityMode(_mainSceneCompabilityMode());
     clientSettings->setInterfaceOrientation(settings.interfaceOrientation());
     clientSettings->setProximityDetectionModes(1);
     clientSettings->setBackgroundStyle(_appInfo->defaultBackgroundStyle());
@@ -211,6 +226,39 @@ void KSApplication::noteDidOpenURL(const std::string& url) {
         std::string(KSApplicationURLDidOpenNotification), sharedFromThis<KSApplication>(),
         Value::Dictionary{{std::string(kKSNotificationKeyApplicationURL), Value(url)},
                           {std::string(kKSNotificationKeyDisplayIdentifier), Value(_bundleIdentifier)}});
+}
+
+void KSApplication::markUserLaunchInitiationTime() {
+    const std::optional<std::string>& name = KSApplicationTestingManager::sharedInstance()->currentTestName();
+    if (!name) {
+        return;
+    }
+    // The trace carries the name's first 8 bytes, from a zeroed 16-byte copy of at most 16.
+    std::array<char, 16> buffer{};
+    std::memcpy(buffer.data(), name->data(), std::min(name->size(), buffer.size()));
+    std::uint32_t first = 0;
+    std::uint32_t second = 0;
+    std::memcpy(&first, buffer.data(), sizeof first);
+    std::memcpy(&second, buffer.data() + sizeof first, sizeof second);
+    KSTracePoint(kUserLaunchInitiationTracePoint,
+                 {std::hash<std::string>{}(*name), name->size(), first, second});
+}
+
+void KSApplication::preHeatDataLinkIfNecessary() {
+    const Value& domains = _appInfo->domainsToPreheat();
+    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    if (!domains.isArray() || domains.arrayValue().empty() || !host) {
+        return;
+    }
+    const std::int32_t connection = host->networkConditions().dataConnectionType;
+    if (connection < kFirstCellularDataConnectionType || connection > kLastCellularDataConnectionType) {
+        return;
+    }
+    for (const Value& domain : domains.arrayValue()) {
+        if (domain.isString()) {
+            DispatchQueue::global()->async([name = domain.stringValue()] { HostNameResolver::resolveAndForget(name); });
+        }
+    }
 }
 
 // ---- Activation assertions

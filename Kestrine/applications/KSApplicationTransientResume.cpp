@@ -1,5 +1,8 @@
 #include "applications/KSApplication.h"
 
+#include "applications/KSApplicationWakeSchedule.h"
+#include "icons/KSModelsHost.h"
+
 #include "rearward/RWSProcessAssertion.h"
 #include "sillwork/SWTimer.h"
 
@@ -10,12 +13,21 @@
 
 namespace {
 
+constexpr std::uint32_t kTransientResumeQuit = 1;
 constexpr std::uint32_t kTransientResumeContentAvailable = 2;
 constexpr std::int64_t kTransientAssertionReason = 10002;
 constexpr std::uint32_t kTransientAssertionFlags = 7;
+constexpr std::string_view kSPDResumeReason = "SPD resume for incoming traffic";
 
 TimeInterval resumeDurationForTransientType(std::uint32_t type) {
-    return type == kTransientResumeContentAvailable ? 5.0 : 0;
+    switch (type) {
+    case kTransientResumeQuit:
+        return 10.0;
+    case kTransientResumeContentAvailable:
+        return 5.0;
+    default:
+        return 0;
+    }
 }
 
 } // namespace
@@ -24,8 +36,33 @@ void KSApplication::resumeForContentAvailable() {
     _transientResumeForType(kTransientResumeContentAvailable);
 }
 
+void KSApplication::resumeToQuit() {
+    _transientResumeForType(kTransientResumeQuit);
+}
+
 std::string KSApplication::_transientIdentifier() const {
-    return (_transientResumeTypes & kTransientResumeContentAvailable) != 0 ? "ContentAvailable" : "";
+    std::string identifier;
+    if ((_transientResumeTypes & kTransientResumeQuit) != 0) {
+        identifier = "Quit";
+    }
+    if ((_transientResumeTypes & kTransientResumeContentAvailable) != 0) {
+        identifier += identifier.empty() ? "ContentAvailable" : ", ContentAvailable";
+    }
+    return identifier;
+}
+
+const std::shared_ptr<KSApplicationWakeSchedule>& KSApplication::wakeSchedule() {
+    if (!_wakeSchedule) {
+        _wakeSchedule = KSApplicationWakeSchedule::withApplication(sharedFromThis<KSApplication>());
+    }
+    return _wakeSchedule;
+}
+
+void KSApplication::spdResumeForTrafficRequested() {
+    if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
+        host->launchApplicationInBackgroundIfNotRunning(sharedFromThis<KSApplication>());
+    }
+    wakeSchedule()->_resumeForPeriodicWakeWithReason(kSPDResumeReason);
 }
 
 void KSApplication::_transientResumeForType(std::uint32_t type) {

@@ -39,10 +39,13 @@ public:
     // The application's record is going away: no timer from now on.
     void invalidate();
 
+    // Keeps the running process from suspending for kPeriodicWakeDuration
+    // from now, under an assertion named `reason`.
+    void _resumeForPeriodicWakeWithReason(std::string_view reason);
+
 private:
     void _updateApplicationWakeTimers();
     void _wakeTimerFired();
-    void _resumeForPeriodicWakeWithReason(std::string_view reason);
     void _dropPeriodicWakeProcessAssertion();
     void _observeApplication();
 

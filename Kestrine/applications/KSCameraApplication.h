@@ -10,4 +10,6 @@ public:
 
     // The viewfinder shows live at once, never a snapshot.
     bool shouldLaunchWithLiveContentASAP() const override { return true; }
+    // The user's finger landed on the icon: the capture pipeline starts now.
+    void preHeatForUserLaunchIfNecessary() override;
 };

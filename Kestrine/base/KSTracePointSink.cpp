@@ -7,13 +7,15 @@ std::shared_ptr<KSTracePointSink> KSTracePointSink::sharedInstance() {
     return SharedInstance<KSTracePointSink>::get([] { return std::make_shared<KSTracePointSink>(); });
 }
 
-void KSTracePointSink::emit(std::uint32_t code) {
+void KSTracePointSink::emit(std::uint32_t code, const Arguments& arguments) {
     {
         std::lock_guard lock(_mutex);
         if (_codes.size() == kCapacity) {
             _codes.pop_front();
+            _arguments.pop_front();
         }
         _codes.push_back(code);
+        _arguments.push_back(arguments);
     }
     KSLogCommon().debug("Trace point 0x%08X", code);
 }
@@ -23,6 +25,11 @@ std::vector<std::uint32_t> KSTracePointSink::emittedCodes() const {
     return {_codes.begin(), _codes.end()};
 }
 
-void KSTracePoint(std::uint32_t code) {
-    KSTracePointSink::sharedInstance()->emit(code);
+std::vector<KSTracePointSink::Arguments> KSTracePointSink::emittedArguments() const {
+    std::lock_guard lock(_mutex);
+    return {_arguments.begin(), _arguments.end()};
+}
+
+void KSTracePoint(std::uint32_t code, const KSTracePointSink::Arguments& arguments) {
+    KSTracePointSink::sharedInstance()->emit(code, arguments);
 }

@@ -12,7 +12,16 @@
 #include "backlight/KSHUDController.h"
 #include "backlight/KSSwitchHUDs.h"
 #include "alerts/KSAlertItemsSessionHost.h"
+#include "alerts/KSAlertItemsController.h"
+#include "alerts/KSApplication32BitDeprecationAlertItem.h"
 #include "alerts/KSLaunchAlertItem.h"
+#include "alerts/KSModalAlertPresenter.h"
+#include "applications/KSApplicationModalAlertPresenting.h"
+#include "assistant/KSAssistantController.h"
+#include "car/KSCorvidSessionConfiguring.h"
+#include "kestrineuiservices/KSUIPluginActivationContext.h"
+#include "roadlink/RLAppPolicy.h"
+#include "telephony/KSConferenceManager.h"
 #include "banners/KSModalBulletinAlertAgent.h"
 #include "statusbar/KSBluetoothController.h"
 #include "statusbar/KSWiFiManager.h"
@@ -89,6 +98,8 @@
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "display/DisplayAdaptationClient.h"
+#include "dispatch/DispatchQueue.h"
+#include "foundation/InternalInconsistencyException.h"
 #include "rearward/RWSHIDEventServer.h"
 #include "rearward/RWSHIDUsage.h"
 #include "toolkit/TKScreen.h"
@@ -102,6 +113,22 @@ namespace {
 
 // How long the silent ringer's HUD shows for an application playing muted audio.
 constexpr double kSilentRingerHUDDelay = 1.5;
+// The event source of an assistant activation for a car icon's launch.
+constexpr KSUIPluginEventSource kCarLaunchEventSource = 0;
+
+// An application's modal-alert presenter, as its record counts with it.
+class KSApplicationSceneModalAlertPresenter final : public KSApplicationModalAlertPresenting {
+public:
+    explicit KSApplicationSceneModalAlertPresenter(std::shared_ptr<KSModalAlertPresenter> presenter)
+        : _presenter(std::move(presenter)) {}
+    void incrementModalAlertCount() override { _presenter->incrementModalAlertCount(); }
+    void decrementModalAlertCount() override { _presenter->decrementModalAlertCount(); }
+    bool isShowingModalAlert() const override { return _presenter->isShowingModalAlert(); }
+    void invalidate() override { _presenter->invalidate(); }
+
+private:
+    const std::shared_ptr<KSModalAlertPresenter> _presenter;
+};
 
 class KSShellSettingsHost final : public KSSettingsHost {
 public:
@@ -458,6 +485,71 @@ public:
             }
         }
         return layout;
+    }
+
+    // --- The application records' calls, video calls and orientation, alerts and car launches.
+    bool isInVidlink() override {
+        return KSConferenceManager::sharedInstance()->inVidlink();
+    }
+
+    std::int64_t interfaceOrientationForCurrentDeviceOrientation() override {
+        const std::shared_ptr<Kestrine> shell = KSApp();
+        return shell ? static_cast<std::int64_t>(shell->interfaceOrientationForCurrentDeviceOrientation()) : 1;
+    }
+
+    std::shared_ptr<KSApplicationModalAlertPresenting>
+    modalAlertPresenterForApplication(const std::shared_ptr<KSApplication>& application) override {
+        std::shared_ptr<KSModalAlertPresenter> presenter =
+            application ? KSModalAlertPresenterForApplication(*application) : nullptr;
+        return presenter ? std::make_shared<KSApplicationSceneModalAlertPresenter>(std::move(presenter)) : nullptr;
+    }
+
+    bool show32BitDeprecationAlertForApplication(const std::shared_ptr<KSApplication>& application,
+                                                 std::function<void()> dismissed) override {
+        KSAlertItemsController::sharedInstance()->activateAlertItem(
+            std::make_shared<KSApplication32BitDeprecationAlertItem>(application, std::move(dismissed)));
+        return true;
+    }
+
+    std::optional<CarLaunchPolicy> carLaunchPolicyForApplicationContext(const KSApplication& application,
+                                                                       const std::shared_ptr<Object>& context) override {
+        const auto configuration = std::dynamic_pointer_cast<KSCorvidSessionConfiguring>(context);
+        KS_ASSERT(configuration, "context must conform to KSCorvidSessionConfiguring");
+        const std::shared_ptr<RLAppPolicy> policy = configuration->policyForApp(application);
+        if (!policy) {
+            return std::nullopt;
+        }
+        return CarLaunchPolicy{policy->launchUsingVoiceAssistant(), policy->canDisplayOnCarScreen(),
+                               policy->launchUsingMusicUIService()};
+    }
+
+    bool activateAssistantForCarLaunch(const std::shared_ptr<KSApplication>& application,
+                                       const CarLaunchPolicy& policy) override {
+        if (!KSAssistantController::supportedAndEnabled()) {
+            return false;
+        }
+        const auto assistant = KSAssistantController::sharedInstance();
+        double interval = 0;
+        if (!assistant->pluginWantsActivationEventEventSourceInterval(KSUIPluginActivationEventCorvidApplicationLaunch,
+                                                                      kCarLaunchEventSource, &interval)) {
+            return true;
+        }
+        assistant->preparePluginForActivationEventEventSourceAfterInterval(
+            KSUIPluginActivationEventCorvidApplicationLaunch, kCarLaunchEventSource, interval);
+        auto context = std::make_shared<KSUIPluginActivationContext>(KSUIPluginActivationEventCorvidApplicationLaunch);
+        context->setOptions(Value::Dictionary{
+            {std::string(KSUIPluginContextOptionBundleId), Value(application->bundleIdentifier())},
+            {std::string(KSUIPluginContextOptionSupportsCarFullScreen), Value(policy.canDisplayOnCarScreen)}});
+        auto activate = [context] {
+            KSAssistantController::sharedInstance()->activatePluginForEventEventSourceContext(
+                KSUIPluginActivationEventCorvidApplicationLaunch, kCarLaunchEventSource, context);
+        };
+        if (interval <= 0) {
+            activate();
+        } else {
+            DispatchQueue::main()->after(interval, activate);
+        }
+        return true;
     }
 };
 

@@ -41,6 +41,13 @@ KSApplicationIcon::_copyWithApplication(const std::shared_ptr<KSApplication>& ap
     return withApplication(application);
 }
 
+void KSApplicationIcon::userTouchBegan() {
+    KSLeafIcon::userTouchBegan();
+    if (const std::shared_ptr<KSApplication> record = application()) {
+        record->preHeatForUserLaunchIfNecessary();
+    }
+}
+
 std::shared_ptr<KSApplication> KSApplicationIcon::application() const {
     if (auto application = _application.lock()) {
         return application;

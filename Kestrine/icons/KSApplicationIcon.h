@@ -57,6 +57,8 @@ public:
 
     // "BTN " and the application's bundle identifier.
     std::string automationID() const override;
+    // The application may warm up for the launch the touch may bring.
+    void userTouchBegan() override;
     // Goes to the application, whose badge the icon shows.
     void setBadge(const Value& badgeNumberOrString) override;
 

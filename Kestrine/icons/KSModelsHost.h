@@ -7,12 +7,15 @@
 #include "graphics/Geometry.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 class CCUIControlCenterObserver;
+class KSApplicationModalAlertPresenting;
+class Object;
 class KSApplication;
 class KSFolderIcon;
 class KSIconBadgeViewClass;
@@ -145,6 +148,40 @@ public:
         return false;
     }
 
+    // A video call is up.
+    virtual bool isInVidlink() { return false; }
+    // The interface orientation the device's orientation gives now.
+    virtual std::int64_t interfaceOrientationForCurrentDeviceOrientation() { return 1; }
+    // The presenter that counts the application's modal alerts over its main
+    // scene; nullptr without one.
+    virtual std::shared_ptr<KSApplicationModalAlertPresenting>
+    modalAlertPresenterForApplication(const std::shared_ptr<KSApplication>&) {
+        return nullptr;
+    }
+    // Raises the application's 32-bit deprecation alert; `dismissed` runs when
+    // the user dismisses it. Whether it was raised.
+    virtual bool show32BitDeprecationAlertForApplication(const std::shared_ptr<KSApplication>&,
+                                                         std::function<void()> /*dismissed*/) {
+        return false;
+    }
+    // How the car session `context` (an icon's launch context on the car
+    // display; a session's configuration) launches the application: through
+    // the voice assistant, on the car screen, through the media service.
+    // Nothing when it has no policy for it.
+    struct CarLaunchPolicy {
+        bool launchUsingAssistant = false;
+        bool canDisplayOnCarScreen = false;
+        bool launchUsingMusicUIService = false;
+    };
+    virtual std::optional<CarLaunchPolicy> carLaunchPolicyForApplicationContext(const KSApplication&,
+                                                                               const std::shared_ptr<Object>&) {
+        return std::nullopt;
+    }
+    // Hands a car launch to the voice assistant; NO when the assistant is
+    // not supported and enabled.
+    virtual bool activateAssistantForCarLaunch(const std::shared_ptr<KSApplication>&, const CarLaunchPolicy&) {
+        return false;
+    }
     // --- What the wallpaper asks of the shell (by default the screen is lit
     // and not blanked, no battery saver, no layout, no orientation observed).
     virtual bool isScreenOn() { return true; }

@@ -29,6 +29,7 @@
 #include "sillwork/SWEventQueueEvent.h"
 #include "welkin/TKSystemNavigationAction.h"
 #include "welkin/WKWorkspaceEventQueue.h"
+#include "welkin/TKApplicationLaunchOptions.h"
 
 #include <utility>
 
@@ -36,10 +37,6 @@ namespace {
 
 constexpr std::string_view kShellBundleIdentifier = "com.orvane.kestrine";
 constexpr std::string_view kStringTable = "Kestrine";
-// The toolkit's launch options an escaped link is opened with.
-constexpr std::string_view kTKLaunchOptionsAppLinkOpenStrategyChangedKey = "TKApplicationLaunchOptionsAppLinkOpenStrategyChangedKey";
-constexpr std::string_view kTKLaunchOptionsBrowserReuseTabKey = "TKApplicationLaunchOptionsBrowserReuseTabKey";
-constexpr std::string_view kTKLaunchOptionsSourceApplicationKey = "TKApplicationLaunchOptionsSourceApplicationKey";
 // In an application link.
 constexpr std::string_view kAppLinkURLKey = "URL";
 constexpr std::string_view kAppLinkOpenStrategyKey = "openStrategy";
@@ -322,12 +319,12 @@ void KSMainDisplaySceneManager::_activateAppLinkWithAppLinkStateTransitionContex
             handler->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingFromBreadcrumb);
             handler->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingReverseAnimation);
             handler->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingEscapingAppLink);
-            Value::Dictionary launchOptions{{std::string(kTKLaunchOptionsAppLinkOpenStrategyChangedKey), Value(true)}};
+            Value::Dictionary launchOptions{{std::string(TKApplicationLaunchOptionsAppLinkOpenStrategyChangedKey), Value(true)}};
             if (isTrueBoolean(appLinkState[KSSApplicationLaunchOptionBrowserReuseTabKey])) {
-                launchOptions[std::string(kTKLaunchOptionsBrowserReuseTabKey)] = Value(true);
+                launchOptions[std::string(TKApplicationLaunchOptionsBrowserReuseTabKey)] = Value(true);
             }
             if (!previousBreadcrumb.empty()) {
-                launchOptions[std::string(kTKLaunchOptionsSourceApplicationKey)] = Value(previousBreadcrumb);
+                launchOptions[std::string(TKApplicationLaunchOptionsSourceApplicationKey)] = Value(previousBreadcrumb);
             }
             handler->setObjectForActivationSetting(Value(std::move(launchOptions)), kKSAppActivationSettingLaunchOptions);
             if (!previousSide.empty() && bundleIdentifierOf(handler) == previousSide) {

@@ -20,6 +20,7 @@
 
 #include "foundation/Clock.h"
 #include "sillwork/SWUIAnimationFactory.h"
+#include "toolkit/TKDrawingFence.h"
 #include "toolkit/TKKeyboardArbiter.h"
 #include "toolkit/TKWindow.h"
 #include "toolkit/TKWindowList.h"
@@ -116,14 +117,16 @@ void KSMainDisplaySceneManager::_applyBackgroundStyleOfApplicationContext(const 
         context.transition ? context.transition->animationSettings() : nullptr);
     const std::shared_ptr<KSApplication> application = context.app;
     const std::int64_t requested = context.updatedClientSettings->backgroundStyle();
-    SWUIAnimationFactory::animateWithFactoryActions(factory, [application, requested, factory] {
+    const std::shared_ptr<Object> fence = context.transition ? context.transition->animationFence() : nullptr;
+    SWUIAnimationFactory::animateWithFactoryActions(factory, [application, requested, factory, fence] {
         if (!application->setBackgroundStyleForRequestedBackgroundStyle(requested)) {
             return;
         }
         const std::shared_ptr<KSApplication> primary = KSWorkspaceForegroundPrimaryApplication();
-        if (primary && primary->bundleIdentifier() == application->bundleIdentifier()) {
+        if (primary && primary->bundleIdentifier() == application->bundleIdentifier() &&
             KSWallpaperController::sharedInstance()->setHomescreenStyleForBundleIdentifierWithPriorityAnimationFactory(
-                application->wallpaperStyle(), application->bundleIdentifier(), 1, factory);
+                application->wallpaperStyle(), application->bundleIdentifier(), 1, factory)) {
+            TKWindowSynchronizeDrawingWithFence(fence);
         }
     });
 }
@@ -152,7 +155,7 @@ void KSMainDisplaySceneManager::_applyOverlayInsetsOfApplicationContext(const KS
 }
 
 void KSMainDisplaySceneManager::_updateLevelForSceneTransitionContext(
-    const std::shared_ptr<WKScene>& scene, const std::shared_ptr<WKSSceneTransitionContext>& /*transitionContext*/) {
+    const std::shared_ptr<WKScene>& scene, const std::shared_ptr<WKSSceneTransitionContext>& transitionContext) {
     if (!scene || !scene->clientSettings()) {
         return;
     }
@@ -165,6 +168,7 @@ void KSMainDisplaySceneManager::_updateLevelForSceneTransitionContext(
         return;
     }
     KSLogCommon().info("Scene %{public}@ is changing level to: %f", scene, level);
+    TKWindowSynchronizeDrawingWithFence(transitionContext ? transitionContext->animationFence() : nullptr);
     scene->updateSettingsWithBlock([level](WKSMutableSceneSettings& settings) { settings.setLevel(level); });
 }
 

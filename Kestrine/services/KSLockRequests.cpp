@@ -3,7 +3,6 @@
 #include "services/KSServicesMessageSender.h"
 #include "services/KSServicesRequestTable.h"
 
-#include "alerts/KSModalAlertPresenter.h"
 #include "applications/KSApplication.h"
 #include "core/Kestrine.h"
 #include "lock/KSDeviceLockOutController.h"
@@ -92,18 +91,12 @@ void addApplicationRequests(KSServicesRequestTable& services) {
     services.setHandler("_KSXXIncrementModalAlertCount", [](const Request& request, Values&) {
         if (const auto caller = KSApplicationForMessageSender(request.auditToken)) {
             caller->incrementModalAlertCount();
-            if (const auto presenter = KSModalAlertPresenterForApplication(*caller)) {
-                presenter->incrementModalAlertCount();
-            }
         }
         return KSSReturnSuccess;
     });
     services.setHandler("_KSXXDecrementModalAlertCount", [](const Request& request, Values&) {
         if (const auto caller = KSApplicationForMessageSender(request.auditToken)) {
             caller->decrementModalAlertCount();
-            if (const auto presenter = KSModalAlertPresenterForApplication(*caller)) {
-                presenter->decrementModalAlertCount();
-            }
         }
         return KSSReturnSuccess;
     });

@@ -18,6 +18,13 @@
 #include "toolkit/TKViewAnimation.h"
 #include "welkin/TKSystemNavigationAction.h"
 
+namespace {
+
+// Every status-bar override bit: none shows on the application while its card is up.
+constexpr std::int32_t kAllStatusBarStyleOverrides = -1;
+
+} // namespace
+
 std::shared_ptr<KSSwitcherAppViewWrapperPageContentView>
 KSSwitcherAppViewWrapperPageContentView::withFrame(const Rect& frame, std::shared_ptr<KSAppView> appView,
                                                    std::shared_ptr<const KSDisplayItem> displayItem,
@@ -112,6 +119,10 @@ void KSSwitcherAppViewWrapperPageContentView::_layoutFakeStatusBar() {
 void KSSwitcherAppViewWrapperPageContentView::viewPresenting(
     const std::shared_ptr<const KSDisplayItem>& item, bool interactive, double initialProgress,
     const std::shared_ptr<KSWorkspaceTransitionRequest>& request) {
+    if (const auto& application = _appView->application()) {
+        _statusBarStyleOverridesToSuppress = application->statusBarStyleOverridesToSuppress();
+        application->setForceSuppressStatusBarOverrides(kAllStatusBarStyleOverrides);
+    }
     _presenting = true;
     _interactive = interactive;
     KSSwitcherCardStatusBar::setAlpha(_fakeStatusBar, 0, interactive ? KSSwitcherCardStatusBar::kFadeDuration : 0);
@@ -123,6 +134,7 @@ void KSSwitcherAppViewWrapperPageContentView::viewDismissing(
     const std::shared_ptr<KSWorkspaceTransitionRequest>& request) {
     _presenting = false;
     _interactive = interactive;
+    _restoreStatusBarStyleOverridesToSuppress();
     KSSetShouldRasterizeLayer(layer(), false);
     if (!interactive)
         KSSwitcherCardStatusBar::setAlpha(_fakeStatusBar, 1, 0);
@@ -130,9 +142,17 @@ void KSSwitcherAppViewWrapperPageContentView::viewDismissing(
 }
 
 void KSSwitcherAppViewWrapperPageContentView::interactionDidEnd(bool committed) {
-    if (!(_presenting && committed))
+    if (!(_presenting && committed)) {
+        if (!committed)
+            _restoreStatusBarStyleOverridesToSuppress();
         KSSwitcherCardStatusBar::setAlpha(_fakeStatusBar, 1, KSSwitcherCardStatusBar::kFadeDuration);
+    }
     _interactive = false;
+}
+
+void KSSwitcherAppViewWrapperPageContentView::_restoreStatusBarStyleOverridesToSuppress() {
+    if (const auto& application = _appView->application())
+        application->setForceSuppressStatusBarOverrides(_statusBarStyleOverridesToSuppress);
 }
 
 void KSSwitcherAppViewWrapperPageContentView::setOrientation(TKInterfaceOrientation orientation) {

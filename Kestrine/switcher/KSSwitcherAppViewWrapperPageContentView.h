@@ -3,6 +3,7 @@
 #include "switcher/KSSwitcherWallpaperPageContentView.h"
 #include "toolkit/TKImageView.h"
 
+#include <cstdint>
 #include <memory>
 
 class KSAppView;
@@ -55,6 +56,7 @@ private:
     void _createStatusBarIfNeeded();
     void _updateBreadcrumbOverrides();
     void _layoutFakeStatusBar();
+    void _restoreStatusBarStyleOverridesToSuppress();
 
     const std::shared_ptr<KSAppView> _appView;
     const std::shared_ptr<const KSDisplayItem> _displayItem;
@@ -66,4 +68,6 @@ private:
     TKViewContentMode _contentMode = TKViewContentMode::ScaleToFill;
     bool _presenting = false;
     bool _interactive = false;
+    // The application's suppressed status-bar overrides, kept while the card forces all of them off.
+    std::int32_t _statusBarStyleOverridesToSuppress = 0;
 };

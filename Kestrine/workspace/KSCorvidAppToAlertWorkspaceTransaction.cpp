@@ -1,6 +1,7 @@
 #include "workspace/KSCorvidAppToAlertWorkspaceTransaction.h"
 
 #include "alerts/KSAlertManager.h"
+#include "applications/KSApplication.h"
 #include "animations/KSUIAnimationController.h"
 #include "assistant/KSAssistantController.h"
 #include "car/KSUICorvidAnimationZoomDownApp.h"
@@ -96,6 +97,9 @@ void KSCorvidAppToAlertWorkspaceTransaction::animationControllerWillBeginAnimati
     const std::shared_ptr<KSUIAnimationController>& controller, bool willAnimate) {
     if (controller == _animation && willAnimate && _topApplication) {
         _animatedAppDeactivation = true;
+        if (const auto& record = _topApplication->application()) {
+            record->willAnimateDeactivationOnCorvidScreenController(corvidScreenController());
+        }
     }
 }
 
@@ -104,8 +108,13 @@ void KSCorvidAppToAlertWorkspaceTransaction::animationControllerDidFinishAnimati
     if (controller != _animation) {
         return;
     }
-    if (_animatedAppDeactivation && corvidScreenAlertManager()) {
-        corvidScreenAlertManager()->applicationFinishedAnimatingBeneathAlert();
+    if (_animatedAppDeactivation) {
+        if (const auto& record = _topApplication ? _topApplication->application() : nullptr) {
+            record->didAnimateDeactivationOnCorvidScreenController(corvidScreenController());
+        }
+        if (corvidScreenAlertManager()) {
+            corvidScreenAlertManager()->applicationFinishedAnimatingBeneathAlert();
+        }
     }
     satisfyMilestone(kAnimationFinishedMilestone);
 }

@@ -24,6 +24,8 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+
 namespace {
 
 // How long the car's top display changes when no animation carries it.
@@ -237,8 +239,22 @@ void KSCorvidAppToAppWorkspaceTransaction::_cleanUpAnimation() {
 }
 
 void KSCorvidAppToAppWorkspaceTransaction::animationControllerWillBeginAnimation(
-    const std::shared_ptr<KSUIAnimationController>& controller, bool /*willAnimate*/) {
-    if (controller == _animationController && _toApplicationEntity()) {
+    const std::shared_ptr<KSUIAnimationController>& controller, bool willAnimate) {
+    if (controller != _animationController) {
+        return;
+    }
+    const auto target = _toApplicationEntity();
+    if (willAnimate) {
+        _animatedActivation = true;
+        if (const auto record = target ? target->application() : nullptr) {
+            record->willAnimateActivationOnCorvidScreenController(corvidScreenController());
+        }
+        _animatedDeactivation = true;
+        if (const auto source = _fromApplicationEntity(); source && source->application()) {
+            source->application()->willAnimateDeactivationOnCorvidScreenController(corvidScreenController());
+        }
+    }
+    if (target) {
         if (const auto& alertManager = corvidScreenAlertManager()) {
             alertManager->applicationWillAnimateActivation();
         }
@@ -247,9 +263,15 @@ void KSCorvidAppToAppWorkspaceTransaction::animationControllerWillBeginAnimation
 
 void KSCorvidAppToAppWorkspaceTransaction::animationControllerDidFinishAnimation(
     const std::shared_ptr<KSUIAnimationController>& controller) {
-    if (controller == _animationController) {
-        satisfyMilestone(kAnimationFinishedMilestone);
+    if (controller != _animationController) {
+        return;
     }
+    if (std::exchange(_animatedDeactivation, false)) {
+        if (const auto source = _fromApplicationEntity(); source && source->application()) {
+            source->application()->didAnimateDeactivationOnCorvidScreenController(corvidScreenController());
+        }
+    }
+    satisfyMilestone(kAnimationFinishedMilestone);
 }
 
 void KSCorvidAppToAppWorkspaceTransaction::mainScreenApplicationUpdateScenesTransactionCompleted(
@@ -266,6 +288,11 @@ void KSCorvidAppToAppWorkspaceTransaction::mainScreenApplicationUpdateScenesTran
 }
 
 void KSCorvidAppToAppWorkspaceTransaction::_didComplete() {
+    if (std::exchange(_animatedActivation, false)) {
+        if (const auto target = _toApplicationEntity(); target && target->application()) {
+            target->application()->didAnimateActivationOnCorvidScreenController(corvidScreenController());
+        }
+    }
     _cleanUpAnimation();
     KSCorvidToAppWorkspaceTransaction::_didComplete();
 }

@@ -98,4 +98,7 @@ private:
 
     KSCorvidAnimationCase _animationCase = KSCorvidAnimationCase::None;
     std::shared_ptr<KSUIAnimationController> _animationController;
+    // The animation moved the target in and the source out; each is told when it is done.
+    bool _animatedActivation = false;
+    bool _animatedDeactivation = false;
 };

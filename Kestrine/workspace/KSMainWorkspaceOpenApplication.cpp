@@ -35,11 +35,13 @@
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceDeactivatingEntity.h"
+#include "workspace/KSWorkspaceDialRequest.h"
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 #include "workspace/KSWorkspaceLockOut.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
 
+#include "deviceinfo/DeviceInfo.h"
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/DispatchSemaphore.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
@@ -63,6 +65,7 @@
 #include "welkin/WKSProcessHandle.h"
 #include "welkin/WKUIFetchContentInBackgroundAction.h"
 #include "welkin/WKWorkspaceEventQueue.h"
+#include "welkin/TKApplicationLaunchOptions.h"
 
 #include <fmt/format.h>
 
@@ -83,6 +86,8 @@ constexpr std::string_view kUnlockResultOption = "__KSWorkspaceOpenOptionUnlockR
 // Launch origins of requests that come from the car.
 constexpr std::string_view kCorvidLaunchOriginCommand = "ZRPCommandLaunchOriginCorvid";
 constexpr std::string_view kCorvidLaunchOriginWorkspace = "__KSWorkspaceLaunchOriginCorvid";
+// The device's answer says its region wants a prompt before calls other makers' applications start.
+constexpr std::string_view kDialPromptRegionCapability = "dial-prompt-region";
 // The data-activation application always opens in the background.
 constexpr std::string_view kDataActivationBundleIdentifier = "com.orvane.dataactivation";
 // What a requester needs to open any dial URL, URLs while not visible, and
@@ -230,10 +235,25 @@ void KSMainWorkspace::systemServiceHandleOpenApplicationRequestWithCompletion(
     WKLogWorkspace().info("Received %{public}@ open application request for \"%{public}@\" from %{public}@.",
                           trusted ? "trusted" : "untrusted", bundleIdentifier.value_or("(null)"),
                           client->description());
-    const auto& url = request->options()->url();
+    std::optional<std::string> url = request->options()->url();
     Value options = request->options()->dictionary();
     if (!options.isDictionary()) {
         options = Value(Value::Dictionary{});
+    }
+    // Where the region asks for it, a call another maker's application starts asks the user first.
+    if (url) {
+        KSWorkspaceDialRequest dial = KSWorkspaceDialRequestForURL(*url);
+        const auto requester = client && client->bundleIdentifier()
+                                   ? applicationWithBundleIdentifier(client->bundleIdentifier())
+                                   : nullptr;
+        if (dial.isValid() && DeviceInfo::capabilityAnswer(kDialPromptRegionCapability).boolValue(false) &&
+            requester && !requester->info()->isOrvaneApplication()) {
+            dial.showUIPrompt = true;
+            if (std::optional<std::string> promptURL = KSWorkspaceDialRequestURL(dial)) {
+                options.set(std::string(WKSOpenApplicationOptionKeyPayloadURL), *promptURL);
+                url = std::move(promptURL);
+            }
+        }
     }
     const auto target = applicationWithBundleIdentifier(bundleIdentifier);
     if (target && target->shouldLaunchSuspendedAlways()) {
@@ -246,6 +266,14 @@ void KSMainWorkspace::systemServiceHandleOpenApplicationRequestWithCompletion(
     if (boolOption(options, WKSOpenApplicationOptionKeyActivateSuspended)) {
         options.remove(WKSOpenApplicationOptionKeyUnlockDevice);
         options.remove(WKSOpenApplicationOptionKeyPromptUnlockDevice);
+    }
+    if (boolOption(options, KSSApplicationLaunchOptionAppLinkOpenStrategyChangedKey)) {
+        Value payload = dictionaryOption(options, WKSOpenApplicationOptionKeyPayloadOptions);
+        if (!payload.isDictionary()) {
+            payload = Value(Value::Dictionary{});
+        }
+        payload.set(std::string(TKApplicationLaunchOptionsAppLinkOpenStrategyChangedKey), true);
+        options.set(std::string(WKSOpenApplicationOptionKeyPayloadOptions), std::move(payload));
     }
 
     if (url && (!trusted || KSWorkspaceURLIsHandledInternally(*url) || KSURLIsDialRequest(*url))) {

@@ -207,6 +207,8 @@ bool KSMainWorkspace::_checkApplicationsOfRequest(const Request& request, double
             request->declineWithReason("App has outstanding termination assertions");
             return false;
         }
+        application->markUserLaunchInitiationTime();
+        application->preHeatDataLinkIfNecessary();
         item->setObjectForActivationSetting(Value(requestTime), kKSAppActivationSettingUserLaunchEventTime);
     }
     return true;

@@ -24,6 +24,13 @@ KSWorkspaceDialRequest KSWorkspaceDialRequestForURL(const std::string& url) {
     return request;
 }
 
+std::optional<std::string> KSWorkspaceDialRequestURL(const KSWorkspaceDialRequest& request) {
+    if (!request.isValid() || request.service != kKSDialRequestServiceTelephoneCall) {
+        return std::nullopt;
+    }
+    return (request.showUIPrompt ? "telprompt:" : "tel:") + request.number;
+}
+
 bool KSWorkspaceIsSafeDialRequest(const KSWorkspaceDialRequest& request) {
     return request.isValid() && request.number.find_first_of("*#,;") == std::string::npos;
 }

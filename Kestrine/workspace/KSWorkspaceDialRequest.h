@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // The services a dial request asks for.
@@ -21,6 +22,9 @@ struct KSWorkspaceDialRequest {
 };
 
 KSWorkspaceDialRequest KSWorkspaceDialRequestForURL(const std::string& url);
+// The URL of a telephone call's request: "telprompt:" when it asks first,
+// else "tel:"; nothing for another service or an invalid request.
+std::optional<std::string> KSWorkspaceDialRequestURL(const KSWorkspaceDialRequest& request);
 // A request that dials only a number: no pauses, waits or service codes
 // ("*", "#", ",", ";"), which could change the phone's settings or reach
 // menus the caller cannot see.

@@ -44,6 +44,7 @@ inline constexpr std::string_view PWFeatureCardsWhileLockedAllowed = "allowCards
 inline constexpr std::string_view PWFeatureTodayViewAllowed = "allowTodayView";
 inline constexpr std::string_view PWFeatureMultitaskingAllowed = "allowMultitasking";
 inline constexpr std::string_view PWFeatureAppRemovalAllowed = "allowAppRemoval";
+inline constexpr std::string_view PWFeatureFriendFinderModificationAllowed = "allowFriendFinderModification";
 inline constexpr std::string_view PWFeatureFingerprintUnlockAllowed = "allowFingerprintForUnlock";
 
 // Passcode entry screens the profiles ask for: a fixed count of digits, a

@@ -1,6 +1,7 @@
 #include "welkin/WKApplicationInfo.h"
 
 #include "foundation/Locale.h"
+#include "graphics/InterfaceOrientation.h"
 #include "foundation/StringTable.h"
 #include "sillwork/SWDescriptionBuilder.h"
 
@@ -38,6 +39,18 @@ std::vector<long long> versionNumbers(std::string_view version) {
     return numbers;
 }
 
+// The toolkit's names of the four interface orientations ("TKInterfaceOrientationPortrait", ...);
+// portrait for anything else.
+std::int64_t interfaceOrientationNamed(const Value& name) {
+    for (std::int64_t orientation = 1; name.isString() && orientation <= 4; ++orientation) {
+        if (name.stringValue() ==
+            "TKInterfaceOrientation" + TKInterfaceOrientationName(static_cast<TKInterfaceOrientation>(orientation))) {
+            return orientation;
+        }
+    }
+    return 1;
+}
+
 } // namespace
 
 WKApplicationInfo::WKApplicationInfo(const ApplicationProfile& profile)
@@ -47,6 +60,16 @@ WKApplicationInfo::WKApplicationInfo(const ApplicationProfile& profile)
     const std::string_view key = ApplicationProfile::kBundleDisplayNameKey;
     const Value& localizedName = _localizedInfoDictionary[key];
     _displayName = (localizedName.isString() ? localizedName : _infoDictionary[key]).stringValue("");
+    const Value& hidden = _infoDictionary["TKStatusBarHidden"];
+    _defaults.statusBarHidden = hidden.isBoolean() && hidden.boolValue();
+    _defaults.interfaceOrientation = interfaceOrientationNamed(_infoDictionary["TKInterfaceOrientation"]);
+    if (const Value& file = _infoDictionary["TKLaunchImageFile"]; file.isString()) {
+        _defaults.launchImageFile = file.stringValue();
+    }
+}
+
+bool WKApplicationInfo::statusBarHiddenForInterfaceOrientationOnDisplay(std::int64_t, const WKSDisplay*) const {
+    return _defaults.statusBarHidden;
 }
 
 bool WKApplicationInfo::builtOnOrAfterSDKVersion(std::string_view version) const {

@@ -6,10 +6,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class SWBundle;
+class WKSDisplay;
 
 // The kind of an installed application. An internal application counts as a
 // system application too.
@@ -60,6 +63,23 @@ public:
     // A periodicals application: the info dictionary's boolean "TKPaperhall".
     bool isPaperhall() const;
 
+    // What the bundle declares a launch starts with, as the toolkit reads
+    // its info dictionary: the status bar hidden ("TKStatusBarHidden"), the
+    // interface orientation ("TKInterfaceOrientation", the name of one of the
+    // four; portrait when absent or unknown), the launch-image file ("TKLaunchImageFile").
+    struct Defaults {
+        bool statusBarHidden = false;
+        std::int64_t interfaceOrientation = 1;
+        std::optional<std::string> launchImageFile;
+    };
+    const Defaults& defaults() const { return _defaults; }
+    // Whether the status bar starts hidden in `orientation` on a display: the
+    // same declaration holds for every orientation and display.
+    bool statusBarHiddenForInterfaceOrientationOnDisplay(std::int64_t orientation, const WKSDisplay* display) const;
+    // The processor modes the executable is built for ("arm64", ...); empty
+    // when they cannot be read.
+    const std::vector<std::string>& executableArchitectures() const { return _profile.executableArchitectures; }
+
     // The profile the record was made from; the process host runs the
     // application by the behaviour it describes.
     const ApplicationProfile& applicationProfile() const { return _profile; }
@@ -80,4 +100,5 @@ private:
     Value _localizedInfoDictionary;
     Value _entitlements;
     std::string _displayName;
+    Defaults _defaults;
 };

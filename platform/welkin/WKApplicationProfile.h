@@ -78,6 +78,8 @@ struct ApplicationProfile {
     bool removable = true;
     int ratingRank = 0;   // the store's content-rating rank
     std::string iconPath; // empty: the renderer draws a glyph
+    // The processor modes its executable is built for; empty: unknown.
+    std::vector<std::string> executableArchitectures;
     ApplicationBehavior behavior;
 
     // Writes the preferences the application writes when it finishes its

@@ -12,6 +12,7 @@
 
 #include "dispatch/RunLoop.h"
 #include "foundation/SystemNotificationCenter.h"
+#include "welkin/WKApplicationProcess.h"
 #include "welkin/WKSMutableSceneSettings.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSSceneSettings.h"
@@ -155,4 +156,21 @@ TEST_F(KSModalAlertPresentationTests, AnApplicationsMainSceneHasOnePresenterMade
     EXPECT_FALSE(coordinator->isShowingModalAlert()) << "gone to the background with it";
     presenter->decrementModalAlertCount();
     EXPECT_EQ(presenter->visibleAlertCount(), 0u);
+}
+
+TEST_F(KSModalAlertPresentationTests, AnApplicationThatEndsWithAnAlertUpLeavesNoneShowing) {
+    open();
+    maps->incrementModalAlertCount();
+    EXPECT_TRUE(maps->isShowingModalAlert());
+    EXPECT_TRUE(coordinator->isShowingModalAlert());
+    maps->process()->crash();
+    RunLoop::advance(10);
+    EXPECT_FALSE(maps->isShowingModalAlert());
+    EXPECT_FALSE(coordinator->isShowingModalAlert()) << "the crashed process's alert is gone with it";
+
+    open();
+    maps->incrementModalAlertCount();
+    EXPECT_TRUE(coordinator->isShowingModalAlert()) << "the next process counts again";
+    maps->decrementModalAlertCount();
+    EXPECT_FALSE(coordinator->isShowingModalAlert());
 }

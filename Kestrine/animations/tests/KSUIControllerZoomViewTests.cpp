@@ -69,7 +69,10 @@ protected:
         using KSTestDevice::application;
         ApplicationProfile old = application(kOld);
         old.sdkVersion = "6.0";
-        KSTestDevice::install({application(kNotes), old}, false);
+        // Notes is drawn for the screen (it has a launch interface), so it runs in no compatibility mode.
+        ApplicationProfile notes = application(kNotes);
+        notes.infoDictionary.set("TKLaunchStoryboardName", Value("Launch"));
+        KSTestDevice::install({notes, old}, false);
         TKScreen::setMainScreen(TKScreen::withSizeScaleIdiom(Size{375, 667}, 2, TKUserInterfaceIdiom::Phone));
         KSCommonInitialize();
     }

@@ -1,7 +1,10 @@
 #include "applications/KSApplication.h"
 #include "applications/KSLaunchImageIngestor.h"
 #include "applications/tests/KSApplicationRecordTesting.h"
+#include "icons/KSModelsHost.h"
 #include "icons/tests/DeviceScreenTestSupport.h"
+#include "wallpaper/tests/KSWallpaperTestModelsHost.h"
+#include "welkin/WKSDisplay.h"
 
 #include "simulator/DeviceProfile.h"
 #include "applications/KSActivationSettings.h"
@@ -203,4 +206,122 @@ TEST(KSApplicationClassicMode, AnOpenerOrTheRecordCanAskForAnotherModeAndARunnin
         SCOPED_TRACE(c.mode);
         EXPECT_EQ(tablet->_supportsClassicMode(c.mode), c.supported);
     }
+}
+
+namespace {
+
+// The shell above the record: how the home screen rotates and which way the device points.
+class RotatingHost final : public KSWallpaperTestModelsHost {
+public:
+    int homeScreenRotationStyle() override { return rotationStyle; }
+    std::int64_t interfaceOrientationForCurrentDeviceOrientation() override { return deviceOrientation; }
+    bool isInCall() override { return inCall; }
+    int rotationStyle = 0;
+    std::int64_t deviceOrientation = 1;
+    bool inCall = false;
+};
+
+} // namespace
+
+TEST(KSApplicationClassicMode, TheModeDecidesTheJailAndWhatTheMainSceneIsTold) {
+    const struct {
+        const char* what;
+        std::int64_t deviceClass;
+        Size screen;
+        std::int64_t mode;
+        std::optional<bool> zoomedIn;
+        std::int64_t sceneMode;
+        bool jailed;
+        std::int64_t style;
+    } cases[] = {
+        {"no compatibility mode", 1, {375, 667}, 0, std::nullopt, 0, false, 0},
+        {"a small phone application on a larger phone", 1, {375, 667}, 2, std::nullopt, 1, true, 0},
+        {"a phone application zoomed in on a tablet", 2, {768, 1024}, 1, std::nullopt, 2, false, 1},
+        {"one that stays small", 2, {768, 1024}, 1, false, 1, false, 1},
+        {"a tablet application on a larger tablet", 2, {1024, 1366}, 4, std::nullopt, 1, true, 0},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.what);
+        useDevice(testCase.deviceClass, testCase.screen, 2);
+        const auto application = record(profile(kNotes, 2, {{"TKStatusBarStyle", Value(2)}}));
+        ASSERT_TRUE(application);
+        application->setDefaultClassicModeOverride(testCase.mode);
+        KSApplication::setDefaultValueForKeyBundleIdentifier(
+            testCase.zoomedIn ? Value(*testCase.zoomedIn) : Value(), std::string(KSClassicAppZoomedInKey), kNotes);
+        EXPECT_EQ(application->_mainSceneCompabilityMode(), testCase.sceneMode);
+        EXPECT_EQ(application->includesStatusBarInClassicJail(), testCase.jailed);
+        if (testCase.mode != 0) {
+            EXPECT_EQ(application->statusBarStyle(), testCase.style) << "whatever the bundle's style";
+        }
+    }
+}
+
+TEST(KSApplicationClassicMode, OnlyTheCarDisplayLetsABundleOutOfTheJail) {
+    useDevice(1, {375, 667}, 2);
+    const auto free = record(profile(kNotes, 2, {{"TKApplicationShouldDisableScreenJail", Value(true)}}));
+    const auto jailed = record(profile("com.example.jailed"));
+    ASSERT_TRUE(free && jailed);
+    const auto car = std::make_shared<WKSDisplay>(WKSDisplayType::Car, "car", Rect{{0, 0}, {800, 480}});
+    const auto main = std::make_shared<WKSDisplay>(WKSDisplayType::Main, "main", Rect{{0, 0}, {375, 667}});
+    EXPECT_TRUE(free->disablesJailForDisplay(car));
+    EXPECT_FALSE(free->disablesJailForDisplay(main));
+    EXPECT_FALSE(jailed->disablesJailForDisplay(car));
+    EXPECT_FALSE(free->disablesJailForDisplay(nullptr));
+}
+
+TEST(KSApplicationClassicMode, ALaunchStartsInTheDevicesOrientationOnlyWhereTheApplicationMayTakeIt) {
+    useDevice(1, {414, 736}, 3);
+    const auto host = std::make_shared<RotatingHost>();
+    KSModelsHost::setShared(host);
+    const Value portraitAndLandscape(Value::Array{Value(1), Value(3)});
+    const auto fullScreen = record(profile(kNotes, 2,
+                                           {{std::string(ApplicationProfile::kSupportedInterfaceOrientationsKey),
+                                             portraitAndLandscape},
+                                            {"TKLaunchStoryboardName", Value("Launch")},
+                                            {"TKInterfaceOrientation", Value("TKInterfaceOrientationPortrait")}}));
+    ASSERT_TRUE(fullScreen);
+    ASSERT_TRUE(fullScreen->mainSceneWantsFullscreen());
+    host->deviceOrientation = 3;
+    EXPECT_EQ(fullScreen->activationInterfaceOrientationForCurrentOrientation(), 1) << "the home screen never turns";
+    host->rotationStyle = 2;
+    EXPECT_EQ(fullScreen->activationInterfaceOrientationForCurrentOrientation(), 3);
+    EXPECT_EQ(fullScreen->activationInterfaceOrientationForOrientation(4), 1) << "an orientation it does not take";
+    fullScreen->setDefaultClassicModeOverride(1);
+    EXPECT_EQ(fullScreen->activationInterfaceOrientationForCurrentOrientation(), 1)
+        << "a small phone mode launches upright";
+    KSModelsHost::setShared(nullptr);
+}
+
+TEST(KSApplicationClassicMode, ThePhoneApplicationLaunchesWithoutAnImageDuringACallOrForAVideoCall) {
+    useDevice(1, {375, 667}, 2);
+    const auto host = std::make_shared<RotatingHost>();
+    KSModelsHost::setShared(host);
+    const auto phone = record(profile("com.example.caller", 2, {{"KSBehavesAsCaller", Value(true)}}));
+    const auto other = record(profile(kNotes));
+    ASSERT_TRUE(phone && other);
+    EXPECT_FALSE(phone->shouldLaunchPNGless());
+    for (const char* url : {"vidlink://5551234", "telemergency://112"}) {
+        phone->setObjectForActivationSetting(Value(url), kKSAppActivationSettingURL);
+        EXPECT_TRUE(phone->shouldLaunchPNGless()) << url;
+    }
+    phone->setObjectForActivationSetting(Value(), kKSAppActivationSettingURL);
+    host->inCall = true;
+    EXPECT_TRUE(phone->shouldLaunchPNGless());
+    EXPECT_FALSE(other->shouldLaunchPNGless()) << "only the phone application";
+    KSModelsHost::setShared(nullptr);
+}
+
+TEST(KSApplicationClassicMode, TheBundleDefaultsAreReadAsDeclared) {
+    useDevice(1, {375, 667}, 2);
+    const auto declared = record(profile(kNotes, 2,
+                                         {{"TKStatusBarHidden", Value(true)},
+                                          {"TKLaunchImageFile", Value("Splash.png")},
+                                          {"TKLaunchStoryboardName", Value("Launch")}}));
+    const auto plain = record(profile("com.example.plain"));
+    ASSERT_TRUE(declared && plain);
+    EXPECT_TRUE(declared->classicDefaultStatusBarHidden());
+    EXPECT_EQ(declared->defaultLaunchImageFile(), "Splash.png");
+    EXPECT_EQ(declared->launchInterfaceFileName(), "Launch");
+    EXPECT_FALSE(plain->classicDefaultStatusBarHidden());
+    EXPECT_EQ(plain->defaultLaunchImageFile(), std::nullopt);
 }

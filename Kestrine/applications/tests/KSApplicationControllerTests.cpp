@@ -8,6 +8,8 @@
 #include "applications/KSSMSApplication.h"
 #include "applications/KSWebApplication.h"
 #include "applications/tests/KSApplicationRecordTesting.h"
+#include "icons/KSApplicationIcon.h"
+#include "mediacapture/CapturePrewarm.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
@@ -433,3 +435,17 @@ TEST(KSApplicationController, SnapshotFlagsAreSetApartFromTheRegistry) {
 }
 
 } // namespace
+
+TEST(KSApplicationController, ATouchOnTheCamerasIconStartsTheCapturePipelineForAWhile) {
+    const auto controller = bootRegistry();
+    const auto camera = KSApplicationIcon::withApplication(controller->cameraApplication());
+    const auto notes =
+        KSApplicationIcon::withApplication(controller->applicationWithBundleIdentifier("com.example.notes"));
+    notes->userTouchBegan();
+    EXPECT_EQ(CapturePrewarm::prewarmCount(), 0) << "only the camera warms up";
+    camera->userTouchBegan();
+    EXPECT_EQ(CapturePrewarm::prewarmCount(), 1);
+    EXPECT_TRUE(CapturePrewarm::isPrewarmedForClient("com.orvane.camera"));
+    RunLoop::advance(CapturePrewarm::kDuration + 0.1);
+    EXPECT_FALSE(CapturePrewarm::isPrewarmedForClient("com.orvane.camera"));
+}

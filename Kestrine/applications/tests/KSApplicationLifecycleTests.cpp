@@ -1,8 +1,14 @@
 #include "applications/KSApplication.h"
 #include "applications/tests/KSApplicationRecordTesting.h"
 #include "applications/KSActivationSettings.h"
+#include "applications/KSApplicationModalAlertPresenting.h"
+#include "applications/KSApplicationWakeSchedule.h"
 #include "applications/KSProcessSettings.h"
 #include "applications/KSStateSettings.h"
+#include "base/KSApplicationTestingManager.h"
+#include "connections/HostNameResolver.h"
+#include "base/KSTracePointSink.h"
+#include "icons/KSLeafIcon.h"
 #include "icons/KSModelsHost.h"
 #include "wallpaper/tests/KSWallpaperTestModelsHost.h"
 
@@ -15,7 +21,9 @@
 #include "harness/TestEnvironment.h"
 #include "kestrineui/KSUINotificationNames.h"
 #include "rearward/RWSProcessAssertion.h"
+#include "simulator/SimulatedDevice.h"
 #include "welkin/WKApplicationProcess.h"
+#include "welkin/WKSApplicationDataStore.h"
 #include "welkin/WKApplicationProcessExitContext.h"
 #include "welkin/WKDisplayManager.h"
 #include "welkin/WKProcessManager.h"
@@ -26,6 +34,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -433,4 +445,255 @@ TEST(KSApplicationLifecycle, ALaunchingProcessEndsTheNewlyInstalledAndRecentlyUp
     application->processWillLaunch(process);
     EXPECT_FALSE(application->_isNewlyInstalled());
     EXPECT_FALSE(application->_isRecentlyUpdated());
+}
+
+TEST(KSApplicationLifecycle, AQuitResumeHoldsTheProcessTenSecondsNamedWithEveryKindInForce) {
+    runProcessOf(profile(kNotes));
+    const auto application = record(profile(kNotes));
+    application->setProcessState(runningState());
+    application->resumeForContentAvailable();
+    application->resumeToQuit();
+    ASSERT_EQ(RWSProcessAssertion::validHoldsForBundleIdentifier(kNotes).size(), 1u);
+    EXPECT_EQ(RWSProcessAssertion::validHoldsForBundleIdentifier(kNotes).front().name, "Quit, ContentAvailable");
+    RunLoop::advance(9.5);
+    EXPECT_FALSE(RWSProcessAssertion::validHoldsForBundleIdentifier(kNotes).empty());
+    RunLoop::advance(1);
+    EXPECT_TRUE(RWSProcessAssertion::validHoldsForBundleIdentifier(kNotes).empty());
+}
+
+namespace {
+
+// What a record asks of the shell when traffic comes for it, and the
+// presenter it counts its modal alerts with.
+class ResumingHost final : public KSWallpaperTestModelsHost {
+public:
+    class Presenter final : public KSApplicationModalAlertPresenting {
+    public:
+        void incrementModalAlertCount() override { ++count; }
+        void decrementModalAlertCount() override { count = count > 0 ? count - 1 : 0; }
+        bool isShowingModalAlert() const override { return !invalidated && count > 0; }
+        void invalidate() override { invalidated = true; }
+        int count = 0;
+        bool invalidated = false;
+    };
+    void launchApplicationInBackgroundIfNotRunning(const std::shared_ptr<KSApplication>& application) override {
+        launched.push_back(application);
+    }
+    std::shared_ptr<KSApplicationModalAlertPresenting>
+    modalAlertPresenterForApplication(const std::shared_ptr<KSApplication>&) override {
+        presenters.push_back(std::make_shared<Presenter>());
+        return presenters.back();
+    }
+    bool show32BitDeprecationAlertForApplication(const std::shared_ptr<KSApplication>&,
+                                                 std::function<void()> dismissed) override {
+        dismissals.push_back(std::move(dismissed));
+        return true;
+    }
+    std::vector<std::shared_ptr<KSApplication>> launched;
+    std::vector<std::shared_ptr<Presenter>> presenters;
+    std::vector<std::function<void()>> dismissals;
+};
+
+} // namespace
+
+TEST(KSApplicationLifecycle, TrafficForASuspendedApplicationLaunchesItAndKeepsItAwake) {
+    const auto host = std::make_shared<ResumingHost>();
+    KSModelsHost::setShared(host);
+    runProcessOf(profile(kNotes));
+    const auto application = record(profile(kNotes));
+    application->setProcessState(runningState());
+    application->spdResumeForTrafficRequested();
+    EXPECT_EQ(host->launched, std::vector<std::shared_ptr<KSApplication>>{application});
+    const auto holds = RWSProcessAssertion::validHoldsForBundleIdentifier(kNotes);
+    ASSERT_EQ(holds.size(), 1u);
+    EXPECT_EQ(holds.front().name, "SPD resume for incoming traffic");
+    RunLoop::advance(KSApplicationWakeSchedule::kPeriodicWakeDuration + 0.1);
+    EXPECT_TRUE(RWSProcessAssertion::validHoldsForBundleIdentifier(kNotes).empty());
+    KSModelsHost::setShared(nullptr);
+}
+
+TEST(KSApplicationLifecycle, TheModalAlertPresenterCountsWithTheRecordAndEndsWithTheProcess) {
+    const auto host = std::make_shared<ResumingHost>();
+    KSModelsHost::setShared(host);
+    const auto application = record(profile(kNotes));
+    EXPECT_FALSE(application->isShowingModalAlert());
+    application->incrementModalAlertCount();
+    application->incrementModalAlertCount();
+    application->decrementModalAlertCount();
+    ASSERT_EQ(host->presenters.size(), 1u) << "made once";
+    EXPECT_EQ(host->presenters.front()->count, 1);
+    EXPECT_TRUE(application->isShowingModalAlert());
+
+    // A process that ends with an alert up leaves none showing.
+    application->didExitWithContext(exitContext(WKSApplicationTerminationReason::None, 0));
+    EXPECT_TRUE(host->presenters.front()->invalidated);
+    EXPECT_FALSE(application->isShowingModalAlert());
+    application->incrementModalAlertCount();
+    EXPECT_EQ(host->presenters.size(), 2u) << "the next process gets a new one";
+    KSModelsHost::setShared(nullptr);
+}
+
+TEST(KSApplicationLifecycle, AThirtyTwoBitApplicationIsWarnedAtItsFirstActivationAndAfterAMonth) {
+    const auto host = std::make_shared<ResumingHost>();
+    KSModelsHost::setShared(host);
+    DeviceProfile device = *SimulatedDevice::sharedInstance()->profile();
+    device.capabilities.set("arm64", Value(true));
+    SimulatedDevice::sharedInstance()->setProfile(device);
+    ApplicationProfile old = profile(kNotes);
+    old.executableArchitectures = {"armv7"};
+    ApplicationProfile fat = profile("com.example.fat");
+    fat.executableArchitectures = {"armv7", "arm64"};
+    const auto application = record(old);
+    const auto modern = record(fat);
+    auto activate = [](const std::shared_ptr<KSApplication>& record) {
+        record->setProcessState(runningState());
+        record->willActivate();
+        const auto scene = mainSceneOf(*record);
+        record->willActivateForSceneTransactionID(scene, 1);
+        record->didActivateForSceneTransactionID(scene, 1);
+        record->didExitWithContext(exitContext(WKSApplicationTerminationReason::None, 0));
+    };
+    activate(modern);
+    EXPECT_TRUE(host->dismissals.empty()) << "an executable with the 64-bit mode";
+    activate(application);
+    ASSERT_EQ(host->dismissals.size(), 1u);
+    const Value stored = WKSApplicationDataStore::storeForApplication(kNotes)->objectForKey(
+        KSApplication32DeprecationAcknowledgementDateKey);
+    EXPECT_TRUE(stored.isDate()) << "the date it was shown is kept";
+    activate(application);
+    EXPECT_EQ(host->dismissals.size(), 1u) << "not again within the month";
+    RunLoop::advance(KSApplication::k32BitDeprecationAlertInterval + 1);
+    activate(application);
+    EXPECT_EQ(host->dismissals.size(), 2u);
+    KSModelsHost::setShared(nullptr);
+}
+
+namespace {
+
+// A car session that launches every application by one policy, and what the records launched.
+class CarHost final : public KSWallpaperTestModelsHost {
+public:
+    std::optional<CarLaunchPolicy> carLaunchPolicyForApplicationContext(const KSApplication&,
+                                                                       const std::shared_ptr<Object>&) override {
+        return policy;
+    }
+    bool activateAssistantForCarLaunch(const std::shared_ptr<KSApplication>&, const CarLaunchPolicy&) override {
+        ++assistantLaunches;
+        return assistantEnabled;
+    }
+    void activateApplicationFromIconLocation(const std::shared_ptr<KSApplication>& application, const KSLeafIcon&,
+                                             KSIconLocation location) override {
+        activated.emplace_back(application, location);
+    }
+    std::optional<CarLaunchPolicy> policy;
+    bool assistantEnabled = true;
+    int assistantLaunches = 0;
+    std::vector<std::pair<std::shared_ptr<KSApplication>, KSIconLocation>> activated;
+};
+
+} // namespace
+
+TEST(KSApplicationLifecycle, ACarIconLaunchesOnlyWhatItsPolicyAllowsOnTheCar) {
+    const KSLeafIcon icon(kNotes, std::string(kNotes));
+    struct Case {
+        const char* what;
+        std::optional<KSModelsHost::CarLaunchPolicy> policy;
+        bool assistantEnabled;
+        bool handled;
+        bool activated;
+        int assistantLaunches;
+        SWSettingFlag fromAssistant;
+    };
+    const std::vector<Case> cases{
+        {"no policy", std::nullopt, true, false, false, 0, SWSettingFlagNotSet},
+        {"neither the car screen nor the media service", KSModelsHost::CarLaunchPolicy{false, false, false}, true,
+         false, false, 0, SWSettingFlagNotSet},
+        {"on the car screen", KSModelsHost::CarLaunchPolicy{false, true, false}, true, true, true, 0,
+         SWSettingFlagNotSet},
+        {"through the media service", KSModelsHost::CarLaunchPolicy{false, false, true}, true, true, true, 0,
+         SWSettingFlagNotSet},
+        {"through the assistant only", KSModelsHost::CarLaunchPolicy{true, false, false}, true, true, false, 1,
+         SWSettingFlagNotSet},
+        {"through the assistant and on the screen", KSModelsHost::CarLaunchPolicy{true, true, false}, true, true, true,
+         1, SWSettingFlagNo},
+        {"the assistant turned off", KSModelsHost::CarLaunchPolicy{true, false, false}, false, false, false, 1,
+         SWSettingFlagNotSet},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto host = std::make_shared<CarHost>();
+        host->policy = c.policy;
+        host->assistantEnabled = c.assistantEnabled;
+        KSModelsHost::setShared(host);
+        const auto application = record(profile(kNotes));
+        EXPECT_EQ(application->iconLaunchFromLocationContext(icon, KSIconLocation::CarDisplay, nullptr), c.handled);
+        EXPECT_EQ(host->activated.size(), c.activated ? 1u : 0u);
+        EXPECT_EQ(host->assistantLaunches, c.assistantLaunches);
+        EXPECT_EQ(application->flagForActivationSetting(kKSAppActivationSettingFromCorvid),
+                  c.activated ? SWSettingFlagYes : SWSettingFlagNotSet);
+        EXPECT_EQ(application->flagForActivationSetting(kKSAppActivationSettingFromAssistant), c.fromAssistant);
+    }
+    const auto host = std::make_shared<CarHost>();
+    KSModelsHost::setShared(host);
+    EXPECT_TRUE(record(profile(kNotes))->iconLaunchFromLocationContext(icon, KSIconLocation::Dock, nullptr));
+    EXPECT_EQ(host->activated.size(), 1u) << "anywhere else the icon just opens the application";
+    KSModelsHost::setShared(nullptr);
+}
+
+TEST(KSApplicationLifecycle, ALaunchDuringAPerformanceTestCarriesTheTestsName) {
+    const auto application = record(profile(kNotes));
+    const auto sink = KSTracePointSink::sharedInstance();
+    const std::size_t before = sink->emittedCodes().size();
+    application->markUserLaunchInitiationTime();
+    EXPECT_EQ(sink->emittedCodes().size(), before) << "no test running";
+    const std::string name = "LaunchNotesFromTheDock";
+    KSApplicationTestingManager::sharedInstance()->setCurrentTestName(name);
+    application->markUserLaunchInitiationTime();
+    ASSERT_EQ(sink->emittedCodes().size(), before + 1);
+    EXPECT_EQ(sink->emittedCodes().back(), 0x24000005u);
+    const KSTracePointSink::Arguments arguments = sink->emittedArguments().back();
+    EXPECT_EQ(arguments[0], std::hash<std::string>{}(name));
+    EXPECT_EQ(arguments[1], name.size());
+    std::uint32_t first = 0;
+    std::memcpy(&first, name.data(), sizeof first);
+    EXPECT_EQ(arguments[2], first) << "the name's first bytes";
+}
+
+namespace {
+
+// The data connection the telephony reports.
+class ConnectionHost final : public KSWallpaperTestModelsHost {
+public:
+    NetworkConditions networkConditions() override { return {false, connection, true, 0}; }
+    std::int32_t connection = 0;
+};
+
+} // namespace
+
+TEST(KSApplicationLifecycle, OnACellularLinkASystemApplicationsDomainsAreLookedUpBeforeItStarts) {
+    const auto host = std::make_shared<ConnectionHost>();
+    KSModelsHost::setShared(host);
+    const Value domains(Value::Array{Value("news.example.org"), Value(7), Value("img.example.org")});
+    const auto system = record(profile("com.orvane.news", 1, {{"KSDomainsToPreheat", domains}}));
+    const auto user = record(profile("com.example.news", 2, {{"KSDomainsToPreheat", domains}}));
+    struct Case {
+        std::int32_t connection;
+        const std::shared_ptr<KSApplication>& application;
+        std::vector<std::string> lookedUp;
+    };
+    for (const Case& c : {Case{0, system, {}}, Case{8, system, {}}, Case{2, user, {}},
+                          Case{2, system, {"news.example.org", "img.example.org"}}}) {
+        SCOPED_TRACE(c.connection);
+        const std::size_t before = HostNameResolver::lookedUpHostNames().size();
+        host->connection = c.connection;
+        c.application->preHeatDataLinkIfNecessary();
+        RunLoop::runUntilIdle();
+        const std::vector<std::string> all = HostNameResolver::lookedUpHostNames();
+        std::vector<std::string> now(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+        std::sort(now.begin(), now.end());
+        std::vector<std::string> expected = c.lookedUp;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(now, expected);
+    }
+    KSModelsHost::setShared(nullptr);
 }

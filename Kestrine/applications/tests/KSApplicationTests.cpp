@@ -12,7 +12,11 @@
 #include "foundation/UserDefaults.h"
 #include "harness/TestEnvironment.h"
 #include "icons/KSLeafIcon.h"
+#include "icons/KSIconImageFormat.h"
 #include "icons/KSLeafIconDataSource.h"
+#include "praxwarden/PWProfileConnection.h"
+#include "sillwork/SWPluginClassRegistry.h"
+#include "simulator/SimulatedDevice.h"
 #include "kestrineui/KSUINotificationNames.h"
 #include "welkin/RWSApplicationDataStore.h"
 #include "welkin/WKProcessState.h"
@@ -559,3 +563,75 @@ TEST(KSApplication, DataUsageStartsAsDeclaredAndAnnouncesEachChange) {
 }
 
 } // namespace
+
+TEST(KSApplication, UninstallNeedsTheStoreForARemovableSystemApplicationAndManagementForTheFriendFinder) {
+    auto useStore = [](bool store) {
+        DeviceProfile device = *SimulatedDevice::sharedInstance()->profile();
+        device.capabilities.set("application-store", Value(store));
+        SimulatedDevice::sharedInstance()->setProfile(device);
+    };
+    ApplicationProfile removableSystem = profile("com.example.stocks", 1);
+    removableSystem.removable = true;
+    const auto user = record(profile("com.example.notes"));
+    const auto system = record(removableSystem);
+    const auto fixed = record(profile("com.example.fixed", 1));
+    ASSERT_TRUE(user && system && fixed);
+
+    useStore(false);
+    EXPECT_TRUE(user->isUninstallSupported());
+    EXPECT_FALSE(system->isUninstallSupported()) << "no store to bring it back from";
+    EXPECT_FALSE(fixed->isUninstallSupported());
+    useStore(true);
+    EXPECT_TRUE(system->isUninstallSupported());
+    EXPECT_TRUE(system->isUninstallAllowed()) << "nothing stored";
+
+    const auto finder = record(profile(std::string(KSApplication::kFriendFinderBundleIdentifier)));
+    ASSERT_TRUE(finder);
+    const auto management = PWProfileConnection::sharedConnection();
+    for (const auto& [value, supported] : {std::pair{PWRestrictedBoolValue::Unset, false},
+                                           std::pair{PWRestrictedBoolValue::No, false},
+                                           std::pair{PWRestrictedBoolValue::Yes, true}}) {
+        management->setEffectiveBoolValueForSetting(value, PWFeatureFriendFinderModificationAllowed);
+        EXPECT_EQ(finder->isUninstallSupported(), supported) << static_cast<int>(value);
+    }
+}
+
+TEST(KSApplication, OnlyASystemApplicationNamingAnApplicationIconClassGetsIt) {
+    SWPluginClassRegistry::programRegistry().registerClassNamed<Object>("KSNotAnIconClass");
+    struct Case {
+        int type;
+        const char* iconClass;
+        bool named;
+    };
+    for (const Case c : {Case{1, "KSClockApplicationIcon", true}, Case{2, "KSClockApplicationIcon", false},
+                         Case{1, "KSNotAnIconClass", false}, Case{1, "KSNoSuchClass", false}}) {
+        SCOPED_TRACE(c.iconClass);
+        const auto application = record(profile("com.example.clocky", c.type, {{"KSIconClass", Value(c.iconClass)}}));
+        ASSERT_TRUE(application);
+        EXPECT_EQ(application->iconClass() != nullptr, c.named);
+        if (c.named) {
+            EXPECT_EQ(application->iconClass()->name(), c.iconClass);
+        }
+    }
+}
+
+TEST(KSApplication, SearchIconsAreFoundOnceInTheBundleBySizeThenByName) {
+    ApplicationProfile finder = profile("com.example.finder", 2,
+                                        {{"KSQuesaIcons", Value{{"sized", Value("Find")},
+                                                                {"plain", Value("Glass")},
+                                                                {"missing", Value("Nowhere")},
+                                                                {"number", Value(3)}}}});
+    finder.bundlePath = FileManager::join(FileManager::homeDirectory(), "Finder.app");
+    const int width = static_cast<int>(KSIconImageSizeForFormat(0).width);
+    for (const std::string& name : {"Find-" + std::to_string(width) + ".png", std::string("Find.png"),
+                                   std::string("Glass.png")}) {
+        FileManager::writeAtomically(FileManager::join(finder.bundlePath, name), std::string("png"));
+    }
+    const auto application = record(finder);
+    ASSERT_TRUE(application);
+    EXPECT_EQ(application->customQuesaIconPathsForKey("sized"),
+              FileManager::join(finder.bundlePath, "Find-" + std::to_string(width) + ".png"));
+    EXPECT_EQ(application->customQuesaIconPathsForKey("plain"), FileManager::join(finder.bundlePath, "Glass.png"));
+    EXPECT_EQ(application->customQuesaIconPathsForKey("missing"), std::nullopt);
+    EXPECT_EQ(application->customQuesaIconPathsForKey("number"), std::nullopt);
+}

@@ -15,6 +15,9 @@
 #include "harness/TestEnvironment.h"
 #include "vistage/VGApplicationSnapshot.h"
 #include "vistage/VGApplicationSnapshotManifest.h"
+#include "vistage/VGApplicationSnapshotPredicate.h"
+#include "toolkit/TKProtectedData.h"
+#include "dispatch/RunLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -284,3 +287,119 @@ TEST_F(KSDefaultImageTests, AQueryNeedsASceneAndAnUninstalledApplicationHasNoIma
 }
 
 } // namespace
+
+TEST_F(KSDefaultImageTests, ADownscaleWaitsOnceForProtectedDataAndOnlyFullScreenSnapshotsGetOne) {
+    std::shared_ptr<VGApplicationSnapshot> snapshot = storeSceneSnapshot();
+    std::shared_ptr<VGApplicationSnapshot> partial = storeSceneSnapshot();
+    partial->setFullScreen(false);
+    TKApplicationSetProtectedDataAvailable(false);
+    TestEnvironment::logs().clear();
+    application->createDownscaledSnapshotFromFullSizeSnapshotForMainScene();
+    application->createDownscaledSnapshotFromFullSizeSnapshotForMainScene();
+    EXPECT_EQ(logged("Deferring downscaling of snapshot because protected data is unavailable."), 2u);
+    EXPECT_TRUE(application->_needsMainScreenSnapshotsDownscaled());
+    EXPECT_EQ(snapshot->variantWithIdentifier("downscaled"), nullptr);
+
+    KSApplicationRecordTesting::PostedNotifications changes(KSApplicationSnapshotChangedNotification, application);
+    TKApplicationSetProtectedDataAvailable(true);
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(application->_needsMainScreenSnapshotsDownscaled());
+    EXPECT_NE(snapshot->variantWithIdentifier("downscaled"), nullptr);
+    EXPECT_EQ(partial->variantWithIdentifier("downscaled"), nullptr) << "a snapshot smaller than the screen";
+    EXPECT_EQ(changes.posted().size(), 1u) << "the two deferred requests ran as one";
+}
+
+TEST_F(KSDefaultImageTests, FlushesDeleteSceneSnapshotsAtOnceAndDeletingAllAnnouncesIt) {
+    KSApplicationRecordTesting::PostedNotifications changes(KSApplicationSnapshotChangedNotification, application);
+    storeSceneSnapshot();
+    application->flushSnapshotsForSceneID("other");
+    EXPECT_EQ(launchImage(), "(default)") << "launch images stay";
+    auto sceneSnapshots = [&] {
+        auto predicate = VGApplicationSnapshotPredicate::predicate();
+        predicate->setContentTypeMask(1);
+        return application->_snapshotManifest()->snapshotsForGroupIDMatchingPredicate("main", predicate).size();
+    };
+    EXPECT_EQ(sceneSnapshots(), 1u) << "another scene's flush";
+    application->flushSnapshotsForSceneID("main");
+    EXPECT_EQ(sceneSnapshots(), 0u);
+    storeSceneSnapshot();
+    application->flushSnapshotsForAllScenes();
+    EXPECT_EQ(sceneSnapshots(), 0u);
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(changes.posted().empty()) << "flushes announce nothing";
+
+    storeSceneSnapshot();
+    application->deleteAllSnapshots();
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(sceneSnapshots(), 0u);
+    EXPECT_EQ(changes.posted().size(), 1u);
+}
+
+TEST_F(KSDefaultImageTests, FlushingLegacyImagesEmptiesTheStoreAndTheCachedLaunchImages) {
+    const std::string cached = FileManager::join(containerPath, "Library/Caches/LaunchImages/Old.png");
+    FileManager::writeAtomically(cached, png());
+    storeSceneSnapshot();
+    const std::string store = application->_snapshotManifest()->containerPath();
+    ASSERT_TRUE(FileManager::isDirectory(store));
+    application->flushSnapshotsForAllScenesIncludingAllLegacyImages();
+    EXPECT_FALSE(FileManager::fileExists(cached));
+    EXPECT_FALSE(FileManager::fileExists(store)) << "a user application keeps nothing";
+}
+
+TEST_F(KSDefaultImageTests, ALegacyStatusBarSnapshotTakesTheFullScreenAroundItsContent) {
+    const double bar = 20;
+    struct Case {
+        Size size;
+        std::int64_t orientation;
+        Size expected;
+        Rect contentFrame;
+    };
+    const std::vector<Case> cases{
+        {{320, 480 - bar}, 1, {320, 480}, {{0, bar}, {320, 480 - bar}}},
+        {{768, 1024 - bar}, 2, {768, 1024}, {{0, 0}, {768, 1024 - bar}}},
+        {{768 - bar, 1024}, 4, {768, 1024}, {{bar, 0}, {768 - bar, 1024}}},
+        {{768 - bar, 1024}, 3, {768, 1024}, {{0, 0}, {768 - bar, 1024}}},
+        {{320, 480}, 1, {320, 480}, {}},
+    };
+    // Built before the current bar: the legacy one.
+    const auto& legacy = application;
+    ASSERT_TRUE(legacy->usesLegacyStatusBar());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.orientation);
+        Rect frame{{9, 9}, {9, 9}};
+        EXPECT_EQ(legacy->snapshotSizeAdjustedForLegacyStatusBarBasedOnSizeInterfaceOrientationContentFrame(
+                      c.size, c.orientation, &frame),
+                  c.expected);
+        EXPECT_EQ(frame, c.contentFrame);
+    }
+    ApplicationProfile modernProfile = KSApplicationRecordTesting::profile("com.example.modern");
+    modernProfile.sdkVersion = "9.0";
+    const auto modern = KSApplicationRecordTesting::record(modernProfile);
+    ASSERT_FALSE(modern->usesLegacyStatusBar());
+    Rect frame{{9, 9}, {9, 9}};
+    EXPECT_EQ(modern->snapshotSizeAdjustedForLegacyStatusBarBasedOnSizeInterfaceOrientationContentFrame(
+                  cases[0].size, 1, &frame),
+              cases[0].size)
+        << "an application without the legacy bar";
+    EXPECT_EQ(frame, Rect{});
+}
+
+TEST_F(KSDefaultImageTests, LeavingTheCarScreenDeactivatedDropsTheCarScenesSnapshots) {
+    const std::string carScene = application->carSceneID();
+    auto carSnapshots = [&] {
+        auto predicate = VGApplicationSnapshotPredicate::predicate();
+        predicate->setContentTypeMask(1);
+        return application->_snapshotManifest()->snapshotsForGroupIDMatchingPredicate(carScene, predicate).size();
+    };
+    auto snapshot = application->_snapshotManifest()->createSnapshotWithGroupID(carScene);
+    ASSERT_TRUE(application->_snapshotManifest()->saveSnapshotAtPathWithContext(
+        snapshot, FileManager::join(bundlePath, "Default.png"), std::make_shared<VGSnapshotDataProviderContext>()));
+    ASSERT_EQ(carSnapshots(), 1u);
+
+    application->_setActivationState(KSApplicationActivationState::Activated);
+    application->didAnimateDeactivationOnCorvidScreenController(nullptr);
+    EXPECT_EQ(carSnapshots(), 1u) << "still in front";
+    application->_setActivationState(KSApplicationActivationState::Deactivated);
+    application->didAnimateDeactivationOnCorvidScreenController(nullptr);
+    EXPECT_EQ(carSnapshots(), 0u);
+}

@@ -420,8 +420,9 @@ TEST_F(KSStartupDestinationTests, TheOverlayAnimationEndsWithItsSettingsOrAtOnce
 }
 
 TEST(KSStartupApplicationOrientationTests, OverTheLastRunsPictureTheApplicationLaunchesInItsOrientationOnlyWhenAllAgree) {
+    // On the tablet, whose home screen turns: a full-screen application launches in landscape only there.
     KSTestShell shell;
-    ASSERT_TRUE(shell.boot());
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("tablet")));
     const auto app = shell.application();
     struct Case {
         const char* bundleIdentifier;

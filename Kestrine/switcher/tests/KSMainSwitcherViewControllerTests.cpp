@@ -37,6 +37,8 @@
 #include "switcher/KSMinimumViableSwitcherTableViewController.h"
 #include "switcher/KSSwitcherActivateNoninteractivelyTransaction.h"
 #include "switcher/KSSwitcherAppViewWrapperPageContentView.h"
+#include "welkin/WKSSceneSettings.h"
+#include "welkin/WKScene.h"
 #include "switcher/KSUIDismissSwitcherAnimationController.h"
 #include "workspace/KSAppToAppWorkspaceTransaction.h"
 #include "applications/KSDeactivationSettings.h"
@@ -312,6 +314,10 @@ TEST_F(KSMainSwitcherViewControllerTests, GoingBackIntoTheLiveCardDrawsTheApplic
     live->layoutIfNeeded();
     EXPECT_EQ(bar->frame(), (Rect{0, 0, 375, 20})) << "across the top of the application";
     EXPECT_EQ(live->layer()->cornerRadius(), live->cornerRadius()) << "the live card is rounded as the others";
+    const auto notes = application(kNotes);
+    EXPECT_EQ(notes->mainScene()->settings()->statusBarStyleOverridesToSuppress(), 0xFFFFFFFFu)
+        << "no band shows on the application while its card is up";
+    EXPECT_EQ(notes->statusBarStyleOverridesToSuppress(), 0);
 
     card->_handlePageViewTap();
     RunLoop::runUntilIdle();
@@ -321,6 +327,7 @@ TEST_F(KSMainSwitcherViewControllerTests, GoingBackIntoTheLiveCardDrawsTheApplic
     ASSERT_NE(deck(), nullptr) << "the deck leaves by its animation, into the card";
     EXPECT_TRUE(deck()->isTransitionInProgress());
     EXPECT_EQ(bar->alpha(), 1) << "shown as the card grows into the application";
+    EXPECT_EQ(notes->mainScene()->settings()->statusBarStyleOverridesToSuppress(), 0u) << "given back";
     settle();
     EXPECT_EQ(primaryIdentifier(), kNotes);
 }

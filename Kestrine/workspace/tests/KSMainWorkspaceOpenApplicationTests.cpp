@@ -18,6 +18,7 @@
 #include "kestrineservices/KSSOpenApplicationOptions.h"
 #include "rearward/RWSOpenApplicationOptions.h"
 #include "rearward/RWSProcessAssertion.h"
+#include "simulator/SimulatedDevice.h"
 #include "sillwork/SWAuditToken.h"
 #include "sillwork/SWPlatform.h"
 #include "sillwork/SWProcessTable.h"
@@ -287,6 +288,31 @@ TEST_F(KSMainWorkspaceOpenApplicationTests, AnUnsafeDialURLNeedsTheEntitlement) 
               "tel:*21*5550100#");
     // A plain number passes the dial rules; no application here places calls.
     EXPECT_EQ(open(std::nullopt, Value(), false, "tel:5550100").code, WKSOpenApplicationErrorCode::URLNotHandled);
+}
+
+TEST_F(KSMainWorkspaceOpenApplicationTests, WhereTheRegionAsksACallAnotherMakersApplicationStartsPromptsFirst) {
+    ASSERT_EQ(open(kCalculator).code, std::nullopt);
+    ASSERT_EQ(open(kWeatherly, Value{{std::string(WKSOpenApplicationOptionKeyActivateSuspended), true}}).code,
+              std::nullopt);
+    auto openedWithScheme = [&](const char* requesterIdentifier) {
+        requester = WKSProcessHandle::processHandleForPID(app(requesterIdentifier)->pid());
+        TestEnvironment::logs().clear();
+        open(std::nullopt, Value(), false, "tel:5550100");
+        for (const char* scheme : {"telprompt", "tel"}) {
+            if (!TestEnvironment::logs()
+                     .recordsContaining(std::string("OpenURLRequest: (null) (scheme ") + scheme + ")")
+                     .empty()) {
+                return std::string(scheme);
+            }
+        }
+        return std::string("(none)");
+    };
+    EXPECT_EQ(openedWithScheme(kWeatherly), "tel") << "no region that asks";
+    DeviceProfile device = *SimulatedDevice::sharedInstance()->profile();
+    device.capabilities.set("dial-prompt-region", Value(true));
+    SimulatedDevice::sharedInstance()->setProfile(device);
+    EXPECT_EQ(openedWithScheme(kWeatherly), "telprompt");
+    EXPECT_EQ(openedWithScheme(kCalculator), "tel") << "the maker's own application";
 }
 
 TEST_F(KSMainWorkspaceOpenApplicationTests, ALockedDeviceHoldsBackURLsOfEveryScheme) {
