@@ -17,6 +17,7 @@
 #include "base/KSLog.h"
 #include "base/KSNotifications.h"
 #include "sillwork/SWPlatform.h"
+#include "toolkit/TKImpactFeedbackBehavior.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKMotionEffects.h"
 #include "backlight/KSBacklightController.h"
@@ -1398,6 +1399,11 @@ bool KSIconController::isEditingAllowed() const {
 }
 
 void KSIconController::setIsEditing(bool requested) {
+    setIsEditingWithFeedbackBehavior(requested, nullptr);
+}
+
+void KSIconController::setIsEditingWithFeedbackBehavior(bool requested,
+                                                        const std::shared_ptr<TKImpactFeedbackBehavior>& feedback) {
     KS_ASSERT_MAIN_THREAD();
     const bool editing = requested && isEditingAllowed();
     if (editing == _isEditing) return;
@@ -1406,6 +1412,7 @@ void KSIconController::setIsEditing(bool requested) {
         if (const auto folder = _expandedIcon->folder()) folder->setCancelable(false);
     }
     if (_rootFolderControllerStorage) _rootFolderControllerStorage->setEditingAnimated(editing, true);
+    if (editing && feedback) feedback->impactOccurredWithIntensity(1.0);
     if (!editing) {
         if (_grabbedIcon) {
             if (const auto view = _mappedIconView(_grabbedIcon)) view->setIsEditingAnimated(false, true);
@@ -1544,7 +1551,8 @@ void KSIconController::iconTapped(KSIconView& iconView) {
     iconWasTapped(icon);
 }
 
-void KSIconController::iconHandleLongPress(KSIconView& iconView) {
+void KSIconController::iconHandleLongPressWithFeedbackBehavior(KSIconView& iconView,
+                                                              const std::shared_ptr<TKImpactFeedbackBehavior>& feedback) {
     const auto icon = _iconOfView(iconView);
     const auto reachability = KSReachabilityManager::sharedInstanceIfExists();
     // A press that opened quick actions is theirs.
@@ -1560,9 +1568,9 @@ void KSIconController::iconHandleLongPress(KSIconView& iconView) {
         return;
     }
     if (!iconView.isTouchDownInIcon() || isScrolling()) return;
-    setIsEditing(true);
+    setIsEditingWithFeedbackBehavior(true, feedback);
     // The same press grabs the icon at once.
-    if (_isEditing) iconHandleLongPress(iconView);
+    if (_isEditing) iconHandleLongPressWithFeedbackBehavior(iconView, nullptr);
 }
 
 bool KSIconController::iconViewDisplaysCloseBox(KSIconView& iconView) {

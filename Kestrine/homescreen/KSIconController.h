@@ -47,6 +47,7 @@ class Notification;
 class SWEventQueue;
 class SWTimer;
 class TKAnimation;
+class TKImpactFeedbackBehavior;
 class TKLegibilitySettings;
 class TKTouch;
 class TKView;
@@ -247,6 +248,8 @@ public:
     // leaving releases a dragged icon, compacts the pages (no folder open)
     // and saves the icon state.
     void setIsEditing(bool editing) override;
+    // Entering with a haptic armed by the press plays its impact at full weight.
+    void setIsEditingWithFeedbackBehavior(bool editing, const std::shared_ptr<TKImpactFeedbackBehavior>& feedback);
     bool isEditingAllowed() const;
     // YES with no folder open, or for an icon of the open folder.
     bool _iconCanBeGrabbed(const std::shared_ptr<KSIcon>& icon) const;
@@ -506,7 +509,8 @@ public:
     bool iconShouldAllowTap(KSIconView& iconView) override;
     bool respondsToIconTapped() const override { return true; }
     void iconTapped(KSIconView& iconView) override;
-    void iconHandleLongPress(KSIconView& iconView) override;
+    void iconHandleLongPressWithFeedbackBehavior(KSIconView& iconView,
+                                                 const std::shared_ptr<TKImpactFeedbackBehavior>& feedback) override;
     bool iconCanReceiveGrabbedIcon(KSIconView& iconView, KSIconView& grabbed) override;
     bool respondsToIconViewDisplaysBadges() const override { return true; }
     bool iconViewDisplaysCloseBox(KSIconView& iconView) override;

@@ -288,7 +288,7 @@ void KSIconController::_appIconFirmpressEditingSampleWithVelocity(KSUIFirmpressG
         if (view && view->isTouchDownInIcon()) {
             // The press is the long press: the view's own timer does not run it twice.
             view->cancelLongPressTimer();
-            self->iconHandleLongPress(*view);
+            self->iconHandleLongPressWithFeedbackBehavior(*view, view->feedbackBehavior());
         } else {
             self->setIsEditing(true);
         }

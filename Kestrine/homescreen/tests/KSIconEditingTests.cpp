@@ -43,6 +43,7 @@
 #include "foundation/NotificationCenter.h"
 #include "rearward/RWSHIDEventServer.h"
 #include "toolkit/TKEventInjector.h"
+#include "toolkit/TKHapticEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -123,11 +124,17 @@ protected:
 
 TEST_F(KSIconEditingTests, ALongPressEntersEditingAndLiftsTheIconOutOfItsSlot) {
     NotificationCounter editing(KSIconController::kEditingStateChangedNotification);
+    const auto haptics = TKHapticEngine::sharedInstance();
+    const std::size_t playedBefore = haptics->playedPatterns().size();
     const auto pressed = icon(3);
     const long finger = pressAndHold(1);
 
     EXPECT_TRUE(controller->isEditing());
     EXPECT_EQ(editing.count, 1);
+    EXPECT_EQ(std::vector<std::string>(haptics->playedPatterns().begin() + static_cast<long>(playedBefore),
+                                       haptics->playedPatterns().end()),
+              std::vector<std::string>{"impact.behavior.100"})
+        << "the press that starts editing taps once, at full weight; the grab that follows does not";
     EXPECT_EQ(controller->grabbedIcon(), pressed);
     EXPECT_EQ(page->model()->iconAtIndex(1), KSPlaceholderIcon::grabbedIconPlaceholder()) << "the slot is held";
     const auto view = viewOf(pressed);
@@ -150,6 +157,12 @@ TEST_F(KSIconEditingTests, ALongPressEntersEditingAndLiftsTheIconOutOfItsSlot) {
     ASSERT_EQ(dropped.count, 1);
     EXPECT_EQ(dropped.objects.front(), pressed);
     EXPECT_EQ(editing.count, 1);
+
+    // A long press while editing only grabs.
+    const std::size_t playedWhileEditing = haptics->playedPatterns().size();
+    TKEventInjector::sharedInstance()->touchUp(pressAndHold(1));
+    RunLoop::advance(1);
+    EXPECT_EQ(haptics->playedPatterns().size(), playedWhileEditing);
 }
 
 TEST_F(KSIconEditingTests, DraggingMovesTheIconAndTheHomeButtonEndsEditingAndSaves) {
