@@ -825,7 +825,10 @@ void KSIconController::pushExpandedIconWithTransitionRequestAnimatedCompletion(
                         self->_expandedIcon = folderIcon;
                         self->_grabbedIconIsDraggedOutOfFolderView = false;
                     }
-                    if (self) self->_setHasAnimatingFolder(false);
+                    if (self) {
+                        self->_setHasAnimatingFolder(false);
+                        self->_moveDroppedIconsIntoOpenFolderIfLanded();
+                    }
                     done(finished);
                 });
                 NotificationCenter::defaultCenter()->post(kOpenFolderChangedNotification);
@@ -878,6 +881,12 @@ void KSIconController::popExpandedIconWithTransitionRequestAnimatedCompletion(
         _expandedIcon = nullptr;
         return refuse();
     }
+    // Icons flying into the folder, or a folder still moving, keep it open.
+    if (_numberOfDroppedIconsAnimatingIntoOrOutOfFolder > 0) {
+        KSLogIcon().info("IGNORING. Controller = %@; animating dropped icons = %d", open->description(), 1);
+        return refuse();
+    }
+    if (_animatingFolder || (animated && KSWorkspaceIsBusy())) return refuse();
     _currentTransitionRequest = request;
     const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
     const std::weak_ptr<KSFolderController> weakOuter = outer;
@@ -899,6 +908,7 @@ void KSIconController::popExpandedIconWithTransitionRequestAnimatedCompletion(
                     const auto folder = still ? still->folder() : nullptr;
                     self->_expandedIcon = folder ? folder->icon() : nullptr;
                     self->_setHasAnimatingFolder(false);
+                    self->_moveDroppedIconsIntoOpenFolderIfLanded();
                 }
                 done(finished);
             });
@@ -1428,6 +1438,11 @@ void KSIconController::setIsEditingWithFeedbackBehavior(bool requested,
         }
     }
     NotificationCenter::defaultCenter()->post(kEditingStateChangedNotification);
+}
+
+bool KSIconController::isDroppingIcon(const std::shared_ptr<KSIcon>& icon) const {
+    return icon && std::find(_droppedIconsAnimatingIntoPlace.begin(), _droppedIconsAnimatingIntoPlace.end(), icon) !=
+                       _droppedIconsAnimatingIntoPlace.end();
 }
 
 bool KSIconController::_iconCanBeGrabbed(const std::shared_ptr<KSIcon>& icon) const {

@@ -225,6 +225,12 @@ public:
     // one more), at least 1 and at most the page's rows.
     std::size_t _folderRowsForFolder(const KSFolder& folder);
     std::size_t _folderRowsForFolderInOrientation(const KSFolder& folder, TKInterfaceOrientation orientation) const;
+    // Icons dropped into the open folder are pending from their release until
+    // both their flights and any folder animation have ended; meanwhile the
+    // folder cannot close.
+    bool isDroppingIconsInOrOutOfFolder() const { return _droppedIconsInToOrOutOfFolder.has_value(); }
+    // Whether the icon was released and is still on its way into its slot.
+    bool isDroppingIcon(const std::shared_ptr<KSIcon>& icon) const;
 
     // --- Launch from a tap
     void iconWasTapped(const std::shared_ptr<KSIcon>& icon);
@@ -271,6 +277,8 @@ public:
     // Posted with the icon as object each time a drop finishes.
     static constexpr const char* kDidFinishDroppingNotification = "KSIconDidFinishDroppingNotification";
     static constexpr double kDragAnimationDuration = 0.225;
+    // How long the open folder takes to close up behind icons dropped into it.
+    static constexpr double kDroppedIconsCompactDuration = 0.3;
     static constexpr double kFolderSpringloadDelay = 0.8;
     static constexpr const char* kSpringloadBlinkKey = "springloadBlink";
     const std::shared_ptr<KSIcon>& grabbedIcon() const { return _grabbedIcon; }
@@ -631,6 +639,13 @@ private:
     void _grabIcon(const std::shared_ptr<KSIcon>& icon);
     void _releaseGrabbedIcon();
     void _compactAfterDropAtPath(const std::optional<KSIndexPath>& path);
+    // The released icon's view flies into its slot at the path; `landed` runs
+    // once it is there.
+    void _flyIconToInsertionPathLanded(const std::shared_ptr<KSIcon>& icon, const KSIndexPath& path,
+                                       std::function<void()> landed);
+    void _dropIconIntoOpenFolderWithInsertionPath(const std::shared_ptr<KSIcon>& icon, const KSIndexPath& path);
+    // Ends the drops into the open folder once nothing of them flies.
+    void _moveDroppedIconsIntoOpenFolderIfLanded();
     // Where a release lands in the open folder when its slot is not there yet.
     std::optional<KSIndexPath> _openFolderDropPath(const std::optional<KSIndexPath>& placeholderPath) const;
     // The zoom of an application's leaf controller out of (or into) its icon.
@@ -680,6 +695,10 @@ private:
     std::shared_ptr<KSIcon> _grabbedIcon;
     std::shared_ptr<KSIcon> _recipientIcon;
     std::vector<std::shared_ptr<KSIcon>> _droppedIconsAnimatingIntoPlace;
+    std::optional<std::vector<std::shared_ptr<KSIcon>>> _droppedIconsInToOrOutOfFolder;
+    std::size_t _numberOfDroppedIconsAnimatingIntoOrOutOfFolder = 0;
+    // The folder whose batch of changes the pending drops keep open.
+    std::weak_ptr<KSFolder> _droppedIconsFolder;
     bool _grabbedIconIsDraggedOutOfFolderView = false;
     std::shared_ptr<KSFolder> _grabbedIconSourceFolder;
     std::shared_ptr<SWTimer> _folderSpringloadTimer;

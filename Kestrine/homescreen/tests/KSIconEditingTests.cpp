@@ -1,5 +1,8 @@
 #include "homescreen/KSIconController.h"
 
+#include "applications/KSApplicationPlaceholder.h"
+#include "homescreen/KSApplicationPlaceholderController.h"
+
 #include "alerts/KSAlertController.h"
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSDeleteIconAlertItem.h"
@@ -44,9 +47,11 @@
 #include "rearward/RWSHIDEventServer.h"
 #include "toolkit/TKEventInjector.h"
 #include "toolkit/TKHapticEngine.h"
+#include "welkin/WKApplicationLibrary.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,6 +112,14 @@ protected:
         EXPECT_TRUE(finger.has_value());
         RunLoop::advance(1);
         return finger.value_or(0);
+    }
+    // Lifts the slot's icon and holds it over the page's folder (its last
+    // slot) until the folder has sprung open under it.
+    long liftOntoTheFolder(std::size_t index) const {
+        const long finger = pressAndHold(index);
+        dragTo(finger, screenPointOfSlot(index), screenPointOfSlot(8));
+        RunLoop::advance(KSIconController::kFolderSpringloadDelay + 0.6 + kFolderZoomTime);
+        return finger;
     }
     // Moves the finger in small steps so every step is a drag report.
     static void dragTo(long finger, const Point& from, const Point& to, int steps = 8) {
@@ -380,9 +393,7 @@ TEST_F(KSIconEditingTests, HoveringOverAFolderOpensItUnderTheLiftedIconWhichThen
     const auto folderIcon = std::dynamic_pointer_cast<KSFolderIcon>(page->icons().back());
     ASSERT_NE(folderIcon, nullptr);
     const auto moved = icon(6);
-    const long finger = pressAndHold(4);
-    dragTo(finger, screenPointOfSlot(4), screenPointOfSlot(8));
-    RunLoop::advance(KSIconController::kFolderSpringloadDelay + 0.6 + kFolderZoomTime);
+    const long finger = liftOntoTheFolder(4);
     ASSERT_TRUE(controller->hasOpenFolder()) << "after the wait and the blink";
     EXPECT_EQ(controller->_openFolderController()->folder(), folderIcon->folder());
     EXPECT_EQ(controller->grabbedIcon(), moved) << "still lifted";
@@ -394,6 +405,48 @@ TEST_F(KSIconEditingTests, HoveringOverAFolderOpensItUnderTheLiftedIconWhichThen
     EXPECT_TRUE(controller->currentFolderIconList()->containsIcon(moved.get()));
     EXPECT_FALSE(page->containsIcon(moved.get()));
     EXPECT_FALSE(page->containsIcon(KSPlaceholderIcon::grabbedIconPlaceholder().get()));
+}
+
+TEST_F(KSIconEditingTests, WhileAnIconFliesIntoTheOpenFolderItStaysOpenAndDownloadsWaitForTheLanding) {
+    const auto placeholders = KSApplicationPlaceholderController::sharedInstance();
+    const auto folderIcon = std::dynamic_pointer_cast<KSFolderIcon>(page->icons().back());
+    ASSERT_NE(folderIcon, nullptr);
+    const auto moved = icon(6);
+    const long finger = liftOntoTheFolder(4);
+    ASSERT_TRUE(controller->hasOpenFolder());
+
+    NotificationCounter dropped(KSIconController::kDidFinishDroppingNotification);
+    TKEventInjector::sharedInstance()->touchUp(finger);
+    EXPECT_TRUE(controller->isDroppingIconsInOrOutOfFolder());
+    EXPECT_TRUE(controller->isDroppingIcon(moved));
+    std::optional<bool> closed;
+    controller->popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true,
+                                                                       [&closed](bool finished) { closed = finished; });
+    EXPECT_EQ(closed, false) << "a folder does not close under an icon flying into it";
+
+    PlaceholderProfile download;
+    download.bundleIdentifier = "com.example.fresh";
+    download.infoDictionary = Value{{"BundleIdentifier", "com.example.fresh"}, {"BundleDisplayName", "Fresh"}};
+    download.progressSteps = {0.5, 1};
+    download.stepInterval = 5;
+    WKApplicationLibrary::sharedInstance()->addPlaceholder(download);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(placeholders->placeholderForDisplayID("com.example.fresh"), nullptr) << "held back while the drop flies";
+    EXPECT_EQ(dropped.count, 0);
+
+    RunLoop::advance(KSIconController::kDragAnimationDuration);
+    EXPECT_FALSE(controller->isDroppingIconsInOrOutOfFolder()) << "landed";
+    EXPECT_FALSE(controller->isDroppingIcon(moved));
+    EXPECT_EQ(dropped.count, 1);
+    EXPECT_EQ(placeholders->placeholderForDisplayID("com.example.fresh"), nullptr) << "the retry comes 0.4 s after the report";
+    EXPECT_TRUE(folderIcon->folder()->indexPathForIcon(*moved).has_value());
+    closed.reset();
+    controller->popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true,
+                                                                       [&closed](bool finished) { closed = finished; });
+    RunLoop::advance(KSApplicationPlaceholderController::kDropRetryDelay);
+    EXPECT_NE(placeholders->placeholderForDisplayID("com.example.fresh"), nullptr);
+    RunLoop::advance(kFolderZoomTime);
+    EXPECT_EQ(closed, true) << "once landed, the folder closes";
 }
 
 TEST_F(KSIconEditingTests, ATappedCloseBoxAsksBeforeTheIconIsRemoved) {
