@@ -258,6 +258,14 @@ void KSRootFolderView::handleReachabilityActivatedAnimatedCompletion(bool activa
                                                         });
 }
 
+void KSRootFolderView::handleReachabilityModeActivated() {
+    if (isPullDownSearchVisible() && _pullDownSearchViewController) _pullDownSearchViewController->handleReachabilityModeActivated();
+}
+
+void KSRootFolderView::handleReachabilityModeDeactivated() {
+    if (_pullDownSearchViewController) _pullDownSearchViewController->handleReachabilityModeDeactivated();
+}
+
 void KSRootFolderView::handleCancelReachabilityGesture() {
     // While search is pulled the gesture is search's.
     if (!KSSearchGesture::sharedInstance()->isActivated()) KSFolderView::handleCancelReachabilityGesture();
