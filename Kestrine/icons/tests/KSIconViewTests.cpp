@@ -26,6 +26,8 @@
 #include "icons/KSIconLabelImageParameters.h"
 #include "icons/KSIconLabelImageParametersBuilder.h"
 #include "icons/KSIconProgressView.h"
+#include "foundation/Locale.h"
+#include "graphics/TKFontLanguageOutsets.h"
 #include "sillwork/SWPlatform.h"
 #include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKLegibilitySettings.h"
@@ -488,6 +490,32 @@ TEST_F(KSIconViewTests, LabelParametersFollowTheLocationAndTheText) {
     EXPECT_TRUE(ObjectsEqual(emoji.buildParameters()->textColor(), TKColor::withWhiteAlpha(0.5, 1)));
     emoji.setAccessibilityIncreaseContrastEnabled(true);
     EXPECT_TRUE(ObjectsEqual(emoji.buildParameters()->textColor(), TKColor::blackColor()));
+}
+
+TEST_F(KSIconViewTests, LabelsMakeRoomForWhatTheUsersLanguagesDrawOutOfTheLine) {
+    const std::vector<std::string> languages = Locale::preferredLanguages();
+    const auto build = [](KSIconLocation location) {
+        KSIconLabelImageParametersBuilder builder;
+        builder.setIconForLocation(glyphIcon("Mail"), location);
+        return builder.buildParameters();
+    };
+    EXPECT_EQ(build(KSIconLocation::HomeScreen)->fontLanguageInsets(), EdgeInsets{}) << "nothing for Latin languages";
+
+    Locale::setPreferredLanguages({"ar", "en"});
+    for (const KSIconLocation location : {KSIconLocation::HomeScreen, KSIconLocation::Dock, KSIconLocation::CarDisplay}) {
+        const auto parameters = build(location);
+        ASSERT_NE(parameters, nullptr);
+        const auto outsets =
+            TKFontLanguageAwareOutsets(parameters->font()->familyName(), parameters->font()->pointSize());
+        ASSERT_TRUE(outsets.has_value());
+        ASSERT_GT(outsets->top, 0);
+        const EdgeInsets insets = parameters->fontLanguageInsets();
+        EXPECT_EQ(insets.top, -outsets->top);
+        EXPECT_EQ(insets.bottom, -outsets->bottom);
+        EXPECT_LE(insets.left, 0);
+        EXPECT_LE(insets.right, 0);
+    }
+    Locale::setPreferredLanguages(languages);
 }
 
 TEST_F(KSIconViewTests, WithBoldTextTheSwitchersAndLocation6sLabelsMayBeCutShort) {
