@@ -17,6 +17,7 @@
 #include "base/KSLog.h"
 #include "base/KSNotifications.h"
 #include "sillwork/SWPlatform.h"
+#include "toolkit/TKImageView.h"
 #include "toolkit/TKImpactFeedbackBehavior.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKMotionEffects.h"
@@ -888,6 +889,7 @@ void KSIconController::popExpandedIconWithTransitionRequestAnimatedCompletion(
     }
     if (_animatingFolder || (animated && KSWorkspaceIsBusy())) return refuse();
     _currentTransitionRequest = request;
+    _closingFolder = open->folder();
     const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
     const std::weak_ptr<KSFolderController> weakOuter = outer;
     auto done = _expansionCompletion(completion, false);
@@ -900,9 +902,14 @@ void KSIconController::popExpandedIconWithTransitionRequestAnimatedCompletion(
             if (!self || !outer) return done(false);
             const auto lock = WKWorkspaceEventQueue::sharedInstance()->acquireLockForReason(kCloseFolderEventName);
             if (animated) self->_setHasAnimatingFolder(true);
-            outer->popFolderAnimatedCompletion(animated, [weakSelf, done, lock](bool finished) {
+            outer->popFolderAnimatedCompletion(animated, [weakSelf, animated, done, lock](bool finished) {
                 lock->relinquish();
                 if (const auto self = weakSelf.lock()) {
+                    if (finished) {
+                        self->_cleanupForClosingFolderAnimated(animated);
+                    } else {
+                        self->_closingFolder = nullptr;
+                    }
                     // The folder outside, if any, is the open one now.
                     const auto still = self->_openFolderController();
                     const auto folder = still ? still->folder() : nullptr;
@@ -1438,6 +1445,96 @@ void KSIconController::setIsEditingWithFeedbackBehavior(bool requested,
         }
     }
     NotificationCenter::defaultCenter()->post(kEditingStateChangedNotification);
+}
+
+void KSIconController::_cleanupForClosingFolderAnimated(bool animated) {
+    const std::shared_ptr<KSFolder> folder = _closingFolder;
+    if (!folder) return;
+    folder->compactIconsAndLists();
+    const std::vector<std::shared_ptr<KSIcon>> icons = folder->orderedIcons();
+    const std::shared_ptr<KSIcon> folderIcon = folder->icon();
+    std::shared_ptr<KSIcon> survivor;
+    if (folder->shouldRemoveWhenEmpty() && folderIcon) {
+        if (icons.empty()) {
+            uninstallIconAnimate(folderIcon, animated);
+        } else if (icons.size() == 1 && folder->isCancelable()) {
+            survivor = icons.front();
+        }
+    }
+    folder->setCancelable(false);
+    if (hasAnimatingFolder() && _iconToReveal) finishInstallingIconAnimated(true);
+    _setHasAnimatingFolder(false);
+    if (_homescreenIconViewMap) {
+        for (const auto& icon : icons) _homescreenIconViewMap->recycleViewForIcon(icon);
+    }
+    if (survivor) replaceFolderIconByContainedIconAnimated(folderIcon, survivor, animated);
+    _closingFolder = nullptr;
+}
+
+void KSIconController::replaceFolderIconByContainedIconAnimated(const std::shared_ptr<KSIcon>& folderIcon,
+                                                                const std::shared_ptr<KSIcon>& icon, bool animated) {
+    if (!folderIcon || !icon) return;
+    if (_grabbedIcon == folderIcon) setGrabbedIcon(nullptr);
+    const auto folderView = std::dynamic_pointer_cast<KSFolderIconView>(_mappedIconView(folderIcon));
+    const auto folder = folderIcon->folder();
+    const auto asFolderIcon = std::dynamic_pointer_cast<KSFolderIcon>(folderIcon);
+    const std::shared_ptr<TKImage> miniature = asFolderIcon ? asFolderIcon->miniGridCellImageForIcon(*icon) : nullptr;
+    if (const auto path = _indexPathOfIcon(folderIcon)) {
+        if (folder) {
+            if (const auto inFolder = folder->indexPathForIcon(*icon)) folder->removeIconAtIndexPath(*inFolder);
+        }
+        placeIconAtIndexPathMoveNowLayoutNow(icon, *path, true, false);
+    }
+    const auto view = _mappedIconView(icon);
+    if (animated && folderView && view) {
+        const Rect start = folderView->frameForMiniIconAtIndex(0);
+        const auto snapshot = std::make_shared<TKImageView>(view->iconImageSnapshot());
+        const auto cell = std::make_shared<TKImageView>(miniature);
+        for (const auto& imageView : {snapshot, cell}) {
+            imageView->setFrame(start);
+            view->addSubview(imageView);
+        }
+        snapshot->setAlpha(0);
+        const auto plate = folderView->iconBackgroundView();
+        if (plate) {
+            view->insertSubviewAtIndex(plate, 0);
+            plate->setCenter(view->iconImageCenter());
+        }
+        view->setIconImageAndAccessoryAlpha(0);
+        view->setIconLabelAlpha(0);
+        view->setRefusesRecipientStatus(true);
+        const Rect target = view->iconImageFrame();
+        const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+        TKView::animateWithDurationDelayOptionsAnimationsCompletion(
+            kFolderReplacementDuration, 0, 0,
+            [snapshot, cell, plate, target] {
+                snapshot->setFrame(target);
+                cell->setFrame(target);
+                snapshot->setAlpha(1);
+                cell->setAlpha(0);
+                if (plate) {
+                    plate->setAlpha(0);
+                    plate->setTransform(AffineTransform::makeScale(0.01, 0.01));
+                }
+            },
+            [weakSelf, icon, snapshot, cell, plate](bool) {
+                // The icon may have a new view by now.
+                if (const auto self = weakSelf.lock()) {
+                    if (const auto current = self->_mappedIconView(icon)) {
+                        current->setIconImageAndAccessoryAlpha(1);
+                        current->setRefusesRecipientStatus(false);
+                    }
+                }
+                snapshot->removeFromSuperview();
+                cell->removeFromSuperview();
+                if (plate) plate->removeFromSuperview();
+            });
+        TKView::animateWithDurationDelayOptionsAnimationsCompletion(
+            kFolderReplacementLabelDuration, kFolderReplacementDuration - kFolderReplacementLabelDuration, 0,
+            [view] { view->setIconLabelAlpha(1); }, nullptr);
+    }
+    if (folderView) folderView->removeFromSuperview();
+    if (_homescreenIconViewMap) _homescreenIconViewMap->purgeIconFromMap(folderIcon);
 }
 
 bool KSIconController::isDroppingIcon(const std::shared_ptr<KSIcon>& icon) const {

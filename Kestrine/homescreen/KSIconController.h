@@ -231,6 +231,19 @@ public:
     bool isDroppingIconsInOrOutOfFolder() const { return _droppedIconsInToOrOutOfFolder.has_value(); }
     // Whether the icon was released and is still on its way into its slot.
     bool isDroppingIcon(const std::shared_ptr<KSIcon>& icon) const;
+    // The folder being closed, from the start of its close until its clean-up.
+    const std::shared_ptr<KSFolder>& closingFolder() const { return _closingFolder; }
+    // After a close: an emptied folder goes; a folder made by a drop and left
+    // with one icon turns back into that icon. Either way the folder is no
+    // longer one a drop made.
+    void _cleanupForClosingFolderAnimated(bool animated);
+    // The contained icon takes the folder icon's slot, crossfading from its
+    // miniature on the folder's plate to its own image.
+    void replaceFolderIconByContainedIconAnimated(const std::shared_ptr<KSIcon>& folderIcon,
+                                                  const std::shared_ptr<KSIcon>& icon, bool animated);
+    static constexpr double kFolderReplacementDuration = 0.5;
+    // The label comes back over the last part of it.
+    static constexpr double kFolderReplacementLabelDuration = 0.15;
 
     // --- Launch from a tap
     void iconWasTapped(const std::shared_ptr<KSIcon>& icon);
@@ -701,6 +714,7 @@ private:
     std::weak_ptr<KSFolder> _droppedIconsFolder;
     bool _grabbedIconIsDraggedOutOfFolderView = false;
     std::shared_ptr<KSFolder> _grabbedIconSourceFolder;
+    std::shared_ptr<KSFolder> _closingFolder;
     std::shared_ptr<SWTimer> _folderSpringloadTimer;
     bool _allowsUninstall = true;
     std::shared_ptr<KSIcon> _lastTouchedIcon;

@@ -121,6 +121,17 @@ protected:
         RunLoop::advance(KSIconController::kFolderSpringloadDelay + 0.6 + kFolderZoomTime);
         return finger;
     }
+    // Drops the first page's first icon (app 2) on its fourth (app 5): the
+    // folder of both made in the fourth slot, which then opens.
+    std::shared_ptr<KSFolderIcon> dropTheFirstIconOnTheFourth() const {
+        const long finger = pressAndHold(0);
+        dragTo(finger, screenPointOfSlot(0), screenPointOfSlot(3));
+        RunLoop::advance(0.2);
+        EXPECT_EQ(controller->recipientIcon(), icon(5));
+        TKEventInjector::sharedInstance()->touchUp(finger);
+        RunLoop::advance(kFolderZoomTime);
+        return std::dynamic_pointer_cast<KSFolderIcon>(page->model()->iconAtIndex(3));
+    }
     // Moves the finger in small steps so every step is a drag report.
     static void dragTo(long finger, const Point& from, const Point& to, int steps = 8) {
         for (int step = 1; step <= steps; ++step) {
@@ -548,14 +559,7 @@ TEST(KSIconEditingHomeButtonTests, APressOfTheHomeButtonEndsEditing) {
 TEST_F(KSIconEditingTests, ReleasingOverAnApplicationMakesAFolderOfBothThatOpens) {
     const auto moved = icon(2);
     const auto recipient = icon(5);
-    const long finger = pressAndHold(0);
-    dragTo(finger, screenPointOfSlot(0), screenPointOfSlot(3));
-    RunLoop::advance(0.2);
-    ASSERT_EQ(controller->recipientIcon(), recipient);
-    TKEventInjector::sharedInstance()->touchUp(finger);
-    RunLoop::advance(kFolderZoomTime);
-
-    const auto folderIcon = std::dynamic_pointer_cast<KSFolderIcon>(page->model()->iconAtIndex(3));
+    const auto folderIcon = dropTheFirstIconOnTheFourth();
     ASSERT_NE(folderIcon, nullptr) << "the folder takes the recipient's slot";
     const auto folder = folderIcon->folder();
     EXPECT_TRUE(folder->indexPathForIcon(*recipient).has_value());
@@ -565,6 +569,46 @@ TEST_F(KSIconEditingTests, ReleasingOverAnApplicationMakesAFolderOfBothThatOpens
     EXPECT_EQ(folder->displayName().value_or(""), "Folder") << "the two test applications share no title";
     ASSERT_TRUE(controller->hasOpenFolder());
     EXPECT_EQ(controller->_openFolderController()->folder(), folder);
+}
+
+TEST_F(KSIconEditingTests, AFolderADropMadeAndLeftWithOneIconTurnsBackIntoItWhenItClosesButOnlyTheFirstTime) {
+    const auto moved = icon(2);
+    const auto recipient = icon(5);
+    const auto folderIcon = dropTheFirstIconOnTheFourth();
+    ASSERT_NE(folderIcon, nullptr);
+    ASSERT_TRUE(controller->hasOpenFolder());
+
+    controller->uninstallIconAnimate(moved, false);
+    RunLoop::advance(1);
+    std::optional<bool> closed;
+    controller->popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true,
+                                                                       [&closed](bool finished) { closed = finished; });
+    EXPECT_EQ(controller->closingFolder(), folderIcon->folder());
+    for (int step = 0; step < 200 && !closed; ++step) RunLoop::advance(0.05);
+    ASSERT_EQ(closed, true);
+    EXPECT_EQ(controller->closingFolder(), nullptr);
+    EXPECT_EQ(page->model()->iconAtIndex(3), recipient) << "the one icon left takes the folder's slot";
+    EXPECT_FALSE(page->containsIcon(folderIcon.get()));
+    EXPECT_EQ(viewOf(folderIcon), nullptr);
+    const auto view = viewOf(recipient);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->superview(), page);
+    EXPECT_EQ(view->iconImageAlpha(), 0) << "its picture crossfades in from the miniature";
+    RunLoop::advance(KSIconController::kFolderReplacementDuration);
+    EXPECT_EQ(viewOf(recipient)->iconImageAlpha(), 1);
+
+    // The standard layout's folder "Stuff", closed before, stays a folder with one icon.
+    const auto stuff = std::dynamic_pointer_cast<KSFolderIcon>(page->icons().back());
+    ASSERT_NE(stuff, nullptr);
+    controller->iconWasTapped(stuff);
+    RunLoop::advance(kFolderZoomTime);
+    ASSERT_TRUE(controller->hasOpenFolder());
+    controller->uninstallIconAnimate(icon(10), false);
+    RunLoop::advance(1);
+    controller->popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true, nullptr);
+    RunLoop::advance(kFolderZoomTime + KSIconController::kFolderReplacementDuration);
+    EXPECT_TRUE(page->containsIcon(stuff.get()));
+    EXPECT_FALSE(stuff->folder()->isCancelable());
 }
 
 TEST_F(KSIconEditingTests, HoveringOverAnApplicationMakesAFolderAndOpensItUnderTheLiftedIcon) {
