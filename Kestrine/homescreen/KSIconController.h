@@ -685,6 +685,10 @@ private:
     static std::shared_ptr<KSIcon> _iconOfFirmpressGestureRecognizer(const KSUIFirmpressGestureRecognizer& recognizer);
     std::vector<KSSApplicationShortcutItem> _applicationShortcutItemsForApplicationIcon(const KSIcon& icon) const;
     std::vector<KSSApplicationShortcutItem> _applicationShortcutItemsForFolderIcon(const KSIcon& icon) const;
+    // What can be done to the download: prioritize (when others wait beside
+    // it), pause or resume, cancel; none once it no longer runs.
+    std::vector<KSSApplicationShortcutItem> _applicationShortcutItemsForDownloadingIcon(const KSIcon& icon) const;
+    void _performDownloadShortcutItemForIcon(const KSSApplicationShortcutItem& item, const KSIcon& icon);
     void _renameFolderFromQuickAction(const std::shared_ptr<KSIcon>& folderIcon);
     // The start of every folder test: the saved layout and the test folder's
     // icon shown on its page; none (the test failed) without a folder.
