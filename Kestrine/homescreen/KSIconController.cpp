@@ -182,6 +182,7 @@ KSIconController::~KSIconController() {
         if (const auto& restrictions = applications->restrictionController()) restrictions->removeObserver(this);
     }
     if (_launchRetryTimer) _launchRetryTimer->invalidate();
+    if (_tdObserver) _tdObserver->invalidate();
 }
 
 void KSIconController::_startObserving() {
@@ -203,6 +204,7 @@ void KSIconController::_startObserving() {
         if (const auto self = weakSelf.lock()) self->_lockScreenUIWillLock();
     });
     _updateAllowsUninstall();
+    _startObservingBadgeSettings();
     KSReachabilityManager::sharedInstance()->addObserver(sharedFromThis<KSIconController>());
     if (const auto applications = KSApplicationController::sharedInstanceIfExists()) {
         if (const auto& restrictions = applications->restrictionController()) {

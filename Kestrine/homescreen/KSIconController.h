@@ -12,6 +12,7 @@
 #include "icons/KSIconViewDelegate.h"
 #include "icons/KSIconViewMapDelegate.h"
 #include "kestrineui/KSUIAppIconFirmpressController.h"
+#include "tidings/TDObserver.h"
 #include "toolkit/TKAnimation.h"
 #include "toolkit/TKGestureRecognizerDelegate.h"
 #include "toolkit/TKViewController.h"
@@ -73,7 +74,8 @@ class KSIconController final : public TKViewController,
                                public KSUIAppIconFirmpressControllerDataSource,
                                public KSUIAppIconFirmpressControllerDelegate,
                                public KSHomeScreenInteraction,
-                               public KSReachabilityObserver {
+                               public KSReachabilityObserver,
+                               public TDObserverDelegate {
 public:
     // Posted system-wide after the home screen's icon state was saved.
     static constexpr const char* kIconStateChangedNotification = "com.orvane.kestrine.iconStateChanged";
@@ -411,10 +413,19 @@ public:
     void setIdleModeText(std::optional<std::string> text);
     const std::shared_ptr<const TKLegibilitySettings>& legibilitySettings() const { return _legibilitySettings; }
     void setLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings);
-    // Whether an icon's badge shows and counts in its folder. No notification
-    // settings restrict badges yet: every icon shows its badge.
-    bool iconAllowsBadging(const KSIcon&) const { return true; }
-    bool iconViewDisplaysBadges(const KSIconView&) override { return true; }
+    // Whether an icon's badge shows and counts in its folder: as its
+    // application's notification section allows (kept in the local defaults
+    // between runs); an icon of no application always may.
+    bool iconAllowsBadging(const KSIcon& icon) const;
+    bool iconViewDisplaysBadges(const KSIconView& iconView) override;
+    // TDObserverDelegate: the sections' badge settings.
+    void observerUpdateSectionInfo(TDObserver& observer, const std::string& sectionID) override;
+    void observerNoteServerConnectionStateChanged(TDObserver& observer, bool connected) override;
+    static bool _badgesAreEnabledForSectionInfo(const TDSectionInfo& sectionInfo);
+    void _updateEnabledBadgesSetWithSections(const std::vector<TDSectionInfo>& sections);
+    const std::optional<std::set<std::string>>& _displayIDsWithBadgingEnabledSet() const {
+        return _displayIDsWithBadgingEnabled;
+    }
 
     // --- Quick actions: a firm press on an icon of a page, the dock or a
     // folder page shows its shortcut items (on a device with pressure touch).
@@ -719,6 +730,10 @@ private:
     bool _grabbedIconIsDraggedOutOfFolderView = false;
     std::shared_ptr<KSFolder> _grabbedIconSourceFolder;
     std::shared_ptr<KSFolder> _closingFolder;
+    // Leaf identifiers whose section allows badges; none is the empty set.
+    std::optional<std::set<std::string>> _displayIDsWithBadgingEnabled;
+    std::shared_ptr<TDObserver> _tdObserver;
+    void _startObservingBadgeSettings();
     std::shared_ptr<SWTimer> _folderSpringloadTimer;
     bool _allowsUninstall = true;
     std::shared_ptr<KSIcon> _lastTouchedIcon;

@@ -48,6 +48,10 @@
 #include "toolkit/TKEventInjector.h"
 #include "toolkit/TKHapticEngine.h"
 #include "welkin/WKApplicationLibrary.h"
+#include "tidings/TDBulletinServer.h"
+#include "kestrinefoundation/KSNotificationDefaults.h"
+#include "base/KSDefaults.h"
+#include "kestrinefoundation/KSLocalDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -458,6 +462,47 @@ TEST_F(KSIconEditingTests, WhileAnIconFliesIntoTheOpenFolderItStaysOpenAndDownlo
     EXPECT_NE(placeholders->placeholderForDisplayID("com.example.fresh"), nullptr);
     RunLoop::advance(kFolderZoomTime);
     EXPECT_EQ(closed, true) << "once landed, the folder closes";
+}
+
+TEST_F(KSIconEditingTests, BadgesFollowTheNotificationSettingsOfTheirApplicationsAndAreRemembered) {
+    const auto badged = icon(3);
+    badged->setBadge(Value(std::int64_t{2}));
+    RunLoop::advance(0.1);
+    ASSERT_TRUE(controller->iconAllowsBadging(*badged)) << "an application's section allows its badge until changed";
+    ASSERT_NE(viewOf(badged)->_accessoryView(), nullptr);
+    EXPECT_EQ(viewOf(badged)->_accessoryView()->superview(), viewOf(badged));
+    const auto stored = [] {
+        return KSDefaults::localDefaults()->notificationDefaults()->displayIDsWithBadgingEnabled();
+    };
+    const auto storedHolds = [&stored](const std::string& identifier) {
+        const auto identifiers = stored().value_or(std::vector<std::string>{});
+        return std::find(identifiers.begin(), identifiers.end(), identifier) != identifiers.end();
+    };
+    EXPECT_TRUE(storedHolds(appID(3)));
+
+    const auto server = TDBulletinServer::sharedInstance();
+    TDSectionInfo section = server->sectionInfoForSectionID(appID(3)).value_or(TDSectionInfo{});
+    ASSERT_EQ(section.sectionID, appID(3));
+    section.pushSettings &= ~TDSectionPushSettingsBadges;
+    ASSERT_TRUE(server->setSectionInfo(section));
+    RunLoop::advance(0.1);
+    EXPECT_FALSE(controller->iconAllowsBadging(*badged));
+    EXPECT_EQ(viewOf(badged)->_accessoryView()->superview(), nullptr) << "the icon drops its badge";
+    EXPECT_FALSE(storedHolds(appID(3)));
+    EXPECT_TRUE(storedHolds(appID(2)));
+    EXPECT_TRUE(controller->iconAllowsBadging(*page->icons().back())) << "a folder is no application's";
+
+    TDSectionInfo unknown;
+    unknown.sectionID = "com.example.none";
+    EXPECT_FALSE(server->setSectionInfo(unknown));
+
+    // All switched off: no set at all, and none stored.
+    for (TDSectionInfo each : server->allSectionInfos()) {
+        each.pushSettings &= ~TDSectionPushSettingsBadges;
+        server->setSectionInfo(each);
+    }
+    EXPECT_FALSE(controller->_displayIDsWithBadgingEnabledSet().has_value());
+    EXPECT_FALSE(stored().has_value());
 }
 
 TEST_F(KSIconEditingTests, ATappedCloseBoxAsksBeforeTheIconIsRemoved) {

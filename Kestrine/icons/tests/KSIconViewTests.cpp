@@ -26,6 +26,8 @@
 #include "icons/KSIconLabelImageParameters.h"
 #include "icons/KSIconLabelImageParametersBuilder.h"
 #include "icons/KSIconProgressView.h"
+#include "homescreen/KSIconController.h"
+#include "tidings/TDSectionInfo.h"
 #include "foundation/Locale.h"
 #include "graphics/TKFontLanguageOutsets.h"
 #include "sillwork/SWPlatform.h"
@@ -72,7 +74,17 @@ public:
     void noteLaunchEnabledChanged() { _notifyLaunchEnabledDidChange(); }
 };
 
+// The shell shows an application's badge only where its notification section
+// allows it: an icon given a badge here stands for an application whose does.
+void allowBadgesOf(const std::string& name) {
+    TDSectionInfo section;
+    section.sectionID = name;
+    section.pushSettings = TDSectionPushSettingsBadges;
+    KSIconController::sharedInstance()->_updateEnabledBadgesSetWithSections({section});
+}
+
 std::shared_ptr<TestIcon> glyphIcon(const std::string& name, const Value& badge = Value()) {
+    if (!badge.isNull()) allowBadgesOf(name);
     auto icon = std::make_shared<TestIcon>(name);
     auto source = std::make_shared<TestDataSource>(name, 1);
     const auto variant = *IAIconVariant::forFormatScale(2, TKScreen::mainScreen()->scale());
