@@ -50,6 +50,44 @@ std::shared_ptr<TKImage> KSApplicationPlaceholder::fetchIconImageWithFormat(int 
     return artwork ? IAIconImageMaker::iconForImageVariantOptions(*artwork, *variant, 0) : nullptr;
 }
 
+bool KSApplicationPlaceholder::isActive() const {
+    if (_invalidated || !_proxy) {
+        return false;
+    }
+    const WKApplicationPlaceholderInstallState state = _proxy->installState();
+    return state != WKApplicationPlaceholderInstallState::Cancelled && state != WKApplicationPlaceholderInstallState::Failed;
+}
+
+bool KSApplicationPlaceholder::isPrioritizable() const {
+    return _proxy && _proxy->isPrioritizable();
+}
+
+bool KSApplicationPlaceholder::isPausable() const {
+    return _proxy && _proxy->isPausable();
+}
+
+bool KSApplicationPlaceholder::isPaused() const {
+    return _proxy && _proxy->installState() == WKApplicationPlaceholderInstallState::Paused;
+}
+
+void KSApplicationPlaceholder::prioritize() {
+    if (_proxy) {
+        _proxy->prioritize();
+    }
+}
+
+void KSApplicationPlaceholder::pause() {
+    if (_proxy) {
+        _proxy->pause();
+    }
+}
+
+void KSApplicationPlaceholder::resume() {
+    if (_proxy) {
+        _proxy->resume();
+    }
+}
+
 void KSApplicationPlaceholder::cancel() {
     if (_proxy) {
         _proxy->cancel();

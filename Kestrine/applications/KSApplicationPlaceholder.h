@@ -48,6 +48,15 @@ public:
 
     // The download's own image: a glyph of the application's, masked for the format.
     std::shared_ptr<TKImage> fetchIconImageWithFormat(int format) const;
+    // Whether the download still runs here: not finished, not cancelled.
+    bool isActive() const;
+    // Each asks the library's placeholder; they act on its queue.
+    bool isPrioritizable() const;
+    bool isPausable() const;
+    bool isPaused() const;
+    void prioritize();
+    void pause();
+    void resume();
     // Ends the download without installing.
     void cancel();
     bool isCancelable() const;

@@ -19,6 +19,7 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 #include "sillwork/SWTimer.h"
+#include "welkin/WKAppLibraryLogger.h"
 #include "welkin/WKApplicationPlaceholder.h"
 #include "welkin/WKApplicationLibrary.h"
 
@@ -60,6 +61,14 @@ std::string proxyNames(const KSApplicationPlaceholderController::Placeholders& p
     return "(" + names + ")";
 }
 
+// One step of a placeholder in the library's installation log: the first log
+// for what adds and installs, the second for what a cancellation removes.
+void recordStep(bool forInstall, bool success, const std::string& bundleIdentifier, std::string_view description) {
+    WKAppLibraryLogger::sharedInstance()->logToAggregateInstallationLogStepSuccessBundleIDDescription(
+        forInstall ? WKAppLibraryLogger::kInstallationLog : WKAppLibraryLogger::kRemovalLog, 0, success,
+        bundleIdentifier, description);
+}
+
 std::shared_ptr<KSIconModel> homeScreenModel() {
     const std::shared_ptr<KSIconController> iconController = KSIconController::sharedInstanceIfExists();
     return iconController ? iconController->model() : nullptr;
@@ -85,6 +94,12 @@ std::shared_ptr<KSApplicationPlaceholderController> KSApplicationPlaceholderCont
 KSApplicationPlaceholderController::KSApplicationPlaceholderController()
     : _appController(KSApplicationController::sharedInstance()),
       _libraryObserver(KSApplicationLibraryObserver::sharedInstance()) {}
+
+KSApplicationPlaceholderController::~KSApplicationPlaceholderController() {
+    for (const auto& observation : _dropObservations) {
+        NotificationCenter::defaultCenter()->removeObserver(*observation);
+    }
+}
 
 void KSApplicationPlaceholderController::_registerAtStartUp() {
     _libraryObserver->addPlaceholderLifecycleObserver(
@@ -172,9 +187,9 @@ void KSApplicationPlaceholderController::_processPendingProxies() {
         _delayedProcessing->cancel();
         _delayedProcessing = nullptr;
     }
-    // While the home screen drops an icon, its layout is in motion: try again shortly.
+    // While icons drop into or out of a folder, the folder's layout is in motion: try again shortly.
     const std::shared_ptr<KSIconController> iconController = KSIconController::sharedInstanceIfExists();
-    if (iconController && iconController->grabbedIcon()) {
+    if (iconController && iconController->isDroppingIconsInOrOutOfFolder()) {
         _delayedProcessing = std::make_shared<SWTimer>("KSApplicationPlaceholderController.processPending");
         const std::weak_ptr<KSApplicationPlaceholderController> weakSelf =
             sharedFromThis<KSApplicationPlaceholderController>();
@@ -220,6 +235,7 @@ void KSApplicationPlaceholderController::_addPlaceholders(const ProxySet& proxie
             _placeholdersByBundleID[bundleIdentifier] = placeholder;
             added.push_back(placeholder);
         }
+        recordStep(true, true, bundleIdentifier, "Processing placeholder to add.");
         const std::shared_ptr<KSDownloadingIcon> icon = model ? model->addDownloadingIconForDownload(placeholder) : nullptr;
         if (!icon) {
             continue;
@@ -232,6 +248,7 @@ void KSApplicationPlaceholderController::_addPlaceholders(const ProxySet& proxie
         if (!root || root->indexPathForIconIncludingPlaceholders(*icon, true)) {
             continue;
         }
+        recordStep(true, true, bundleIdentifier, "Added placeholder to icon list.");
         WKLogAppLibrary().info("*** Adding download to icon list: %{public}@:%@, installType: %u",
                                        bundleIdentifier, placeholder, proxy->installType());
         iconsToPlace.push_back(icon);
@@ -271,30 +288,36 @@ void KSApplicationPlaceholderController::_removePlaceholdersForInstall(const Pro
         const std::string& bundleIdentifier = proxy->bundleIdentifier();
         const std::shared_ptr<KSApplicationPlaceholder> placeholder = placeholderForDisplayID(bundleIdentifier);
         if (!placeholder) {
+            recordStep(forInstall, false, bundleIdentifier, "Attempt to remove placeholder we are no longer tracking.");
             WKLogAppLibrary().info(
                 "*** No placeholder exists for placeholderProxy with bundleID: %{public}@. Ignoring this removal.",
                 bundleIdentifier);
             continue;
         }
+        recordStep(forInstall, true, bundleIdentifier, "Proessing placeholder to remove.");
+        if (forInstall) {
+            _appController->_loadApplicationWithoutMutatingIconState(bundleIdentifier);
+        }
         const std::string leafIdentifier = KSDownloadingIcon::leafIdentifierForApplicationPlaceholderBundleID(bundleIdentifier);
+        const auto downloadingIcon =
+            std::dynamic_pointer_cast<KSDownloadingIcon>(model ? model->leafIconForIdentifier(leafIdentifier) : nullptr);
+        if (!downloadingIcon) {
+            _finishPlaceholder(placeholder);
+            recordStep(forInstall, false, bundleIdentifier,
+                       "Attempt to remove placeholder, but no downloading icon was found.");
+            WKLogAppLibrary().info("*** Unable to find associated downloading icon for download removed: %{public}@",
+                                           bundleIdentifier);
+            continue;
+        }
         // The download leaves the screen: the home screen no longer reveals it, nor puts it
         // back in its place when the installed application's icon is revealed instead.
         if (revealedLeaf && *revealedLeaf == leafIdentifier) {
             iconController->setIconToRevealRevealingPrevious(nullptr, false);
         }
-        if (forInstall) {
-            _appController->_loadApplicationWithoutMutatingIconState(bundleIdentifier);
-        }
-        const auto downloadingIcon =
-            std::dynamic_pointer_cast<KSDownloadingIcon>(model ? model->leafIconForIdentifier(leafIdentifier) : nullptr);
-        if (!downloadingIcon) {
-            _finishPlaceholder(placeholder);
-            WKLogAppLibrary().info("*** Unable to find associated downloading icon for download removed: %{public}@",
-                                           bundleIdentifier);
-            continue;
-        }
         const std::shared_ptr<KSApplication> application = _appController->applicationWithBundleIdentifier(bundleIdentifier);
         if (!application || downloadingIcon->uninstalledByUser()) {
+            recordStep(forInstall, true, bundleIdentifier,
+                       "Removing downloading icon because it was cancelled or no application exists.");
             WKLogAppLibrary().info("*** Download was cancelled or no app exists - removing icon: %@:%{public}@",
                                            downloadingIcon, bundleIdentifier);
             removals.push_back(downloadingIcon);
@@ -305,6 +328,7 @@ void KSApplicationPlaceholderController::_removePlaceholdersForInstall(const Pro
         if (applicationIcon && model->isIconVisible(applicationIcon.get())) {
             _swapDownloadingIconForApplicationIconPlaceholderProxy(downloadingIcon, applicationIcon, proxy);
         } else {
+            recordStep(forInstall, true, bundleIdentifier, "Removing downloading icon because app icon isn't visible.");
             WKLogAppLibrary().info("*** App icon isn't visible: %@ - adding to removal list", applicationIcon);
             removals.push_back(downloadingIcon);
         }
@@ -326,13 +350,14 @@ void KSApplicationPlaceholderController::_swapDownloadingIconForApplicationIconP
     const std::weak_ptr<KSApplicationPlaceholderController> weakSelf = sharedFromThis<KSApplicationPlaceholderController>();
     auto swap = [weakSelf, downloadingIcon, applicationIcon, proxy] {
         const auto self = weakSelf.lock();
-        // Re-added by the library meanwhile: the downloading icon stays.
-        if (!self || self->_removingPlaceholderProxies.erase(proxy) == 0) {
+        if (!self) {
             return;
         }
-        self->_dropGrabbedIconIfNecessaryCompletion(downloadingIcon, [weakSelf, downloadingIcon, applicationIcon] {
-            if (const auto self = weakSelf.lock()) {
-                self->_replaceDownloadingIconWithApplicationIcon(downloadingIcon, applicationIcon);
+        self->_dropGrabbedIconIfNecessaryCompletion(downloadingIcon, [weakSelf, downloadingIcon, applicationIcon, proxy] {
+            const auto self = weakSelf.lock();
+            // Re-added by the library meanwhile: the downloading icon stays.
+            if (self && self->_removingPlaceholderProxies.erase(proxy) != 0) {
+                self->_replaceDownloadingIconWithApplicationIcon(downloadingIcon, applicationIcon, proxy->bundleIdentifier());
             }
         });
     };
@@ -347,7 +372,8 @@ void KSApplicationPlaceholderController::_swapDownloadingIconForApplicationIconP
 }
 
 void KSApplicationPlaceholderController::_replaceDownloadingIconWithApplicationIcon(
-    const std::shared_ptr<KSDownloadingIcon>& downloadingIcon, const std::shared_ptr<KSLeafIcon>& applicationIcon) {
+    const std::shared_ptr<KSDownloadingIcon>& downloadingIcon, const std::shared_ptr<KSLeafIcon>& applicationIcon,
+    const std::string& bundleIdentifier) {
     const std::shared_ptr<KSIconController> iconController = KSIconController::sharedInstanceIfExists();
     const std::shared_ptr<KSIconModel> model = homeScreenModel();
     if (!model) {
@@ -360,6 +386,7 @@ void KSApplicationPlaceholderController::_replaceDownloadingIconWithApplicationI
     const std::shared_ptr<KSRootFolder>& root = model->rootFolder();
     if (root && !root->indexPathForIconIncludingPlaceholders(*applicationIcon, true)) {
         if (std::optional<KSIndexPath> path = root->indexPathForIconIncludingPlaceholders(*downloadingIcon, true)) {
+            recordStep(true, true, bundleIdentifier, "Replacing downloading icon with application icon.");
             if (iconController) {
                 iconController->replaceIconAtPathWithIconSaveState(*path, applicationIcon, false);
             } else {
@@ -367,6 +394,8 @@ void KSApplicationPlaceholderController::_replaceDownloadingIconWithApplicationI
                 root->insertIconAtIndexPath(applicationIcon, *path);
             }
         } else {
+            recordStep(true, false, bundleIdentifier,
+                       "Replacing downloading icon with application icon; unable to find downloading icon.");
             WKLogAppLibrary().info("*** App icon generated - but unable to find the downloading icon anymore, "
                                            "inserting the app icon as error control: %@",
                                            applicationIcon);
@@ -433,7 +462,29 @@ void KSApplicationPlaceholderController::_dropGrabbedIconIfNecessaryCompletion(c
     if (iconController && iconController->grabbedIcon() == icon) {
         iconController->setGrabbedIcon(nullptr);
     }
-    completion();
+    if (!iconController || !iconController->isDroppingIcon(icon)) {
+        completion();
+        return;
+    }
+    WKLogAppLibrary().info("Waiting to perform block until icon <%@> is completely dropped.", icon);
+    // The first end of this icon's drop runs the completion, once.
+    auto observation = std::make_shared<std::shared_ptr<Object>>();
+    _dropObservations.insert(observation);
+    const std::weak_ptr<KSApplicationPlaceholderController> weakSelf = sharedFromThis<KSApplicationPlaceholderController>();
+    const std::weak_ptr<std::shared_ptr<Object>> weakObservation = observation;
+    *observation = NotificationCenter::defaultCenter()->addObserverForName(
+        KSIconController::kDidFinishDroppingNotification, icon, DispatchQueue::main(),
+        [weakSelf, weakObservation, icon, completion = std::move(completion)](const Notification&) {
+            const auto self = weakSelf.lock();
+            const auto observation = weakObservation.lock();
+            if (!self || !observation || !*observation) {
+                return;
+            }
+            NotificationCenter::defaultCenter()->removeObserver(std::exchange(*observation, nullptr));
+            self->_dropObservations.erase(observation);
+            WKLogAppLibrary().info("Icon [%@] finished dropping - performing completion block now.", icon);
+            completion();
+        });
 }
 
 void KSApplicationPlaceholderController::_postPlaceholdersDidChangeForAddedModifiedRemoved(

@@ -48,6 +48,7 @@ public:
 
     // Use sharedInstance: it registers the controller with the library observer.
     KSApplicationPlaceholderController();
+    ~KSApplicationPlaceholderController() override;
 
     const PlaceholderTable& placeholdersByDisplayID() const { return _placeholdersByBundleID; }
     std::shared_ptr<KSApplicationPlaceholder> placeholderForDisplayID(const std::string& bundleIdentifier) const;
@@ -75,7 +76,8 @@ private:
                                                                 const std::shared_ptr<KSLeafIcon>& applicationIcon,
                                                                 const std::shared_ptr<WKApplicationPlaceholder>& proxy);
     void _replaceDownloadingIconWithApplicationIcon(const std::shared_ptr<KSDownloadingIcon>& downloadingIcon,
-                                                    const std::shared_ptr<KSLeafIcon>& applicationIcon);
+                                                    const std::shared_ptr<KSLeafIcon>& applicationIcon,
+                                                    const std::string& bundleIdentifier);
     void _removeDownloadingIconsSaveState(const std::vector<std::shared_ptr<KSDownloadingIcon>>& icons, bool saveState);
     void _finishPlaceholder(const std::shared_ptr<KSApplicationPlaceholder>& placeholder);
     void _dropGrabbedIconIfNecessaryCompletion(const std::shared_ptr<KSIcon>& icon, std::function<void()> completion);
@@ -92,6 +94,8 @@ private:
     ProxySet _pendingCancelled;
     ProxySet _removingPlaceholderProxies;
     std::shared_ptr<SWTimer> _delayedProcessing;
+    // The waits for icons still dropping into their slots.
+    std::set<std::shared_ptr<std::shared_ptr<Object>>> _dropObservations;
     bool _hasDownloadedFromStore = false;
     bool _usingNetwork = false;
 };

@@ -17,6 +17,8 @@
 #include "base/KSLog.h"
 #include "base/KSNotifications.h"
 #include "sillwork/SWPlatform.h"
+#include "toolkit/TKImageView.h"
+#include "toolkit/TKImpactFeedbackBehavior.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKMotionEffects.h"
 #include "backlight/KSBacklightController.h"
@@ -180,6 +182,7 @@ KSIconController::~KSIconController() {
         if (const auto& restrictions = applications->restrictionController()) restrictions->removeObserver(this);
     }
     if (_launchRetryTimer) _launchRetryTimer->invalidate();
+    if (_tdObserver) _tdObserver->invalidate();
 }
 
 void KSIconController::_startObserving() {
@@ -201,6 +204,7 @@ void KSIconController::_startObserving() {
         if (const auto self = weakSelf.lock()) self->_lockScreenUIWillLock();
     });
     _updateAllowsUninstall();
+    _startObservingBadgeSettings();
     KSReachabilityManager::sharedInstance()->addObserver(sharedFromThis<KSIconController>());
     if (const auto applications = KSApplicationController::sharedInstanceIfExists()) {
         if (const auto& restrictions = applications->restrictionController()) {
@@ -824,7 +828,10 @@ void KSIconController::pushExpandedIconWithTransitionRequestAnimatedCompletion(
                         self->_expandedIcon = folderIcon;
                         self->_grabbedIconIsDraggedOutOfFolderView = false;
                     }
-                    if (self) self->_setHasAnimatingFolder(false);
+                    if (self) {
+                        self->_setHasAnimatingFolder(false);
+                        self->_moveDroppedIconsIntoOpenFolderIfLanded();
+                    }
                     done(finished);
                 });
                 NotificationCenter::defaultCenter()->post(kOpenFolderChangedNotification);
@@ -877,7 +884,14 @@ void KSIconController::popExpandedIconWithTransitionRequestAnimatedCompletion(
         _expandedIcon = nullptr;
         return refuse();
     }
+    // Icons flying into the folder, or a folder still moving, keep it open.
+    if (_numberOfDroppedIconsAnimatingIntoOrOutOfFolder > 0) {
+        KSLogIcon().info("IGNORING. Controller = %@; animating dropped icons = %d", open->description(), 1);
+        return refuse();
+    }
+    if (_animatingFolder || (animated && KSWorkspaceIsBusy())) return refuse();
     _currentTransitionRequest = request;
+    _closingFolder = open->folder();
     const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
     const std::weak_ptr<KSFolderController> weakOuter = outer;
     auto done = _expansionCompletion(completion, false);
@@ -890,14 +904,20 @@ void KSIconController::popExpandedIconWithTransitionRequestAnimatedCompletion(
             if (!self || !outer) return done(false);
             const auto lock = WKWorkspaceEventQueue::sharedInstance()->acquireLockForReason(kCloseFolderEventName);
             if (animated) self->_setHasAnimatingFolder(true);
-            outer->popFolderAnimatedCompletion(animated, [weakSelf, done, lock](bool finished) {
+            outer->popFolderAnimatedCompletion(animated, [weakSelf, animated, done, lock](bool finished) {
                 lock->relinquish();
                 if (const auto self = weakSelf.lock()) {
+                    if (finished) {
+                        self->_cleanupForClosingFolderAnimated(animated);
+                    } else {
+                        self->_closingFolder = nullptr;
+                    }
                     // The folder outside, if any, is the open one now.
                     const auto still = self->_openFolderController();
                     const auto folder = still ? still->folder() : nullptr;
                     self->_expandedIcon = folder ? folder->icon() : nullptr;
                     self->_setHasAnimatingFolder(false);
+                    self->_moveDroppedIconsIntoOpenFolderIfLanded();
                 }
                 done(finished);
             });
@@ -1398,6 +1418,11 @@ bool KSIconController::isEditingAllowed() const {
 }
 
 void KSIconController::setIsEditing(bool requested) {
+    setIsEditingWithFeedbackBehavior(requested, nullptr);
+}
+
+void KSIconController::setIsEditingWithFeedbackBehavior(bool requested,
+                                                        const std::shared_ptr<TKImpactFeedbackBehavior>& feedback) {
     KS_ASSERT_MAIN_THREAD();
     const bool editing = requested && isEditingAllowed();
     if (editing == _isEditing) return;
@@ -1406,6 +1431,7 @@ void KSIconController::setIsEditing(bool requested) {
         if (const auto folder = _expandedIcon->folder()) folder->setCancelable(false);
     }
     if (_rootFolderControllerStorage) _rootFolderControllerStorage->setEditingAnimated(editing, true);
+    if (editing && feedback) feedback->impactOccurredWithIntensity(1.0);
     if (!editing) {
         if (_grabbedIcon) {
             if (const auto view = _mappedIconView(_grabbedIcon)) view->setIsEditingAnimated(false, true);
@@ -1421,6 +1447,101 @@ void KSIconController::setIsEditing(bool requested) {
         }
     }
     NotificationCenter::defaultCenter()->post(kEditingStateChangedNotification);
+}
+
+void KSIconController::_cleanupForClosingFolderAnimated(bool animated) {
+    const std::shared_ptr<KSFolder> folder = _closingFolder;
+    if (!folder) return;
+    folder->compactIconsAndLists();
+    const std::vector<std::shared_ptr<KSIcon>> icons = folder->orderedIcons();
+    const std::shared_ptr<KSIcon> folderIcon = folder->icon();
+    std::shared_ptr<KSIcon> survivor;
+    if (folder->shouldRemoveWhenEmpty() && folderIcon) {
+        if (icons.empty()) {
+            uninstallIconAnimate(folderIcon, animated);
+        } else if (icons.size() == 1 && folder->isCancelable()) {
+            survivor = icons.front();
+        }
+    }
+    folder->setCancelable(false);
+    if (hasAnimatingFolder() && _iconToReveal) finishInstallingIconAnimated(true);
+    _setHasAnimatingFolder(false);
+    if (_homescreenIconViewMap) {
+        for (const auto& icon : icons) _homescreenIconViewMap->recycleViewForIcon(icon);
+    }
+    if (survivor) replaceFolderIconByContainedIconAnimated(folderIcon, survivor, animated);
+    _closingFolder = nullptr;
+}
+
+void KSIconController::replaceFolderIconByContainedIconAnimated(const std::shared_ptr<KSIcon>& folderIcon,
+                                                                const std::shared_ptr<KSIcon>& icon, bool animated) {
+    if (!folderIcon || !icon) return;
+    if (_grabbedIcon == folderIcon) setGrabbedIcon(nullptr);
+    const auto folderView = std::dynamic_pointer_cast<KSFolderIconView>(_mappedIconView(folderIcon));
+    const auto folder = folderIcon->folder();
+    const auto asFolderIcon = std::dynamic_pointer_cast<KSFolderIcon>(folderIcon);
+    const std::shared_ptr<TKImage> miniature = asFolderIcon ? asFolderIcon->miniGridCellImageForIcon(*icon) : nullptr;
+    if (const auto path = _indexPathOfIcon(folderIcon)) {
+        if (folder) {
+            if (const auto inFolder = folder->indexPathForIcon(*icon)) folder->removeIconAtIndexPath(*inFolder);
+        }
+        placeIconAtIndexPathMoveNowLayoutNow(icon, *path, true, false);
+    }
+    const auto view = _mappedIconView(icon);
+    if (animated && folderView && view) {
+        const Rect start = folderView->frameForMiniIconAtIndex(0);
+        const auto snapshot = std::make_shared<TKImageView>(view->iconImageSnapshot());
+        const auto cell = std::make_shared<TKImageView>(miniature);
+        for (const auto& imageView : {snapshot, cell}) {
+            imageView->setFrame(start);
+            view->addSubview(imageView);
+        }
+        snapshot->setAlpha(0);
+        const auto plate = folderView->iconBackgroundView();
+        if (plate) {
+            view->insertSubviewAtIndex(plate, 0);
+            plate->setCenter(view->iconImageCenter());
+        }
+        view->setIconImageAndAccessoryAlpha(0);
+        view->setIconLabelAlpha(0);
+        view->setRefusesRecipientStatus(true);
+        const Rect target = view->iconImageFrame();
+        const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+        TKView::animateWithDurationDelayOptionsAnimationsCompletion(
+            kFolderReplacementDuration, 0, 0,
+            [snapshot, cell, plate, target] {
+                snapshot->setFrame(target);
+                cell->setFrame(target);
+                snapshot->setAlpha(1);
+                cell->setAlpha(0);
+                if (plate) {
+                    plate->setAlpha(0);
+                    plate->setTransform(AffineTransform::makeScale(0.01, 0.01));
+                }
+            },
+            [weakSelf, icon, snapshot, cell, plate](bool) {
+                // The icon may have a new view by now.
+                if (const auto self = weakSelf.lock()) {
+                    if (const auto current = self->_mappedIconView(icon)) {
+                        current->setIconImageAndAccessoryAlpha(1);
+                        current->setRefusesRecipientStatus(false);
+                    }
+                }
+                snapshot->removeFromSuperview();
+                cell->removeFromSuperview();
+                if (plate) plate->removeFromSuperview();
+            });
+        TKView::animateWithDurationDelayOptionsAnimationsCompletion(
+            kFolderReplacementLabelDuration, kFolderReplacementDuration - kFolderReplacementLabelDuration, 0,
+            [view] { view->setIconLabelAlpha(1); }, nullptr);
+    }
+    if (folderView) folderView->removeFromSuperview();
+    if (_homescreenIconViewMap) _homescreenIconViewMap->purgeIconFromMap(folderIcon);
+}
+
+bool KSIconController::isDroppingIcon(const std::shared_ptr<KSIcon>& icon) const {
+    return icon && std::find(_droppedIconsAnimatingIntoPlace.begin(), _droppedIconsAnimatingIntoPlace.end(), icon) !=
+                       _droppedIconsAnimatingIntoPlace.end();
 }
 
 bool KSIconController::_iconCanBeGrabbed(const std::shared_ptr<KSIcon>& icon) const {
@@ -1544,7 +1665,8 @@ void KSIconController::iconTapped(KSIconView& iconView) {
     iconWasTapped(icon);
 }
 
-void KSIconController::iconHandleLongPress(KSIconView& iconView) {
+void KSIconController::iconHandleLongPressWithFeedbackBehavior(KSIconView& iconView,
+                                                              const std::shared_ptr<TKImpactFeedbackBehavior>& feedback) {
     const auto icon = _iconOfView(iconView);
     const auto reachability = KSReachabilityManager::sharedInstanceIfExists();
     // A press that opened quick actions is theirs.
@@ -1560,9 +1682,9 @@ void KSIconController::iconHandleLongPress(KSIconView& iconView) {
         return;
     }
     if (!iconView.isTouchDownInIcon() || isScrolling()) return;
-    setIsEditing(true);
+    setIsEditingWithFeedbackBehavior(true, feedback);
     // The same press grabs the icon at once.
-    if (_isEditing) iconHandleLongPress(iconView);
+    if (_isEditing) iconHandleLongPressWithFeedbackBehavior(iconView, nullptr);
 }
 
 bool KSIconController::iconViewDisplaysCloseBox(KSIconView& iconView) {

@@ -12,6 +12,7 @@
 #include "icons/KSIconViewDelegate.h"
 #include "icons/KSIconViewMapDelegate.h"
 #include "kestrineui/KSUIAppIconFirmpressController.h"
+#include "tidings/TDObserver.h"
 #include "toolkit/TKAnimation.h"
 #include "toolkit/TKGestureRecognizerDelegate.h"
 #include "toolkit/TKViewController.h"
@@ -47,6 +48,7 @@ class Notification;
 class SWEventQueue;
 class SWTimer;
 class TKAnimation;
+class TKImpactFeedbackBehavior;
 class TKLegibilitySettings;
 class TKTouch;
 class TKView;
@@ -72,7 +74,8 @@ class KSIconController final : public TKViewController,
                                public KSUIAppIconFirmpressControllerDataSource,
                                public KSUIAppIconFirmpressControllerDelegate,
                                public KSHomeScreenInteraction,
-                               public KSReachabilityObserver {
+                               public KSReachabilityObserver,
+                               public TDObserverDelegate {
 public:
     // Posted system-wide after the home screen's icon state was saved.
     static constexpr const char* kIconStateChangedNotification = "com.orvane.kestrine.iconStateChanged";
@@ -224,6 +227,25 @@ public:
     // one more), at least 1 and at most the page's rows.
     std::size_t _folderRowsForFolder(const KSFolder& folder);
     std::size_t _folderRowsForFolderInOrientation(const KSFolder& folder, TKInterfaceOrientation orientation) const;
+    // Icons dropped into the open folder are pending from their release until
+    // both their flights and any folder animation have ended; meanwhile the
+    // folder cannot close.
+    bool isDroppingIconsInOrOutOfFolder() const { return _droppedIconsInToOrOutOfFolder.has_value(); }
+    // Whether the icon was released and is still on its way into its slot.
+    bool isDroppingIcon(const std::shared_ptr<KSIcon>& icon) const;
+    // The folder being closed, from the start of its close until its clean-up.
+    const std::shared_ptr<KSFolder>& closingFolder() const { return _closingFolder; }
+    // After a close: an emptied folder goes; a folder made by a drop and left
+    // with one icon turns back into that icon. Either way the folder is no
+    // longer one a drop made.
+    void _cleanupForClosingFolderAnimated(bool animated);
+    // The contained icon takes the folder icon's slot, crossfading from its
+    // miniature on the folder's plate to its own image.
+    void replaceFolderIconByContainedIconAnimated(const std::shared_ptr<KSIcon>& folderIcon,
+                                                  const std::shared_ptr<KSIcon>& icon, bool animated);
+    static constexpr double kFolderReplacementDuration = 0.5;
+    // The label comes back over the last part of it.
+    static constexpr double kFolderReplacementLabelDuration = 0.15;
 
     // --- Launch from a tap
     void iconWasTapped(const std::shared_ptr<KSIcon>& icon);
@@ -247,6 +269,8 @@ public:
     // leaving releases a dragged icon, compacts the pages (no folder open)
     // and saves the icon state.
     void setIsEditing(bool editing) override;
+    // Entering with a haptic armed by the press plays its impact at full weight.
+    void setIsEditingWithFeedbackBehavior(bool editing, const std::shared_ptr<TKImpactFeedbackBehavior>& feedback);
     bool isEditingAllowed() const;
     // YES with no folder open, or for an icon of the open folder.
     bool _iconCanBeGrabbed(const std::shared_ptr<KSIcon>& icon) const;
@@ -268,6 +292,8 @@ public:
     // Posted with the icon as object each time a drop finishes.
     static constexpr const char* kDidFinishDroppingNotification = "KSIconDidFinishDroppingNotification";
     static constexpr double kDragAnimationDuration = 0.225;
+    // How long the open folder takes to close up behind icons dropped into it.
+    static constexpr double kDroppedIconsCompactDuration = 0.3;
     static constexpr double kFolderSpringloadDelay = 0.8;
     static constexpr const char* kSpringloadBlinkKey = "springloadBlink";
     const std::shared_ptr<KSIcon>& grabbedIcon() const { return _grabbedIcon; }
@@ -387,10 +413,19 @@ public:
     void setIdleModeText(std::optional<std::string> text);
     const std::shared_ptr<const TKLegibilitySettings>& legibilitySettings() const { return _legibilitySettings; }
     void setLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings);
-    // Whether an icon's badge shows and counts in its folder. No notification
-    // settings restrict badges yet: every icon shows its badge.
-    bool iconAllowsBadging(const KSIcon&) const { return true; }
-    bool iconViewDisplaysBadges(const KSIconView&) override { return true; }
+    // Whether an icon's badge shows and counts in its folder: as its
+    // application's notification section allows (kept in the local defaults
+    // between runs); an icon of no application always may.
+    bool iconAllowsBadging(const KSIcon& icon) const;
+    bool iconViewDisplaysBadges(const KSIconView& iconView) override;
+    // TDObserverDelegate: the sections' badge settings.
+    void observerUpdateSectionInfo(TDObserver& observer, const std::string& sectionID) override;
+    void observerNoteServerConnectionStateChanged(TDObserver& observer, bool connected) override;
+    static bool _badgesAreEnabledForSectionInfo(const TDSectionInfo& sectionInfo);
+    void _updateEnabledBadgesSetWithSections(const std::vector<TDSectionInfo>& sections);
+    const std::optional<std::set<std::string>>& _displayIDsWithBadgingEnabledSet() const {
+        return _displayIDsWithBadgingEnabled;
+    }
 
     // --- Quick actions: a firm press on an icon of a page, the dock or a
     // folder page shows its shortcut items (on a device with pressure touch).
@@ -506,7 +541,8 @@ public:
     bool iconShouldAllowTap(KSIconView& iconView) override;
     bool respondsToIconTapped() const override { return true; }
     void iconTapped(KSIconView& iconView) override;
-    void iconHandleLongPress(KSIconView& iconView) override;
+    void iconHandleLongPressWithFeedbackBehavior(KSIconView& iconView,
+                                                 const std::shared_ptr<TKImpactFeedbackBehavior>& feedback) override;
     bool iconCanReceiveGrabbedIcon(KSIconView& iconView, KSIconView& grabbed) override;
     bool respondsToIconViewDisplaysBadges() const override { return true; }
     bool iconViewDisplaysCloseBox(KSIconView& iconView) override;
@@ -627,6 +663,13 @@ private:
     void _grabIcon(const std::shared_ptr<KSIcon>& icon);
     void _releaseGrabbedIcon();
     void _compactAfterDropAtPath(const std::optional<KSIndexPath>& path);
+    // The released icon's view flies into its slot at the path; `landed` runs
+    // once it is there.
+    void _flyIconToInsertionPathLanded(const std::shared_ptr<KSIcon>& icon, const KSIndexPath& path,
+                                       std::function<void()> landed);
+    void _dropIconIntoOpenFolderWithInsertionPath(const std::shared_ptr<KSIcon>& icon, const KSIndexPath& path);
+    // Ends the drops into the open folder once nothing of them flies.
+    void _moveDroppedIconsIntoOpenFolderIfLanded();
     // Where a release lands in the open folder when its slot is not there yet.
     std::optional<KSIndexPath> _openFolderDropPath(const std::optional<KSIndexPath>& placeholderPath) const;
     // The zoom of an application's leaf controller out of (or into) its icon.
@@ -653,6 +696,10 @@ private:
     static std::shared_ptr<KSIcon> _iconOfFirmpressGestureRecognizer(const KSUIFirmpressGestureRecognizer& recognizer);
     std::vector<KSSApplicationShortcutItem> _applicationShortcutItemsForApplicationIcon(const KSIcon& icon) const;
     std::vector<KSSApplicationShortcutItem> _applicationShortcutItemsForFolderIcon(const KSIcon& icon) const;
+    // What can be done to the download: prioritize (when others wait beside
+    // it), pause or resume, cancel; none once it no longer runs.
+    std::vector<KSSApplicationShortcutItem> _applicationShortcutItemsForDownloadingIcon(const KSIcon& icon) const;
+    void _performDownloadShortcutItemForIcon(const KSSApplicationShortcutItem& item, const KSIcon& icon);
     void _renameFolderFromQuickAction(const std::shared_ptr<KSIcon>& folderIcon);
     // The start of every folder test: the saved layout and the test folder's
     // icon shown on its page; none (the test failed) without a folder.
@@ -676,8 +723,17 @@ private:
     std::shared_ptr<KSIcon> _grabbedIcon;
     std::shared_ptr<KSIcon> _recipientIcon;
     std::vector<std::shared_ptr<KSIcon>> _droppedIconsAnimatingIntoPlace;
+    std::optional<std::vector<std::shared_ptr<KSIcon>>> _droppedIconsInToOrOutOfFolder;
+    std::size_t _numberOfDroppedIconsAnimatingIntoOrOutOfFolder = 0;
+    // The folder whose batch of changes the pending drops keep open.
+    std::weak_ptr<KSFolder> _droppedIconsFolder;
     bool _grabbedIconIsDraggedOutOfFolderView = false;
     std::shared_ptr<KSFolder> _grabbedIconSourceFolder;
+    std::shared_ptr<KSFolder> _closingFolder;
+    // Leaf identifiers whose section allows badges; none is the empty set.
+    std::optional<std::set<std::string>> _displayIDsWithBadgingEnabled;
+    std::shared_ptr<TDObserver> _tdObserver;
+    void _startObservingBadgeSettings();
     std::shared_ptr<SWTimer> _folderSpringloadTimer;
     bool _allowsUninstall = true;
     std::shared_ptr<KSIcon> _lastTouchedIcon;

@@ -331,7 +331,9 @@ void KSIconController::_releaseGrabbedIcon() {
         if (_rootFolderControllerStorage) _rootFolderControllerStorage->noteGrabbedIconDidChange(nullptr);
         return;
     } else if (const auto into = _openFolderDropPath(placeholderPath)) {
-        _dropIconWithInsertionPath(old, *into);
+        _dropIconIntoOpenFolderWithInsertionPath(old, *into);
+    } else if (placeholderPath && hasOpenFolder()) {
+        _dropIconIntoOpenFolderWithInsertionPath(old, *placeholderPath);
     } else if (placeholderPath) {
         _dropIconWithInsertionPath(old, *placeholderPath);
     } else {
@@ -464,6 +466,56 @@ void KSIconController::addIconsIntoFolderIconAnimatedOpenFolderOnFinishComplete(
 }
 
 void KSIconController::_dropIconWithInsertionPath(const std::shared_ptr<KSIcon>& icon, const KSIndexPath& path) {
+    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+    _flyIconToInsertionPathLanded(icon, path, [weakSelf, icon] {
+        if (const auto self = weakSelf.lock()) self->_iconDropDidFinish(icon);
+    });
+}
+
+void KSIconController::_dropIconIntoOpenFolderWithInsertionPath(const std::shared_ptr<KSIcon>& icon,
+                                                                const KSIndexPath& path) {
+    if (!_droppedIconsInToOrOutOfFolder) {
+        _droppedIconsInToOrOutOfFolder.emplace();
+        _numberOfDroppedIconsAnimatingIntoOrOutOfFolder = 0;
+        const auto open = _openFolderController();
+        const auto folder = open ? open->folder() : nullptr;
+        if (folder) folder->startCoalescingContentChangesWithRequestID(KSIconIntoFolderCoalesceID);
+        _droppedIconsFolder = folder;
+    }
+    _droppedIconsInToOrOutOfFolder->push_back(icon);
+    ++_numberOfDroppedIconsAnimatingIntoOrOutOfFolder;
+    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+    _flyIconToInsertionPathLanded(icon, path, [weakSelf] {
+        const auto self = weakSelf.lock();
+        if (!self) return;
+        if (self->_numberOfDroppedIconsAnimatingIntoOrOutOfFolder > 0) --self->_numberOfDroppedIconsAnimatingIntoOrOutOfFolder;
+        self->_moveDroppedIconsIntoOpenFolderIfLanded();
+    });
+}
+
+void KSIconController::_moveDroppedIconsIntoOpenFolderIfLanded() {
+    if (!_droppedIconsInToOrOutOfFolder || _numberOfDroppedIconsAnimatingIntoOrOutOfFolder > 0 || hasAnimatingFolder()) {
+        return;
+    }
+    const std::vector<std::shared_ptr<KSIcon>> dropped = std::move(*_droppedIconsInToOrOutOfFolder);
+    _droppedIconsInToOrOutOfFolder.reset();
+    _numberOfDroppedIconsAnimatingIntoOrOutOfFolder = 0;
+    for (const auto& icon : dropped) {
+        if (const auto view = _mappedIconView(icon)) view->setAllowJitter(true);
+        _iconDropDidFinish(icon);
+    }
+    if (const auto folder = std::exchange(_droppedIconsFolder, {}).lock()) {
+        folder->stopCoalescingContentChangesForRequestID(KSIconIntoFolderCoalesceID);
+        const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+        TKView::animateWithDurationAnimations(kDroppedIconsCompactDuration, [weakSelf, folder] {
+            if (const auto self = weakSelf.lock()) self->compactIconsInIconListsInFolderMoveNowLimitToIconList(folder, true, nullptr);
+        });
+    }
+    restoreScrollingAndRotationAfterUngrab();
+}
+
+void KSIconController::_flyIconToInsertionPathLanded(const std::shared_ptr<KSIcon>& icon, const KSIndexPath& path,
+                                                     std::function<void()> onLanded) {
     const auto view = _mappedIconView(icon);
     const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
     std::shared_ptr<KSIconListView> listView;
@@ -475,7 +527,7 @@ void KSIconController::_dropIconWithInsertionPath(const std::shared_ptr<KSIcon>&
     } else {
         KSLogIcon().error("No list view to drop %@ into", icon->description());
     }
-    const auto landed = [weakSelf, icon, view](bool) {
+    const auto landed = [weakSelf, icon, view, onLanded = std::move(onLanded)](bool) {
         const auto self = weakSelf.lock();
         if (!self) return;
         if (view && icon != self->_grabbedIcon) {
@@ -484,7 +536,7 @@ void KSIconController::_dropIconWithInsertionPath(const std::shared_ptr<KSIcon>&
             view->setIsEditing(self->_isEditing);
         }
         self->restoreScrollingAndRotationAfterUngrab();
-        self->_iconDropDidFinish(icon);
+        onLanded();
     };
     if (!view) {
         landed(true);

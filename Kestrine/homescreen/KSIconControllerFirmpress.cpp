@@ -1,4 +1,8 @@
 #include "homescreen/KSIconController.h"
+#include "base/KSResourceImage.h"
+#include "icons/KSDownloadingIcon.h"
+#include "applications/KSApplicationPlaceholder.h"
+#include "homescreen/KSApplicationPlaceholderController.h"
 
 #include "homescreen/KSApplicationShortcutItemsSource.h"
 #include "applications/KSApplication.h"
@@ -288,7 +292,7 @@ void KSIconController::_appIconFirmpressEditingSampleWithVelocity(KSUIFirmpressG
         if (view && view->isTouchDownInIcon()) {
             // The press is the long press: the view's own timer does not run it twice.
             view->cancelLongPressTimer();
-            self->iconHandleLongPress(*view);
+            self->iconHandleLongPressWithFeedbackBehavior(*view, view->feedbackBehavior());
         } else {
             self->setIsEditing(true);
         }
@@ -358,6 +362,8 @@ KSIconController::appIconFirmpressControllerApplicationShortcutItemsForGestureRe
         items = _applicationShortcutItemsForApplicationIcon(*icon);
     } else if (icon && icon->isFolderIcon()) {
         items = _applicationShortcutItemsForFolderIcon(*icon);
+    } else if (icon && icon->isDownloadingIcon()) {
+        items = _applicationShortcutItemsForDownloadingIcon(*icon);
     }
     if (items.empty()) {
         return std::nullopt;
@@ -413,6 +419,68 @@ std::vector<KSSApplicationShortcutItem> KSIconController::_applicationShortcutIt
         items.push_back(std::move(rename));
     }
     return items;
+}
+
+namespace {
+
+// A download's item: its title from the shell's strings, its glyph a template image of the shell's.
+KSSApplicationShortcutItem downloadItem(const char* type, const char* titleKey, const char* imageName) {
+    KSSApplicationShortcutItem item(type, KSIconLocalizedStringFromTable(titleKey, kStringTable));
+    const auto image = KSResourceImageNamed("Kestrine", imageName);
+    if (auto data = image ? image->pngData() : std::nullopt) {
+        item.setIcon(std::make_shared<KSSApplicationShortcutCustomImageIcon>(std::move(*data), 0, true));
+    } else {
+        KSLogIcon().error("No glyph %{public}@ for the quick action %{public}@", imageName, type);
+    }
+    return item;
+}
+
+} // namespace
+
+std::vector<KSSApplicationShortcutItem>
+KSIconController::_applicationShortcutItemsForDownloadingIcon(const KSIcon& icon) const {
+    const auto* downloading = dynamic_cast<const KSDownloadingIcon*>(&icon);
+    const auto placeholder = downloading ? downloading->appPlaceholder() : nullptr;
+    if (!placeholder || !placeholder->isActive()) {
+        return {};
+    }
+    std::vector<KSSApplicationShortcutItem> items;
+    const auto placeholders = KSApplicationPlaceholderController::sharedInstanceIfExists();
+    if (placeholder->isPrioritizable() && placeholders && placeholders->placeholdersByDisplayID().size() > 1) {
+        items.push_back(downloadItem(kShortcutItemTypePrioritizeDownload, "PRIORITIZE_DOWNLOAD_APPLICATION_SHORTCUT_ITEM_TITLE",
+                                     "PrioritizeDownloadApplicationShortcutItemIcon"));
+    }
+    if (placeholder->isPausable() && !placeholder->isPaused()) {
+        items.push_back(downloadItem(kShortcutItemTypePauseDownload, "PAUSE_DOWNLOAD_APPLICATION_SHORTCUT_ITEM_TITLE",
+                                     "PauseDownloadApplicationShortcutItemIcon"));
+    }
+    if (placeholder->isPausable() && placeholder->isPaused()) {
+        items.push_back(downloadItem(kShortcutItemTypeResumeDownload, "RESUME_DOWNLOAD_APPLICATION_SHORTCUT_ITEM_TITLE",
+                                     "ResumeDownloadApplicationShortcutItemIcon"));
+    }
+    if (placeholder->isCancelable()) {
+        items.push_back(downloadItem(kShortcutItemTypeCancelDownload, "CANCEL_DOWNLOAD_APPLICATION_SHORTCUT_ITEM_TITLE",
+                                     "CancelDownloadApplicationShortcutItemIcon"));
+    }
+    return items;
+}
+
+void KSIconController::_performDownloadShortcutItemForIcon(const KSSApplicationShortcutItem& item, const KSIcon& icon) {
+    const auto* downloading = dynamic_cast<const KSDownloadingIcon*>(&icon);
+    const auto placeholder = downloading ? downloading->appPlaceholder() : nullptr;
+    if (!placeholder) {
+        return;
+    }
+    const std::string& type = item.type();
+    if (type == kShortcutItemTypePrioritizeDownload && placeholder->isPrioritizable()) {
+        placeholder->prioritize();
+    } else if (type == kShortcutItemTypePauseDownload && placeholder->isPausable() && !placeholder->isPaused()) {
+        placeholder->pause();
+    } else if (type == kShortcutItemTypeResumeDownload && placeholder->isPausable() && placeholder->isPaused()) {
+        placeholder->resume();
+    } else if (type == kShortcutItemTypeCancelDownload && placeholder->isCancelable()) {
+        placeholder->cancel();
+    }
 }
 
 EdgeInsets KSIconController::appIconFirmpressControllerIconImageInsetsForGestureRecognizer(
@@ -517,8 +585,12 @@ bool KSIconController::appIconFirmpressControllerShouldActivateApplicationShortc
         application && isShellApplication(*application) ? static_cast<std::int64_t>(index) : 1;
     AnalyticsAddValueForScalarKey(
         LogFormat::format(kQuickActionSelectedCounterFormat, {_aggregateLoggingAppKeyForIcon(*icon)}), selections);
+    if (icon->isDownloadingIcon()) {
+        _performDownloadShortcutItemForIcon(item, *icon);
+        return false;
+    }
     if (!icon->isFolderIcon()) {
-        return !icon->isBookmarkIcon() && !icon->isDownloadingIcon();
+        return !icon->isBookmarkIcon();
     }
     if (item.type() == kShortcutItemTypeUnreadNotifications) {
         const auto controller = KSApplicationController::sharedInstance();

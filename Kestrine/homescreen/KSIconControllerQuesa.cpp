@@ -102,6 +102,13 @@ bool KSIconController::dismissQuesaOrTodayViewAnimatedEnqueueDismissal(bool, boo
     if (!isShowingQuesaOrTodayView()) {
         return false;
     }
+    // Reachability ends with what it moved: pull-down search's own, or the home screen's under the today page.
+    const auto rootView = _rootFolderController() ? _rootFolderController()->rootFolderView() : nullptr;
+    if (rootView && rootView->isPullDownSearchVisible()) {
+        rootView->handleReachabilityModeDeactivated();
+    } else {
+        handleReachabilityModeDeactivated();
+    }
     const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
     auto dismiss = [weakSelf] {
         const auto self = weakSelf.lock();

@@ -1,4 +1,6 @@
 #include "homescreen/KSRootFolderView.h"
+#include "hardware/KSReachabilityManager.h"
+#include "analytics/AnalyticsCounters.h"
 
 #include "base/KSSteppedAnimationTimingFunctionCalculator.h"
 #include "base/KSScreenScale.h"
@@ -213,6 +215,22 @@ void KSRootFolderView::handleReachabilityActivatedAnimatedCompletion(bool activa
         if (const auto list = self->currentIconListView()) {
             list->setWallpaperRelativeFrame(scroll->convertRectToView(list->frame(), self));
         }
+        // Text selected on the today page moves with it.
+        if (const auto& today = self->_searchableTodayViewController) {
+            today->setTextSelectionReachabilityOffsetActivating({0, down ? self->_reachabilityYOffset : 0}, down);
+        }
+        if (self->isSearchableTodayViewVisible() || self->_slideOverTransition) self->_layoutSubviews();
+    };
+    // The today page's text selection hears of the move before and after it.
+    const auto noteTranslation = [weakSelf](bool before) {
+        const auto self = weakSelf.lock();
+        const auto& today = self ? self->_searchableTodayViewController : nullptr;
+        if (!today) return;
+        if (before) {
+            today->notifyTextSelectionViewWillTranslateForReachability();
+        } else {
+            today->notifyTextSelectionViewDidTranslateForReachability();
+        }
     };
     if (activated) {
         // Search being pulled keeps the pages where they are.
@@ -221,6 +239,7 @@ void KSRootFolderView::handleReachabilityActivatedAnimatedCompletion(bool activa
             return;
         }
         gesture->setDisabledForReason(true, kShowingReachabilityReason);
+        AnalyticsAddValueForScalarKey(KSReachabilityShellActivationMetricKey(className()), 1);
         _layingOutForReachability = true;
         _setScrollingDisabledForReason(true, kTranslatingForReachabilityReason);
         const auto& scroll = scrollView();
@@ -231,8 +250,10 @@ void KSRootFolderView::handleReachabilityActivatedAnimatedCompletion(bool activa
         const auto superview = scroll->superview();
         const double y = window && superview ? superview->convertPointFromView({0, windowY}, window).y : windowY;
         _reachabilityYOffset = std::ceil(static_cast<float>(y - scroll->frame().minY()));
+        noteTranslation(true);
         repositionForReachabilityActivatedAnimatedActionsCompletion(true, animated, [translate] { translate(true); },
-                                                            [weakSelf, completion] {
+                                                            [weakSelf, completion, noteTranslation] {
+                                                                noteTranslation(false);
                                                                 if (const auto self = weakSelf.lock()) {
                                                                     self->_setScrollingDisabledForReason(
                                                                         false, kTranslatingForReachabilityReason);
@@ -247,8 +268,10 @@ void KSRootFolderView::handleReachabilityActivatedAnimatedCompletion(bool activa
     }
     _layingOutForReachability = false;
     _setScrollingDisabledForReason(true, kTranslatingForReachabilityReason);
+    noteTranslation(true);
     repositionForReachabilityActivatedAnimatedActionsCompletion(false, animated, [translate] { translate(false); },
-                                                        [weakSelf, gesture, completion] {
+                                                        [weakSelf, gesture, completion, noteTranslation] {
+                                                            noteTranslation(false);
                                                             gesture->setDisabledForReason(false, kShowingReachabilityReason);
                                                             if (const auto self = weakSelf.lock()) {
                                                                 self->_setScrollingDisabledForReason(
@@ -256,6 +279,14 @@ void KSRootFolderView::handleReachabilityActivatedAnimatedCompletion(bool activa
                                                             }
                                                             if (completion) completion();
                                                         });
+}
+
+void KSRootFolderView::handleReachabilityModeActivated() {
+    if (isPullDownSearchVisible() && _pullDownSearchViewController) _pullDownSearchViewController->handleReachabilityModeActivated();
+}
+
+void KSRootFolderView::handleReachabilityModeDeactivated() {
+    if (_pullDownSearchViewController) _pullDownSearchViewController->handleReachabilityModeDeactivated();
 }
 
 void KSRootFolderView::handleCancelReachabilityGesture() {

@@ -119,6 +119,9 @@ public:
                                                        std::function<void()> completion) override;
     // Only while search is not being pulled.
     void handleCancelReachabilityGesture() override;
+    // Reachability's start reaches pull-down search while it shows; its end always does.
+    void handleReachabilityModeActivated();
+    void handleReachabilityModeDeactivated();
     // The status-bar insets a dock along the left or right edge takes, at how far it is off screen.
     static EdgeInsets _statusBarInsetsForDockEdgeDockOffscreenPercentage(std::uint64_t edge, double percentage);
     void layoutSearchableViews();

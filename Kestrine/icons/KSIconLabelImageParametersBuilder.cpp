@@ -6,6 +6,7 @@
 #include "foundation/Strings.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKFont.h"
+#include "graphics/TKFontLanguageOutsets.h"
 #include "graphics/TKFontScripts.h"
 #include "icons/KSIconLabelAccessoryViewMap.h"
 #include "icons/KSIconView.h"
@@ -169,6 +170,15 @@ std::shared_ptr<KSMutableIconLabelImageParameters> KSIconLabelImageParametersBui
     parameters->setAccessibilityIncreaseContrastEnabled(_accessibilityIncreaseContrastEnabled);
     parameters->setFocusHighlightColor(_focusHighlightColor());
     parameters->setIconLocation(static_cast<std::int32_t>(_iconLocation));
+    // Room for the parts of the user's languages' glyphs that stand out of the line.
+    if (const auto& font = parameters->font()) {
+        if (const auto outsets = TKFontLanguageAwareOutsets(font->familyName(), font->pointSize())) {
+            // Outsets become negative insets; a side with none stays a plain zero, so equal records hash alike.
+            const auto inset = [](double outset) { return outset > 0 ? -outset : 0.0; };
+            parameters->setFontLanguageInsets(
+                EdgeInsets{inset(outsets->top), inset(outsets->left), inset(outsets->bottom), inset(outsets->right)});
+        }
+    }
     if (_iconLocation == KSIconLocation::CarDisplay) {
         // A focused car label is dark on its highlight; the highlight takes
         // part of the inset.

@@ -25,7 +25,10 @@ Value KSSApplicationShortcutTemplateIcon::propertyList() const {
 }
 
 Value KSSApplicationShortcutCustomImageIcon::propertyList() const {
-    return Value{{kKindKey, Value("customImage")}, {"imageData", Value(_imageData)}};
+    return Value{{kKindKey, Value("customImage")},
+                 {"imageData", Value(_imageData)},
+                 {"dataType", Value(_dataType)},
+                 {"isTemplate", Value(_isTemplate)}};
 }
 
 Value KSSApplicationShortcutContactIcon::propertyList() const {
@@ -48,7 +51,9 @@ KSSApplicationShortcutIcon::iconFromPropertyList(const Value& propertyList) {
             propertyList["templateImageName"].stringValue());
     }
     if (kind == "customImage" && propertyList["imageData"].isData()) {
-        return std::make_shared<KSSApplicationShortcutCustomImageIcon>(propertyList["imageData"].dataValue());
+        return std::make_shared<KSSApplicationShortcutCustomImageIcon>(propertyList["imageData"].dataValue(),
+                                                                       propertyList["dataType"].integerValue(0),
+                                                                       propertyList["isTemplate"].boolValue(false));
     }
     if (kind == "contact") {
         return std::make_shared<KSSApplicationShortcutContactIcon>(propertyList["firstName"].stringValue(""),

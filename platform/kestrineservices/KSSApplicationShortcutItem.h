@@ -49,17 +49,23 @@ private:
     std::string _templateImageName;
 };
 
-// An image drawn as it is, not masked like the glyphs.
+// An image the item carries: drawn as it is, or as a template masked like
+// the glyphs. Its data type says how the data is encoded (0: PNG).
 class KSSApplicationShortcutCustomImageIcon final : public KSSApplicationShortcutIcon {
 public:
-    explicit KSSApplicationShortcutCustomImageIcon(Value::Bytes imageData)
-        : _imageData(std::move(imageData)) {}
+    explicit KSSApplicationShortcutCustomImageIcon(Value::Bytes imageData, std::int64_t dataType = 0,
+                                                   bool isTemplate = false)
+        : _imageData(std::move(imageData)), _dataType(dataType), _isTemplate(isTemplate) {}
     const Value::Bytes& imageData() const { return _imageData; }
+    std::int64_t dataType() const { return _dataType; }
+    bool isTemplate() const { return _isTemplate; }
     Kind kind() const override { return Kind::CustomImage; }
     Value propertyList() const override;
 
 private:
     Value::Bytes _imageData;
+    std::int64_t _dataType;
+    bool _isTemplate;
 };
 
 // A contact: its picture when the item carries one, else its initials.

@@ -1,10 +1,14 @@
 #include "tidings/TDBulletinServer.h"
 
+#include "dispatch/DispatchQueue.h"
 #include "foundation/Executor.h"
 #include "foundation/Logger.h"
 #include "foundation/SingletonRegistry.h"
 #include "tidings/TDDataProvider.h"
 #include "tidings/TDObserver.h"
+#include "welkin/WKApplicationInfo.h"
+#include "welkin/WKApplicationLibrary.h"
+#include "welkin/WKApplicationLibraryObserver.h"
 
 #include <algorithm>
 #include <utility>
@@ -174,9 +178,68 @@ std::shared_ptr<TDDataProviderProxy> TDBulletinServer::registerDataProvider(cons
     return std::make_shared<TDDataProviderProxy>(sectionID);
 }
 
+// Tells the settings feed, on the main queue, of the sections of applications
+// that came or went (the library reports on its own queue).
+class TDBulletinServer::ApplicationSectionWatcher final : public Object, public WKApplicationLibraryObserver {
+public:
+    explicit ApplicationSectionWatcher(std::weak_ptr<WKApplicationLibrary> library) : library(std::move(library)) {}
+
+    void applicationLibraryDidAddApplications(const std::shared_ptr<WKApplicationLibrary>&,
+                                              const Applications& applications) override {
+        noteSectionsOf(applications);
+    }
+    void applicationLibraryDidRemoveApplications(const std::shared_ptr<WKApplicationLibrary>&,
+                                                 const Applications& applications) override {
+        noteSectionsOf(applications);
+    }
+
+    const std::weak_ptr<WKApplicationLibrary> library;
+
+private:
+    static void noteSectionsOf(const Applications& applications) {
+        std::vector<std::string> sectionIDs;
+        for (const auto& application : applications) {
+            if (application) sectionIDs.push_back(application->bundleIdentifier());
+        }
+        DispatchQueue::main()->async([sectionIDs = std::move(sectionIDs)] {
+            const auto server = TDBulletinServer::sharedInstanceIfExists();
+            for (const auto& sectionID : sectionIDs) {
+                if (server) server->noteSectionInfoChanged(sectionID);
+            }
+        });
+    }
+};
+
+void TDBulletinServer::_watchApplicationLibrary() const {
+    const auto library = WKApplicationLibrary::sharedInstanceIfExists();
+    if (!library || (_applicationWatcher && _applicationWatcher->library.lock() == library)) {
+        return;
+    }
+    _applicationWatcher = std::make_shared<ApplicationSectionWatcher>(library);
+    library->addObserver(_applicationWatcher);
+}
+
+std::optional<TDSectionInfo> TDBulletinServer::_applicationSectionInfo(const std::string& bundleIdentifier) const {
+    if (const auto changed = _applicationSections.find(bundleIdentifier); changed != _applicationSections.end()) {
+        return changed->second;
+    }
+    TDSectionInfo info = TDSectionInfo::defaultSectionInfoForType(0);
+    info.sectionID = bundleIdentifier;
+    info.showsInLockScreen = true;
+    info.pushSettings = TDSectionPushSettingsBadges;
+    return info;
+}
+
 std::optional<TDSectionInfo> TDBulletinServer::sectionInfoForSectionID(const std::string& sectionID) const {
-    auto known = _dataProviders.find(sectionID);
-    return known == _dataProviders.end() ? std::nullopt : std::optional(known->second.sectionInfo);
+    if (const auto known = _dataProviders.find(sectionID); known != _dataProviders.end()) {
+        return known->second.sectionInfo;
+    }
+    _watchApplicationLibrary();
+    const auto library = WKApplicationLibrary::sharedInstanceIfExists();
+    if (!library || sectionID.empty() || !library->installedApplicationWithBundleIdentifier(sectionID)) {
+        return std::nullopt;
+    }
+    return _applicationSectionInfo(sectionID);
 }
 
 std::vector<TDSectionInfo> TDBulletinServer::allSectionInfos() const {
@@ -184,7 +247,29 @@ std::vector<TDSectionInfo> TDBulletinServer::allSectionInfos() const {
     for (const auto& [sectionID, registration] : _dataProviders) {
         infos.push_back(registration.sectionInfo);
     }
+    _watchApplicationLibrary();
+    if (const auto library = WKApplicationLibrary::sharedInstanceIfExists()) {
+        for (const auto& application : library->allInstalledApplications()) {
+            if (application && !_dataProviders.contains(application->bundleIdentifier())) {
+                infos.push_back(*_applicationSectionInfo(application->bundleIdentifier()));
+            }
+        }
+    }
     return infos;
+}
+
+bool TDBulletinServer::setSectionInfo(const TDSectionInfo& sectionInfo) {
+    const std::string& sectionID = sectionInfo.sectionID;
+    if (auto known = _dataProviders.find(sectionID); known != _dataProviders.end()) {
+        known->second.sectionInfo = sectionInfo;
+    } else if (sectionInfoForSectionID(sectionID)) {
+        _applicationSections[sectionID] = sectionInfo;
+    } else {
+        TDLogServer().error("Refusing settings for the unknown section %{public}@", sectionID);
+        return false;
+    }
+    noteSectionInfoChanged(sectionID);
+    return true;
 }
 
 void TDBulletinServer::publishBulletinFromProvider(const TDDataProviderProxy& proxy, const TDBulletinRef& bulletin,

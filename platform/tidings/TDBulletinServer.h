@@ -75,8 +75,16 @@ public:
     std::shared_ptr<TDDataProviderProxy> registerDataProvider(const std::string& serviceName,
                                                               const std::string& sectionID,
                                                               TDSectionInfo defaultSectionInfo);
+    // Every installed application of the application library has a section of
+    // its own too, under its bundle identifier: shown on the lock screen and
+    // allowed its badge until the user changes it. The observers of the
+    // settings feed hear of each section that comes or goes with an application.
     std::optional<TDSectionInfo> sectionInfoForSectionID(const std::string& sectionID) const;
+    // The data providers' sections, then the applications' in the order they were installed.
     std::vector<TDSectionInfo> allSectionInfos() const;
+    // The user changed a section's settings (a section no one has is refused);
+    // the observers of the settings feed hear of it.
+    bool setSectionInfo(const TDSectionInfo& sectionInfo);
     // A provider publishes into its own section only.
     void publishBulletinFromProvider(const TDDataProviderProxy& proxy, const TDBulletinRef& bulletin,
                                      std::uint64_t feeds);
@@ -89,6 +97,11 @@ public:
     void noteSystemEventOccurred(std::uint64_t event) { ++_systemEventCounts[event]; }
 
 private:
+    class ApplicationSectionWatcher;
+
+    // Starts following the application library's installs, once it exists.
+    void _watchApplicationLibrary() const;
+    std::optional<TDSectionInfo> _applicationSectionInfo(const std::string& bundleIdentifier) const;
     void _offerBulletinToGateway(TDObserver& gateway, const TDBulletinRef& bulletin, std::uint64_t feed);
     // Calls `call` with the delegate of every observer on `feed`.
     void deliver(std::uint64_t feed, const std::function<void(TDObserver&, TDObserverDelegate&)>& call);
@@ -118,6 +131,9 @@ private:
         TDSectionInfo sectionInfo;
     };
     std::map<std::string, Registration> _dataProviders;
+    // The user's settings of application sections.
+    std::map<std::string, TDSectionInfo> _applicationSections;
+    mutable std::shared_ptr<ApplicationSectionWatcher> _applicationWatcher;
     std::map<std::uint64_t, bool> _systemStates;
     std::map<std::uint64_t, unsigned> _systemEventCounts;
 };

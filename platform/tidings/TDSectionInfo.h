@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+// The push-settings bit that lets a section's application show a badge.
+inline constexpr std::uint64_t TDSectionPushSettingsBadges = 1 << 3;
+
 // The settings of one section (an application's bulletins) as the bulletin
 // server keeps them. A data provider gives its section's defaults when it
 // registers.

@@ -11,6 +11,10 @@ public:
     void activate() { _active = true; }
     void deactivate() { _active = false; }
 
+    // Plays the collision at a weight from 0 to 1 (clamped), as the pattern
+    // "impact.behavior.<weight in percent>".
+    void impactOccurredWithIntensity(double intensity);
+
 private:
     bool _active = false;
 };

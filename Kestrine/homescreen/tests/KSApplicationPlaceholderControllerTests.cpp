@@ -16,6 +16,7 @@
 
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
+#include "welkin/WKAppLibraryLogger.h"
 #include "welkin/WKApplicationLibrary.h"
 #include "welkin/WKApplicationPlaceholder.h"
 
@@ -83,6 +84,17 @@ protected:
         return view && page && view->superview() == std::static_pointer_cast<TKView>(page) ? view : nullptr;
     }
 
+    // The installation log's entries for one application, as "<log> <success> <text>".
+    static std::vector<std::string> installationSteps(const std::string& bundleIdentifier) {
+        std::vector<std::string> steps;
+        for (const auto& entry : WKAppLibraryLogger::sharedInstance()->entries()) {
+            if (entry.bundleID == bundleIdentifier) {
+                steps.push_back(std::to_string(entry.log) + (entry.success ? " yes " : " no ") + entry.description);
+            }
+        }
+        return steps;
+    }
+
     std::shared_ptr<KSApplicationPlaceholderController> controller;
     std::shared_ptr<KSIconModel> model;
     std::shared_ptr<Object> changes;
@@ -110,6 +122,10 @@ TEST_F(KSApplicationPlaceholderControllerTests, ADownloadShowsADownloadingIconTh
     EXPECT_EQ(KSIconController::sharedInstance()->homescreenIconViewMap()->mappedIconViewForIcon(downloading), nullptr);
     EXPECT_NE(shownView(iconInLayout("com.example.fresh")), nullptr) << "the application's icon takes its place on the page";
     EXPECT_EQ(posted, (std::vector<std::string>{"Added com.example.fresh", "Removed com.example.fresh"}));
+    EXPECT_EQ(installationSteps("com.example.fresh"),
+              (std::vector<std::string>{"1 yes Processing placeholder to add.", "1 yes Added placeholder to icon list.",
+                                        "1 yes Proessing placeholder to remove.", "1 yes Added KSApplication.",
+                                        "1 yes Replacing downloading icon with application icon."}));
 }
 
 TEST_F(KSApplicationPlaceholderControllerTests, TheHomeScreenLoadsADownloadingIconForEachDownloadUnderWay) {
@@ -153,6 +169,38 @@ TEST_F(KSApplicationPlaceholderControllerTests, ARemovalOfAnUnknownPlaceholderIs
     controller->applicationPlaceholdersInstalled({});
     RunLoop::advance(2);
     EXPECT_TRUE(posted.empty());
+    const std::vector<std::string> steps = installationSteps("com.example.other");
+    ASSERT_GE(steps.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(steps.end() - 3, steps.end()),
+              (std::vector<std::string>{
+                  "2 yes Proessing placeholder to remove.",
+                  "2 yes Removing downloading icon because it was cancelled or no application exists.",
+                  "2 no Attempt to remove placeholder we are no longer tracking."}))
+        << "a cancellation goes to the removal log; the unknown one is a failed step";
+}
+
+TEST_F(KSApplicationPlaceholderControllerTests, ACancelledDownloadWhoseIconIsHeldDropsItAndWaitsForTheLanding) {
+    WKApplicationLibrary::sharedInstance()->addPlaceholder(download("com.example.slow", {0.1, 0.2, 0.3, 1}));
+    RunLoop::runUntilIdle();
+    const std::string leaf = KSDownloadingIcon::leafIdentifierForApplicationPlaceholderBundleID("com.example.slow");
+    const std::shared_ptr<KSIcon> downloading = iconInLayout(leaf);
+    ASSERT_NE(shownView(downloading), nullptr);
+    const auto iconController = KSIconController::sharedInstance();
+    iconController->setIsEditing(true);
+    iconController->setGrabbedIcon(downloading);
+    ASSERT_EQ(iconController->grabbedIcon(), downloading);
+
+    controller->applicationPlaceholdersCancelled({controller->placeholderForDisplayID("com.example.slow")->proxy()});
+    EXPECT_EQ(iconController->grabbedIcon(), nullptr) << "the grab is let go";
+    EXPECT_TRUE(iconController->isDroppingIcon(downloading));
+    EXPECT_EQ(controller->placeholderForDisplayID("com.example.slow"), nullptr) << "the placeholder ends at once";
+    EXPECT_NE(iconInLayout(leaf), nullptr) << "the icon stays until it has landed";
+
+    RunLoop::advance(KSIconController::kDragAnimationDuration);
+    EXPECT_FALSE(iconController->isDroppingIcon(downloading));
+    RunLoop::advance(2);
+    EXPECT_EQ(iconInLayout(leaf), nullptr) << "then it goes";
+    iconController->setIsEditing(false);
 }
 
 TEST_F(KSApplicationPlaceholderControllerTests, TheNetworkUsageIsAnnouncedOnlyWhenItChanges) {

@@ -2,11 +2,16 @@
 #include "homescreen/KSRootFolderController.h"
 #include "homescreen/KSRootFolderView.h"
 #include "homescreen/KSIconListView.h"
+#include "hardware/KSReachabilityManager.h"
 #include "search/KSHomeScreenSearchableTodayViewController.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSReachabilitySettings.h"
+#include "settings/KSRootSettings.h"
 #include "homescreen/tests/KSHomeScreenTestSupport.h"
 
 #include "dispatch/RunLoop.h"
 #include "toolkit/TKEventInjector.h"
+#include "toolkit/TKScrollView.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +60,28 @@ TEST_F(KSIconControllerQuesaTests, TheTodayPageGivesWayToTheFirstPageOfIcons) {
     settle();
     EXPECT_FALSE(view->isSearchableTodayViewVisible());
     EXPECT_EQ(view->currentPageIndex(), 0);
+}
+
+TEST_F(KSIconControllerQuesaTests, LeavingTheTodayPageEndsTheHomeScreensReachability) {
+    const auto& settings = KSPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings();
+    settings->allowOnAllDevices = true;
+    const auto reachability = KSReachabilityManager::sharedInstance();
+    reachability->setReachabilityEnabled(true);
+    view->setCurrentPageIndexAnimatedCompletion(-1, false, nullptr);
+    settle();
+    ASSERT_TRUE(view->isSearchableTodayViewVisible());
+    reachability->toggleReachability();
+    settle();
+    ASSERT_TRUE(controller->_isReachabilityModeActive());
+    ASSERT_TRUE(reachability->reachabilityModeActive());
+
+    EXPECT_TRUE(controller->dismissQuesaOrTodayViewAnimatedEnqueueDismissal(true, false));
+    EXPECT_FALSE(controller->_isReachabilityModeActive()) << "at once, before the page moves";
+    settle();
+    EXPECT_FALSE(reachability->reachabilityModeActive()) << "the manager hears the end";
+    EXPECT_EQ(view->scrollView()->transform(), AffineTransform::identity());
+    EXPECT_EQ(view->currentPageIndex(), 0);
+    settings->allowOnAllDevices = false;
 }
 
 TEST_F(KSIconControllerQuesaTests, SearchComesDownFromTheTopForAPullDownAndOnTheTodayPageOtherwise) {

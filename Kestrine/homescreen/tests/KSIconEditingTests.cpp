@@ -1,5 +1,8 @@
 #include "homescreen/KSIconController.h"
 
+#include "applications/KSApplicationPlaceholder.h"
+#include "homescreen/KSApplicationPlaceholderController.h"
+
 #include "alerts/KSAlertController.h"
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSDeleteIconAlertItem.h"
@@ -43,9 +46,16 @@
 #include "foundation/NotificationCenter.h"
 #include "rearward/RWSHIDEventServer.h"
 #include "toolkit/TKEventInjector.h"
+#include "toolkit/TKHapticEngine.h"
+#include "welkin/WKApplicationLibrary.h"
+#include "tidings/TDBulletinServer.h"
+#include "kestrinefoundation/KSNotificationDefaults.h"
+#include "base/KSDefaults.h"
+#include "kestrinefoundation/KSLocalDefaults.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,6 +117,25 @@ protected:
         RunLoop::advance(1);
         return finger.value_or(0);
     }
+    // Lifts the slot's icon and holds it over the page's folder (its last
+    // slot) until the folder has sprung open under it.
+    long liftOntoTheFolder(std::size_t index) const {
+        const long finger = pressAndHold(index);
+        dragTo(finger, screenPointOfSlot(index), screenPointOfSlot(8));
+        RunLoop::advance(KSIconController::kFolderSpringloadDelay + 0.6 + kFolderZoomTime);
+        return finger;
+    }
+    // Drops the first page's first icon (app 2) on its fourth (app 5): the
+    // folder of both made in the fourth slot, which then opens.
+    std::shared_ptr<KSFolderIcon> dropTheFirstIconOnTheFourth() const {
+        const long finger = pressAndHold(0);
+        dragTo(finger, screenPointOfSlot(0), screenPointOfSlot(3));
+        RunLoop::advance(0.2);
+        EXPECT_EQ(controller->recipientIcon(), icon(5));
+        TKEventInjector::sharedInstance()->touchUp(finger);
+        RunLoop::advance(kFolderZoomTime);
+        return std::dynamic_pointer_cast<KSFolderIcon>(page->model()->iconAtIndex(3));
+    }
     // Moves the finger in small steps so every step is a drag report.
     static void dragTo(long finger, const Point& from, const Point& to, int steps = 8) {
         for (int step = 1; step <= steps; ++step) {
@@ -123,11 +152,17 @@ protected:
 
 TEST_F(KSIconEditingTests, ALongPressEntersEditingAndLiftsTheIconOutOfItsSlot) {
     NotificationCounter editing(KSIconController::kEditingStateChangedNotification);
+    const auto haptics = TKHapticEngine::sharedInstance();
+    const std::size_t playedBefore = haptics->playedPatterns().size();
     const auto pressed = icon(3);
     const long finger = pressAndHold(1);
 
     EXPECT_TRUE(controller->isEditing());
     EXPECT_EQ(editing.count, 1);
+    EXPECT_EQ(std::vector<std::string>(haptics->playedPatterns().begin() + static_cast<long>(playedBefore),
+                                       haptics->playedPatterns().end()),
+              std::vector<std::string>{"impact.behavior.100"})
+        << "the press that starts editing taps once, at full weight; the grab that follows does not";
     EXPECT_EQ(controller->grabbedIcon(), pressed);
     EXPECT_EQ(page->model()->iconAtIndex(1), KSPlaceholderIcon::grabbedIconPlaceholder()) << "the slot is held";
     const auto view = viewOf(pressed);
@@ -150,6 +185,12 @@ TEST_F(KSIconEditingTests, ALongPressEntersEditingAndLiftsTheIconOutOfItsSlot) {
     ASSERT_EQ(dropped.count, 1);
     EXPECT_EQ(dropped.objects.front(), pressed);
     EXPECT_EQ(editing.count, 1);
+
+    // A long press while editing only grabs.
+    const std::size_t playedWhileEditing = haptics->playedPatterns().size();
+    TKEventInjector::sharedInstance()->touchUp(pressAndHold(1));
+    RunLoop::advance(1);
+    EXPECT_EQ(haptics->playedPatterns().size(), playedWhileEditing);
 }
 
 TEST_F(KSIconEditingTests, DraggingMovesTheIconAndTheHomeButtonEndsEditingAndSaves) {
@@ -367,9 +408,7 @@ TEST_F(KSIconEditingTests, HoveringOverAFolderOpensItUnderTheLiftedIconWhichThen
     const auto folderIcon = std::dynamic_pointer_cast<KSFolderIcon>(page->icons().back());
     ASSERT_NE(folderIcon, nullptr);
     const auto moved = icon(6);
-    const long finger = pressAndHold(4);
-    dragTo(finger, screenPointOfSlot(4), screenPointOfSlot(8));
-    RunLoop::advance(KSIconController::kFolderSpringloadDelay + 0.6 + kFolderZoomTime);
+    const long finger = liftOntoTheFolder(4);
     ASSERT_TRUE(controller->hasOpenFolder()) << "after the wait and the blink";
     EXPECT_EQ(controller->_openFolderController()->folder(), folderIcon->folder());
     EXPECT_EQ(controller->grabbedIcon(), moved) << "still lifted";
@@ -381,6 +420,89 @@ TEST_F(KSIconEditingTests, HoveringOverAFolderOpensItUnderTheLiftedIconWhichThen
     EXPECT_TRUE(controller->currentFolderIconList()->containsIcon(moved.get()));
     EXPECT_FALSE(page->containsIcon(moved.get()));
     EXPECT_FALSE(page->containsIcon(KSPlaceholderIcon::grabbedIconPlaceholder().get()));
+}
+
+TEST_F(KSIconEditingTests, WhileAnIconFliesIntoTheOpenFolderItStaysOpenAndDownloadsWaitForTheLanding) {
+    const auto placeholders = KSApplicationPlaceholderController::sharedInstance();
+    const auto folderIcon = std::dynamic_pointer_cast<KSFolderIcon>(page->icons().back());
+    ASSERT_NE(folderIcon, nullptr);
+    const auto moved = icon(6);
+    const long finger = liftOntoTheFolder(4);
+    ASSERT_TRUE(controller->hasOpenFolder());
+
+    NotificationCounter dropped(KSIconController::kDidFinishDroppingNotification);
+    TKEventInjector::sharedInstance()->touchUp(finger);
+    EXPECT_TRUE(controller->isDroppingIconsInOrOutOfFolder());
+    EXPECT_TRUE(controller->isDroppingIcon(moved));
+    std::optional<bool> closed;
+    controller->popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true,
+                                                                       [&closed](bool finished) { closed = finished; });
+    EXPECT_EQ(closed, false) << "a folder does not close under an icon flying into it";
+
+    PlaceholderProfile download;
+    download.bundleIdentifier = "com.example.fresh";
+    download.infoDictionary = Value{{"BundleIdentifier", "com.example.fresh"}, {"BundleDisplayName", "Fresh"}};
+    download.progressSteps = {0.5, 1};
+    download.stepInterval = 5;
+    WKApplicationLibrary::sharedInstance()->addPlaceholder(download);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(placeholders->placeholderForDisplayID("com.example.fresh"), nullptr) << "held back while the drop flies";
+    EXPECT_EQ(dropped.count, 0);
+
+    RunLoop::advance(KSIconController::kDragAnimationDuration);
+    EXPECT_FALSE(controller->isDroppingIconsInOrOutOfFolder()) << "landed";
+    EXPECT_FALSE(controller->isDroppingIcon(moved));
+    EXPECT_EQ(dropped.count, 1);
+    EXPECT_EQ(placeholders->placeholderForDisplayID("com.example.fresh"), nullptr) << "the retry comes 0.4 s after the report";
+    EXPECT_TRUE(folderIcon->folder()->indexPathForIcon(*moved).has_value());
+    closed.reset();
+    controller->popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true,
+                                                                       [&closed](bool finished) { closed = finished; });
+    RunLoop::advance(KSApplicationPlaceholderController::kDropRetryDelay);
+    EXPECT_NE(placeholders->placeholderForDisplayID("com.example.fresh"), nullptr);
+    RunLoop::advance(kFolderZoomTime);
+    EXPECT_EQ(closed, true) << "once landed, the folder closes";
+}
+
+TEST_F(KSIconEditingTests, BadgesFollowTheNotificationSettingsOfTheirApplicationsAndAreRemembered) {
+    const auto badged = icon(3);
+    badged->setBadge(Value(std::int64_t{2}));
+    RunLoop::advance(0.1);
+    ASSERT_TRUE(controller->iconAllowsBadging(*badged)) << "an application's section allows its badge until changed";
+    ASSERT_NE(viewOf(badged)->_accessoryView(), nullptr);
+    EXPECT_EQ(viewOf(badged)->_accessoryView()->superview(), viewOf(badged));
+    const auto stored = [] {
+        return KSDefaults::localDefaults()->notificationDefaults()->displayIDsWithBadgingEnabled();
+    };
+    const auto storedHolds = [&stored](const std::string& identifier) {
+        const auto identifiers = stored().value_or(std::vector<std::string>{});
+        return std::find(identifiers.begin(), identifiers.end(), identifier) != identifiers.end();
+    };
+    EXPECT_TRUE(storedHolds(appID(3)));
+
+    const auto server = TDBulletinServer::sharedInstance();
+    TDSectionInfo section = server->sectionInfoForSectionID(appID(3)).value_or(TDSectionInfo{});
+    ASSERT_EQ(section.sectionID, appID(3));
+    section.pushSettings &= ~TDSectionPushSettingsBadges;
+    ASSERT_TRUE(server->setSectionInfo(section));
+    RunLoop::advance(0.1);
+    EXPECT_FALSE(controller->iconAllowsBadging(*badged));
+    EXPECT_EQ(viewOf(badged)->_accessoryView()->superview(), nullptr) << "the icon drops its badge";
+    EXPECT_FALSE(storedHolds(appID(3)));
+    EXPECT_TRUE(storedHolds(appID(2)));
+    EXPECT_TRUE(controller->iconAllowsBadging(*page->icons().back())) << "a folder is no application's";
+
+    TDSectionInfo unknown;
+    unknown.sectionID = "com.example.none";
+    EXPECT_FALSE(server->setSectionInfo(unknown));
+
+    // All switched off: no set at all, and none stored.
+    for (TDSectionInfo each : server->allSectionInfos()) {
+        each.pushSettings &= ~TDSectionPushSettingsBadges;
+        server->setSectionInfo(each);
+    }
+    EXPECT_FALSE(controller->_displayIDsWithBadgingEnabledSet().has_value());
+    EXPECT_FALSE(stored().has_value());
 }
 
 TEST_F(KSIconEditingTests, ATappedCloseBoxAsksBeforeTheIconIsRemoved) {
@@ -482,14 +604,7 @@ TEST(KSIconEditingHomeButtonTests, APressOfTheHomeButtonEndsEditing) {
 TEST_F(KSIconEditingTests, ReleasingOverAnApplicationMakesAFolderOfBothThatOpens) {
     const auto moved = icon(2);
     const auto recipient = icon(5);
-    const long finger = pressAndHold(0);
-    dragTo(finger, screenPointOfSlot(0), screenPointOfSlot(3));
-    RunLoop::advance(0.2);
-    ASSERT_EQ(controller->recipientIcon(), recipient);
-    TKEventInjector::sharedInstance()->touchUp(finger);
-    RunLoop::advance(kFolderZoomTime);
-
-    const auto folderIcon = std::dynamic_pointer_cast<KSFolderIcon>(page->model()->iconAtIndex(3));
+    const auto folderIcon = dropTheFirstIconOnTheFourth();
     ASSERT_NE(folderIcon, nullptr) << "the folder takes the recipient's slot";
     const auto folder = folderIcon->folder();
     EXPECT_TRUE(folder->indexPathForIcon(*recipient).has_value());
@@ -499,6 +614,46 @@ TEST_F(KSIconEditingTests, ReleasingOverAnApplicationMakesAFolderOfBothThatOpens
     EXPECT_EQ(folder->displayName().value_or(""), "Folder") << "the two test applications share no title";
     ASSERT_TRUE(controller->hasOpenFolder());
     EXPECT_EQ(controller->_openFolderController()->folder(), folder);
+}
+
+TEST_F(KSIconEditingTests, AFolderADropMadeAndLeftWithOneIconTurnsBackIntoItWhenItClosesButOnlyTheFirstTime) {
+    const auto moved = icon(2);
+    const auto recipient = icon(5);
+    const auto folderIcon = dropTheFirstIconOnTheFourth();
+    ASSERT_NE(folderIcon, nullptr);
+    ASSERT_TRUE(controller->hasOpenFolder());
+
+    controller->uninstallIconAnimate(moved, false);
+    RunLoop::advance(1);
+    std::optional<bool> closed;
+    controller->popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true,
+                                                                       [&closed](bool finished) { closed = finished; });
+    EXPECT_EQ(controller->closingFolder(), folderIcon->folder());
+    for (int step = 0; step < 200 && !closed; ++step) RunLoop::advance(0.05);
+    ASSERT_EQ(closed, true);
+    EXPECT_EQ(controller->closingFolder(), nullptr);
+    EXPECT_EQ(page->model()->iconAtIndex(3), recipient) << "the one icon left takes the folder's slot";
+    EXPECT_FALSE(page->containsIcon(folderIcon.get()));
+    EXPECT_EQ(viewOf(folderIcon), nullptr);
+    const auto view = viewOf(recipient);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->superview(), page);
+    EXPECT_EQ(view->iconImageAlpha(), 0) << "its picture crossfades in from the miniature";
+    RunLoop::advance(KSIconController::kFolderReplacementDuration);
+    EXPECT_EQ(viewOf(recipient)->iconImageAlpha(), 1);
+
+    // The standard layout's folder "Stuff", closed before, stays a folder with one icon.
+    const auto stuff = std::dynamic_pointer_cast<KSFolderIcon>(page->icons().back());
+    ASSERT_NE(stuff, nullptr);
+    controller->iconWasTapped(stuff);
+    RunLoop::advance(kFolderZoomTime);
+    ASSERT_TRUE(controller->hasOpenFolder());
+    controller->uninstallIconAnimate(icon(10), false);
+    RunLoop::advance(1);
+    controller->popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true, nullptr);
+    RunLoop::advance(kFolderZoomTime + KSIconController::kFolderReplacementDuration);
+    EXPECT_TRUE(page->containsIcon(stuff.get()));
+    EXPECT_FALSE(stuff->folder()->isCancelable());
 }
 
 TEST_F(KSIconEditingTests, HoveringOverAnApplicationMakesAFolderAndOpensItUnderTheLiftedIcon) {

@@ -30,6 +30,8 @@
 #include "welkin/WKApplicationLibrary.h"
 #include "welkin/WKWorkspaceEventQueue.h"
 
+#include "analytics/AnalyticsCounters.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -195,10 +197,14 @@ TEST_F(KSIconPlacementTests, ReachabilityMovesThePagesDownAndBack) {
     reachability->setReachabilityEnabled(true);
     const auto view = controller->_rootFolderController()->rootFolderView();
     ASSERT_EQ(view->scrollView()->transform(), AffineTransform::identity());
+    const std::string activations = KSReachabilityShellActivationMetricKey(view->className());
+    const std::int64_t activationsBefore = AnalyticsCounters::sharedInstance()->valueForScalarKey(activations);
 
     reachability->toggleReachability();
     RunLoop::advance(2);
     ASSERT_TRUE(controller->_isReachabilityModeActive());
+    EXPECT_EQ(AnalyticsCounters::sharedInstance()->valueForScalarKey(activations), activationsBefore + 1)
+        << "the pages count their moves down";
     EXPECT_GT(view->reachabilityYOffset(), 0);
     EXPECT_EQ(view->scrollView()->transform(), AffineTransform::makeTranslation(0, view->reachabilityYOffset()));
 

@@ -1,10 +1,13 @@
 #include "homescreen/KSIconController.h"
 
+#include "applications/KSApplicationPlaceholder.h"
+#include "homescreen/KSApplicationPlaceholderController.h"
 #include "homescreen/KSIconListView.h"
 #include "homescreen/KSRootFolderController.h"
 #include "homescreen/KSRootFolderView.h"
 #include "homescreen/tests/KSHomeScreenTestSupport.h"
 #include "icons/KSFolder.h"
+#include "icons/KSDownloadingIcon.h"
 #include "icons/KSFolderIcon.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSIconView.h"
@@ -21,6 +24,8 @@
 #include "rearward/RWSTouchInjector.h"
 #include "toolkit/TKWindow.h"
 #include "welkin/TKApplicationShortcutItemAction.h"
+#include "welkin/WKApplicationLibrary.h"
+#include "welkin/WKApplicationPlaceholder.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneClient.h"
 
@@ -231,6 +236,66 @@ TEST_F(KSIconQuickActionTests, AFolderOffersTheUnreadNotificationsOfItsFourMostB
     EXPECT_TRUE(controller->isEditing());
     EXPECT_EQ(counter(KSIconController::kQuickActionSelectedCounterFormat, "folder"), 1);
     EXPECT_FALSE(menu()->activateApplicationShortcutItemAtIndex(0)) << "the menu has gone";
+}
+
+TEST_F(KSIconQuickActionTests, ADownloadOffersToPauseOrResumeAndCancelAndToGoFirstWhenOthersWait) {
+    KSApplicationPlaceholderController::sharedInstance();
+    const auto startDownload = [](const std::string& bundleIdentifier) {
+        PlaceholderProfile download;
+        download.bundleIdentifier = bundleIdentifier;
+        download.infoDictionary = Value{{"BundleIdentifier", bundleIdentifier}, {"BundleDisplayName", "Fresh"}};
+        download.progressSteps = {0.1, 0.2, 0.3, 1};
+        download.stepInterval = 30;
+        WKApplicationLibrary::sharedInstance()->addPlaceholder(download);
+        RunLoop::advance(1);
+    };
+    const auto titlesFor = [this](const std::shared_ptr<KSIcon>& icon) {
+        const long finger = press(icon, 0.7);
+        std::vector<std::string> titles;
+        if (menu()->state() == Menu::Showing) {
+            for (const auto& item : menu()->applicationShortcutItems()) titles.push_back(item.localizedTitle());
+        }
+        RWSTouchInjector::sharedInstance()->touchUp(finger);
+        return titles;
+    };
+    const auto choose = [this](const std::string& title) {
+        const auto& items = menu()->applicationShortcutItems();
+        const auto found = std::find_if(items.begin(), items.end(),
+                                        [&title](const auto& item) { return item.localizedTitle() == title; });
+        ASSERT_NE(found, items.end()) << title;
+        EXPECT_TRUE(menu()->activateApplicationShortcutItemAtIndex(static_cast<std::size_t>(found - items.begin())));
+        RunLoop::advance(1);
+    };
+
+    startDownload("com.example.fresh");
+    const auto downloading = std::dynamic_pointer_cast<KSDownloadingIcon>(
+        controller->model()->downloadingIconForBundleIdentifier("com.example.fresh"));
+    ASSERT_NE(downloading, nullptr);
+    ASSERT_NE(viewOf(downloading), nullptr);
+    const auto placeholder = downloading->appPlaceholder();
+    ASSERT_NE(placeholder, nullptr);
+
+    EXPECT_EQ(titlesFor(downloading), (std::vector<std::string>{"Pause Download", "Cancel Download"}))
+        << "the only download is not offered to go first";
+    const auto icon = std::dynamic_pointer_cast<const KSSApplicationShortcutCustomImageIcon>(
+        menu()->applicationShortcutItems().front().icon());
+    ASSERT_NE(icon, nullptr) << "the glyph comes from the shell's images";
+    EXPECT_TRUE(icon->isTemplate());
+    choose("Pause Download");
+    EXPECT_TRUE(placeholder->isPaused());
+
+    startDownload("com.example.other");
+    EXPECT_EQ(titlesFor(downloading),
+              (std::vector<std::string>{"Prioritize Download", "Resume Download", "Cancel Download"}));
+    choose("Resume Download");
+    EXPECT_FALSE(placeholder->isPaused());
+
+    titlesFor(downloading);
+    choose("Cancel Download");
+    EXPECT_FALSE(placeholder->isActive());
+    EXPECT_EQ(controller->model()->downloadingIconForBundleIdentifier("com.example.fresh"), nullptr);
+    EXPECT_EQ(counter(KSIconController::kQuickActionSelectedCounterFormat, "unknown"), 3)
+        << "a download the registry does not know counts as unknown";
 }
 
 TEST_F(KSIconQuickActionTests, UsageCountersAreKeptByTheKindOfIcon) {

@@ -26,6 +26,10 @@
 #include "icons/KSIconLabelImageParameters.h"
 #include "icons/KSIconLabelImageParametersBuilder.h"
 #include "icons/KSIconProgressView.h"
+#include "homescreen/KSIconController.h"
+#include "tidings/TDSectionInfo.h"
+#include "foundation/Locale.h"
+#include "graphics/TKFontLanguageOutsets.h"
 #include "sillwork/SWPlatform.h"
 #include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKLegibilitySettings.h"
@@ -70,7 +74,17 @@ public:
     void noteLaunchEnabledChanged() { _notifyLaunchEnabledDidChange(); }
 };
 
+// The shell shows an application's badge only where its notification section
+// allows it: an icon given a badge here stands for an application whose does.
+void allowBadgesOf(const std::string& name) {
+    TDSectionInfo section;
+    section.sectionID = name;
+    section.pushSettings = TDSectionPushSettingsBadges;
+    KSIconController::sharedInstance()->_updateEnabledBadgesSetWithSections({section});
+}
+
 std::shared_ptr<TestIcon> glyphIcon(const std::string& name, const Value& badge = Value()) {
+    if (!badge.isNull()) allowBadgesOf(name);
     auto icon = std::make_shared<TestIcon>(name);
     auto source = std::make_shared<TestDataSource>(name, 1);
     const auto variant = *IAIconVariant::forFormatScale(2, TKScreen::mainScreen()->scale());
@@ -488,6 +502,32 @@ TEST_F(KSIconViewTests, LabelParametersFollowTheLocationAndTheText) {
     EXPECT_TRUE(ObjectsEqual(emoji.buildParameters()->textColor(), TKColor::withWhiteAlpha(0.5, 1)));
     emoji.setAccessibilityIncreaseContrastEnabled(true);
     EXPECT_TRUE(ObjectsEqual(emoji.buildParameters()->textColor(), TKColor::blackColor()));
+}
+
+TEST_F(KSIconViewTests, LabelsMakeRoomForWhatTheUsersLanguagesDrawOutOfTheLine) {
+    const std::vector<std::string> languages = Locale::preferredLanguages();
+    const auto build = [](KSIconLocation location) {
+        KSIconLabelImageParametersBuilder builder;
+        builder.setIconForLocation(glyphIcon("Mail"), location);
+        return builder.buildParameters();
+    };
+    EXPECT_EQ(build(KSIconLocation::HomeScreen)->fontLanguageInsets(), EdgeInsets{}) << "nothing for Latin languages";
+
+    Locale::setPreferredLanguages({"ar", "en"});
+    for (const KSIconLocation location : {KSIconLocation::HomeScreen, KSIconLocation::Dock, KSIconLocation::CarDisplay}) {
+        const auto parameters = build(location);
+        ASSERT_NE(parameters, nullptr);
+        const auto outsets =
+            TKFontLanguageAwareOutsets(parameters->font()->familyName(), parameters->font()->pointSize());
+        ASSERT_TRUE(outsets.has_value());
+        ASSERT_GT(outsets->top, 0);
+        const EdgeInsets insets = parameters->fontLanguageInsets();
+        EXPECT_EQ(insets.top, -outsets->top);
+        EXPECT_EQ(insets.bottom, -outsets->bottom);
+        EXPECT_LE(insets.left, 0);
+        EXPECT_LE(insets.right, 0);
+    }
+    Locale::setPreferredLanguages(languages);
 }
 
 TEST_F(KSIconViewTests, WithBoldTextTheSwitchersAndLocation6sLabelsMayBeCutShort) {

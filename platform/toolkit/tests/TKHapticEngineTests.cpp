@@ -1,4 +1,5 @@
 #include "toolkit/TKHapticEngine.h"
+#include "toolkit/TKImpactFeedbackBehavior.h"
 
 #include <gtest/gtest.h>
 
@@ -28,4 +29,17 @@ TEST(TKHapticEngineTests, AnEdgePlaysOnceEachTimeAnEndIsReachedFromInside) {
     EXPECT_EQ(engine->playedPatterns().size(), before + 2);
     edge.userInteractionEnded();
     EXPECT_FALSE(edge.isInteracting());
+}
+
+TEST(TKHapticEngineTests, AnArmedImpactPlaysItsWeightClampedToOne) {
+    const auto engine = TKHapticEngine::sharedInstance();
+    const std::size_t before = engine->playedPatterns().size();
+    TKImpactFeedbackBehavior behavior;
+    for (const double intensity : {1.0, 0.25, 3.0, -1.0}) {
+        behavior.impactOccurredWithIntensity(intensity);
+    }
+    const std::vector<std::string> played(engine->playedPatterns().begin() + static_cast<long>(before),
+                                          engine->playedPatterns().end());
+    EXPECT_EQ(played, (std::vector<std::string>{"impact.behavior.100", "impact.behavior.25", "impact.behavior.100",
+                                                "impact.behavior.0"}));
 }

@@ -1,0 +1,87 @@
+// The home screen's badges follow each application's notification section:
+// the set of identifiers whose section allows a badge is kept in the local
+// defaults and brought up to date from the bulletin server.
+
+#include "homescreen/KSIconController.h"
+
+#include "icons/KSIcon.h"
+#include "icons/KSIconModel.h"
+#include "icons/KSIconView.h"
+#include "icons/KSLeafIcon.h"
+#include "base/KSDefaults.h"
+#include "kestrinefoundation/KSLocalDefaults.h"
+#include "kestrinefoundation/KSNotificationDefaults.h"
+
+#include "tidings/TDBulletinServer.h"
+#include "tidings/TDSectionInfo.h"
+
+void KSIconController::_startObservingBadgeSettings() {
+    if (const auto stored = KSDefaults::localDefaults()->notificationDefaults()->displayIDsWithBadgingEnabled();
+        stored && !stored->empty()) {
+        _displayIDsWithBadgingEnabled.emplace(stored->begin(), stored->end());
+    }
+    _tdObserver = std::make_shared<TDObserver>();
+    _tdObserver->setDelegate(sharedFromThis<KSIconController>());
+    _tdObserver->setObserverFeed(TDObserverFeedSettings);
+    // Connected already: what a connection would bring, now.
+    if (TDBulletinServer::sharedInstance()->isConnected()) {
+        observerNoteServerConnectionStateChanged(*_tdObserver, true);
+    }
+}
+
+bool KSIconController::iconAllowsBadging(const KSIcon& icon) const {
+    const std::optional<std::string> identifier = icon.leafIdentifier();
+    return !identifier || (_displayIDsWithBadgingEnabled && _displayIDsWithBadgingEnabled->contains(*identifier));
+}
+
+bool KSIconController::iconViewDisplaysBadges(const KSIconView& iconView) {
+    const auto icon = iconView.icon();
+    return !icon || iconAllowsBadging(*icon);
+}
+
+void KSIconController::observerUpdateSectionInfo(TDObserver&, const std::string& sectionID) {
+    if (const auto info = TDBulletinServer::sharedInstance()->sectionInfoForSectionID(sectionID)) {
+        _updateEnabledBadgesSetWithSections({*info});
+    }
+}
+
+void KSIconController::observerNoteServerConnectionStateChanged(TDObserver& observer, bool connected) {
+    if (!connected) return;
+    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+    observer.getSectionInfoWithCompletion([weakSelf](const std::vector<TDSectionInfo>& sections) {
+        if (const auto self = weakSelf.lock()) self->_updateEnabledBadgesSetWithSections(sections);
+    });
+}
+
+bool KSIconController::_badgesAreEnabledForSectionInfo(const TDSectionInfo& sectionInfo) {
+    return (sectionInfo.pushSettings & TDSectionPushSettingsBadges) != 0;
+}
+
+void KSIconController::_updateEnabledBadgesSetWithSections(const std::vector<TDSectionInfo>& sections) {
+    std::vector<std::string> changed;
+    for (const auto& section : sections) {
+        const std::string& identifier = section.sectionID;
+        const bool enabled = _badgesAreEnabledForSectionInfo(section);
+        const bool present = _displayIDsWithBadgingEnabled && _displayIDsWithBadgingEnabled->contains(identifier);
+        if (enabled && !identifier.empty() && !present) {
+            if (!_displayIDsWithBadgingEnabled) _displayIDsWithBadgingEnabled.emplace();
+            _displayIDsWithBadgingEnabled->insert(identifier);
+            changed.push_back(identifier);
+        } else if (!enabled && present) {
+            _displayIDsWithBadgingEnabled->erase(identifier);
+            changed.push_back(identifier);
+        }
+    }
+    if (_displayIDsWithBadgingEnabled && _displayIDsWithBadgingEnabled->empty()) _displayIDsWithBadgingEnabled.reset();
+    for (const auto& identifier : changed) {
+        if (const auto icon = _iconModel ? _iconModel->leafIconForIdentifier(identifier) : nullptr) {
+            icon->noteBadgeDidChange();
+        }
+    }
+    if (changed.empty()) return;
+    std::optional<std::vector<std::string>> stored;
+    if (_displayIDsWithBadgingEnabled) {
+        stored.emplace(_displayIDsWithBadgingEnabled->begin(), _displayIDsWithBadgingEnabled->end());
+    }
+    KSDefaults::localDefaults()->notificationDefaults()->setDisplayIDsWithBadgingEnabled(stored);
+}
