@@ -263,6 +263,9 @@ void KSUIController::updateBatteryState(const Value& status) {
 
     const int percentage = batteryCapacityAsPercentage();
     if (status["AtCriticalLevel"].boolValue()) {
+        KSLowPowerAlertItem::saveLowBatteryLogWithCapacity(
+            static_cast<int>(status["CurrentCapacity"].integerValue()),
+            static_cast<int>(status["Voltage"].integerValue(-1)));
         const auto application = KSApp();
         const auto restartManager = application ? application->restartManager() : nullptr;
         if (_isOnAC) {
