@@ -11,6 +11,9 @@
 #include "settings/KSAppSwitcherSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
+#include "statusbar/KSFakeStatusBarView.h"
+#include "switcher/KSSwitcherCardStatusBar.h"
+#include "base/KSHomeScreenStatusBarStyle.h"
 #include "applications/KSActivationSettings.h"
 #include "workspace/KSMainWorkspacePrimarySwitcherEntity.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
@@ -20,6 +23,8 @@
 #include "graphics/TKColor.h"
 #include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKLayer.h"
+#include "toolkit/TKStatusBar.h"
+#include "toolkit/TKStatusBarStyleRequest.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneHostManager.h"
 #include "welkin/WKSceneManager.h"
@@ -60,6 +65,24 @@ void KSSwitcherMetahostingHomePageContentView::_setUp() {
     addSubview(_darkeningView);
     _makeIconsHostWrapperIfPossible();
     setClipsToBounds(true);
+    _makeFakeStatusBar();
+}
+
+void KSSwitcherMetahostingHomePageContentView::_makeFakeStatusBar() {
+    const auto controller = KSUIController::sharedInstanceIfExists();
+    if (!controller || _settings->shouldSimplifyForOptions(KSAppSwitcherSettings::kSimplicityNoStatusBars))
+        return;
+    const auto styleRequest = controller->fakeStatusBarStyleRequestForStyle(KSHomeScreenStatusBarStyle());
+    const double height = TKStatusBar::heightForStyleOrientation(styleRequest->style(), TKInterfaceOrientation::Portrait);
+    _statusBarContentView = std::make_shared<TKView>(Rect{Point{}, bounds().size});
+    _statusBarContentView->setUserInteractionEnabled(false);
+    _fakeStatusBar = std::make_shared<KSFakeStatusBarView>(Rect{0, 0, bounds().width(), height}, true);
+    _fakeStatusBar->setOrientation(TKInterfaceOrientation::Portrait);
+    _fakeStatusBar->setStyleRequest(styleRequest);
+    _fakeStatusBar->setAutoresizingMask(TKViewAutoresizingFlexibleWidth);
+    _statusBarContentView->addSubview(_fakeStatusBar);
+    // Above the icons, whenever their host view comes.
+    _portraitContentWrapper->addContentView(_statusBarContentView);
 }
 
 void KSSwitcherMetahostingHomePageContentView::_makeIconsHostWrapperIfPossible() {
@@ -74,8 +97,11 @@ void KSSwitcherMetahostingHomePageContentView::_makeIconsHostWrapperIfPossible()
         return;
     _iconsWindowHostWrapper = ks_hostWrapperForUseInWindowHostRequesterEnableOrderFront(
         homeWindow, targetWindow, _iconsHostRequester, false, false);
-    if (const auto hostView = iconsHostView())
+    if (const auto hostView = iconsHostView()) {
         _portraitContentWrapper->addContentView(hostView);
+        if (_statusBarContentView)
+            _portraitContentWrapper->bringSubviewToFront(_statusBarContentView);
+    }
 }
 
 KSSwitcherMetahostingHomePageContentView::~KSSwitcherMetahostingHomePageContentView() {
@@ -109,8 +135,12 @@ void KSSwitcherMetahostingHomePageContentView::setOrientation(TKInterfaceOrienta
         return;
     _portraitContentWrapper->setContainerOrientation(orientation);
     _portraitContentWrapper->setContentOrientation(TKInterfaceOrientation::Portrait);
-    setDesiredWallpaperOrientation(KSIconListView::homeScreenRotationStyle() != 0 ? orientation
-                                                                                  : TKInterfaceOrientation::Portrait);
+    const bool homeScreenRotates = KSIconListView::homeScreenRotationStyle() != 0;
+    if (homeScreenRotates) {
+        if (const auto controller = KSUIController::sharedInstanceIfExists())
+            controller->forceIconInterfaceOrientationDuration(static_cast<std::int64_t>(orientation), 0);
+    }
+    setDesiredWallpaperOrientation(homeScreenRotates ? orientation : TKInterfaceOrientation::Portrait);
 }
 
 KSWallpaperStyle KSSwitcherMetahostingHomePageContentView::_targetWallpaperStyle() const {
@@ -171,6 +201,7 @@ void KSSwitcherMetahostingHomePageContentView::viewPresenting(const std::shared_
         _setTransitionProgress(1);
         _setDarkeningProgress(1);
     }
+    KSSwitcherCardStatusBar::setAlpha(_fakeStatusBar, 0, interactive ? KSSwitcherCardStatusBar::kFadeDuration : 0);
 }
 
 void KSSwitcherMetahostingHomePageContentView::viewDismissing(const std::shared_ptr<const KSDisplayItem>& item,
@@ -186,7 +217,14 @@ void KSSwitcherMetahostingHomePageContentView::viewDismissing(const std::shared_
     if (!interactive) {
         _setTransitionProgress(0);
         _setDarkeningProgress(0);
+        KSSwitcherCardStatusBar::setAlpha(_fakeStatusBar, 1, 0);
     }
+}
+
+void KSSwitcherMetahostingHomePageContentView::interactionDidEnd(bool committed) {
+    if (!(_presenting && committed))
+        KSSwitcherCardStatusBar::setAlpha(_fakeStatusBar, 1, KSSwitcherCardStatusBar::kFadeDuration);
+    _interactive = false;
 }
 
 void KSSwitcherMetahostingHomePageContentView::updateTransitionProgress(double progress) {

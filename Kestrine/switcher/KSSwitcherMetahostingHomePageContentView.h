@@ -8,6 +8,7 @@
 #include <string>
 
 class KSAppSwitcherSettings;
+class KSFakeStatusBarView;
 class KSOrientationTransformWrapperView;
 class KSWindowSelfHostWrapper;
 
@@ -15,7 +16,9 @@ class KSWindowSelfHostWrapper;
 // hosts the live home window's scene (the icons) over its wallpaper copy, so
 // the card always shows the real, current home screen. While the switcher
 // comes up its wallpaper copy moves from the plain style to the switcher's
-// foreground style and the card darkens; while it goes away both return. A
+// foreground style and the card darkens; while it goes away both return. The
+// home screen's status bar is drawn over the icons (unless the switcher is
+// simplified without status bars), hidden while the switcher is up. A
 // home-screen picture handed over by the transition that opens the switcher
 // stays on top until the icons' hosting starts.
 // Main thread only.
@@ -35,6 +38,9 @@ public:
     const std::string& iconsHostRequester() const { return _iconsHostRequester; }
     // The host view of the home window, when the home window has a live scene.
     std::shared_ptr<TKView> iconsHostView() const;
+    // The home screen's status bar over the icons; none while the switcher is
+    // simplified without status bars.
+    const std::shared_ptr<KSFakeStatusBarView>& fakeStatusBar() const { return _fakeStatusBar; }
     // Black over the hosted content; its alpha carries the darkening.
     const std::shared_ptr<TKView>& darkeningView() const { return _darkeningView; }
     // The home-screen picture handed over by the presenting transition, until
@@ -52,6 +58,8 @@ public:
     void viewDismissing(const std::shared_ptr<const KSDisplayItem>& item, bool interactive, double initialProgress,
                         const std::shared_ptr<KSWorkspaceTransitionRequest>& request) override;
     void updateTransitionProgress(double progress) override;
+    // The status bar comes back unless the finger opened the switcher.
+    void interactionDidEnd(bool committed) override;
     void transitionDidEnd(bool finished, bool presentation) override;
 
     void layoutSubviews() override;
@@ -65,6 +73,7 @@ public:
 private:
     void _setUp();
     void _makeIconsHostWrapperIfPossible();
+    void _makeFakeStatusBar();
     void _setTransitionProgress(double progress);
     void _prepareWallpaperToAnimateFromProgress(double progress);
     void _enableIconsHosting();
@@ -77,6 +86,9 @@ private:
     const std::string _iconsHostRequester;
     const std::shared_ptr<TKView> _darkeningView;
     std::shared_ptr<KSWindowSelfHostWrapper> _iconsWindowHostWrapper;
+    // Holds the status bar at its top, above the icons, as high as the card.
+    std::shared_ptr<TKView> _statusBarContentView;
+    std::shared_ptr<KSFakeStatusBarView> _fakeStatusBar;
     std::shared_ptr<TKView> _externalHomeScreenSnapshotView;
     // The host manager watched from a presented switcher until it goes.
     std::weak_ptr<WKSceneHostManager> _observedHostManager;

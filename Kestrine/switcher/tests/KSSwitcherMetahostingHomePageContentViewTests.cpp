@@ -1,6 +1,9 @@
 #include "switcher/KSSwitcherMetahostingHomePageContentView.h"
 
 #include "applications/KSActivationSettings.h"
+#include "base/KSHomeScreenStatusBarStyle.h"
+#include "statusbar/KSFakeStatusBarView.h"
+#include "switcher/KSSwitcherCardStatusBar.h"
 #include "core/KSUIController.h"
 #include "homescreen/KSHomeScreenWindow.h"
 #include "settings/KSAppSwitcherSettings.h"
@@ -17,8 +20,12 @@
 #include "welkin/WKSceneHostView.h"
 #include "welkin/WKDisplayManager.h"
 
+#include "toolkit/TKStatusBarStyleRequest.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -125,4 +132,53 @@ TEST_F(KSSwitcherMetahostingHomePageContentViewTests, TheCardShowsTheHomeScreenL
 
     card.reset();
     EXPECT_EQ(homeWindow->alpha(), 1) << "the window has its content back once the card goes";
+}
+
+// The home screen's status bar lies over the icons, drawn in the home
+// screen's style; it is hidden while the switcher is up and back whenever
+// the card may grow into the home screen again.
+TEST_F(KSSwitcherMetahostingHomePageContentViewTests, TheStatusBarIsOverTheIconsAndHiddenWhileTheSwitcherIsUp) {
+    const auto bar = card->fakeStatusBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->styleRequest()->style(), KSHomeScreenStatusBarStyle());
+    EXPECT_EQ(bar->frame().size.width, 375);
+    EXPECT_GT(bar->frame().size.height, 0);
+    const auto hostView = card->iconsHostView();
+    ASSERT_NE(hostView, nullptr);
+    const auto& layers = hostView->superview()->subviews();
+    EXPECT_GT(std::ranges::find(layers, bar->superview()) - layers.begin(),
+              std::ranges::find(layers, hostView) - layers.begin())
+        << "above the icons";
+    EXPECT_EQ(bar->alpha(), 1);
+
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        double alpha;
+    };
+    const Step steps[] = {
+        {"presented without a finger", [&] { card->viewPresenting(nullptr, false, 0, nullptr); }, 0},
+        {"dismissed without a finger", [&] { card->viewDismissing(nullptr, false, 0, nullptr); }, 1},
+        {"a finger begins to open it", [&] { card->viewPresenting(nullptr, true, 0.1, nullptr); }, 0},
+        {"the finger gives up", [&] { card->interactionDidEnd(false); }, 1},
+        {"a finger opens it again", [&] { card->viewPresenting(nullptr, true, 0.1, nullptr); }, 0},
+        {"and lets it open", [&] { card->interactionDidEnd(true); }, 0},
+        {"a finger begins to close it", [&] { card->viewDismissing(nullptr, true, 0.9, nullptr); }, 0},
+        {"and closes it", [&] { card->interactionDidEnd(true); }, 1},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        RunLoop::advance(KSSwitcherCardStatusBar::kFadeDuration + 0.05);
+        EXPECT_EQ(bar->alpha(), step.alpha) << step.name;
+    }
+}
+
+TEST_F(KSSwitcherMetahostingHomePageContentViewTests, ASwitcherWithoutStatusBarsGivesTheCardNone) {
+    settings()->simplicityOptions = KSAppSwitcherSettings::kSimplicityNoStatusBars;
+    const auto plain = Card::withFrame({{0, 0}, {375, 667}});
+    settings()->simplicityOptions = 0;
+    EXPECT_EQ(plain->fakeStatusBar(), nullptr);
+    plain->viewPresenting(nullptr, true, 0.2, nullptr);
+    plain->interactionDidEnd(false);
+    plain->viewDismissing(nullptr, false, 0, nullptr);
 }
