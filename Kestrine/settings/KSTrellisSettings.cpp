@@ -41,12 +41,14 @@ bool KSTrellisSettings::anyRotationDebuggingEnabled() const {
 }
 
 void KSTrellisSettings::setDefaultValues() {
-    // Every switch on: the layout state, the gestures and the resize
-    // transaction each ask the device's own side-app switches as well, and
-    // the workspace's transitions are built on breadcrumbs.
+    // Side apps and pinning on: the layout state, the gestures and the resize
+    // transaction each ask the device's own side-app switches as well.
+    // Breadcrumbs off: with them every change of the primary application,
+    // the switcher coming up included, would leave the one before as the way
+    // back.
     enableSideApps = true;
     enablePinningSideApps = true;
-    enableBreadcrumbs = true;
+    enableBreadcrumbs = false;
     desiredBundleIdentifier = std::string(kMessagesBundleIdentifier);
     debugSceneColors = false;
     debugRotationCenter = false;

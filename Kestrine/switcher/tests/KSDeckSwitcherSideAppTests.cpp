@@ -1,5 +1,6 @@
 #include "multitasking/tests/KSTabletWorkspaceTesting.h"
 #include "scenes/KSAppView.h"
+#include "scenes/KSBreadcrumbState.h"
 #include "scenes/KSLayoutElementContainerView.h"
 #include "scenes/KSLayoutElementViewController.h"
 #include "scenes/KSMainDisplayLayoutState.h"
@@ -129,4 +130,16 @@ TEST_F(KSDeckSwitcherSideAppTests, APinnedSideApplicationComesBackBesideAnyChose
     pinSideApplication();
     present();
     chooseAndExpectTheSideApplicationBack(kOther);
+}
+
+// Opening the switcher over an application, or an application over
+// another, leaves no application behind as the way back: the tablet keeps
+// no breadcrumbs unless they are turned on.
+TEST_F(KSDeckSwitcherSideAppTests, OpeningTheSwitcherLeavesNoApplicationAsTheWayBack) {
+    const auto breadcrumbs = [] { return layout()->mainDisplayLayoutState()->breadcrumbState()->breadcrumbIdentifiers(); };
+    EXPECT_EQ(identifierInRole(KSLayoutRole::Breadcrumb), "");
+    EXPECT_TRUE(breadcrumbs().empty());
+    present();
+    EXPECT_EQ(identifierInRole(KSLayoutRole::Breadcrumb), "");
+    EXPECT_TRUE(breadcrumbs().empty());
 }
