@@ -13,16 +13,23 @@
 #include "settings/KSRootSettings.h"
 #include "statusbar/KSFakeStatusBarView.h"
 #include "switcher/KSSwitcherCardStatusBar.h"
+#include "base/KSGraphicsQuality.h"
 #include "base/KSHomeScreenStatusBarStyle.h"
+#include "base/KSNotifications.h"
+#include "base/KSViewSnapshotting.h"
 #include "applications/KSActivationSettings.h"
 #include "workspace/KSMainWorkspacePrimarySwitcherEntity.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
 #include "wallpaper/KSWallpaperEffectView.h"
 
+#include "foundation/InternalInconsistencyException.h"
+#include "foundation/NotificationCenter.h"
 #include "graphics/TKColor.h"
 #include "toolkit/TKAccessibilitySettings.h"
+#include "toolkit/TKImageView.h"
 #include "toolkit/TKLayer.h"
+#include "toolkit/TKLayerTransaction.h"
 #include "toolkit/TKStatusBar.h"
 #include "toolkit/TKStatusBarStyleRequest.h"
 #include "welkin/WKScene.h"
@@ -32,6 +39,9 @@
 #include <fmt/format.h>
 
 namespace {
+
+// The graphics quality of devices that draw the least.
+constexpr long kLowGraphicsQuality = 10;
 
 std::shared_ptr<WKSceneHostManager> hostManagerOfWindow(const std::shared_ptr<KSWindow>& window) {
     const auto& scene = window ? window->scene() : nullptr;
@@ -66,6 +76,83 @@ void KSSwitcherMetahostingHomePageContentView::_setUp() {
     _makeIconsHostWrapperIfPossible();
     setClipsToBounds(true);
     _makeFakeStatusBar();
+    _usesSnapshotsHere = _usesSnapshots();
+    if (_usesSnapshotsHere)
+        _observeSnapshotPreventions();
+}
+
+bool KSSwitcherMetahostingHomePageContentView::_usesSnapshots() {
+    return KSGraphicsQuality() == kLowGraphicsQuality;
+}
+
+void KSSwitcherMetahostingHomePageContentView::_observeSnapshotPreventions() {
+    _snapshotPreventionReasons = {kSnapshotPreventionInactive};
+    const auto center = NotificationCenter::defaultCenter();
+    const std::weak_ptr<Object> weakSelf = sharedFromThis<KSSwitcherMetahostingHomePageContentView>();
+    const auto observe = [&](std::string_view name, const char* reason, bool adds) {
+        center->addObserver(weakSelf, std::string(name), nullptr, [weakSelf, reason, adds](const Notification&) {
+            const auto self = std::static_pointer_cast<KSSwitcherMetahostingHomePageContentView>(weakSelf.lock());
+            if (!self)
+                return;
+            if (adds)
+                self->_addSnapshotPreventionReason(reason);
+            else
+                self->_removeSnapshotPreventionReason(reason);
+        });
+    };
+    observe(KSQuesaWillDismissInHomeScreenViewNotification, kSnapshotPreventionQuesaDismiss, true);
+    observe(KSQuesaDidDismissInHomeScreenViewNotification, kSnapshotPreventionQuesaDismiss, false);
+    observe(KSSignificantAnimationWillBeginNotification, kSnapshotPreventionSignificantAnimation, true);
+    observe(KSSignificantAnimationDidEndNotification, kSnapshotPreventionSignificantAnimation, false);
+    if (KSSignificantAnimationInProgress())
+        _addSnapshotPreventionReason(kSnapshotPreventionSignificantAnimation);
+}
+
+void KSSwitcherMetahostingHomePageContentView::_addSnapshotPreventionReason(const std::string& reason) {
+    if (!_usesSnapshotsHere)
+        return;
+    KS_PARAMETER_ASSERT(!reason.empty());
+    const bool wasEmpty = _snapshotPreventionReasons.empty();
+    _snapshotPreventionReasons.insert(reason);
+    if (!wasEmpty)
+        return;
+    if (_snapshotView) {
+        _snapshotView->removeFromSuperview();
+        _snapshotView.reset();
+    }
+    if (const auto hostView = iconsHostView())
+        hostView->setHidden(false);
+}
+
+void KSSwitcherMetahostingHomePageContentView::_removeSnapshotPreventionReason(const std::string& reason) {
+    if (!_usesSnapshotsHere)
+        return;
+    KS_PARAMETER_ASSERT(!reason.empty());
+    if (_snapshotPreventionReasons.erase(reason) == 0 || !_snapshotPreventionReasons.empty())
+        return;
+    const std::uint64_t token = ++_snapshotGenerationToken;
+    const std::weak_ptr<KSSwitcherMetahostingHomePageContentView> weakSelf =
+        sharedFromThis<KSSwitcherMetahostingHomePageContentView>();
+    // The picture is of the card as the commit under way leaves it.
+    TKLayerTransaction::addCommitHandler([weakSelf, token] {
+        if (const auto self = weakSelf.lock())
+            self->_showSnapshotForToken(token);
+    });
+}
+
+void KSSwitcherMetahostingHomePageContentView::_showSnapshotForToken(std::uint64_t token) {
+    // Overtaken by a newer request, or a reason came back before the commit.
+    if (token != _snapshotGenerationToken || !_snapshotPreventionReasons.empty() || _snapshotView)
+        return;
+    const auto image = ks_snapshotImage(sharedFromThis<KSSwitcherMetahostingHomePageContentView>());
+    if (!image)
+        return;
+    _snapshotView = std::make_shared<TKImageView>(image);
+    _snapshotView->setFrame(bounds());
+    _snapshotView->setUserInteractionEnabled(false);
+    addSubview(_snapshotView);
+    if (const auto hostView = iconsHostView())
+        hostView->setHidden(true);
 }
 
 void KSSwitcherMetahostingHomePageContentView::_makeFakeStatusBar() {
@@ -109,6 +196,8 @@ KSSwitcherMetahostingHomePageContentView::~KSSwitcherMetahostingHomePageContentV
         _iconsWindowHostWrapper->stopHosting();
     if (const auto hostManager = _observedHostManager.lock())
         hostManager->removeObserver(this);
+    if (_usesSnapshotsHere)
+        NotificationCenter::defaultCenter()->removeObserver(this);
 }
 
 std::shared_ptr<TKView> KSSwitcherMetahostingHomePageContentView::iconsHostView() const {
@@ -211,6 +300,7 @@ void KSSwitcherMetahostingHomePageContentView::viewDismissing(const std::shared_
     _presenting = false;
     _interactive = interactive;
     TKView::performWithoutAnimation([&] {
+        _addSnapshotPreventionReason(kSnapshotPreventionInactive);
         _prepareWallpaperToAnimateFromProgress(initialProgress);
         _setDarkeningProgress(1 - initialProgress);
     });
@@ -237,6 +327,8 @@ void KSSwitcherMetahostingHomePageContentView::_setDarkeningProgress(double prog
 }
 
 void KSSwitcherMetahostingHomePageContentView::transitionDidEnd(bool, bool presentation) {
+    if (presentation)
+        _removeSnapshotPreventionReason(kSnapshotPreventionInactive);
     _observeIconsHostManager(presentation);
     if (presentation)
         _enableIconsHosting();
@@ -271,6 +363,8 @@ void KSSwitcherMetahostingHomePageContentView::layoutSubviews() {
     KSSwitcherWallpaperPageContentView::layoutSubviews();
     _portraitContentWrapper->setFrame(bounds());
     _darkeningView->setFrame(bounds());
+    if (_snapshotView)
+        _snapshotView->setFrame(bounds());
 }
 
 void KSSwitcherMetahostingHomePageContentView::willMoveToWindow(const std::shared_ptr<TKWindow>& newWindow) {

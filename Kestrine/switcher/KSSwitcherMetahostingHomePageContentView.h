@@ -4,7 +4,9 @@
 
 #include "welkin/WKSceneHostManagerObserver.h"
 
+#include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 
 class KSAppSwitcherSettings;
@@ -20,13 +22,26 @@ class KSWindowSelfHostWrapper;
 // home screen's status bar is drawn over the icons (unless the switcher is
 // simplified without status bars), hidden while the switcher is up. A
 // home-screen picture handed over by the transition that opens the switcher
-// stays on top until the icons' hosting starts.
+// stays on top until the icons' hosting starts. With low graphics quality the
+// card shows a still picture of itself in place of the live icons once the
+// switcher has settled, and live icons again as soon as anything moves (the
+// switcher going, a significant animation, the search overlay leaving).
 // Main thread only.
 class KSSwitcherMetahostingHomePageContentView final : public KSSwitcherWallpaperPageContentView,
                                                        public WKSceneHostManagerObserver {
 public:
     static constexpr const char* kContentRequiringReason =
         "KSSwitcherMetahostingHomePageContentViewHomePageContentRequiringReason";
+    // What keeps the still picture away: the card is not the settled content
+    // of a presented switcher; a significant animation runs; the search
+    // overlay is leaving the home screen.
+    static constexpr const char* kSnapshotPreventionInactive = "inactive";
+    static constexpr const char* kSnapshotPreventionSignificantAnimation = "significant-animation";
+    static constexpr const char* kSnapshotPreventionQuesaDismiss = "quesa-dismiss";
+
+    // Whether cards on this device show still pictures of themselves (low
+    // graphics quality).
+    static bool _usesSnapshots();
 
     // Hosts the home window's scene, not yet shown.
     static std::shared_ptr<KSSwitcherMetahostingHomePageContentView> withFrame(const Rect& frame);
@@ -46,6 +61,14 @@ public:
     // The home-screen picture handed over by the presenting transition, until
     // the icons' hosting starts.
     const std::shared_ptr<TKView>& externalHomeScreenSnapshotView() const { return _externalHomeScreenSnapshotView; }
+    bool usesSnapshots() const { return _usesSnapshotsHere; }
+    // The still picture shown now in place of the live icons; none while any
+    // reason prevents it.
+    const std::shared_ptr<TKView>& snapshotView() const { return _snapshotView; }
+    const std::set<std::string>& snapshotPreventionReasons() const { return _snapshotPreventionReasons; }
+    // Nothing on a device without still pictures. An empty reason is refused.
+    void _addSnapshotPreventionReason(const std::string& reason);
+    void _removeSnapshotPreventionReason(const std::string& reason);
 
     // The card's own layer carries the radius.
     void setCornerRadius(double radius) override;
@@ -74,6 +97,8 @@ private:
     void _setUp();
     void _makeIconsHostWrapperIfPossible();
     void _makeFakeStatusBar();
+    void _observeSnapshotPreventions();
+    void _showSnapshotForToken(std::uint64_t token);
     void _setTransitionProgress(double progress);
     void _prepareWallpaperToAnimateFromProgress(double progress);
     void _enableIconsHosting();
@@ -94,4 +119,8 @@ private:
     std::weak_ptr<WKSceneHostManager> _observedHostManager;
     bool _presenting = false;
     bool _interactive = false;
+    bool _usesSnapshotsHere = false;
+    std::shared_ptr<TKView> _snapshotView;
+    std::set<std::string> _snapshotPreventionReasons;
+    std::uint64_t _snapshotGenerationToken = 0;
 };

@@ -14,7 +14,14 @@
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 
+#include "base/KSNotifications.h"
+
 #include "dispatch/RunLoop.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "foundation/NotificationCenter.h"
+#include "simulator/SimulatedDevice.h"
+#include "toolkit/TKImageView.h"
+#include "toolkit/TKWindow.h"
 #include "graphics/TKPixelSurface.h"
 #include "toolkit/TKRenderer.h"
 #include "welkin/WKSceneHostView.h"
@@ -28,6 +35,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 #include <utility>
 
 namespace {
@@ -181,4 +190,80 @@ TEST_F(KSSwitcherMetahostingHomePageContentViewTests, ASwitcherWithoutStatusBars
     plain->viewPresenting(nullptr, true, 0.2, nullptr);
     plain->interactionDidEnd(false);
     plain->viewDismissing(nullptr, false, 0, nullptr);
+}
+
+namespace {
+
+// A device that draws with low graphics quality, from a card made there on.
+void useLowGraphicsQuality() {
+    DeviceProfile profile = *SimulatedDevice::sharedInstance()->profile();
+    Value::Dictionary capabilities = profile.capabilities.isDictionary() ? profile.capabilities.dictionaryValue()
+                                                                         : Value::Dictionary();
+    capabilities["graphics-quality"] = Value(10);
+    profile.capabilities = Value(std::move(capabilities));
+    SimulatedDevice::sharedInstance()->setProfile(profile);
+}
+
+std::size_t stillPicturesIn(const TKView& card) {
+    return std::ranges::count_if(card.subviews(), [](const std::shared_ptr<TKView>& view) {
+        return std::dynamic_pointer_cast<TKImageView>(view) != nullptr;
+    });
+}
+
+} // namespace
+
+// With low graphics quality the settled card is a still picture of itself;
+// anything that moves brings the live icons back, and only the newest
+// request, still unprevented at the commit, makes a picture.
+TEST_F(KSSwitcherMetahostingHomePageContentViewTests, OnALowQualityDeviceTheSettledCardIsAStillPicture) {
+    EXPECT_FALSE(card->usesSnapshots());
+    card->_addSnapshotPreventionReason(Card::kSnapshotPreventionQuesaDismiss);
+    EXPECT_TRUE(card->snapshotPreventionReasons().empty()) << "nothing on a device with full quality";
+
+    useLowGraphicsQuality();
+    const auto still = Card::withFrame({{0, 0}, {375, 667}});
+    ASSERT_TRUE(still->usesSnapshots());
+    EXPECT_EQ(still->snapshotPreventionReasons(), (std::set<std::string>{Card::kSnapshotPreventionInactive}));
+    const auto window = std::make_shared<TKWindow>(Rect{{0, 0}, {375, 667}});
+    window->setHidden(false);
+    window->addSubview(still);
+    const auto hostView = still->iconsHostView();
+    ASSERT_NE(hostView, nullptr);
+
+    still->viewPresenting(nullptr, false, 0, nullptr);
+    still->transitionDidEnd(true, true);
+    EXPECT_EQ(still->snapshotView(), nullptr) << "only after the commit";
+    RunLoop::advance(0.1);
+    ASSERT_NE(still->snapshotView(), nullptr);
+    EXPECT_EQ(still->snapshotView()->superview(), still);
+    EXPECT_EQ(still->snapshotView()->frame(), still->bounds());
+    EXPECT_TRUE(hostView->isHidden());
+
+    const auto center = NotificationCenter::defaultCenter();
+    center->post(std::string(KSSignificantAnimationWillBeginNotification));
+    EXPECT_EQ(still->snapshotView(), nullptr);
+    EXPECT_FALSE(hostView->isHidden());
+
+    // Two removals of the last reason before one commit give one picture;
+    // a reason back before the commit gives none.
+    center->post(std::string(KSSignificantAnimationDidEndNotification));
+    center->post(std::string(KSQuesaWillDismissInHomeScreenViewNotification));
+    center->post(std::string(KSQuesaDidDismissInHomeScreenViewNotification));
+    RunLoop::advance(0.1);
+    EXPECT_EQ(stillPicturesIn(*still), 1U);
+    center->post(std::string(KSQuesaWillDismissInHomeScreenViewNotification));
+    center->post(std::string(KSQuesaDidDismissInHomeScreenViewNotification));
+    center->post(std::string(KSQuesaWillDismissInHomeScreenViewNotification));
+    RunLoop::advance(0.1);
+    EXPECT_EQ(stillPicturesIn(*still), 0U);
+    EXPECT_FALSE(hostView->isHidden());
+    center->post(std::string(KSQuesaDidDismissInHomeScreenViewNotification));
+    RunLoop::advance(0.1);
+    EXPECT_EQ(stillPicturesIn(*still), 1U);
+
+    // Dismissing the switcher brings the live icons back at once.
+    still->viewDismissing(nullptr, false, 0, nullptr);
+    EXPECT_EQ(still->snapshotView(), nullptr);
+    EXPECT_FALSE(hostView->isHidden());
+    EXPECT_THROW(still->_addSnapshotPreventionReason(""), InternalInconsistencyException);
 }
