@@ -183,7 +183,7 @@ TEST(KSLowPowerAlertItemTests, LowPowerModeIsOfferedWhereTheDeviceHasItAndIsOff)
         std::vector<std::string> buttons;
     };
     const Case cases[] = {
-        {"capable, mode off", true, PowerSaving::kNormalMode, {"Low Power Mode", "Close (cancel)"}},
+        {"capable, mode off", true, PowerSaving::kNormalMode, {"Low Power", "Close (cancel)"}},
         {"capable, already on", true, PowerSaving::kLowPowerMode, {"Close"}},
         {"not capable", false, PowerSaving::kNormalMode, {"Close"}},
     };
@@ -205,7 +205,7 @@ TEST(KSLowPowerAlertItemTests, TheButtonsAreCountedAndTheLowPowerButtonTurnsTheM
     const auto counters = AnalyticsCounters::sharedInstance();
     const auto item = std::make_shared<KSLowPowerAlertItem>(20);
     item->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
-    item->alertController()->_performAction(buttonTitled(*item, "Low Power Mode"));
+    item->alertController()->_performAction(buttonTitled(*item, "Low Power"));
     EXPECT_EQ(PowerSaving::sharedInstance()->powerMode(), PowerSaving::kLowPowerMode);
     EXPECT_EQ(counters->valueForScalarKey(KSLowPowerAlertItem::kLowPowerModeActionKey), 1);
     EXPECT_EQ(counters->valueForScalarKey(KSLowPowerAlertItem::kCloseActionKey), 0);
@@ -215,7 +215,7 @@ TEST(KSLowPowerAlertItemTests, TheButtonsAreCountedAndTheLowPowerButtonTurnsTheM
     PowerSaving::sharedInstance()->setRefusal("no power saving today");
     const auto refused = std::make_shared<KSLowPowerAlertItem>(20);
     refused->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
-    refused->alertController()->_performAction(buttonTitled(*refused, "Low Power Mode"));
+    refused->alertController()->_performAction(buttonTitled(*refused, "Low Power"));
     EXPECT_TRUE(TestEnvironment::logs().containsMessage(
         "KSLowPowerAlertItem: Unable to enable low power mode: no power saving today"));
     EXPECT_EQ(PowerSaving::sharedInstance()->powerMode(), PowerSaving::kNormalMode);
