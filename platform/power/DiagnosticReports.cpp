@@ -1,8 +1,18 @@
 #include "power/DiagnosticReports.h"
 
+#include "foundation/Logger.h"
 #include "foundation/SingletonRegistry.h"
 
 #include <utility>
+
+namespace {
+
+Logger& problemLogLogger() {
+    static Logger& logger = Logger::forSubsystemCategory("com.orvane.diagnostics", "ProblemLog");
+    return logger;
+}
+
+} // namespace
 
 std::shared_ptr<DiagnosticReports> DiagnosticReports::sharedInstance() {
     return SharedInstance<DiagnosticReports>::get([] { return std::make_shared<DiagnosticReports>(); });
@@ -13,6 +23,8 @@ bool DiagnosticReports::writeProblemLog(ProblemType type, std::string name, std:
     if (_writesFail) {
         return false;
     }
+    problemLogLogger().log("Wrote the problem log %{public}@ (%lu bytes)", name,
+                           static_cast<unsigned long>(contents.size()));
     _logs.push_back({type, std::move(name), std::move(contents)});
     return true;
 }

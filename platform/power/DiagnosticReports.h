@@ -9,8 +9,9 @@
 #include <vector>
 
 // The device's writer of problem logs: each is stored with its type and name
-// and kept for reading back (the writer keeps them for the process). A write
-// may fail (simulated). A registry singleton; safe from any thread.
+// and kept for reading back (the writer keeps them for the process), and
+// logged ("com.orvane.diagnostics", "ProblemLog") with its size. A write may
+// fail (simulated). A registry singleton; safe from any thread.
 class DiagnosticReports final : public Object {
 public:
     enum class ProblemType : std::uint8_t { LowBattery };

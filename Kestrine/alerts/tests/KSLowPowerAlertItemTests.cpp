@@ -3,7 +3,9 @@
 #include "alerts/KSAlertController.h"
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSWirelessSyncState.h"
+#include "core/KSUIController.h"
 #include "core/Kestrine.h"
+#include "testsupport/KSTestShell.h"
 #include "update/KSModelessSyncController.h"
 
 #include "analytics/AnalyticsCounters.h"
@@ -18,6 +20,10 @@
 #include "simulator/SimulatedPowerSource.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
 
 #include <vector>
 
@@ -277,4 +283,29 @@ TEST(KSLowPowerAlertItemTests, TheModelessSyncControllerIsTheSyncTheAlertAsks) {
     EXPECT_EQ(KSWirelessSyncState::ifExists(), nullptr);
     const auto controller = KSModelessSyncController::sharedInstance();
     EXPECT_EQ(KSWirelessSyncState::ifExists(), std::static_pointer_cast<KSWirelessSyncState>(controller));
+}
+
+// The battery at its critical level: the low-battery log is written before
+// the shell goes down (the way down ends the process).
+TEST(KSLowPowerAlertItemTests, ACriticalBatteryWritesTheLogBeforeTheShellGoesDown) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot());
+    std::uint32_t identifier = 0;
+    ASSERT_EQ(PowerAssertions::sharedInstance()->createWithProperties(
+                  Value{{"AssertType", Value("PreventUserIdleSystemSleep")},
+                        {"AssertLevel", Value(255)},
+                        {"AssertName", Value("Playing audio")}},
+                  identifier),
+              PowerAssertions::kSuccess);
+    const auto endsTheProcess = [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) != 3; };
+    Value critical{{"CurrentCapacity", Value(1)}, {"MaxCapacity", Value(100)}};
+    critical.set("Voltage", Value(3400));
+    critical.set("AtCriticalLevel", Value(true));
+    EXPECT_EXIT(
+        {
+            KSUIController::sharedInstance()->updateBatteryState(critical);
+            RunLoop::advance(5);
+            std::_Exit(3);
+        },
+        endsTheProcess, "Wrote the problem log LowBatteryLog(.|\n)*Shutdown requested for reason: BatteryAtCriticalLevel");
 }
