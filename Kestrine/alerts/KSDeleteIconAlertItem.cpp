@@ -1,11 +1,18 @@
 #include "alerts/KSDeleteIconAlertItem.h"
 
 #include "alerts/KSAlertController.h"
+#include "alerts/KSAlertItemsController.h"
+#include "alerts/KSPlayhall.h"
+#include "alerts/KSRelatedDataDeletionAlertItem.h"
 #include "applications/KSApplication.h"
+#include "base/KSLog.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSApplicationIcon.h"
 #include "icons/KSDownloadingIcon.h"
 #include "icons/KSIcon.h"
+
+#include "dispatch/DispatchSemaphore.h"
+#include "vitalkit/VKHealthStore.h"
 
 #include <utility>
 
@@ -35,8 +42,55 @@ void KSDeleteIconAlertItem::_checkDocumentsInCloudStateIfNeeded() {
     if (_appHasDocumentsOrDataInCloud) _askedUserAboutDocumentsInCloud = false;
 }
 
+void KSDeleteIconAlertItem::_startCheckingForRelatedExternalDataIfNeeded() {
+    if (_checkedForRelatedData) return;
+    _checkedForRelatedData = true;
+    const auto application = _application();
+    if (!application) {
+        _finishedCheckingForRelatedData = true;
+        return;
+    }
+    _appHasPlaykitData = application->hasPlayhallData() && KSPlayhall::hasAuthenticatedAccount();
+    if (!VKHealthStore::isHealthDataAvailable()) {
+        _appHasVitalkitData = false;
+        _finishedCheckingForRelatedData = true;
+        return;
+    }
+    _vitalkitResponse = std::make_shared<VitalkitResponse>();
+    _vitalkitResponse->semaphore = std::make_shared<DispatchSemaphore>();
+    const std::string bundleIdentifier = application->bundleIdentifier();
+    VKHealthStore().sourceExistsWithBundleIdentifier(
+        bundleIdentifier, [response = _vitalkitResponse, bundleIdentifier](bool exists,
+                                                                           const std::optional<std::string>& error) {
+            if (error) {
+                KSLogCommon().error("Couldn't determine whether app %{public}@ provided health data: %@",
+                                    bundleIdentifier, *error);
+            }
+            response->hasData = exists && !error;
+            response->semaphore->signal();
+        });
+}
+
+void KSDeleteIconAlertItem::_waitForRelatedDataResponsesIfNeeded() {
+    if (_finishedCheckingForRelatedData) return;
+    _finishedCheckingForRelatedData = true;
+    if (!_vitalkitResponse) return;
+    if (_vitalkitResponse->semaphore->wait(kVitalkitResponseTimeout)) {
+        _appHasVitalkitData = _vitalkitResponse->hasData;
+    } else {
+        KSLogCommon().error("Timed out waiting for Vitalkit to respond");
+        _appHasVitalkitData = false;
+    }
+}
+
+bool KSDeleteIconAlertItem::_hasRelatedData() {
+    _waitForRelatedDataResponsesIfNeeded();
+    return _appHasVitalkitData || _appHasPlaykitData;
+}
+
 void KSDeleteIconAlertItem::configureRequirePasscodeForActions(bool locked, bool requirePasscodeForActions) {
     _checkDocumentsInCloudStateIfNeeded();
+    _startCheckingForRelatedExternalDataIfNeeded();
     const bool allowed = _icon && _isUninstallAllowed();
     if (!_icon) {
         _message.clear();
@@ -69,11 +123,17 @@ void KSDeleteIconAlertItem::configureRequirePasscodeForActions(bool locked, bool
         }));
 }
 
-// The platform has neither a health store nor a game service, so no related
-// data is ever asked about: confirming removes the icon at once.
 void KSDeleteIconAlertItem::_confirm() {
     const auto icon = _icon;
     deactivateForButton();
+    if (_hasRelatedData()) {
+        const auto related =
+            std::make_shared<KSRelatedDataDeletionAlertItem>(std::dynamic_pointer_cast<KSApplicationIcon>(icon));
+        related->setHasPlaykitData(_appHasPlaykitData);
+        related->setHasVitalkitData(_appHasVitalkitData);
+        KSAlertItemsController::sharedInstance()->activateAlertItem(related);
+        return;
+    }
     if (const auto downloading = std::dynamic_pointer_cast<KSDownloadingIcon>(icon)) {
         if (downloading->isUninstallSupported()) {
             downloading->setUninstalledByUser(true);

@@ -2,18 +2,34 @@
 
 #include "alerts/KSAlertController.h"
 #include "alerts/KSAlertItemsController.h"
+#include "alerts/KSWirelessSyncState.h"
 #include "base/KSDefaults.h"
+#include "base/KSLog.h"
 #include "core/KSUIController.h"
 #include "core/Kestrine.h"
 #include "icons/KSIconStrings.h"
 #include "telephony/KSTelephonyManager.h"
+#include "workspace/KSWorkspacePowerFunctions.h"
 
+#include "analytics/AnalyticsCounters.h"
 #include "audio/SystemSoundServices.h"
+#include "deviceinfo/DeviceInfo.h"
+#include "foundation/Date.h"
 #include "foundation/LogFormat.h"
 #include "foundation/SingletonRegistry.h"
+#include "foundation/UUID.h"
 #include "kestrinefoundation/KSPowerDefaults.h"
+#include "power/DiagnosticReports.h"
+#include "power/PowerAssertions.h"
+#include "power/PowerSaving.h"
 #include "power/PowerSource.h"
+#include "sillwork/SWDateFormatterCache.h"
+#include "sillwork/SWFormattedTime.h"
+#include "sillwork/SWProcessTable.h"
 #include "toolkit/TKStatusBar.h"
+
+#include <cstdio>
+#include <sstream>
 
 namespace {
 
@@ -40,6 +56,90 @@ BatteryState& batteryState() {
 
 bool isCharging() {
     return PowerSource::current()->state().charging;
+}
+
+bool deviceCan(const char* capability) {
+    return DeviceInfo::capabilityAnswer(capability).boolValue();
+}
+
+bool inCall() {
+    const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    return telephony && telephony->inCall();
+}
+
+// The sentence a running sync adds to the message: its key names the kind
+// of sync, and the wireless network as the device calls it.
+std::string syncSentenceKey(const KSWirelessSyncState& sync) {
+    const std::string network = deviceCan("wapi") ? "WLAN" : "WIFI";
+    if (sync.isAutoSyncing()) {
+        return "AUTO_" + network + "_SYNC_LOW_POWER";
+    }
+    if (sync.isWirelessSyncing()) {
+        return network + "_SYNC_LOW_POWER";
+    }
+    return "SYNC_LOW_POWER";
+}
+
+std::string jsonString(const std::string& text) {
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+            quoted += escaped;
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "\"";
+}
+
+// One line per power assertion of every process; empty when none is held.
+std::string powerAssertionLines() {
+    std::ostringstream lines;
+    const auto processes = SWProcessTable::sharedInstance();
+    for (const auto& [pid, assertions] : PowerAssertions::sharedInstance()->assertionsByProcess()) {
+        const auto process = processes->processForPID(pid);
+        const std::string processName = process ? process->processName : "<unknown process>";
+        for (const Value& assertion : assertions) {
+            const Value& name = assertion["AssertName"];
+            const Value& started = assertion["AssertStartWhen"];
+            const std::string held =
+                started.isDate()
+                    ? ", held for " + SWFormattedTimeFromSeconds(Date::now().timeIntervalSinceDate(started.dateValue()))
+                    : std::string();
+            lines << processName << ": " << (name.isString() ? name.stringValue() : std::string("Unnamed")) << "\t"
+                  << LogFormat::format("%@ == %ld%@", {assertion["AssertType"].stringValue(""),
+                                                      assertion["AssertLevel"].integerValue(), held})
+                  << "\n";
+        }
+    }
+    return lines.str();
+}
+
+std::string sleepWakeHistoryText() {
+    const Value history = KSWorkspaceCopySleepWakeHistory();
+    if (!history.isArray()) {
+        return {};
+    }
+    std::string text = "Recent Sleeps and Wakes\n";
+    for (const Value& entry : history.arrayValue()) {
+        if (entry["type"].isString()) {
+            text += entry["type"].stringValue();
+        }
+        text += " ";
+        if (entry["time"].isDate()) {
+            text += SWDateFormatterCache::sharedInstance()->formatDateAsLongYMDHMSZWithDate(entry["time"].dateValue());
+        }
+        text += "\n";
+        if (entry["reason"].isString()) {
+            text += entry["reason"].stringValue() + "\n";
+        }
+    }
+    return text + "\n";
 }
 
 } // namespace
@@ -95,10 +195,14 @@ void KSLowPowerAlertItem::setBatteryLevel(std::uint32_t level) {
         if (fellLower && !hidden && !(state.level == 100 && isCharging())) {
             alertItems->activateAlertItem(
                 std::make_shared<KSLowPowerAlertItem>(band == 0 ? lowerThreshold() : upperThreshold()));
-            const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
-            if (band == 0 && telephony && telephony->inCall()) {
+            const bool regionWantsSound = deviceCan(kLowBatterySoundRegionCapability);
+            if (regionWantsSound || (band == 0 && inCall())) {
                 SystemSoundServices::sharedInstance()->playSystemSoundWithBehaviorAndVibrationPattern(
                     kLowBatterySoundID, 0, Value());
+            }
+            const auto sync = KSWirelessSyncState::ifExists();
+            if (sync && sync->isSyncing()) {
+                sync->gotLowBatteryWarning();
             }
         }
     }
@@ -111,8 +215,13 @@ std::string KSLowPowerAlertItem::alertTitle() const {
 }
 
 std::string KSLowPowerAlertItem::alertMessage() const {
-    return LogFormat::format(KSIconLocalizedString("LOW_BATT_MSG_LEVEL"),
-                             {Kestrine::formattedPercentStringForNumber(_talkLevel / 100.0)});
+    std::string message = LogFormat::format(KSIconLocalizedString("LOW_BATT_MSG_LEVEL"),
+                                            {Kestrine::formattedPercentStringForNumber(_talkLevel / 100.0)});
+    const auto sync = KSWirelessSyncState::ifExists();
+    if (sync && sync->isSyncing()) {
+        message += LogFormat::format(". %@", {KSIconLocalizedString(syncSentenceKey(*sync))});
+    }
+    return message;
 }
 
 void KSLowPowerAlertItem::configureRequirePasscodeForActions(bool locked, bool requirePasscodeForActions) {
@@ -121,10 +230,69 @@ void KSLowPowerAlertItem::configureRequirePasscodeForActions(bool locked, bool r
         return;
     }
     const std::weak_ptr<KSLowPowerAlertItem> weakSelf = sharedFromThis<KSLowPowerAlertItem>();
+    const bool offersLowPowerMode =
+        deviceCan(kLowPowerModeCapability) && PowerSaving::sharedInstance()->powerMode() == PowerSaving::kNormalMode;
+    if (offersLowPowerMode) {
+        alertController()->addAction(std::make_shared<TKAlertAction>(
+            KSIconLocalizedString("ENABLE_LOW_POWER"), TKAlertActionStyle::Default, [weakSelf](TKAlertAction&) {
+                AnalyticsAddValueForScalarKey(kLowPowerModeActionKey, 1);
+                if (const auto self = weakSelf.lock()) {
+                    _enableLowPowerMode();
+                    self->deactivateForButton();
+                }
+            }));
+    }
     alertController()->addAction(std::make_shared<TKAlertAction>(
-        KSIconLocalizedString("CLOSE"), TKAlertActionStyle::Default, [weakSelf](TKAlertAction&) {
+        KSIconLocalizedString("CLOSE"), offersLowPowerMode ? TKAlertActionStyle::Cancel : TKAlertActionStyle::Default,
+        [weakSelf, offersLowPowerMode](TKAlertAction&) {
+            if (offersLowPowerMode) {
+                AnalyticsAddValueForScalarKey(kCloseActionKey, 1);
+            }
             if (const auto self = weakSelf.lock()) {
                 self->deactivateForButton();
             }
         }));
+}
+
+void KSLowPowerAlertItem::_enableLowPowerMode() {
+    if (const auto error = PowerSaving::sharedInstance()->setPowerMode(PowerSaving::kLowPowerMode)) {
+        KSLogCommon().error("KSLowPowerAlertItem: Unable to enable low power mode: %{public}@", *error);
+    }
+}
+
+std::string KSLowPowerAlertItem::systemVersionDescription() {
+    const auto part = [](const std::string& text) { return text.empty() ? std::string("???") : text; };
+    const std::shared_ptr<DeviceInfo> device = DeviceInfo::current();
+    return LogFormat::format("%@ %@ (%@)", {part(device->answerForCapability("ProductName").stringValue("")),
+                                           part(device->answerForCapability("ProductVersion").stringValue("")),
+                                           part(device->buildVersion())});
+}
+
+void KSLowPowerAlertItem::saveLowBatteryLogWithCapacity(int capacity, int voltage) {
+    const std::string assertions = powerAssertionLines();
+    if (assertions.empty()) {
+        return;
+    }
+    const Value deviceID = DeviceInfo::capabilityAnswer("InverseDeviceID");
+    const std::string version = systemVersionDescription();
+    std::string text = LogFormat::format(
+        "Incident Identifier: %@\nFaultrecorder Key:   %@\nDate:                %@\nOS Version:          %@\n\n",
+        {UUID().UUIDString(), deviceID.isString() ? deviceID.stringValue() : std::string(),
+         SWDateFormatterCache::sharedInstance()->formatDateAsLongYMDHMSZWithDate(Date::now()), version});
+    text += assertions + "\n";
+    text += sleepWakeHistoryText();
+    const std::string hardwareModel = DeviceInfo::capabilityAnswer("hw.model").stringValue("").substr(0, 256);
+    const double usage = KSWorkspaceUsageTime();
+    const double standby = KSWorkspaceStandbyTime();
+    text += LogFormat::format(
+        "Hardware Model: %s\nAwake Time: %@ (%d)\nStandby Time: %@ (%d)\nPartial Charge: %@\nCapacity: %d\n"
+        "Voltage: %d mV\n",
+        {hardwareModel, SWFormattedTimeFromSeconds(usage), static_cast<std::int64_t>(usage),
+         SWFormattedTimeFromSeconds(standby), static_cast<std::int64_t>(standby),
+         std::string(KSWorkspaceHasChargedPartially() ? "1" : "0"), std::int64_t{capacity}, std::int64_t{voltage}});
+    std::string contents = "{\"os_version\":" + jsonString(version) + ",\"bug_type\":\"120\"}\n" + text;
+    if (!DiagnosticReports::sharedInstance()->writeProblemLog(DiagnosticReports::ProblemType::LowBattery,
+                                                             kLowBatteryLogName, std::move(contents))) {
+        KSLogCommon().error("Failed to write the problem log %{public}@", std::string(kLowBatteryLogName));
+    }
 }

@@ -65,9 +65,10 @@ void KSTrellisSettings::setDefaultValues() {
     const std::shared_ptr<KSSettingsHost>& host = KSSettingsHost::shared();
     enableSideApps = host && host->isTrellisDevice();
     enablePinningSideApps = host && host->supportsAllTrellisFeatures();
-    // On: the layout state keeps the application the user came from as the
-    // breadcrumb that the status bar's way back follows.
-    enableBreadcrumbs = true;
+    // Breadcrumbs off: with them every change of the primary application,
+    // the switcher coming up included, would leave the one before as the way
+    // back.
+    enableBreadcrumbs = false;
     desiredBundleIdentifier = std::string(kMessagesBundleIdentifier);
     debugSceneColors = false;
     debugRotationCenter = false;

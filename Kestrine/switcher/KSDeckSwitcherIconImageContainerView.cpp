@@ -2,11 +2,16 @@
 
 #include "applications/KSBestAppSuggestion.h"
 #include "homescreen/KSIconController.h"
+#include "icons/KSApplicationIcon.h"
 #include "icons/KSIcon.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSLeafIcon.h"
 #include "icons/KSIconStrings.h"
 #include "scenes/KSDisplayItem.h"
+#include "switcher/KSZoomableCrossfadeView.h"
+
+#include "graphics/TKImage.h"
+#include "sillwork/SWUIAnimationFactory.h"
 
 #include "toolkit/TKImageView.h"
 #include "toolkit/TKLayer.h"
@@ -14,13 +19,17 @@
 std::shared_ptr<KSDeckSwitcherIconImageContainerView>
 KSDeckSwitcherIconImageContainerView::withDisplayItem(std::shared_ptr<const KSDisplayItem> displayItem) {
     auto view = std::make_shared<KSDeckSwitcherIconImageContainerView>(std::move(displayItem));
-    view->_imageView = std::make_shared<TKImageView>();
+    view->_imageView = _configuredIconImageView(nullptr);
     view->_imageView->setFrame(view->bounds());
-    view->_imageView->setContentMode(TKViewContentMode::ScaleAspectFit);
-    view->_imageView->layer()->setEdgeAntialiasingMask(TKLayerEdgeLeft | TKLayerEdgeRight | TKLayerEdgeBottom |
-                                                      TKLayerEdgeTop);
     view->addSubview(view->_imageView);
     return view;
+}
+
+std::shared_ptr<TKImageView> KSDeckSwitcherIconImageContainerView::_configuredIconImageView(std::shared_ptr<TKImage> image) {
+    auto imageView = std::make_shared<TKImageView>(std::move(image));
+    imageView->setContentMode(TKViewContentMode::ScaleAspectFit);
+    imageView->layer()->setEdgeAntialiasingMask(TKLayerEdgeLeft | TKLayerEdgeRight | TKLayerEdgeBottom | TKLayerEdgeTop);
+    return imageView;
 }
 
 KSDeckSwitcherIconImageContainerView::KSDeckSwitcherIconImageContainerView(
@@ -36,8 +45,54 @@ void KSDeckSwitcherIconImageContainerView::updateIcon() {
         return;
     }
     const int format = _icon->iconFormatForLocation(KSIconLocation::AppSwitcher);
-    auto image = _icon->getCachedIconImage(format);
-    _imageView->setImage(image ? image : _icon->getIconImage(format));
+    if (auto cached = _icon->getCachedIconImage(format)) {
+        _imageView->setImage(std::move(cached));
+        return;
+    }
+    const auto application = std::dynamic_pointer_cast<KSApplicationIcon>(_icon);
+    if (!application) {
+        _imageView->setImage(_icon->getIconImage(format));
+        return;
+    }
+    _imageView->setImage(_icon->getGenericIconImage(format));
+    const std::weak_ptr<KSDeckSwitcherIconImageContainerView> weakSelf =
+        sharedFromThis<KSDeckSwitcherIconImageContainerView>();
+    const std::weak_ptr<KSIcon> requested = _icon;
+    application->asynchronouslyRequestIconImageForFormatCompletionHandler(
+        format, [weakSelf, requested](const std::shared_ptr<TKImage>& image) {
+            const auto self = weakSelf.lock();
+            // A later look-up found another icon: its own request shows it.
+            if (!self || !image || image->size().width <= 0 || self->_icon != requested.lock())
+                return;
+            if (self->window())
+                self->_crossfadeToIconImage(image);
+            else
+                self->_imageView->setImage(image);
+        });
+}
+
+void KSDeckSwitcherIconImageContainerView::_crossfadeToIconImage(std::shared_ptr<TKImage> image) {
+    const auto oldImageView = _imageView;
+    _imageView = _configuredIconImageView(std::move(image));
+    const auto crossfade = KSZoomableCrossfadeView::crossfadeViewWithStartView(oldImageView, _imageView, true);
+    crossfade->setAnimationFactory(SWUIAnimationFactory::factoryWithDuration(kCrossfadeDuration));
+    crossfade->setFrame(bounds());
+    addSubview(crossfade);
+    const std::weak_ptr<KSDeckSwitcherIconImageContainerView> weakSelf =
+        sharedFromThis<KSDeckSwitcherIconImageContainerView>();
+    const std::weak_ptr<TKImageView> newImageView = _imageView;
+    const std::weak_ptr<KSZoomableCrossfadeView> weakCrossfade = crossfade;
+    crossfade->crossfadeWithCompletion([weakSelf, newImageView, weakCrossfade] {
+        const auto self = weakSelf.lock();
+        const auto imageView = newImageView.lock();
+        if (const auto fade = weakCrossfade.lock())
+            fade->removeFromSuperview();
+        if (!self || !imageView || imageView != self->_imageView)
+            return;
+        imageView->setFrame(self->bounds());
+        self->addSubview(imageView);
+        self->setNeedsLayout();
+    });
 }
 
 std::optional<std::string> KSDeckSwitcherIconImageContainerView::displayName() {

@@ -19,6 +19,7 @@
 
 #include "foundation/InternalInconsistencyException.h"
 #include "graphics/InterfaceOrientation.h"
+#include "sillwork/SWUIAnimationFactory.h"
 #include "sillwork/SWFloat.h"
 #include "sillwork/SWSpringAnimationSettings.h"
 #include "toolkit/TKLayer.h"
@@ -666,8 +667,13 @@ void KSDeckSwitcherViewController::_animateWallpaperPresentation() {
     }
     if (_wallpaperEffectView && !isBackgroundSuppressed()) {
         _wallpaperEffectView->setAlpha(0);
-        TKView::animateWithDurationAnimations(kWallpaperFadeDuration, [effect = _wallpaperEffectView] { effect->setAlpha(1); });
+        SWUIAnimationFactory::animateWithFactoryActions(_animationFactoryForWallpaper(),
+                                                        [effect = _wallpaperEffectView] { effect->setAlpha(1); });
     }
+}
+
+std::shared_ptr<SWUIAnimationFactory> KSDeckSwitcherViewController::_animationFactoryForWallpaper() const {
+    return SWUIAnimationFactory::factoryWithDuration(kWallpaperFadeDuration);
 }
 
 // --- The side application
@@ -724,7 +730,8 @@ void KSDeckSwitcherViewController::_revealSideAppForDismissalWithTransitionReque
 
 void KSDeckSwitcherViewController::_animateWallpaperDismissal() {
     if (_wallpaperEffectView)
-        TKView::animateWithDurationAnimations(kWallpaperFadeDuration, [effect = _wallpaperEffectView] { effect->setAlpha(0); });
+        SWUIAnimationFactory::animateWithFactoryActions(_animationFactoryForWallpaper(),
+                                                        [effect = _wallpaperEffectView] { effect->setAlpha(0); });
 }
 
 void KSDeckSwitcherViewController::_cleanupWallpaper() {

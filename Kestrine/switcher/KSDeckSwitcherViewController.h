@@ -21,6 +21,7 @@
 
 class KSAppSwitcherSettings;
 class SWAnimationSettings;
+class SWUIAnimationFactory;
 class KSDeckSwitcherPageView;
 class KSMainDisplayLayoutState;
 class KSAppSwitcherScrollView;
@@ -257,6 +258,8 @@ protected:
     virtual std::shared_ptr<const SWAnimationSettings> _animationSettingsForHidingSideAppForPresentation() const;
     virtual std::shared_ptr<const SWAnimationSettings> _animationSettingsForRevealingSideAppForDismissal() const;
     virtual bool _shouldFadeInToRevealSideAppForDismissal() const { return false; }
+    // How the deck's wallpaper fades in and out (none: at once).
+    virtual std::shared_ptr<SWUIAnimationFactory> _animationFactoryForWallpaper() const;
     // Brings the cards to the parameters of the end of a presentation or dismissal.
     virtual void _animateParametersTo(const KSSwitcherTransitionParameters& parameters,
                                       std::function<void()> completion);

@@ -52,6 +52,11 @@ std::shared_ptr<SWUIAnimationFactory> KSReduceMotionDeckSwitcherViewController::
         root->rootAnimationSettings()->reducedMotionSettings()->centralAnimationSettings()->SWAnimationSettings());
 }
 
+std::shared_ptr<const SWAnimationSettings>
+KSReduceMotionDeckSwitcherViewController::_animationSettingsForRevealingSideAppForDismissal() const {
+    return _reduceMotionAnimationFactory()->settings();
+}
+
 std::unique_ptr<KSDeckSwitcherLayout> KSReduceMotionDeckSwitcherViewController::_newLayout() const {
     return std::make_unique<KSReduceMotionDeckSwitcherLayout>();
 }

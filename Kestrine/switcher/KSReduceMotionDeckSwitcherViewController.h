@@ -45,6 +45,15 @@ public:
     // The factory of every crossfade of this deck.
     static std::shared_ptr<SWUIAnimationFactory> _reduceMotionAnimationFactory();
 
+    // A side application goes at once as the deck comes, and fades back in
+    // on the crossfade's timing; the wallpaper shows and goes at once.
+    std::shared_ptr<const SWAnimationSettings> _animationSettingsForHidingSideAppForPresentation() const override {
+        return nullptr;
+    }
+    std::shared_ptr<const SWAnimationSettings> _animationSettingsForRevealingSideAppForDismissal() const override;
+    bool _shouldFadeInToRevealSideAppForDismissal() const override { return true; }
+    std::shared_ptr<SWUIAnimationFactory> _animationFactoryForWallpaper() const override { return nullptr; }
+
 protected:
     std::unique_ptr<KSDeckSwitcherLayout> _newLayout() const override;
     void _updateScrollViewFrameAndContentSize() override;

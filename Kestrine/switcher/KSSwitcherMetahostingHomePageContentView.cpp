@@ -11,15 +11,27 @@
 #include "settings/KSAppSwitcherSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
+#include "statusbar/KSFakeStatusBarView.h"
+#include "switcher/KSSwitcherCardStatusBar.h"
+#include "base/KSGraphicsQuality.h"
+#include "base/KSHomeScreenStatusBarStyle.h"
+#include "base/KSNotifications.h"
+#include "base/KSViewSnapshotting.h"
 #include "applications/KSActivationSettings.h"
 #include "workspace/KSMainWorkspacePrimarySwitcherEntity.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
 #include "wallpaper/KSWallpaperEffectView.h"
 
+#include "foundation/InternalInconsistencyException.h"
+#include "foundation/NotificationCenter.h"
 #include "graphics/TKColor.h"
 #include "toolkit/TKAccessibilitySettings.h"
+#include "toolkit/TKImageView.h"
 #include "toolkit/TKLayer.h"
+#include "toolkit/TKLayerTransaction.h"
+#include "toolkit/TKStatusBar.h"
+#include "toolkit/TKStatusBarStyleRequest.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneHostManager.h"
 #include "welkin/WKSceneManager.h"
@@ -27,6 +39,9 @@
 #include <fmt/format.h>
 
 namespace {
+
+// The graphics quality of devices that draw the least.
+constexpr long kLowGraphicsQuality = 10;
 
 std::shared_ptr<WKSceneHostManager> hostManagerOfWindow(const std::shared_ptr<KSWindow>& window) {
     const auto& scene = window ? window->scene() : nullptr;
@@ -60,6 +75,101 @@ void KSSwitcherMetahostingHomePageContentView::_setUp() {
     addSubview(_darkeningView);
     _makeIconsHostWrapperIfPossible();
     setClipsToBounds(true);
+    _makeFakeStatusBar();
+    _usesSnapshotsHere = _usesSnapshots();
+    if (_usesSnapshotsHere)
+        _observeSnapshotPreventions();
+}
+
+bool KSSwitcherMetahostingHomePageContentView::_usesSnapshots() {
+    return KSGraphicsQuality() == kLowGraphicsQuality;
+}
+
+void KSSwitcherMetahostingHomePageContentView::_observeSnapshotPreventions() {
+    _snapshotPreventionReasons = {kSnapshotPreventionInactive};
+    const auto center = NotificationCenter::defaultCenter();
+    const std::weak_ptr<Object> weakSelf = sharedFromThis<KSSwitcherMetahostingHomePageContentView>();
+    const auto observe = [&](std::string_view name, const char* reason, bool adds) {
+        center->addObserver(weakSelf, std::string(name), nullptr, [weakSelf, reason, adds](const Notification&) {
+            const auto self = std::static_pointer_cast<KSSwitcherMetahostingHomePageContentView>(weakSelf.lock());
+            if (!self)
+                return;
+            if (adds)
+                self->_addSnapshotPreventionReason(reason);
+            else
+                self->_removeSnapshotPreventionReason(reason);
+        });
+    };
+    observe(KSQuesaWillDismissInHomeScreenViewNotification, kSnapshotPreventionQuesaDismiss, true);
+    observe(KSQuesaDidDismissInHomeScreenViewNotification, kSnapshotPreventionQuesaDismiss, false);
+    observe(KSSignificantAnimationWillBeginNotification, kSnapshotPreventionSignificantAnimation, true);
+    observe(KSSignificantAnimationDidEndNotification, kSnapshotPreventionSignificantAnimation, false);
+    if (KSSignificantAnimationInProgress())
+        _addSnapshotPreventionReason(kSnapshotPreventionSignificantAnimation);
+}
+
+void KSSwitcherMetahostingHomePageContentView::_addSnapshotPreventionReason(const std::string& reason) {
+    if (!_usesSnapshotsHere)
+        return;
+    KS_PARAMETER_ASSERT(!reason.empty());
+    const bool wasEmpty = _snapshotPreventionReasons.empty();
+    _snapshotPreventionReasons.insert(reason);
+    if (!wasEmpty)
+        return;
+    if (_snapshotView) {
+        _snapshotView->removeFromSuperview();
+        _snapshotView.reset();
+    }
+    if (const auto hostView = iconsHostView())
+        hostView->setHidden(false);
+}
+
+void KSSwitcherMetahostingHomePageContentView::_removeSnapshotPreventionReason(const std::string& reason) {
+    if (!_usesSnapshotsHere)
+        return;
+    KS_PARAMETER_ASSERT(!reason.empty());
+    if (_snapshotPreventionReasons.erase(reason) == 0 || !_snapshotPreventionReasons.empty())
+        return;
+    const std::uint64_t token = ++_snapshotGenerationToken;
+    const std::weak_ptr<KSSwitcherMetahostingHomePageContentView> weakSelf =
+        sharedFromThis<KSSwitcherMetahostingHomePageContentView>();
+    // The picture is of the card as the commit under way leaves it.
+    TKLayerTransaction::addCommitHandler([weakSelf, token] {
+        if (const auto self = weakSelf.lock())
+            self->_showSnapshotForToken(token);
+    });
+}
+
+void KSSwitcherMetahostingHomePageContentView::_showSnapshotForToken(std::uint64_t token) {
+    // Overtaken by a newer request, or a reason came back before the commit.
+    if (token != _snapshotGenerationToken || !_snapshotPreventionReasons.empty() || _snapshotView)
+        return;
+    const auto image = ks_snapshotImage(sharedFromThis<KSSwitcherMetahostingHomePageContentView>());
+    if (!image)
+        return;
+    _snapshotView = std::make_shared<TKImageView>(image);
+    _snapshotView->setFrame(bounds());
+    _snapshotView->setUserInteractionEnabled(false);
+    addSubview(_snapshotView);
+    if (const auto hostView = iconsHostView())
+        hostView->setHidden(true);
+}
+
+void KSSwitcherMetahostingHomePageContentView::_makeFakeStatusBar() {
+    const auto controller = KSUIController::sharedInstanceIfExists();
+    if (!controller || _settings->shouldSimplifyForOptions(KSAppSwitcherSettings::kSimplicityNoStatusBars))
+        return;
+    const auto styleRequest = controller->fakeStatusBarStyleRequestForStyle(KSHomeScreenStatusBarStyle());
+    const double height = TKStatusBar::heightForStyleOrientation(styleRequest->style(), TKInterfaceOrientation::Portrait);
+    _statusBarContentView = std::make_shared<TKView>(Rect{Point{}, bounds().size});
+    _statusBarContentView->setUserInteractionEnabled(false);
+    _fakeStatusBar = std::make_shared<KSFakeStatusBarView>(Rect{0, 0, bounds().width(), height}, true);
+    _fakeStatusBar->setOrientation(TKInterfaceOrientation::Portrait);
+    _fakeStatusBar->setStyleRequest(styleRequest);
+    _fakeStatusBar->setAutoresizingMask(TKViewAutoresizingFlexibleWidth);
+    _statusBarContentView->addSubview(_fakeStatusBar);
+    // Above the icons, whenever their host view comes.
+    _portraitContentWrapper->addContentView(_statusBarContentView);
 }
 
 void KSSwitcherMetahostingHomePageContentView::_makeIconsHostWrapperIfPossible() {
@@ -74,8 +184,11 @@ void KSSwitcherMetahostingHomePageContentView::_makeIconsHostWrapperIfPossible()
         return;
     _iconsWindowHostWrapper = ks_hostWrapperForUseInWindowHostRequesterEnableOrderFront(
         homeWindow, targetWindow, _iconsHostRequester, false, false);
-    if (const auto hostView = iconsHostView())
+    if (const auto hostView = iconsHostView()) {
         _portraitContentWrapper->addContentView(hostView);
+        if (_statusBarContentView)
+            _portraitContentWrapper->bringSubviewToFront(_statusBarContentView);
+    }
 }
 
 KSSwitcherMetahostingHomePageContentView::~KSSwitcherMetahostingHomePageContentView() {
@@ -83,6 +196,8 @@ KSSwitcherMetahostingHomePageContentView::~KSSwitcherMetahostingHomePageContentV
         _iconsWindowHostWrapper->stopHosting();
     if (const auto hostManager = _observedHostManager.lock())
         hostManager->removeObserver(this);
+    if (_usesSnapshotsHere)
+        NotificationCenter::defaultCenter()->removeObserver(this);
 }
 
 std::shared_ptr<TKView> KSSwitcherMetahostingHomePageContentView::iconsHostView() const {
@@ -109,8 +224,12 @@ void KSSwitcherMetahostingHomePageContentView::setOrientation(TKInterfaceOrienta
         return;
     _portraitContentWrapper->setContainerOrientation(orientation);
     _portraitContentWrapper->setContentOrientation(TKInterfaceOrientation::Portrait);
-    setDesiredWallpaperOrientation(KSIconListView::homeScreenRotationStyle() != 0 ? orientation
-                                                                                  : TKInterfaceOrientation::Portrait);
+    const bool homeScreenRotates = KSIconListView::homeScreenRotationStyle() != 0;
+    if (homeScreenRotates) {
+        if (const auto controller = KSUIController::sharedInstanceIfExists())
+            controller->forceIconInterfaceOrientationDuration(static_cast<std::int64_t>(orientation), 0);
+    }
+    setDesiredWallpaperOrientation(homeScreenRotates ? orientation : TKInterfaceOrientation::Portrait);
 }
 
 KSWallpaperStyle KSSwitcherMetahostingHomePageContentView::_targetWallpaperStyle() const {
@@ -171,6 +290,7 @@ void KSSwitcherMetahostingHomePageContentView::viewPresenting(const std::shared_
         _setTransitionProgress(1);
         _setDarkeningProgress(1);
     }
+    KSSwitcherCardStatusBar::setAlpha(_fakeStatusBar, 0, interactive ? KSSwitcherCardStatusBar::kFadeDuration : 0);
 }
 
 void KSSwitcherMetahostingHomePageContentView::viewDismissing(const std::shared_ptr<const KSDisplayItem>& item,
@@ -180,13 +300,21 @@ void KSSwitcherMetahostingHomePageContentView::viewDismissing(const std::shared_
     _presenting = false;
     _interactive = interactive;
     TKView::performWithoutAnimation([&] {
+        _addSnapshotPreventionReason(kSnapshotPreventionInactive);
         _prepareWallpaperToAnimateFromProgress(initialProgress);
         _setDarkeningProgress(1 - initialProgress);
     });
     if (!interactive) {
         _setTransitionProgress(0);
         _setDarkeningProgress(0);
+        KSSwitcherCardStatusBar::setAlpha(_fakeStatusBar, 1, 0);
     }
+}
+
+void KSSwitcherMetahostingHomePageContentView::interactionDidEnd(bool committed) {
+    if (!(_presenting && committed))
+        KSSwitcherCardStatusBar::setAlpha(_fakeStatusBar, 1, KSSwitcherCardStatusBar::kFadeDuration);
+    _interactive = false;
 }
 
 void KSSwitcherMetahostingHomePageContentView::updateTransitionProgress(double progress) {
@@ -199,6 +327,8 @@ void KSSwitcherMetahostingHomePageContentView::_setDarkeningProgress(double prog
 }
 
 void KSSwitcherMetahostingHomePageContentView::transitionDidEnd(bool, bool presentation) {
+    if (presentation)
+        _removeSnapshotPreventionReason(kSnapshotPreventionInactive);
     _observeIconsHostManager(presentation);
     if (presentation)
         _enableIconsHosting();
@@ -233,6 +363,8 @@ void KSSwitcherMetahostingHomePageContentView::layoutSubviews() {
     KSSwitcherWallpaperPageContentView::layoutSubviews();
     _portraitContentWrapper->setFrame(bounds());
     _darkeningView->setFrame(bounds());
+    if (_snapshotView)
+        _snapshotView->setFrame(bounds());
 }
 
 void KSSwitcherMetahostingHomePageContentView::willMoveToWindow(const std::shared_ptr<TKWindow>& newWindow) {

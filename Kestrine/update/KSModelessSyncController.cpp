@@ -30,12 +30,17 @@ void post(std::string_view name) {
 
 std::shared_ptr<KSModelessSyncController> KSModelessSyncController::sharedInstance() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSModelessSyncController>::get([] {
+    if (auto existing = SharedInstance<KSModelessSyncController>::ifExists()) {
+        return existing;
+    }
+    const auto controller = SharedInstance<KSModelessSyncController>::get([] {
         KSTracePoint(kTracePointControllerWillBeMade);
-        auto controller = std::make_shared<KSModelessSyncController>();
+        auto made = std::make_shared<KSModelessSyncController>();
         KSTracePoint(kTracePointControllerMade);
-        return controller;
+        return made;
     });
+    KSWirelessSyncState::registerMade(controller);
+    return controller;
 }
 
 std::shared_ptr<KSModelessSyncController> KSModelessSyncController::sharedInstanceIfExists() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "alerts/KSWirelessSyncState.h"
+
 #include "foundation/Object.h"
 #include "foundation/Value.h"
 #include "mediasync/MDSConnection.h"
@@ -26,7 +28,7 @@ inline constexpr std::string_view KSSkyvaultRestoreDidEndNotification = "KSSkyva
 // the device restores from the cloud. While monitoring it keeps a media-sync
 // connection registered for status, as its delegate. A registry singleton;
 // main thread only.
-class KSModelessSyncController final : public Object, public MDSConnectionDelegate {
+class KSModelessSyncController final : public Object, public MDSConnectionDelegate, public KSWirelessSyncState {
 public:
     static std::shared_ptr<KSModelessSyncController> sharedInstance();
     static std::shared_ptr<KSModelessSyncController> sharedInstanceIfExists();
@@ -41,13 +43,13 @@ public:
     const std::shared_ptr<MDSConnection>& mediaSyncConnection() const { return _mediaSyncConnection; }
 
     bool isAppSyncing() const { return _isAppSyncing; }
-    bool isSyncing() const { return _isSyncing; }
-    bool isAutoSyncing() const { return _isSyncing && _isAutoSyncing; }
-    bool isWirelessSyncing() const { return _isSyncing && _isWirelessSyncing; }
+    bool isSyncing() const override { return _isSyncing; }
+    bool isAutoSyncing() const override { return _isSyncing && _isAutoSyncing; }
+    bool isWirelessSyncing() const override { return _isSyncing && _isWirelessSyncing; }
     bool isRestoringFromSkyvault() const { return _restoringFromSkyvault; }
 
     // The battery runs low during a sync: the computer is told.
-    void gotLowBatteryWarning();
+    void gotLowBatteryWarning() override;
 
     // The media sync's status ("Enabled", "AutoSync", "Wireless"), and the
     // end of its connection.

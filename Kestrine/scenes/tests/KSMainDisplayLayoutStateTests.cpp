@@ -54,6 +54,8 @@ protected:
         environment.appEntityGenerator = KSWorkspaceApplication::sharedEntityGenerator();
         environment.isTrellisEnabled = [this] { return trellisOn; };
         environment.isLockedOut = [this] { return lockedOut; };
+        // The cases are those of a tablet that keeps breadcrumbs (off unless turned on).
+        KSPrototypeController::sharedInstance()->rootSettings()->trellisSettings()->enableBreadcrumbs = true;
     }
 
     static Entity app(const std::string& identifier) {

@@ -12,6 +12,7 @@
 
 #include "dispatch/RunLoop.h"
 #include "graphics/TKFont.h"
+#include "graphics/TKImage.h"
 #include "kith/KTHContacts.h"
 #include "toolkit/TKImageView.h"
 #include "toolkit/TKLabel.h"
@@ -132,6 +133,11 @@ TEST_F(KSDeckSwitcherAppSuggestionPageContentViewTests, TheLinesStandUnderThePic
     EXPECT_EQ(card->bottomLabel()->text(), "Maps");
     EXPECT_NEAR(card->imageView()->frame().maxY(), 252.5, 0.5);
     EXPECT_NEAR(card->imageView()->frame().midX(), 150, 0.5);
+    // The headphones' picture, tinted, in a frame a third larger than itself.
+    const auto image = card->imageView()->image();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->renderingMode(), TKImageRenderingMode::AlwaysTemplate);
+    EXPECT_EQ(card->imageView()->frame().size, (Size{image->size().width / 0.75, image->size().height / 0.75}));
     const auto& font = *card->topLabel()->font();
     EXPECT_NEAR(card->topLabel()->frame().minY() + font.ascender(), card->imageView()->frame().maxY() + 40, 0.5);
     EXPECT_NEAR(card->topLabel()->frame().midX(), 150, 0.5);

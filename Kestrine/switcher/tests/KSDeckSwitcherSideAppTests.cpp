@@ -1,5 +1,6 @@
 #include "multitasking/tests/KSTabletWorkspaceTesting.h"
 #include "scenes/KSAppView.h"
+#include "scenes/KSBreadcrumbState.h"
 #include "scenes/KSLayoutElementContainerView.h"
 #include "scenes/KSLayoutElementViewController.h"
 #include "scenes/KSMainDisplayLayoutState.h"
@@ -7,6 +8,8 @@
 #include "switcher/KSAppSwitcherModel.h"
 #include "switcher/KSDeckSwitcherViewController.h"
 #include "switcher/KSMainSwitcherViewController.h"
+#include "switcher/KSReduceMotionDeckSwitcherViewController.h"
+#include "toolkit/TKAccessibilitySettings.h"
 
 #include "dispatch/RunLoop.h"
 #include "scenes/KSDisplayItem.h"
@@ -78,18 +81,23 @@ protected:
         ASSERT_NE(deck(), nullptr);
     }
 
+    // Taps the card of `identifier` and lets the deck begin to go.
+    void choose(const char* identifier, double after) {
+        const auto card = deck()->itemContainerForDisplayItem(
+            KSDisplayItem::displayItemWithTypeDisplayIdentifier(KSDisplayItemTypeApp, identifier));
+        ASSERT_NE(card, nullptr);
+        card->_handlePageViewTap();
+        RunLoop::runUntilIdle();
+        RunLoop::advance(after);
+    }
+
     // Chooses the card of `identifier` and follows the deck out: the side
     // application's stand-in goes at once, and the side application comes
     // back from past its edge to rest beside the chosen one.
     void chooseAndExpectTheSideApplicationBack(const char* identifier) {
         const auto hidden = deck()->hiddenSideAppView();
         ASSERT_NE(hidden, nullptr);
-        const auto card = deck()->itemContainerForDisplayItem(
-            KSDisplayItem::displayItemWithTypeDisplayIdentifier(KSDisplayItemTypeApp, identifier));
-        ASSERT_NE(card, nullptr);
-        card->_handlePageViewTap();
-        RunLoop::runUntilIdle();
-        RunLoop::advance(0.1);
+        choose(identifier, 0.1);
         EXPECT_TRUE(hidden->isInvalidated());
         EXPECT_GT(shownOffset(), 0) << "it comes from past its edge";
         settle();
@@ -129,4 +137,45 @@ TEST_F(KSDeckSwitcherSideAppTests, APinnedSideApplicationComesBackBesideAnyChose
     pinSideApplication();
     present();
     chooseAndExpectTheSideApplicationBack(kOther);
+}
+
+// Opening the switcher over an application, or an application over
+// another, leaves no application behind as the way back: the tablet keeps
+// no breadcrumbs unless they are turned on.
+TEST_F(KSDeckSwitcherSideAppTests, OpeningTheSwitcherLeavesNoApplicationAsTheWayBack) {
+    const auto breadcrumbs = [] { return layout()->mainDisplayLayoutState()->breadcrumbState()->breadcrumbIdentifiers(); };
+    EXPECT_EQ(identifierInRole(KSLayoutRole::Breadcrumb), "");
+    EXPECT_TRUE(breadcrumbs().empty());
+    present();
+    EXPECT_EQ(identifierInRole(KSLayoutRole::Breadcrumb), "");
+    EXPECT_TRUE(breadcrumbs().empty());
+}
+
+// With reduced motion the side application does not slide: it is gone as
+// soon as the deck comes, and fades back in place when the deck goes.
+TEST_F(KSDeckSwitcherSideAppTests, WithReducedMotionTheSideApplicationGoesAtOnceAndFadesBack) {
+    TKAccessibilitySettings::sharedInstance()->setReduceMotionEnabled(true);
+    const auto side = sideView();
+    ASSERT_TRUE(switcher->toggleSwitcherNoninteractively());
+    RunLoop::runUntilIdle();
+    RunLoop::advance(0.02);
+    const double early = shownOffset(side);
+    RunLoop::advance(0.13);
+    EXPECT_GT(early, 0) << "off past its edge at once";
+    EXPECT_EQ(shownOffset(side), early) << "no spring";
+    settle();
+    RunLoop::advance(5);
+    ASSERT_TRUE(switcher->isVisible());
+    ASSERT_NE(std::dynamic_pointer_cast<KSReduceMotionDeckSwitcherViewController>(deck()), nullptr);
+
+    choose(kPrimary, 0.05);
+    const auto view = sideView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(shownOffset(view), 0) << "in its place";
+    EXPECT_LT(view->layer()->presentationLayer()->opacity(), 1) << "fading in";
+    settle();
+    RunLoop::advance(5);
+    EXPECT_EQ(identifierInRole(KSLayoutRole::Side), kSide);
+    EXPECT_EQ(sideView()->alpha(), 1);
+    TKAccessibilitySettings::sharedInstance()->setReduceMotionEnabled(false);
 }
