@@ -268,7 +268,7 @@ std::string KSLowPowerAlertItem::systemVersionDescription() {
                                            part(device->buildVersion())});
 }
 
-void KSLowPowerAlertItem::saveLowBatteryLogWithCapacity(int capacity, int voltage) {
+void KSLowPowerAlertItem::saveLowBatteryLogWithCapacityVoltage(int capacity, int voltage) {
     const std::string assertions = powerAssertionLines();
     if (assertions.empty()) {
         return;

@@ -25,12 +25,6 @@ public:
     // asks for it; a running sync is told); on a move into a higher band the
     // shown items only go.
     static void setBatteryLevel(std::uint32_t level);
-    // Writes the low-battery log ("LowBatteryLog" of the device's problem
-    // logs): the power assertions every process holds, the recent sleeps and
-    // wakes, the usage since the last full charge, `capacity` percent and
-    // `voltage` mV. Nothing is written while no process holds an assertion;
-    // a failed write is logged.
-    static void saveLowBatteryLogWithCapacityVoltage(int capacity, int voltage);
     // The two thresholds (half the low-battery level, and the level).
     static std::uint32_t lowerThreshold();
     static std::uint32_t upperThreshold();
@@ -52,9 +46,10 @@ public:
     // for each part the device does not give.
     static std::string systemVersionDescription();
     // Writes the "LowBatteryLog" problem log: the power assertions every
-    // process holds, the sleeps and wakes, and the battery's usage, capacity
-    // and voltage. Nothing is written while no process holds an assertion.
-    static void saveLowBatteryLogWithCapacity(int capacity, int voltage);
+    // process holds, the recent sleeps and wakes, the usage since the last
+    // full charge, `capacity` percent and `voltage` mV. Nothing is written
+    // while no process holds an assertion; a failed write is logged.
+    static void saveLowBatteryLogWithCapacityVoltage(int capacity, int voltage);
 
     // The sound that a low-battery alert plays in a call.
     static constexpr std::uint32_t kLowBatterySoundID = 1006;

@@ -236,7 +236,7 @@ TEST(KSLowPowerAlertItemTests, TheButtonsAreCountedAndTheLowPowerButtonTurnsTheM
 TEST(KSLowPowerAlertItemTests, TheLowBatteryLogListsTheAssertionsAndTheBattery) {
     useDevice({{"InverseDeviceID", Value("7d1c94e2")}, {"hw.model", Value("HD80AP")}});
     const auto reports = DiagnosticReports::sharedInstance();
-    KSLowPowerAlertItem::saveLowBatteryLogWithCapacity(1, 3400);
+    KSLowPowerAlertItem::saveLowBatteryLogWithCapacityVoltage(1, 3400);
     EXPECT_TRUE(reports->problemLogs().empty()) << "nothing is written while no assertion is held";
 
     SWProcessTable::Process player;
@@ -250,7 +250,7 @@ TEST(KSLowPowerAlertItemTests, TheLowBatteryLogListsTheAssertionsAndTheBattery) 
                   412, identifier),
               PowerAssertions::kSuccess);
     RunLoop::advance(65);
-    KSLowPowerAlertItem::saveLowBatteryLogWithCapacity(1, 3400);
+    KSLowPowerAlertItem::saveLowBatteryLogWithCapacityVoltage(1, 3400);
     const auto logs = reports->problemLogs();
     ASSERT_EQ(logs.size(), 1U);
     EXPECT_EQ(logs[0].type, DiagnosticReports::ProblemType::LowBattery);
@@ -267,7 +267,7 @@ TEST(KSLowPowerAlertItemTests, TheLowBatteryLogListsTheAssertionsAndTheBattery) 
     EXPECT_NE(contents.find("Capacity: 1\nVoltage: 3400 mV\n"), std::string::npos) << contents;
 
     reports->setWritesFail(true);
-    KSLowPowerAlertItem::saveLowBatteryLogWithCapacity(1, 3400);
+    KSLowPowerAlertItem::saveLowBatteryLogWithCapacityVoltage(1, 3400);
     EXPECT_TRUE(TestEnvironment::logs().containsMessage("Failed to write the problem log LowBatteryLog"));
 }
 

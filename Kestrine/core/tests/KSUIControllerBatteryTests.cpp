@@ -9,9 +9,8 @@
 #include "lock/KSLockScreenManager.h"
 #include "testsupport/KSTestShell.h"
 
-#include "deviceinfo/DiagnosticReports.h"
+#include "power/DiagnosticReports.h"
 #include "dispatch/RunLoop.h"
-#include "foundation/FileManager.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"
 #include "harness/TestEnvironment.h"
@@ -73,10 +72,9 @@ public:
 // The low-battery logs written so far, oldest first.
 std::vector<std::string> lowBatteryLogs() {
     std::vector<std::string> logs;
-    for (const auto& entry : FileManager::contentsOfDirectory(DiagnosticReports::folder())) {
-        if (entry.name.starts_with("LowBatteryLog-")) {
-            const auto bytes = FileManager::readFile(FileManager::join(DiagnosticReports::folder(), entry.name));
-            logs.emplace_back(bytes ? std::string(bytes->begin(), bytes->end()) : std::string());
+    for (const auto& log : DiagnosticReports::sharedInstance()->problemLogs()) {
+        if (log.name == "LowBatteryLog") {
+            logs.push_back(log.contents);
         }
     }
     return logs;
