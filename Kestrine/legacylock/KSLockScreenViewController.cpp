@@ -1536,7 +1536,9 @@ void KSLockScreenViewController::_presentEmergencyDialer(bool wasBlocked) {
     _emergencyCallController->didMoveToParentViewController(_self());
     if (!wasBlocked) {
         // The dialer is light: the bar's items turn dark over it.
-        TKStatusBar::applicationStatusBar().setForegroundColor(TKColor::blackColor(), true);
+        auto& bar = TKStatusBar::applicationStatusBar();
+        bar.setForegroundColor(TKColor::blackColor(), true);
+        bar.setLegibilityStyle(0);
         _adjustIdleTimerForEmergencyDialerActive(true);
     }
 }
@@ -1549,13 +1551,15 @@ void KSLockScreenViewController::_destroyEmergencyDialerAnimated(bool animated) 
     TKStatusBar::applicationStatusBar().setForegroundColor(settings ? settings->primaryColor() : nullptr, true);
     const auto dialer = _emergencyCallController;
     const std::weak_ptr<KSLockScreenViewController> weakSelf = _self();
-    const auto finish = [weakSelf, dialer] {
+    const std::int64_t legibilityStyle = settings ? settings->style() : 0;
+    const auto finish = [weakSelf, dialer, legibilityStyle] {
         dialer->removeFromParentViewController();
         if (const auto self = weakSelf.lock()) {
             if (self->_emergencyCallController == dialer)
                 self->_emergencyCallController = nullptr;
         }
         _adjustIdleTimerForEmergencyDialerActive(false);
+        TKStatusBar::applicationStatusBar().setLegibilityStyle(legibilityStyle);
     };
     const auto view = lockScreenViewIfLoaded();
     if (!view) {

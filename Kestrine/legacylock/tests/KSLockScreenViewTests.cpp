@@ -360,10 +360,17 @@ TEST_F(KSLockScreenViewTests, DarkContentTurnsTheStatusBarWhiteOverThePasscodePa
     view->setPasscodeView(KSUIPasscodeLockView::withFrame(Rect{}));
     view->setLegibilitySettings(std::make_shared<const TKLegibilitySettings>(2, black));
     EXPECT_EQ(TKStatusBar::applicationStatusBar().foregroundColor(), black);
+    EXPECT_EQ(TKStatusBar::applicationStatusBar().legibilityStyle(), 2);
     ASSERT_TRUE(view->fakeLockStatusBarView());
     ASSERT_TRUE(view->fakePasscodeStatusBarView());
     EXPECT_FALSE(view->fakeStatusBarWithTimeView()) << "only tablets show the time bar";
     EXPECT_EQ(view->fakeLockStatusBarView()->alpha(), 0);
+    // Each stands in for the real bar as it looks over its page.
+    EXPECT_TRUE(view->fakeLockStatusBarView()->showsForegroundView());
+    EXPECT_EQ(view->fakeLockStatusBarView()->foregroundColor(), black);
+    EXPECT_EQ(view->fakeLockStatusBarView()->legibilityStyle(), 2);
+    EXPECT_EQ(*view->fakePasscodeStatusBarView()->foregroundColor(), *TKColor::whiteColor());
+    EXPECT_EQ(view->fakePasscodeStatusBarView()->legibilityStyle(), 0);
 
     // A drag crossfades the two fake bars while the real one is held hidden.
     const auto scroll = view->scrollView();
@@ -379,10 +386,19 @@ TEST_F(KSLockScreenViewTests, DarkContentTurnsTheStatusBarWhiteOverThePasscodePa
     EXPECT_FALSE(view->isCrossfadingFakeStatusBars());
     EXPECT_EQ(view->fakePasscodeStatusBarView()->alpha(), 0);
     EXPECT_EQ(*TKStatusBar::applicationStatusBar().foregroundColor(), *TKColor::whiteColor());
-    EXPECT_EQ(view->_effectiveStatusBarLegibilityStyle(), 0);
+    EXPECT_EQ(TKStatusBar::applicationStatusBar().legibilityStyle(), 0);
 
     view->setStatusBarLegibilityEnabled(false);
     EXPECT_FALSE(TKStatusBar::applicationStatusBar().foregroundColor());
+    EXPECT_EQ(TKStatusBar::applicationStatusBar().legibilityStyle(), 0);
+
+    // Without a colour of their own the settings' style gives the bar its colour.
+    view->setStatusBarLegibilityEnabled(true);
+    view->scrollToPageAnimated(KSLockScreenView::kMainPage, false);
+    view->setLegibilitySettings(std::make_shared<const TKLegibilitySettings>(2, nullptr));
+    ASSERT_TRUE(TKStatusBar::applicationStatusBar().foregroundColor());
+    EXPECT_EQ(*TKStatusBar::applicationStatusBar().foregroundColor(), *TKColor::blackColor());
+    EXPECT_EQ(TKStatusBar::applicationStatusBar().legibilityStyle(), 2);
 
     // Light content on a phone needs no fake bars.
     view->setLegibilitySettings(std::make_shared<const TKLegibilitySettings>(1, TKColor::whiteColor()));
