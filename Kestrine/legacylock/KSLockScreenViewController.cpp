@@ -420,22 +420,6 @@ void KSLockScreenViewController::_removeTimerView() {
     _removeChildViewController(_timerViewController, [](KSLockScreenView& view) { view.setTimerView(nullptr); });
 }
 
-bool KSLockScreenViewController::_shouldShowDate() const {
-    return !(_timerViewController && _timerViewController->isTimerActive()) && !_chargingViewController &&
-           !_resetRestoreViewController;
-}
-
-void KSLockScreenViewController::_updateDateTimerStatusBarAndLockSlider() {
-    if (_dateViewController)
-        _dateViewController->setContentAlphaWithSubtitleVisible(_effectiveOpacityForVisibleDateView(),
-                                                                _shouldShowDate());
-    if (KSWorkspaceActiveAlert().get() == this)
-        _setupAlphaStatusBarAssertion(_chargingViewControllerVisible ? 0 : _effectiveVisibleStatusBarAlpha());
-    const auto view = lockScreenViewIfLoaded();
-    if (view && !view->isShakingSlideToUnlockText())
-        view->setCustomSlideToUnlockText(effectiveCustomSlideToUnlockText());
-}
-
 void KSLockScreenViewController::_releaseLockScreenView() {
     // The alert lets go of its view when it disappears, before its display
     // does: the view is still this controller's to take apart.
@@ -609,23 +593,6 @@ TKInterfaceOrientationMask KSLockScreenViewController::supportedInterfaceOrienta
 }
 
 // --- Legibility
-
-std::shared_ptr<const TKLegibilitySettings> KSLockScreenViewController::legibilitySettings() const {
-    const auto top = _topOverlay();
-    const auto overlayView = top && top->viewController() ? top->viewController()->overlayView() : nullptr;
-    if (auto settings = overlayView ? overlayView->legibilitySettings() : nullptr) {
-        KSLogCommon().info("Using overlay settings: %@", settings);
-        return settings;
-    }
-    const auto wallpaper = KSWallpaperController::sharedInstanceIfExists();
-    if (auto settings = wallpaper ? wallpaper->legibilitySettingsForVariant(kLockVariant) : nullptr) {
-        KSLogCommon().info("Using wallpaper settings: %@", settings);
-        return settings;
-    }
-    auto settings = std::make_shared<const TKLegibilitySettings>(0, nullptr);
-    KSLogCommon().info("Using default settings: %@", settings);
-    return settings;
-}
 
 void KSLockScreenViewController::updateLegibility() {
     if (const auto view = lockScreenViewIfLoaded())
@@ -1365,14 +1332,6 @@ void KSLockScreenViewController::_removeModalBannerOverlay(bool animated) {
 }
 
 // --- Blocked and too hot
-
-std::optional<std::string> KSLockScreenViewController::effectiveCustomSlideToUnlockText() {
-    if (_blockedController)
-        return _blockedController->slideToUnlockText();
-    if (_thermalWarningController)
-        return _thermalWarningController->slideToUnlockText();
-    return std::nullopt;
-}
 
 void KSLockScreenViewController::noteDeviceBlockedStatusUpdated() {
     _addOrRemoveBlockingOverlayIfNecessary(false, true);

@@ -197,7 +197,8 @@ public:
     // --- What the time, date and status bar show, from the overlays and the charging view.
     double _effectiveOpacityForVisibleDateView() const;
     double _effectiveVisibleStatusBarAlpha() const;
-    bool _shouldShowChargingText() const { return true; }
+    bool _shouldShowDate() const;
+    bool _shouldShowChargingText() const;
     // The assertion on the shell's status bar's alpha while this is the active alert.
     const std::shared_ptr<KSAppStatusBarSettingsAssertion>& statusBarSettingsAssertion() const {
         return _statusBarSettingsAssertion;
@@ -209,7 +210,7 @@ public:
     bool isMainPageVisible() const override;
     bool isCurrentPageTransparent() const override;
     bool isUncoveredByFadingAlerts() const override { return true; }
-    bool shouldShowLockStatusBarTime() const override { return false; }
+    bool shouldShowLockStatusBarTime() const override;
 
     // KSLockScreenViewDelegate
     void lockScreenViewDidScrollToPage(KSLockScreenView& view, std::int64_t page) override;
@@ -492,7 +493,9 @@ private:
     void _addTimerViewIfNecessary();
     void _removeTimerView();
     void _updateDateTimerStatusBarAndLockSlider();
-    bool _shouldShowDate() const;
+    bool _mediaControlsShown() const;
+    std::shared_ptr<const TKLegibilitySettings> _notificationListLegibilitySettings() const;
+    std::shared_ptr<const TKLegibilitySettings> _pluginLegibilitySettings() const;
     void _attemptUnlockWithDelayType(int type);
     void _handleAttemptResult(bool success);
     void _passcodeStateChanged();
