@@ -476,10 +476,16 @@ TEST_F(KSLockScreenPluginHostTests, APluginsElementsDecideWhatTheTimeDateStatusB
     EXPECT_FALSE(controller->shouldShowLockStatusBarTime());
 
     // Hidden time and date: the bar shows the time instead; a hidden status bar is gone.
-    KSLockScreenPluginElementOverride timeAndDate{.element = KSLockScreenPlugin::kElementTimeAndDate, .isHidden = true};
-    KSLockScreenPluginElementOverride statusBar{.element = KSLockScreenPlugin::kElementStatusBar, .isHidden = true};
-    KSLockScreenPluginElementOverride underDate{.element = KSLockScreenPlugin::kElementTextUnderDate,
-                                                .text = std::string("Boarding at 9:10")};
+    const auto elementOverride = [](std::int64_t element, bool hidden, std::optional<std::string> text) {
+        KSLockScreenPluginElementOverride made;
+        made.element = element;
+        made.isHidden = hidden;
+        made.text = std::move(text);
+        return made;
+    };
+    const auto timeAndDate = elementOverride(KSLockScreenPlugin::kElementTimeAndDate, true, std::nullopt);
+    const auto statusBar = elementOverride(KSLockScreenPlugin::kElementStatusBar, true, std::nullopt);
+    const auto underDate = elementOverride(KSLockScreenPlugin::kElementTextUnderDate, false, "Boarding at 9:10");
     controllerOf(plugin)->updateAppearance(
         [&](auto& appearance) { appearance.setElementOverrides({timeAndDate, statusBar, underDate}); });
     EXPECT_DOUBLE_EQ(controller->_effectiveOpacityForVisibleDateView(), 0);
