@@ -33,6 +33,7 @@
 #include "legacylock/KSLockScreenUserPictureViewController.h"
 #include "legacylock/KSLockScreenScrollView.h"
 #include "legacylock/KSLockScreenTimerView.h"
+#include "legacylock/KSLockScreenGreetelViewController.h"
 #include "legacylock/KSLockScreenView.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSLockScreenActionContext.h"
@@ -48,6 +49,9 @@
 #include "telephony/KSConferenceManager.h"
 #include "telephony/KSInCallAlertManager.h"
 #include "telephony/KSTelephonyManager.h"
+#include "update/KSSetupManager.h"
+#include "workspace/KSMainWorkspace.h"
+#include "base/KSDefaults.h"
 #include "update/KSSyncController.h"
 #include "update/KSUserSessionController.h"
 #include "wallpaper/KSWallpaperController.h"
@@ -86,6 +90,8 @@ constexpr const char* kWallpaperTransitionRequester = "WallpaperTransition";
 constexpr const char* kLostModeRequester = "KSLostMode";
 constexpr const char* kPasscodePageRequester = "passcodePage";
 constexpr const char* kPasscodeOverlayRequester = "PasscodeOverlay";
+constexpr const char* kGreetelRequester = "Greetel";
+constexpr unsigned kGreetelPriority = 4;
 constexpr const char* kEmptyLockScreenPresentedNotification = "com.orvane.kestrine.emptylockscreenpresented";
 constexpr const char* kUnlockWithoutBulletinsCounter = "com.orvane.kestrine.lockscreen.unlockwithoutbulletins";
 constexpr const char* kPasscodeUnlocksCounter = "com.orvane.fingerprint.ks.passcodeUnlocks";
@@ -191,6 +197,11 @@ void KSLockScreenViewController::_setUpIfNeeded() {
                 controller->_passcodeStateChanged();
         });
     }
+    center->addObserver(_observerToken, std::string(KSSetupGreetelCompletedNotification), nullptr,
+                        [weakSelf](const Notification&) {
+                            if (const auto controller = weakSelf.lock())
+                                controller->_addOrRemoveGreetelBackgroundIfNecessary();
+                        });
     center->addObserver(_observerToken, std::string(KSBacklightFadeFinishedNotification), nullptr,
                         [weakSelf](const Notification&) {
                             const auto backlight = KSBacklightController::sharedInstanceIfExists();
@@ -315,6 +326,7 @@ void KSLockScreenViewController::loadView() {
     if (!_inScreenOffMode)
         _addBottomLeftGrabberIfNecessaryForAutoUnlock(false);
     _addUserPictureOverlayIfNecessary();
+    _addOrRemoveGreetelBackgroundIfNecessary();
     updateLegibility();
     if (const auto passcode = _lockScreenView->passcodeView())
         passcode->setScreenOn(!_inScreenOffMode);
@@ -430,6 +442,9 @@ void KSLockScreenViewController::_releaseLockScreenView() {
     _dismissFullscreenBulletinAlertAnimatedReason(false, "releasing lock screen");
     _removeUserPictureOverlay();
     _removeAllOverlays();
+    // Made again by the next view, when setup mode still holds.
+    if (_greetelController)
+        _removeGreetelBackground();
     exitEmergencyDialerAnimated(false);
     _destroyEmergencyDialerAnimated(false);
     _setHintManagerEnabledIfPossibleRemovingLockScreenView(false, true);
@@ -499,6 +514,15 @@ void KSLockScreenViewController::viewWillAppear(bool animated) {
 
 void KSLockScreenViewController::viewDidAppear(bool animated) {
     KSLockScreenViewControllerBase::viewDidAppear(animated);
+    // The overlay shown appears with the lock screen, also when its view
+    // joined the lock screen's before the window showed (and so followed
+    // the hidden window out).
+    const auto top = _topOverlay();
+    if (const auto overlay = top ? top->viewController() : nullptr;
+        overlay && overlay->appearState() == TKViewControllerAppearState::Disappeared) {
+        overlay->beginAppearanceTransitionAnimated(true, animated);
+        overlay->endAppearanceTransition();
+    }
     _setHintManagerEnabledIfPossible(true);
 }
 
@@ -1004,6 +1028,8 @@ void KSLockScreenViewController::setInScreenOffModeForAutoUnlock(bool screenOff,
     KSLockScreenViewControllerBase::setInScreenOffModeForAutoUnlock(screenOff, forAutoUnlock);
     if (_timerViewController)
         _timerViewController->setEnabled(!screenOff);
+    if (_greetelController)
+        _greetelController->setInScreenOffMode(screenOff);
     if (screenOff)
         _hasAuthenticatedForNotificationAction = false;
     if (_notificationController)
@@ -1286,6 +1312,52 @@ void KSLockScreenViewController::_unsupportedChargingAccessoryStateChanged() {
         _addInfoOverlayViewWithTitle(KSIconLocalizedString("UNSUPPORTED_CHARGING_ACCESSORY"));
     else
         _removeInfoOverlayViewAnimated(true);
+}
+
+// --- Setup
+
+void KSLockScreenViewController::_addOrRemoveGreetelBackgroundIfNecessary() {
+    const auto setup = KSSetupManager::sharedInstance();
+    const auto app = KSApp();
+    const auto manager = KSLockScreenManager::sharedInstanceIfExists();
+    const bool wanted = setup->isInSetupMode() && !(app && app->caseIsEnabledAndLatched()) &&
+                        !KSDefaults::localDefaults()->setupDefaults()->inSetupModeForActivationChange() &&
+                        !setup->setupHasFinishedRestoringFromBackup() && !(manager && manager->isInLostMode());
+    if (!wanted) {
+        if (_greetelController)
+            _removeGreetelBackground();
+        return;
+    }
+    if (_greetelController)
+        return;
+    _greetelController = KSLockScreenGreetelViewController::withLockScreenViewController(_self());
+    _greetelOverlayContext = std::make_shared<KSLockOverlayContext>(_greetelController, kGreetelPriority);
+    const std::weak_ptr<KSLockScreenViewController> weakSelf = _self();
+    for (const bool active : {true, false}) {
+        auto block = [weakSelf, active] {
+            const auto self = weakSelf.lock();
+            if (const auto view = self ? self->lockScreenViewIfLoaded() : nullptr) {
+                view->setTopBottomGrabbersHiddenForRequester(active, kGreetelRequester);
+                view->setNotificationsHiddenForRequester(active, kGreetelRequester);
+                view->setUsesCustomSlideToUnlockDisplayForWhiteBackgroundForRequester(active, kGreetelRequester);
+            }
+            if (const auto app = KSApp())
+                app->updateNativeOrientationWithLogMessage(std::string(active ? "Hiding" : "Showing") +
+                                                           " Greetel background");
+        };
+        if (active)
+            _greetelOverlayContext->setActivationBlock(std::move(block));
+        else
+            _greetelOverlayContext->setDeactivationBlock(std::move(block));
+    }
+    addOverlayTransitionIfNecessaryAnimatedCompletion(_greetelOverlayContext, true, false, nullptr);
+}
+
+void KSLockScreenViewController::_removeGreetelBackground() {
+    const auto context = std::exchange(_greetelOverlayContext, nullptr);
+    if (const auto controller = std::exchange(_greetelController, nullptr))
+        controller->stopCyclingLocalizedStrings();
+    removeOverlayTransitionIfNecessaryAnimatedCompletion(context, true, false, nullptr);
 }
 
 void KSLockScreenViewController::_addInfoOverlayViewWithTitle(const std::string& title) {

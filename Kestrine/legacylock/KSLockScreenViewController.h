@@ -35,6 +35,7 @@ class RunLoopTimer;
 class KSAwayBulletinListItem;
 class KSLockOverlayContext;
 class KSLockScreenFullscreenBulletinViewController;
+class KSLockScreenGreetelViewController;
 class KSLockScreenDeviceBlockViewController;
 class KSLockScreenResetRestoreViewController;
 class KSLockScreenPasscodeOverlayViewController;
@@ -275,6 +276,8 @@ public:
     void overlayWantsStyleChange(KSLockOverlayViewController& overlay, std::uint64_t style) override;
     // KSLockScreenInfoOverlayDelegate: the information overlay was tapped.
     void infoOverlayWantsDismissal() override { _removeInfoOverlayViewAnimated(true); }
+    // The setup overlay, while the device is in setup mode.
+    const std::shared_ptr<KSLockScreenGreetelViewController>& greetelController() const { return _greetelController; }
     const std::shared_ptr<KSLockScreenInfoOverlayViewController>& infoOverlayViewController() const {
         return _infoOverlayViewController;
     }
@@ -512,6 +515,8 @@ private:
     void _addPasscodeOverlayWithCompletion(std::function<void(bool success)> completion);
     void _removePasscodeOverlayWithCompletion(Completion completion);
     void _unsupportedChargingAccessoryStateChanged();
+    void _addOrRemoveGreetelBackgroundIfNecessary();
+    void _removeGreetelBackground();
     void _addInfoOverlayViewWithTitle(const std::string& title);
     void _removeInfoOverlayViewAnimated(bool animated);
     void _addOrRemoveModalBannerOverlay(bool animated);
@@ -563,6 +568,8 @@ private:
     std::shared_ptr<KSLockOverlayContext> _fullScreenOverlayContext;
     std::shared_ptr<KSLockScreenUserPictureViewController> _userPictureViewController;
     std::shared_ptr<KSLockOverlayContext> _userPictureOverlayContext;
+    std::shared_ptr<KSLockScreenGreetelViewController> _greetelController;
+    std::shared_ptr<KSLockOverlayContext> _greetelOverlayContext;
     std::shared_ptr<KSLockScreenInfoOverlayViewController> _infoOverlayViewController;
     std::shared_ptr<KSLockScreenPasscodeOverlayViewController> _passcodeOverlayViewController;
     std::shared_ptr<KSLockOverlayContext> _passcodeOverlayContext;

@@ -10,6 +10,7 @@
 #include "legacylock/KSLockScreenDateViewController.h"
 #include "legacylock/KSLockScreenDeviceBlockViewController.h"
 #include "legacylock/KSLockScreenFullscreenBulletinViewController.h"
+#include "legacylock/KSLockScreenGreetelViewController.h"
 #include "legacylock/KSLockScreenNotificationListController.h"
 #include "legacylock/KSLockScreenPlugin.h"
 #include "legacylock/KSLockScreenTemperatureWarningViewController.h"
@@ -51,7 +52,8 @@ bool KSLockScreenViewController::_mediaControlsShown() const {
 double KSLockScreenViewController::_effectiveOpacityForVisibleDateView() const {
     const bool batteryShown = _chargingViewController && _chargingViewController->batteryVisible();
     if (_thermalWarningController || hides(activeLockScreenPlugin(), KSLockScreenPlugin::kElementTimeAndDate) ||
-        batteryShown || _mediaControlsShown() || _resetRestoreViewController || _passcodeOverlayViewController)
+        batteryShown || _mediaControlsShown() || _greetelController || _resetRestoreViewController ||
+        _passcodeOverlayViewController)
         return 0;
     if (_fullscreenBulletinController || _infoOverlayViewController)
         return kDimmedContentOpacity;
@@ -65,7 +67,7 @@ double KSLockScreenViewController::_effectiveOpacityForVisibleDateView() const {
 bool KSLockScreenViewController::_shouldShowDate() const {
     return !(_timerViewController && _timerViewController->isTimerActive()) && !_chargingViewController &&
            !_resetRestoreViewController && !hides(activeLockScreenPlugin(), KSLockScreenPlugin::kElementTimeAndDate) &&
-           !_passcodeOverlayViewController;
+           !_greetelController && !_passcodeOverlayViewController;
 }
 
 bool KSLockScreenViewController::_shouldShowChargingText() const {
@@ -82,7 +84,7 @@ double KSLockScreenViewController::_effectiveVisibleStatusBarAlpha() const {
         return kDimmedContentOpacity;
     if (const auto plugin = activeLockScreenPlugin())
         return hides(plugin, KSLockScreenPlugin::kElementStatusBar) ? 0 : 1;
-    return _blockedController ? 1 : _effectiveOpacityForVisibleDateView();
+    return _greetelController || _blockedController ? 1 : _effectiveOpacityForVisibleDateView();
 }
 
 std::optional<std::string> KSLockScreenViewController::effectiveCustomSlideToUnlockText() {
@@ -90,6 +92,8 @@ std::optional<std::string> KSLockScreenViewController::effectiveCustomSlideToUnl
         return _blockedController->slideToUnlockText();
     if (_thermalWarningController)
         return _thermalWarningController->slideToUnlockText();
+    if (_greetelController)
+        return _greetelController->slideToUnlockText();
     if (_fullscreenBulletinController)
         return _fullscreenBulletinController->slideToUnlockText();
     const auto plugin = activeLockScreenPlugin();
