@@ -6,6 +6,7 @@
 #include "kestrineuiservices/KSUIOrvaneLogoView.h"
 #include "sillwork/SWPlatform.h"
 #include "toolkit/TKControl.h"
+#include "toolkit/TKGestureRecognizer.h"
 #include "toolkit/TKLabel.h"
 #include "toolkit/TKScreen.h"
 
@@ -25,6 +26,9 @@ std::shared_ptr<KSLockScreenGreetelView> KSLockScreenGreetelView::withFrameUseWh
                                                                                         bool useWhiteLogo) {
     auto view = std::make_shared<KSLockScreenGreetelView>(frame, useWhiteLogo);
     view->_installSubviews();
+    // The overlay's tap swallows taps beside the information button, not the button's.
+    for (const auto& recognizer : view->gestureRecognizers())
+        recognizer->setCancelsTouchesInView(false);
     view->addSubview(view->_logoView);
     view->addSubview(view->_titleLabel);
     view->addSubview(view->_infoButton);

@@ -4,6 +4,7 @@
 #include "legacylock/KSLockScreenView.h"
 #include "legacylock/KSLockScreenViewController.h"
 #include "legacylock/KSSetupGreetingLanguages.h"
+#include "legacylock/KSSetupGreetingViews.h"
 #include "lock/KSLockScreenManager.h"
 #include "testsupport/KSTestShell.h"
 #include "update/KSSetupManager.h"
@@ -150,4 +151,13 @@ TEST_F(KSLockScreenGreetelTests, TheOverlayGoesWhenSetupEnds) {
         EXPECT_NE(overlay->viewController(), greetel);
     EXPECT_FALSE(view->notificationsHiddenRequesters().contains("Greetel"));
     EXPECT_DOUBLE_EQ(controller->_effectiveOpacityForVisibleDateView(), 1);
+}
+
+TEST_F(KSLockScreenGreetelTests, AFingerOnTheInformationButtonReachesItThroughTheTextsAboveIt) {
+    const auto button = greetel->greetelView()->infoButton();
+    const Point centre = button->convertPointToView(
+        Point{kKSSetupInformationButtonSize / 2, kKSSetupInformationButtonSize / 2}, nullptr);
+    shell.perform("touch " + std::to_string(int(centre.x)) + " " + std::to_string(int(centre.y)));
+    RunLoop::advance(1);
+    EXPECT_TRUE(greetel->regulatoryInfoViewController());
 }
