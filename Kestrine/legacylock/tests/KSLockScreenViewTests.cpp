@@ -1,10 +1,12 @@
 #include "legacylock/KSLockScreenView.h"
 
 #include "core/KSCommonInitialize.h"
+#include "legacylock/KSLockScreenDeviceInformationTextView.h"
 #include "legacylock/KSLockScreenScrollView.h"
 #include "legacylock/KSLockScreenViewDelegate.h"
 #include "legacylock/KSLockScreenViewRequesterTracker.h"
 #include "legacylock/KSSlideUpAppGrabberView.h"
+#include "settings/KSLegibilitySettings.h"
 #include "settings/KSLockScreenSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
@@ -15,6 +17,7 @@
 #include "harness/TestEnvironment.h"
 #include "kestrineuiservices/KSLockOverlayStylePropertiesFactory.h"
 #include "kestrineuiservices/KSUIChevronView.h"
+#include "kestrineuiservices/KSUILegibilityLabel.h"
 #include "kestrineuiservices/KSUIPasscodeLockView.h"
 #include "toolkit/TKGlintyStringView.h"
 #include "toolkit/TKLegibilitySettings.h"
@@ -404,4 +407,21 @@ TEST_F(KSLockScreenViewTests, DarkContentTurnsTheStatusBarWhiteOverThePasscodePa
     view->setLegibilitySettings(std::make_shared<const TKLegibilitySettings>(1, TKColor::whiteColor()));
     EXPECT_FALSE(view->fakeLockStatusBarView());
     EXPECT_FALSE(view->fakePasscodeStatusBarView());
+}
+
+TEST_F(KSLockScreenViewTests, TheTextsUnderTheClockTakeTheLockScreensLegibility) {
+    const auto statusText = std::make_shared<KSUILegibilityLabel>(nullptr, 1);
+    const auto information = KSLockScreenDeviceInformationTextView::withFrame(Rect{});
+    view->setStatusTextView(statusText);
+    view->setDeviceInformationTextView(information);
+    const auto tunable = KSPrototypeController::sharedInstance()->rootSettings()->legibilitySettings();
+    for (const std::int64_t style : {2, 1}) {
+        SCOPED_TRACE(style);
+        const auto settings = std::make_shared<const TKLegibilitySettings>(style, nullptr);
+        view->setLegibilitySettings(settings);
+        EXPECT_EQ(statusText->legibilitySettings(), settings);
+        EXPECT_DOUBLE_EQ(statusText->strength(), tunable->statusTextStrengthForStyle(style));
+        EXPECT_EQ(information->legibilitySettings(), settings);
+        EXPECT_DOUBLE_EQ(information->strength(), tunable->statusTextStrengthForStyle(style));
+    }
 }
