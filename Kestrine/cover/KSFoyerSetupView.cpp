@@ -1,4 +1,5 @@
 #include "cover/KSFoyerSetupView.h"
+#include "legacylock/KSSetupGreetingViews.h"
 
 #include "graphics/TKColor.h"
 #include "graphics/TKFont.h"
@@ -13,29 +14,9 @@
 
 namespace {
 
-constexpr double kTabletTitleFontSize = 90.0;
-constexpr double kPhoneTitleFontSize = 72.0;
 constexpr double kPhoneTitleBaselineOffset = -16.0;
-constexpr double kTitleMinimumScaleFactor = 0.5;
-constexpr double kInfoButtonSize = 22.0;
-constexpr double kInfoGlyphFontSize = 15.0;
+constexpr double kInfoButtonSize = kKSSetupInformationButtonSize;
 constexpr std::int64_t kTabletDeviceClass = 2;
-
-// The dark information button: an "i" in a ring.
-std::shared_ptr<TKControl> newInfoButton() {
-    auto button = std::make_shared<TKControl>(Rect{Point{}, Size{kInfoButtonSize, kInfoButtonSize}});
-    button->setBackgroundColor(TKColor::withWhiteAlpha(0, 0.1));
-    // The small button takes touches from around it too.
-    button->setCharge(-0.5);
-    auto glyph = std::make_shared<TKLabel>(Rect{Point{}, Size{kInfoButtonSize, kInfoButtonSize}});
-    glyph->setText("i");
-    glyph->setFont(TKFont::boldSystemFontOfSize(kInfoGlyphFontSize));
-    glyph->setTextColor(TKColor::blackColor());
-    glyph->setTextAlignment(TKTextAlignment::Center);
-    glyph->setUserInteractionEnabled(false);
-    button->addSubview(glyph);
-    return button;
-}
 
 } // namespace
 
@@ -49,15 +30,8 @@ std::shared_ptr<KSFoyerSetupView> KSFoyerSetupView::withFrame(const Rect& frame)
 
 KSFoyerSetupView::KSFoyerSetupView(const Rect& frame) : KSFoyerViewBase(frame) {
     setBackgroundColor(TKColor::clearColor());
-    _titleLabel = std::make_shared<TKLabel>();
-    _titleLabel->setTextColor(TKColor::blackColor());
-    _titleLabel->setFont(TKFont::systemFontOfSizeWeight(
-        _isTablet() ? kTabletTitleFontSize : kPhoneTitleFontSize, TKFontWeightThin));
-    _titleLabel->setAdjustsFontSizeToFitWidth(true);
-    _titleLabel->setMinimumScaleFactor(kTitleMinimumScaleFactor);
-    _titleLabel->setTextAlignment(TKTextAlignment::Center);
-    _titleLabel->setAlpha(0);
-    _infoButton = newInfoButton();
+    _titleLabel = ks_setupGreetingTitleLabel();
+    _infoButton = ks_setupInformationButton();
     _infoButton->setAlpha(0);
     _callToActionLabel = KSUICallToActionLabel::withFrame(Rect{});
     setViewState(Hidden);
@@ -97,15 +71,9 @@ void KSFoyerSetupView::setViewState(std::int32_t state) {
 }
 
 void KSFoyerSetupView::setRegulatoryInfoView(std::shared_ptr<TKView> view) {
-    if (view == _regulatoryInfoView) {
-        return;
+    if (ks_setRegulatoryInfoView(_regulatoryInfoView, std::move(view), *_titleLabel)) {
+        setNeedsLayout();
     }
-    if (_regulatoryInfoView && !view) {
-        _regulatoryInfoView->removeFromSuperview();
-    }
-    _regulatoryInfoView = std::move(view);
-    _titleLabel->setHidden(_regulatoryInfoView != nullptr);
-    setNeedsLayout();
 }
 
 void KSFoyerSetupView::layoutSubviews() {
@@ -122,17 +90,7 @@ void KSFoyerSetupView::layoutSubviews() {
     _infoButton->setFrame(Rect{
         Point{bounds.maxX() - kButtonInset - kInfoButtonSize, bounds.maxY() - kButtonInset - kInfoButtonSize},
         Size{kInfoButtonSize, kInfoButtonSize}});
-    if (_regulatoryInfoView) {
-        Rect frame = _regulatoryInfoView->frame();
-        frame.origin.x =
-            FloorToScale((bounds.size.width - frame.size.width) / 2, TKScreen::mainScreen()->scale());
-        _regulatoryInfoView->setFrame(frame);
-        if (!_regulatoryInfoView->superview()) {
-            // Below the button, which the information reaches down to: the
-            // next tap takes it away again.
-            insertSubviewBelowSubview(_regulatoryInfoView, _infoButton);
-        }
-    }
+    ks_layoutRegulatoryInfoView(_regulatoryInfoView, *this, bounds.size.width, _infoButton);
     _callToActionLabel->setFrame(KSFFoyerViewMetrics::suggestedFrameForCallToActionLabelYOffsetInBounds(
         *_callToActionLabel, _callToActionLabel->frame().size.height + kCallToActionSpacing, bounds));
 }

@@ -6,86 +6,32 @@
 #include "cover/KSFoyerEvent.h"
 #include "cover/KSFoyerRegion.h"
 #include "cover/KSFoyerSetupView.h"
+#include "legacylock/KSSetupGreetingLanguages.h"
 
 #include "base/KSLog.h"
 #include "update/KSSetupManager.h"
 #include "update/KSSetupRegulatoryInfoViewController.h"
-#include "update/KSSetupWiFiScanner.h"
 
-#include "dispatch/DispatchQueue.h"
 #include "dispatch/RunLoop.h"
 #include "dispatch/RunLoopTimer.h"
-#include "foundation/FileManager.h"
-#include "foundation/LanguageRegions.h"
 #include "foundation/NotificationCenter.h"
-#include "foundation/PropertyList.h"
-#include "foundation/ResourceDirectory.h"
 #include "graphics/TKColor.h"
 #include "kestrineuiservices/KSUICallToActionLabel.h"
 #include "sillwork/SWChildViewControllers.h"
-#include "telephony/Subscriber.h"
 #include "toolkit/TKControl.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKScreen.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace {
 
-constexpr const char* kStringsResource = "Kestrine/SetupFoyerStrings.plist";
 constexpr std::int64_t kLightLegibilityStyle = 2;
-
-bool containsLanguage(const std::vector<std::string>& list, const std::string& language) {
-    return std::find(list.begin(), list.end(), language) != list.end();
-}
-
-std::string upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char character) { return static_cast<char>(std::toupper(character)); });
-    return text;
-}
-
-// The greetings file: its order and its texts by language; nothing when it
-// is missing or unreadable (logged).
-struct SetupStrings {
-    std::vector<std::string> order;
-    Value strings;
-};
-
-SetupStrings readSetupStrings() {
-    SetupStrings result;
-    const auto resources = ResourceDirectory::path();
-    if (!resources) {
-        KSLogFoyer().error("No resources folder: the setup greetings stay empty.");
-        return result;
-    }
-    const auto read = PropertyList::readFile(FileManager::join(*resources, kStringsResource));
-    if (!read || !read.value.isDictionary()) {
-        KSLogFoyer().error("The setup greetings file is missing or unreadable.");
-        return result;
-    }
-    const Value& order = read.value["order"];
-    if (order.type() == Value::Type::Array) {
-        for (const auto& language : order.arrayValue()) {
-            if (language.isString()) {
-                result.order.push_back(language.stringValue());
-            }
-        }
-    }
-    result.strings = read.value["strings"];
-    return result;
-}
 
 } // namespace
 
-KSFoyerSetupViewController::KSFoyerSetupViewController() : _setupManager(KSSetupManager::sharedInstance()) {
-    auto strings = readSetupStrings();
-    _stringsOrdering = std::move(strings.order);
-    _currentStringsOrdering = _stringsOrdering;
-    _localizedStrings = std::move(strings.strings);
-    _fetchLanguageFromTelephony();
-}
+KSFoyerSetupViewController::KSFoyerSetupViewController()
+    : _setupManager(KSSetupManager::sharedInstance()), _languages(std::make_shared<KSSetupGreetingLanguages>()) {}
 
 std::shared_ptr<KSFoyerSetupViewController> KSFoyerSetupViewController::make() {
     auto controller = std::make_shared<KSFoyerSetupViewController>();
@@ -111,9 +57,6 @@ KSFoyerSetupViewController::~KSFoyerSetupViewController() {
     if (_stringCycleTimer) {
         _stringCycleTimer->invalidate();
     }
-    if (_wifiScanner) {
-        _wifiScanner->cancel();
-    }
 }
 
 std::shared_ptr<KSFoyerSetupView> KSFoyerSetupViewController::setupView() {
@@ -122,106 +65,53 @@ std::shared_ptr<KSFoyerSetupView> KSFoyerSetupViewController::setupView() {
 
 // MARK: - Languages
 
-void KSFoyerSetupViewController::_fetchLanguageFromTelephony() {
-    const std::string country = Subscriber::current()->state().isoCountryCode;
-    if (!country.empty() && containsLanguage(_stringsOrdering, country)) {
-        _telephonyPrimaryLanguage = country;
-    }
+const std::vector<std::string>& KSFoyerSetupViewController::currentStringsOrdering() const {
+    return _languages->currentStringsOrdering();
+}
+
+std::uint64_t KSFoyerSetupViewController::currentStringIndex() const { return _languages->currentStringIndex(); }
+
+const std::optional<std::string>& KSFoyerSetupViewController::telephonyPrimaryLanguage() const {
+    return _languages->telephonyPrimaryLanguage();
+}
+
+const std::optional<std::string>& KSFoyerSetupViewController::wifiPrimaryLanguage() const {
+    return _languages->wifiPrimaryLanguage();
+}
+
+const std::shared_ptr<KSSetupWiFiScanner>& KSFoyerSetupViewController::wifiScanner() const {
+    return _languages->wifiScanner();
 }
 
 std::vector<std::string> KSFoyerSetupViewController::_importantLanguageIdentifiers() const {
-    std::vector<std::string> languages;
-    if (_telephonyPrimaryLanguage) {
-        languages.push_back(*_telephonyPrimaryLanguage);
-    }
-    if (_wifiPrimaryLanguage && (languages.empty() || languages.front() != *_wifiPrimaryLanguage)) {
-        languages.push_back(*_wifiPrimaryLanguage);
-    }
-    if (languages.empty()) {
-        return {"en", "es"};
-    }
-    if (languages.size() == 1) {
-        languages.push_back(languages.front() == "en" ? "es" : "en");
-    }
-    return languages;
-}
-
-bool KSFoyerSetupViewController::_hasStringsForLanguage(const std::string& language) const {
-    return _localizedStrings.isDictionary() && _localizedStrings.contains(language);
+    return _languages->importantLanguageIdentifiers();
 }
 
 void KSFoyerSetupViewController::_updateWifiPrimaryLanguageFromGuessedCountries(
     const std::vector<std::string>& countries) {
-    // For each country its languages, the most preferred last, each in the
-    // first form the greetings have.
-    std::vector<std::vector<std::string>> lists;
-    for (const auto& country : countries) {
-        std::vector<std::string> list;
-        auto preferred = LanguageRegions::preferredLanguagesForRegion(country);
-        for (auto language = preferred.rbegin(); language != preferred.rend(); ++language) {
-            const std::string regional = *language + "-" + upper(country);
-            const auto parent = LanguageRegions::parentLocaleIdentifierForIdentifier(regional);
-            if (_hasStringsForLanguage(regional)) {
-                list.push_back(regional);
-            } else if (parent && _hasStringsForLanguage(*parent)) {
-                list.push_back(*parent);
-            } else if (_hasStringsForLanguage(*language)) {
-                list.push_back(*language);
-            }
-        }
-        lists.push_back(std::move(list));
+    if (_languages->updateWifiPrimaryLanguageFromGuessedCountries(countries)) {
+        _importantLanguagesChanged();
     }
-    // Each country's first choice, then each one's second, and so on.
-    std::vector<std::string> merged;
-    bool remaining = true;
-    while (remaining) {
-        remaining = false;
-        for (auto& list : lists) {
-            if (list.empty()) {
-                continue;
-            }
-            if (!containsLanguage(merged, list.back())) {
-                merged.push_back(list.back());
-            }
-            list.pop_back();
-            remaining = remaining || !list.empty();
-        }
-    }
-    if (merged.empty()) {
-        return;
-    }
-    const std::string first = _importantLanguageIdentifiers().front();
-    _wifiPrimaryLanguage = merged.front();
-    if (first != *_wifiPrimaryLanguage) {
-        if (_cyclingLabels) {
-            _shouldResetOrderingOnNextCycle = true;
-        } else {
-            _resetDisplayedLocalizedStringsImmediately(true);
-        }
+}
+
+void KSFoyerSetupViewController::_importantLanguagesChanged() {
+    if (_cyclingLabels) {
+        _languages->setShouldResetOrderingOnNextCycle(true);
+    } else {
+        _resetDisplayedLocalizedStringsImmediately(true);
     }
 }
 
 void KSFoyerSetupViewController::_resetDisplayedLocalizedStringsImmediately(bool immediately) {
-    const auto shown = static_cast<std::ptrdiff_t>(
-        std::min<std::uint64_t>(_currentStringIndex, _currentStringsOrdering.size()));
-    _currentStringsOrdering.erase(_currentStringsOrdering.begin(), _currentStringsOrdering.begin() + shown);
-    const auto important = _importantLanguageIdentifiers();
-    std::erase_if(_currentStringsOrdering,
-                  [&](const std::string& language) { return containsLanguage(important, language); });
-    _currentStringsOrdering.insert(_currentStringsOrdering.begin(), important.begin(), important.end());
-    _currentStringIndex = 0;
+    _languages->resetOrdering();
     if (immediately) {
         _updateDisplayedStrings();
         setupView()->setViewState(KSFoyerSetupView::Visible);
     }
-    _shouldResetOrderingOnNextCycle = false;
 }
 
 std::optional<std::string> KSFoyerSetupViewController::_currentLanguageIdentifier() const {
-    if (_currentStringIndex >= _currentStringsOrdering.size()) {
-        return std::nullopt;
-    }
-    return _currentStringsOrdering[_currentStringIndex];
+    return _languages->currentLanguageIdentifier();
 }
 
 void KSFoyerSetupViewController::_updateDisplayedStrings() {
@@ -229,10 +119,9 @@ void KSFoyerSetupViewController::_updateDisplayedStrings() {
     if (!language) {
         return;
     }
-    const Value& texts = _localizedStrings.isDictionary() ? _localizedStrings[*language] : Value();
     const auto view = setupView();
-    view->setTitleStringForLanguage(texts["Greeting"].stringValue(""), *language);
-    view->callToActionLabel()->setTextForLanguageAnimated(texts["Configure"].stringValue(""), *language,
+    view->setTitleStringForLanguage(_languages->currentTextForKey("Greeting"), *language);
+    view->callToActionLabel()->setTextForLanguageAnimated(_languages->currentTextForKey("Configure"), *language,
                                                           false);
     view->setNeedsLayout();
 }
@@ -266,18 +155,7 @@ void KSFoyerSetupViewController::_stopCyclingLocalizedStrings() {
 }
 
 void KSFoyerSetupViewController::_cycleTimerDidFire() {
-    const std::uint64_t next = _currentStringIndex + 1;
-    bool reorder = _shouldResetOrderingOnNextCycle;
-    if (next >= _currentStringsOrdering.size()) {
-        _currentStringsOrdering = _stringsOrdering;
-        _currentStringIndex = 0;
-    } else {
-        _currentStringIndex = next;
-        reorder = reorder || next > kChangesBetweenImportantLanguages;
-    }
-    if (reorder) {
-        _resetDisplayedLocalizedStringsImmediately(false);
-    }
+    _languages->advanceToIndex(_languages->currentStringIndex() + 1);
     const auto view = setupView();
     const auto label = view->callToActionLabel();
     label->fadeOut();
@@ -350,28 +228,13 @@ void KSFoyerSetupViewController::_regulatoryInfoButtonTapped() {
 // MARK: - Wi-Fi
 
 void KSFoyerSetupViewController::_startWifiScan() {
-    if (_wifiScanner) {
-        return;
-    }
-    _wifiScanner = std::make_shared<KSSetupWiFiScanner>();
     const std::weak_ptr<KSFoyerSetupViewController> weakSelf = sharedFromThis<KSFoyerSetupViewController>();
-    _wifiScanner->beginScanningWithCompletionHandler(
-        [weakSelf](const std::optional<std::vector<std::string>>& countries) {
-            DispatchQueue::main()->async([weakSelf, countries] {
-                if (const auto self = weakSelf.lock()) {
-                    self->_wifiScanner = nullptr;
-                    self->_updateWifiPrimaryLanguageFromGuessedCountries(
-                        countries.value_or(std::vector<std::string>{}));
-                }
-            });
-        });
-}
-
-void KSFoyerSetupViewController::_cancelWifiScan() {
-    if (_wifiScanner) {
-        _wifiScanner->cancel();
-        _wifiScanner = nullptr;
-    }
+    _languages->startWifiScan([weakSelf](bool firstLanguageChanged) {
+        const auto self = weakSelf.lock();
+        if (self && firstLanguageChanged) {
+            self->_importantLanguagesChanged();
+        }
+    });
 }
 
 // MARK: - Participant
@@ -454,7 +317,7 @@ void KSFoyerSetupViewController::viewDidAppear(bool animated) {
 void KSFoyerSetupViewController::viewWillDisappear(bool animated) {
     KSFoyerViewControllerBase::viewWillDisappear(animated);
     _stopCyclingLocalizedStrings();
-    _cancelWifiScan();
+    _languages->cancelWifiScan();
 }
 
 void KSFoyerSetupViewController::viewDidDisappear(bool animated) {

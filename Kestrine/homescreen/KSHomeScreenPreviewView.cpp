@@ -83,6 +83,7 @@ void KSHomeScreenPreviewView::_build(const Rect& frame, const std::shared_ptr<KS
         kPreviewStatusBarStyle, false, legibility->style(), legibility->primaryColor()));
     // The bar takes its style from the request, not its colour.
     _statusBar->setForegroundColor(legibility->primaryColor());
+    _statusBar->setLegibilityStyle(legibility->style());
     _statusBar->setSnapshotOverridesWithTimeEnabled(true);
     addSubview(_statusBar);
 }

@@ -13,6 +13,8 @@
 #include "kestrinefoundation/KSLockScreenDefaults.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "praxwarden/PWProfileConnection.h"
+#include "sillwork/SWAuditToken.h"
+#include "sillwork/SWProcessTable.h"
 
 #include <algorithm>
 
@@ -32,9 +34,13 @@ std::string describe(const std::vector<std::shared_ptr<KSSCardItem>>& items) {
 
 } // namespace
 
-// The controller's side of the listener and of the restriction's
-// notifications, held by the controller; it outlives no controller.
-class KSCardItemsController::Listening final : public Object, public ServiceListenerDelegate {
+// The controller's side of the listener, of its connections (the object
+// they export: the connections the controller holds do not hold it) and of
+// the restriction's notifications, held by the controller; it outlives no
+// controller.
+class KSCardItemsController::Listening final : public Object,
+                                               public ServiceListenerDelegate,
+                                               public KSCardItemsControllerRemoteInterface {
 public:
     explicit Listening(KSCardItemsController& controller) : _controller(&controller) {}
     void controllerWentAway() { _controller = nullptr; }
@@ -43,6 +49,16 @@ public:
     bool listenerShouldAcceptNewConnection(const std::shared_ptr<ServiceListener>& listener,
                                            const std::shared_ptr<ServiceConnection>& connection) override {
         return _controller && _controller->listenerShouldAcceptNewConnection(listener, connection);
+    }
+    void setCardItemsForControllerWithIdentifier(const std::vector<std::shared_ptr<KSSCardItem>>& items,
+                                                 const std::string& identifier) override {
+        if (_controller)
+            _controller->setCardItemsForControllerWithIdentifier(items, identifier);
+    }
+    void getCardItemsForControllerWithIdentifierWithHandler(const std::string& identifier,
+                                                            ItemsHandler handler) override {
+        if (_controller)
+            _controller->getCardItemsForControllerWithIdentifierWithHandler(identifier, std::move(handler));
     }
 
 private:
@@ -79,7 +95,13 @@ bool KSCardItemsController::listenerShouldAcceptNewConnection(const std::shared_
                                                               const std::shared_ptr<ServiceConnection>& connection) {
     if (listener != _listener || !connection)
         return false;
-    connection->setExportedObject(sharedFromThis<KSCardItemsController>());
+    const auto token = connection->auditToken();
+    if (!token || !token->hasEntitlement(kEntitlement)) {
+        KSLogCommon().error("KSCardItemsController refused a connection from pid %d: it lacks the %@ entitlement.",
+                            static_cast<int>(connection->processIdentifier()), std::string(kEntitlement));
+        return false;
+    }
+    connection->setExportedObject(_listening);
     const std::weak_ptr<Listening> weakListening = _listening;
     const std::weak_ptr<ServiceConnection> weakConnection = connection;
     const auto drop = [weakListening, weakConnection](const char* message) {
@@ -103,10 +125,67 @@ void KSCardItemsController::_dropConnection(const ServiceConnection* connection)
     std::erase_if(_connections, [connection](const auto& held) { return held.get() == connection; });
 }
 
+// MARK: - Clients
+
+std::optional<std::string> KSCardItemsController::_callerIdentity() {
+    const auto connection = ServiceConnection::currentConnection();
+    if (!connection)
+        return std::string();
+    const auto token = connection->auditToken();
+    const auto process = token ? SWProcessTable::sharedInstance()->processForAuditToken(token->auditToken())
+                               : std::nullopt;
+    if (!process)
+        return std::nullopt;
+    if (process->bundleIdentifier && !process->bundleIdentifier->empty())
+        return *process->bundleIdentifier;
+    if (!process->executablePath.empty())
+        return process->executablePath;
+    // An admitted process of the machine is known by its admission only.
+    return "pid " + std::to_string(token->pid()) + "." + std::to_string(token->pidVersion());
+}
+
+bool KSCardItemsController::_callerOwnsIdentifier(const std::string& caller, const std::string& identifier,
+                                                  const char* operation) const {
+    const auto owner = _owners.find(identifier);
+    if (owner == _owners.end() || owner->second == caller)
+        return true;
+    KSLogCommon().error("KSCardItemsController refused to %@ the card items of %@ for %@: another client's.",
+                        std::string(operation), identifier, caller.empty() ? std::string("the shell") : caller);
+    return false;
+}
+
+std::size_t KSCardItemsController::_cardCountOfClientExcept(const std::string& caller,
+                                                           const std::string& identifier) const {
+    std::size_t count = 0;
+    for (const auto& [held, owner] : _owners) {
+        if (owner != caller || held == identifier)
+            continue;
+        if (const auto found = _cardItems.find(held); found != _cardItems.end())
+            count += found->second.size();
+    }
+    return count;
+}
+
 // MARK: - Card sets
 
 void KSCardItemsController::setCardItemsForControllerWithIdentifier(
-    const std::vector<std::shared_ptr<KSSCardItem>>& items, const std::string& identifier) {
+    const std::vector<std::shared_ptr<KSSCardItem>>& sent, const std::string& identifier) {
+    const auto caller = _callerIdentity();
+    if (!caller) {
+        KSLogCommon().error("KSCardItemsController refused card items for %@ from a process it cannot name.",
+                            identifier);
+        return;
+    }
+    if (!_callerOwnsIdentifier(*caller, identifier, "set"))
+        return;
+    const std::size_t heldElsewhere = _cardCountOfClientExcept(*caller, identifier);
+    const std::size_t room = kMaximumCardItemsPerClient - std::min(heldElsewhere, kMaximumCardItemsPerClient);
+    std::vector<std::shared_ptr<KSSCardItem>> items(sent.begin(),
+                                                    sent.begin() + static_cast<std::ptrdiff_t>(std::min(room, sent.size())));
+    if (items.size() < sent.size())
+        KSLogCommon().error("KSCardItemsController kept %d of the %d card items sent for %@: a client holds at most %d.",
+                            static_cast<int>(items.size()), static_cast<int>(sent.size()), identifier,
+                            static_cast<int>(kMaximumCardItemsPerClient));
     const CardMap previous = _cardItems.contains(identifier) ? _cardItems[identifier] : CardMap{};
     CardMap remaining = previous;
     CardMap next;
@@ -138,13 +217,25 @@ void KSCardItemsController::setCardItemsForControllerWithIdentifier(
         if (const auto uniqueID = item->seededEntryForKey(KSSCardItem::kUniqueIDsKey))
             CDPassSnapshotMaker::purgeCachedSnapshotsForUniqueID(*uniqueID);
     }
+    if (next.empty()) {
+        // An emptied identifier is free again.
+        _cardItems.erase(identifier);
+        _owners.erase(identifier);
+        return;
+    }
     _cardItems[identifier] = std::move(next);
+    _owners[identifier] = *caller;
 }
 
 void KSCardItemsController::getCardItemsForControllerWithIdentifierWithHandler(const std::string& identifier,
                                                                                ItemsHandler handler) {
     if (!handler)
         return;
+    const auto caller = _callerIdentity();
+    if (!caller || !_callerOwnsIdentifier(*caller, identifier, "read")) {
+        handler({}, std::string("The card items of this identifier belong to another client."));
+        return;
+    }
     std::vector<std::shared_ptr<KSSCardItem>> items;
     if (const auto found = _cardItems.find(identifier); found != _cardItems.end()) {
         for (const auto& [key, item] : found->second)

@@ -4,8 +4,10 @@
 #include "foundation/Object.h"
 #include "kestrineservices/KSSCardItem.h"
 
+#include <cstddef>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,11 +22,18 @@ class ServiceConnection;
 // hands each change to the lock screen: the older lock screen's notification
 // list, or, while the cover pages are in use, the notification dispatcher's
 // pass-card source. Nothing is kept across a restart: clients send their
-// sets again. Main thread.
+// sets again.
+// Only processes holding the service's entitlement are served. A controller
+// identifier belongs to the client that first sent a set for it (the
+// application or program at the other end of its connection, whichever
+// connection it comes over), until that client empties it: nobody else can
+// read, replace or wipe its cards. A client holds at most
+// kMaximumCardItemsPerClient cards across its identifiers. Main thread.
 class KSCardItemsController final : public Object, public KSCardItemsControllerRemoteInterface {
 public:
     static constexpr double kThumbnailWidth = 53;
     static constexpr double kThumbnailHeight = 66;
+    static constexpr std::size_t kMaximumCardItemsPerClient = 32;
 
     // Starts serving "com.orvane.kestrine.carditemscontroller".
     KSCardItemsController();
@@ -59,8 +68,18 @@ private:
     void _forward(const std::shared_ptr<KSSCardItem>& item, Step step);
     void _applyRestriction();
     void _dropConnection(const ServiceConnection* connection);
+    // Who sends the message being handled: the client at the other end of
+    // its connection, or the shell itself ("") for a call in process; none
+    // for a process the system cannot name.
+    static std::optional<std::string> _callerIdentity();
+    // Whether `caller` may use `identifier`, logging a refusal.
+    bool _callerOwnsIdentifier(const std::string& caller, const std::string& identifier,
+                               const char* operation) const;
+    std::size_t _cardCountOfClientExcept(const std::string& caller, const std::string& identifier) const;
 
     std::map<std::string, CardMap> _cardItems;
+    // The client each controller identifier belongs to.
+    std::map<std::string, std::string> _owners;
     std::vector<std::shared_ptr<ServiceConnection>> _connections;
     std::shared_ptr<Listening> _listening;
     std::shared_ptr<ServiceListener> _listener;

@@ -46,8 +46,13 @@ void KSLockOverlayTransition::performTransitionWithAnimationFactoryCompletion(
     const double duration = factory ? factory->effectiveSettings()->duration() : 0;
     const bool toInvisible = (view && view->_lockContentOverlaysShouldBeHidden()) || (to && to->shouldBeHidden());
 
+    // Off screen, the overlays appear and disappear with the lock screen itself.
+    const auto hostState = _lockScreenVC ? _lockScreenVC->appearState() : TKViewControllerAppearState::Disappeared;
+    const bool hostOnScreen =
+        hostState == TKViewControllerAppearState::Appearing || hostState == TKViewControllerAppearState::Appeared;
     if (to) {
-        to->beginAppearanceTransitionAnimated(true, animated);
+        if (hostOnScreen)
+            to->beginAppearanceTransitionAnimated(true, animated);
         to->willMoveToParentViewController(_lockScreenVC);
         _lockScreenVC->addChildViewController(to);
         if (view && toView)
@@ -56,7 +61,8 @@ void KSLockOverlayTransition::performTransitionWithAnimationFactoryCompletion(
             toView->setAlpha(0);
     }
     if (from) {
-        from->beginAppearanceTransitionAnimated(false, animated);
+        if (hostOnScreen)
+            from->beginAppearanceTransitionAnimated(false, animated);
         from->willMoveToParentViewController(nullptr);
     }
 
@@ -97,16 +103,18 @@ void KSLockOverlayTransition::performTransitionWithAnimationFactoryCompletion(
             fromContext->deactivationBlock()();
     };
     const auto host = _lockScreenVC;
-    const auto done = [host, to, from, fromView, view, completion = std::move(completion)](bool) {
+    const auto done = [host, to, from, fromView, view, hostOnScreen, completion = std::move(completion)](bool) {
         if (to) {
             to->didMoveToParentViewController(host);
-            to->endAppearanceTransition();
+            if (hostOnScreen)
+                to->endAppearanceTransition();
         }
         if (from) {
             if (view && fromView)
                 view->_removeLockContentOverlay(fromView);
             from->removeFromParentViewController();
-            from->endAppearanceTransition();
+            if (hostOnScreen)
+                from->endAppearanceTransition();
         }
         if (completion)
             completion();

@@ -35,7 +35,10 @@ KSLockScreenDeviceInformationTextView::KSLockScreenDeviceInformationTextView(con
       _legibilitySettings(std::make_shared<const TKLegibilitySettings>(kDefaultLegibilityStyle, nullptr)),
       _strength(kAutomaticStrength), _containerView(std::make_shared<TKView>(Rect{})),
       _supervisionLabel(newLabel(_legibilitySettings, _strength)),
-      _deviceInformationLabel(newLabel(_legibilitySettings, _strength)) {}
+      _deviceInformationLabel(newLabel(_legibilitySettings, _strength)) {
+    // Text only: a finger goes through to what lies under it.
+    setUserInteractionEnabled(false);
+}
 
 std::shared_ptr<KSLockScreenDeviceInformationTextView> KSLockScreenDeviceInformationTextView::withFrame(
     const Rect& frame) {

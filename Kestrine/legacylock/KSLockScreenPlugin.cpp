@@ -215,9 +215,9 @@ KSFoyerNotificationBehavior foyerNotificationBehavior(std::int64_t pluginBehavio
     }
 }
 
-constexpr std::int64_t kElementStatusBar = 1;
-constexpr std::int64_t kElementDateAndTime = 2;
-constexpr std::int64_t kElementTextUnderDate = 3;
+constexpr std::int64_t kElementStatusBar = KSLockScreenPlugin::kElementStatusBar;
+constexpr std::int64_t kElementDateAndTime = KSLockScreenPlugin::kElementTimeAndDate;
+constexpr std::int64_t kElementTextUnderDate = KSLockScreenPlugin::kElementTextUnderDate;
 constexpr std::int64_t kPresentationStyleModal = 1;
 // Cover button presses are the plug-in's events shifted by this much.
 constexpr std::int64_t kFoyerButtonEventOffset = 18;

@@ -50,6 +50,12 @@ public:
     static constexpr std::int64_t kEventHeadsetButton = 7;
     static constexpr std::int64_t kEventHeadsetButtonHeld = 8;
     // Capabilities a plug-in may restrict (isCapabilityRestricted).
+    // The lock-screen elements a plug-in hides or restyles.
+    static constexpr std::int64_t kElementStatusBar = 1;
+    static constexpr std::int64_t kElementTimeAndDate = 2;
+    static constexpr std::int64_t kElementTextUnderDate = 3;
+    // The background style of a dark backdrop.
+    static constexpr std::int64_t kDarkBackgroundStyle = 2;
     static constexpr std::uint64_t kCapabilityCamera = 4;
     static constexpr std::uint64_t kCapabilityUnlock = 8;
     static constexpr std::uint64_t kCapabilityLogout = 16;

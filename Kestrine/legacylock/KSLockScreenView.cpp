@@ -10,6 +10,7 @@
 #include "legacylock/KSLockScreenScrollView.h"
 #include "legacylock/KSLockScreenTimerView.h"
 #include "legacylock/KSLockScreenViewDelegate.h"
+#include "legacylock/KSLockScreenDeviceInformationTextView.h"
 #include "legacylock/KSSlideUpAppGrabberView.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSDisableAppStatusBarAlphaChangesAssertion.h"
@@ -44,6 +45,7 @@
 #include "toolkit/TKBackdropView.h"
 #include "toolkit/TKBasicAnimation.h"
 #include "toolkit/TKLayer.h"
+#include "kestrineuiservices/KSUILegibilityLabel.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKMediaTimingFunction.h"
 #include "toolkit/TKPanGestureRecognizer.h"
@@ -1852,6 +1854,7 @@ void KSLockScreenView::_updateLegibility() {
     const std::int64_t style = _legibilitySettings->style();
     if (_dateView)
         _dateView->setLegibilitySettings(_legibilitySettings);
+    _updateStatusBarLegibility();
     const bool vibrancy = _shouldUseVibrancy();
     for (const auto& grabber : {_cameraGrabberView, _bottomLeftGrabberView}) {
         if (!grabber)
@@ -1863,8 +1866,8 @@ void KSLockScreenView::_updateLegibility() {
         }
     }
     if (!vibrancy) {
-        const auto color = _legibilitySettings->contentColor() ? _legibilitySettings->contentColor()
-                                                               : TKColor::whiteColor();
+        const auto primary = _legibilitySettings->primaryColor();
+        const auto color = primary ? primary : TKColor::whiteColor();
         for (const auto& chevron : {_topGrabberView, _bottomGrabberView}) {
             chevron->setVibrantSettings(nullptr);
             chevron->setBackgroundView(nullptr);
@@ -1872,16 +1875,25 @@ void KSLockScreenView::_updateLegibility() {
             chevron->setColor(color);
         }
     }
+    const double textStrength = tunable->statusTextStrengthForStyle(style);
+    if (const auto statusText = std::dynamic_pointer_cast<KSUILegibilityLabel>(_statusTextView)) {
+        statusText->setStrength(textStrength);
+        statusText->setLegibilitySettings(_legibilitySettings);
+    }
     if (_timerView)
         _timerView->setLegibilitySettings(_legibilitySettings);
     if (_batteryChargingView)
         _batteryChargingView->setLegibilitySettings(_legibilitySettings);
-    _updateStatusBarLegibility();
     _addOrRemoveFakeStatusBars();
     _updateVibrantViewBackgrounds();
     if (_logoutButtonView) {
         _logoutButtonView->setLegibilitySettings(_legibilitySettings);
         _logoutButtonView->setStrength(tunable->logoutButtonTextStrengthForStyle(style));
+    }
+    if (const auto information =
+            std::dynamic_pointer_cast<KSLockScreenDeviceInformationTextView>(_deviceInformationTextView)) {
+        information->setStrength(textStrength);
+        information->setLegibilitySettings(_legibilitySettings);
     }
 }
 

@@ -33,6 +33,7 @@
 #include "legacylock/KSLockScreenUserPictureViewController.h"
 #include "legacylock/KSLockScreenScrollView.h"
 #include "legacylock/KSLockScreenTimerView.h"
+#include "legacylock/KSLockScreenGreetelViewController.h"
 #include "legacylock/KSLockScreenView.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSLockScreenActionContext.h"
@@ -48,6 +49,9 @@
 #include "telephony/KSConferenceManager.h"
 #include "telephony/KSInCallAlertManager.h"
 #include "telephony/KSTelephonyManager.h"
+#include "update/KSSetupManager.h"
+#include "workspace/KSMainWorkspace.h"
+#include "base/KSDefaults.h"
 #include "update/KSSyncController.h"
 #include "update/KSUserSessionController.h"
 #include "wallpaper/KSWallpaperController.h"
@@ -86,6 +90,8 @@ constexpr const char* kWallpaperTransitionRequester = "WallpaperTransition";
 constexpr const char* kLostModeRequester = "KSLostMode";
 constexpr const char* kPasscodePageRequester = "passcodePage";
 constexpr const char* kPasscodeOverlayRequester = "PasscodeOverlay";
+constexpr const char* kGreetelRequester = "Greetel";
+constexpr unsigned kGreetelPriority = 4;
 constexpr const char* kEmptyLockScreenPresentedNotification = "com.orvane.kestrine.emptylockscreenpresented";
 constexpr const char* kUnlockWithoutBulletinsCounter = "com.orvane.kestrine.lockscreen.unlockwithoutbulletins";
 constexpr const char* kPasscodeUnlocksCounter = "com.orvane.fingerprint.ks.passcodeUnlocks";
@@ -191,6 +197,11 @@ void KSLockScreenViewController::_setUpIfNeeded() {
                 controller->_passcodeStateChanged();
         });
     }
+    center->addObserver(_observerToken, std::string(KSSetupGreetelCompletedNotification), nullptr,
+                        [weakSelf](const Notification&) {
+                            if (const auto controller = weakSelf.lock())
+                                controller->_addOrRemoveGreetelBackgroundIfNecessary();
+                        });
     center->addObserver(_observerToken, std::string(KSBacklightFadeFinishedNotification), nullptr,
                         [weakSelf](const Notification&) {
                             const auto backlight = KSBacklightController::sharedInstanceIfExists();
@@ -315,6 +326,7 @@ void KSLockScreenViewController::loadView() {
     if (!_inScreenOffMode)
         _addBottomLeftGrabberIfNecessaryForAutoUnlock(false);
     _addUserPictureOverlayIfNecessary();
+    _addOrRemoveGreetelBackgroundIfNecessary();
     updateLegibility();
     if (const auto passcode = _lockScreenView->passcodeView())
         passcode->setScreenOn(!_inScreenOffMode);
@@ -420,22 +432,6 @@ void KSLockScreenViewController::_removeTimerView() {
     _removeChildViewController(_timerViewController, [](KSLockScreenView& view) { view.setTimerView(nullptr); });
 }
 
-bool KSLockScreenViewController::_shouldShowDate() const {
-    return !(_timerViewController && _timerViewController->isTimerActive()) && !_chargingViewController &&
-           !_resetRestoreViewController;
-}
-
-void KSLockScreenViewController::_updateDateTimerStatusBarAndLockSlider() {
-    if (_dateViewController)
-        _dateViewController->setContentAlphaWithSubtitleVisible(_effectiveOpacityForVisibleDateView(),
-                                                                _shouldShowDate());
-    if (KSWorkspaceActiveAlert().get() == this)
-        _setupAlphaStatusBarAssertion(_chargingViewControllerVisible ? 0 : _effectiveVisibleStatusBarAlpha());
-    const auto view = lockScreenViewIfLoaded();
-    if (view && !view->isShakingSlideToUnlockText())
-        view->setCustomSlideToUnlockText(effectiveCustomSlideToUnlockText());
-}
-
 void KSLockScreenViewController::_releaseLockScreenView() {
     // The alert lets go of its view when it disappears, before its display
     // does: the view is still this controller's to take apart.
@@ -446,6 +442,9 @@ void KSLockScreenViewController::_releaseLockScreenView() {
     _dismissFullscreenBulletinAlertAnimatedReason(false, "releasing lock screen");
     _removeUserPictureOverlay();
     _removeAllOverlays();
+    // Made again by the next view, when setup mode still holds.
+    if (_greetelController)
+        _removeGreetelBackground();
     exitEmergencyDialerAnimated(false);
     _destroyEmergencyDialerAnimated(false);
     _setHintManagerEnabledIfPossibleRemovingLockScreenView(false, true);
@@ -515,6 +514,15 @@ void KSLockScreenViewController::viewWillAppear(bool animated) {
 
 void KSLockScreenViewController::viewDidAppear(bool animated) {
     KSLockScreenViewControllerBase::viewDidAppear(animated);
+    // The overlay shown appears with the lock screen, also when its view
+    // joined the lock screen's before the window showed (and so followed
+    // the hidden window out).
+    const auto top = _topOverlay();
+    if (const auto overlay = top ? top->viewController() : nullptr;
+        overlay && overlay->appearState() == TKViewControllerAppearState::Disappeared) {
+        overlay->beginAppearanceTransitionAnimated(true, animated);
+        overlay->endAppearanceTransition();
+    }
     _setHintManagerEnabledIfPossible(true);
 }
 
@@ -609,23 +617,6 @@ TKInterfaceOrientationMask KSLockScreenViewController::supportedInterfaceOrienta
 }
 
 // --- Legibility
-
-std::shared_ptr<const TKLegibilitySettings> KSLockScreenViewController::legibilitySettings() const {
-    const auto top = _topOverlay();
-    const auto overlayView = top && top->viewController() ? top->viewController()->overlayView() : nullptr;
-    if (auto settings = overlayView ? overlayView->legibilitySettings() : nullptr) {
-        KSLogCommon().info("Using overlay settings: %@", settings);
-        return settings;
-    }
-    const auto wallpaper = KSWallpaperController::sharedInstanceIfExists();
-    if (auto settings = wallpaper ? wallpaper->legibilitySettingsForVariant(kLockVariant) : nullptr) {
-        KSLogCommon().info("Using wallpaper settings: %@", settings);
-        return settings;
-    }
-    auto settings = std::make_shared<const TKLegibilitySettings>(0, nullptr);
-    KSLogCommon().info("Using default settings: %@", settings);
-    return settings;
-}
 
 void KSLockScreenViewController::updateLegibility() {
     if (const auto view = lockScreenViewIfLoaded())
@@ -1037,6 +1028,8 @@ void KSLockScreenViewController::setInScreenOffModeForAutoUnlock(bool screenOff,
     KSLockScreenViewControllerBase::setInScreenOffModeForAutoUnlock(screenOff, forAutoUnlock);
     if (_timerViewController)
         _timerViewController->setEnabled(!screenOff);
+    if (_greetelController)
+        _greetelController->setInScreenOffMode(screenOff);
     if (screenOff)
         _hasAuthenticatedForNotificationAction = false;
     if (_notificationController)
@@ -1321,6 +1314,52 @@ void KSLockScreenViewController::_unsupportedChargingAccessoryStateChanged() {
         _removeInfoOverlayViewAnimated(true);
 }
 
+// --- Setup
+
+void KSLockScreenViewController::_addOrRemoveGreetelBackgroundIfNecessary() {
+    const auto setup = KSSetupManager::sharedInstance();
+    const auto app = KSApp();
+    const auto manager = KSLockScreenManager::sharedInstanceIfExists();
+    const bool wanted = setup->isInSetupMode() && !(app && app->caseIsEnabledAndLatched()) &&
+                        !KSDefaults::localDefaults()->setupDefaults()->inSetupModeForActivationChange() &&
+                        !setup->setupHasFinishedRestoringFromBackup() && !(manager && manager->isInLostMode());
+    if (!wanted) {
+        if (_greetelController)
+            _removeGreetelBackground();
+        return;
+    }
+    if (_greetelController)
+        return;
+    _greetelController = KSLockScreenGreetelViewController::withLockScreenViewController(_self());
+    _greetelOverlayContext = std::make_shared<KSLockOverlayContext>(_greetelController, kGreetelPriority);
+    const std::weak_ptr<KSLockScreenViewController> weakSelf = _self();
+    for (const bool active : {true, false}) {
+        auto block = [weakSelf, active] {
+            const auto self = weakSelf.lock();
+            if (const auto view = self ? self->lockScreenViewIfLoaded() : nullptr) {
+                view->setTopBottomGrabbersHiddenForRequester(active, kGreetelRequester);
+                view->setNotificationsHiddenForRequester(active, kGreetelRequester);
+                view->setUsesCustomSlideToUnlockDisplayForWhiteBackgroundForRequester(active, kGreetelRequester);
+            }
+            if (const auto app = KSApp())
+                app->updateNativeOrientationWithLogMessage(std::string(active ? "Hiding" : "Showing") +
+                                                           " Greetel background");
+        };
+        if (active)
+            _greetelOverlayContext->setActivationBlock(std::move(block));
+        else
+            _greetelOverlayContext->setDeactivationBlock(std::move(block));
+    }
+    addOverlayTransitionIfNecessaryAnimatedCompletion(_greetelOverlayContext, true, false, nullptr);
+}
+
+void KSLockScreenViewController::_removeGreetelBackground() {
+    const auto context = std::exchange(_greetelOverlayContext, nullptr);
+    if (const auto controller = std::exchange(_greetelController, nullptr))
+        controller->stopCyclingLocalizedStrings();
+    removeOverlayTransitionIfNecessaryAnimatedCompletion(context, true, false, nullptr);
+}
+
 void KSLockScreenViewController::_addInfoOverlayViewWithTitle(const std::string& title) {
     _removeInfoOverlayViewAnimated(false);
     _infoOverlayViewController = std::make_shared<KSLockScreenInfoOverlayViewController>(title);
@@ -1365,14 +1404,6 @@ void KSLockScreenViewController::_removeModalBannerOverlay(bool animated) {
 }
 
 // --- Blocked and too hot
-
-std::optional<std::string> KSLockScreenViewController::effectiveCustomSlideToUnlockText() {
-    if (_blockedController)
-        return _blockedController->slideToUnlockText();
-    if (_thermalWarningController)
-        return _thermalWarningController->slideToUnlockText();
-    return std::nullopt;
-}
 
 void KSLockScreenViewController::noteDeviceBlockedStatusUpdated() {
     _addOrRemoveBlockingOverlayIfNecessary(false, true);
@@ -1536,7 +1567,9 @@ void KSLockScreenViewController::_presentEmergencyDialer(bool wasBlocked) {
     _emergencyCallController->didMoveToParentViewController(_self());
     if (!wasBlocked) {
         // The dialer is light: the bar's items turn dark over it.
-        TKStatusBar::applicationStatusBar().setForegroundColor(TKColor::blackColor(), true);
+        auto& bar = TKStatusBar::applicationStatusBar();
+        bar.setForegroundColor(TKColor::blackColor(), true);
+        bar.setLegibilityStyle(0);
         _adjustIdleTimerForEmergencyDialerActive(true);
     }
 }
@@ -1549,13 +1582,15 @@ void KSLockScreenViewController::_destroyEmergencyDialerAnimated(bool animated) 
     TKStatusBar::applicationStatusBar().setForegroundColor(settings ? settings->primaryColor() : nullptr, true);
     const auto dialer = _emergencyCallController;
     const std::weak_ptr<KSLockScreenViewController> weakSelf = _self();
-    const auto finish = [weakSelf, dialer] {
+    const std::int64_t legibilityStyle = settings ? settings->style() : 0;
+    const auto finish = [weakSelf, dialer, legibilityStyle] {
         dialer->removeFromParentViewController();
         if (const auto self = weakSelf.lock()) {
             if (self->_emergencyCallController == dialer)
                 self->_emergencyCallController = nullptr;
         }
         _adjustIdleTimerForEmergencyDialerActive(false);
+        TKStatusBar::applicationStatusBar().setLegibilityStyle(legibilityStyle);
     };
     const auto view = lockScreenViewIfLoaded();
     if (!view) {

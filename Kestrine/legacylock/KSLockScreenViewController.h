@@ -35,6 +35,7 @@ class RunLoopTimer;
 class KSAwayBulletinListItem;
 class KSLockOverlayContext;
 class KSLockScreenFullscreenBulletinViewController;
+class KSLockScreenGreetelViewController;
 class KSLockScreenDeviceBlockViewController;
 class KSLockScreenResetRestoreViewController;
 class KSLockScreenPasscodeOverlayViewController;
@@ -197,7 +198,8 @@ public:
     // --- What the time, date and status bar show, from the overlays and the charging view.
     double _effectiveOpacityForVisibleDateView() const;
     double _effectiveVisibleStatusBarAlpha() const;
-    bool _shouldShowChargingText() const { return true; }
+    bool _shouldShowDate() const;
+    bool _shouldShowChargingText() const;
     // The assertion on the shell's status bar's alpha while this is the active alert.
     const std::shared_ptr<KSAppStatusBarSettingsAssertion>& statusBarSettingsAssertion() const {
         return _statusBarSettingsAssertion;
@@ -209,7 +211,7 @@ public:
     bool isMainPageVisible() const override;
     bool isCurrentPageTransparent() const override;
     bool isUncoveredByFadingAlerts() const override { return true; }
-    bool shouldShowLockStatusBarTime() const override { return false; }
+    bool shouldShowLockStatusBarTime() const override;
 
     // KSLockScreenViewDelegate
     void lockScreenViewDidScrollToPage(KSLockScreenView& view, std::int64_t page) override;
@@ -274,6 +276,8 @@ public:
     void overlayWantsStyleChange(KSLockOverlayViewController& overlay, std::uint64_t style) override;
     // KSLockScreenInfoOverlayDelegate: the information overlay was tapped.
     void infoOverlayWantsDismissal() override { _removeInfoOverlayViewAnimated(true); }
+    // The setup overlay, while the device is in setup mode.
+    const std::shared_ptr<KSLockScreenGreetelViewController>& greetelController() const { return _greetelController; }
     const std::shared_ptr<KSLockScreenInfoOverlayViewController>& infoOverlayViewController() const {
         return _infoOverlayViewController;
     }
@@ -492,7 +496,9 @@ private:
     void _addTimerViewIfNecessary();
     void _removeTimerView();
     void _updateDateTimerStatusBarAndLockSlider();
-    bool _shouldShowDate() const;
+    bool _mediaControlsShown() const;
+    std::shared_ptr<const TKLegibilitySettings> _notificationListLegibilitySettings() const;
+    std::shared_ptr<const TKLegibilitySettings> _pluginLegibilitySettings() const;
     void _attemptUnlockWithDelayType(int type);
     void _handleAttemptResult(bool success);
     void _passcodeStateChanged();
@@ -509,6 +515,8 @@ private:
     void _addPasscodeOverlayWithCompletion(std::function<void(bool success)> completion);
     void _removePasscodeOverlayWithCompletion(Completion completion);
     void _unsupportedChargingAccessoryStateChanged();
+    void _addOrRemoveGreetelBackgroundIfNecessary();
+    void _removeGreetelBackground();
     void _addInfoOverlayViewWithTitle(const std::string& title);
     void _removeInfoOverlayViewAnimated(bool animated);
     void _addOrRemoveModalBannerOverlay(bool animated);
@@ -560,6 +568,8 @@ private:
     std::shared_ptr<KSLockOverlayContext> _fullScreenOverlayContext;
     std::shared_ptr<KSLockScreenUserPictureViewController> _userPictureViewController;
     std::shared_ptr<KSLockOverlayContext> _userPictureOverlayContext;
+    std::shared_ptr<KSLockScreenGreetelViewController> _greetelController;
+    std::shared_ptr<KSLockOverlayContext> _greetelOverlayContext;
     std::shared_ptr<KSLockScreenInfoOverlayViewController> _infoOverlayViewController;
     std::shared_ptr<KSLockScreenPasscodeOverlayViewController> _passcodeOverlayViewController;
     std::shared_ptr<KSLockOverlayContext> _passcodeOverlayContext;

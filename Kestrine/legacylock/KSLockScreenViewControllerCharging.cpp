@@ -25,7 +25,6 @@ constexpr unsigned kStatusBarAlphaLevel = 4;
 constexpr double kChargingFadeDuration = 0.25;
 constexpr int kUnlockSourcePowerChange = 20;
 constexpr int kUnlockSourceChargingAccessoryChange = 21;
-constexpr double kDimmedContentOpacity = 0.4;
 
 bool isConnectedToExternalChargingSource() {
     const auto controller = KSUIController::sharedInstanceIfExists();
@@ -39,25 +38,7 @@ bool isScreenOn() {
 
 } // namespace
 
-// --- What the time, date and status bar show
-
-double KSLockScreenViewController::_effectiveOpacityForVisibleDateView() const {
-    const bool batteryShown = _chargingViewController && _chargingViewController->batteryVisible();
-    if (_thermalWarningController || batteryShown || _resetRestoreViewController)
-        return 0;
-    if (_fullScreenOverlayContext || _blockedController)
-        return kDimmedContentOpacity;
-    return 1;
-}
-
-double KSLockScreenViewController::_effectiveVisibleStatusBarAlpha() const {
-    const auto fade = KSScreenFadeAnimationController::sharedInstanceIfExists();
-    if (fade && fade->isFadeInAnimationInProgress() && _statusBarSettingsAssertion)
-        return _statusBarSettingsAssertion->settings()->alpha();
-    if (_thermalWarningController)
-        return kDimmedContentOpacity;
-    return _blockedController ? 1 : _effectiveOpacityForVisibleDateView();
-}
+// --- The status bar's alpha
 
 void KSLockScreenViewController::_setupAlphaStatusBarAssertion(double alpha) {
     if (_statusBarSettingsAssertion) {

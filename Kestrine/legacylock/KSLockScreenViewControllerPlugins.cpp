@@ -28,7 +28,7 @@ constexpr std::uint64_t kCapabilityUnlock = KSLockScreenPlugin::kCapabilityUnloc
 constexpr std::uint64_t kCapabilitySlideToUnlockTextImmediately = KSLockScreenPlugin::kCapabilitySlideToUnlockTextImmediately;
 constexpr std::uint64_t kCapabilityControlCenter = KSLockScreenPlugin::kCapabilityControlCenter;
 constexpr std::uint64_t kCapabilityNotificationCenter = KSLockScreenPlugin::kCapabilityNotificationCenter;
-constexpr std::int64_t kElementTimeAndDate = 2;
+constexpr std::int64_t kElementTimeAndDate = KSLockScreenPlugin::kElementTimeAndDate;
 constexpr std::int64_t kNotificationBehaviorUntouched = 0;
 constexpr std::int64_t kNotificationBehaviorGivesWayToList = 3;
 

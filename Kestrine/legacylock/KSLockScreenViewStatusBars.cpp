@@ -35,11 +35,15 @@ std::shared_ptr<const TKStatusBarStyleRequest> currentStyleRequest(std::shared_p
                                                            legibilityStyle, std::move(color));
 }
 
+// A bar that stands in for the real one while the pages crossfade: it draws
+// the live items in `color` with the shadow of `legibilityStyle`.
 std::shared_ptr<KSFakeStatusBarView> newFakeStatusBar(std::shared_ptr<const TKColor> color,
                                                       std::int64_t legibilityStyle) {
     const Rect frame{Point{0, 0}, Size{TKScreen::mainScreen()->bounds().size.width, statusBarHeight()}};
-    auto bar = std::make_shared<KSFakeStatusBarView>(frame);
-    bar->setStyleRequest(currentStyleRequest(std::move(color), legibilityStyle));
+    auto bar = std::make_shared<KSFakeStatusBarView>(frame, true);
+    bar->setStyleRequest(currentStyleRequest(color, legibilityStyle));
+    bar->setForegroundColor(std::move(color));
+    bar->setLegibilityStyle(legibilityStyle);
     bar->setAlpha(0);
     return bar;
 }
@@ -63,7 +67,7 @@ std::shared_ptr<const TKColor> KSLockScreenView::_effectiveStatusBarColor() cons
         return nullptr;
     if (_legibilitySettings->style() == kDarkContentStyle && _currentPage == kPasscodePage)
         return TKColor::whiteColor();
-    return _legibilitySettings->contentColor();
+    return _legibilitySettings->primaryColor();
 }
 
 std::int64_t KSLockScreenView::_effectiveStatusBarLegibilityStyle() const {
@@ -74,7 +78,9 @@ std::int64_t KSLockScreenView::_effectiveStatusBarLegibilityStyle() const {
 }
 
 void KSLockScreenView::_updateStatusBarLegibility() {
-    TKStatusBar::applicationStatusBar().setForegroundColor(_effectiveStatusBarColor(), false);
+    auto& bar = TKStatusBar::applicationStatusBar();
+    bar.setForegroundColor(_effectiveStatusBarColor(), false);
+    bar.setLegibilityStyle(_effectiveStatusBarLegibilityStyle());
 }
 
 bool KSLockScreenView::_shouldCrossfadeStatusBarsForLegibility() const {
@@ -103,7 +109,7 @@ void KSLockScreenView::_addOrRemoveFakeStatusBars() {
         return;
     }
     if (!_fakeLockStatusBarView && dark) {
-        _fakeLockStatusBarView = newFakeStatusBar(_legibilitySettings->contentColor(), _legibilitySettings->style());
+        _fakeLockStatusBarView = newFakeStatusBar(_legibilitySettings->primaryColor(), _legibilitySettings->style());
         _fakePasscodeStatusBarView = newFakeStatusBar(TKColor::whiteColor(), 0);
         addSubview(_fakeLockStatusBarView);
         addSubview(_fakePasscodeStatusBarView);

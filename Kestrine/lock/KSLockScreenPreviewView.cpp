@@ -86,6 +86,8 @@ void KSLockScreenPreviewView::_build(const Rect& frame,
     _statusBar->setOrientation(TKInterfaceOrientation::Portrait);
     _statusBar->setStyleRequest(
         std::make_shared<const TKStatusBarStyleRequest>(kPreviewStatusBarStyle, false, style, textColor));
+    _statusBar->setForegroundColor(textColor);
+    _statusBar->setLegibilityStyle(style);
     _statusBar->setSnapshotOverridesWithTimeEnabled(false);
 
     addSubview(_wallpaperView);

@@ -75,6 +75,8 @@ private:
 class KSCardItemsControllerRemoteInterface {
 public:
     static constexpr const char* kServiceName = "com.orvane.kestrine.carditemscontroller";
+    // What a client must hold (the boolean YES) to be served.
+    static constexpr const char* kEntitlement = "com.orvane.kestrine.carditems";
     using ItemsHandler =
         std::function<void(const std::vector<std::shared_ptr<KSSCardItem>>& items, const std::optional<std::string>& error)>;
 

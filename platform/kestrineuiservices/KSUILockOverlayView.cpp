@@ -51,6 +51,13 @@ void KSUILockOverlayView::_installSubviews() {
     addGestureRecognizer(tap);
 }
 
+void KSUILockOverlayView::_setStyle(std::int64_t style) {
+    _style = style;
+    const auto settings = legibilitySettings();
+    for (const auto& label : {_titleLabel, _subtitleLabel})
+        label->setLegibilitySettings(settings);
+}
+
 void KSUILockOverlayView::_handleTap() {
     if (const auto delegate = this->delegate())
         delegate->handleTapGestureFromView(*this);

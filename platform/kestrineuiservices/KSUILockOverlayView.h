@@ -48,6 +48,8 @@ public:
 
 protected:
     void _installSubviews();
+    // For a view whose look changes: its labels take the style's legibility.
+    void _setStyle(std::int64_t style);
     // White text over the dark styles, black over the white one.
     virtual std::shared_ptr<const TKLegibilitySettings> _legibilitySettingsForStyle(std::int64_t style) const;
     virtual std::shared_ptr<const TKFont> _titleFont() const;

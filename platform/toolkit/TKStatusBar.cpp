@@ -78,6 +78,11 @@ void TKStatusBar::setForegroundColor(std::shared_ptr<const TKColor> color, bool 
     _updateStatusBarView();
 }
 
+void TKStatusBar::setLegibilityStyle(std::int64_t style) {
+    _legibilityStyle = style;
+    _updateStatusBarView();
+}
+
 void TKStatusBar::_updateStatusBarView() {
     if (!_statusBarView) {
         return;
@@ -86,6 +91,7 @@ void TKStatusBar::_updateStatusBarView() {
     _statusBarView->setHidden(_hidden);
     _statusBarView->requestStyle(_style);
     _statusBarView->setForegroundColor(_foregroundColor);
+    _statusBarView->setLegibilityStyle(_legibilityStyle);
 }
 
 void TKStatusBar::setWindowLevel(double level) {

@@ -41,6 +41,10 @@ public:
     const std::shared_ptr<const TKColor>& foregroundColor() const { return _foregroundColor; }
     void setForegroundColor(std::shared_ptr<const TKColor> color, bool animated);
     bool lastForegroundColorChangeAnimated() const { return _foregroundColorAnimated; }
+    // The legibility style of what the bar lies over, which decides the
+    // shadow its items cast (TKStatusBarView); 0 by default.
+    std::int64_t legibilityStyle() const { return _legibilityStyle; }
+    void setLegibilityStyle(std::int64_t style);
     // Hiding keeps the alpha.
     bool isHidden() const { return _hidden; }
     void setHidden(bool hidden);
@@ -134,6 +138,7 @@ private:
     int _styleAnimation = 0;
     std::shared_ptr<const TKColor> _foregroundColor;
     bool _foregroundColorAnimated = false;
+    std::int64_t _legibilityStyle = 0;
     bool _userInteractionEnabled = true;
     int _eitherSideHistoryResetCount = 0;
     TKStatusBarData _data{};

@@ -2,6 +2,7 @@
 
 #include "toolkit/TKStatusBar.h"
 #include "toolkit/TKStatusBarData.h"
+#include "toolkit/TKLayer.h"
 #include "toolkit/TKStatusBarServer.h"
 #include "toolkit/TKLongPressGestureRecognizer.h"
 #include "toolkit/TKTapGestureRecognizer.h"
@@ -47,6 +48,11 @@ constexpr double kHomeButtonCornerRadius = 8;
 constexpr double kHomeButtonLineWidth = 2;
 constexpr double kHomeButtonTileSide = 7;
 constexpr double kHomeButtonTileGap = 3;
+// The shadow the items cast to stay legible over the background.
+constexpr std::int64_t kDarkBackgroundLegibilityStyle = 1;
+constexpr std::int64_t kLightBackgroundLegibilityStyle = 2;
+constexpr double kLegibilityShadowOpacity = 0.5;
+constexpr double kLegibilityShadowRadius = 1.5;
 // The faint part of the items: empty dots and bars.
 constexpr double kDimAlpha = 0.3;
 
@@ -211,6 +217,22 @@ std::shared_ptr<const TKColor> TKStatusBarView::foregroundColor() const {
 void TKStatusBarView::setForegroundColor(std::shared_ptr<const TKColor> color) {
     _foregroundColor = std::move(color);
     setNeedsDisplay();
+}
+
+void TKStatusBarView::setLegibilityStyle(std::int64_t style) {
+    if (style == _legibilityStyle) {
+        return;
+    }
+    _legibilityStyle = style;
+    const auto& drawn = layer();
+    if (style != kDarkBackgroundLegibilityStyle && style != kLightBackgroundLegibilityStyle) {
+        drawn->setShadowOpacity(0);
+        return;
+    }
+    drawn->setShadowColor(style == kDarkBackgroundLegibilityStyle ? TKColor::blackColor() : TKColor::whiteColor());
+    drawn->setShadowOffset({0, 0});
+    drawn->setShadowRadius(kLegibilityShadowRadius);
+    drawn->setShadowOpacity(kLegibilityShadowOpacity);
 }
 
 const TKStatusBarData& TKStatusBarView::statusBarData() {

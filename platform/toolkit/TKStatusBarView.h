@@ -56,6 +56,12 @@ public:
     // The colour the items are drawn in: the one set, else the style's.
     std::shared_ptr<const TKColor> foregroundColor() const;
     void setForegroundColor(std::shared_ptr<const TKColor> color);
+    // The legibility style of the background the bar lies over (as
+    // TKLegibilitySettings number them): over a dark one (1) the items cast
+    // a dark shadow, over a light one (2) a light shadow, and over any other
+    // (0, the default) none.
+    std::int64_t legibilityStyle() const { return _legibilityStyle; }
+    void setLegibilityStyle(std::int64_t style);
     // The content drawn: what the status-bar server last posted, unless the
     // bar takes its data in process from a source of its owner's.
     static const TKStatusBarData& statusBarData();
@@ -94,6 +100,7 @@ private:
     TKInterfaceOrientation _orientation = TKInterfaceOrientation::Portrait;
     long _requestedStyle = kDefaultStyle;
     std::shared_ptr<const TKColor> _foregroundColor;
+    std::int64_t _legibilityStyle = 0;
     std::shared_ptr<Object> _postObserver;
     std::function<TKStatusBarData()> _dataSource;
     TKStatusBarOverrideData _localDataOverrides;

@@ -16,6 +16,7 @@
 #include "graphics/TKImage.h"
 #include "harness/TestEnvironment.h"
 #include "praxwarden/PWProfileConnection.h"
+#include "sillwork/SWProcessTable.h"
 #include "usernotifications/NCNotificationDestination.h"
 #include "usernotifications/NCNotificationDispatcher.h"
 
@@ -185,6 +186,121 @@ TEST_F(KSCardItemsControllerTests, OnlyItsOwnListenersConnectionsAreAccepted) {
     const auto connection = std::make_shared<ServiceConnection>("com.example.elsewhere", 1, true);
     EXPECT_FALSE(cards->listenerShouldAcceptNewConnection(other, connection));
     EXPECT_TRUE(cards->connections().empty());
+}
+
+namespace {
+
+constexpr pid_t kPassesPID = 910;
+constexpr pid_t kRelaunchedPassesPID = 911;
+constexpr pid_t kOtherAppPID = 912;
+constexpr pid_t kUnentitledPID = 913;
+
+void addClient(pid_t pid, const std::string& bundleIdentifier, bool entitled) {
+    Value entitlements = Value::Dictionary();
+    if (entitled)
+        entitlements = Value{{std::string(KSCardItemsControllerRemoteInterface::kEntitlement), true}};
+    SWProcessTable::sharedInstance()->addProcessWithPID(
+        pid, {bundleIdentifier, bundleIdentifier, "/Applications/" + bundleIdentifier, entitlements});
+}
+
+// A client process's end of the service.
+std::shared_ptr<ServiceConnection> connectAs(pid_t pid) {
+    auto connection = ServiceConnection::connectionWithServiceNameForProcess(
+        KSCardItemsControllerRemoteInterface::kServiceName, pid);
+    connection->resume();
+    RunLoop::runUntilIdle();
+    return connection;
+}
+
+void sendSet(const std::shared_ptr<ServiceConnection>& connection, std::vector<std::shared_ptr<KSSCardItem>> items,
+             const std::string& identifier) {
+    connection->sendMessage<KSCardItemsControllerRemoteInterface>(
+        [items = std::move(items), identifier](KSCardItemsControllerRemoteInterface& service) {
+            service.setCardItemsForControllerWithIdentifier(items, identifier);
+        });
+    RunLoop::advance(0.5);
+}
+
+// What a client reads back: the identifiers of the cards, or the error.
+std::string readBack(const std::shared_ptr<ServiceConnection>& connection, const std::string& identifier) {
+    std::string answer = "no answer";
+    connection->sendMessage<KSCardItemsControllerRemoteInterface>(
+        [identifier, &answer](KSCardItemsControllerRemoteInterface& service) {
+            service.getCardItemsForControllerWithIdentifierWithHandler(
+                identifier, [&answer](const std::vector<std::shared_ptr<KSSCardItem>>& items,
+                                      const std::optional<std::string>& error) {
+                    answer = error ? "error" : "";
+                    for (const auto& item : items)
+                        answer += (answer.empty() ? "" : " ") + item->identifier();
+                });
+        });
+    RunLoop::runUntilIdle();
+    return answer;
+}
+
+} // namespace
+
+TEST_F(KSCardItemsControllerTests, OnlyEntitledProcessesAreServed) {
+    addClient(kPassesPID, "com.example.passes", true);
+    addClient(kUnentitledPID, "com.example.snoop", false);
+    const auto refused = connectAs(kUnentitledPID);
+    EXPECT_FALSE(refused->isValid());
+    sendSet(refused, {card("boarding", "pass-1")}, "com.example.snoop");
+    EXPECT_TRUE(listedCards().empty());
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage(
+        "KSCardItemsController refused a connection from pid 913: it lacks the com.orvane.kestrine.carditems "
+        "entitlement."));
+
+    const auto served = connectAs(kPassesPID);
+    EXPECT_TRUE(served->isValid());
+    sendSet(served, {card("boarding", "pass-1")}, "com.example.passes");
+    EXPECT_EQ(listedCards().size(), 1u);
+}
+
+TEST_F(KSCardItemsControllerTests, AClientsIdentifierIsItsOwnAcrossItsConnectionsUntilItEmptiesIt) {
+    addClient(kPassesPID, "com.example.passes", true);
+    addClient(kOtherAppPID, "com.example.other", true);
+    const auto passes = connectAs(kPassesPID);
+    const auto other = connectAs(kOtherAppPID);
+    sendSet(passes, {card("boarding", "pass-1")}, "com.example.passes");
+    ASSERT_EQ(listedCards().size(), 1u);
+
+    // Another client can neither wipe, replace nor read them.
+    sendSet(other, {}, "com.example.passes");
+    sendSet(other, {card("fake", "pass-2")}, "com.example.passes");
+    ASSERT_EQ(listedCards().size(), 1u);
+    EXPECT_EQ(listedCards()[0]->cardItem()->identifier(), "boarding");
+    EXPECT_EQ(readBack(other, "com.example.passes"), "error");
+    EXPECT_EQ(readBack(passes, "com.example.passes"), "boarding");
+
+    // The same application, started again, still owns them.
+    addClient(kRelaunchedPassesPID, "com.example.passes", true);
+    const auto relaunched = connectAs(kRelaunchedPassesPID);
+    sendSet(relaunched, {}, "com.example.passes");
+    EXPECT_TRUE(listedCards().empty());
+
+    // An emptied identifier is anybody's.
+    sendSet(other, {card("ticket", "pass-2")}, "com.example.passes");
+    ASSERT_EQ(listedCards().size(), 1u);
+    EXPECT_EQ(readBack(other, "com.example.passes"), "ticket");
+}
+
+TEST_F(KSCardItemsControllerTests, AClientHoldsAtMostItsShareOfCardsAcrossItsIdentifiers) {
+    const std::size_t limit = KSCardItemsController::kMaximumCardItemsPerClient;
+    const auto many = [](const std::string& prefix, std::size_t count) {
+        std::vector<std::shared_ptr<KSSCardItem>> items;
+        for (std::size_t i = 0; i < count; ++i)
+            items.push_back(std::make_shared<KSSCardItem>(prefix + std::to_string(i), Value()));
+        return items;
+    };
+    cards->setCardItemsForControllerWithIdentifier(many("a", limit - 2), "com.example.first");
+    cards->setCardItemsForControllerWithIdentifier(many("b", 5), "com.example.second");
+    EXPECT_EQ(stored("com.example.second").size(), 2u) << "what room was left";
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage(
+        "KSCardItemsController kept 2 of the 5 card items sent for com.example.second: a client holds at most 32."));
+    // Its own set again counts only once.
+    cards->setCardItemsForControllerWithIdentifier(many("a", limit + 4), "com.example.first");
+    EXPECT_EQ(stored("com.example.first").size(), limit - 2);
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #include "legacylock/KSCallLockScreenPlugin.h"
+#include "legacylock/KSLockScreenDateViewController.h"
 #include "legacylock/KSLockScreenPlugin.h"
 #include "legacylock/KSLockScreenNotificationBannerItem.h"
 #include "legacylock/KSLockScreenNotificationListController.h"
@@ -17,10 +18,12 @@
 #include "foundation/PropertyList.h"
 #include "harness/TestEnvironment.h"
 #include "alerts/KSAlertItem.h"
+#include "kestrinefoundation/KSFLockScreenDateSubtitleView.h"
 #include "kestrinefoundation/KSFUserAuthenticationController.h"
 #include "kestrineui/KSUIBannerTargetManager.h"
 #include "sillwork/SWPluginClassRegistry.h"
 #include "sillwork/SWPluginManager.h"
+#include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKView.h"
 #include "toolkit/TKViewController.h"
 
@@ -463,4 +466,66 @@ TEST_F(KSLockScreenPluginHostTests, TheActivePluginsUnlockActionIsTheLockScreens
 
     EXPECT_TRUE(controller->disableLockScreenPluginWithContext(KSLockScreenPluginContext::contextWithName("Test")));
     EXPECT_EQ(controller->currentLockScreenActionContext(), nullptr) << "gone with the plug-in";
+}
+
+TEST_F(KSLockScreenPluginHostTests, APluginsElementsDecideWhatTheTimeDateStatusBarAndUnlockTextShow) {
+    const auto plugin = enableOnLockScreen("Test", {});
+    ASSERT_NE(plugin, nullptr);
+    EXPECT_DOUBLE_EQ(controller->_effectiveOpacityForVisibleDateView(), 1);
+    EXPECT_DOUBLE_EQ(controller->_effectiveVisibleStatusBarAlpha(), 1);
+    EXPECT_FALSE(controller->shouldShowLockStatusBarTime());
+
+    // Hidden time and date: the bar shows the time instead; a hidden status bar is gone.
+    const auto elementOverride = [](std::int64_t element, bool hidden, std::optional<std::string> text) {
+        KSLockScreenPluginElementOverride made;
+        made.element = element;
+        made.isHidden = hidden;
+        made.text = std::move(text);
+        return made;
+    };
+    const auto timeAndDate = elementOverride(KSLockScreenPlugin::kElementTimeAndDate, true, std::nullopt);
+    const auto statusBar = elementOverride(KSLockScreenPlugin::kElementStatusBar, true, std::nullopt);
+    const auto underDate = elementOverride(KSLockScreenPlugin::kElementTextUnderDate, false, "Boarding at 9:10");
+    controllerOf(plugin)->updateAppearance(
+        [&](auto& appearance) { appearance.setElementOverrides({timeAndDate, statusBar, underDate}); });
+    EXPECT_DOUBLE_EQ(controller->_effectiveOpacityForVisibleDateView(), 0);
+    EXPECT_FALSE(controller->_shouldShowDate());
+    EXPECT_TRUE(controller->shouldShowLockStatusBarTime());
+    EXPECT_DOUBLE_EQ(controller->_effectiveVisibleStatusBarAlpha(), 0);
+    EXPECT_FALSE(controller->_shouldShowChargingText()) << "the plug-in's line takes the charge text's place";
+    const auto date = controller->dateViewController()->dateViewIfExists();
+    ASSERT_TRUE(date);
+    const auto subtitle = std::dynamic_pointer_cast<KSFLockScreenDateSubtitleView>(date->customSubtitleView());
+    ASSERT_TRUE(subtitle);
+    EXPECT_EQ(subtitle->string(), "Boarding at 9:10");
+
+    // A dark backdrop dims the date; the status bar stays while the plug-in leaves it.
+    controllerOf(plugin)->updateAppearance([](auto& appearance) {
+        appearance.setElementOverrides({});
+        appearance.setBackgroundStyle(KSLockScreenPlugin::kDarkBackgroundStyle);
+    });
+    EXPECT_DOUBLE_EQ(controller->_effectiveOpacityForVisibleDateView(), 0.4);
+    EXPECT_DOUBLE_EQ(controller->_effectiveVisibleStatusBarAlpha(), 1);
+    EXPECT_TRUE(controller->_shouldShowChargingText());
+    EXPECT_FALSE(date->customSubtitleView());
+
+    // Its unlock action names the slide-to-unlock text.
+    EXPECT_FALSE(controller->effectiveCustomSlideToUnlockText());
+    controllerOf(plugin)->unlockAction = std::make_shared<KSLockScreenPluginAction>("slide to pay");
+    EXPECT_EQ(controller->effectiveCustomSlideToUnlockText(), std::optional<std::string>("slide to pay"));
+}
+
+TEST_F(KSLockScreenPluginHostTests, AShownPluginsLegibilityComesAfterTheOverlaysAndBeforeTheWallpapers) {
+    const auto plugin = enableOnLockScreen("Test", {});
+    ASSERT_NE(plugin, nullptr);
+    const auto settings = std::make_shared<const TKLegibilitySettings>(2, nullptr);
+    controllerOf(plugin)->updateAppearance([&](auto& appearance) { appearance.setLegibilitySettings(settings); });
+    EXPECT_EQ(controller->legibilitySettings(), settings);
+    EXPECT_FALSE(TestEnvironment::logs().recordsContaining("Using plugin settings: ").empty());
+    EXPECT_EQ(view->legibilitySettings(), settings) << "the view follows the appearance change";
+
+    // A backdrop overlay of its own wins over it.
+    controllerOf(plugin)->updateAppearance(
+        [](auto& appearance) { appearance.setBackgroundStyle(KSLockScreenPlugin::kDarkBackgroundStyle); });
+    EXPECT_NE(controller->legibilitySettings(), settings);
 }

@@ -666,6 +666,7 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, TheDialerDarkensTheStatusBarAn
     const auto view = controller->lockScreenViewIfLoaded();
     ASSERT_TRUE(TKStatusBar::applicationStatusBar().foregroundColor());
     EXPECT_EQ(*TKStatusBar::applicationStatusBar().foregroundColor(), *TKColor::blackColor());
+    EXPECT_EQ(TKStatusBar::applicationStatusBar().legibilityStyle(), 0) << "no shadow over the light dialer";
 
     dialer->terminateViewServiceWithError(std::string("dialer service crashed"));
     RunLoop::advance(1);
@@ -680,6 +681,9 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, TheDialerDarkensTheStatusBarAn
     if (expected) {
         EXPECT_EQ(*colourAfter, *expected) << "the lock screen's own colour comes back";
     }
+    ASSERT_TRUE(settings);
+    ASSERT_NE(settings->style(), 0);
+    EXPECT_EQ(TKStatusBar::applicationStatusBar().legibilityStyle(), settings->style()) << "and its shadow";
 }
 
 TEST_F(KSLockScreenViewControllerInTheShellTests, WithoutTheCoverPagesTheCentreGrabbersStayHiddenEvenAfterTheScreenWasOff) {

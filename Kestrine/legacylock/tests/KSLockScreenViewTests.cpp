@@ -1,10 +1,12 @@
 #include "legacylock/KSLockScreenView.h"
 
 #include "core/KSCommonInitialize.h"
+#include "legacylock/KSLockScreenDeviceInformationTextView.h"
 #include "legacylock/KSLockScreenScrollView.h"
 #include "legacylock/KSLockScreenViewDelegate.h"
 #include "legacylock/KSLockScreenViewRequesterTracker.h"
 #include "legacylock/KSSlideUpAppGrabberView.h"
+#include "settings/KSLegibilitySettings.h"
 #include "settings/KSLockScreenSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
@@ -15,6 +17,7 @@
 #include "harness/TestEnvironment.h"
 #include "kestrineuiservices/KSLockOverlayStylePropertiesFactory.h"
 #include "kestrineuiservices/KSUIChevronView.h"
+#include "kestrineuiservices/KSUILegibilityLabel.h"
 #include "kestrineuiservices/KSUIPasscodeLockView.h"
 #include "toolkit/TKGlintyStringView.h"
 #include "toolkit/TKLegibilitySettings.h"
@@ -360,10 +363,17 @@ TEST_F(KSLockScreenViewTests, DarkContentTurnsTheStatusBarWhiteOverThePasscodePa
     view->setPasscodeView(KSUIPasscodeLockView::withFrame(Rect{}));
     view->setLegibilitySettings(std::make_shared<const TKLegibilitySettings>(2, black));
     EXPECT_EQ(TKStatusBar::applicationStatusBar().foregroundColor(), black);
+    EXPECT_EQ(TKStatusBar::applicationStatusBar().legibilityStyle(), 2);
     ASSERT_TRUE(view->fakeLockStatusBarView());
     ASSERT_TRUE(view->fakePasscodeStatusBarView());
     EXPECT_FALSE(view->fakeStatusBarWithTimeView()) << "only tablets show the time bar";
     EXPECT_EQ(view->fakeLockStatusBarView()->alpha(), 0);
+    // Each stands in for the real bar as it looks over its page.
+    EXPECT_TRUE(view->fakeLockStatusBarView()->showsForegroundView());
+    EXPECT_EQ(view->fakeLockStatusBarView()->foregroundColor(), black);
+    EXPECT_EQ(view->fakeLockStatusBarView()->legibilityStyle(), 2);
+    EXPECT_EQ(*view->fakePasscodeStatusBarView()->foregroundColor(), *TKColor::whiteColor());
+    EXPECT_EQ(view->fakePasscodeStatusBarView()->legibilityStyle(), 0);
 
     // A drag crossfades the two fake bars while the real one is held hidden.
     const auto scroll = view->scrollView();
@@ -379,13 +389,39 @@ TEST_F(KSLockScreenViewTests, DarkContentTurnsTheStatusBarWhiteOverThePasscodePa
     EXPECT_FALSE(view->isCrossfadingFakeStatusBars());
     EXPECT_EQ(view->fakePasscodeStatusBarView()->alpha(), 0);
     EXPECT_EQ(*TKStatusBar::applicationStatusBar().foregroundColor(), *TKColor::whiteColor());
-    EXPECT_EQ(view->_effectiveStatusBarLegibilityStyle(), 0);
+    EXPECT_EQ(TKStatusBar::applicationStatusBar().legibilityStyle(), 0);
 
     view->setStatusBarLegibilityEnabled(false);
     EXPECT_FALSE(TKStatusBar::applicationStatusBar().foregroundColor());
+    EXPECT_EQ(TKStatusBar::applicationStatusBar().legibilityStyle(), 0);
+
+    // Without a colour of their own the settings' style gives the bar its colour.
+    view->setStatusBarLegibilityEnabled(true);
+    view->scrollToPageAnimated(KSLockScreenView::kMainPage, false);
+    view->setLegibilitySettings(std::make_shared<const TKLegibilitySettings>(2, nullptr));
+    ASSERT_TRUE(TKStatusBar::applicationStatusBar().foregroundColor());
+    EXPECT_EQ(*TKStatusBar::applicationStatusBar().foregroundColor(), *TKColor::blackColor());
+    EXPECT_EQ(TKStatusBar::applicationStatusBar().legibilityStyle(), 2);
 
     // Light content on a phone needs no fake bars.
     view->setLegibilitySettings(std::make_shared<const TKLegibilitySettings>(1, TKColor::whiteColor()));
     EXPECT_FALSE(view->fakeLockStatusBarView());
     EXPECT_FALSE(view->fakePasscodeStatusBarView());
+}
+
+TEST_F(KSLockScreenViewTests, TheTextsUnderTheClockTakeTheLockScreensLegibility) {
+    const auto statusText = std::make_shared<KSUILegibilityLabel>(nullptr, 1);
+    const auto information = KSLockScreenDeviceInformationTextView::withFrame(Rect{});
+    view->setStatusTextView(statusText);
+    view->setDeviceInformationTextView(information);
+    const auto tunable = KSPrototypeController::sharedInstance()->rootSettings()->legibilitySettings();
+    for (const std::int64_t style : {2, 1}) {
+        SCOPED_TRACE(style);
+        const auto settings = std::make_shared<const TKLegibilitySettings>(style, nullptr);
+        view->setLegibilitySettings(settings);
+        EXPECT_EQ(statusText->legibilitySettings(), settings);
+        EXPECT_DOUBLE_EQ(statusText->strength(), tunable->statusTextStrengthForStyle(style));
+        EXPECT_EQ(information->legibilitySettings(), settings);
+        EXPECT_DOUBLE_EQ(information->strength(), tunable->statusTextStrengthForStyle(style));
+    }
 }

@@ -109,6 +109,41 @@ TEST(TKStatusBarViewTests, ItsStyleColoursTheItemsAndWithoutTheForegroundItDraws
     EXPECT_FALSE(bar.bar->isUserInteractionEnabled());
 }
 
+TEST(TKStatusBarViewTests, ItsItemsCastTheShadowOfTheBackgroundsLegibilityStyle) {
+    TKStatusBarServer::postStatusBarData(phoneData(), 0);
+    // Just past the battery's nub, where only the shadow reaches.
+    const auto pastTheNub = [](const Bar& bar) {
+        return bar.render()->pixelBuffer().pixelAt(int((kWidth - 5.5) * kScale), int(10 * kScale)).red;
+    };
+    const Bar plain(true);
+    const int grey = pastTheNub(plain);
+    struct Case {
+        const char* name;
+        std::int64_t legibilityStyle;
+        int sign;
+    };
+    for (const Case& c : std::vector<Case>{{"over a dark background", 1, -1},
+                                           {"over a light background", 2, 1},
+                                           {"the default", 0, 0},
+                                           {"an unknown style", 7, 0}}) {
+        SCOPED_TRACE(c.name);
+        const Bar bar(true);
+        bar.bar->setLegibilityStyle(c.legibilityStyle);
+        EXPECT_EQ(bar.bar->legibilityStyle(), c.legibilityStyle);
+        const int shade = pastTheNub(bar) - grey;
+        if (c.sign == 0) {
+            EXPECT_EQ(shade, 0);
+        } else {
+            EXPECT_GT(shade * c.sign, 4) << "shade " << shade;
+        }
+    }
+    // The style taken back takes the shadow with it.
+    const Bar bar(true);
+    bar.bar->setLegibilityStyle(1);
+    bar.bar->setLegibilityStyle(0);
+    EXPECT_EQ(pastTheNub(bar), grey);
+}
+
 TEST(TKStatusBarViewTests, TheApplicationsBarIsDrawnInItsWindowAsItIsSet) {
     TKStatusBarServer::postStatusBarData(phoneData(), 0);
     TKStatusBar& statusBar = TKStatusBar::applicationStatusBar();
@@ -122,6 +157,8 @@ TEST(TKStatusBarViewTests, TheApplicationsBarIsDrawnInItsWindowAsItIsSet) {
     statusBar.setAlpha(0.5);
     statusBar.setStyle(303, 0);
     statusBar.setForegroundColor(TKColor::whiteColor(), false);
+    statusBar.setLegibilityStyle(1);
+    EXPECT_EQ(view->legibilityStyle(), 1);
     EXPECT_EQ(view->alpha(), 0.5);
     EXPECT_EQ(view->requestedStyle(), 303);
     EXPECT_NEAR(view->foregroundColor()->white(), 1, 1e-6);
