@@ -88,8 +88,13 @@ void KSCorvidNowPlayingController::nowPlayingServiceDidTerminateWithError(
 // --- Connecting
 
 void KSCorvidNowPlayingController::_reconnect() {
-    // An answer to the request before this one is dropped.
+    // An answer to the request before this one is dropped, and the delay
+    // begun for it gives way to this request's.
     const std::uint64_t request = ++_request;
+    _presentationDelay.begin(kPresentationDelayTimeout, [] {
+        KSLogCommon().log("Delayed presentation timed out [%{public}@ -> %{public}@].", kServiceBundleIdentifier,
+                          kServiceViewControllerClassName);
+    });
     const std::weak_ptr<KSCorvidNowPlayingController> weakSelf =
         sharedFromThis<KSCorvidNowPlayingController>();
     TKRemoteViewController::requestViewControllerFromServiceWithBundleIdentifierConnectionHandler<
@@ -106,12 +111,14 @@ void KSCorvidNowPlayingController::_reconnect() {
             }
             if (service) {
                 self->_switchToService(service);
+                self->_presentationDelay.end();
                 self->_notifyActive(true);
                 return;
             }
             KSLogCommon().error("%s - vc request failed [%{public}@ -> %{public}@]: %{public}@", "_reconnect",
                                 kServiceBundleIdentifier, kServiceViewControllerClassName,
                                 error ? error->description() : std::string("(null)"));
+            self->_presentationDelay.end();
             self->_noteServiceFailure();
         });
 }

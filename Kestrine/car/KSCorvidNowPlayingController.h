@@ -2,6 +2,7 @@
 
 #include "car/KSCorvidNowPlayingService.h"
 
+#include "toolkit/TKPresentationDelay.h"
 #include "toolkit/TKViewController.h"
 
 #include <cstdint>
@@ -14,7 +15,8 @@
 // the service's view controller, embeds it, passes on the state to show and
 // tells waiters whether it came on screen in time. When the service dies or
 // cannot be reached it asks again at once, four times; further failures
-// within 60 s of the last attempt wait 5 s each. Make it with make(); main
+// within 60 s of the last attempt wait 5 s each. While a request is out its
+// presentation is held back, for 10 s at most. Make it with make(); main
 // thread only.
 class KSCorvidNowPlayingController final : public TKViewController, public KSCorvidNowPlayingServiceDelegate {
 public:
@@ -24,6 +26,7 @@ public:
     static constexpr std::uint64_t kImmediateReconnections = 4;
     static constexpr double kThrottleWindow = 60;
     static constexpr double kThrottledReconnectionDelay = 5;
+    static constexpr double kPresentationDelayTimeout = 10;
 
     static std::shared_ptr<KSCorvidNowPlayingController> make();
     ~KSCorvidNowPlayingController() override;
@@ -31,6 +34,8 @@ public:
     void loadView() override;
     // The service's view is on screen in this controller's.
     bool isActive() const;
+    // A request for the service is out and has not waited its 10 s yet.
+    bool isDelayingPresentation() const { return _presentationDelay.isDelaying(); }
     const std::shared_ptr<KSCorvidNowPlayingService>& service() const { return _service; }
     // `block` hears YES at once while active, else YES when the service comes
     // within `timeout` seconds (negative: 0) or NO once then.
@@ -62,4 +67,5 @@ private:
     std::uint64_t _nextWaiter = 0;
     std::vector<std::pair<std::uint64_t, std::function<void(bool)>>> _notifyBlocks;
     std::shared_ptr<const KSSUICarNowPlayingStateContext> _context;
+    TKPresentationDelay _presentationDelay;
 };

@@ -1,6 +1,7 @@
 #include "car/KSCorvidNowPlayingController.h"
 
 #include "dispatch/RunLoop.h"
+#include "foundation/LogCapture.h"
 #include "simulator/SimulatedDevice.h"
 #include "toolkit/TKView.h"
 #include "viewservices/TKServiceViewController.h"
@@ -31,20 +32,26 @@ public:
 class KSCorvidNowPlayingTests : public testing::Test {
 protected:
     void SetUp() override {
-        DeviceProfile device;
-        ApplicationProfile service;
-        service.bundleIdentifier = kService;
-        service.infoDictionary = Value{{std::string(ApplicationProfile::kBundleIdentifierKey), kService}};
-        service.entitlements = Value::Dictionary();
-        service.bundlePath = "/Applications/" + kService;
-        device.applications.push_back(service);
-        SimulatedDevice::sharedInstance()->setProfile(std::move(device));
+        installService(ApplicationBehavior{}.launchTime);
         TKViewServiceRegistry::sharedInstance()->registerViewControllerClass(
             kService, KSCorvidNowPlayingController::kServiceViewControllerClassName, [this] {
                 auto made = std::make_shared<NowPlayingServiceViewController>();
                 served.push_back(made);
                 return made;
             });
+    }
+
+    // The music UI service, whose process takes `launchTime` to start.
+    static void installService(TimeInterval launchTime) {
+        DeviceProfile device;
+        ApplicationProfile service;
+        service.behavior.launchTime = launchTime;
+        service.bundleIdentifier = kService;
+        service.infoDictionary = Value{{std::string(ApplicationProfile::kBundleIdentifierKey), kService}};
+        service.entitlements = Value::Dictionary();
+        service.bundlePath = "/Applications/" + kService;
+        device.applications.push_back(service);
+        SimulatedDevice::sharedInstance()->setProfile(std::move(device));
     }
 
     static std::shared_ptr<const KSSUICarNowPlayingStateContext> state(std::optional<std::string> name) {
@@ -103,4 +110,52 @@ TEST_F(KSCorvidNowPlayingTests, FailuresReconnectAtOnceFourTimesThenWaitFiveSeco
     RunLoop::advance(4);
     EXPECT_TRUE(controller->isActive());
     EXPECT_EQ(controller->_reactivationAttempts(), 5u) << "a success does not reset the count";
+}
+
+TEST_F(KSCorvidNowPlayingTests, ThePresentationIsHeldBackWhileTheServiceConnectsForTenSecondsAtMost) {
+    installService(12);
+    const auto sink = LogCapture::begin();
+    const auto slow = KSCorvidNowPlayingController::make();
+    slow->view();
+    RunLoop::advance(9.9);
+    EXPECT_TRUE(slow->isDelayingPresentation());
+    RunLoop::advance(0.2);
+    EXPECT_FALSE(slow->isDelayingPresentation());
+    EXPECT_FALSE(slow->isActive());
+    EXPECT_EQ(sink->recordsContaining("Delayed presentation timed out [" + kService + " -> " +
+                                      KSCorvidNowPlayingController::kServiceViewControllerClassName + "].")
+                  .size(),
+              1u);
+    RunLoop::advance(2);
+    EXPECT_TRUE(slow->isActive()) << "the service may still come after the presentation stopped waiting";
+    EXPECT_FALSE(slow->isDelayingPresentation());
+    EXPECT_EQ(sink->recordsContaining("Delayed presentation timed out").size(), 1u) << "once";
+
+    // The service runs now: the next controller is held back only until it connects.
+    const auto quick = KSCorvidNowPlayingController::make();
+    quick->view();
+    EXPECT_TRUE(quick->isDelayingPresentation());
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(quick->isActive());
+    EXPECT_FALSE(quick->isDelayingPresentation());
+    RunLoop::advance(11);
+    EXPECT_EQ(sink->recordsContaining("Delayed presentation timed out").size(), 1u);
+    LogCapture::end();
+}
+
+TEST_F(KSCorvidNowPlayingTests, AFailedConnectionEndsTheDelayAndTheReconnectionHoldsItAgain) {
+    WKProcessManager::sharedInstance()->failNextLaunchesForBundleIdentifier(1, kService);
+    installService(4);
+    const auto sink = LogCapture::begin();
+    const auto controller = KSCorvidNowPlayingController::make();
+    controller->view();
+    RunLoop::advance(4.5);
+    EXPECT_EQ(controller->_reactivationAttempts(), 1u);
+    EXPECT_TRUE(controller->isDelayingPresentation()) << "the reconnection's own delay";
+    RunLoop::advance(7);
+    EXPECT_TRUE(controller->isActive());
+    EXPECT_FALSE(controller->isDelayingPresentation());
+    EXPECT_TRUE(sink->recordsContaining("Delayed presentation timed out").empty())
+        << "the first request's delay ended with it and did not run out later";
+    LogCapture::end();
 }
