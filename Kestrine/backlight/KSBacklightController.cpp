@@ -9,6 +9,7 @@
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
 #include "base/KSProximity.h"
+#include "base/KSTracePointSink.h"
 #include "core/KSUIController.h"
 #include "core/Kestrine.h"
 #include "cover/KSFoyerAction.h"
@@ -56,6 +57,9 @@
 #include <utility>
 
 namespace {
+
+constexpr std::uint32_t kTracePointControllerWillBeMade = 730083128;
+constexpr std::uint32_t kTracePointControllerMade = 730083132;
 
 constexpr double kProxZeroingDelay = 0.5;
 constexpr double kIdleDimDuration = 0.5;
@@ -168,8 +172,10 @@ std::string displayLayoutTransitionReason(KSBacklightChangeSource source) {
 std::shared_ptr<KSBacklightController> KSBacklightController::sharedInstance() {
     KS_ASSERT_MAIN_THREAD();
     return SharedInstance<KSBacklightController>::get([] {
+        KSTracePoint(kTracePointControllerWillBeMade);
         auto controller = std::make_shared<KSBacklightController>();
         controller->_startObserving();
+        KSTracePoint(kTracePointControllerMade);
         return controller;
     });
 }

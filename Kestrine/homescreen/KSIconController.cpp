@@ -24,6 +24,7 @@
 #include "backlight/KSBacklightController.h"
 #include "homescreen/KSFolderControllerAnimationContext.h"
 #include "base/KSWindow.h"
+#include "hardware/KSForceStageInteractionGestureRecognizer.h"
 #include "hardware/KSReachabilityManager.h"
 #include "search/KSSearchGesture.h"
 #include "homescreen/KSDockIconListView.h"
@@ -1046,6 +1047,8 @@ KSIconController::treeNodeViewControllerInteractionControllerForAnimationControl
     std::shared_ptr<TKInteractionProgress> progress;
     if (auto pinch = std::dynamic_pointer_cast<TKPinchGestureRecognizer>(gesture)) {
         progress = KSPinchInteractionProgress::make(std::move(pinch), settings->folderSettings()->minPinchScale());
+    } else if (const auto press = std::dynamic_pointer_cast<KSForceStageInteractionGestureRecognizer>(gesture)) {
+        progress = press->forceStageInteractionProgress();
     }
     if (!progress || progress->percentComplete() >= 1.0) return nullptr;
     const auto& animation = settings->rootAnimationSettings();

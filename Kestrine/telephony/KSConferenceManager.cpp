@@ -1,5 +1,6 @@
 #include "telephony/KSConferenceManager.h"
 
+#include "base/KSTracePointSink.h"
 #include "icons/KSModelsHost.h"
 #include "telephony/KSTelephonyManager.h"
 #include "telephony/KSTelephonyScreenNotifications.h"
@@ -15,6 +16,9 @@ namespace {
 // The device-capability answer for video calling.
 constexpr std::string_view kVidlinkCapability = "venice";
 
+constexpr std::uint32_t kTracePointManagerWillBeMade = 730083216;
+constexpr std::uint32_t kTracePointManagerMade = 730083220;
+
 bool vidlinkCapabilityAnswer() {
     return DeviceInfo::capabilityAnswer(kVidlinkCapability).boolValue();
 }
@@ -26,9 +30,11 @@ std::shared_ptr<KSConferenceManager> KSConferenceManager::sharedInstance() {
     if (auto existing = SharedInstance<KSConferenceManager>::ifExists()) {
         return existing;
     }
+    KSTracePoint(kTracePointManagerWillBeMade);
     const auto manager =
         SharedInstance<KSConferenceManager>::get([] { return std::make_shared<KSConferenceManager>(); });
     manager->_init();
+    KSTracePoint(kTracePointManagerMade);
     return manager;
 }
 

@@ -1,10 +1,24 @@
 #include "backlight/KSBacklightController.h"
 
+#include "base/KSTracePointSink.h"
+
 #include "harness/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
+
+TEST(KSBacklightController, ItsMakingIsBracketedInTheTrace) {
+    KSBacklightController::sharedInstance();
+    KSBacklightController::sharedInstance();
+    const auto codes = KSTracePointSink::sharedInstance()->emittedCodes();
+    ASSERT_FALSE(codes.empty());
+    EXPECT_EQ(codes.front(), 730083128u);
+    EXPECT_EQ(codes.back(), 730083132u);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 730083132u), 1) << "made once";
+}
 
 TEST(KSBacklightController, IdleTimerReasonsAreASetOfNamedHolds) {
     struct Step {

@@ -2,6 +2,8 @@
 
 #include "telephony/KSConferenceManager.h"
 
+#include "base/KSTracePointSink.h"
+
 #include "telephony/RadlCallCenter.h"
 
 namespace {
@@ -115,6 +117,13 @@ TEST_F(KSTelephonyCallTests, AControlFailureRebuildsTheFieldsFromTheCallCentre) 
     EXPECT_EQ(manager->activeCall(), call);
     EXPECT_EQ(announced(), (std::vector<bool>{true, true}));
     EXPECT_EQ(posts.count("KSCallCountChangedNotification"), 1);
+}
+
+TEST(KSConferenceManagerTests, ItsMakingIsMarkedInTheTrace) {
+    KSConferenceManager::sharedInstance();
+    KSConferenceManager::sharedInstance();
+    EXPECT_EQ(KSTracePointSink::sharedInstance()->emittedCodes(), (std::vector<std::uint32_t>{730083216, 730083220}))
+        << "once";
 }
 
 TEST_F(KSTelephonyCallTests, ARingingVideoCallCountsAsAVideoCall) {
