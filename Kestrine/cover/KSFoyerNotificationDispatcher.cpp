@@ -109,6 +109,19 @@ void KSFoyerNotificationDispatcher::stopAllRealerts() {
     }
 }
 
+void KSFoyerNotificationDispatcher::destinationRequestPermissionToExecuteActionForNotificationRequest(
+    const KSFoyerNotificationDestination&, const NCNotificationActionRef& action, const NCNotificationRequestRef& request,
+    const Value& parameters, const std::function<void(bool)>& completion) {
+    const auto delegate = this->delegate().lock();
+    if (!delegate) {
+        if (completion) {
+            completion(false);
+        }
+        return;
+    }
+    delegate->destinationRequestsPermissionToExecuteAction(*this, action, request, parameters, completion);
+}
+
 void KSFoyerNotificationDispatcher::destinationPerformActionForNotificationRequest(
     const KSFoyerNotificationDestination&, const NCNotificationActionRef& action, const NCNotificationRequestRef& request,
     const Value& parameters, const std::function<void(bool)>& completion) {

@@ -74,6 +74,11 @@ public:
     void destinationClearNotificationRequests(const KSFoyerNotificationDestination& destination,
                                               const std::set<NCNotificationRequestRef>& requests);
     void stopAllRealerts();
+    // Asks the platform dispatcher whether the action may run, naming this
+    // dispatcher as the destination; without one the completion hears NO.
+    void destinationRequestPermissionToExecuteActionForNotificationRequest(
+        const KSFoyerNotificationDestination& destination, const NCNotificationActionRef& action,
+        const NCNotificationRequestRef& request, const Value& parameters, const std::function<void(bool)>& completion);
     // Asks the platform dispatcher to carry out the action, naming this
     // dispatcher as the destination; without one the completion hears NO.
     void destinationPerformActionForNotificationRequest(const KSFoyerNotificationDestination& destination,

@@ -1,6 +1,7 @@
 #include "cover/KSFoyerNotificationListViewController.h"
 
 #include "base/KSLog.h"
+#include "core/Kestrine.h"
 #include "cover/KSFoyerAction.h"
 #include "cover/KSFoyerAppearance.h"
 #include "cover/KSFoyerBehavior.h"
@@ -10,7 +11,9 @@
 #include "cover/KSFoyerPresentation.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenUnlockRequest.h"
+#include "lock/KSUserAuthenticationController.h"
 #include "notifications/KSNotificationCenterController.h"
+#include "update/KSSetupManager.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -113,7 +116,9 @@ void KSFoyerNotificationListViewController::viewWillDisappear(bool animated) {
     KSFoyerViewControllerBase::viewWillDisappear(animated);
     NotificationCenter::defaultCenter()->removeObserver(
         this, KSNotificationCenterControllerDidPresentNotification, nullptr);
-    _listViewController->dismissModalFullScreenAnimated(animated);
+    if (!_listSuppressLongLookDismissal) {
+        _listViewController->dismissModalFullScreenAnimated(animated);
+    }
     if (_significantUserInteractionTimer) {
         _significantUserInteractionTimer->cancel();
         _significantUserInteractionTimer = nullptr;
@@ -339,6 +344,42 @@ void KSFoyerNotificationListViewController::notificationListViewControllerShould
     unlock->setIntent(kUnlockIntentAuthenticate);
     unlock->setName(className());
     KSLockScreenManager::sharedInstance()->unlockWithRequestCompletion(unlock, std::move(completion));
+}
+
+bool KSFoyerNotificationListViewController::notificationListViewControllerShouldAllowInteractionsForNotificationRequest(
+    NCNotificationPriorityListViewController&, const NCNotificationRequestRef&) {
+    const auto app = KSApp();
+    const auto authentication = app ? app->authenticationController() : nullptr;
+    return authentication && authentication->hasAuthenticatedAtLeastOnceSinceBoot() &&
+           !KSSetupManager::sharedInstance()->isInSetupMode();
+}
+
+bool KSFoyerNotificationListViewController::notificationListViewControllerShowSupplementaryActionsForNotificationRequest(
+    NCNotificationPriorityListViewController& list, const NCNotificationRequestRef& request) {
+    return notificationListViewControllerShouldAllowInteractionsForNotificationRequest(list, request) &&
+           !_isContentSuppressedForNotificationRequest(request);
+}
+
+void KSFoyerNotificationListViewController::notificationListViewControllerRequestPermissionToExecuteAction(
+    NCNotificationPriorityListViewController&, const NCNotificationActionRef& action,
+    const NCNotificationRequestRef& request, const Value& parameters, const std::function<void(bool)>& completion) {
+    const auto dispatcher = this->dispatcher();
+    if (!dispatcher) {
+        completion(false);
+        return;
+    }
+    _listSuppressLongLookDismissal = true;
+    const auto weakSelf = _weakSelf();
+    dispatcher->destinationRequestPermissionToExecuteActionForNotificationRequest(
+        *this, action, request, parameters, [weakSelf, completion](bool permitted) {
+            if (const auto self = weakSelf.lock()) self->_listSuppressLongLookDismissal = false;
+            completion(permitted);
+        });
+}
+
+void KSFoyerNotificationListViewController::notificationListViewControllerRequestsClearingNotificationRequests(
+    NCNotificationPriorityListViewController&, const std::set<NCNotificationRequestRef>& requests) {
+    if (const auto dispatcher = this->dispatcher()) dispatcher->destinationClearNotificationRequests(*this, requests);
 }
 
 void KSFoyerNotificationListViewController::notificationListViewControllerRequestsExecuteAction(

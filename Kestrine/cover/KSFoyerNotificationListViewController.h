@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +54,8 @@ public:
     const std::shared_ptr<TKView>& clippingView() const { return _clippingView; }
     std::shared_ptr<TKScrollView> notificationListScrollView() const;
     bool hasContent() const { return _listPresentingContent; }
+    // A permission for an action is being asked: the long look stays when the view goes.
+    bool listSuppressLongLookDismissal() const { return _listSuppressLongLookDismissal; }
     double headerOffset() const { return _headerOffset; }
     double footerOffset() const { return _footerOffset; }
 
@@ -104,6 +107,21 @@ public:
     // A snoozed alarm's countdown stops with its cell.
     void notificationListViewControllerDidEndDisplayingCellForNotificationRequest(
         NCNotificationPriorityListViewController& list, const NCNotificationRequestRef& request) override;
+    // The user may act on a request once the device has been unlocked since
+    // it started, outside setup; the long look offers a request's actions
+    // only when, besides, its content is not hidden.
+    bool notificationListViewControllerShouldAllowInteractionsForNotificationRequest(
+        NCNotificationPriorityListViewController& list, const NCNotificationRequestRef& request) override;
+    bool notificationListViewControllerShowSupplementaryActionsForNotificationRequest(
+        NCNotificationPriorityListViewController& list, const NCNotificationRequestRef& request) override;
+    // Asked through the dispatcher; the long look stays while the answer is awaited.
+    void notificationListViewControllerRequestPermissionToExecuteAction(NCNotificationPriorityListViewController& list,
+                                                                       const NCNotificationActionRef& action,
+                                                                       const NCNotificationRequestRef& request,
+                                                                       const Value& parameters,
+                                                                       const std::function<void(bool)>& completion) override;
+    void notificationListViewControllerRequestsClearingNotificationRequests(
+        NCNotificationPriorityListViewController& list, const std::set<NCNotificationRequestRef>& requests) override;
     // A tapped cell's action runs through the dispatcher (after the passcode when it asks for it).
     void notificationListViewControllerRequestsExecuteAction(NCNotificationPriorityListViewController& list,
                                                             const NCNotificationActionRef& action,
@@ -193,6 +211,7 @@ private:
     bool _listPresentingContent = false;
     bool _listDismissingContent = false;
     bool _listBeingLaidOut = false;
+    bool _listSuppressLongLookDismissal = false;
     std::shared_ptr<SWTimer> _significantUserInteractionTimer;
     std::weak_ptr<KSFoyerNotificationListViewControllerDelegate> _delegate;
     std::map<std::string, std::shared_ptr<NCNotificationHiddenPreviewContentProvider>> _hiddenPreviewContentProviders;

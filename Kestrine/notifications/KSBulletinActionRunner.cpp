@@ -3,6 +3,7 @@
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "usernotifications/NCNotificationDispatcher.h"
+#include "welkin/WKSOpenApplication.h"
 
 void KSBulletinActionRunner::executeAction(const NCNotificationActionRef&, std::int64_t origin, const Value& parameters,
                                            const std::function<void(bool ran)>& completion) {
@@ -10,18 +11,45 @@ void KSBulletinActionRunner::executeAction(const NCNotificationActionRef&, std::
     if (const auto handler = TDBulletin::actionBlockForActionWithOriginParameters(_action, origin)) {
         ran = handler(parameters);
     }
-    if (_action.hasLaunchAction()) {
-        const std::string& bundleIdentifier =
-            _action.launchBundleID.empty() ? _bulletin->sectionID : _action.launchBundleID;
-        const auto application = KSWorkspaceApplicationForIdentifier(bundleIdentifier);
-        if (application && KSWorkspaceActivateApplication(application)) {
+    if (!_action.hasLaunchAction()) {
+        if (completion) {
+            completion(ran);
+        }
+        return;
+    }
+    const std::string& bundleIdentifier =
+        _action.launchBundleID.empty() && _action.launchURL.empty() ? _bulletin->sectionID : _action.launchBundleID;
+    const auto application = bundleIdentifier.empty() ? nullptr : KSWorkspaceApplicationForIdentifier(bundleIdentifier);
+    if (!bundleIdentifier.empty() && !application) {
+        NCLogDispatch().error("Bulletin %{public}@ could not open %{public}@", _bulletin->bulletinID, bundleIdentifier);
+        if (completion) {
+            completion(ran);
+        }
+        return;
+    }
+    if (_action.launchURL.empty()) {
+        if (KSWorkspaceActivateApplication(application)) {
             ran = true;
         } else {
             NCLogDispatch().error("Bulletin %{public}@ could not open %{public}@", _bulletin->bulletinID,
                                   bundleIdentifier);
         }
+        if (completion) {
+            completion(ran);
+        }
+        return;
     }
-    if (completion) {
-        completion(ran);
-    }
+    // The URL goes to the application the action names, else to the one that handles it.
+    const std::string bulletinID = _bulletin->bulletinID;
+    KSWorkspaceOpenURLInApplication(
+        _action.launchURL, application, false, nullptr,
+        [bulletinID, ran, completion](const std::shared_ptr<const WKSOpenApplicationError>& error) {
+            if (error) {
+                NCLogDispatch().error("Bulletin %{public}@ could not open its URL: %{public}@", bulletinID,
+                                      error->description());
+            }
+            if (completion) {
+                completion(ran || !error);
+            }
+        });
 }

@@ -9,8 +9,10 @@
 // Carries out a bulletin's action chosen on its notification: the bulletin's
 // own handler runs with the origin and the user's answer, and an action that
 // opens an application brings that application to the front (the one it
-// names, else the bulletin's own). The caller hears whether something ran.
-// Main thread.
+// names, else the bulletin's own); one with a URL hands the URL to the
+// application it names, else to the one that handles the URL. The caller
+// hears whether something ran (for a URL, once the application has taken
+// it). Main thread.
 class KSBulletinActionRunner final : public NCNotificationActionRunner {
 public:
     KSBulletinActionRunner(TDBulletinRef bulletin, TDBulletinAction action)

@@ -21,7 +21,13 @@ namespace {
 
 constexpr double kDotSize = 13;
 constexpr double kDotSpacing = 22;
+// A four-digit passcode shows its four places; every other style six.
+constexpr std::size_t kFourDigitDots = 4;
 constexpr std::size_t kShownDots = 6;
+
+std::size_t dotCountForStyle(KSUIPasscodeStyle style) {
+    return style == KSUIPasscodeStyleFourDigits ? kFourDigitDots : kShownDots;
+}
 constexpr double kShakeDuration = 0.6;
 
 // The keypad, row by row: digits, then delete, 0 and OK.
@@ -66,7 +72,7 @@ void KSUIPasscodeLockView::_addSubviews() {
     addSubview(_backgroundView);
     _dotsView = std::make_shared<TKView>();
     addSubview(_dotsView);
-    for (std::size_t index = 0; index < kShownDots; ++index) {
+    for (std::size_t index = 0; index < dotCountForStyle(_style); ++index) {
         auto dot = std::make_shared<TKView>(Rect{{index * kDotSpacing, 0}, {kDotSize, kDotSize}});
         dot->layer()->setCornerRadius(kDotSize / 2);
         dot->layer()->setBorderWidth(1);
@@ -150,7 +156,7 @@ void KSUIPasscodeLockView::layoutSubviews() {
     const double gridHeight = 4 * kKeySize + 3 * kKeySpacing;
     const double left = area.origin.x + (area.size.width - gridWidth) / 2;
     const double top = area.origin.y + std::max(0.0, (area.size.height - gridHeight) / 2);
-    const double dotsWidth = (kShownDots - 1) * kDotSpacing + kDotSize;
+    const double dotsWidth = static_cast<double>(_dots.size() - 1) * kDotSpacing + kDotSize;
     _dotsView->setFrame(Rect{{area.origin.x + (area.size.width - dotsWidth) / 2, top - 3 * kDotSize},
                              {dotsWidth, kDotSize}});
     for (std::size_t index = 0; index < _keys.size(); ++index) {

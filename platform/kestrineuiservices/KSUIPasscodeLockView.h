@@ -47,8 +47,8 @@ inline constexpr KSUIPasscodeStyle KSUIPasscodeStyleAlphanumeric = 3;
 KSUIPasscodeStyle KSUICurrentPasscodeStyleForUser();
 void KSUISetCurrentPasscodeStyleForUser(KSUIPasscodeStyle style);
 
-// The lock screen's passcode entry: a row of dots, one for each digit typed,
-// over a numeric keypad (digits, delete, OK), with an emergency-call button
+// The lock screen's passcode entry: a row of dots (four in the four-digit
+// style, six in the others), one filled for each digit typed, over a numeric keypad (digits, delete, OK), with an emergency-call button
 // and a cancel button below it. OK enters what was typed. A failed passcode
 // clears the entry and shakes the dots. The typed text is a secret: it is
 // never logged or described, and it is wiped when the entry is reset.

@@ -3,6 +3,9 @@
 #include "usernotifications/NCNotificationDestination.h"
 #include "usernotifications/NCNotificationDispatcher.h"
 
+#include <string>
+#include <vector>
+
 std::shared_ptr<NCBulletinNotificationSource>
 NCBulletinNotificationSource::withDispatcher(std::shared_ptr<NCNotificationDispatcher> dispatcher) {
     auto source = std::make_shared<NCBulletinNotificationSource>();
@@ -50,10 +53,30 @@ NCBulletinNotificationSource::notificationRequestForBulletin(const TDBulletinRef
     return NCNotificationRequest::withMutableRequest(std::move(request));
 }
 
+NCNotificationActionRef NCBulletinNotificationSource::_notificationActionForBulletinAction(
+    const TDBulletinRef& bulletin, const TDBulletinAction& action, const std::string& fallbackIdentifier,
+    bool dismissesNotification) const {
+    NCMutableNotificationAction fields;
+    fields.identifier = action.identifier.empty() ? fallbackIdentifier : action.identifier;
+    fields.shouldDismissNotification = dismissesNotification;
+    if (action.appearance) {
+        fields.title = action.appearance->title;
+    }
+    fields.activationMode = action.activationMode == TDBulletinAction::ActivationModeBackground
+                                ? NCMutableNotificationAction::Background
+                                : NCMutableNotificationAction::Foreground;
+    fields.behavior = action.behavior == 1 ? NCMutableNotificationAction::TextInput : NCMutableNotificationAction::Default;
+    // What opens an application in front, or asks for it, waits for the user's passcode.
+    fields.requiresAuthentication =
+        action.authenticationRequired ||
+        (fields.activationMode == NCMutableNotificationAction::Foreground && !action.canBypassPinLock);
+    fields.actionRunner = _actionRunnerProvider(bulletin, action);
+    return NCNotificationAction::withMutableAction(std::move(fields));
+}
+
 NCNotificationRequestRef NCBulletinNotificationSource::_requestForBulletin(const TDBulletinRef& bulletin) const {
     const auto request = notificationRequestForBulletin(bulletin);
-    const bool runsDefaultAction = _actionRunnerProvider && bulletin->defaultAction;
-    if (!_sectionPresentationProvider && !runsDefaultAction) {
+    if (!_sectionPresentationProvider && !_actionRunnerProvider) {
         return request;
     }
     NCMutableNotificationRequest presented = request->mutableCopy();
@@ -62,19 +85,26 @@ NCNotificationRequestRef NCBulletinNotificationSource::_requestForBulletin(const
         presented.content.header = std::move(section.header);
         presented.content.icon = std::move(section.icon);
     }
-    if (runsDefaultAction) {
-        const TDBulletinAction& action = *bulletin->defaultAction;
-        NCMutableNotificationAction fields;
-        fields.identifier = action.identifier.empty() ? bulletin->bulletinID + "-default" : action.identifier;
-        fields.activationMode = action.activationMode == TDBulletinAction::ActivationModeBackground
-                                    ? NCMutableNotificationAction::Background
-                                    : NCMutableNotificationAction::Foreground;
-        // What opens an application in front, or asks for it, waits for the user's passcode.
-        fields.requiresAuthentication =
-            action.authenticationRequired ||
-            (fields.activationMode == NCMutableNotificationAction::Foreground && !action.canBypassPinLock);
-        fields.actionRunner = _actionRunnerProvider(bulletin, action);
-        presented.defaultAction = NCNotificationAction::withMutableAction(std::move(fields));
+    if (_actionRunnerProvider) {
+        if (bulletin->defaultAction) {
+            // A tap on the notification takes it away.
+            presented.defaultAction = _notificationActionForBulletinAction(bulletin, *bulletin->defaultAction,
+                                                                           bulletin->bulletinID + "-default", true);
+        }
+        // The buttons of the long look and the full-screen card: only an
+        // action with an appearance shows one.
+        std::vector<NCNotificationActionRef> supplementary;
+        for (std::size_t index = 0; index < bulletin->supplementaryActions.size(); ++index) {
+            const TDBulletinAction& action = bulletin->supplementaryActions[index];
+            if (!action.appearance || action.appearance->title.empty()) {
+                continue;
+            }
+            supplementary.push_back(_notificationActionForBulletinAction(
+                bulletin, action, bulletin->bulletinID + "-" + std::to_string(index + 1), action.shouldDismissBulletin));
+        }
+        if (!supplementary.empty()) {
+            presented.supplementaryActions[NCNotificationActionEnvironmentDefault] = std::move(supplementary);
+        }
     }
     return NCNotificationRequest::withMutableRequest(std::move(presented));
 }

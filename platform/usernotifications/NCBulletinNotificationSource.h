@@ -23,9 +23,11 @@ struct NCSectionPresentation {
 // withdraws it. A request asks for every destination and carries the
 // bulletin's texts, sound and re-alert count, when it came (now unless the
 // bulletin says) and its section's display name; the provider, when set,
-// gives the section's name and icon instead. A bulletin's default action
-// becomes the request's (a tap on its banner or row) when a runner provider
-// is set: the provider gives what carries the bulletin's action out. Make it
+// gives the section's name and icon instead. When a runner provider is set
+// (it gives what carries a bulletin's action out), a bulletin's default
+// action becomes the request's (a tap on its banner or row), and its
+// supplementary actions that show a button (those with an appearance) the
+// request's supplementary actions, in order. Make it
 // with `withDispatcher` (its bulletin observer holds it as delegate); main
 // thread.
 class NCBulletinNotificationSource final : public Object, public TDObserverDelegate {
@@ -53,6 +55,11 @@ public:
 
 private:
     NCNotificationRequestRef _requestForBulletin(const TDBulletinRef& bulletin) const;
+    // The action's identifier, else the fallback; its title is that of its appearance.
+    NCNotificationActionRef _notificationActionForBulletinAction(const TDBulletinRef& bulletin,
+                                                                 const TDBulletinAction& action,
+                                                                 const std::string& fallbackIdentifier,
+                                                                 bool dismissesNotification) const;
 
     std::shared_ptr<NCNotificationDispatcher> _dispatcher;
     std::function<NCSectionPresentation(const TDBulletin&)> _sectionPresentationProvider;

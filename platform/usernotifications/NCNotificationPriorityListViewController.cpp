@@ -198,6 +198,53 @@ void NCNotificationPriorityListViewController::_setLongLookRequest(const NCNotif
     _longLookViewController->setStaticContentProvider(_staticContentProviderFor(request, _longLookViewController));
 }
 
+bool NCNotificationPriorityListViewController::_allowsInteractionsFor(const NCNotificationRequestRef& request) {
+    const auto delegate = _destinationDelegate.lock();
+    return delegate && delegate->notificationListViewControllerShouldAllowInteractionsForNotificationRequest(*this, request);
+}
+
+std::vector<NCNotificationActionRef> NCNotificationPriorityListViewController::longLookActions() {
+    const auto delegate = _destinationDelegate.lock();
+    if (!_longLookRequest || !delegate ||
+        !delegate->notificationListViewControllerShowSupplementaryActionsForNotificationRequest(*this, _longLookRequest)) {
+        return {};
+    }
+    return _longLookRequest->supplementaryActionsForEnvironment(NCNotificationActionEnvironmentDefault);
+}
+
+void NCNotificationPriorityListViewController::performLongLookAction(const NCNotificationActionRef& action,
+                                                                     const Value& parameters,
+                                                                     const std::function<void(bool)>& completion) {
+    const auto offered = longLookActions();
+    const auto delegate = _destinationDelegate.lock();
+    const bool isOffered = std::ranges::any_of(
+        offered, [&action](const NCNotificationActionRef& each) { return action && each->identifier() == action->identifier(); });
+    if (!delegate || !isOffered || !_allowsInteractionsFor(_longLookRequest)) {
+        if (completion) completion(false);
+        return;
+    }
+    const auto request = _longLookRequest;
+    const std::weak_ptr<NCNotificationPriorityListViewController> weakSelf =
+        std::static_pointer_cast<NCNotificationPriorityListViewController>(shared_from_this());
+    delegate->notificationListViewControllerRequestPermissionToExecuteAction(
+        *this, action, request, parameters, [weakSelf, action, request, parameters, completion](bool permitted) {
+            const auto self = weakSelf.lock();
+            const auto delegate = self ? self->_destinationDelegate.lock() : nullptr;
+            if (!permitted || !delegate) {
+                if (completion) completion(false);
+                return;
+            }
+            delegate->notificationListViewControllerRequestsExecuteAction(*self, action, request, parameters,
+                                                                          completion);
+        });
+}
+
+void NCNotificationPriorityListViewController::clearNotificationRequest(const NCNotificationRequestRef& request) {
+    const auto delegate = _destinationDelegate.lock();
+    if (!request || !delegate || _find(request) == _requests.end()) return;
+    delegate->notificationListViewControllerRequestsClearingNotificationRequests(*this, {request});
+}
+
 bool NCNotificationPriorityListViewController::isContentExtensionVisible(const NCNotificationRequestRef& request) const {
     return request && _longLookRequest && _longLookRequest->notificationIdentifier() == request->notificationIdentifier();
 }
@@ -243,7 +290,7 @@ void NCNotificationPriorityListViewController::touchesEndedWithEvent(const TKTou
     const auto touched = std::exchange(_touchedRequest, nullptr);
     const auto tapped = _requestAtTouch(touches);
     if (!touched || !tapped || touched->notificationIdentifier() != tapped->notificationIdentifier() ||
-        !tapped->defaultAction()) {
+        !tapped->defaultAction() || !_allowsInteractionsFor(tapped)) {
         return;
     }
     if (const auto delegate = _destinationDelegate.lock()) {

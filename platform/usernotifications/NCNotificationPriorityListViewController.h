@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 class NCNotificationPriorityListViewController;
@@ -55,11 +56,31 @@ public:
     // The request's cell has left the list for good (removed or cleared).
     virtual void notificationListViewControllerDidEndDisplayingCellForNotificationRequest(
         NCNotificationPriorityListViewController&, const NCNotificationRequestRef&) {}
-    // A tap on the request's cell asks for its default action.
+    // Whether the user may act on the request at all (tap it, choose its actions).
+    virtual bool notificationListViewControllerShouldAllowInteractionsForNotificationRequest(
+        NCNotificationPriorityListViewController&, const NCNotificationRequestRef&) {
+        return true;
+    }
+    // Whether the request's long look offers its supplementary actions.
+    virtual bool notificationListViewControllerShowSupplementaryActionsForNotificationRequest(
+        NCNotificationPriorityListViewController&, const NCNotificationRequestRef&) {
+        return true;
+    }
+    // The user chose an action of the long look: may it run? The completion hears the answer.
+    virtual void notificationListViewControllerRequestPermissionToExecuteAction(
+        NCNotificationPriorityListViewController&, const NCNotificationActionRef&, const NCNotificationRequestRef&,
+        const Value&, const std::function<void(bool)>& completion) {
+        completion(true);
+    }
+    // A tap on the request's cell asks for its default action; a permitted
+    // action of the long look asks for itself.
     virtual void notificationListViewControllerRequestsExecuteAction(NCNotificationPriorityListViewController&,
                                                                     const NCNotificationActionRef&,
                                                                     const NCNotificationRequestRef&, const Value&,
                                                                     const std::function<void(bool)>&) {}
+    // The user cleared the requests; the list keeps them until they are removed.
+    virtual void notificationListViewControllerRequestsClearingNotificationRequests(
+        NCNotificationPriorityListViewController&, const std::set<NCNotificationRequestRef>&) {}
 };
 
 // The notification library's list of notification requests: one short-look
@@ -118,6 +139,16 @@ public:
     cellViewControllerForNotificationRequest(const NCNotificationRequestRef& request) const;
     // Answers whether a long look was showing.
     bool dismissModalFullScreenAnimated(bool animated);
+    // The actions the long look offers: its request's supplementary actions,
+    // while the destination delegate shows them; none without a long look.
+    std::vector<NCNotificationActionRef> longLookActions();
+    // The user chose one of the long look's actions: it runs once the
+    // destination delegate permits it and the user may act on the request;
+    // the completion (may be empty) hears whether it ran.
+    void performLongLookAction(const NCNotificationActionRef& action, const Value& parameters,
+                               const std::function<void(bool)>& completion);
+    // The user's clear gesture on a listed request: the destination delegate is asked to clear it.
+    void clearNotificationRequest(const NCNotificationRequestRef& request);
     bool isContentExtensionVisible(const NCNotificationRequestRef& request) const;
 
     // The view fades in from transparent.
@@ -134,7 +165,8 @@ public:
 
     // A touch that goes down and up on the same cell taps it: the destination
     // delegate is asked to run its request's default action (a request
-    // without one does nothing). A scroll takes the touch away.
+    // without one, or one the user may not act on, does nothing). A scroll
+    // takes the touch away.
     void touchesBeganWithEvent(const TKTouchSet& touches, const std::shared_ptr<TKEvent>& event) override;
     void touchesEndedWithEvent(const TKTouchSet& touches, const std::shared_ptr<TKEvent>& event) override;
     void touchesCancelledWithEvent(const TKTouchSet& touches, const std::shared_ptr<TKEvent>& event) override;
@@ -156,6 +188,7 @@ private:
     void _noteContentChangeFrom(bool hadContent);
     std::vector<NCNotificationRequestRef>::iterator _find(const NCNotificationRequestRef& request);
     NCNotificationRequestRef _requestAtTouch(const TKTouchSet& touches) const;
+    bool _allowsInteractionsFor(const NCNotificationRequestRef& request);
 
     std::weak_ptr<NCNotificationPriorityListViewControllerUserInteractionDelegate> _userInteractionDelegate;
     std::weak_ptr<NCNotificationPriorityListViewControllerDestinationDelegate> _destinationDelegate;

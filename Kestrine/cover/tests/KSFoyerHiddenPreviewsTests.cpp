@@ -7,6 +7,8 @@
 #include "cover/KSFoyerNotificationListViewController.h"
 #include "cover/KSFoyerViewController.h"
 
+#include "core/Kestrine.h"
+#include "notifications/KSNCNotificationDispatcher.h"
 #include "notifications/KSNotificationStaticContentProvider.h"
 
 #include "lock/KSUserAuthenticationController.h"
@@ -14,6 +16,7 @@
 #include "dispatch/RunLoop.h"
 #include "dispatch/RunLoopTimer.h"
 #include "usernotifications/NCNotificationContentProviders.h"
+#include "usernotifications/NCNotificationDispatcher.h"
 
 #include <gtest/gtest.h>
 
@@ -300,4 +303,72 @@ TEST_F(KSFoyerHiddenPreviewsTests, AHiddenPreviewOpensIntoItsLongLookOnlyAfterTh
     EXPECT_FALSE(shown.has_value()) << "it waits for the passcode";
     EXPECT_TRUE(cover->isPasscodeLockVisible());
     EXPECT_FALSE(authentication->isAuthenticated());
+}
+
+namespace {
+
+class RecordingRunner final : public NCNotificationActionRunner {
+public:
+    void executeAction(const NCNotificationActionRef& action, std::int64_t, const Value&,
+                       const std::function<void(bool)>& completion) override {
+        ran.push_back(action->identifier());
+        completion(true);
+    }
+    std::vector<std::string> ran;
+};
+
+NCNotificationActionRef action(const std::string& identifier, bool requiresAuthentication,
+                               const std::shared_ptr<NCNotificationActionRunner>& runner) {
+    NCMutableNotificationAction fields;
+    fields.identifier = identifier;
+    fields.title = identifier;
+    fields.requiresAuthentication = requiresAuthentication;
+    fields.actionRunner = runner;
+    return NCNotificationAction::withMutableAction(std::move(fields));
+}
+
+} // namespace
+
+// The long look of a device unlocked since it started offers a request's
+// actions only while the request's content shows; an action
+// runs once the dispatcher permits it (after the passcode when it asks for
+// it, the long look staying meanwhile), and the user's clear gesture clears
+// the request from the cover.
+TEST_F(KSFoyerHiddenPreviewsTests, TheLongLooksActionsRunWhenPermittedAndAClearedRequestLeaves) {
+    const auto listView = list->listViewController();
+    const auto runner = std::make_shared<RecordingRunner>();
+    NCMutableNotificationRequest fields = request("s", "sam", 0)->mutableCopy();
+    fields.supplementaryActions[NCNotificationActionEnvironmentDefault] = {action("archive", false, runner),
+                                                                            action("reply", true, runner)};
+    const auto shown = NCNotificationRequest::withMutableRequest(fields);
+    const auto hidden = request("a", "ada", 1);
+    EXPECT_TRUE(list->notificationListViewControllerShouldAllowInteractionsForNotificationRequest(*listView, shown));
+    EXPECT_TRUE(list->notificationListViewControllerShowSupplementaryActionsForNotificationRequest(*listView, shown));
+    EXPECT_FALSE(list->notificationListViewControllerShowSupplementaryActionsForNotificationRequest(*listView, hidden))
+        << "its content is hidden";
+
+    // Through the shell's dispatcher, which clears it again.
+    shell.application()->notificationDispatcher()->dispatcher()->postNotificationWithRequest(shown);
+    RunLoop::advance(1);
+    ASSERT_EQ(listed(), std::vector<std::string>{"s"});
+    listView->presentLongLookForNotificationRequest(shown);
+    const auto offered = listView->longLookActions();
+    ASSERT_EQ(offered.size(), 2u);
+    std::optional<bool> ran;
+    listView->performLongLookAction(offered[0], Value(), [&ran](bool result) { ran = result; });
+    RunLoop::advance(1);
+    EXPECT_EQ(ran, true);
+    EXPECT_EQ(runner->ran, std::vector<std::string>{"archive"});
+
+    ran.reset();
+    listView->performLongLookAction(offered[1], Value(), [&ran](bool result) { ran = result; });
+    RunLoop::advance(1);
+    EXPECT_FALSE(ran.has_value()) << "it waits for the passcode";
+    EXPECT_TRUE(cover->isPasscodeLockVisible());
+    EXPECT_TRUE(list->listSuppressLongLookDismissal());
+    EXPECT_EQ(runner->ran, std::vector<std::string>{"archive"});
+
+    listView->clearNotificationRequest(shown);
+    RunLoop::advance(1);
+    EXPECT_EQ(listed(), std::vector<std::string>{}) << "cleared from the cover";
 }

@@ -254,3 +254,29 @@ TEST(KSNotificationBannersInTheShell, ATappedNotificationOpensItsApplication) {
     EXPECT_FALSE(lockScreen->isUILocked());
     EXPECT_EQ(KSWorkspaceFrontmostApplication(), messages);
 }
+
+// An action with a URL opens the application that handles the URL, not
+// the bulletin's own.
+TEST(KSNotificationBannersInTheShell, ATappedNotificationOpensTheApplicationOfItsURL) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot());
+    NotificationCenter::defaultCenter()->post(std::string(KSAggregateLockStateDidChangeNotification));
+    RunLoop::advance(2);
+    const auto messages = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.messages");
+    ASSERT_TRUE(messages);
+
+    auto bulletin = std::make_shared<TDBulletin>();
+    bulletin->bulletinID = "thread";
+    bulletin->sectionID = "com.example.weatherly";
+    bulletin->title = "Ana";
+    TDBulletinAction open;
+    open.launchURL = "search://com.orvane.messages";
+    open.canBypassPinLock = true;
+    bulletin->defaultAction = open;
+    TDBulletinServer::sharedInstance()->publishBulletin(bulletin, TDObserverFeedNotifications);
+    RunLoop::advance(NCNotificationShortLookViewController::kTransitionDuration);
+    ASSERT_TRUE(shell.application()->notificationDispatcher()->bannerDestination()->isPresentingBanner());
+    shell.perform("touch 187 40");
+    RunLoop::advance(3);
+    EXPECT_EQ(KSWorkspaceFrontmostApplication(), messages);
+}

@@ -252,6 +252,55 @@ TEST(NCBulletinNotificationSourceTests, ABulletinsDefaultActionBecomesTheRequest
     server->withdrawBulletinWithID("n");
 }
 
+// The supplementary actions that show a button become the request's, in
+// order, each with its title, its way of asking for typed text and whether
+// it clears the notification; the runner provider carries each out.
+TEST(NCBulletinNotificationSourceTests, ABulletinsSupplementaryActionsWithButtonsBecomeTheRequests) {
+    auto dispatcher = std::make_shared<NCNotificationDispatcher>(nullptr);
+    auto list = std::make_shared<ListDestination>();
+    dispatcher->registerDestination(list);
+    auto source = NCBulletinNotificationSource::withDispatcher(dispatcher);
+    const auto runner = std::make_shared<Runner>();
+    std::vector<std::string> asked;
+    source->setActionRunnerProvider([&](const TDBulletinRef&, const TDBulletinAction& action) {
+        asked.push_back(action.identifier);
+        return runner;
+    });
+    auto bulletin = std::make_shared<TDBulletin>();
+    bulletin->bulletinID = "n";
+    bulletin->sectionID = "com.example.mail";
+    TDBulletinAction reply;
+    reply.identifier = "reply";
+    reply.appearance = TDBulletinAction::Appearance{"Reply"};
+    reply.behavior = 1;
+    TDBulletinAction hidden;
+    hidden.identifier = "hidden";
+    TDBulletinAction archive;
+    archive.appearance = TDBulletinAction::Appearance{"Archive"};
+    archive.activationMode = TDBulletinAction::ActivationModeBackground;
+    archive.shouldDismissBulletin = true;
+    bulletin->supplementaryActions = {reply, hidden, archive};
+    TDBulletinServer::sharedInstance()->publishBulletin(bulletin, TDObserverFeedNotifications);
+
+    ASSERT_EQ(list->requests.size(), 1u);
+    EXPECT_FALSE(list->requests[0]->defaultAction()) << "the bulletin has none";
+    const auto actions = list->requests[0]->supplementaryActionsForEnvironment(NCNotificationActionEnvironmentDefault);
+    ASSERT_EQ(actions.size(), 2u) << "an action without a button is left out";
+    EXPECT_EQ(actions[0]->identifier(), "reply");
+    EXPECT_EQ(actions[0]->title(), "Reply");
+    EXPECT_EQ(actions[0]->behavior(), NCMutableNotificationAction::TextInput);
+    EXPECT_TRUE(actions[0]->requiresAuthentication());
+    EXPECT_FALSE(actions[0]->shouldDismissNotification());
+    EXPECT_EQ(actions[1]->identifier(), "n-3");
+    EXPECT_EQ(actions[1]->title(), "Archive");
+    EXPECT_EQ(actions[1]->behavior(), NCMutableNotificationAction::Default);
+    EXPECT_FALSE(actions[1]->requiresAuthentication());
+    EXPECT_TRUE(actions[1]->shouldDismissNotification());
+    EXPECT_EQ(actions[1]->actionRunner(), runner);
+    EXPECT_EQ(asked, (std::vector<std::string>{"reply", ""}));
+    TDBulletinServer::sharedInstance()->withdrawBulletinWithID("n");
+}
+
 TEST(NCNotificationPlateViewTests, TheHeaderShowsTheSenderAndHowLongAgo) {
     const Date now = Date::withTimeIntervalSinceReferenceDate(100000);
     const struct {

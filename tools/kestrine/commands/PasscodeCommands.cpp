@@ -3,6 +3,7 @@
 #include "ControlInvocation.h"
 
 #include "kestrinefoundation/KSFUserAuthenticationController.h"
+#include "kestrineuiservices/KSUIPasscodeLockView.h"
 
 #include <algorithm>
 #include <cctype>
@@ -25,6 +26,7 @@ void PasscodeCommands::passcode(const std::shared_ptr<ControlInvocation>& invoca
             return;
         }
         keyStore->setPasscode({});
+        KSUISetCurrentPasscodeStyleForUser(KSUIPasscodeStyleFourDigits);
         invocation->succeed("passcode cleared");
         return;
     }
@@ -42,5 +44,9 @@ void PasscodeCommands::passcode(const std::shared_ptr<ControlInvocation>& invoca
         invocation->fail("the key store did not take the passcode (see the log)");
         return;
     }
+    // The keypad shows as many places as a four- or six-digit code has.
+    KSUISetCurrentPasscodeStyleForUser(code.size() == 4   ? KSUIPasscodeStyleFourDigits
+                                       : code.size() == 6 ? KSUIPasscodeStyleSixDigits
+                                                          : KSUIPasscodeStyleNumeric);
     invocation->succeed("passcode set");
 }

@@ -17,6 +17,7 @@
 #include "simulator/SimulatedThermalSensor.h"
 
 #include "kestrinefoundation/KSFUserAuthenticationController.h"
+#include "kestrineuiservices/KSUIPasscodeLockView.h"
 
 #include "welkin/WKApplicationLibrary.h"
 #include "welkin/WKApplicationProcess.h"
@@ -455,6 +456,22 @@ TEST_F(ControlCommandsTests, ThePasscodeIsSetAndClearedThroughTheKeyStoreAndNeve
     EXPECT_EQ(shell.run("passcode clear 2468").status(), ControlReply::Status::UsageError);
     EXPECT_EQ(shell.run("passcode clear").wireText(), "ok passcode cleared\n");
     EXPECT_FALSE(keyStore->hasPasscodeSet());
+}
+
+// The keypad that asks for the code shows as many places as it has.
+TEST_F(ControlCommandsTests, ThePasscodesLengthChoosesTheKeypadsStyle) {
+    const std::vector<std::pair<std::string, KSUIPasscodeStyle>> cases = {
+        {"123456", KSUIPasscodeStyleSixDigits},
+        {"12345678", KSUIPasscodeStyleNumeric},
+        {"1234", KSUIPasscodeStyleFourDigits},
+        {"654321", KSUIPasscodeStyleSixDigits},
+    };
+    for (const auto& [code, style] : cases) {
+        ASSERT_EQ(shell.run("passcode set " + code).wireText(), "ok passcode set\n");
+        EXPECT_EQ(KSUICurrentPasscodeStyleForUser(), style) << code.size() << " digits";
+    }
+    EXPECT_EQ(shell.run("passcode clear").wireText(), "ok passcode cleared\n");
+    EXPECT_EQ(KSUICurrentPasscodeStyleForUser(), KSUIPasscodeStyleFourDigits);
 }
 
 TEST_F(ControlCommandsTests, DumpLogsShowsTheLatestLines) {
