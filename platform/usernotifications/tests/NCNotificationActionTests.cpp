@@ -271,12 +271,14 @@ TEST(NCBulletinNotificationSourceTests, ABulletinsSupplementaryActionsWithButton
     bulletin->sectionID = "com.example.mail";
     TDBulletinAction reply;
     reply.identifier = "reply";
-    reply.appearance = TDBulletinAction::Appearance{"Reply"};
+    reply.appearance.emplace();
+    reply.appearance->title = "Reply";
     reply.behavior = 1;
     TDBulletinAction hidden;
     hidden.identifier = "hidden";
     TDBulletinAction archive;
-    archive.appearance = TDBulletinAction::Appearance{"Archive"};
+    archive.appearance.emplace();
+    archive.appearance->title = "Archive";
     archive.activationMode = TDBulletinAction::ActivationModeBackground;
     archive.shouldDismissBulletin = true;
     bulletin->supplementaryActions = {reply, hidden, archive};
