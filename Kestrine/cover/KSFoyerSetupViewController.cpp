@@ -12,8 +12,6 @@
 #include "update/KSSetupManager.h"
 #include "update/KSSetupRegulatoryInfoViewController.h"
 
-#include "dispatch/RunLoop.h"
-#include "dispatch/RunLoopTimer.h"
 #include "foundation/NotificationCenter.h"
 #include "graphics/TKColor.h"
 #include "kestrineuiservices/KSUICallToActionLabel.h"
@@ -54,9 +52,6 @@ std::shared_ptr<KSFoyerSetupViewController> KSFoyerSetupViewController::make() {
 
 KSFoyerSetupViewController::~KSFoyerSetupViewController() {
     NotificationCenter::defaultCenter()->removeObserver(this);
-    if (_stringCycleTimer) {
-        _stringCycleTimer->invalidate();
-    }
 }
 
 std::shared_ptr<KSFoyerSetupView> KSFoyerSetupViewController::setupView() {
@@ -132,26 +127,18 @@ void KSFoyerSetupViewController::_startCyclingLocalizedStringsWithDelay(double d
     if (!_viewVisible) {
         return;
     }
-    if (_stringCycleTimer) {
-        _stringCycleTimer->invalidate();
-    }
     const std::weak_ptr<KSFoyerSetupViewController> weakSelf = sharedFromThis<KSFoyerSetupViewController>();
-    _stringCycleTimer = RunLoopTimer::withFireDate(Date::now().dateByAddingTimeInterval(delay),
-                                                   kCycleInterval, true, [weakSelf](RunLoopTimer&) {
-                                                       if (const auto self = weakSelf.lock()) {
-                                                           self->_cycleTimerDidFire();
-                                                       }
-                                                   });
-    RunLoop::main().addTimerForMode(_stringCycleTimer, RunLoopMode::Common);
+    _languages->startCyclingWithDelayInterval(delay, kCycleInterval, [weakSelf] {
+        if (const auto self = weakSelf.lock()) {
+            self->_cycleTimerDidFire();
+        }
+    });
     _cyclingLabels = true;
 }
 
 void KSFoyerSetupViewController::_stopCyclingLocalizedStrings() {
     _cyclingLabels = false;
-    if (_stringCycleTimer) {
-        _stringCycleTimer->invalidate();
-        _stringCycleTimer = nullptr;
-    }
+    _languages->stopCycling();
 }
 
 void KSFoyerSetupViewController::_cycleTimerDidFire() {

@@ -13,7 +13,6 @@ class KSSetupGreetingLanguages;
 class KSSetupManager;
 class KSSetupRegulatoryInfoViewController;
 class KSSetupWiFiScanner;
-class RunLoopTimer;
 
 // The main page's content while the device waits for its first setup: a
 // large greeting that changes its language every few seconds, with the
@@ -80,6 +79,5 @@ private:
     std::shared_ptr<KSSetupGreetingLanguages> _languages;
     bool _cyclingLabels = false;
     bool _viewVisible = false;
-    std::shared_ptr<RunLoopTimer> _stringCycleTimer;
     std::shared_ptr<KSSetupRegulatoryInfoViewController> _regulatoryInfoViewController;
 };

@@ -7,8 +7,6 @@
 #include "update/KSSetupManager.h"
 #include "update/KSSetupRegulatoryInfoViewController.h"
 
-#include "dispatch/RunLoop.h"
-#include "dispatch/RunLoopTimer.h"
 #include "foundation/NotificationCenter.h"
 #include "toolkit/TKControl.h"
 #include "toolkit/TKScreen.h"
@@ -37,8 +35,6 @@ KSLockScreenGreetelViewController::KSLockScreenGreetelViewController(const std::
 
 KSLockScreenGreetelViewController::~KSLockScreenGreetelViewController() {
     NotificationCenter::defaultCenter()->removeObserver(this);
-    if (_stringCycleTimer)
-        _stringCycleTimer->invalidate();
     if (const auto view = std::dynamic_pointer_cast<KSLockScreenGreetelView>(viewIfLoaded()))
         view->setGreetelDelegate(nullptr);
 }
@@ -97,25 +93,18 @@ void KSLockScreenGreetelViewController::_startWifiScan() {
 void KSLockScreenGreetelViewController::_startCyclingLocalizedStringsWithDelay(double delay) {
     if (!_viewVisible || _cyclingLabels)
         return;
-    if (_stringCycleTimer)
-        _stringCycleTimer->invalidate();
     const std::weak_ptr<KSLockScreenGreetelViewController> weakSelf =
         sharedFromThis<KSLockScreenGreetelViewController>();
-    _stringCycleTimer = RunLoopTimer::withFireDate(Date::now().dateByAddingTimeInterval(delay), kCycleInterval, true,
-                                                   [weakSelf](RunLoopTimer&) {
-                                                       if (const auto self = weakSelf.lock())
-                                                           self->_cycleTimerDidFire();
-                                                   });
-    RunLoop::main().addTimerForMode(_stringCycleTimer, RunLoopMode::Common);
+    _languages->startCyclingWithDelayInterval(delay, kCycleInterval, [weakSelf] {
+        if (const auto self = weakSelf.lock())
+            self->_cycleTimerDidFire();
+    });
     _cyclingLabels = true;
 }
 
 void KSLockScreenGreetelViewController::stopCyclingLocalizedStrings() {
     _cyclingLabels = false;
-    if (_stringCycleTimer) {
-        _stringCycleTimer->invalidate();
-        _stringCycleTimer = nullptr;
-    }
+    _languages->stopCycling();
 }
 
 void KSLockScreenGreetelViewController::_transitionFromFakeBootLogoToWelcomeStrings() {

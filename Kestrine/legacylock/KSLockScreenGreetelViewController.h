@@ -12,7 +12,6 @@ class KSLockScreenViewController;
 class KSSetupGreetingLanguages;
 class KSSetupManager;
 class KSSetupRegulatoryInfoViewController;
-class RunLoopTimer;
 
 // The older lock screen's overlay while the device is in setup mode: a
 // greeting that changes its language every few seconds while the screen is
@@ -84,6 +83,5 @@ private:
     bool _showingBootLogo = false;
     bool _startsWithBlackBackground = false;
     std::weak_ptr<KSLockScreenViewController> _lockScreenViewController;
-    std::shared_ptr<RunLoopTimer> _stringCycleTimer;
     std::shared_ptr<KSSetupRegulatoryInfoViewController> _regulatoryInfoViewController;
 };

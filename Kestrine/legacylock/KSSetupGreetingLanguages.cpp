@@ -4,6 +4,9 @@
 #include "update/KSSetupWiFiScanner.h"
 
 #include "dispatch/DispatchQueue.h"
+#include "dispatch/RunLoop.h"
+#include "dispatch/RunLoopTimer.h"
+#include "foundation/Date.h"
 #include "foundation/FileManager.h"
 #include "foundation/LanguageRegions.h"
 #include "foundation/PropertyList.h"
@@ -51,7 +54,25 @@ KSSetupGreetingLanguages::KSSetupGreetingLanguages() {
         _telephonyPrimaryLanguage = country;
 }
 
-KSSetupGreetingLanguages::~KSSetupGreetingLanguages() { cancelWifiScan(); }
+KSSetupGreetingLanguages::~KSSetupGreetingLanguages() {
+    cancelWifiScan();
+    stopCycling();
+}
+
+void KSSetupGreetingLanguages::startCyclingWithDelayInterval(double delay, double interval,
+                                                             std::function<void()> tick) {
+    stopCycling();
+    _cycleTimer = RunLoopTimer::withFireDate(Date::now().dateByAddingTimeInterval(delay), interval, true,
+                                             [tick = std::move(tick)](RunLoopTimer&) { tick(); });
+    RunLoop::main().addTimerForMode(_cycleTimer, RunLoopMode::Common);
+}
+
+void KSSetupGreetingLanguages::stopCycling() {
+    if (_cycleTimer) {
+        _cycleTimer->invalidate();
+        _cycleTimer = nullptr;
+    }
+}
 
 std::vector<std::string> KSSetupGreetingLanguages::importantLanguageIdentifiers() const {
     std::vector<std::string> languages;

@@ -11,6 +11,7 @@
 #include <vector>
 
 class KSSetupWiFiScanner;
+class RunLoopTimer;
 
 // The languages a setup greeting cycles through, and its texts in each, as
 // the resource "SetupFoyerStrings" gives them (an "order" of language
@@ -71,6 +72,12 @@ public:
     void cancelWifiScan();
     const std::shared_ptr<KSSetupWiFiScanner>& wifiScanner() const { return _wifiScanner; }
 
+    // Runs `tick` on the main run loop every `interval` seconds (a language's
+    // turn), the first after `delay`, until stopCycling or this object goes;
+    // a new start replaces the running cycle.
+    void startCyclingWithDelayInterval(double delay, double interval, std::function<void()> tick);
+    void stopCycling();
+
 private:
     bool _hasStringsForLanguage(const std::string& language) const;
 
@@ -82,4 +89,5 @@ private:
     std::optional<std::string> _wifiPrimaryLanguage;
     bool _shouldResetOrderingOnNextCycle = false;
     std::shared_ptr<KSSetupWiFiScanner> _wifiScanner;
+    std::shared_ptr<RunLoopTimer> _cycleTimer;
 };
