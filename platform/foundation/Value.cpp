@@ -1,6 +1,7 @@
 #include "foundation/Value.h"
 
 #include "foundation/InternalInconsistencyException.h"
+#include "foundation/SmallBlockPool.h"
 
 #include <charconv>
 #include <cmath>
@@ -38,7 +39,7 @@ std::size_t combine(std::size_t seed, std::size_t value) {
 
 template <class T> void makeUnique(std::shared_ptr<T>& shared) {
     if (shared.use_count() != 1) {
-        shared = std::make_shared<T>(*shared);
+        shared = SmallBlockPool::makeShared<T>(*shared);
     }
 }
 
@@ -135,20 +136,20 @@ Value::Value(unsigned long long i) : _storage(Integer{static_cast<std::int64_t>(
 
 Value::Value(const char* s) {
     if (s) {
-        _storage = std::make_shared<std::string>(s);
+        _storage = SmallBlockPool::makeShared<std::string>(s);
     }
 }
 
-Value::Value(std::string s) : _storage(std::make_shared<std::string>(std::move(s))) {}
+Value::Value(std::string s) : _storage(SmallBlockPool::makeShared<std::string>(std::move(s))) {}
 
-Value::Value(Bytes data) : _storage(std::make_shared<Bytes>(std::move(data))) {}
+Value::Value(Bytes data) : _storage(SmallBlockPool::makeShared<Bytes>(std::move(data))) {}
 
-Value::Value(Array array) : _storage(std::make_shared<Array>(std::move(array))) {}
+Value::Value(Array array) : _storage(SmallBlockPool::makeShared<Array>(std::move(array))) {}
 
-Value::Value(Dictionary dictionary) : _storage(std::make_shared<Dictionary>(std::move(dictionary))) {}
+Value::Value(Dictionary dictionary) : _storage(SmallBlockPool::makeShared<Dictionary>(std::move(dictionary))) {}
 
 Value::Value(std::initializer_list<std::pair<const std::string, Value>> dictionary)
-    : _storage(std::make_shared<Dictionary>(dictionary)) {}
+    : _storage(SmallBlockPool::makeShared<Dictionary>(dictionary)) {}
 
 Value::Value(std::shared_ptr<::Object> object) {
     if (object) {
@@ -362,7 +363,7 @@ void Value::append(Value value) {
 
 Value::Array& Value::mutableArray() {
     if (isNull()) {
-        _storage = std::make_shared<Array>();
+        _storage = SmallBlockPool::makeShared<Array>();
     }
     KS_PARAMETER_ASSERT(isArray());
     auto& array = std::get<SharedArray>(_storage);
@@ -372,7 +373,7 @@ Value::Array& Value::mutableArray() {
 
 Value::Dictionary& Value::mutableDictionary() {
     if (isNull()) {
-        _storage = std::make_shared<Dictionary>();
+        _storage = SmallBlockPool::makeShared<Dictionary>();
     }
     KS_PARAMETER_ASSERT(isDictionary());
     auto& dictionary = std::get<SharedDictionary>(_storage);
