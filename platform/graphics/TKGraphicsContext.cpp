@@ -206,12 +206,16 @@ std::optional<PixelBox> targetPixelsUnderRect(cairo_t* cairo, const Rect& rect, 
     return PixelBox{x0, y0, x1 - x0, y1 - y0};
 }
 
-// Large images drawn turned (a wallpaper filled into a turned window) are
-// resampled once into the target's pixels and kept, so that the frames after
-// only copy them: turning an image has no fast road in the compositor, even
-// when its pixels land one to one. Each resampled
-// copy is kept while its image lives, for the same transform, the few most
-// recent ones only.
+// Images that the compositor has no fast road for are resampled once and
+// kept, so that the frames after only copy them:
+// - an image that lands pixel for pixel but turned (an icon on a turned
+//   window) is kept turned upright, whatever whole pixels it is moved by, so
+//   that it stays a copy while it moves;
+// - a large image drawn turned off the pixel grid (a wallpaper filled into a
+//   turned window) is kept in the target's pixels under it, for the same
+//   transform.
+// Each copy is kept while its image lives; the most recent ones only, within
+// a number and a size.
 class ResampledImages {
 public:
     static ResampledImages& shared() {
@@ -231,10 +235,14 @@ public:
         // Upright, the compositor filters or copies an image as fast as it
         // copies one kept already resampled. Turned, even one that lands
         // pixel for pixel is walked across its rows, several times slower
-        // than a copy of a whole screen.
+        // than a copy.
         const bool upright = targetToPixels->xy == 0 && targetToPixels->yx == 0;
         if (landsPixelForPixel(*targetToPixels)) {
             cairo_pattern_set_filter(pattern.get(), CAIRO_FILTER_NEAREST);
+            if (!upright && long(pixels->width()) * pixels->height() < kSmallestResampledArea) {
+                std::lock_guard lock(_mutex);
+                return _turnedUpright(cairo, pattern.get(), pixels, *targetToPixels);
+            }
         }
         if (upright) {
             return pattern;
@@ -245,17 +253,7 @@ public:
         }
         std::lock_guard lock(_mutex);
         const Entry& entry = _entryFor(pattern.get(), pixels, *targetToPixels, *box);
-        PatternHandle resampled(cairo_pattern_create_for_surface(entry.surface.get()));
-        cairo_matrix_t userToTarget;
-        cairo_get_matrix(cairo, &userToTarget);
-        cairo_matrix_t targetToEntry;
-        cairo_matrix_init_translate(&targetToEntry, -entry.box.x, -entry.box.y);
-        cairo_matrix_t userToEntry;
-        cairo_matrix_multiply(&userToEntry, &userToTarget, &targetToEntry);
-        cairo_pattern_set_matrix(resampled.get(), &userToEntry);
-        cairo_pattern_set_filter(resampled.get(), CAIRO_FILTER_NEAREST);
-        cairo_pattern_set_extend(resampled.get(), CAIRO_EXTEND_PAD);
-        return resampled;
+        return patternOverEntry(cairo, entry, -entry.box.x, -entry.box.y);
     }
 
 private:
@@ -265,15 +263,106 @@ private:
     struct Entry {
         std::weak_ptr<const TKPixelBuffer> pixels;
         cairo_matrix_t targetToPixels;
+        // Where the kept pixels lie in the target's; for an image turned
+        // upright, only its size matters.
         PixelBox box;
         std::unique_ptr<cairo_surface_t, SurfaceDestroyer> surface;
     };
 
     static constexpr long kSmallestResampledArea = 256 * 256;
     static constexpr std::size_t kEntriesKept = 4;
+    // Enough for every icon and label of a turned home screen and the folders over it.
+    static constexpr std::size_t kUprightEntriesKept = 128;
+    static constexpr long kUprightPixelsKept = 1024 * 1024;
 
     static bool sameMatrix(const cairo_matrix_t& a, const cairo_matrix_t& b) {
         return a.xx == b.xx && a.yx == b.yx && a.xy == b.xy && a.yy == b.yy && a.x0 == b.x0 && a.y0 == b.y0;
+    }
+
+    static bool sameTurn(const cairo_matrix_t& a, const cairo_matrix_t& b) {
+        return a.xx == b.xx && a.yx == b.yx && a.xy == b.xy && a.yy == b.yy;
+    }
+
+    // The kept pixels as a pattern in user space, where target pixel (x, y)
+    // is pixel (x + dx, y + dy) of the entry.
+    static PatternHandle patternOverEntry(cairo_t* cairo, const Entry& entry, double dx, double dy) {
+        PatternHandle resampled(cairo_pattern_create_for_surface(entry.surface.get()));
+        cairo_matrix_t userToTarget;
+        cairo_get_matrix(cairo, &userToTarget);
+        cairo_matrix_t targetToEntry;
+        cairo_matrix_init_translate(&targetToEntry, dx, dy);
+        cairo_matrix_t userToEntry;
+        cairo_matrix_multiply(&userToEntry, &userToTarget, &targetToEntry);
+        cairo_pattern_set_matrix(resampled.get(), &userToEntry);
+        cairo_pattern_set_filter(resampled.get(), CAIRO_FILTER_NEAREST);
+        cairo_pattern_set_extend(resampled.get(), CAIRO_EXTEND_PAD);
+        return resampled;
+    }
+
+    // A surface of `width` by `height` holding the pattern's pixels through
+    // `entryToPixels`, opaque when the pattern's image is.
+    static cairo_surface_t* paintedCopy(cairo_pattern_t* pattern, int width, int height,
+                                        const cairo_matrix_t& entryToPixels) {
+        // An opaque image stays opaque, so that drawing its copy is a copy.
+        cairo_surface_t* source = nullptr;
+        const bool opaque = cairo_pattern_get_surface(pattern, &source) == CAIRO_STATUS_SUCCESS &&
+                            cairo_surface_get_content(source) == CAIRO_CONTENT_COLOR;
+        cairo_surface_t* surface =
+            cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, width, height);
+        cairo_t* painting = cairo_create(surface);
+        cairo_matrix_t saved;
+        cairo_pattern_get_matrix(pattern, &saved);
+        cairo_pattern_set_matrix(pattern, &entryToPixels);
+        cairo_set_operator(painting, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source(painting, pattern);
+        cairo_paint(painting);
+        cairo_destroy(painting);
+        cairo_pattern_set_matrix(pattern, &saved);
+        cairo_surface_flush(surface);
+        return surface;
+    }
+
+    // A pixel-for-pixel image under a quarter turn: the image turned upright
+    // once, then placed by whole pixels. Target pixel t shows image pixel
+    // L t + t0; the copy's pixel e shows image pixel L e + c, with c the
+    // whole-pixel offset that puts the turned image at the copy's origin.
+    PatternHandle _turnedUpright(cairo_t* cairo, cairo_pattern_t* pattern,
+                                 const std::shared_ptr<const TKPixelBuffer>& pixels,
+                                 const cairo_matrix_t& targetToPixels) {
+        std::erase_if(_upright, [](const Entry& entry) { return entry.pixels.expired(); });
+        auto found = std::ranges::find_if(_upright, [&](const Entry& entry) {
+            return entry.pixels.lock() == pixels && sameTurn(entry.targetToPixels, targetToPixels);
+        });
+        const int width = pixels->height();
+        const int height = pixels->width();
+        // The image's corners under L, for the offset that brings the smallest to 0.
+        const double cx = -std::min(0.0, targetToPixels.xx * width) - std::min(0.0, targetToPixels.xy * height);
+        const double cy = -std::min(0.0, targetToPixels.yx * width) - std::min(0.0, targetToPixels.yy * height);
+        if (found == _upright.end()) {
+            cairo_matrix_t entryToPixels = targetToPixels;
+            entryToPixels.x0 = cx;
+            entryToPixels.y0 = cy;
+            _upright.insert(_upright.begin(), Entry{pixels, targetToPixels, PixelBox{0, 0, width, height},
+                                                    {paintedCopy(pattern, width, height, entryToPixels), {}}});
+            long kept = 0;
+            const auto beyond = std::ranges::find_if(_upright, [&kept](const Entry& entry) {
+                kept += entry.box.area();
+                return kept > kUprightPixelsKept;
+            });
+            _upright.erase(beyond, _upright.end());
+            if (_upright.size() > kUprightEntriesKept) {
+                _upright.pop_back();
+            }
+            found = _upright.begin();
+        } else {
+            std::rotate(_upright.begin(), found, found + 1);
+            found = _upright.begin();
+        }
+        // e = t + L^-1 (t0 - c); L is a signed quarter turn, so L^-1 is its transpose.
+        const double ox = targetToPixels.x0 - cx;
+        const double oy = targetToPixels.y0 - cy;
+        return patternOverEntry(cairo, *found, targetToPixels.xx * ox + targetToPixels.yx * oy,
+                                targetToPixels.xy * ox + targetToPixels.yy * oy);
     }
 
     const Entry& _entryFor(cairo_pattern_t* pattern, const std::shared_ptr<const TKPixelBuffer>& pixels,
@@ -286,26 +375,11 @@ private:
                 return _entries.front();
             }
         }
-        // An opaque image stays opaque, so that drawing its copy is a copy.
-        cairo_surface_t* source = nullptr;
-        const bool opaque = cairo_pattern_get_surface(pattern, &source) == CAIRO_STATUS_SUCCESS &&
-                            cairo_surface_get_content(source) == CAIRO_CONTENT_COLOR;
-        cairo_surface_t* surface = cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32,
-                                                              box.width, box.height);
-        cairo_t* resampling = cairo_create(surface);
         cairo_matrix_t entryToTarget;
         cairo_matrix_init_translate(&entryToTarget, box.x, box.y);
         cairo_matrix_t entryToPixels;
         cairo_matrix_multiply(&entryToPixels, &entryToTarget, &targetToPixels);
-        cairo_matrix_t saved;
-        cairo_pattern_get_matrix(pattern, &saved);
-        cairo_pattern_set_matrix(pattern, &entryToPixels);
-        cairo_set_operator(resampling, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source(resampling, pattern);
-        cairo_paint(resampling);
-        cairo_destroy(resampling);
-        cairo_pattern_set_matrix(pattern, &saved);
-        cairo_surface_flush(surface);
+        cairo_surface_t* surface = paintedCopy(pattern, box.width, box.height, entryToPixels);
         _entries.insert(_entries.begin(), Entry{pixels, targetToPixels, box, {surface, {}}});
         if (_entries.size() > kEntriesKept) {
             _entries.pop_back();
@@ -315,6 +389,7 @@ private:
 
     std::mutex _mutex;
     std::vector<Entry> _entries;
+    std::vector<Entry> _upright;
 };
 
 PatternHandle solidPattern(const TKColor& color) {

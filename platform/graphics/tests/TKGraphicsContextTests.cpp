@@ -263,6 +263,44 @@ TEST_F(TKGraphicsContextTests, ImagesAreDrawnTurnedByTheirOrientation) {
     EXPECT_TRUE(PixelNear(context->pixelBuffer(), 0, 1, kBlue));
 }
 
+// A small image that lands pixel for pixel on a turned target (an icon on a
+// turned window) is kept turned upright and placed by whole pixels: under
+// every quarter turn and mirror, at one place and then, from the kept copy, at
+// another, each pixel shows the image pixel the transform puts there.
+TEST_F(TKGraphicsContextTests, ASmallImageOnATurnedTargetShowsEachPixelWhereTheTurnPutsIt) {
+    const TKPixelBuffer pixels = PixelBufferWith(
+        3, 2, {kRed, kGreen, kBlue, kWhite, TKPixel{255, 255, 0, 255}, TKPixel{0, 255, 255, 255}});
+    const auto image = ImageWith(pixels);
+    struct Turn {
+        const char* name;
+        AffineTransform transform; // image points to the target's, before the move
+    };
+    const Turn turns[] = {
+        {"clockwise", AffineTransform::makeRotation(std::numbers::pi / 2)},
+        {"anticlockwise", AffineTransform::makeRotation(-std::numbers::pi / 2)},
+        {"clockwise, mirrored", AffineTransform::makeScale(-1, 1).concat(AffineTransform::makeRotation(std::numbers::pi / 2))},
+    };
+    for (const Turn& turn : turns) {
+        for (const auto& [x, y] : {std::pair{4.0, 5.0}, {6.0, 3.0}}) {
+            const AffineTransform placed = turn.transform.concat(AffineTransform::makeTranslation(x, y));
+            auto context = Context(10, 10);
+            context->concatCTM(placed);
+            context->drawImageInRect(*image, {{0, 0}, image->size()});
+            const AffineTransform back = placed.invert();
+            for (int ty = 0; ty < 10; ++ty) {
+                for (int tx = 0; tx < 10; ++tx) {
+                    const Point source = back.applyToPoint({tx + 0.5, ty + 0.5});
+                    const int sx = int(std::floor(source.x));
+                    const int sy = int(std::floor(source.y));
+                    const TKPixel expected = sx >= 0 && sx < 3 && sy >= 0 && sy < 2 ? pixels.pixelAt(sx, sy) : kClear;
+                    EXPECT_TRUE(PixelNear(context->pixelBuffer(), tx, ty, expected))
+                        << turn.name << " at (" << x << ", " << y << ")";
+                }
+            }
+        }
+    }
+}
+
 // A large image drawn turned and scaled (a wallpaper in a turned window) is
 // resampled into the target's pixels once and kept for the frames after; a
 // second image drawn the same way must not be shown as the first.
