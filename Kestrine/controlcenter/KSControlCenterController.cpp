@@ -55,6 +55,8 @@ constexpr std::uint32_t kTracePointSharedInstanceBegin = 0x2B843000;
 constexpr std::uint32_t kTracePointSharedInstanceEnd = 0x2B843004;
 constexpr std::int64_t kResignActiveReason = 2;
 constexpr std::int64_t kDisplayLayoutRole = 4;
+// The toolkit's kind of edge pan for pulling the panel up from the bottom.
+constexpr TKScreenEdgePanType kControlCenterEdgePanType = 2;
 constexpr TKWindowLevel kWindowLevel = KSPrototypeController::kLockScreenWindowLevel + 40;
 constexpr std::string_view kRelockedNotification = "KSLockScreenUIRelockedNotification";
 
@@ -142,7 +144,8 @@ void KSControlCenterController::_init() {
             if (const auto self = weakController.lock()) {
                 self->_handleShowControlCenterGesture(recognizer);
             }
-        });
+        },
+        kControlCenterEdgePanType);
     _controlCenterGestureRecognizer->setEdges(TKRectEdgeBottom);
     KSSetStylusTouchesAllowed(*_controlCenterGestureRecognizer, false);
     _controlCenterGestureRecognizer->setDelegate(

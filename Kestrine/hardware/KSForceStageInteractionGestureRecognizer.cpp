@@ -26,6 +26,7 @@ KSForceStageInteractionGestureRecognizer::KSForceStageInteractionGestureRecogniz
     std::shared_ptr<TKForceStageInteractionProgress> progress, std::shared_ptr<const void> target, Action action)
     : TKGestureRecognizer(std::move(target), std::move(action)), _forceStageInteractionProgress(std::move(progress)) {
     KS_PARAMETER_ASSERT(_forceStageInteractionProgress);
+    _forceStageInteractionProgress->setCompletesAtTargetState(true);
     setAllowedPressTypes({TKPressType::HomeButton});
     setAllowedTouchTypes({});
     setCancelsTouchesInView(false);

@@ -2,6 +2,9 @@
 
 #include "hardware/KSSystemGestureRecognizerDelegate.h"
 
+#include "core/Kestrine.h"
+
+#include "toolkit/TKTouch.h"
 #include "toolkit/TKView.h"
 #include "toolkit/TKWindow.h"
 
@@ -9,7 +12,29 @@
 
 KSScreenEdgePanGestureRecognizer::KSScreenEdgePanGestureRecognizer(std::shared_ptr<const void> target, Action action)
     : TKScreenEdgePanGestureRecognizer(std::move(target), std::move(action)) {
+    _commonInit();
+}
+
+KSScreenEdgePanGestureRecognizer::KSScreenEdgePanGestureRecognizer(std::shared_ptr<const void> target, Action action,
+                                                                   TKScreenEdgePanType type)
+    : TKScreenEdgePanGestureRecognizer(std::move(target), std::move(action), type) {
+    _commonInit();
+}
+
+void KSScreenEdgePanGestureRecognizer::_commonInit() {
+    _shouldUsePomaceFlagsValue = TKScreenEdgePanGestureRecognizer::_shouldUsePomaceFlags();
     _setHysteresis(kHysteresis);
+}
+
+Point KSScreenEdgePanGestureRecognizer::_locationForTouch(const std::shared_ptr<TKTouch>& touch) const {
+    const std::shared_ptr<TKWindow> window = touch->window();
+    const Point inWindow = touch->locationInView(nullptr);
+    return window ? window->convertPointToScreen(inWindow) : inWindow;
+}
+
+TKInterfaceOrientation KSScreenEdgePanGestureRecognizer::_touchInterfaceOrientation() const {
+    const std::shared_ptr<Kestrine> app = KSApp();
+    return app ? app->activeInterfaceOrientation() : TKScreenEdgePanGestureRecognizer::_touchInterfaceOrientation();
 }
 
 bool KSScreenEdgePanGestureRecognizer::isLocationWithinGrabberActiveZone() const {

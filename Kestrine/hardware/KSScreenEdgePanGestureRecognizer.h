@@ -11,6 +11,8 @@ public:
     static constexpr double kDefaultGrabberActiveZoneWidth = 100;
 
     KSScreenEdgePanGestureRecognizer(std::shared_ptr<const void> target, Action action);
+    // `type` is the toolkit's kind of edge pan, kept as it is.
+    KSScreenEdgePanGestureRecognizer(std::shared_ptr<const void> target, Action action, TKScreenEdgePanType type);
 
     // How far from the middle of the edge the zone reaches, either way; 0 is the default.
     double grabberActiveZoneWidth() const {
@@ -21,6 +23,20 @@ public:
     // names (the recognizer's own view or window when it names none).
     bool isLocationWithinGrabberActiveZone() const;
 
+    // Whether the touch controller's edge flags decide where a touch went
+    // down; the toolkit's answer at making, and an owner may switch it off.
+    bool shouldUsePomaceFlags() const { return _shouldUsePomaceFlagsValue; }
+    void setShouldUsePomaceFlags(bool use) { _shouldUsePomaceFlagsValue = use; }
+
+    bool _shouldUsePomaceFlags() const override { return _shouldUsePomaceFlagsValue; }
+    // The touch's location in its window, in the screen's space.
+    Point _locationForTouch(const std::shared_ptr<TKTouch>& touch) const override;
+    // The shell's active interface orientation.
+    TKInterfaceOrientation _touchInterfaceOrientation() const override;
+
 private:
+    void _commonInit();
+
     double _grabberActiveZoneWidth = 0;
+    bool _shouldUsePomaceFlagsValue = true;
 };

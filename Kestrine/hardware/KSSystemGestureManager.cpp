@@ -191,6 +191,7 @@ void KSSystemGestureManager::setGesturesPreventedByStylus(RecognizerSet gestures
         _stylusPriorityRecognizer->setDelaysTouchesBegan(false);
         _stylusPriorityRecognizer->setDelaysTouchesEnded(false);
         _stylusPriorityRecognizer->setCancelsTouchesInView(false);
+        _stylusPriorityRecognizer->_setRequiresSystemGesturesToFail(false);
         _stylusPriorityRecognizer->setAllowedTouchTypes({TKTouchType::Stylus});
         WKSystemGestureManager::sharedInstance()->addGestureRecognizerToDisplay(_stylusPriorityRecognizer,
                                                                                 _display);

@@ -15,6 +15,7 @@
 #include "welkin/WKSDisplay.h"
 #include "welkin/WKSDisplayLayoutElement.h"
 
+#include "dispatch/DispatchQueue.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 
@@ -82,7 +83,7 @@ std::shared_ptr<KSTouchRegionManager> KSTouchRegionManager::sharedInstance() {
 }
 
 KSTouchRegionManager::KSTouchRegionManager(std::shared_ptr<KSRearwardServicesInterface> interface)
-    : _interface(std::move(interface)) {}
+    : _queue(DispatchQueue::serial("KSTouchRegionManager")), _interface(std::move(interface)) {}
 
 KSTouchRegionManager::~KSTouchRegionManager() {
     NotificationCenter::defaultCenter()->removeObserver(this, std::string(WKDisplayLayoutDidUpdateNotification),
@@ -176,9 +177,20 @@ void KSTouchRegionManager::handleDisplayLayout(const WKDisplayLayout& layout, co
     if (layout.displayType() != WKSDisplayType::Main) {
         return;
     }
+    // The settings live on the main thread: the buffer goes along with the layout.
+    const std::weak_ptr<KSTouchRegionManager> weakSelf = sharedFromThis<KSTouchRegionManager>();
+    _queue->async([weakSelf, elements = layout.elements(), buffer = touchRegionBuffer(), displayIdentifier] {
+        if (const auto self = weakSelf.lock()) {
+            self->_queue_handleDisplayLayout(elements, buffer, displayIdentifier);
+        }
+    });
+}
+
+void KSTouchRegionManager::_queue_handleDisplayLayout(const Elements& elements, double buffer,
+                                                      const std::string& displayIdentifier) {
     Rect primary;
     Rect side;
-    for (const auto& element : layout.elements()) {
+    for (const auto& element : elements) {
         if (element->layoutRole() == kLayoutRolePrimary) {
             primary = element->referenceFrame();
         } else if (element->layoutRole() == kLayoutRoleSide) {
@@ -193,11 +205,10 @@ void KSTouchRegionManager::handleDisplayLayout(const WKDisplayLayout& layout, co
     if (side != Rect() && !side.intersects(primary)) {
         sceneRects.insert(side);
     }
-    _handleHitTestRegionUpdate(calculateHitTestRegionsFromSceneRects(sceneRects, touchRegionBuffer()),
-                               displayIdentifier);
+    _queue_handleHitTestRegionUpdate(calculateHitTestRegionsFromSceneRects(sceneRects, buffer), displayIdentifier);
 }
 
-void KSTouchRegionManager::_handleHitTestRegionUpdate(RegionSet regions, const std::string& displayIdentifier) {
+void KSTouchRegionManager::_queue_handleHitTestRegionUpdate(RegionSet regions, const std::string& displayIdentifier) {
     const bool same = std::ranges::equal(regions, _lastHitTestRegions,
                                          [](const auto& a, const auto& b) { return a->isEqual(*b); });
     if (same) {

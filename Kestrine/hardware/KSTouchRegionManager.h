@@ -8,8 +8,10 @@
 #include <unordered_set>
 #include <vector>
 
+class DispatchQueue;
 class RWSHitTestRegion;
 class WKDisplayLayout;
+class WKSDisplayLayoutElement;
 
 // The one call the touch-region manager makes of the event server.
 class KSRearwardServicesInterface final : public Object {
@@ -24,7 +26,8 @@ public:
 // is left out of each scene's exclusive part, so that a swipe starting in the
 // gap between them reaches the shell's system gestures. Follows the main
 // display's published layout by itself and sends the regions only when they
-// change. Main thread.
+// change. It works the regions out and sends them on its own serial queue,
+// in the order the layouts came.
 class KSTouchRegionManager final : public Object {
 public:
     // Hashed and compared by value.
@@ -40,7 +43,7 @@ public:
     explicit KSTouchRegionManager(std::shared_ptr<KSRearwardServicesInterface> interface);
     ~KSTouchRegionManager() override;
 
-    // The multitasking settings' gap-swipe buffer, read afresh at each use.
+    // The multitasking settings' gap-swipe buffer, read afresh with each layout.
     static double touchRegionBuffer();
 
     // The strips along the edges that the scenes share, inside each of them.
@@ -49,15 +52,18 @@ public:
     static RegionSet calculateHitTestRegionsFromSceneRects(const RectSet& sceneRects, double buffer);
 
     // Takes the primary and the side application's frames from a layout of
-    // the main display (any other display's layout changes nothing).
+    // the main display (any other display's layout changes nothing), on the
+    // queue, later.
     void handleDisplayLayout(const WKDisplayLayout& layout, const std::string& displayIdentifier);
 
-    const RegionSet& lastHitTestRegions() const { return _lastHitTestRegions; }
-
 private:
-    void _startObservingLayouts();
-    void _handleHitTestRegionUpdate(RegionSet regions, const std::string& displayIdentifier);
+    using Elements = std::vector<std::shared_ptr<const WKSDisplayLayoutElement>>;
 
+    void _startObservingLayouts();
+    void _queue_handleDisplayLayout(const Elements& elements, double buffer, const std::string& displayIdentifier);
+    void _queue_handleHitTestRegionUpdate(RegionSet regions, const std::string& displayIdentifier);
+
+    std::shared_ptr<DispatchQueue> _queue;
     std::shared_ptr<KSRearwardServicesInterface> _interface;
     RegionSet _lastHitTestRegions;
 };

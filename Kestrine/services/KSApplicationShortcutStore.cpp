@@ -6,10 +6,12 @@
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/FileManager.h"
+#include "foundation/FileProtection.h"
 #include "foundation/Locale.h"
 #include "foundation/PropertyList.h"
 
 #include <sstream>
+#include <variant>
 
 namespace {
 
@@ -85,13 +87,14 @@ void KSApplicationShortcutStore::_stateLock_loadFromDiskIfNeeded() {
         _isLoaded = true;
         return;
     }
-    const std::optional<Value::Bytes> data = FileManager::readFile(*url);
-    if (!data) {
+    const std::variant<Value::Bytes, std::string> read = FileProtection::readFile(*url);
+    if (const auto* error = std::get_if<std::string>(&read)) {
         KSLogCommon().error(
             "%@: Failed to read application shortcuts for bundleID: %@ from URL: %@. Error: %{public}@",
-            description(), _bundleIdentifier, *url, "the file cannot be read");
+            description(), _bundleIdentifier, *url, *error);
         return;
     }
+    const Value::Bytes* data = std::get_if<Value::Bytes>(&read);
     const PropertyList::ReadResult parsed = PropertyList::read(*data);
     Value items;
     Value languages;
@@ -230,7 +233,8 @@ void KSApplicationShortcutStore::_saveQueue_save() {
                 "%{public}@",
                 description(), _storeURL(), *error);
         }
-        if (const auto error = FileManager::writeAtomically(*url, *data)) {
+        if (const auto error = FileProtection::writeAtomically(*url, *data,
+                                                                    FileProtectionClass::CompleteUntilFirstUserAuthentication)) {
             KSLogCommon().error("%@: Failed to write shortcuts to url: %@. Error: %{public}@", description(),
                                 *url, *error);
         }

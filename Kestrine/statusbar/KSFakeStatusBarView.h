@@ -27,9 +27,10 @@ public:
     static constexpr int kSnapshotWiFiSignalStrengthBars = 3;
     static constexpr int kSnapshotBatteryCapacity = 100;
 
-    // Made without the foreground view, the bar keeps its place and style but
-    // draws no items.
-    explicit KSFakeStatusBarView(const Rect& frame, bool showForegroundView = false);
+    // The bar draws its items, as the toolkit's status-bar view made with a
+    // frame alone does; made without the foreground view, it keeps its place
+    // and style but draws none.
+    explicit KSFakeStatusBarView(const Rect& frame, bool showForegroundView = true);
 
     const std::shared_ptr<const TKStatusBarStyleRequest>& styleRequest() const { return _styleRequest; }
     void setStyleRequest(std::shared_ptr<const TKStatusBarStyleRequest> request) {

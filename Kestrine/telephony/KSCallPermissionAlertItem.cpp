@@ -56,10 +56,6 @@ void KSCallPermissionAlertItem::configureRequirePasscodeForActions(bool locked,
         }));
 }
 
-std::string KSVideoPermissionAlertItem::alertTitle() const {
-    return _displayedDestinationOfURL(url());
-}
-
 std::string KSVideoPermissionAlertItem::defaultActionTitle() const {
     return KSIconLocalizedStringFromTable("VIDEO_PERMISSION_ALERT_CALL", "Conference");
 }

@@ -34,12 +34,12 @@ private:
     std::function<void(bool)> _completion;
 };
 
-// The same for a video call.
+// The same for a video call, titled with its destination address (or
+// number) and with the conference library's button texts.
 class KSVideoPermissionAlertItem final : public KSCallPermissionAlertItem {
 public:
     using KSCallPermissionAlertItem::KSCallPermissionAlertItem;
 
-    std::string alertTitle() const override;
     std::string defaultActionTitle() const override;
     std::string cancelActionTitle() const override;
 };

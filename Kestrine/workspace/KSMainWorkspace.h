@@ -177,6 +177,10 @@ public:
     void alertManagerDidRemoveAlertFromWindow(const std::shared_ptr<KSAlertManager>& manager,
                                               const std::shared_ptr<KSAlert>& alert,
                                               const std::shared_ptr<KSAlertWindow>& window) override;
+    // The status bar lies over the alert window while there is one, and just
+    // under its own level once the last one has gone.
+    void alertManagerDidTearDownAlertWindow(const std::shared_ptr<KSAlertManager>& manager,
+                                            const std::shared_ptr<KSAlertWindow>& window) override;
     // YES from the start of a lock alert's activation to its end.
     bool alertManagerIsActivatingLockAlert() const { return _alertManagerIsActivatingLockAlert; }
     std::shared_ptr<KSAlertWindow> alertManagerNewAlertWindowForScene(const std::shared_ptr<KSAlertManager>& manager,

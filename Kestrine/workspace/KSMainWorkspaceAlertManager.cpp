@@ -13,6 +13,8 @@
 #include "core/Kestrine.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
+#include "settings/KSPrototypeController.h"
+#include "statusbar/KSAppStatusBarManager.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "applications/KSStateSettings.h"
 #include "workspace/KSWorkspaceStatusBarUpdating.h"
@@ -102,6 +104,7 @@ void KSMainWorkspace::alertManagerDidActivateAlertOverAlerts(const std::shared_p
     if (alert->_isLockAlert()) {
         _alertManagerIsActivatingLockAlert = false;
     }
+    KSAppStatusBarManager::sharedInstance()->setDefaultWindowLevel(KSPrototypeController::kLockScreenWindowLevel + 10);
     if (alert->undimsDisplay()) {
         DispatchQueue::main()->async([] {
             KSBacklightController::sharedInstance()->resetIdleTimerAndUndimForSource(
@@ -189,5 +192,12 @@ void KSMainWorkspace::alertManagerDidRemoveAlertFromWindow(const std::shared_ptr
                                                            const std::shared_ptr<KSAlertWindow>&) {
     if (const auto items = KSAlertItemsController::sharedInstanceIfExists(); items && alert) {
         items->setForceAlertsToPendForReason(false, alert->_reasonForPendingAlerts());
+    }
+}
+
+void KSMainWorkspace::alertManagerDidTearDownAlertWindow(const std::shared_ptr<KSAlertManager>& manager,
+                                                         const std::shared_ptr<KSAlertWindow>& window) {
+    if (window && manager && !manager->alertWindow()) {
+        KSAppStatusBarManager::sharedInstance()->setDefaultWindowLevel(TKWindowLevelStatusBar - 1.0);
     }
 }

@@ -2,6 +2,7 @@
 #include "harness/TestSetUpSteps.h"
 
 #include "foundation/FileManager.h"
+#include "foundation/FileProtection.h"
 #include "foundation/LogCapture.h"
 #include "foundation/SingletonRegistry.h"
 
@@ -64,6 +65,7 @@ void TestEnvironment::setUp() {
     clockStorage() = std::make_shared<VirtualClock>();
     Clock::setCurrent(clockStorage());
     SingletonRegistry::resetAll();
+    FileProtection::noteUnlockedSinceBoot(true);
     LogCapture::begin();
     for (void (*step)() : setUpSteps()) {
         step();

@@ -6,6 +6,7 @@
 #include "kestrinefoundation/KSFSimulatedBiometricMatcher.h"
 
 #include "dispatch/DispatchQueue.h"
+#include "foundation/FileProtection.h"
 #include "foundation/Logger.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
@@ -59,6 +60,7 @@ void KSFUserAuthenticationController::setAuthenticated(bool authenticated) {
             Value(Value::Dictionary{
                 {std::string(KSFUserAuthenticationStateWasAuthenticatedKey), Value(!authenticated)}}));
     }
+    FileProtection::noteUnlockedSinceBoot(hasAuthenticatedAtLeastOnceSinceBoot());
     if (firstTime) {
         NotificationCenter::defaultCenter()->post(std::string(KSFUserAuthenticatedForFirstTimeNotification),
                                                   sharedFromThis<KSFUserAuthenticationController>());
@@ -86,6 +88,7 @@ void KSFUserAuthenticationController::setPasscode(std::string_view passcode) {
         return;
     }
     _salt = std::move(salt);
+    FileProtection::noteUnlockedSinceBoot(hasAuthenticatedAtLeastOnceSinceBoot());
     authenticationLog().log("Passcode set");
 }
 

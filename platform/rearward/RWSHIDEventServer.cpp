@@ -263,7 +263,14 @@ void RWSHIDServicesSetVolumeAndPowerButtonPrecedence(std::uint64_t precedence) {
 
 void RWSHIDServicesSetHitTestRegionsForDisplay(const std::vector<std::shared_ptr<RWSHitTestRegion>>& regions,
                                                const std::string& displayIdentifier) {
-    RWSHIDEventServer::sharedInstance()->setHitTestRegionsForDisplay(regions, displayIdentifier);
+    // A message to the server, which takes it on its own turn when it comes from another queue.
+    if (DispatchQueue::isMainThread()) {
+        RWSHIDEventServer::sharedInstance()->setHitTestRegionsForDisplay(regions, displayIdentifier);
+        return;
+    }
+    DispatchQueue::main()->async([regions, displayIdentifier] {
+        RWSHIDEventServer::sharedInstance()->setHitTestRegionsForDisplay(regions, displayIdentifier);
+    });
 }
 
 std::int32_t RWSHIDServicesGetRingerSwitchState() {

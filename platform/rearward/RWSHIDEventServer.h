@@ -118,6 +118,7 @@ private:
 void RWHIDServicesCancelPhysicalButtonEvents(std::uint32_t usagePage, std::uint32_t usage,
                                              const std::string& displayIdentifier);
 void RWSHIDServicesSetVolumeAndPowerButtonPrecedence(std::uint64_t precedence);
+// From any queue.
 void RWSHIDServicesSetHitTestRegionsForDisplay(const std::vector<std::shared_ptr<RWSHitTestRegion>>& regions,
                                                const std::string& displayIdentifier);
 // 1 when the ringer switch is on, 0 when it is off.

@@ -19,8 +19,9 @@ void TKForceStageInteractionProgress::pressDidChangePhase(const TKPress& press) 
     case TKPressPhase::Ended:
     case TKPressPhase::Cancelled:
         if (percentComplete() > 0) {
+            const bool reachedTarget = percentComplete() >= 1;
             setPercentComplete(0);
-            endInteraction(press.phase() == TKPressPhase::Ended);
+            endInteraction(press.phase() == TKPressPhase::Ended || (_completesAtTargetState && reachedTarget));
         }
         break;
     default:

@@ -11,7 +11,8 @@ enum class TKPressType : long;
 // progress. A button that reads force counts as fully pressed from its click
 // until it comes up (the buttons of the simulated device report no force
 // below the click): a press of the button going down brings the progress to 1,
-// and its end or cancellation brings it back to 0 and ends the interaction.
+// and its end or cancellation brings it back to 0 and ends the interaction
+// (completed when the press ended, or as completesAtTargetState says).
 // Presses of other buttons are ignored. Main thread only.
 class TKForceStageInteractionProgress final : public TKInteractionProgress, public TKPressObserver {
 public:
@@ -22,9 +23,16 @@ public:
 
     TKPressType pressType() const { return _type; }
 
+    // Whether a press that reached its target state (the click) completes the
+    // interaction even when it is cancelled afterwards; otherwise only a press
+    // that ends completes it. NO by default.
+    bool completesAtTargetState() const { return _completesAtTargetState; }
+    void setCompletesAtTargetState(bool completes) { _completesAtTargetState = completes; }
+
     // TKPressObserver
     void pressDidChangePhase(const TKPress& press) override;
 
 private:
     TKPressType _type;
+    bool _completesAtTargetState = false;
 };

@@ -161,6 +161,9 @@ bool TKGestureRecognizer::shouldBeRequiredToFailByGestureRecognizer(
 }
 
 bool TKGestureRecognizer::_requiresFailureOf(const std::shared_ptr<TKGestureRecognizer>& other) {
+    if (_waitsForSystemGestures && other->_isSystemTouchGesture()) {
+        return true;
+    }
     const auto self = sharedFromThis<TKGestureRecognizer>();
     if (std::any_of(_failureRequirements.begin(), _failureRequirements.end(),
                     [&](const auto& entry) { return entry.lock() == other; })) {

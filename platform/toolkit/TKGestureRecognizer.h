@@ -182,6 +182,10 @@ public:
     // one while it is attached to no view.
     void _setSystemTouchGesture(bool systemTouchGesture) { _systemTouchGesture = systemTouchGesture; }
     bool _isSystemTouchGesture() const { return _systemTouchGesture && !view(); }
+    // Whether the recognizer waits for the screen's other system gestures that
+    // share its touches to fail before it recognizes (NO by default).
+    bool _requiresSystemGesturesToFail() const { return _waitsForSystemGestures; }
+    void _setRequiresSystemGesturesToFail(bool waits) { _waitsForSystemGestures = waits; }
 
 protected:
     // Moves the state machine. From possible, began and ended (recognized) are
@@ -278,6 +282,7 @@ private:
     std::weak_ptr<TKView> _view;
     bool _enabled = true;
     bool _systemTouchGesture = false;
+    bool _waitsForSystemGestures = false;
     bool _cancelsTouchesInView = true;
     bool _delaysTouchesBegan = false;
     bool _delaysTouchesEnded = true;

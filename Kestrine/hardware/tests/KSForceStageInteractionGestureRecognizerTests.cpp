@@ -30,6 +30,7 @@ TEST_F(KSForceStageInteractionGestureRecognizerTests, TakesHomeButtonPressesOnly
     EXPECT_TRUE(recognizer->allowedTouchTypes().empty());
     EXPECT_FALSE(recognizer->cancelsTouchesInView());
     EXPECT_EQ(recognizer->forceStageInteractionProgress(), progress);
+    EXPECT_TRUE(progress->completesAtTargetState()) << "a click that a system gesture cancels still counts";
 }
 
 TEST_F(KSForceStageInteractionGestureRecognizerTests, BeginsChangesAndEndsWithACompletedInteraction) {

@@ -59,6 +59,7 @@ protected:
     }
     void handle(const std::vector<Element>& elements, WKSDisplayType type = WKSDisplayType::Main) {
         manager->handleDisplayLayout(*layout(elements, type), kDisplay);
+        RunLoop::runUntilIdle();
     }
     static std::size_t timesSent() {
         return RWSHistory::sharedInstance()->recordsForRequest("setHitTestRegions").size();
@@ -111,6 +112,16 @@ TEST_F(KSTouchRegionManagerTests, ALoneOrOverlappedPrimarySceneIsAllItsOwn) {
     handle({});
     EXPECT_TRUE(sent().empty());
     EXPECT_EQ(timesSent(), 2U);
+}
+
+TEST_F(KSTouchRegionManagerTests, LayoutsAreWorkedOutOnTheManagersQueueInTheirOrder) {
+    manager->handleDisplayLayout(*layout({{1, Rect::make(0, 0, 500, 768)}, {2, Rect::make(510, 0, 514, 768)}}),
+                                 kDisplay);
+    manager->handleDisplayLayout(*layout({{1, Rect::make(0, 0, 1024, 768)}}), kDisplay);
+    EXPECT_EQ(timesSent(), 0U) << "not on the caller's turn";
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(timesSent(), 2U);
+    EXPECT_EQ(subRects(sent()), (std::vector<Rect>{Rect::make(0, 0, 1, 1)})) << "the later layout last";
 }
 
 TEST_F(KSTouchRegionManagerTests, TheBufferFollowsTheMultitaskingSetting) {

@@ -5,9 +5,11 @@
 
 #include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"
+#include "foundation/FileProtection.h"
 #include "foundation/Locale.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/PropertyList.h"
+#include "foundation/SingletonRegistry.h"
 #include "harness/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +131,27 @@ TEST_F(KSApplicationShortcutStoreTests, AFileThatCannotBeReadIsNeverOverwritten)
     RunLoop::advance(10);
     EXPECT_EQ(writes(), 0u);
     EXPECT_TRUE(FileManager::isDirectory(fileOf(kNotes)));
+}
+
+TEST_F(KSApplicationShortcutStoreTests, TheFileStaysShutAfterAStartUpUntilTheFirstUnlock) {
+    set({Item("a", "A")});
+    RunLoop::advance(10);
+    ASSERT_EQ(FileProtection::protectionClass(fileOf(kNotes)),
+              FileProtectionClass::CompleteUntilFirstUserAuthentication);
+
+    // A start-up: the stores are made again, and the user has not unlocked yet.
+    SingletonRegistry::resetAll();
+    Locale::setPreferredLanguages({"en-GB", "fr"});
+    manager = KSApplicationShortcutStoreManager::sharedManager();
+    FileProtection::noteUnlockedSinceBoot(false);
+    EXPECT_EQ(read(), std::nullopt);
+    EXPECT_TRUE(logged("Failed to read application shortcuts for bundleID"));
+    set({Item("b", "B")});
+    EXPECT_TRUE(logged(
+        "Ignoring request to save shortcut items because existing shortcuts could not be read from disk"));
+
+    FileProtection::noteUnlockedSinceBoot(true);
+    EXPECT_EQ(read(), (Items{Item("a", "A")})) << "read again once the device was unlocked";
 }
 
 TEST_F(KSApplicationShortcutStoreTests, NoItemsOrAnUninstallDeleteTheFile) {

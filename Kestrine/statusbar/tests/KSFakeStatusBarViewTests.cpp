@@ -89,6 +89,11 @@ void expectSnapshotLook(bool cellularRadio) {
 
 } // namespace
 
+TEST(KSFakeStatusBarViewTests, MadeWithAFrameAloneItDrawsItsItems) {
+    EXPECT_TRUE(Bar(Rect::make(0, 0, 320, 20)).showsForegroundView());
+    EXPECT_FALSE(Bar(Rect::make(0, 0, 320, 20), false).showsForegroundView());
+}
+
 TEST(KSFakeStatusBarViewTests, TheSnapshotLookShowsNineFortyOneFullBarsAndAFullBatteryWithTheServiceOff) {
     expectSnapshotLook(true);
 }

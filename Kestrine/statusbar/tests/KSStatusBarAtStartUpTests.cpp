@@ -1,3 +1,4 @@
+#include "settings/KSPrototypeController.h"
 #include "statusbar/KSAppStatusBarManager.h"
 #include "statusbar/KSStatusBarStateAggregator.h"
 
@@ -8,9 +9,12 @@
 
 #include <gtest/gtest.h>
 
-TEST(KSStatusBarAtStartUpTests, TheStatusBarSitsJustBelowItsOwnWindowLevelAfterStartUp) {
+TEST(KSStatusBarAtStartUpTests, TheStatusBarLiesOverTheLockScreenThenJustBelowItsOwnWindowLevel) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options().withoutUnlocking()));
+    EXPECT_EQ(TKStatusBar::applicationStatusBar().windowLevel(), KSPrototypeController::kLockScreenWindowLevel + 10)
+        << "over the cover pages' alert window";
+    shell.turnOnScreenAndUnlock();
     EXPECT_EQ(KSAppStatusBarManager::sharedInstance()->defaultWindowLevel(), TKWindowLevelStatusBar - 1.0);
     EXPECT_EQ(TKStatusBar::applicationStatusBar().windowLevel(), TKWindowLevelStatusBar - 1.0);
 }

@@ -367,6 +367,10 @@ TEST(KSCallPermissionAlertItemTests, TheCompletionRunsOnceWithTheAnswer) {
 TEST(KSVideoPermissionAlertItemTests, TheButtonsComeFromTheConferenceTable) {
     const auto item = std::make_shared<KSVideoPermissionAlertItem>("vidlink:5551234567", [](bool) {});
     item->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
+    EXPECT_EQ(item->alertController()->title(), "(555) 123-4567");
+    const auto byAddress = std::make_shared<KSVideoPermissionAlertItem>("vidlink://ada@example.com?x=1", [](bool) {});
+    byAddress->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
+    EXPECT_EQ(byAddress->alertController()->title(), "ada@example.com") << "an address, as it is";
     const auto actions = item->alertController()->actions();
     ASSERT_EQ(actions.size(), 2u);
     EXPECT_EQ(actions[0]->title(), "Cancel");

@@ -1,8 +1,11 @@
 #include "workspace/KSMainWorkspace.h"
 
 #include "alerts/KSAlertItemsController.h"
+#include "alerts/KSAlertWindow.h"
 #include "alerts/tests/KSAlertTesting.h"
 #include "core/Kestrine.h"
+#include "settings/KSPrototypeController.h"
+#include "statusbar/KSAppStatusBarManager.h"
 #include "testsupport/KSShellTest.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
@@ -116,4 +119,19 @@ TEST_F(KSMainWorkspaceAlertManagerTests, AnAlertIsBeingActivatedWhileItsTransact
     RunLoop::advance(5);
     EXPECT_EQ(KSWorkspaceActiveAlert(), alert);
     EXPECT_FALSE(KSWorkspaceIsActivatingAlert());
+}
+
+TEST_F(KSMainWorkspaceAlertManagerTests, TheStatusBarLiesOverTheAlertWindowUntilTheLastOneGoes) {
+    const auto statusBar = KSAppStatusBarManager::sharedInstance();
+    const auto alert = std::make_shared<KSTestAlert>("Full screen");
+    ASSERT_TRUE(KSWorkspaceActivateAlert(alert));
+    RunLoop::advance(5);
+    ASSERT_NE(workspace()->alertManager()->alertWindow(), nullptr);
+    EXPECT_EQ(statusBar->defaultWindowLevel(), KSPrototypeController::kLockScreenWindowLevel + 10);
+    EXPECT_GT(statusBar->defaultWindowLevel(), workspace()->alertManager()->alertWindow()->windowLevel());
+
+    alert->dismissAlert();
+    RunLoop::advance(5);
+    ASSERT_EQ(workspace()->alertManager()->alertWindow(), nullptr);
+    EXPECT_EQ(statusBar->defaultWindowLevel(), TKWindowLevelStatusBar - 1.0);
 }

@@ -45,3 +45,15 @@ TEST(TKForceStageInteractionProgressTest, ThePressedButtonIsFullyPressedUntilItC
     EXPECT_EQ(recorder->log, (std::vector<std::string>{"update 1.000000", "update 0.000000", "ended",
                                                        "update 1.000000", "update 0.000000", "ended incomplete"}));
 }
+
+TEST(TKForceStageInteractionProgressTest, OneThatCompletesAtItsTargetStateCountsACancelledClickAsDone) {
+    const auto dispatcher = TKEventDispatcher::sharedInstance();
+    const auto progress = TKForceStageInteractionProgress::progressForPressType(TKPressType::HomeButton);
+    const auto recorder = std::make_shared<Recorder>();
+    progress->addProgressObserver(recorder);
+    progress->setCompletesAtTargetState(true);
+
+    const auto cancelled = dispatcher->pressDown(TKPressType::HomeButton);
+    dispatcher->pressCancel(cancelled);
+    EXPECT_EQ(recorder->log, (std::vector<std::string>{"update 1.000000", "update 0.000000", "ended"}));
+}

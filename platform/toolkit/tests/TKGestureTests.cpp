@@ -509,13 +509,117 @@ TEST(TKGestureTest, TheScreenEdgesFollowTheWindowsOrientation) {
     landscape->setTransform(TKInterfaceOrientationTransform(TKInterfaceOrientation::LandscapeRight));
     landscape->setWindowLevel(TKWindowLevelAlert);
     landscape->setHidden(false);
+    landscape->_setRotatableViewOrientationDurationForce(TKInterfaceOrientation::LandscapeRight, 0, true);
     auto edge = scene.attach<TKScreenEdgePanGestureRecognizer>("edge", landscape);
     edge->setEdges(TKRectEdgeLeft);
 
     // From the landscape window's left edge, inwards in its own coordinates.
     scene.drag(landscape->convertPointToScreen({5, 180}), landscape->convertPointToScreen({60, 180}));
+    ASSERT_FALSE(scene.log->empty());
     EXPECT_EQ(scene.log->back(), "0.00 edge ended");
     EXPECT_EQ(edge->translationInView(nullptr), (Point{55, 0}));
+}
+
+namespace {
+
+// An edge pan whose owner turns the touch controller's edge flags off, or
+// reads the edges of an interface turned another way than its window.
+class HookedEdgePan final : public TKScreenEdgePanGestureRecognizer {
+public:
+    using TKScreenEdgePanGestureRecognizer::TKScreenEdgePanGestureRecognizer;
+    bool _shouldUsePomaceFlags() const override { return usesFlags; }
+    TKInterfaceOrientation _touchInterfaceOrientation() const override { return orientation; }
+
+    bool usesFlags = true;
+    TKInterfaceOrientation orientation = TKInterfaceOrientation::Portrait;
+};
+
+} // namespace
+
+TEST(TKGestureTest, AnEdgePanReadsTheTouchControllersFlagsOrItsOwnRegion) {
+    struct Case {
+        const char* name;
+        bool usesFlags;
+        double regionSize;
+        Point from;
+        bool begins;
+    };
+    const std::vector<Case> cases = {
+        {"flagged at the edge", true, 60, {15, 300}, true},
+        {"the flags ignore a deeper region", true, 60, {50, 300}, false},
+        {"without flags the region counts", false, 60, {50, 300}, true},
+        {"without flags, past the region", false, 60, {65, 300}, false},
+    };
+    for (const Case& test : cases) {
+        Scene scene;
+        auto edge = scene.attach<HookedEdgePan>("edge", scene.window);
+        edge->setEdges(TKRectEdgeLeft);
+        edge->usesFlags = test.usesFlags;
+        edge->_setEdgeRegionSize(test.regionSize);
+        scene.drag(test.from, {test.from.x + 60, test.from.y});
+        EXPECT_EQ(std::find(scene.log->begin(), scene.log->end(), "0.00 edge began") != scene.log->end(),
+                  test.begins)
+            << test.name;
+    }
+}
+
+TEST(TKGestureTest, AnEdgePanCountsTheEdgesOfTheInterfaceItIsToldOf) {
+    Scene scene;
+    auto edge = scene.attach<HookedEdgePan>("edge", scene.window);
+    edge->setEdges(TKRectEdgeTop);
+    // Turned to landscape right, the interface's top runs along the screen's right side.
+    edge->orientation = TKInterfaceOrientation::LandscapeRight;
+    for (const bool usesFlags : {true, false}) {
+        scene.log->clear();
+        edge->usesFlags = usesFlags;
+        scene.drag({370, 300}, {310, 300});
+        ASSERT_FALSE(scene.log->empty());
+        EXPECT_EQ(scene.log->back(), "0.00 edge ended") << "flags: " << usesFlags;
+        scene.log->clear();
+        scene.drag({5, 300}, {65, 300});
+        EXPECT_EQ(std::find(scene.log->begin(), scene.log->end(), "0.00 edge began"), scene.log->end())
+            << "the screen's left is the interface's bottom; flags: " << usesFlags;
+    }
+}
+
+TEST(TKGestureTest, TheTouchControllersEdgesTurnWithTheInterface) {
+    const Size screen{375, 667};
+    const Point nearEdges[] = {{187, 3}, {3, 300}, {187, 664}, {372, 300}, {3, 3}, {372, 664}};
+    for (const TKInterfaceOrientation orientation :
+         {TKInterfaceOrientation::Portrait, TKInterfaceOrientation::PortraitUpsideDown,
+          TKInterfaceOrientation::LandscapeRight, TKInterfaceOrientation::LandscapeLeft}) {
+        const Size turned = TKSizeForInterfaceOrientation(screen, orientation);
+        for (const Point& point : nearEdges) {
+            // Where the point lies in the turned interface, and which of its edges it is near.
+            const Point in = TKRectFromPortraitToInterfaceOrientation({point, {0, 0}}, screen, orientation).origin;
+            TKRectEdge expected = TKRectEdgeNone;
+            expected |= in.y <= TKTouchControllerEdgeBand ? TKRectEdgeTop : TKRectEdgeNone;
+            expected |= in.x <= TKTouchControllerEdgeBand ? TKRectEdgeLeft : TKRectEdgeNone;
+            expected |= turned.height - in.y <= TKTouchControllerEdgeBand ? TKRectEdgeBottom : TKRectEdgeNone;
+            expected |= turned.width - in.x <= TKTouchControllerEdgeBand ? TKRectEdgeRight : TKRectEdgeNone;
+            EXPECT_EQ(TKRectEdgesForInterfaceOrientation(TKTouchControllerEdgeFlags(point, screen), orientation),
+                      expected)
+                << TKInterfaceOrientationName(orientation) << " at " << point.description();
+        }
+    }
+}
+
+TEST(TKGestureTest, ARecognizerMayWaitForTheSystemGesturesToFail) {
+    for (const bool waits : {false, true}) {
+        Scene scene;
+        auto press = scene.attach<TKLongPressGestureRecognizer>("press", scene.panel);
+        press->_setRequiresSystemGesturesToFail(waits);
+        auto system = std::make_shared<TKPanGestureRecognizer>(nullptr, [](TKGestureRecognizer&) {});
+        TKEventDispatcher::sharedInstance()->addSystemTouchGestureRecognizer(system, scene.window);
+
+        const long finger = *scene.injector.touchDown(kInPanel);
+        RunLoop::advance(0.6);
+        EXPECT_EQ(press->state(), waits ? TKGestureRecognizerState::Possible : TKGestureRecognizerState::Began)
+            << "waits: " << waits;
+        scene.injector.touchUp(finger);
+        RunLoop::advance(0.1);
+        TKEventDispatcher::sharedInstance()->removeSystemTouchGestureRecognizer(system);
+    }
 }
 
 TEST(TKGestureTest, Swipes) {
