@@ -18,16 +18,6 @@ KSCorvidSceneLayoutViewController::KSCorvidSceneLayoutViewController(
     KS_ASSERT(_configuration, "Invalid parameter not satisfying: configuration");
 }
 
-namespace {
-
-// An application whose information says it does without the screen's frame
-// (the status-bar margin) does so on a car display.
-bool disablesJailForDisplay(const KSApplication& application, const WKSDisplay& display) {
-    return application.info() && application.info()->disablesScreenJail() && display.isCarDisplay();
-}
-
-} // namespace
-
 Rect KSCorvidSceneLayoutViewController::_referenceFrameForApplicationIdentifier(std::string_view identifier) const {
     const auto& shown = display();
     const Rect bounds = shown ? shown->referenceBounds() : Rect();
@@ -37,7 +27,7 @@ Rect KSCorvidSceneLayoutViewController::_referenceFrameForApplicationIdentifier(
     const auto applications = KSApplicationController::sharedInstanceIfExists();
     const auto application =
         applications ? applications->applicationWithBundleIdentifier(std::string(identifier)) : nullptr;
-    if (application && disablesJailForDisplay(*application, *shown)) {
+    if (application && application->disablesJailForDisplay(shown)) {
         return bounds;
     }
     const EdgeInsets insets = KSCarWindowLayoutStrategy::statusBarEdgeInsetsForConfiguration(_configuration.get());
