@@ -118,11 +118,7 @@ class KSCorvidFullScreenApplicationTests : public KSCorvidCarTransactionTests {
 protected:
     static constexpr const char* kFullScreen = "com.example.fullscreen";
     void SetUp() override {
-        ApplicationProfile profile = carApplicationProfile(kFullScreen, "screen");
-        Value info = profile.infoDictionary;
-        info.set("TKApplicationShouldDisableScreenJail", Value(true));
-        profile.infoDictionary = std::move(info);
-        extraApplications.push_back(std::move(profile));
+        extraApplications.push_back(fullScreenCarApplicationProfile(kFullScreen));
         KSCorvidCarTransactionTests::SetUp();
     }
 };
