@@ -2,8 +2,8 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "applications/KSApplicationInfo.h"
 #include "car/KSCarWindowLayoutStrategy.h"
+#include "car/KSCorvidLayoutState.h"
 #include "car/KSCorvidSessionConfiguration.h"
 #include "scenes/KSAppContainerViewController.h"
 #include "scenes/KSAppView.h"
@@ -14,7 +14,8 @@
 
 KSCorvidSceneLayoutViewController::KSCorvidSceneLayoutViewController(
     std::shared_ptr<WKSDisplay> display, std::shared_ptr<KSCorvidSessionConfiguration> configuration)
-    : KSSceneLayoutViewController(std::move(display)), _configuration(std::move(configuration)) {
+    : KSSceneLayoutViewController(std::move(display), KSCorvidLayoutState::initialLayoutState()),
+      _configuration(std::move(configuration)) {
     KS_ASSERT(_configuration, "Invalid parameter not satisfying: configuration");
 }
 

@@ -4,12 +4,15 @@
 #include "alerts/KSAlertManager.h"
 #include "alerts/KSWorkspaceAlert.h"
 #include "applications/KSApplicationAlertImpersonation.h"
+#include "car/KSCarWindowLayoutStrategy.h"
 #include "car/KSCorvidIconWindow.h"
+#include "car/KSCorvidLayoutState.h"
 #include "car/KSCorvidNowPlayingLayoutElementViewController.h"
 #include "car/KSCorvidSceneLayoutViewController.h"
 #include "car/KSCorvidWorkspaceNowPlayingEntity.h"
 #include "car/KSWaitForCarNowPlayingActiveTransaction.h"
 #include "scenes/KSLayoutRole.h"
+#include "scenes/KSSceneLayoutWindow.h"
 #include "scenes/KSSceneManager.h"
 #include "workspace/KSCorvidAppToAppWorkspaceTransaction.h"
 #include "workspace/KSCorvidAppToAppWorkspaceTransactionFactory.h"
@@ -111,6 +114,25 @@ TEST_F(KSCorvidCarTransactionTests, TheCarLaysEverythingOutBesideItsStatusBar) {
     EXPECT_EQ(layout->referenceFrameForIdentifierInLayoutState(kNavigation, nullptr), (Rect{{44, 0}, {756, 480}}));
     EXPECT_EQ(layout->referenceBoundsForEntityInLayoutState(*entity(kNavigation), nullptr),
               (Rect{{0, 0}, {756, 480}}));
+}
+
+TEST_F(KSCorvidCarTransactionTests, TheCarsLayoutIsPortraitOnlyAndItsWindowTakesTheWholeScreen) {
+    const auto controller = connectedCar();
+    launch(kNavigation);
+    const auto layout = carSceneLayout(*controller);
+    ASSERT_NE(layout, nullptr);
+    const auto state = std::dynamic_pointer_cast<KSCorvidLayoutState>(layout->layoutState());
+    ASSERT_NE(state, nullptr) << "every state of the car display is a car layout state";
+    EXPECT_NE(state->elementWithRole(KSLayoutRole::Primary), nullptr);
+    EXPECT_EQ(state->interfaceOrientation(), TKInterfaceOrientation::Portrait);
+    EXPECT_EQ(KSCorvidLayoutState::initialLayoutState()->interfaceOrientation(), TKInterfaceOrientation::Portrait);
+    EXPECT_THROW(KSCorvidLayoutState({}, TKInterfaceOrientation::LandscapeLeft), InternalInconsistencyException);
+
+    const auto manager = KSSceneManagerCoordinator::sharedInstance()->sceneManagerForDisplay(controller->dizDisplay());
+    const auto strategy = std::dynamic_pointer_cast<KSCarWindowLayoutStrategy>(manager->window()->layoutStrategy());
+    ASSERT_NE(strategy, nullptr);
+    EXPECT_EQ(strategy->layout(), KSCarWindowLayout::FullScreen);
+    EXPECT_EQ(manager->window()->frame(), (Rect{{0, 0}, {800, 480}}));
 }
 
 // Beside the car applications, one that does without the screen's frame.
