@@ -136,6 +136,7 @@ TEST_F(KSCorvidHomeScreenTests, TheNowPlayingWaitAnswersWhenTheCarsNowPlayingCom
     ASSERT_NE(controller->nowPlayingScene(), nullptr);
     EXPECT_EQ(window->scene(), controller->nowPlayingScene());
     EXPECT_EQ(controller->nowPlayingSceneHostManager(), controller->nowPlayingScene()->hostManager());
+    EXPECT_EQ(window->contextHostManager(), controller->nowPlayingSceneHostManager());
 
     std::vector<bool> answers;
     controller->notifyWhenNowPlayingIsActiveWithTimeout([&](bool active) { answers.push_back(active); }, 10);
@@ -167,6 +168,7 @@ TEST_F(KSCorvidHomeScreenTests, TheNowPlayingWaitAnswersWhenTheCarsNowPlayingCom
 
 TEST_F(KSCorvidHomeScreenTests, ALockOutTakesTheBannersAndNowPlayingDown) {
     const std::string sceneIdentifier = controller->nowPlayingScene()->identifier();
+    const auto window = controller->nowPlayingWindow();
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
     controller->_updateLockOutMode();
     ASSERT_EQ(controller->state(), KSCorvidScreenControllerState::LockedOut);
@@ -176,6 +178,7 @@ TEST_F(KSCorvidHomeScreenTests, ALockOutTakesTheBannersAndNowPlayingDown) {
     EXPECT_EQ(controller->nowPlayingWindow(), nullptr);
     EXPECT_EQ(controller->nowPlayingSceneHostManager(), nullptr);
     EXPECT_EQ(WKSceneManager::sharedInstance()->sceneWithIdentifier(sceneIdentifier), nullptr);
+    EXPECT_EQ(window->contextHostManager(), nullptr) << "its scene has gone";
 
     std::vector<bool> answers;
     controller->notifyWhenNowPlayingIsActiveWithTimeout([&](bool active) { answers.push_back(active); }, 10);
