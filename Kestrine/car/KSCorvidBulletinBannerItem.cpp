@@ -51,17 +51,26 @@ std::string KSCorvidBulletinBannerItem::appName() const {
     return application ? application->displayName() : std::string();
 }
 
-// The bulletin's own title, else the application's name.
-std::string KSCorvidBulletinBannerItem::title() const {
-    return _bulletin->title.empty() ? appName() : _bulletin->title;
+std::string KSCorvidBulletinBannerItem::_title() const {
+    const auto& modal = _bulletin->modalAlertContent;
+    return modal && !modal->title.empty() ? modal->title : _bulletin->title;
 }
 
-// Under a title of its own, the subtitle, else the application's name.
+std::string KSCorvidBulletinBannerItem::message() const {
+    const auto& modal = _bulletin->modalAlertContent;
+    return modal && !modal->message.empty() ? modal->message : _bulletin->message;
+}
+
+std::string KSCorvidBulletinBannerItem::title() const {
+    const std::string own = _title();
+    return own.empty() ? appName() : own;
+}
+
 std::string KSCorvidBulletinBannerItem::subTitle() const {
-    if (!_bulletin->subtitle.empty()) {
-        return _bulletin->subtitle;
+    if (const std::string own = _subTitle(); !own.empty()) {
+        return own;
     }
-    return _bulletin->title.empty() ? std::string() : appName();
+    return _title().empty() ? std::string() : appName();
 }
 
 namespace {

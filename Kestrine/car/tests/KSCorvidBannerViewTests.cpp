@@ -68,6 +68,29 @@ TEST_F(KSCorvidBannerViewTests, ATitleOverASubtitleIsBoldOnOneLineAndATitleAlone
     EXPECT_NE(alone->categoryImageView()->image(), nullptr) << "the car's glyph stands in for a missing icon";
 }
 
+TEST_F(KSCorvidBannerViewTests, ABulletinsModalAlertTextsComeBeforeItsOwn) {
+    auto plain = bulletin("Lunch", "From Ana");
+    plain->message = "At noon";
+    auto modal = bulletin("Lunch", "From Ana");
+    modal->message = "At noon";
+    modal->modalAlertContent = TDBulletin::ModalAlertContent{"Lunch moved", "At one"};
+    auto emptyModal = bulletin("Lunch", "");
+    emptyModal->message = "At noon";
+    emptyModal->modalAlertContent = TDBulletin::ModalAlertContent{"", ""};
+    struct Case {
+        std::shared_ptr<TDBulletin> bulletin;
+        const char* title;
+        const char* message;
+    };
+    for (const Case& c : {Case{plain, "Lunch", "At noon"}, Case{modal, "Lunch moved", "At one"},
+                          Case{emptyModal, "Lunch", "At noon"}}) {
+        SCOPED_TRACE(c.title);
+        const auto banner = KSCorvidBulletinBannerItem::withBulletinFeedConfiguration(c.bulletin, 128, configuration);
+        EXPECT_EQ(banner->title(), c.title);
+        EXPECT_EQ(banner->message(), c.message);
+    }
+}
+
 TEST_F(KSCorvidBannerViewTests, TheButtonFollowsTheDefaultActionAndTheLayoutMirrorsRightToLeft) {
     const auto plain = viewFor(bulletin("Lunch", ""));
     EXPECT_EQ(item->effectiveDefaultActionType(), KSCorvidBannerDefaultActionType::Dismiss);
