@@ -51,14 +51,35 @@ std::string KSCorvidBulletinBannerItem::appName() const {
     return application ? application->displayName() : std::string();
 }
 
+namespace {
+
+// What a car banner reads of a bulletin: its car banner content's text, else
+// its modal alert's (where that has such a text), else the bulletin's own.
+std::string bannerText(const TDBulletin& bulletin, std::string TDBulletin::CarBannerContent::*car,
+                       std::string TDBulletin::ModalAlertContent::*modal, const std::string& own) {
+    std::string text;
+    if (bulletin.carBannerContent) {
+        text = *bulletin.carBannerContent.*car;
+    } else if (modal && bulletin.modalAlertContent) {
+        text = *bulletin.modalAlertContent.*modal;
+    }
+    return text.empty() ? own : text;
+}
+
+} // namespace
+
 std::string KSCorvidBulletinBannerItem::_title() const {
-    const auto& modal = _bulletin->modalAlertContent;
-    return modal && !modal->title.empty() ? modal->title : _bulletin->title;
+    return bannerText(*_bulletin, &TDBulletin::CarBannerContent::title, &TDBulletin::ModalAlertContent::title,
+                      _bulletin->title);
+}
+
+std::string KSCorvidBulletinBannerItem::_subTitle() const {
+    return bannerText(*_bulletin, &TDBulletin::CarBannerContent::subtitle, nullptr, _bulletin->subtitle);
 }
 
 std::string KSCorvidBulletinBannerItem::message() const {
-    const auto& modal = _bulletin->modalAlertContent;
-    return modal && !modal->message.empty() ? modal->message : _bulletin->message;
+    return bannerText(*_bulletin, &TDBulletin::CarBannerContent::message, &TDBulletin::ModalAlertContent::message,
+                      _bulletin->message);
 }
 
 std::string KSCorvidBulletinBannerItem::title() const {

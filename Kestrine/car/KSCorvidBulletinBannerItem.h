@@ -29,9 +29,10 @@ public:
     // Takes a newer instance of the same bulletin and reloads.
     void updateBulletinToInstance(const TDBulletinRef& bulletin);
 
-    // The texts of the bulletin's modal alert, where it has them, else the
-    // bulletin's own; an empty title gives the application's name, which
-    // then stands under a title of the bulletin's as subtitle.
+    // The texts of the bulletin's car banner content, else of its modal
+    // alert, where they have them, else the bulletin's own; an empty title
+    // gives the application's name, which then stands under a title of the
+    // bulletin's as subtitle.
     std::string title() const override;
     std::string subTitle() const override;
     std::string message() const override;
@@ -56,7 +57,7 @@ public:
 
 private:
     std::string _title() const;
-    std::string _subTitle() const { return _bulletin->subtitle; }
+    std::string _subTitle() const;
     std::shared_ptr<RLAppPolicy> _policy() const;
     bool _subActionsSupported() const;
     // The actions offered as sub-actions, in order.
