@@ -16,6 +16,7 @@
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "kestrineuiservices/KSUIPluginAppearanceContext.h"
 #include "kestrineuiservices/KSUIPluginViewController.h"
+#include "sillwork/SWAnimationSettings.h"
 #include "sillwork/SWUIAnimationFactory.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKView.h"
@@ -31,6 +32,8 @@ constexpr const char* kVeskaFocusReason = "corvidVeskaFocus";
 constexpr double kVeskaFocusPriority = 5;
 constexpr double kVeskaAnimationDuration = 0.25;
 constexpr double kDismissedBackHoldDelay = 0.5;
+// A factory of no longer than this animates nothing.
+constexpr double kNoDurationTolerance = 1.0 / (1 << 23);
 void post(std::string_view name) {
     NotificationCenter::defaultCenter()->post(std::string(name), nullptr);
 }
@@ -56,6 +59,8 @@ bool KSCorvidScreenController::presentVeskaViewController(
     if (root && viewController) {
         viewController->view()->setFrame(_veskaWindow->bounds());
         root->setAssistantController(viewController);
+        viewController->beginAppearanceTransitionAnimated(true, animated);
+        root->addChildViewController(viewController);
         root->view()->addSubview(viewController->view());
     }
     if (viewController) {
@@ -78,7 +83,7 @@ bool KSCorvidScreenController::presentVeskaViewController(
                 viewController->animateAppearanceFromContext(appearanceContext());
             }
         },
-        [weakSelf, requester](bool) {
+        [weakSelf, root, viewController, requester](bool) {
             const auto controller = weakSelf.lock();
             if (!controller) {
                 return;
@@ -87,6 +92,10 @@ bool KSCorvidScreenController::presentVeskaViewController(
                 controller->_setVeskaState(2);
             }
             controller->_setACBackEnabledForRequester(true, requester);
+            if (root && viewController) {
+                viewController->didMoveToParentViewController(root);
+                viewController->endAppearanceTransition();
+            }
             if (controller->_veskaWindow) {
                 controller->_veskaWindow->setUserInteractionEnabled(true);
                 controller->_veskaWindow->makeKeyWindow();
@@ -135,6 +144,10 @@ void KSCorvidScreenController::_dismissVeskaWithFactory(const std::shared_ptr<SW
     const auto root = _veskaWindow->assistantRootViewController();
     const auto viewController = root ? root->assistantController() : nullptr;
     if (viewController) {
+        const bool animated = factory && factory->settings() &&
+                              std::fabs(factory->settings()->duration()) > kNoDurationTolerance;
+        viewController->beginAppearanceTransitionAnimated(false, animated);
+        viewController->willMoveToParentViewController(nullptr);
         viewController->willAnimateDisappearanceFromContext(appearanceContext());
     }
     post(KSCorvidVeskaWillDisappearNotification);
@@ -158,6 +171,8 @@ void KSCorvidScreenController::_dismissVeskaWithFactory(const std::shared_ptr<SW
                 if (viewController) {
                     viewController->view()->removeFromSuperview();
                     viewController->view()->setAlpha(1);
+                    viewController->removeFromParentViewController();
+                    viewController->endAppearanceTransition();
                 }
                 if (root) {
                     root->setAssistantController(nullptr);
