@@ -22,6 +22,8 @@
 #include "viewservices/TKServiceViewController.h"
 #include "viewservices/TKViewServiceRegistry.h"
 #include "welkin/WKScene.h"
+#include "welkin/WKSceneLayer.h"
+#include "welkin/WKSceneLayerManager.h"
 #include "welkin/WKSceneManager.h"
 
 #include <gtest/gtest.h>
@@ -164,6 +166,21 @@ TEST_F(KSCorvidHomeScreenTests, TheNowPlayingWaitAnswersWhenTheCarsNowPlayingCom
         EXPECT_EQ(served[0]->states.back(), c.state);
         EXPECT_EQ(served[0]->bundleIdentifiers.back(), kPodcasts);
     }
+}
+
+TEST_F(KSCorvidHomeScreenTests, TheNowPlayingSceneIsInTheForegroundWhileItHasLayers) {
+    const auto scene = controller->nowPlayingScene();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(scene->settings()->isBackgrounded()) << "made backgrounded";
+    const auto first = std::make_shared<WKSceneLayer>(0);
+    const auto second = std::make_shared<WKSceneLayer>(1);
+    scene->layerManager()->addLayer(first);
+    EXPECT_FALSE(scene->settings()->isBackgrounded());
+    scene->layerManager()->addLayer(second);
+    scene->layerManager()->removeLayer(first);
+    EXPECT_FALSE(scene->settings()->isBackgrounded()) << "a layer is left";
+    scene->layerManager()->removeLayer(second);
+    EXPECT_TRUE(scene->settings()->isBackgrounded());
 }
 
 TEST_F(KSCorvidHomeScreenTests, ALockOutTakesTheBannersAndNowPlayingDown) {
