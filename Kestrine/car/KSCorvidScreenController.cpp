@@ -22,6 +22,7 @@
 #include "car/KSCorvidSystemGestureManager.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "scenes/KSAppView.h"
 #include "scenes/KSSceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "settings/KSCarDisplaySettings.h"
@@ -564,6 +565,15 @@ std::shared_ptr<WKScene> KSCorvidScreenController::_newNowPlayingScene() const {
         ->createSceneWithIdentifierDisplaySettingsInitialClientSettingsClientProviderTransitionContext(
             fmt::format("com.orvane.kestrine.car.nowPlaying-{}", static_cast<const void*>(this)), _dizDisplay,
             settings, nullptr, std::make_shared<NowPlayingSceneClientProvider>(), nullptr);
+}
+
+std::shared_ptr<WKScene>
+KSCorvidScreenController::carSceneForApplication(const std::shared_ptr<KSApplication>& application) const {
+    if (!application || !_dizDisplay) {
+        return nullptr;
+    }
+    return WKSceneManager::sharedInstance()->sceneWithIdentifier(
+        KSAppView::sceneIdentifierForApplicationOnDisplay(*application, _dizDisplay));
 }
 
 void KSCorvidScreenController::sceneLayerManagerDidAddLayer(const std::shared_ptr<WKSceneLayerManager>& manager,

@@ -314,6 +314,12 @@ public:
     void alertManagerDidDeactivateAlertTop(const Manager& manager, const Alert& alert, bool top) override;
     void alertManagerDidCreateAlertWindow(const Manager& manager,
                                           const std::shared_ptr<KSAlertWindow>& window) override;
+    // The application's scene on the car display; none while it has none there.
+    std::shared_ptr<WKScene> carSceneForApplication(const std::shared_ptr<KSApplication>& application) const;
+    // KSAlertManagerObserver: with the last car alert gone, the front
+    // application's car scene takes back its hosting.
+    void alertManagerWillTearDownAlertWindow(const Manager& manager,
+                                             const std::shared_ptr<KSAlertWindow>& window) override;
     // WKSceneLayerManagerObserver: the now-playing scene is in the
     // foreground while it has layers, backgrounded while it has none.
     void sceneLayerManagerDidAddLayer(const std::shared_ptr<WKSceneLayerManager>& manager,
@@ -335,6 +341,9 @@ private:
     void _tearDownSceneManagerIfAppropriate();
     std::shared_ptr<WKScene> _newNowPlayingScene() const;
     void _tearDownNowPlaying();
+    // The assistant goes with the front application's car scene sliding up over it, or fades.
+    void _dismissVeskaSlidingFrontApplicationOverWithFactory(const std::shared_ptr<SWUIAnimationFactory>& factory,
+                                                             std::function<void()> completion);
     void _setNowPlayingSceneBackgroundedForLayerManager(const std::shared_ptr<WKSceneLayerManager>& manager,
                                                         bool backgrounded);
     void _hideWindowsForSetup(bool hidden);

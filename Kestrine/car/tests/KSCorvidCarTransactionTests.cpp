@@ -4,6 +4,8 @@
 #include "alerts/KSAlertManager.h"
 #include "alerts/KSWorkspaceAlert.h"
 #include "applications/KSApplicationAlertImpersonation.h"
+#include "assistant/KSAssistantRootViewController.h"
+#include "assistant/KSAssistantWindow.h"
 #include "car/KSCarWindowLayoutStrategy.h"
 #include "car/KSCorvidIconWindow.h"
 #include "car/KSCorvidLayoutState.h"
@@ -27,6 +29,8 @@
 #include "workspace/KSWorkspaceRemoteAlertFunctions.h"
 
 #include "foundation/InternalInconsistencyException.h"
+#include "kestrineuiservices/KSUIPluginViewController.h"
+#include "welkin/WKSceneHostManager.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +137,44 @@ TEST_F(KSCorvidCarTransactionTests, TheCarsLayoutIsPortraitOnlyAndItsWindowTakes
     ASSERT_NE(strategy, nullptr);
     EXPECT_EQ(strategy->layout(), KSCarWindowLayout::FullScreen);
     EXPECT_EQ(manager->window()->frame(), (Rect{{0, 0}, {800, 480}}));
+}
+
+TEST_F(KSCorvidCarTransactionTests, TheAssistantGoesWithTheFrontApplicationSlidingUpOverItOrAFade) {
+    const auto controller = connectedCar();
+    launch(kNavigation);
+    const auto scene = WKSceneManager::sharedInstance()->sceneWithIdentifier(carSceneID(kNavigation));
+    ASSERT_NE(scene, nullptr);
+    const auto root = controller->assistantWindow()->assistantRootViewController();
+    for (const bool slides : {true, false}) {
+        SCOPED_TRACE(slides);
+        if (!slides) {
+            // Notes does not show on the car: the assistant fades.
+            launch(kNotes);
+        }
+        ASSERT_TRUE(controller->presentVeskaViewController(false, std::make_shared<KSUIPluginViewController>()));
+        RunLoop::advance(0.1);
+        const std::size_t before = root->view()->subviews().size();
+        bool dismissed = false;
+        controller->dismissVeskaWithAnimationFactoryCompletion(2, nullptr, [&dismissed] { dismissed = true; });
+        EXPECT_EQ(root->view()->subviews().size(), before + (slides ? 1 : 0)) << "the slide's container";
+        EXPECT_EQ(scene->hostManager()->description().find("veskaSlideOverAnimation") != std::string::npos, slides);
+        RunLoop::advance(0.5);
+        EXPECT_TRUE(dismissed);
+        EXPECT_EQ(root->view()->alpha(), 1);
+        EXPECT_EQ(root->view()->subviews().size(), before - 1) << "the container and the assistant's view went";
+        EXPECT_EQ(scene->hostManager()->description().find("veskaSlideOverAnimation"), std::string::npos);
+    }
+}
+
+TEST_F(KSCorvidCarTransactionTests, TheLastCarAlertsWindowGivesTheFrontApplicationsSceneItsHostingBack) {
+    const auto controller = connectedCar();
+    launch(kNavigation);
+    const auto scene = WKSceneManager::sharedInstance()->sceneWithIdentifier(carSceneID(kNavigation));
+    ASSERT_NE(scene, nullptr);
+    scene->hostManager()->enableHostingForRequesterOrderFront("LaunchSuspend", true);
+    ASSERT_NE(scene->hostManager()->description().find("LaunchSuspend"), std::string::npos);
+    controller->alertManagerWillTearDownAlertWindow(controller->alertManager(), nullptr);
+    EXPECT_EQ(scene->hostManager()->description().find("LaunchSuspend"), std::string::npos);
 }
 
 // Beside the car applications, one that does without the screen's frame.
