@@ -104,10 +104,14 @@ void KSVoiceControlAlertDisplay::_buildViews() {
     _titleLabel->setText(localized(kTitleKey));
     _subtitleLabel = makeLabel(kStatusFontSize, baselines.status, _titleLabel->textColor());
     _subtitleLabel->setAlpha(0);
-    _suggestionsView = std::make_shared<TKView>(
+    _suggestionsView = std::make_shared<VUSuggestionsView>(
         Rect{{0, 0}, {bounds.size.width, std::max(0.0, bounds.size.height - kSuggestionsBottomInset)}});
-    _flamesView = std::make_shared<TKView>(
-        Rect{{0, bounds.size.height - kFlamesHeight}, {bounds.size.width, kFlamesHeight}});
+    _suggestionsView->setDelegate(sharedFromThis<KSVoiceControlAlertDisplay>());
+    _flamesView = VUFlamesView::make(
+        Rect{{0, bounds.size.height - kFlamesHeight}, {bounds.size.width, kFlamesHeight}}, 0);
+    _flamesView->setMode(VUFlamesView::Mode::VoiceControl);
+    _flamesView->setDelegate(sharedFromThis<KSVoiceControlAlertDisplay>());
+    _flamesView->setState(VUFlamesView::State::Active);
     _contentView->addSubview(_suggestionsView);
     _contentView->addSubview(_flamesView);
 }
@@ -127,6 +131,14 @@ KSVoiceControlAlertDisplay::make(const Rect& frame, std::shared_ptr<SpeechRecogn
 KSVoiceControlAlertDisplay::~KSVoiceControlAlertDisplay() {
     _stopObserving();
     RunLoop::main().delayedMessages().cancelAllPerformRequests(this);
+    if (_suggestionsView) {
+        _suggestionsView->setDelegate(nullptr);
+        _suggestionsView->stopSuggesting();
+    }
+    if (_flamesView) {
+        _flamesView->setDelegate(nullptr);
+        _flamesView->setState(VUFlamesView::State::Idle);
+    }
     if (_session) {
         _session->setDelegate({});
         _session->cancel();
@@ -152,9 +164,18 @@ void KSVoiceControlAlertDisplay::_adoptSession(std::shared_ptr<SpeechRecognition
         std::string(SpeechRecognitionSessionKeywordsDidChangeNotification), _session, nullptr,
         [weakSelf](const Notification&) {
             if (const auto self = weakSelf.lock()) {
-                self->_startingKeywordIndex = 0;
+                self->_keywordsChanged();
             }
         });
+}
+
+void KSVoiceControlAlertDisplay::_keywordsChanged() {
+    _startingKeywordIndex = 0;
+    // Suggestions on show start again from the first keyword; hidden ones stay stopped.
+    if (_suggestionsView->isSuggesting()) {
+        _suggestionsView->stopSuggesting();
+        _suggestionsView->startSuggesting();
+    }
 }
 
 void KSVoiceControlAlertDisplay::_stopObserving() {
@@ -281,6 +302,9 @@ void KSVoiceControlAlertDisplay::_setFeedbackVisibleAnimated(bool visible, bool 
         _flamesView->setAlpha(visible ? 1 : 0);
         _suggestionsView->setAlpha(visible ? 1 : 0);
     });
+    if (!visible) {
+        _suggestionsView->stopSuggesting();
+    }
 }
 
 float KSVoiceControlAlertDisplay::audioLevel() const {
@@ -401,6 +425,7 @@ void KSVoiceControlAlertDisplay::_continueRecognitionAction() {
 void KSVoiceControlAlertDisplay::recognitionSessionDidBeginAction(SpeechRecognitionSession& session) {
     if (session.isRecognizing) {
         _setFeedbackVisibleAnimated(true, true);
+        _suggestionsView->startSuggesting();
     } else {
         _wasRecognizing = false;
     }
@@ -591,6 +616,7 @@ void KSVoiceControlAlertDisplay::_resetSession() {
     }
     _adoptSession(std::move(session));
     _startSession();
+    _suggestionsView->startSuggesting();
 }
 
 // --- Audio routing

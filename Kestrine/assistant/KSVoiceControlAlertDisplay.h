@@ -3,6 +3,8 @@
 #include "alerts/KSAlertView.h"
 
 #include "audio/SpeechRecognition.h"
+#include "veskaui/VUFlamesView.h"
+#include "veskaui/VUSuggestionsView.h"
 
 #include <cstdint>
 #include <functional>
@@ -23,7 +25,9 @@ struct AudioInputRoute;
 // what recognized commands ask for; and dismisses itself when the
 // interaction ends or fails. Main thread only.
 class KSVoiceControlAlertDisplay : public KSAlertView,
-                                   public SpeechRecognitionSessionDelegate {
+                                   public SpeechRecognitionSessionDelegate,
+                                   public VUSuggestionsViewDelegate,
+                                   public VUFlamesViewDelegate {
 public:
     // The feedback tones.
     static constexpr std::uint32_t kWillRecognizeSound = 1110;
@@ -71,6 +75,14 @@ public:
     // The next window of spoken-command suggestions, wrapping around.
     std::vector<std::string> nextSuggestionsWithMaxSuggestions(std::size_t maxSuggestions);
     float audioLevel() const;
+    const std::shared_ptr<VUSuggestionsView>& suggestionsView() const { return _suggestionsView; }
+    const std::shared_ptr<VUFlamesView>& flamesView() const { return _flamesView; }
+
+    // --- VUSuggestionsViewDelegate, VUFlamesViewDelegate
+    std::vector<std::string> nextSuggestionsForSuggestionsView(VUSuggestionsView&, std::size_t maxSuggestions) override {
+        return nextSuggestionsWithMaxSuggestions(maxSuggestions);
+    }
+    float audioLevelForFlamesView(VUFlamesView&) override { return audioLevel(); }
 
     // The route the alert asks for among the pickable ones; nothing (logged) when none fits.
     std::optional<AudioInputRoute> _desiredRoute() const;
@@ -99,7 +111,9 @@ private:
     void _performNoMatchFound();
     void _performConfirmationAction();
     void _speakText(const std::string& text);
+    // Hiding also stops the suggestions.
     void _setFeedbackVisibleAnimated(bool visible, bool animated);
+    void _keywordsChanged();
     // Plays the tone, whose end runs the post-sound action; NO when it cannot be played.
     bool _attemptPlaySound(std::uint32_t sound);
     // The same, running the post-sound action at once when the tone cannot be played.
@@ -123,8 +137,8 @@ private:
     std::shared_ptr<TKView> _contentView;
     std::shared_ptr<TKLabel> _titleLabel;
     std::shared_ptr<TKLabel> _subtitleLabel;
-    std::shared_ptr<TKView> _flamesView;
-    std::shared_ptr<TKView> _suggestionsView;
+    std::shared_ptr<VUFlamesView> _flamesView;
+    std::shared_ptr<VUSuggestionsView> _suggestionsView;
     std::function<void()> _postSoundBlock;
     std::vector<std::shared_ptr<Object>> _observerTokens;
     std::shared_ptr<Object> _keywordsToken;

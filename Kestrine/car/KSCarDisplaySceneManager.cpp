@@ -1,8 +1,10 @@
 #include "car/KSCarDisplaySceneManager.h"
 
+#include "car/KSCarWindowLayoutStrategy.h"
 #include "car/KSCorvidSceneLayoutViewController.h"
 #include "car/KSCorvidScreenController.h"
 #include "car/KSCorvidScreenManager.h"
+#include "car/KSCorvidSessionConfiguration.h"
 
 #include "welkin/WKScene.h"
 #include "welkin/WKUIFocusMovementAction.h"
@@ -27,6 +29,15 @@ KSCarDisplaySceneManager::_newLayoutControllerForDisplay(const std::shared_ptr<W
         return KSSceneManager::_newLayoutControllerForDisplay(display);
     }
     return std::make_shared<KSCorvidSceneLayoutViewController>(display, controller->sessionConfiguration());
+}
+
+std::shared_ptr<KSWindowLayoutStrategy> KSCarDisplaySceneManager::_sceneWindowLayoutStrategy() {
+    const auto controller = screenControllerFor(display());
+    if (!controller) {
+        return KSSceneManager::_sceneWindowLayoutStrategy();
+    }
+    return KSCarWindowLayoutStrategy::strategyWithConfigurationLayout(controller->sessionConfiguration(),
+                                                                      KSCarWindowLayout::FullScreen);
 }
 
 bool KSCarDisplaySceneManager::_handleActionForScene(const std::shared_ptr<WKSAction>& action,

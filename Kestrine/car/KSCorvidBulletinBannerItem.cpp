@@ -51,17 +51,47 @@ std::string KSCorvidBulletinBannerItem::appName() const {
     return application ? application->displayName() : std::string();
 }
 
-// The bulletin's own title, else the application's name.
-std::string KSCorvidBulletinBannerItem::title() const {
-    return _bulletin->title.empty() ? appName() : _bulletin->title;
+namespace {
+
+// What a car banner reads of a bulletin: its car banner content's text, else
+// its modal alert's (where that has such a text), else the bulletin's own.
+std::string bannerText(const TDBulletin& bulletin, std::string TDBulletin::CarBannerContent::*car,
+                       std::string TDBulletin::ModalAlertContent::*modal, const std::string& own) {
+    std::string text;
+    if (bulletin.carBannerContent) {
+        text = *bulletin.carBannerContent.*car;
+    } else if (modal && bulletin.modalAlertContent) {
+        text = *bulletin.modalAlertContent.*modal;
+    }
+    return text.empty() ? own : text;
 }
 
-// Under a title of its own, the subtitle, else the application's name.
+} // namespace
+
+std::string KSCorvidBulletinBannerItem::_title() const {
+    return bannerText(*_bulletin, &TDBulletin::CarBannerContent::title, &TDBulletin::ModalAlertContent::title,
+                      _bulletin->title);
+}
+
+std::string KSCorvidBulletinBannerItem::_subTitle() const {
+    return bannerText(*_bulletin, &TDBulletin::CarBannerContent::subtitle, nullptr, _bulletin->subtitle);
+}
+
+std::string KSCorvidBulletinBannerItem::message() const {
+    return bannerText(*_bulletin, &TDBulletin::CarBannerContent::message, &TDBulletin::ModalAlertContent::message,
+                      _bulletin->message);
+}
+
+std::string KSCorvidBulletinBannerItem::title() const {
+    const std::string own = _title();
+    return own.empty() ? appName() : own;
+}
+
 std::string KSCorvidBulletinBannerItem::subTitle() const {
-    if (!_bulletin->subtitle.empty()) {
-        return _bulletin->subtitle;
+    if (const std::string own = _subTitle(); !own.empty()) {
+        return own;
     }
-    return _bulletin->title.empty() ? std::string() : appName();
+    return _title().empty() ? std::string() : appName();
 }
 
 namespace {

@@ -29,9 +29,13 @@ public:
     // Takes a newer instance of the same bulletin and reloads.
     void updateBulletinToInstance(const TDBulletinRef& bulletin);
 
+    // The texts of the bulletin's car banner content, else of its modal
+    // alert, where they have them, else the bulletin's own; an empty title
+    // gives the application's name, which then stands under a title of the
+    // bulletin's as subtitle.
     std::string title() const override;
     std::string subTitle() const override;
-    std::string message() const override { return _bulletin->message; }
+    std::string message() const override;
     std::string appName() const;
     // The car's alert glyph for a critical bulletin, else the application's icon.
     std::shared_ptr<const TKImage> categoryImage() const override;
@@ -52,6 +56,8 @@ public:
                                std::shared_ptr<KSCorvidSessionConfiguring> configuration);
 
 private:
+    std::string _title() const;
+    std::string _subTitle() const;
     std::shared_ptr<RLAppPolicy> _policy() const;
     bool _subActionsSupported() const;
     // The actions offered as sub-actions, in order.

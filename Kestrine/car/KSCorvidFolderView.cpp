@@ -1,10 +1,12 @@
 #include "car/KSCorvidFolderView.h"
 
+#include "base/KSGeometryHelpers.h"
 #include "car/KSCarWindowLayoutStrategy.h"
 #include "car/KSCorvidIconListPageControl.h"
 #include "car/KSCorvidIconView.h"
 #include "car/KSCorvidRootIconListView.h"
 #include "car/KSCorvidSessionConfiguration.h"
+#include "homescreen/KSIconLayoutOverrideStrategy.h"
 #include "icons/KSIconViewMap.h"
 
 #include "foundation/InternalInconsistencyException.h"
@@ -102,7 +104,12 @@ double KSCorvidFolderView::_listViewSideInsetForBounds(const Rect& bounds) const
 }
 
 void KSCorvidFolderView::_layoutSubviews() {
-    const Rect bounds = scalingView()->bounds();
+    Rect bounds = scalingView()->bounds();
+    // While an override enlarges this view and keeps the list's origin, the
+    // pages are laid out on the area they had before, so the icons stay put.
+    if (const auto& strategy = iconLayoutOverrideStrategy(); strategy && strategy->preservesCurrentListOrigin()) {
+        bounds = KSEdgeInsetsNegate(strategy->layoutInsets()).insetRect(bounds);
+    }
     const double side = _listViewSideInsetForBounds(bounds);
     double height = bounds.height();
     const auto& control = pageControl();

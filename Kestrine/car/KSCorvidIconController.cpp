@@ -135,6 +135,17 @@ std::string KSCorvidIconController::description() const {
                              {className(), this, vehicleIdOf(*_configuration), _loaded ? 1 : 0});
 }
 
+void KSCorvidIconController::setIconLayoutOverrideStrategy(
+    std::shared_ptr<const KSIconLayoutOverrideStrategy> strategy) {
+    if (strategy == _iconLayoutOverrideStrategy) {
+        return;
+    }
+    _iconLayoutOverrideStrategy = std::move(strategy);
+    if (const auto content = std::dynamic_pointer_cast<KSFolderContainerView>(view())) {
+        content->setIconLayoutOverrideStrategy(_iconLayoutOverrideStrategy);
+    }
+}
+
 // --- Loading
 
 void KSCorvidIconController::_assertLoaded(const char* function) const {

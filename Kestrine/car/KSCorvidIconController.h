@@ -27,6 +27,7 @@ class KSCorvidSessionConfiguration;
 class KSFMappedImageCache;
 class KSFolderController;
 class KSIconContentView;
+class KSIconLayoutOverrideStrategy;
 class KSIconView;
 class KSIconViewMap;
 class KSLeafIcon;
@@ -88,6 +89,12 @@ public:
     // A fresh model, view map and pages, then a layout.
     void rebuildIconsAndLayout();
     void invalidate();
+
+    // The layout override a zoom installs: handed to the icons view.
+    const std::shared_ptr<const KSIconLayoutOverrideStrategy>& iconLayoutOverrideStrategy() const {
+        return _iconLayoutOverrideStrategy;
+    }
+    void setIconLayoutOverrideStrategy(std::shared_ptr<const KSIconLayoutOverrideStrategy> strategy);
 
     bool isHidden() const { return _hidden; }
     void setHiddenWithAnimationFactory(bool hidden, const std::shared_ptr<SWUIAnimationFactory>& factory);
@@ -239,6 +246,7 @@ private:
     std::shared_ptr<KSRoadlinkIconModel> _iconModel;
     std::shared_ptr<KSIconViewMap> _iconViewMap;
     std::shared_ptr<KSCorvidRootFolderController> _rootFolderController;
+    std::shared_ptr<const KSIconLayoutOverrideStrategy> _iconLayoutOverrideStrategy;
     std::shared_ptr<const TKLegibilitySettings> _legibilitySettings;
     std::shared_ptr<KSIcon> _highlightedIcon;
     std::shared_ptr<KSIcon> _launchingIcon;

@@ -1,6 +1,8 @@
 #include "car/KSCorvidNowPlayingWindow.h"
 
 #include "toolkit/TKPress.h"
+#include "welkin/WKScene.h"
+#include "welkin/WKSceneManager.h"
 
 void KSCorvidNowPlayingWindow::pressesEndedWithEvent(const TKPressSet& presses,
                                                      const std::shared_ptr<TKEvent>&) {
@@ -12,4 +14,12 @@ void KSCorvidNowPlayingWindow::pressesEndedWithEvent(const TKPressSet& presses,
             delegate->corvidWindowDidTriggerUnhandledBack(sharedFromThis<KSWindow>());
         }
     }
+}
+
+std::shared_ptr<WKSceneHostManager> KSCorvidNowPlayingWindow::contextHostManager() const {
+    if (!scene()) {
+        return nullptr;
+    }
+    const auto found = WKSceneManager::sharedInstance()->sceneWithIdentifier(scene()->identifier());
+    return found ? found->hostManager() : nullptr;
 }

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class WKSceneHostManager;
+
 // The car screen's now-playing window. It keeps the knob's presses to itself
 // and hands a back press nobody else took to its car-window delegate (the
 // car screen controller).
@@ -17,6 +19,10 @@ public:
     void setCorvidWindowDelegate(std::weak_ptr<KSCorvidWindowDelegate> delegate) {
         _corvidWindowDelegate = std::move(delegate);
     }
+
+    // The host manager of the scene registered under the window's scene's
+    // identifier; nullptr without a scene or once the scene has gone.
+    std::shared_ptr<WKSceneHostManager> contextHostManager() const;
 
     void pressesBeganWithEvent(const TKPressSet&, const std::shared_ptr<TKEvent>&) override {}
     void pressesChangedWithEvent(const TKPressSet&, const std::shared_ptr<TKEvent>&) override {}

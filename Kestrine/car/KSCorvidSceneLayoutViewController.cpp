@@ -2,8 +2,8 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "applications/KSApplicationInfo.h"
 #include "car/KSCarWindowLayoutStrategy.h"
+#include "car/KSCorvidLayoutState.h"
 #include "car/KSCorvidSessionConfiguration.h"
 #include "scenes/KSAppContainerViewController.h"
 #include "scenes/KSAppView.h"
@@ -14,19 +14,10 @@
 
 KSCorvidSceneLayoutViewController::KSCorvidSceneLayoutViewController(
     std::shared_ptr<WKSDisplay> display, std::shared_ptr<KSCorvidSessionConfiguration> configuration)
-    : KSSceneLayoutViewController(std::move(display)), _configuration(std::move(configuration)) {
+    : KSSceneLayoutViewController(std::move(display), KSCorvidLayoutState::initialLayoutState()),
+      _configuration(std::move(configuration)) {
     KS_ASSERT(_configuration, "Invalid parameter not satisfying: configuration");
 }
-
-namespace {
-
-// An application whose information says it does without the screen's frame
-// (the status-bar margin) does so on a car display.
-bool disablesJailForDisplay(const KSApplication& application, const WKSDisplay& display) {
-    return application.info() && application.info()->disablesScreenJail() && display.isCarDisplay();
-}
-
-} // namespace
 
 Rect KSCorvidSceneLayoutViewController::_referenceFrameForApplicationIdentifier(std::string_view identifier) const {
     const auto& shown = display();
@@ -37,7 +28,7 @@ Rect KSCorvidSceneLayoutViewController::_referenceFrameForApplicationIdentifier(
     const auto applications = KSApplicationController::sharedInstanceIfExists();
     const auto application =
         applications ? applications->applicationWithBundleIdentifier(std::string(identifier)) : nullptr;
-    if (application && disablesJailForDisplay(*application, *shown)) {
+    if (application && application->disablesJailForDisplay(shown)) {
         return bounds;
     }
     const EdgeInsets insets = KSCarWindowLayoutStrategy::statusBarEdgeInsetsForConfiguration(_configuration.get());

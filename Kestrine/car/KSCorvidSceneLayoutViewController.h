@@ -7,10 +7,10 @@
 
 class KSCorvidSessionConfiguration;
 
-// The car display's scene layout: applications are always shown live, and
-// everything is laid out beside the car status bar, except an application
-// that does without the screen's frame, which takes the whole display. Main
-// thread only.
+// The car display's scene layout: its layout states are portrait only,
+// applications are always shown live, and everything is laid out beside the
+// car status bar, except an application that does without the screen's
+// frame, which takes the whole display. Main thread only.
 class KSCorvidSceneLayoutViewController final : public KSSceneLayoutViewController {
 public:
     // The configuration is required.

@@ -22,6 +22,7 @@
 #include "car/KSCorvidSystemGestureManager.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "scenes/KSAppView.h"
 #include "scenes/KSSceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "settings/KSCarDisplaySettings.h"
@@ -43,6 +44,8 @@
 #include "welkin/WKProcessManager.h"
 #include "welkin/WKSMutableSceneSettings.h"
 #include "welkin/WKScene.h"
+#include "welkin/WKSceneLayer.h"
+#include "welkin/WKSceneLayerManager.h"
 #include "welkin/WKSceneClientProvider.h"
 #include "welkin/WKSceneManager.h"
 #include "welkin/WKSDisplay.h"
@@ -405,6 +408,9 @@ void KSCorvidScreenController::_buildHomeScreen() {
     const auto self = sharedFromThis<KSCorvidScreenController>();
     _nowPlayingScene = _newNowPlayingScene();
     _nowPlayingSceneHostManager = _nowPlayingScene ? _nowPlayingScene->hostManager() : nullptr;
+    if (_nowPlayingScene) {
+        _nowPlayingScene->layerManager()->addObserver(std::static_pointer_cast<WKSceneLayerManagerObserver>(self));
+    }
     _nowPlayingController = KSCorvidNowPlayingController::make();
     _nowPlayingWindow = KSCorvidNowPlayingWindow::withScreenLayoutStrategyDebugNameScene(
         _screen, KSCarWindowLayoutStrategy::strategyWithConfigurationLayout(_configuration, KSCarWindowLayout::NowPlaying),
@@ -561,6 +567,37 @@ std::shared_ptr<WKScene> KSCorvidScreenController::_newNowPlayingScene() const {
             settings, nullptr, std::make_shared<NowPlayingSceneClientProvider>(), nullptr);
 }
 
+std::shared_ptr<WKScene>
+KSCorvidScreenController::carSceneForApplication(const std::shared_ptr<KSApplication>& application) const {
+    if (!application || !_dizDisplay) {
+        return nullptr;
+    }
+    return WKSceneManager::sharedInstance()->sceneWithIdentifier(
+        KSAppView::sceneIdentifierForApplicationOnDisplay(*application, _dizDisplay));
+}
+
+void KSCorvidScreenController::sceneLayerManagerDidAddLayer(const std::shared_ptr<WKSceneLayerManager>& manager,
+                                                            const std::shared_ptr<WKSceneLayer>&) {
+    _setNowPlayingSceneBackgroundedForLayerManager(manager, false);
+}
+
+void KSCorvidScreenController::sceneLayerManagerDidRemoveLayer(const std::shared_ptr<WKSceneLayerManager>& manager,
+                                                               const std::shared_ptr<WKSceneLayer>&) {
+    if (manager && manager->layers().empty()) {
+        _setNowPlayingSceneBackgroundedForLayerManager(manager, true);
+    }
+}
+
+void KSCorvidScreenController::_setNowPlayingSceneBackgroundedForLayerManager(
+    const std::shared_ptr<WKSceneLayerManager>& manager, bool backgrounded) {
+    if (!_nowPlayingScene || manager != _nowPlayingScene->layerManager() ||
+        _nowPlayingScene->settings()->isBackgrounded() == backgrounded) {
+        return;
+    }
+    _nowPlayingScene->updateSettingsWithBlock(
+        [backgrounded](WKSMutableSceneSettings& settings) { settings.setBackgrounded(backgrounded); });
+}
+
 void KSCorvidScreenController::_tearDownNowPlaying() {
     _nowPlayingController = nullptr;
     if (_nowPlayingWindow) {
@@ -569,6 +606,7 @@ void KSCorvidScreenController::_tearDownNowPlaying() {
         _nowPlayingWindow = nullptr;
     }
     if (_nowPlayingScene) {
+        _nowPlayingScene->layerManager()->removeObserver(this);
         const auto manager = WKSceneManager::sharedInstanceIfExists();
         if (manager && manager->sceneWithIdentifier(_nowPlayingScene->identifier())) {
             manager->destroySceneWithTransitionContext(_nowPlayingScene->identifier(), nullptr);

@@ -13,6 +13,7 @@
 #include "foundation/ObserverList.h"
 #include "roadlink/RLCarDevice.h"
 #include "toolkit/TKSettingsKeyObserver.h"
+#include "welkin/WKSceneLayerManagerObserver.h"
 
 #include <cstdint>
 #include <functional>
@@ -81,7 +82,8 @@ class KSCorvidScreenController final : public Object,
                                        public TKSettingsKeyObserver,
                                        public RLCarDeviceDelegate,
                                        public KSCorvidIconControllerDelegate,
-                                       public KSCorvidWindowDelegate {
+                                       public KSCorvidWindowDelegate,
+                                       public WKSceneLayerManagerObserver {
 public:
     static constexpr const char* kClientIdentifier = "com.orvane.kestrine";
 
@@ -312,6 +314,18 @@ public:
     void alertManagerDidDeactivateAlertTop(const Manager& manager, const Alert& alert, bool top) override;
     void alertManagerDidCreateAlertWindow(const Manager& manager,
                                           const std::shared_ptr<KSAlertWindow>& window) override;
+    // The application's scene on the car display; none while it has none there.
+    std::shared_ptr<WKScene> carSceneForApplication(const std::shared_ptr<KSApplication>& application) const;
+    // KSAlertManagerObserver: with the last car alert gone, the front
+    // application's car scene takes back its hosting.
+    void alertManagerWillTearDownAlertWindow(const Manager& manager,
+                                             const std::shared_ptr<KSAlertWindow>& window) override;
+    // WKSceneLayerManagerObserver: the now-playing scene is in the
+    // foreground while it has layers, backgrounded while it has none.
+    void sceneLayerManagerDidAddLayer(const std::shared_ptr<WKSceneLayerManager>& manager,
+                                      const std::shared_ptr<WKSceneLayer>& layer) override;
+    void sceneLayerManagerDidRemoveLayer(const std::shared_ptr<WKSceneLayerManager>& manager,
+                                         const std::shared_ptr<WKSceneLayer>& layer) override;
     // KSAlertObserver: the effective top alert's banner suppression changed.
     void alertBannerSuppressionChanged(const std::shared_ptr<KSAlert>& alert) override;
 
@@ -327,6 +341,11 @@ private:
     void _tearDownSceneManagerIfAppropriate();
     std::shared_ptr<WKScene> _newNowPlayingScene() const;
     void _tearDownNowPlaying();
+    // The assistant goes with the front application's car scene sliding up over it, or fades.
+    void _dismissVeskaSlidingFrontApplicationOverWithFactory(const std::shared_ptr<SWUIAnimationFactory>& factory,
+                                                             std::function<void()> completion);
+    void _setNowPlayingSceneBackgroundedForLayerManager(const std::shared_ptr<WKSceneLayerManager>& manager,
+                                                        bool backgrounded);
     void _hideWindowsForSetup(bool hidden);
     void _didChangeFromState(KSCorvidScreenControllerState previousState);
     void _setLockOutModeOnViewController();

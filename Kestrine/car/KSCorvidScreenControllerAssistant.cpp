@@ -7,18 +7,27 @@
 #include "assistant/KSAssistantController.h"
 #include "assistant/KSAssistantRootViewController.h"
 #include "assistant/KSAssistantWindow.h"
+#include "base/KSGeometryHelpers.h"
+#include "car/KSCarWindowLayoutStrategy.h"
 #include "car/KSCorvidBannerTarget.h"
 #include "car/KSCorvidPresenterSuspension.h"
 #include "car/KSCorvidScreenFocusController.h"
+#include "car/KSCorvidSessionConfiguration.h"
+#include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/NotificationCenter.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "kestrineuiservices/KSUIPluginAppearanceContext.h"
 #include "kestrineuiservices/KSUIPluginViewController.h"
+#include "roadlink/RLAppPolicy.h"
+#include "sillwork/SWAnimationSettings.h"
 #include "sillwork/SWUIAnimationFactory.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKView.h"
+#include "welkin/WKScene.h"
+#include "welkin/WKSceneHostManager.h"
+#include "welkin/WKSceneHostView.h"
 #include "welkin/WKWorkspaceLog.h"
 
 #include <cmath>
@@ -31,6 +40,9 @@ constexpr const char* kVeskaFocusReason = "corvidVeskaFocus";
 constexpr double kVeskaFocusPriority = 5;
 constexpr double kVeskaAnimationDuration = 0.25;
 constexpr double kDismissedBackHoldDelay = 0.5;
+constexpr const char* kSlideOverRequester = "veskaSlideOverAnimation";
+// A factory of no longer than this animates nothing.
+constexpr double kNoDurationTolerance = 1.0 / (1 << 23);
 void post(std::string_view name) {
     NotificationCenter::defaultCenter()->post(std::string(name), nullptr);
 }
@@ -56,6 +68,8 @@ bool KSCorvidScreenController::presentVeskaViewController(
     if (root && viewController) {
         viewController->view()->setFrame(_veskaWindow->bounds());
         root->setAssistantController(viewController);
+        viewController->beginAppearanceTransitionAnimated(true, animated);
+        root->addChildViewController(viewController);
         root->view()->addSubview(viewController->view());
     }
     if (viewController) {
@@ -78,7 +92,7 @@ bool KSCorvidScreenController::presentVeskaViewController(
                 viewController->animateAppearanceFromContext(appearanceContext());
             }
         },
-        [weakSelf, requester](bool) {
+        [weakSelf, root, viewController, requester](bool) {
             const auto controller = weakSelf.lock();
             if (!controller) {
                 return;
@@ -87,6 +101,10 @@ bool KSCorvidScreenController::presentVeskaViewController(
                 controller->_setVeskaState(2);
             }
             controller->_setACBackEnabledForRequester(true, requester);
+            if (root && viewController) {
+                viewController->didMoveToParentViewController(root);
+                viewController->endAppearanceTransition();
+            }
             if (controller->_veskaWindow) {
                 controller->_veskaWindow->setUserInteractionEnabled(true);
                 controller->_veskaWindow->makeKeyWindow();
@@ -110,15 +128,65 @@ void KSCorvidScreenController::dismissVeskaWithAnimationFactoryCompletion(
         _dismissVeskaWithFactory(nullptr, nullptr, std::move(completion));
         break;
     case 1:
-    case 2:
-        // No car scene can be hosted over the assistant here, so the slide is a fade as well.
         _dismissVeskaWithFactory(factory ? factory : SWUIAnimationFactory::factoryWithDuration(kVeskaAnimationDuration),
                                  fade, std::move(completion));
+        break;
+    case 2:
+        _dismissVeskaSlidingFrontApplicationOverWithFactory(
+            factory ? factory : SWUIAnimationFactory::factoryWithDuration(kVeskaAnimationDuration),
+            std::move(completion));
         break;
     default:
         _dismissVeskaWithFactory(factory, nullptr, std::move(completion));
         break;
     }
+}
+
+void KSCorvidScreenController::_dismissVeskaSlidingFrontApplicationOverWithFactory(
+    const std::shared_ptr<SWUIAnimationFactory>& factory, std::function<void()> completion) {
+    const auto root = _veskaWindow ? _veskaWindow->assistantRootViewController() : nullptr;
+    const auto rootView = root ? root->view() : nullptr;
+    // The front application slides up over the assistant where the car may show it.
+    const auto front = KSWorkspaceFrontmostApplication();
+    const auto policy = front ? _configuration->policyForApp(*front) : nullptr;
+    const auto scene = policy && policy->canDisplayOnCarScreen() ? carSceneForApplication(front) : nullptr;
+    const auto hostManager = scene ? scene->hostManager() : nullptr;
+    const auto hostView =
+        hostManager && rootView ? hostManager->hostViewForRequesterEnableAndOrderFront(kSlideOverRequester, true)
+                                : nullptr;
+    std::shared_ptr<TKView> container;
+    if (hostView) {
+        // Over the whole car screen, the status bar's strip included.
+        const EdgeInsets insets = KSCarWindowLayoutStrategy::statusBarEdgeInsetsForConfiguration(_configuration.get());
+        container = std::make_shared<TKView>(KSEdgeInsetsNegate(insets).insetRect(rootView->bounds()));
+        hostView->setFrame(container->bounds());
+        hostView->setTransform(AffineTransform::makeTranslation(0, rootView->bounds().height()));
+        container->addSubview(hostView);
+        rootView->addSubview(container);
+    }
+    _dismissVeskaWithFactory(
+        factory,
+        [hostView, rootView] {
+            if (hostView) {
+                hostView->setTransform(AffineTransform::identity());
+            } else if (rootView) {
+                rootView->setAlpha(0);
+            }
+        },
+        [hostManager, rootView, container, completion = std::move(completion)] {
+            if (hostManager) {
+                hostManager->disableHostingForRequester(kSlideOverRequester);
+            }
+            if (rootView) {
+                rootView->setAlpha(1);
+            }
+            if (container) {
+                container->removeFromSuperview();
+            }
+            if (completion) {
+                completion();
+            }
+        });
 }
 
 void KSCorvidScreenController::_dismissVeskaWithFactory(const std::shared_ptr<SWUIAnimationFactory>& factory,
@@ -135,6 +203,10 @@ void KSCorvidScreenController::_dismissVeskaWithFactory(const std::shared_ptr<SW
     const auto root = _veskaWindow->assistantRootViewController();
     const auto viewController = root ? root->assistantController() : nullptr;
     if (viewController) {
+        const bool animated = factory && factory->settings() &&
+                              std::fabs(factory->settings()->duration()) > kNoDurationTolerance;
+        viewController->beginAppearanceTransitionAnimated(false, animated);
+        viewController->willMoveToParentViewController(nullptr);
         viewController->willAnimateDisappearanceFromContext(appearanceContext());
     }
     post(KSCorvidVeskaWillDisappearNotification);
@@ -158,6 +230,8 @@ void KSCorvidScreenController::_dismissVeskaWithFactory(const std::shared_ptr<SW
                 if (viewController) {
                     viewController->view()->removeFromSuperview();
                     viewController->view()->setAlpha(1);
+                    viewController->removeFromParentViewController();
+                    viewController->endAppearanceTransition();
                 }
                 if (root) {
                     root->setAssistantController(nullptr);

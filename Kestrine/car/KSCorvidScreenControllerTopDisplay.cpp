@@ -72,6 +72,8 @@ namespace {
 
 constexpr const char* kTopDisplayStatusBarReason = "topDisplay";
 constexpr const char* kLauncherRequester = "Launcher";
+// Hosting the front application's car scene held while car alerts covered it.
+constexpr const char* kLaunchSuspendRequester = "LaunchSuspend";
 constexpr const char* kTakeScreenReasonUserActivatedApp = "user activated app";
 constexpr const char* kTakeScreenReasonHomeButton = "corvid home button pressed";
 constexpr const char* kMapsBundleIdentifier = "com.orvane.maps";
@@ -695,6 +697,18 @@ void KSCorvidScreenController::alertManagerDidDeactivateAlertTop(const Manager& 
             token.get(), token->reason());
         token = nullptr;
     });
+}
+
+void KSCorvidScreenController::alertManagerWillTearDownAlertWindow(const Manager& manager,
+                                                                   const std::shared_ptr<KSAlertWindow>&) {
+    const auto front = KSWorkspaceFrontmostApplication();
+    if (!front || (manager && !manager->allAlerts().empty()) ||
+        front->activationState() != KSApplicationActivationState::Activated) {
+        return;
+    }
+    if (const auto scene = carSceneForApplication(front)) {
+        scene->hostManager()->disableHostingForRequester(kLaunchSuspendRequester);
+    }
 }
 
 void KSCorvidScreenController::alertManagerDidCreateAlertWindow(const Manager&,

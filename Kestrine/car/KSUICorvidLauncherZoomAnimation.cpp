@@ -4,6 +4,7 @@
 #include "applications/KSApplication.h"
 #include "assistant/KSAssistantController.h"
 #include "car/KSCorvidIconController.h"
+#include "car/KSCorvidIconLayoutOverrideStrategyFactory.h"
 #include "car/KSCorvidIconView.h"
 #include "car/KSCorvidScreenController.h"
 #include "car/KSCorvidStatusBarViewController.h"
@@ -65,6 +66,14 @@ void KSUICorvidLauncherZoomAnimation::_prepareAnimation() {
     if (_viewToAnimate) {
         _viewToAnimate->setFrame(containerView()->bounds());
         containerView()->addSubview(_viewToAnimate);
+    }
+    if (!reduceMotionEnabled()) {
+        if (const auto& launcher = corvidScreenController()->iconController()) {
+            const auto app = _zoomingApp();
+            launcher->setIconLayoutOverrideStrategy(
+                KSCorvidIconLayoutOverrideStrategyFactory::overrideStrategyForApplicationAnimation(
+                    app ? app->application().get() : nullptr, *corvidScreenController()));
+        }
     }
     _prepareZoom();
 }
@@ -204,6 +213,9 @@ void KSUICorvidLauncherZoomAnimation::_cleanupHosting() {
 void KSUICorvidLauncherZoomAnimation::_cleanupAnimation() {
     if (_iconAnimator) {
         _iconAnimator->cleanup();
+    }
+    if (const auto& launcher = corvidScreenController()->iconController()) {
+        launcher->setIconLayoutOverrideStrategy(nullptr);
     }
     _cleanupHosting();
     _setReferenceIconViewIsInTransitionIfAppropriate(false);

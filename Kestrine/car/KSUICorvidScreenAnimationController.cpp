@@ -42,10 +42,7 @@ KSUICorvidScreenAnimationController::carSceneIDForApplication(const KSApplicatio
 
 std::shared_ptr<WKScene> KSUICorvidScreenAnimationController::carSceneForApplication(
     const std::shared_ptr<KSApplication>& application) const {
-    if (!application) {
-        return nullptr;
-    }
-    return WKSceneManager::sharedInstance()->sceneWithIdentifier(carSceneIDForApplication(*application));
+    return _corvidScreenController->carSceneForApplication(application);
 }
 
 std::shared_ptr<WKSceneHostManager> KSUICorvidScreenAnimationController::_carSceneHostManagerForApplication(

@@ -1,6 +1,8 @@
 #include "homescreen/KSFolderContainerView.h"
 
+#include "base/KSGeometryHelpers.h"
 #include "homescreen/KSFolderView.h"
+#include "homescreen/KSIconLayoutOverrideStrategy.h"
 
 #include "toolkit/TKScreen.h"
 
@@ -37,8 +39,31 @@ void KSFolderContainerView::setStatusBarHeight(double height) {
     setNeedsLayout();
 }
 
+void KSFolderContainerView::setIconLayoutOverrideStrategy(
+    std::shared_ptr<const KSIconLayoutOverrideStrategy> strategy) {
+    if (strategy == _iconLayoutOverrideStrategy) return;
+    if (_folderView) {
+        Rect frame = _folderView->frame();
+        if (_iconLayoutOverrideStrategy) {
+            frame = KSEdgeInsetsNegate(_iconLayoutOverrideStrategy->layoutInsets()).insetRect(frame);
+        }
+        if (strategy) frame = strategy->layoutInsets().insetRect(frame);
+        _folderView->setFrame(frame);
+    }
+    _iconLayoutOverrideStrategy = std::move(strategy);
+    if (_folderView) _folderView->setIconLayoutOverrideStrategy(_iconLayoutOverrideStrategy);
+    if (_childFolderContainerView) {
+        _childFolderContainerView->setIconLayoutOverrideStrategy(_iconLayoutOverrideStrategy);
+    }
+}
+
 void KSFolderContainerView::layoutSubviews() {
-    if (_folderView) _folderView->setFrame(bounds());
+    if (_folderView) {
+        // An override lays the folder out by its insets for as long as it holds.
+        _folderView->setFrame(_iconLayoutOverrideStrategy
+                                  ? _iconLayoutOverrideStrategy->layoutInsets().insetRect(bounds())
+                                  : bounds());
+    }
     if (_childFolderContainerView) _childFolderContainerView->setFrame(bounds());
     if (_backgroundView && _backgroundView->transform() == AffineTransform::identity()) {
         _backgroundView->setFrame(bounds());

@@ -6,6 +6,7 @@
 #include <memory>
 
 class KSFolderView;
+class KSIconLayoutOverrideStrategy;
 
 // The view a folder view is placed in, together with the container of the
 // folder open inside it. Main thread only.
@@ -24,6 +25,13 @@ public:
     void setBackgroundView(std::shared_ptr<TKView> view) { _backgroundView = std::move(view); }
     double statusBarHeight() const { return _statusBarHeight; }
     void setStatusBarHeight(double height);
+    // A changed strategy re-frames the folder view by its insets (the old
+    // strategy's undone first) and goes on to the folder view and the child
+    // container.
+    const std::shared_ptr<const KSIconLayoutOverrideStrategy>& iconLayoutOverrideStrategy() const {
+        return _iconLayoutOverrideStrategy;
+    }
+    void setIconLayoutOverrideStrategy(std::shared_ptr<const KSIconLayoutOverrideStrategy> strategy);
 
     void layoutSubviews() override;
 
@@ -32,6 +40,7 @@ private:
     std::shared_ptr<KSFolderView> _folderView;
     std::shared_ptr<KSFolderContainerView> _childFolderContainerView;
     std::shared_ptr<TKView> _backgroundView;
+    std::shared_ptr<const KSIconLayoutOverrideStrategy> _iconLayoutOverrideStrategy;
 };
 
 // The home screen's content view: the root folder's container, in the

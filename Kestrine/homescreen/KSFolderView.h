@@ -19,6 +19,7 @@
 
 class KSFolder;
 class KSFolderTitleTextField;
+class KSIconLayoutOverrideStrategy;
 class KSIconListView;
 class KSIconPageIndicatorImageSetCache;
 class KSIconViewMap;
@@ -66,6 +67,16 @@ public:
     Rect scalingViewFrame() const { return _frameForScalingView(); }
     // The folder's name, in views that show one.
     const std::shared_ptr<KSFolderTitleTextField>& titleTextField() const { return _titleTextField; }
+    // The override of the lists' layout during an animation; a change lays out at once.
+    const std::shared_ptr<const KSIconLayoutOverrideStrategy>& iconLayoutOverrideStrategy() const {
+        return _iconLayoutOverrideStrategy;
+    }
+    void setIconLayoutOverrideStrategy(std::shared_ptr<const KSIconLayoutOverrideStrategy> strategy) {
+        if (strategy == _iconLayoutOverrideStrategy) return;
+        _iconLayoutOverrideStrategy = std::move(strategy);
+        setNeedsLayout();
+        layoutIfNeeded();
+    }
 
     // --- Pages
     std::vector<std::shared_ptr<KSIconListView>> iconListViews() const { return _iconListViews; }
@@ -245,6 +256,7 @@ private:
     bool _animatedScrolling = false;
     bool _isScalingViewBorrowed = false;
     std::shared_ptr<KSIconViewMap> _viewMap;
+    std::shared_ptr<const KSIconLayoutOverrideStrategy> _iconLayoutOverrideStrategy;
     std::uint64_t _ignoreScrollingDidEndNotificationsCount = 0;
     std::vector<Completion> _scrollCompletionBlocks;
     std::vector<std::function<void()>> _rotationCompletionBlocks;

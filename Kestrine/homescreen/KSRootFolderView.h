@@ -190,6 +190,11 @@ public:
     bool searchEtceteraViewControllerShouldDelaySearchWillDismissWithReason(
         KSSearchEtceteraMultiplexingViewController& host, KSSearchDismissalReason reason) override;
 
+    // The wallpaper's parallax goes while any reason holds it off and comes
+    // back, as the wallpaper is configured, when the last reason goes.
+    void _setParallaxDisabledForReason(bool disabled, const std::string& reason);
+    bool isParallaxDisabled() const { return !_parallaxDisabledReasons.empty(); }
+
 protected:
     void _layoutSubviews() override;
     void _updateEditingStateAnimated(bool animated) override;
@@ -222,6 +227,7 @@ private:
     bool _dockViewBorrowed = false;
     std::uint64_t _dockEdge = 4;
     std::set<std::string> _dockOffscreenProgressSettingReasons;
+    std::set<std::string> _parallaxDisabledReasons;
 
     std::shared_ptr<KSRootFolderLayoutWrapperView> _searchPulldownWrapperView;
     std::shared_ptr<KSRootFolderLayoutWrapperView> _searchableTodayWrapperView;

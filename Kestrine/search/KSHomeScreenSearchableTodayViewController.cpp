@@ -49,10 +49,20 @@ void KSHomeScreenSearchableTodayViewController::viewWillAppear(bool animated) {
     _updateAppearanceForScrollViewsAnimated(false);
 }
 
+void KSHomeScreenSearchableTodayViewController::viewDidAppear(bool animated) {
+    KSSearchEtceteraMultiplexingViewController::viewDidAppear(animated);
+    if (const auto view = _rootFolderView()) {
+        view->_setParallaxDisabledForReason(true, std::string(kPageAppearedReason));
+    }
+}
+
 void KSHomeScreenSearchableTodayViewController::viewDidDisappear(bool animated) {
     KSSearchEtceteraMultiplexingViewController::viewDidDisappear(animated);
     _setRootFolderScrollingDisabledForReason(false, kPresentedSomethingReason);
     _setRootFolderScrollingDisabledForReason(false, kChangingModesReason);
+    if (const auto view = _rootFolderView()) {
+        view->_setParallaxDisabledForReason(false, std::string(kPageAppearedReason));
+    }
 }
 
 void KSHomeScreenSearchableTodayViewController::viewWillTransitionToSizeWithTransitionCoordinator(
@@ -149,10 +159,14 @@ void KSHomeScreenSearchableTodayViewController::_updateAppearanceForScrollViewsA
     setBlurProgressAnimated(std::clamp(offset / _totalDistanceForBlurTransition(), 0.0, 1.0), animated);
 }
 
+std::shared_ptr<KSRootFolderView> KSHomeScreenSearchableTodayViewController::_rootFolderView() const {
+    const auto rootFolder = std::dynamic_pointer_cast<KSRootFolderController>(parentViewController());
+    return rootFolder ? rootFolder->rootFolderView() : nullptr;
+}
+
 void KSHomeScreenSearchableTodayViewController::_setRootFolderScrollingDisabledForReason(
     bool disabled, std::string_view reason) {
-    const auto rootFolder = std::dynamic_pointer_cast<KSRootFolderController>(parentViewController());
-    if (const auto view = rootFolder ? rootFolder->rootFolderView() : nullptr) {
+    if (const auto view = _rootFolderView()) {
         view->_setScrollingDisabledForReason(disabled, std::string(reason));
     }
 }

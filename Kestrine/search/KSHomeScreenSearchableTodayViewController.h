@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+class KSRootFolderView;
 class TKLegibilitySettings;
 class TKScrollView;
 
@@ -13,7 +14,8 @@ class TKScrollView;
 // today page left of the first icon page. The search header blurs in as the
 // widgets scroll under it (fully after 60 points), and while the today page
 // changes modes, presents something or selects text, the icon pages do not
-// scroll (the root folder controller, its parent, is asked). Main thread only.
+// scroll (the root folder controller, its parent, is asked); while it shows,
+// the wallpaper has no parallax. Main thread only.
 class KSHomeScreenSearchableTodayViewController final : public KSSearchEtceteraMultiplexingViewController {
 public:
     static constexpr std::string_view kChangingModesReason = "KSIsolatedViewControllerChangingModesReason";
@@ -21,6 +23,7 @@ public:
         "KSIsolatedViewControllerPresentedSomethingReason";
     static constexpr std::string_view kTextSelectionReason =
         "KSIsolatedViewControllerTextSelectionInteractionReason";
+    static constexpr std::string_view kPageAppearedReason = "KSIsolatedViewControllerPageAppeared";
     // The widgets' place on the home screen, for the widget library.
     static constexpr std::int64_t kWidgetLocation = 3;
 
@@ -51,6 +54,7 @@ public:
     bool shouldDisableClipping() const override { return true; }
     void willActivateHosting() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
     void viewWillTransitionToSizeWithTransitionCoordinator(
         const Size& size, const std::shared_ptr<TKViewControllerTransitionCoordinator>& coordinator) override;
@@ -67,6 +71,8 @@ public:
     void _updateAppearanceForScrollViewsAnimated(bool animated);
 
 private:
+    // The root folder's view when the parent is the root folder controller.
+    std::shared_ptr<KSRootFolderView> _rootFolderView() const;
     void _setRootFolderScrollingDisabledForReason(bool disabled, std::string_view reason);
 
     std::shared_ptr<const TKLegibilitySettings> _legibilitySettings;

@@ -457,6 +457,10 @@ void KSSoftwareUpdateController::_showInstallAlertWithInstallOptions(
         _createInstallTonightOperationWithResult(
             [&tonight](const std::shared_ptr<SUAutoInstallOperation>& operation) { tonight = operation; });
     }
+    // The night was chosen already: its countdown alert offers no other.
+    if (_alertModel->alertFlow() == Flow::InstallTonightWithCountdown) {
+        tonight = nullptr;
+    }
     const auto item = std::make_shared<KSSoftwareUpdateInstallAlertItem>(
         _updateToInstall, style, sharedFromThis<KSSoftwareUpdateController>(), tonight, options);
     KSLogSoftwareUpdate().info("[Install Alert] Presenting %{public}@ with auto install operation: %{public}@",

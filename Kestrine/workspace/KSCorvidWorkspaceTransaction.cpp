@@ -1,5 +1,6 @@
 #include "workspace/KSCorvidWorkspaceTransaction.h"
 
+#include "car/KSCorvidIconController.h"
 #include "car/KSCorvidScreenController.h"
 #include "workspace/KSCorvidWorkspaceTransitionRequest.h"
 
@@ -25,6 +26,10 @@ void KSCorvidWorkspaceTransaction::_willBegin() {
 void KSCorvidWorkspaceTransaction::_didComplete() {
     if (_corvidScreenController) {
         _corvidScreenController->cleanupForTopDisplayIfNecessaryWithAnimationFactory(nullptr);
+        // Whatever layout override an animation left on the launcher ends here.
+        if (const auto& launcher = _corvidScreenController->iconController()) {
+            launcher->setIconLayoutOverrideStrategy(nullptr);
+        }
     }
     if (_rootLayoutTransition) {
         _rootLayoutTransition->endTransition();

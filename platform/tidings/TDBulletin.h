@@ -263,6 +263,13 @@ struct TDBulletin final : public Object {
         std::string message;
     };
     std::optional<ModalAlertContent> modalAlertContent;
+    // What a car banner of it reads in place of its own texts.
+    struct CarBannerContent {
+        std::string title;
+        std::string subtitle;
+        std::string message;
+    };
+    std::optional<CarBannerContent> carBannerContent;
     bool preventLock = false;
     // Its banner does nothing while the device is locked.
     bool inertWhenLocked = false;

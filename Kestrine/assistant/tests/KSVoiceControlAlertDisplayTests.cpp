@@ -76,6 +76,54 @@ TEST_F(KSVoiceControlAlertDisplayTests, SuggestionsComeInWindowsThatWrapAround) 
     }
 }
 
+TEST_F(KSVoiceControlAlertDisplayTests, SuggestionsShowWhileListeningAndStartAgainWhenTheKeywordsChange) {
+    const auto suggestions = display->suggestionsView();
+    ASSERT_NE(suggestions, nullptr);
+    EXPECT_EQ(suggestions->delegate(), display);
+    EXPECT_EQ(suggestions->frame(), (Rect{{0, 0}, {320, 568 - 115}}));
+    session->setKeywords({"call", "play", "pause", "next", "previous"});
+    EXPECT_FALSE(suggestions->isSuggesting()) << "nothing is suggested before listening";
+
+    display->alertDisplayWillBecomeVisible();
+    RunLoop::advance(SystemSoundServices::kPlaybackDuration + 0.1);
+    alert->handleHeadsetButtonUpFromActivation(true);
+    RunLoop::advance(0.1);
+    ASSERT_TRUE(suggestions->isSuggesting());
+    EXPECT_EQ(suggestions->suggestions(), (std::vector<std::string>{"call", "play", "pause"}));
+    RunLoop::advance(VUSuggestionsView::kSuggestionInterval);
+    EXPECT_EQ(suggestions->suggestions(), (std::vector<std::string>{"next", "previous", "call"}));
+
+    session->setKeywords({"home", "lock"});
+    EXPECT_TRUE(suggestions->isSuggesting());
+    EXPECT_EQ(suggestions->suggestions(), (std::vector<std::string>{"home", "lock"})) << "from the first again";
+
+    session->completeActionWithError(SpeechError{-1, "nothing heard"});
+    EXPECT_FALSE(suggestions->isSuggesting()) << "the feedback went away";
+    EXPECT_TRUE(suggestions->suggestions().empty());
+}
+
+TEST_F(KSVoiceControlAlertDisplayTests, TheLevelViewFollowsTheSessionsInputLevel) {
+    const auto flames = display->flamesView();
+    ASSERT_NE(flames, nullptr);
+    EXPECT_EQ(flames->frame(), (Rect{{0, 568 - 95}, {320, 95}}));
+    EXPECT_EQ(flames->mode(), VUFlamesView::Mode::VoiceControl);
+    EXPECT_EQ(flames->state(), VUFlamesView::State::Active);
+    EXPECT_EQ(flames->fidelity(), 0);
+    RunLoop::advance(VUFlamesView::kUpdateInterval * 2);
+    EXPECT_EQ(flames->shownLevel(), KSVoiceControlAlertDisplay::kSilentLevel) << "silent while not listening";
+    const double resting = flames->barView()->frame().width();
+
+    display->alertDisplayWillBecomeVisible();
+    RunLoop::advance(SystemSoundServices::kPlaybackDuration + 0.1);
+    alert->handleHeadsetButtonUpFromActivation(true);
+    session->inputLevel = -30;
+    RunLoop::advance(VUFlamesView::kUpdateInterval * 2);
+    ASSERT_TRUE(session->isActivelyRecognizing());
+    EXPECT_EQ(flames->shownLevel(), -30);
+    flames->layoutIfNeeded();
+    EXPECT_GT(flames->barView()->frame().width(), resting);
+}
+
 TEST_F(KSVoiceControlAlertDisplayTests, AHeadsetInteractionListensOnlyOnceTheButtonIsReleased) {
     display->alertDisplayWillBecomeVisible();
     EXPECT_TRUE(session->hasDeferredAction()) << "waiting for the start tone";

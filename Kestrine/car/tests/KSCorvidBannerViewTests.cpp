@@ -68,6 +68,35 @@ TEST_F(KSCorvidBannerViewTests, ATitleOverASubtitleIsBoldOnOneLineAndATitleAlone
     EXPECT_NE(alone->categoryImageView()->image(), nullptr) << "the car's glyph stands in for a missing icon";
 }
 
+TEST_F(KSCorvidBannerViewTests, ABulletinsCarAndModalAlertTextsComeBeforeItsOwn) {
+    auto plain = bulletin("Lunch", "From Ana");
+    plain->message = "At noon";
+    auto modal = bulletin("Lunch", "From Ana");
+    modal->message = "At noon";
+    modal->modalAlertContent = TDBulletin::ModalAlertContent{"Lunch moved", "At one"};
+    auto emptyModal = bulletin("Lunch", "");
+    emptyModal->message = "At noon";
+    emptyModal->modalAlertContent = TDBulletin::ModalAlertContent{"", ""};
+    auto car = bulletin("Lunch", "From Ana");
+    car->message = "At noon";
+    car->modalAlertContent = TDBulletin::ModalAlertContent{"Lunch moved", "At one"};
+    car->carBannerContent = TDBulletin::CarBannerContent{"Lunch, car", "Ana", "Drive safely"};
+    struct Case {
+        std::shared_ptr<TDBulletin> bulletin;
+        const char* title;
+        const char* subtitle;
+        const char* message;
+    };
+    for (const Case& c : {Case{plain, "Lunch", "From Ana", "At noon"}, Case{modal, "Lunch moved", "From Ana", "At one"},
+                          Case{emptyModal, "Lunch", "", "At noon"}, Case{car, "Lunch, car", "Ana", "Drive safely"}}) {
+        SCOPED_TRACE(c.title);
+        const auto banner = KSCorvidBulletinBannerItem::withBulletinFeedConfiguration(c.bulletin, 128, configuration);
+        EXPECT_EQ(banner->title(), c.title);
+        EXPECT_EQ(banner->subTitle(), c.subtitle);
+        EXPECT_EQ(banner->message(), c.message);
+    }
+}
+
 TEST_F(KSCorvidBannerViewTests, TheButtonFollowsTheDefaultActionAndTheLayoutMirrorsRightToLeft) {
     const auto plain = viewFor(bulletin("Lunch", ""));
     EXPECT_EQ(item->effectiveDefaultActionType(), KSCorvidBannerDefaultActionType::Dismiss);

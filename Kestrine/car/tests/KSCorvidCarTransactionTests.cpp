@@ -4,12 +4,17 @@
 #include "alerts/KSAlertManager.h"
 #include "alerts/KSWorkspaceAlert.h"
 #include "applications/KSApplicationAlertImpersonation.h"
+#include "assistant/KSAssistantRootViewController.h"
+#include "assistant/KSAssistantWindow.h"
+#include "car/KSCarWindowLayoutStrategy.h"
 #include "car/KSCorvidIconWindow.h"
+#include "car/KSCorvidLayoutState.h"
 #include "car/KSCorvidNowPlayingLayoutElementViewController.h"
 #include "car/KSCorvidSceneLayoutViewController.h"
 #include "car/KSCorvidWorkspaceNowPlayingEntity.h"
 #include "car/KSWaitForCarNowPlayingActiveTransaction.h"
 #include "scenes/KSLayoutRole.h"
+#include "scenes/KSSceneLayoutWindow.h"
 #include "scenes/KSSceneManager.h"
 #include "workspace/KSCorvidAppToAppWorkspaceTransaction.h"
 #include "workspace/KSCorvidAppToAppWorkspaceTransactionFactory.h"
@@ -24,6 +29,8 @@
 #include "workspace/KSWorkspaceRemoteAlertFunctions.h"
 
 #include "foundation/InternalInconsistencyException.h"
+#include "kestrineuiservices/KSUIPluginViewController.h"
+#include "welkin/WKSceneHostManager.h"
 
 #include <gtest/gtest.h>
 
@@ -113,16 +120,69 @@ TEST_F(KSCorvidCarTransactionTests, TheCarLaysEverythingOutBesideItsStatusBar) {
               (Rect{{0, 0}, {756, 480}}));
 }
 
+TEST_F(KSCorvidCarTransactionTests, TheCarsLayoutIsPortraitOnlyAndItsWindowTakesTheWholeScreen) {
+    const auto controller = connectedCar();
+    launch(kNavigation);
+    const auto layout = carSceneLayout(*controller);
+    ASSERT_NE(layout, nullptr);
+    const auto state = std::dynamic_pointer_cast<KSCorvidLayoutState>(layout->layoutState());
+    ASSERT_NE(state, nullptr) << "every state of the car display is a car layout state";
+    EXPECT_NE(state->elementWithRole(KSLayoutRole::Primary), nullptr);
+    EXPECT_EQ(state->interfaceOrientation(), TKInterfaceOrientation::Portrait);
+    EXPECT_EQ(KSCorvidLayoutState::initialLayoutState()->interfaceOrientation(), TKInterfaceOrientation::Portrait);
+    EXPECT_THROW(KSCorvidLayoutState({}, TKInterfaceOrientation::LandscapeLeft), InternalInconsistencyException);
+
+    const auto manager = KSSceneManagerCoordinator::sharedInstance()->sceneManagerForDisplay(controller->dizDisplay());
+    const auto strategy = std::dynamic_pointer_cast<KSCarWindowLayoutStrategy>(manager->window()->layoutStrategy());
+    ASSERT_NE(strategy, nullptr);
+    EXPECT_EQ(strategy->layout(), KSCarWindowLayout::FullScreen);
+    EXPECT_EQ(manager->window()->frame(), (Rect{{0, 0}, {800, 480}}));
+}
+
+TEST_F(KSCorvidCarTransactionTests, TheAssistantGoesWithTheFrontApplicationSlidingUpOverItOrAFade) {
+    const auto controller = connectedCar();
+    launch(kNavigation);
+    const auto scene = WKSceneManager::sharedInstance()->sceneWithIdentifier(carSceneID(kNavigation));
+    ASSERT_NE(scene, nullptr);
+    const auto root = controller->assistantWindow()->assistantRootViewController();
+    for (const bool slides : {true, false}) {
+        SCOPED_TRACE(slides);
+        if (!slides) {
+            // Notes does not show on the car: the assistant fades.
+            launch(kNotes);
+        }
+        ASSERT_TRUE(controller->presentVeskaViewController(false, std::make_shared<KSUIPluginViewController>()));
+        RunLoop::advance(0.1);
+        const std::size_t before = root->view()->subviews().size();
+        bool dismissed = false;
+        controller->dismissVeskaWithAnimationFactoryCompletion(2, nullptr, [&dismissed] { dismissed = true; });
+        EXPECT_EQ(root->view()->subviews().size(), before + (slides ? 1 : 0)) << "the slide's container";
+        EXPECT_EQ(scene->hostManager()->description().find("veskaSlideOverAnimation") != std::string::npos, slides);
+        RunLoop::advance(0.5);
+        EXPECT_TRUE(dismissed);
+        EXPECT_EQ(root->view()->alpha(), 1);
+        EXPECT_EQ(root->view()->subviews().size(), before - 1) << "the container and the assistant's view went";
+        EXPECT_EQ(scene->hostManager()->description().find("veskaSlideOverAnimation"), std::string::npos);
+    }
+}
+
+TEST_F(KSCorvidCarTransactionTests, TheLastCarAlertsWindowGivesTheFrontApplicationsSceneItsHostingBack) {
+    const auto controller = connectedCar();
+    launch(kNavigation);
+    const auto scene = WKSceneManager::sharedInstance()->sceneWithIdentifier(carSceneID(kNavigation));
+    ASSERT_NE(scene, nullptr);
+    scene->hostManager()->enableHostingForRequesterOrderFront("LaunchSuspend", true);
+    ASSERT_NE(scene->hostManager()->description().find("LaunchSuspend"), std::string::npos);
+    controller->alertManagerWillTearDownAlertWindow(controller->alertManager(), nullptr);
+    EXPECT_EQ(scene->hostManager()->description().find("LaunchSuspend"), std::string::npos);
+}
+
 // Beside the car applications, one that does without the screen's frame.
 class KSCorvidFullScreenApplicationTests : public KSCorvidCarTransactionTests {
 protected:
     static constexpr const char* kFullScreen = "com.example.fullscreen";
     void SetUp() override {
-        ApplicationProfile profile = carApplicationProfile(kFullScreen, "screen");
-        Value info = profile.infoDictionary;
-        info.set("TKApplicationShouldDisableScreenJail", Value(true));
-        profile.infoDictionary = std::move(info);
-        extraApplications.push_back(std::move(profile));
+        extraApplications.push_back(fullScreenCarApplicationProfile(kFullScreen));
         KSCorvidCarTransactionTests::SetUp();
     }
 };

@@ -22,6 +22,8 @@
 #include "viewservices/TKServiceViewController.h"
 #include "viewservices/TKViewServiceRegistry.h"
 #include "welkin/WKScene.h"
+#include "welkin/WKSceneLayer.h"
+#include "welkin/WKSceneLayerManager.h"
 #include "welkin/WKSceneManager.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +138,7 @@ TEST_F(KSCorvidHomeScreenTests, TheNowPlayingWaitAnswersWhenTheCarsNowPlayingCom
     ASSERT_NE(controller->nowPlayingScene(), nullptr);
     EXPECT_EQ(window->scene(), controller->nowPlayingScene());
     EXPECT_EQ(controller->nowPlayingSceneHostManager(), controller->nowPlayingScene()->hostManager());
+    EXPECT_EQ(window->contextHostManager(), controller->nowPlayingSceneHostManager());
 
     std::vector<bool> answers;
     controller->notifyWhenNowPlayingIsActiveWithTimeout([&](bool active) { answers.push_back(active); }, 10);
@@ -165,8 +168,24 @@ TEST_F(KSCorvidHomeScreenTests, TheNowPlayingWaitAnswersWhenTheCarsNowPlayingCom
     }
 }
 
+TEST_F(KSCorvidHomeScreenTests, TheNowPlayingSceneIsInTheForegroundWhileItHasLayers) {
+    const auto scene = controller->nowPlayingScene();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(scene->settings()->isBackgrounded()) << "made backgrounded";
+    const auto first = std::make_shared<WKSceneLayer>(0);
+    const auto second = std::make_shared<WKSceneLayer>(1);
+    scene->layerManager()->addLayer(first);
+    EXPECT_FALSE(scene->settings()->isBackgrounded());
+    scene->layerManager()->addLayer(second);
+    scene->layerManager()->removeLayer(first);
+    EXPECT_FALSE(scene->settings()->isBackgrounded()) << "a layer is left";
+    scene->layerManager()->removeLayer(second);
+    EXPECT_TRUE(scene->settings()->isBackgrounded());
+}
+
 TEST_F(KSCorvidHomeScreenTests, ALockOutTakesTheBannersAndNowPlayingDown) {
     const std::string sceneIdentifier = controller->nowPlayingScene()->identifier();
+    const auto window = controller->nowPlayingWindow();
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
     controller->_updateLockOutMode();
     ASSERT_EQ(controller->state(), KSCorvidScreenControllerState::LockedOut);
@@ -176,6 +195,7 @@ TEST_F(KSCorvidHomeScreenTests, ALockOutTakesTheBannersAndNowPlayingDown) {
     EXPECT_EQ(controller->nowPlayingWindow(), nullptr);
     EXPECT_EQ(controller->nowPlayingSceneHostManager(), nullptr);
     EXPECT_EQ(WKSceneManager::sharedInstance()->sceneWithIdentifier(sceneIdentifier), nullptr);
+    EXPECT_EQ(window->contextHostManager(), nullptr) << "its scene has gone";
 
     std::vector<bool> answers;
     controller->notifyWhenNowPlayingIsActiveWithTimeout([&](bool active) { answers.push_back(active); }, 10);

@@ -5,7 +5,9 @@
 #include "car/KSApplicationRoadlinkService.h"
 #include "car/KSCorvidFakeIconOperationController.h"
 #include "car/KSCorvidFolderView.h"
+#include "car/KSCarWindowLayoutStrategy.h"
 #include "car/KSCorvidIconController.h"
+#include "car/KSCorvidIconLayoutOverrideStrategyFactory.h"
 #include "car/KSCorvidIconListPageControl.h"
 #include "car/KSCorvidIconView.h"
 #include "car/KSCorvidIconWindow.h"
@@ -16,7 +18,9 @@
 #include "car/KSCorvidLockOutViewController.h"
 #include "car/KSCorvidStatusBarViewController.h"
 #include "car/KSUICorvidStartupToHomeAnimation.h"
+#include "homescreen/KSIconLayoutOverrideStrategy.h"
 #include "icons/KSIconLabelImageParameters.h"
+#include "icons/KSIconViewMap.h"
 #include "icons/KSIconStateArchiver.h"
 #include "icons/KSLeafIcon.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -31,6 +35,7 @@
 #include "services/KSApplicationServer.h"
 #include "sillwork/SWAuditToken.h"
 #include "sillwork/SWProcessTable.h"
+#include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKButton.h"
 #include "toolkit/TKFocusSystem.h"
 #include "toolkit/TKStatusBarView.h"
@@ -237,6 +242,109 @@ TEST_F(KSCorvidLauncherTests, ALaunchFromACarIconZoomsUpAndHomeZoomsBackDown) {
     EXPECT_EQ(controller->effectiveTopDisplay(), nullptr);
     EXPECT_EQ(holdsBy("KSUICorvidZoomDownAppToHomeAnimation"), 1u);
     EXPECT_FALSE(launcher->isHidden());
+}
+
+// Beside the car applications, one that does without the screen's frame.
+class KSCorvidLauncherFullScreenTests : public KSCorvidLauncherTests {
+protected:
+    static constexpr const char* kFullScreen = "com.example.fullscreen";
+    void SetUp() override {
+        extraApplications.push_back(fullScreenCarApplicationProfile(kFullScreen));
+        KSCorvidLauncherTests::SetUp();
+    }
+    // Where the icon shows in the launcher's window.
+    static Rect onScreen(const KSCorvidIconController& launcher, const std::shared_ptr<KSLeafIcon>& icon) {
+        const auto view = launcher.iconViewMap()->mappedIconViewForIcon(icon);
+        return view ? view->convertRectToView(view->bounds(), nullptr) : Rect();
+    }
+};
+
+TEST_F(KSCorvidLauncherFullScreenTests, OnlyAnApplicationWithoutTheScreensFrameReachesUnderTheStatusBar) {
+    const auto controller = connect(first);
+    const auto strategy = KSCorvidIconLayoutOverrideStrategyFactory::overrideStrategyForApplicationAnimation(
+        registry->applicationWithBundleIdentifier(kFullScreen).get(), *controller);
+    ASSERT_NE(strategy, nullptr);
+    const EdgeInsets bar =
+        KSCarWindowLayoutStrategy::statusBarEdgeInsetsForConfiguration(controller->sessionConfiguration().get());
+    EXPECT_EQ(strategy->layoutInsets(), (EdgeInsets{-bar.top, -bar.left, -bar.bottom, -bar.right}));
+    EXPECT_EQ(strategy->layoutInsets().left, -44) << "the left-hand-drive bar's width";
+    EXPECT_TRUE(strategy->preservesCurrentListOrigin());
+    for (const char* identifier : {kNavigation, kPodcasts}) {
+        SCOPED_TRACE(identifier);
+        EXPECT_EQ(KSCorvidIconLayoutOverrideStrategyFactory::overrideStrategyForApplicationAnimation(
+                      registry->applicationWithBundleIdentifier(identifier).get(), *controller),
+                  nullptr);
+    }
+    EXPECT_EQ(KSCorvidIconLayoutOverrideStrategyFactory::overrideStrategyForApplicationAnimation(nullptr, *controller),
+              nullptr);
+}
+
+TEST_F(KSCorvidLauncherFullScreenTests, TheOverrideEnlargesTheFolderViewAndLeavesTheIconsWhereTheyAre) {
+    const auto controller = connect(first);
+    const auto launcher = controller->iconController();
+    const auto icon = launcher->leafIconForIdentifier(kNavigation);
+    ASSERT_NE(icon, nullptr);
+    const auto folderView = launcher->rootFolderController()->contentView();
+    const Rect folderFrame = folderView->frame();
+    const Rect before = onScreen(*launcher, icon);
+    ASSERT_FALSE(before.isEmpty());
+
+    const auto strategy = std::make_shared<const KSIconLayoutOverrideStrategy>(EdgeInsets{0, -44, 0, 0}, true);
+    launcher->setIconLayoutOverrideStrategy(strategy);
+    EXPECT_EQ(folderView->iconLayoutOverrideStrategy(), strategy);
+    EXPECT_EQ(folderView->frame(), (Rect{{folderFrame.minX() - 44, folderFrame.minY()},
+                                         {folderFrame.width() + 44, folderFrame.height()}}));
+    EXPECT_EQ(onScreen(*launcher, icon), before);
+    // A layout of the container while the override holds keeps it.
+    launcher->iconsView()->setNeedsLayout();
+    launcher->iconsView()->layoutIfNeeded();
+    folderView->superview()->setNeedsLayout();
+    folderView->superview()->layoutIfNeeded();
+    EXPECT_EQ(folderView->frame().width(), folderFrame.width() + 44);
+    EXPECT_EQ(onScreen(*launcher, icon), before);
+
+    launcher->setIconLayoutOverrideStrategy(nullptr);
+    EXPECT_EQ(folderView->iconLayoutOverrideStrategy(), nullptr);
+    EXPECT_EQ(folderView->frame(), folderFrame);
+    EXPECT_EQ(onScreen(*launcher, icon), before);
+}
+
+TEST_F(KSCorvidLauncherFullScreenTests, AZoomInstallsTheOverrideUntilItsCleanUp) {
+    const auto controller = connect(first);
+    const auto launcher = controller->iconController();
+    const auto run = [&](const std::function<void()>& start) {
+        bool seen = false;
+        start();
+        for (int step = 0; step < 200; ++step) {
+            RunLoop::advance(0.05);
+            seen = seen || launcher->iconLayoutOverrideStrategy() != nullptr;
+        }
+        return seen;
+    };
+    EXPECT_TRUE(run([&] { launcher->tapIcon(launcher->leafIconForIdentifier(kFullScreen)); }));
+    EXPECT_EQ(controller->effectiveTopDisplay(), registry->applicationWithBundleIdentifier(kFullScreen));
+    EXPECT_EQ(launcher->iconLayoutOverrideStrategy(), nullptr) << "cleared when the zoom up ended";
+    EXPECT_TRUE(run([] { ASSERT_TRUE(KSWorkspaceActivateKestrine()); }));
+    EXPECT_EQ(controller->effectiveTopDisplay(), nullptr);
+    EXPECT_EQ(launcher->iconLayoutOverrideStrategy(), nullptr) << "cleared when the zoom down ended";
+
+    // An application in the screen's frame zooms with the launcher as it is.
+    EXPECT_FALSE(run([&] { launcher->tapIcon(launcher->leafIconForIdentifier(kNavigation)); }));
+    EXPECT_EQ(controller->effectiveTopDisplay(), registry->applicationWithBundleIdentifier(kNavigation));
+    // A car transaction drops whatever override is left when it completes.
+    launcher->setIconLayoutOverrideStrategy(
+        std::make_shared<const KSIconLayoutOverrideStrategy>(EdgeInsets{0, -44, 0, 0}, true));
+    launch(kMessages);
+    EXPECT_EQ(controller->effectiveTopDisplay(), registry->applicationWithBundleIdentifier(kMessages));
+    EXPECT_EQ(launcher->iconLayoutOverrideStrategy(), nullptr);
+    ASSERT_TRUE(KSWorkspaceActivateKestrine());
+    RunLoop::advance(10);
+
+    // Reduced motion cross-fades the application without any override.
+    TKAccessibilitySettings::sharedInstance()->setReduceMotionEnabled(true);
+    EXPECT_FALSE(run([&] { launcher->tapIcon(launcher->leafIconForIdentifier(kFullScreen)); }));
+    EXPECT_EQ(controller->effectiveTopDisplay(), registry->applicationWithBundleIdentifier(kFullScreen));
+    TKAccessibilitySettings::sharedInstance()->setReduceMotionEnabled(false);
 }
 
 TEST_F(KSCorvidLauncherTests, TheKnobMovesTheFocusAcrossTheIconsAndItsPressLaunchesTheFocusedOne) {

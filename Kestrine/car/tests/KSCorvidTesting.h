@@ -64,6 +64,13 @@ inline ApplicationProfile carApplicationProfile(const std::string& bundleIdentif
     return profile;
 }
 
+// A car application that does without the screen's frame.
+inline ApplicationProfile fullScreenCarApplicationProfile(const std::string& bundleIdentifier) {
+    ApplicationProfile profile = carApplicationProfile(bundleIdentifier, "screen");
+    profile.infoDictionary.set("TKApplicationShouldDisableScreenJail", Value(true));
+    return profile;
+}
+
 inline std::shared_ptr<KSCorvidScreenController> plugInCar(RLCarDevice::Description description = {},
                                                            Size size = RLSimulatedCar::kDefaultSize) {
     const auto manager = KSCorvidScreenManager::sharedInstance();

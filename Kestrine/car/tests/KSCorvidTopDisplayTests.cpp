@@ -1,6 +1,7 @@
 #include "car/tests/KSCorvidTesting.h"
 
 #include "alerts/KSAlert.h"
+#include "assistant/KSAssistantRootViewController.h"
 #include "assistant/KSAssistantWindow.h"
 #include "car/KSCorvidIconWindow.h"
 #include "car/KSCorvidLockOutWindow.h"
@@ -205,6 +206,8 @@ TEST(KSCorvidAssistantOnTheCarTests, TheAssistantShowsOnlyOnAnActiveCarAndHoldsI
     const auto gone = NotificationCounter::counting("CorvidVeskaDidDisappearNotification");
     ASSERT_TRUE(controller->presentVeskaViewController(true, view));
     EXPECT_EQ(controller->veskaState(), 1);
+    EXPECT_EQ(view->appearState(), TKViewControllerAppearState::Appearing);
+    EXPECT_EQ(view->parentViewController(), controller->assistantWindow()->assistantRootViewController());
     EXPECT_FALSE(controller->assistantWindow()->isHidden());
     EXPECT_EQ(controller->focusWindow(), controller->assistantWindow());
     EXPECT_EQ(carDevice(*controller)->borrowCount(), 1u);
@@ -212,6 +215,7 @@ TEST(KSCorvidAssistantOnTheCarTests, TheAssistantShowsOnlyOnAnActiveCarAndHoldsI
     EXPECT_FALSE(controller->presentVeskaViewController(true, view)) << "one assistant at a time";
     RunLoop::advance(0.3);
     EXPECT_EQ(controller->veskaState(), 2);
+    EXPECT_EQ(view->appearState(), TKViewControllerAppearState::Appeared);
     EXPECT_EQ(appeared->count, 1);
     EXPECT_TRUE(controller->_isACBackEnabled());
 
@@ -219,6 +223,8 @@ TEST(KSCorvidAssistantOnTheCarTests, TheAssistantShowsOnlyOnAnActiveCarAndHoldsI
     controller->dismissVeskaWithAnimationFactoryCompletion(0, nullptr, [&dismissed] { dismissed = true; });
     EXPECT_TRUE(dismissed) << "without animation it goes at once";
     EXPECT_EQ(controller->veskaState(), 0);
+    EXPECT_EQ(view->appearState(), TKViewControllerAppearState::Disappeared);
+    EXPECT_EQ(view->parentViewController(), nullptr);
     EXPECT_TRUE(controller->assistantWindow()->isHidden());
     EXPECT_EQ(gone->count, 1);
     EXPECT_EQ(controller->focusWindow(), controller->iconWindow());

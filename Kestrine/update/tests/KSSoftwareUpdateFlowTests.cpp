@@ -647,3 +647,23 @@ TEST_F(KSSoftwareUpdateFlowTests, AtStartUpAChosenNightIsTrackedAgainUnlessItsKe
     }
     manager->setAutoInstallOperation(nullptr);
 }
+
+TEST_F(KSSoftwareUpdateFlowTests, AtStartUpAChosenNightWithoutItsOperationShowsTheCountdownAlertOfferingNoOtherNight) {
+    TestEnvironment::clock().setWallClock(at(10));
+    download(false);
+    const auto operation = tonightOperation(12, 16);
+    manager->setAutoInstallOperation(operation);
+    makeController()->installTonightWithOperation(operation);
+    ASSERT_EQ(makeController()->alertModel()->alertFlow(), Flow::InstallTonightWithCountdown);
+    // The next start-up finds an operation that is not scheduled.
+    manager->setAutoInstallOperation(tonightOperation(12, 16));
+    manager->autoInstallOperation()->setScheduled(false);
+    presenter->shown.clear();
+    const auto controller = std::make_shared<KSSoftwareUpdateController>();
+    controller->start();
+    const auto alerts = shown<KSSoftwareUpdateInstallAlertItem>();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts.front()->style(), KSSoftwareUpdateInstallAlertStyle::InstallWithCountdown);
+    EXPECT_EQ(alerts.front()->tryTonightOperation(), nullptr);
+    manager->setAutoInstallOperation(nullptr);
+}
