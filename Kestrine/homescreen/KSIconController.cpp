@@ -831,7 +831,7 @@ void KSIconController::pushExpandedIconWithTransitionRequestAnimatedCompletion(
                     }
                     if (self) {
                         self->_setHasAnimatingFolder(false);
-                        self->_moveDroppedIconsIntoOpenFolderIfLanded();
+                        self->_moveDroppedIconsToLocationIfLanded(KSDroppedIconsLocation::IntoOpenFolder);
                     }
                     done(finished);
                 });
@@ -893,6 +893,10 @@ void KSIconController::popExpandedIconWithTransitionRequestAnimatedCompletion(
     if (_animatingFolder || (animated && KSWorkspaceIsBusy())) return refuse();
     _currentTransitionRequest = request;
     _closingFolder = open->folder();
+    // A grabbed icon's slot leaves the closing folder for the page behind it.
+    if (_grabbedIcon && _closingFolder && _closingFolder->indexPathForIcon(*KSPlaceholderIcon::grabbedIconPlaceholder())) {
+        _moveGrabbedPlaceholderToIconList(currentRootIconList());
+    }
     const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
     const std::weak_ptr<KSFolderController> weakOuter = outer;
     auto done = _expansionCompletion(completion, false);
@@ -910,6 +914,9 @@ void KSIconController::popExpandedIconWithTransitionRequestAnimatedCompletion(
                 if (const auto self = weakSelf.lock()) {
                     if (finished) {
                         self->_cleanupForClosingFolderAnimated(animated);
+                        if (!self->isDroppingIconsInOrOutOfFolder()) {
+                            self->_compactRootListsAfterFolderCloseWithAnimation(animated);
+                        }
                     } else {
                         self->_closingFolder = nullptr;
                     }
@@ -918,7 +925,8 @@ void KSIconController::popExpandedIconWithTransitionRequestAnimatedCompletion(
                     const auto folder = still ? still->folder() : nullptr;
                     self->_expandedIcon = folder ? folder->icon() : nullptr;
                     self->_setHasAnimatingFolder(false);
-                    self->_moveDroppedIconsIntoOpenFolderIfLanded();
+                    self->_moveDroppedIconsToLocationIfLanded(finished ? KSDroppedIconsLocation::OutOfClosingFolder
+                                                                       : KSDroppedIconsLocation::IntoOpenFolder);
                 }
                 done(finished);
             });
