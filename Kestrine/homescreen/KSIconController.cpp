@@ -1753,7 +1753,8 @@ std::shared_ptr<KSWindow> KSIconController::windowForRecycledViewsInViewMap(KSRe
 
 void KSIconController::removeAllIconAnimations() {
     KS_ASSERT_MAIN_THREAD();
-    KSLogIcon().debug("Removing all icon animations");
+    if (const auto page = currentRootIconList()) page->removeAllIconAnimations();
+    if (const auto dock = dockListView()) dock->layer()->removeAllAnimations();
 }
 
 void KSIconController::updateNumberOfRowsWithDuration(double duration) {

@@ -472,6 +472,22 @@ TEST_F(KSIconEditingTests, AnIconLetGoWhileItsFolderClosesLandsOnThePageBehind) 
     EXPECT_FALSE(view->isGrabbed());
 }
 
+// Stopping the icon animations stills the jittering icons of the page shown
+// and the dock's own animations.
+TEST_F(KSIconEditingTests, StoppingTheIconAnimationsStillsThePageShown) {
+    controller->setIsEditing(true);
+    RunLoop::advance(0.5);
+    const auto view = viewOf(icon(3));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->isJittering());
+    ASSERT_FALSE(view->layer()->animationKeys().empty());
+    controller->removeAllIconAnimations();
+    EXPECT_FALSE(view->isJittering());
+    EXPECT_TRUE(view->layer()->animationKeys().empty());
+    EXPECT_TRUE(controller->dockListView()->layer()->animationKeys().empty());
+    controller->setIsEditing(false);
+}
+
 TEST_F(KSIconEditingTests, WhileAnIconFliesIntoTheOpenFolderItStaysOpenAndDownloadsWaitForTheLanding) {
     const auto placeholders = KSApplicationPlaceholderController::sharedInstance();
     const auto folderIcon = std::dynamic_pointer_cast<KSFolderIcon>(page->icons().back());
