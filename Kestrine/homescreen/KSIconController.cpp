@@ -35,6 +35,7 @@
 #include "homescreen/KSIconListView.h"
 #include "homescreen/KSIconPageIndicatorImageSetCache.h"
 #include "homescreen/KSRootFolderController.h"
+#include "homescreen/KSRootFolderView.h"
 #include "icons/KSApplicationIcon.h"
 #include "icons/KSDefaultIconModelStore.h"
 #include "icons/KSFolder.h"
@@ -1759,7 +1760,16 @@ void KSIconController::removeAllIconAnimations() {
 
 void KSIconController::updateNumberOfRowsWithDuration(double duration) {
     KS_ASSERT_MAIN_THREAD();
-    KSLogIcon().debug("Updating the number of rows over %f s", duration);
+    // The lists lay themselves out again for the status bar's height.
+    const auto& root = _rootFolderController();
+    const auto folderView = root ? root->rootFolderView() : nullptr;
+    if (!folderView) return;
+    TKView::animateWithDurationDelayOptionsAnimationsCompletion(
+        duration, 0, TKViewAnimationOptionAllowUserInteraction,
+        [folderView] {
+            for (const auto& list : folderView->iconListViews()) list->layoutIconsNow();
+        },
+        nullptr);
 }
 
 void KSIconController::unscatterAnimatedAfterDelayWithCompletion(bool animated, double delay,

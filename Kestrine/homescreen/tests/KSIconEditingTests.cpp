@@ -472,6 +472,17 @@ TEST_F(KSIconEditingTests, AnIconLetGoWhileItsFolderClosesLandsOnThePageBehind) 
     EXPECT_FALSE(view->isGrabbed());
 }
 
+// A change of the status bar's height lays the pages out again, over the duration.
+TEST_F(KSIconEditingTests, UpdatingTheRowsLaysThePagesOutAgain) {
+    const auto view = viewOf(icon(3));
+    ASSERT_NE(view, nullptr);
+    const Point slot = view->center();
+    view->setCenter({slot.x + 40, slot.y + 40});
+    controller->updateNumberOfRowsWithDuration(0.3);
+    RunLoop::advance(0.5);
+    EXPECT_EQ(view->center(), slot);
+}
+
 // Stopping the icon animations stills the jittering icons of the page shown
 // and the dock's own animations.
 TEST_F(KSIconEditingTests, StoppingTheIconAnimationsStillsThePageShown) {
