@@ -31,6 +31,18 @@ void succeedAfter(const std::shared_ptr<ControlInvocation>& invocation, TimeInte
     invocation->after(duration, [invocation, reply = std::move(reply)] { invocation->succeed(reply); });
 }
 
+// Lifts the finger after `delay` and replies, unless its touch was cancelled meanwhile.
+void liftAfter(const std::shared_ptr<ControlInvocation>& invocation, long finger, TimeInterval delay,
+               const std::string& reply) {
+    invocation->after(delay, [invocation, finger, reply] {
+        if (!RWSTouchInjector::sharedInstance()->touchUp(finger)) {
+            invocation->fail("the finger was gone before it was lifted (its touch was cancelled)");
+            return;
+        }
+        invocation->succeed(reply);
+    });
+}
+
 } // namespace
 
 std::vector<ControlCommandTable::Entry> TouchCommands::entries() {
@@ -79,13 +91,7 @@ void TouchCommands::touch(const std::shared_ptr<ControlInvocation>& invocation) 
             });
         }
     }
-    invocation->after(duration, [invocation, finger = *finger, reply] {
-        if (!RWSTouchInjector::sharedInstance()->touchUp(finger)) {
-            invocation->fail("the finger was gone before it was lifted (its touch was cancelled)");
-            return;
-        }
-        invocation->succeed(reply);
-    });
+    liftAfter(invocation, *finger, duration, reply);
 }
 
 void TouchCommands::swipe(const std::shared_ptr<ControlInvocation>& invocation) {
@@ -157,11 +163,5 @@ void TouchCommands::drag(const std::shared_ptr<ControlInvocation>& invocation) {
     }
     const std::string reply =
         "dragged from " + from.description() + " to " + to.description() + DisplayOption::replySuffix(*display);
-    invocation->after(hold + duration + rest, [invocation, finger = *finger, reply] {
-        if (!RWSTouchInjector::sharedInstance()->touchUp(finger)) {
-            invocation->fail("the finger was gone before it was lifted (its touch was cancelled)");
-            return;
-        }
-        invocation->succeed(reply);
-    });
+    liftAfter(invocation, *finger, hold + duration + rest, reply);
 }
