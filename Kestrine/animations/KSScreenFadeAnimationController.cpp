@@ -282,6 +282,21 @@ void KSScreenFadeAnimationController::abortAnimatedDateFrameChange() {
     });
 }
 
+void KSScreenFadeAnimationController::dropFakeDateView() {
+    KS_ASSERT_MAIN_THREAD();
+    const auto date = std::exchange(_fakeFadeAnimationDateView, nullptr);
+    if (!date) {
+        return;
+    }
+    // Its fade-in's completion finds the copy gone already.
+    date->layer()->removeAllAnimations();
+    date->removeFromSuperview();
+    _animatingDateTime = false;
+    if (_realDateView) {
+        _realDateView->setHidden(false);
+    }
+}
+
 void KSScreenFadeAnimationController::_assistantVisibilityDidChange() {
     if (!KSAssistantController::isAssistantViewVisible(KSAssistantViewTypeMainScreen)) {
         return;

@@ -91,6 +91,10 @@ public:
     void updateDateFrameHorizontalOffsetVerticalOffset(double horizontalOffset, double verticalOffset);
     // Stops a running move of the copied date where it is shown now.
     void abortAnimatedDateFrameChange();
+    // The lock screen's passcode page comes up over its date: the copied
+    // date goes at once and the real one is shown again, while the rest of
+    // the fade runs on.
+    void dropFakeDateView();
 
     // The window of the running fade; none while idle.
     const std::shared_ptr<KSActiveInterfaceOrientationFollowingWindow>& fadeWindow() const { return _fadeWindow; }

@@ -3,6 +3,7 @@
 #include "backlight/KSBacklightController.h"
 #include "base/KSWindow.h"
 #include "homescreen/KSHomeScreenRotationHost.h"
+#include "homescreen/KSHomeScreenView.h"
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSIconListView.h"
 #include "icons/KSIconView.h"
@@ -26,7 +27,7 @@ bool wantsToolkitRotation() {
 } // namespace
 
 void KSHomeScreenViewController::loadView() {
-    setView(std::make_shared<TKView>(Rect{}));
+    setView(std::make_shared<KSHomeScreenView>(Rect{}));
 }
 
 TKInterfaceOrientationMask KSHomeScreenViewController::supportedInterfaceOrientations() const {

@@ -35,6 +35,7 @@
 #include "homescreen/KSIconListView.h"
 #include "homescreen/KSIconPageIndicatorImageSetCache.h"
 #include "homescreen/KSRootFolderController.h"
+#include "homescreen/KSRootFolderView.h"
 #include "icons/KSApplicationIcon.h"
 #include "icons/KSDefaultIconModelStore.h"
 #include "icons/KSFolder.h"
@@ -831,7 +832,7 @@ void KSIconController::pushExpandedIconWithTransitionRequestAnimatedCompletion(
                     }
                     if (self) {
                         self->_setHasAnimatingFolder(false);
-                        self->_moveDroppedIconsIntoOpenFolderIfLanded();
+                        self->_moveDroppedIconsToLocationIfLanded(KSDroppedIconsLocation::IntoOpenFolder);
                     }
                     done(finished);
                 });
@@ -893,6 +894,10 @@ void KSIconController::popExpandedIconWithTransitionRequestAnimatedCompletion(
     if (_animatingFolder || (animated && KSWorkspaceIsBusy())) return refuse();
     _currentTransitionRequest = request;
     _closingFolder = open->folder();
+    // A grabbed icon's slot leaves the closing folder for the page behind it.
+    if (_grabbedIcon && _closingFolder && _closingFolder->indexPathForIcon(*KSPlaceholderIcon::grabbedIconPlaceholder())) {
+        _moveGrabbedPlaceholderToIconList(currentRootIconList());
+    }
     const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
     const std::weak_ptr<KSFolderController> weakOuter = outer;
     auto done = _expansionCompletion(completion, false);
@@ -910,6 +915,9 @@ void KSIconController::popExpandedIconWithTransitionRequestAnimatedCompletion(
                 if (const auto self = weakSelf.lock()) {
                     if (finished) {
                         self->_cleanupForClosingFolderAnimated(animated);
+                        if (!self->isDroppingIconsInOrOutOfFolder()) {
+                            self->_compactRootListsAfterFolderCloseWithAnimation(animated);
+                        }
                     } else {
                         self->_closingFolder = nullptr;
                     }
@@ -918,7 +926,8 @@ void KSIconController::popExpandedIconWithTransitionRequestAnimatedCompletion(
                     const auto folder = still ? still->folder() : nullptr;
                     self->_expandedIcon = folder ? folder->icon() : nullptr;
                     self->_setHasAnimatingFolder(false);
-                    self->_moveDroppedIconsIntoOpenFolderIfLanded();
+                    self->_moveDroppedIconsToLocationIfLanded(finished ? KSDroppedIconsLocation::OutOfClosingFolder
+                                                                       : KSDroppedIconsLocation::IntoOpenFolder);
                 }
                 done(finished);
             });
@@ -1745,12 +1754,22 @@ std::shared_ptr<KSWindow> KSIconController::windowForRecycledViewsInViewMap(KSRe
 
 void KSIconController::removeAllIconAnimations() {
     KS_ASSERT_MAIN_THREAD();
-    KSLogIcon().debug("Removing all icon animations");
+    if (const auto page = currentRootIconList()) page->removeAllIconAnimations();
+    if (const auto dock = dockListView()) dock->layer()->removeAllAnimations();
 }
 
 void KSIconController::updateNumberOfRowsWithDuration(double duration) {
     KS_ASSERT_MAIN_THREAD();
-    KSLogIcon().debug("Updating the number of rows over %f s", duration);
+    // The lists lay themselves out again for the status bar's height.
+    const auto& root = _rootFolderController();
+    const auto folderView = root ? root->rootFolderView() : nullptr;
+    if (!folderView) return;
+    TKView::animateWithDurationDelayOptionsAnimationsCompletion(
+        duration, 0, TKViewAnimationOptionAllowUserInteraction,
+        [folderView] {
+            for (const auto& list : folderView->iconListViews()) list->layoutIconsNow();
+        },
+        nullptr);
 }
 
 void KSIconController::unscatterAnimatedAfterDelayWithCompletion(bool animated, double delay,

@@ -294,6 +294,9 @@ public:
     static constexpr double kDragAnimationDuration = 0.225;
     // How long the open folder takes to close up behind icons dropped into it.
     static constexpr double kDroppedIconsCompactDuration = 0.3;
+    // An icon dropped out of a closing folder, or into one that still
+    // moves, flies this long to its slot.
+    static constexpr double kDroppedIconFlightDuration = 0.4;
     static constexpr double kFolderSpringloadDelay = 0.8;
     static constexpr const char* kSpringloadBlinkKey = "springloadBlink";
     const std::shared_ptr<KSIcon>& grabbedIcon() const { return _grabbedIcon; }
@@ -667,9 +670,22 @@ private:
     // once it is there.
     void _flyIconToInsertionPathLanded(const std::shared_ptr<KSIcon>& icon, const KSIndexPath& path,
                                        std::function<void()> landed);
+    // Where the icons dropped into or out of a folder are finally placed.
+    enum class KSDroppedIconsLocation { IntoOpenFolder = 0, OutOfClosingFolder = 1 };
+    // A placeholder holds the icon's slot at the path while its view flies
+    // there; it is placed once nothing of the drops flies and no folder moves.
     void _dropIconIntoOpenFolderWithInsertionPath(const std::shared_ptr<KSIcon>& icon, const KSIndexPath& path);
-    // Ends the drops into the open folder once nothing of them flies.
-    void _moveDroppedIconsIntoOpenFolderIfLanded();
+    void _dropIconOutOfClosingFolderWithInsertionPath(const std::shared_ptr<KSIcon>& icon, const KSIndexPath& path);
+    // Starts the pending drops, when none are.
+    void _beginDroppingIconsInOrOutOfFolder();
+    // One of the pending drops has landed: the last one places them all,
+    // unless a folder still moves (its end places them then).
+    void _droppedIconDidLandAtLocation(KSDroppedIconsLocation location);
+    void _moveDroppedIconsToLocationIfLanded(KSDroppedIconsLocation location);
+    void _moveDroppedIconsToLocation(KSDroppedIconsLocation location);
+    void _compactRootListsAfterFolderCloseWithAnimation(bool animated);
+    // The grabbed icon's placeholder goes to the list's first free slot, else its last.
+    void _moveGrabbedPlaceholderToIconList(const std::shared_ptr<KSIconListView>& list);
     // Where a release lands in the open folder when its slot is not there yet.
     std::optional<KSIndexPath> _openFolderDropPath(const std::optional<KSIndexPath>& placeholderPath) const;
     // The zoom of an application's leaf controller out of (or into) its icon.

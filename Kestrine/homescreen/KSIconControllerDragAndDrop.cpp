@@ -34,6 +34,7 @@
 #include "toolkit/TKImageView.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKMediaTimingFunction.h"
+#include "toolkit/TKScreen.h"
 #include "toolkit/TKTouch.h"
 #include "toolkit/TKView.h"
 #include "toolkit/TKViewAnimation.h"
@@ -330,10 +331,16 @@ void KSIconController::_releaseGrabbedIcon() {
         addIconsIntoFolderIconAnimatedOpenFolderOnFinishComplete({recipient, old}, folder->icon(), true, true, finish);
         if (_rootFolderControllerStorage) _rootFolderControllerStorage->noteGrabbedIconDidChange(nullptr);
         return;
-    } else if (const auto into = _openFolderDropPath(placeholderPath)) {
-        _dropIconIntoOpenFolderWithInsertionPath(old, *into);
-    } else if (placeholderPath && hasOpenFolder()) {
-        _dropIconIntoOpenFolderWithInsertionPath(old, *placeholderPath);
+    } else if (placeholderPath && hasAnimatingFolder() && _closingFolder) {
+        // Let go while the folder it left closes: it lands on the page behind.
+        _dropIconOutOfClosingFolderWithInsertionPath(old, *placeholderPath);
+        if (_rootFolderControllerStorage) _rootFolderControllerStorage->noteGrabbedIconDidChange(nullptr);
+        return;
+    } else if (const auto into = _openFolderDropPath(placeholderPath); into || (placeholderPath && hasOpenFolder())) {
+        // The placement waits for the flight, and for the folder when it still moves.
+        _dropIconIntoOpenFolderWithInsertionPath(old, into ? *into : *placeholderPath);
+        if (_rootFolderControllerStorage) _rootFolderControllerStorage->noteGrabbedIconDidChange(nullptr);
+        return;
     } else if (placeholderPath) {
         _dropIconWithInsertionPath(old, *placeholderPath);
     } else {
@@ -472,39 +479,183 @@ void KSIconController::_dropIconWithInsertionPath(const std::shared_ptr<KSIcon>&
     });
 }
 
+void KSIconController::_beginDroppingIconsInOrOutOfFolder() {
+    if (_droppedIconsInToOrOutOfFolder) return;
+    _droppedIconsInToOrOutOfFolder.emplace();
+    _numberOfDroppedIconsAnimatingIntoOrOutOfFolder = 0;
+}
+
 void KSIconController::_dropIconIntoOpenFolderWithInsertionPath(const std::shared_ptr<KSIcon>& icon,
                                                                 const KSIndexPath& path) {
     if (!_droppedIconsInToOrOutOfFolder) {
-        _droppedIconsInToOrOutOfFolder.emplace();
-        _numberOfDroppedIconsAnimatingIntoOrOutOfFolder = 0;
+        _beginDroppingIconsInOrOutOfFolder();
         const auto open = _openFolderController();
         const auto folder = open ? open->folder() : nullptr;
         if (folder) folder->startCoalescingContentChangesWithRequestID(KSIconIntoFolderCoalesceID);
         _droppedIconsFolder = folder;
     }
+    const auto view = _mappedIconView(icon);
+    const auto content = contentView();
+    if (view) {
+        TKView::animateWithDurationAnimations(kDragAnimationDuration, [view] {
+            view->setIsGrabbed(false);
+            view->setIsOverlapping(false);
+        });
+    }
+    const std::size_t pending = _droppedIconsInToOrOutOfFolder->size();
+    insertIconAtIndexPathMoveNow(KSPlaceholderIcon::placeholderForIcon(icon), path, false);
+    _droppedIconsInToOrOutOfFolder->push_back(icon);
+    ++_numberOfDroppedIconsAnimatingIntoOrOutOfFolder;
+    // The flight is clipped to the open folder, stretched to the edge of the
+    // screen on the side the icon comes from.
+    std::shared_ptr<TKView> clip;
+    const auto open = _openFolderController();
+    const auto folderView = open ? open->contentView() : nullptr;
+    const auto list = dropDestinationIconList();
+    if (view && content && folderView && list) {
+        Rect frame = content->convertRectToView(folderView->convertRectToView(folderView->bounds(), content), nullptr);
+        const Rect iconFrame = view->superview() ? view->superview()->convertRectToView(view->frame(), nullptr) : view->frame();
+        if (iconFrame.minY() < frame.minY()) {
+            frame.size.height += frame.origin.y;
+            frame.origin.y = 0;
+        } else if (iconFrame.maxY() > frame.maxY()) {
+            frame.size.height = TKScreen::mainScreen()->bounds().size.height - frame.origin.y;
+        }
+        clip = std::make_shared<TKView>(content->convertRectFromView(frame, nullptr));
+        clip->setClipsToBounds(true);
+        content->addSubview(clip);
+        const std::size_t free = list->firstFreeSlotIndex();
+        const std::size_t slot = (free == KSNotFound ? list->maxIcons() : free) + pending;
+        const Point origin = list->convertPointToView(list->originForIconAtIndex(slot), clip);
+        const Point center = view->superview() ? view->superview()->convertPointToView(view->center(), clip) : view->center();
+        clip->addSubview(view);
+        view->setIconPosition(center);
+        const Size size = view->bounds().size;
+        const Point target{origin.x + size.width / 2, origin.y + size.height / 2};
+        const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+        TKView::animateWithDurationDelayOptionsAnimationsCompletion(
+            hasAnimatingFolder() ? kDroppedIconFlightDuration : kDragAnimationDuration, 0, 0,
+            [view, target] { view->setCenter(target); },
+            [weakSelf, view, clip, content](bool) {
+                // Back out of the clip first, so the placement finds it where the others are.
+                if (view->superview() == clip) {
+                    const Point center = clip->convertPointToView(view->center(), content);
+                    content->addSubview(view);
+                    view->setIconPosition(center);
+                }
+                clip->removeFromSuperview();
+                if (const auto self = weakSelf.lock()) self->_droppedIconDidLandAtLocation(KSDroppedIconsLocation::IntoOpenFolder);
+            });
+        return;
+    }
+    // Nothing on screen to fly: the icon lands at once.
+    _droppedIconDidLandAtLocation(KSDroppedIconsLocation::IntoOpenFolder);
+}
+
+void KSIconController::_dropIconOutOfClosingFolderWithInsertionPath(const std::shared_ptr<KSIcon>& icon,
+                                                                    const KSIndexPath& path) {
+    _beginDroppingIconsInOrOutOfFolder();
+    const auto view = _mappedIconView(icon);
+    const auto content = contentView();
+    if (view && content) content->bringSubviewToFront(view);
+    std::size_t listIndex = KSIconIndexPathListIndex(path);
+    std::size_t iconIndex = KSIconIndexPathIconIndex(path);
+    const auto page = currentRootIconList();
+    // Dropped on the closing folder's own slot, the icon takes the one after it.
+    const auto folderIcon = _closingFolder ? _closingFolder->icon() : nullptr;
+    const auto folderPath = folderIcon ? _indexPathOfIcon(folderIcon) : std::nullopt;
+    if (folderPath && *folderPath == path) {
+        ++iconIndex;
+        if (page && iconIndex >= page->maxIcons()) {
+            ++listIndex;
+            iconIndex = 0;
+        }
+    }
+    const auto root = rootFolder();
+    if (root && listIndex < root->maxListCount()) {
+        insertIconAtIndexPathMoveNow(KSPlaceholderIcon::placeholderForIcon(icon), {listIndex, iconIndex}, false);
+        layoutIconListsDominoForceRelayout(kDroppedIconFlightDuration, true, true);
+    }
     _droppedIconsInToOrOutOfFolder->push_back(icon);
     ++_numberOfDroppedIconsAnimatingIntoOrOutOfFolder;
     const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
-    _flyIconToInsertionPathLanded(icon, path, [weakSelf] {
-        const auto self = weakSelf.lock();
-        if (!self) return;
-        if (self->_numberOfDroppedIconsAnimatingIntoOrOutOfFolder > 0) --self->_numberOfDroppedIconsAnimatingIntoOrOutOfFolder;
-        self->_moveDroppedIconsIntoOpenFolderIfLanded();
+    const auto landed = [weakSelf](bool) {
+        if (const auto self = weakSelf.lock()) self->_droppedIconDidLandAtLocation(KSDroppedIconsLocation::OutOfClosingFolder);
+    };
+    if (!view || !content || !page) {
+        landed(true);
+        return;
+    }
+    Point origin = page->convertPointToView(page->originForIconAtIndex(iconIndex), content);
+    // The slot lies on the next page, one screen to the right.
+    if (listIndex > KSIconIndexPathListIndex(path)) origin.x += TKScreen::mainScreen()->bounds().size.width;
+    const Size size = view->bounds().size;
+    const Point target{origin.x + size.width / 2, origin.y + size.height / 2};
+    TKView::animateWithDurationAnimations(kDragAnimationDuration, [view] {
+        view->setIsGrabbed(false);
+        view->setIsOverlapping(false);
     });
+    TKView::animateWithDurationDelayOptionsAnimationsCompletion(
+        kDroppedIconFlightDuration, 0, 0, [view, target] { view->setCenter(target); }, landed);
 }
 
-void KSIconController::_moveDroppedIconsIntoOpenFolderIfLanded() {
+void KSIconController::_droppedIconDidLandAtLocation(KSDroppedIconsLocation location) {
+    if (_numberOfDroppedIconsAnimatingIntoOrOutOfFolder > 0) --_numberOfDroppedIconsAnimatingIntoOrOutOfFolder;
+    _moveDroppedIconsToLocationIfLanded(location);
+}
+
+void KSIconController::_moveDroppedIconsToLocationIfLanded(KSDroppedIconsLocation location) {
     if (!_droppedIconsInToOrOutOfFolder || _numberOfDroppedIconsAnimatingIntoOrOutOfFolder > 0 || hasAnimatingFolder()) {
         return;
     }
+    _moveDroppedIconsToLocation(location);
+}
+
+void KSIconController::_moveDroppedIconsToLocation(KSDroppedIconsLocation location) {
+    if (!_droppedIconsInToOrOutOfFolder) return;
     const std::vector<std::shared_ptr<KSIcon>> dropped = std::move(*_droppedIconsInToOrOutOfFolder);
     _droppedIconsInToOrOutOfFolder.reset();
     _numberOfDroppedIconsAnimatingIntoOrOutOfFolder = 0;
+    const bool out = location == KSDroppedIconsLocation::OutOfClosingFolder;
+    const auto root = rootFolder();
     for (const auto& icon : dropped) {
-        if (const auto view = _mappedIconView(icon)) view->setAllowJitter(true);
+        const auto view = _mappedIconView(icon);
+        if (view) view->setAllowJitter(true);
+        const auto placeholderPath =
+            root ? root->indexPathForNodeIdentifier(KSPlaceholderIcon::placeholderNodeIdentifierForIcon(*icon)) : std::nullopt;
+        if (placeholderPath) {
+            if (const auto placeholder = std::dynamic_pointer_cast<KSIcon>(root->iconAtIndexPath(*placeholderPath))) {
+                removeIconCompactFolder(placeholder, false);
+            }
+        }
+        std::shared_ptr<KSIconListView> list;
+        if (out) {
+            if (placeholderPath) list = rootIconListAtIndex(static_cast<std::int64_t>(KSIconIndexPathListIndex(*placeholderPath)));
+            if (!list) list = currentRootIconList();
+        } else {
+            list = dropDestinationIconList();
+        }
+        if (list) {
+            // The placeholder's slot when it stood in this list, else the list's first free one.
+            std::size_t index = list->firstFreeSlotOrLastSlotIndex();
+            if (placeholderPath && list->model()) {
+                const auto modelPath = root->indexPathForNodeIdentifier(list->model()->nodeIdentifier());
+                if (modelPath && modelPath->size() < placeholderPath->size() &&
+                    std::equal(modelPath->begin(), modelPath->end(), placeholderPath->begin())) {
+                    index = (*placeholderPath)[modelPath->size()];
+                }
+            }
+            if (view) moveIconFromWindowToIconList(icon, list);
+            insertIconIntoListViewIconIndexMoveNow(icon, list, index, true);
+        } else {
+            _recycleAndPurgeViewForIcon(icon);
+            icon->purgeCachedImages();
+        }
         _iconDropDidFinish(icon);
     }
-    if (const auto folder = std::exchange(_droppedIconsFolder, {}).lock()) {
+    if (out) {
+        _compactRootListsAfterFolderCloseWithAnimation(true);
+    } else if (const auto folder = std::exchange(_droppedIconsFolder, {}).lock()) {
         folder->stopCoalescingContentChangesForRequestID(KSIconIntoFolderCoalesceID);
         const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
         TKView::animateWithDurationAnimations(kDroppedIconsCompactDuration, [weakSelf, folder] {
@@ -512,6 +663,21 @@ void KSIconController::_moveDroppedIconsIntoOpenFolderIfLanded() {
         });
     }
     restoreScrollingAndRotationAfterUngrab();
+}
+
+void KSIconController::_compactRootListsAfterFolderCloseWithAnimation(bool animated) {
+    const auto root = rootFolder();
+    compactIconsInIconListsInFolderMoveNowLimitToIconList(root, !animated, nullptr);
+    if (animated) layoutIconListsDominoForceRelayout(kDroppedIconsCompactDuration, true, true);
+    const std::int64_t page = currentIconListIndex();
+    fixupBouncedIconsInFolderStartingWithIndex(root, page > 0 ? static_cast<std::size_t>(page) : 0);
+    if (!_isEditing) compactRootIconLists();
+}
+
+void KSIconController::_moveGrabbedPlaceholderToIconList(const std::shared_ptr<KSIconListView>& list) {
+    if (!list) return;
+    removeIconCompactFolder(grabbedPlaceholder(), false);
+    insertIconIntoListViewIconIndexMoveNow(grabbedPlaceholder(), list, list->firstFreeSlotOrLastSlotIndex(), false);
 }
 
 void KSIconController::_flyIconToInsertionPathLanded(const std::shared_ptr<KSIcon>& icon, const KSIndexPath& path,

@@ -67,6 +67,14 @@ std::shared_ptr<KSIconView> KSIconListView::iconViewForIcon(const std::shared_pt
     return map ? map->mappedIconViewForIcon(icon) : nullptr;
 }
 
+void KSIconListView::removeAllIconAnimations() {
+    for (const auto& icon : icons()) {
+        if (const auto view = iconViewForIcon(icon)) {
+            view->removeAllIconAnimations();
+        }
+    }
+}
+
 void KSIconListView::setIconsLabelAlpha(double alpha) {
     for (const auto& icon : icons()) {
         if (const auto view = iconViewForIcon(icon)) {

@@ -211,6 +211,8 @@ public:
     std::shared_ptr<KSIconView> iconViewForIcon(const std::shared_ptr<KSIcon>& icon) const;
     // The alpha of the labels of every icon view shown.
     void setIconsLabelAlpha(double alpha);
+    // Stops the animations of every mapped view of this list's icons, their jitter too.
+    void removeAllIconAnimations();
 
     std::string description() const override;
 

@@ -276,6 +276,7 @@ void KSRootFolderView::handleReachabilityActivatedAnimatedCompletion(bool activa
                                                             if (const auto self = weakSelf.lock()) {
                                                                 self->_setScrollingDisabledForReason(
                                                                     false, kTranslatingForReachabilityReason);
+                                                                self->scrollView()->setDirectionalLockEnabled(false);
                                                             }
                                                             if (completion) completion();
                                                         });

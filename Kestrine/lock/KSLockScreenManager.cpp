@@ -1157,6 +1157,10 @@ bool KSLockScreenManager::_setPasscodeVisibleAnimated(bool visible, bool animate
     const bool lockScreenOnTop = !activeAlert || activeAlert == _lockScreenViewController;
     if (_isUILocked && lockScreenOnTop && !fromElsewhere && (_useFoyer || _pendingIntent() == 0)) {
         _lockScreenViewController->setPasscodeLockVisibleAnimated(true, animated);
+        // A screen still fading in must not leave its copy of the date over the passcode page.
+        if (const auto fade = KSScreenFadeAnimationController::sharedInstanceIfExists()) {
+            fade->dropFakeDateView();
+        }
         return true;
     }
     if (!_passcodeEntryController) {

@@ -397,8 +397,8 @@ void TKScrollView::_handlePan(TKPanGestureRecognizer& recognizer) {
         if (_dragging) {
             // The content moves against the finger.
             const Point fingerVelocity = recognizer.velocityInView(self);
-            _endDraggingWithVelocity({_scrollsHorizontally() ? -fingerVelocity.x / 1000 : 0,
-                                      _scrollsVertically() ? -fingerVelocity.y / 1000 : 0});
+            _endDraggingWithVelocity({_scrollsHorizontally() && _dragAxis != DragAxis::Vertical ? -fingerVelocity.x / 1000 : 0,
+                                      _scrollsVertically() && _dragAxis != DragAxis::Horizontal ? -fingerVelocity.y / 1000 : 0});
         }
         break;
     case TKGestureRecognizerState::Cancelled:
@@ -424,6 +424,7 @@ void TKScrollView::_beginDragging() {
     const Point maximum = _maximumContentOffset();
     const Size size = bounds().size;
     _dragStartOffset = offset;
+    _dragAxis = DragAxis::Free;
     _dragStartUnbandedOffset = _bounces ? Point{unbanded(offset.x, minimum.x, maximum.x, size.width),
                                                 unbanded(offset.y, minimum.y, maximum.y, size.height)}
                                         : offset;
@@ -439,11 +440,15 @@ void TKScrollView::_dragWithTranslation(const Point& translation) {
         const double offset = start - moved;
         return _bounces ? banded(offset, low, high, dimension) : std::clamp(offset, low, high);
     };
+    if (_directionalLockEnabled && _dragAxis == DragAxis::Free && _scrollsHorizontally() && _scrollsVertically() &&
+        translation != Point{0, 0}) {
+        _dragAxis = std::abs(translation.x) >= std::abs(translation.y) ? DragAxis::Horizontal : DragAxis::Vertical;
+    }
     Point offset = contentOffset();
-    if (_scrollsHorizontally()) {
+    if (_scrollsHorizontally() && _dragAxis != DragAxis::Vertical) {
         offset.x = follow(_dragStartUnbandedOffset.x, translation.x, minimum.x, maximum.x, size.width);
     }
-    if (_scrollsVertically()) {
+    if (_scrollsVertically() && _dragAxis != DragAxis::Horizontal) {
         offset.y = follow(_dragStartUnbandedOffset.y, translation.y, minimum.y, maximum.y, size.height);
     }
     _moveContentTo(offset);

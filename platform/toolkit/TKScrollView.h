@@ -95,6 +95,10 @@ public:
     void setAlwaysBounceVertical(bool bounces) { _alwaysBounceVertical = bounces; }
     bool alwaysBounceHorizontal() const { return _alwaysBounceHorizontal; }
     void setAlwaysBounceHorizontal(bool bounces) { _alwaysBounceHorizontal = bounces; }
+    // With the lock on, a drag over content that scrolls both ways keeps to
+    // the axis it first moved most along. NO by default.
+    bool isDirectionalLockEnabled() const { return _directionalLockEnabled; }
+    void setDirectionalLockEnabled(bool enabled) { _directionalLockEnabled = enabled; }
     // Turning scrolling off mid-drag cancels the drag; the content then settles.
     bool isScrollEnabled() const { return _scrollEnabled; }
     void setScrollEnabled(bool enabled);
@@ -178,6 +182,10 @@ private:
     // may leave by one at most).
     Point _dragStartUnbandedOffset;
     Point _dragStartOffset;
+    bool _directionalLockEnabled = false;
+    // The axis a locked drag keeps to, once it has moved.
+    enum class DragAxis { Free, Horizontal, Vertical };
+    DragAxis _dragAxis = DragAxis::Free;
 
     std::shared_ptr<PanGestureRecognizer> _panGestureRecognizer;
     bool _panGestureRecognizerAttached = false;

@@ -24,6 +24,7 @@
 #include "icons/KSIconView.h"
 #include "icons/KSIconViewMap.h"
 #include "icons/KSLeafIcon.h"
+#include "icons/KSIconIndexPath.h"
 #include "icons/KSPlaceholderIcon.h"
 #include "icons/KSRootFolder.h"
 #include "icons/tests/DeviceScreenTestSupport.h"
@@ -54,6 +55,8 @@
 #include "kestrinefoundation/KSLocalDefaults.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <optional>
 #include <string>
@@ -422,6 +425,80 @@ TEST_F(KSIconEditingTests, HoveringOverAFolderOpensItUnderTheLiftedIconWhichThen
     EXPECT_FALSE(page->containsIcon(KSPlaceholderIcon::grabbedIconPlaceholder().get()));
 }
 
+// Dragged out of the open folder and let go while it closes, an icon flies to
+// the page behind: its slot waits after the folder's own until the close has
+// ended, and it is placed there once both have come to rest.
+TEST_F(KSIconEditingTests, AnIconLetGoWhileItsFolderClosesLandsOnThePageBehind) {
+    const auto folderIcon = std::dynamic_pointer_cast<KSFolderIcon>(page->icons().back());
+    ASSERT_NE(folderIcon, nullptr);
+    const auto folder = folderIcon->folder();
+    const auto moved = icon(10);
+    controller->iconWasTapped(folderIcon);
+    RunLoop::advance(kFolderZoomTime);
+    ASSERT_TRUE(controller->hasOpenFolder());
+    const auto list = controller->currentFolderIconList();
+    ASSERT_TRUE(list && list->containsIcon(moved.get()));
+    const Point start = list->convertPointToView(list->centerForIconCoordinate(list->coordinateForIconAtIndex(0)), nullptr);
+    const auto finger = TKEventInjector::sharedInstance()->touchDown(start);
+    ASSERT_TRUE(finger);
+    RunLoop::advance(1);
+    ASSERT_EQ(controller->grabbedIcon(), moved);
+    // Out below the folder's box, held there until the folder starts to close.
+    dragTo(*finger, start, {187, 620});
+    for (int step = 0; step < 40 && !controller->closingFolder(); ++step) RunLoop::advance(0.05);
+    ASSERT_EQ(controller->closingFolder(), folder);
+    ASSERT_TRUE(controller->hasAnimatingFolder());
+    const auto slotPath = [&] {
+        return controller->rootFolder()->indexPathForNodeIdentifier(KSPlaceholderIcon::placeholderNodeIdentifierForIcon(*moved));
+    };
+
+    TKEventInjector::sharedInstance()->touchUp(*finger);
+    EXPECT_TRUE(controller->isDroppingIconsInOrOutOfFolder());
+    ASSERT_TRUE(slotPath()) << "a placeholder holds its slot on the page";
+    EXPECT_EQ(KSIconIndexPathListIndex(*slotPath()), 0u);
+    EXPECT_EQ(KSIconIndexPathIconIndex(*slotPath()), 9u) << "the slot after the folder";
+    EXPECT_FALSE(page->containsIcon(moved.get())) << "not placed while it flies";
+
+    for (int step = 0; step < 100 && controller->isDroppingIconsInOrOutOfFolder(); ++step) RunLoop::advance(0.05);
+    EXPECT_FALSE(controller->isDroppingIconsInOrOutOfFolder());
+    EXPECT_EQ(controller->closingFolder(), nullptr);
+    EXPECT_FALSE(slotPath()) << "the placeholder went";
+    EXPECT_FALSE(folder->indexPathForIcon(*moved).has_value());
+    ASSERT_TRUE(page->containsIcon(moved.get()));
+    EXPECT_EQ(page->model()->indexForIcon(moved.get()), 9u) << "after the folder, which keeps app 11";
+    const auto view = viewOf(moved);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->superview(), page);
+    EXPECT_FALSE(view->isGrabbed());
+}
+
+// A change of the status bar's height lays the pages out again, over the duration.
+TEST_F(KSIconEditingTests, UpdatingTheRowsLaysThePagesOutAgain) {
+    const auto view = viewOf(icon(3));
+    ASSERT_NE(view, nullptr);
+    const Point slot = view->center();
+    view->setCenter({slot.x + 40, slot.y + 40});
+    controller->updateNumberOfRowsWithDuration(0.3);
+    RunLoop::advance(0.5);
+    EXPECT_EQ(view->center(), slot);
+}
+
+// Stopping the icon animations stills the jittering icons of the page shown
+// and the dock's own animations.
+TEST_F(KSIconEditingTests, StoppingTheIconAnimationsStillsThePageShown) {
+    controller->setIsEditing(true);
+    RunLoop::advance(0.5);
+    const auto view = viewOf(icon(3));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->isJittering());
+    ASSERT_FALSE(view->layer()->animationKeys().empty());
+    controller->removeAllIconAnimations();
+    EXPECT_FALSE(view->isJittering());
+    EXPECT_TRUE(view->layer()->animationKeys().empty());
+    EXPECT_TRUE(controller->dockListView()->layer()->animationKeys().empty());
+    controller->setIsEditing(false);
+}
+
 TEST_F(KSIconEditingTests, WhileAnIconFliesIntoTheOpenFolderItStaysOpenAndDownloadsWaitForTheLanding) {
     const auto placeholders = KSApplicationPlaceholderController::sharedInstance();
     const auto folderIcon = std::dynamic_pointer_cast<KSFolderIcon>(page->icons().back());
@@ -625,6 +702,11 @@ TEST_F(KSIconEditingTests, AFolderADropMadeAndLeftWithOneIconTurnsBackIntoItWhen
 
     controller->uninstallIconAnimate(moved, false);
     RunLoop::advance(1);
+    // The page closes up behind the closed folder, whose slot the one icon left takes.
+    std::vector<std::shared_ptr<KSIcon>> expected;
+    for (const auto& entry : page->model()->icons()) {
+        if (!entry->isPlaceholder()) expected.push_back(entry == folderIcon ? recipient : entry);
+    }
     std::optional<bool> closed;
     controller->popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true,
                                                                        [&closed](bool finished) { closed = finished; });
@@ -632,7 +714,7 @@ TEST_F(KSIconEditingTests, AFolderADropMadeAndLeftWithOneIconTurnsBackIntoItWhen
     for (int step = 0; step < 200 && !closed; ++step) RunLoop::advance(0.05);
     ASSERT_EQ(closed, true);
     EXPECT_EQ(controller->closingFolder(), nullptr);
-    EXPECT_EQ(page->model()->iconAtIndex(3), recipient) << "the one icon left takes the folder's slot";
+    EXPECT_EQ(page->model()->icons(), expected);
     EXPECT_FALSE(page->containsIcon(folderIcon.get()));
     EXPECT_EQ(viewOf(folderIcon), nullptr);
     const auto view = viewOf(recipient);

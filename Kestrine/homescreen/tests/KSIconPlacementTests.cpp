@@ -207,12 +207,15 @@ TEST_F(KSIconPlacementTests, ReachabilityMovesThePagesDownAndBack) {
         << "the pages count their moves down";
     EXPECT_GT(view->reachabilityYOffset(), 0);
     EXPECT_EQ(view->scrollView()->transform(), AffineTransform::makeTranslation(0, view->reachabilityYOffset()));
+    view->scrollView()->setDirectionalLockEnabled(true);
 
     reachability->toggleReachability();
     RunLoop::advance(2);
     EXPECT_FALSE(controller->_isReachabilityModeActive());
     EXPECT_EQ(view->reachabilityYOffset(), 0);
     EXPECT_EQ(view->scrollView()->transform(), AffineTransform::identity());
+    RunLoop::advance(5);
+    EXPECT_FALSE(view->scrollView()->isDirectionalLockEnabled()) << "back up, the pages scroll freely again";
 
     // While the user edits, the home screen does not answer.
     controller->setIsEditing(true);

@@ -12,7 +12,9 @@
 #include "core/KSUILockOptions.h"
 #include "core/Kestrine.h"
 #include "cover/KSFoyerViewController.h"
+#include "legacylock/KSLockScreenDateViewController.h"
 #include "legacylock/KSLockScreenViewController.h"
+#include "animations/KSScreenFadeAnimationController.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "testsupport/KSTestShell.h"
@@ -32,6 +34,7 @@
 #include "kestrinefoundation/KSFWallpaperConfiguration.h"
 #include "kestrineservices/KSSEventObserver.h"
 #include "rearward/RWSBacklight.h"
+#include "rearward/RWSHIDEventServer.h"
 #include "rearward/RWSTouchInjector.h"
 
 #include <gtest/gtest.h>
@@ -349,6 +352,42 @@ TEST_P(KSLockScreenInTheShellTests, LockedOverALitScreenTheLockScreenComesUpAwak
     RunLoop::advance(30);
     EXPECT_FALSE(backlight->screenIsOn()) << "the lock screen's idle timer";
     EXPECT_TRUE(manager->isUILocked());
+}
+
+// A home press while the woken screen still fades in brings the passcode
+// page up without the fade's copy of the time and date over it.
+TEST(KSLockScreenFadeInTheShellTests, ThePasscodeComingUpDuringTheFadeInTakesTheCopiedDateAway) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(true)));
+    KSUserAuthenticationController::sharedInstance()->setPasscode("1234");
+    const auto manager = KSLockScreenManager::sharedInstance();
+    const auto cover = manager->foyerViewController();
+    ASSERT_TRUE(cover);
+    const auto events = RWSHIDEventServer::sharedInstance();
+    ASSERT_TRUE(events->pressButton(RWSHIDButton::Lock, 0.1));
+    RunLoop::advance(2);
+    ASSERT_TRUE(manager->isUILocked());
+    ASSERT_TRUE(events->pressButton(RWSHIDButton::Home, 0.1));
+    RunLoop::advance(2);
+    const auto fade = KSScreenFadeAnimationController::sharedInstance();
+    ASSERT_TRUE(fade->isFadeInAnimationInProgress());
+    const std::weak_ptr<KSLockScreenDateView> copy = fade->fakeFadeAnimationDateView();
+    ASSERT_FALSE(copy.expired());
+    const auto date = cover->dateViewController()->dateViewIfExists();
+    ASSERT_TRUE(date);
+    EXPECT_TRUE(date->isHidden());
+
+    ASSERT_TRUE(events->pressButton(RWSHIDButton::Home, 0.1));
+    RunLoop::advance(0.5);
+    ASSERT_TRUE(cover->isPasscodeLockVisible());
+    EXPECT_TRUE(fade->isFadeInAnimationInProgress()) << "the rest of the fade runs on";
+    EXPECT_EQ(fade->fakeFadeAnimationDateView(), nullptr);
+    EXPECT_TRUE(copy.expired());
+    EXPECT_FALSE(date->isHidden());
+    RunLoop::advance(5);
+    EXPECT_FALSE(fade->isFadeInAnimationInProgress());
+    EXPECT_FALSE(fade->fadeWindow());
+    EXPECT_TRUE(cover->isPasscodeLockVisible());
 }
 
 namespace {

@@ -357,6 +357,30 @@ TEST_F(TKScrollViewTest, DragAcrossTheScrollingAxisDoesNotScroll) {
     EXPECT_EQ(scrollView->contentOffset(), (Point{0, 0}));
 }
 
+// Over content that scrolls both ways, a slanted drag moves it both ways,
+// unless the directional lock keeps it to the axis the drag went most along.
+TEST_F(TKScrollViewTest, TheDirectionalLockKeepsADragToItsFirstAxis) {
+    scrollView->setPagingEnabled(false);
+    scrollView->setBounces(false);
+    scrollView->setContentSize({3 * kPage, 2000});
+    struct Case {
+        bool locked;
+        Point from, to;
+        bool movesX, movesY;
+    };
+    for (const Case& c : {Case{false, {300, 500}, {100, 350}, true, true}, Case{true, {300, 500}, {100, 350}, true, false},
+                          Case{true, {200, 500}, {120, 200}, false, true}}) {
+        SCOPED_TRACE(testing::Message() << "locked " << c.locked << " to " << c.to.description());
+        scrollView->setContentOffset({kPage, 500});
+        scrollView->setDirectionalLockEnabled(c.locked);
+        ASSERT_TRUE(injector().swipe(c.from, c.to, 0.5, 20));
+        settle();
+        EXPECT_EQ(scrollView->contentOffset().x != kPage, c.movesX);
+        EXPECT_EQ(scrollView->contentOffset().y != 500, c.movesY);
+    }
+    EXPECT_FALSE(std::make_shared<TKScrollView>(Rect::make(0, 0, 10, 10))->isDirectionalLockEnabled());
+}
+
 TEST_F(TKScrollViewTest, DisablingScrollingMidDragEndsTheDragAndSettles) {
     ASSERT_TRUE(injector().swipe({300, 300}, {50, 300}, 2.5, 25));
     RunLoop::advance(1);

@@ -31,10 +31,22 @@ void succeedAfter(const std::shared_ptr<ControlInvocation>& invocation, TimeInte
     invocation->after(duration, [invocation, reply = std::move(reply)] { invocation->succeed(reply); });
 }
 
+// Lifts the finger after `delay` and replies, unless its touch was cancelled meanwhile.
+void liftAfter(const std::shared_ptr<ControlInvocation>& invocation, long finger, TimeInterval delay,
+               const std::string& reply) {
+    invocation->after(delay, [invocation, finger, reply] {
+        if (!RWSTouchInjector::sharedInstance()->touchUp(finger)) {
+            invocation->fail("the finger was gone before it was lifted (its touch was cancelled)");
+            return;
+        }
+        invocation->succeed(reply);
+    });
+}
+
 } // namespace
 
 std::vector<ControlCommandTable::Entry> TouchCommands::entries() {
-    return {{"touch", &touch}, {"swipe", &swipe}, {"pinch", &pinch}};
+    return {{"touch", &touch}, {"swipe", &swipe}, {"pinch", &pinch}, {"drag", &drag}};
 }
 
 void TouchCommands::touch(const std::shared_ptr<ControlInvocation>& invocation) {
@@ -79,13 +91,7 @@ void TouchCommands::touch(const std::shared_ptr<ControlInvocation>& invocation) 
             });
         }
     }
-    invocation->after(duration, [invocation, finger = *finger, reply] {
-        if (!RWSTouchInjector::sharedInstance()->touchUp(finger)) {
-            invocation->fail("the finger was gone before it was lifted (its touch was cancelled)");
-            return;
-        }
-        invocation->succeed(reply);
-    });
+    liftAfter(invocation, *finger, duration, reply);
 }
 
 void TouchCommands::swipe(const std::shared_ptr<ControlInvocation>& invocation) {
@@ -128,4 +134,34 @@ void TouchCommands::pinch(const std::shared_ptr<ControlInvocation>& invocation) 
         invocation, duration,
         LogFormat::format("pinched at %@ from %g to %g points apart", {center.description(), from, to}) +
             DisplayOption::replySuffix(*display));
+}
+
+void TouchCommands::drag(const std::shared_ptr<ControlInvocation>& invocation) {
+    const std::shared_ptr<WKSDisplay> display = DisplayOption::displayOfInvocation(invocation);
+    if (!display) {
+        return;
+    }
+    const ControlArguments& arguments = invocation->arguments();
+    const Point from = pointArgument(arguments, "X1", "Y1");
+    const Point to = pointArgument(arguments, "X2", "Y2");
+    const TimeInterval hold = arguments.number("--hold", kDefaultDragHold);
+    const TimeInterval duration = arguments.number("--duration", kDefaultDragDuration);
+    const TimeInterval rest = arguments.number("--rest", 0);
+    const std::optional<long> finger =
+        RWSTouchInjector::sharedInstance()->touchDown(from, DisplayOption::inputIdentifier(*display));
+    if (!finger) {
+        invocation->fail(kRefused);
+        return;
+    }
+    // Once a frame along the straight line, then still until it lifts.
+    const int steps = stepsForDuration(duration);
+    for (int step = 1; step <= steps; ++step) {
+        const double part = static_cast<double>(step) / steps;
+        const Point at{from.x + (to.x - from.x) * part, from.y + (to.y - from.y) * part};
+        invocation->after(hold + duration * part,
+                          [finger = *finger, at] { RWSTouchInjector::sharedInstance()->touchMove(finger, at); });
+    }
+    const std::string reply =
+        "dragged from " + from.description() + " to " + to.description() + DisplayOption::replySuffix(*display);
+    liftAfter(invocation, *finger, hold + duration + rest, reply);
 }

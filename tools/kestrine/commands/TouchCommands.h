@@ -15,11 +15,18 @@ class ControlInvocation;
 // pressing as hard as F from 0 to 1 once its force has risen), "swipe X1 Y1
 // X2 Y2 [--duration SECONDS]", "pinch X Y FROM TO [--duration SECONDS]" (two
 // fingers on a horizontal line through X Y, FROM points apart moving to TO
-// apart). Each replies once its fingers are up.
+// apart), "drag X1 Y1 X2 Y2 [--hold SECONDS] [--duration SECONDS] [--rest
+// SECONDS]" (a finger held still at the first point, moved to the second and
+// held there before it lifts: a home-screen icon picked up and dropped).
+// Each replies once its fingers are up.
 class TouchCommands {
 public:
     static constexpr TimeInterval kDefaultSwipeDuration = 0.3;
     static constexpr TimeInterval kDefaultPinchDuration = 0.5;
+    // A dragging finger rests this long before it moves, long enough to pick
+    // an icon up, and moves for this long unless given.
+    static constexpr TimeInterval kDefaultDragHold = 1.0;
+    static constexpr TimeInterval kDefaultDragDuration = 0.5;
     // A finger that presses is held this long unless given, and its force
     // rises to the one asked for over the first steps.
     static constexpr TimeInterval kDefaultPressDuration = 0.5;
@@ -33,4 +40,5 @@ private:
     static void touch(const std::shared_ptr<ControlInvocation>& invocation);
     static void swipe(const std::shared_ptr<ControlInvocation>& invocation);
     static void pinch(const std::shared_ptr<ControlInvocation>& invocation);
+    static void drag(const std::shared_ptr<ControlInvocation>& invocation);
 };

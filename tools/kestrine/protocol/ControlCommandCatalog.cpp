@@ -61,6 +61,12 @@ std::vector<ControlCommandSyntax> makeCatalog() {
           P::number("TO", 1, kFarthestPoint)},
          {duration, display},
          "moves two fingers around a point from FROM to TO points apart (over 0.5 s unless given)"},
+        {"drag",
+         {coordinate("X1"), coordinate("Y1"), coordinate("X2"), coordinate("Y2")},
+         {P::number("--hold", 0, kLongestGesture).withValueName("SECONDS"), duration,
+          P::number("--rest", 0, kLongestGesture).withValueName("SECONDS"), display},
+         "holds a finger still at one point (1 s unless given), moves it to the other (over 0.5 s unless given) "
+         "and lifts it after resting there (0 s unless given): picks up a home-screen icon and drops it"},
         {"rotate",
          {P::choice("ORIENTATION", {"portrait", "portrait-upside-down", "landscape-left", "landscape-right",
                                     "face-up", "face-down"})},

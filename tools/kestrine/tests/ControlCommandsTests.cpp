@@ -140,6 +140,12 @@ TEST_F(ControlCommandsTests, FingersTakeTheirTimeAndAreRecorded) {
               "ok pinched at {180, 300} from 50 to 150 points apart\n");
     EXPECT_DOUBLE_EQ(TestEnvironment::clock().mediaTime(), 1.8);
     EXPECT_FALSE(RWSHistory::sharedInstance()->recordsWithPrefix("touch").empty());
+    // Held, moved and rested before it lifts.
+    EXPECT_EQ(shell.run("drag 100 200 300 400 --hold 0.5 --rest 0.25").wireText(),
+              "ok dragged from {100, 200} to {300, 400}\n");
+    EXPECT_DOUBLE_EQ(TestEnvironment::clock().mediaTime(), 3.05);
+    EXPECT_TRUE(shell.run("drag 10 20 30 40").isOk());
+    EXPECT_DOUBLE_EQ(TestEnvironment::clock().mediaTime(), 4.55) << "a second's hold and half a second's move";
 }
 
 TEST_F(ControlCommandsTests, RotateAndProximity) {
