@@ -18,6 +18,7 @@
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "settings/KSBounceSettings.h"
+#include "statusbar/KSFakeStatusBarView.h"
 #include "settings/KSLockScreenSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
@@ -36,6 +37,8 @@
 #include "kestrinefoundation/KSFLockScreenMetrics.h"
 #include "toolkit/TKEventDispatcher.h"
 #include "toolkit/TKScreen.h"
+#include "toolkit/TKStatusBar.h"
+#include "toolkit/TKStatusBarStyleRequest.h"
 #include "toolkit/TKTapGestureRecognizer.h"
 #include "toolkit/TKWindow.h"
 
@@ -312,7 +315,20 @@ TEST_F(KSLockScreenSlideUpToAppControllerTests, TheTargetGetsAGrabberWithABounce
 }
 
 TEST_F(KSLockScreenSlideUpToAppControllerTests, TheForegroundFollowsTheFingerAndUncoversTheApplication) {
+    auto& realBar = TKStatusBar::applicationStatusBar();
+    realBar.setForegroundColor(TKColor::blackColor(), false);
+    realBar.setLegibilityStyle(2);
     dragTo(height - 100);
+    ASSERT_TRUE(controller->slidingStatusBarView());
+    const auto& copied = controller->slidingStatusBarView()->subviews();
+    const auto snapshot = copied.empty() ? nullptr : std::dynamic_pointer_cast<KSFakeStatusBarView>(copied.front());
+    ASSERT_TRUE(snapshot);
+    EXPECT_TRUE(snapshot->showsForegroundView()) << "the copy of the status bar shows its items";
+    ASSERT_TRUE(snapshot->styleRequest());
+    EXPECT_EQ(snapshot->styleRequest()->legibilityStyle(), 2);
+    EXPECT_TRUE(ObjectsEqual(snapshot->styleRequest()->foregroundColor().get(), TKColor::blackColor().get()));
+    realBar.setForegroundColor(nullptr, false);
+    realBar.setLegibilityStyle(0);
     EXPECT_TRUE(controller->isPresentingControllerTransitioning());
     EXPECT_TRUE(controller->isCurrentlySliding());
     EXPECT_DOUBLE_EQ(lockScreenView->foregroundTranslationY(), -100);
