@@ -25,6 +25,8 @@ class KSLockScreenBounceAnimator;
 class KSAppStatusBarSettingsAssertion;
 class KSDisableAppStatusBarAlphaChangesAssertion;
 class KSFakeStatusBarView;
+class KSLockScreenFakeStatusBarStateProvider;
+class KSStatusBarStateObserver;
 class KSLockScreenBatteryChargingView;
 class KSLockScreenDateView;
 class KSLockScreenPlugin;
@@ -310,6 +312,7 @@ public:
     void _beginCrossfadingFakeStatusBars();
     void _updateFakeStatusBarsForPercentScrolled(double percentage);
     void _endCrossfadingFakeStatusBars();
+    void _hideTimeOfPageFakeStatusBars();
     const std::shared_ptr<KSFakeStatusBarView>& fakeLockStatusBarView() const { return _fakeLockStatusBarView; }
     const std::shared_ptr<KSFakeStatusBarView>& fakePasscodeStatusBarView() const { return _fakePasscodeStatusBarView; }
     const std::shared_ptr<KSFakeStatusBarView>& fakeStatusBarWithTimeView() const { return _fakeStatusBarWithTimeView; }
@@ -507,6 +510,9 @@ private:
     std::shared_ptr<KSFakeStatusBarView> _fakeLockStatusBarView;
     std::shared_ptr<KSFakeStatusBarView> _fakePasscodeStatusBarView;
     std::shared_ptr<KSFakeStatusBarView> _fakeStatusBarWithTimeView;
+    // What the time bar shows, and what redraws it at each of its posts.
+    std::shared_ptr<KSLockScreenFakeStatusBarStateProvider> _fakeStatusBarStateProvider;
+    std::shared_ptr<KSStatusBarStateObserver> _fakeStatusBarRedraw;
     std::shared_ptr<KSDisableAppStatusBarAlphaChangesAssertion> _statusBarAssertion;
     std::shared_ptr<KSAppStatusBarSettingsAssertion> _hideStatusBarAssertion;
     std::shared_ptr<const TKLegibilitySettings> _legibilitySettings;
