@@ -2,6 +2,7 @@
 
 #include "foundation/Object.h"
 
+#include <cstdint>
 #include <memory>
 
 class TKColor;
@@ -23,6 +24,12 @@ public:
     const std::shared_ptr<const TKColor>& referenceColor() const { return _referenceColor; }
     double referenceContrast() const { return _referenceContrast; }
     const std::shared_ptr<const TKLegibilitySettings>& legibilitySettings() const { return _legibilitySettings; }
+    // The look a control takes from them: with a reference colour, the
+    // legibility style of its content (2 dark content over a light
+    // background, 1 light content over a dark one); 0 without one.
+    std::int64_t style() const;
+    // The colour the control is tinted towards: the reference colour.
+    const std::shared_ptr<const TKColor>& tintColor() const { return _referenceColor; }
 
     bool isEqual(const Object& other) const override;
     std::size_t hash() const override;
