@@ -33,6 +33,7 @@
 #include "graphics/TKFont.h"
 #include "kestrinefoundation/KSFTouchPassThroughView.h"
 #include "kestrinefoundation/KSFLockScreenMetrics.h"
+#include "kestrinefoundation/KSFVibrantSettings.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "kestrineuiservices/KSLockOverlayStylePropertiesFactory.h"
 #include "kestrineuiservices/KSUIChevronView.h"
@@ -1901,4 +1902,45 @@ void KSLockScreenView::_updateVibrantViewBackgrounds() {
     if (!_slideToUnlockView)
         return;
     _updateSlideToUnlockBlurVisibility();
+    if (!_shouldUseVibrancy())
+        return;
+    const auto inWindow = [](const TKView& view) { return view.convertRectToView(view.bounds(), nullptr); };
+    for (const auto& [chevron, background] :
+         {std::pair{_topGrabberView, _topGrabberBackgroundView}, std::pair{_bottomGrabberView, _bottomGrabberBackgroundView}}) {
+        if (chevron)
+            _updateVibrantViewScreenRectBackgroundView(*chevron, inWindow(*chevron), background);
+    }
+    // The continuation grabber takes the camera grabber's place in the other corner.
+    if (_cameraGrabberView) {
+        const Rect corner = inWindow(*_cameraGrabberView);
+        _updateVibrantViewScreenRectBackgroundView(*_cameraGrabberView, corner, _cameraGrabberBackgroundView);
+        if (_bottomLeftGrabberView)
+            _updateVibrantViewScreenRectBackgroundView(*_bottomLeftGrabberView, corner, _bottomLeftGrabberBackgroundView);
+    }
+    if (_logoutButtonView)
+        _updateVibrantViewScreenRectBackgroundView(*_logoutButtonView, inWindow(*_logoutButtonView),
+                                                   _logoutButtonBackgroundView);
+}
+
+std::shared_ptr<const TKColor> KSLockScreenView::_averageWallpaperColorForFrame(const Rect& rect) const {
+    const auto wallpaper = KSWallpaperController::sharedInstanceIfExists();
+    return wallpaper ? wallpaper->averageColorInRectForVariant(rect, kLockVariant) : nullptr;
+}
+
+void KSLockScreenView::_updateVibrantViewScreenRectBackgroundView(KSUIVibrantView& view, const Rect& screenRect,
+                                                                  const std::shared_ptr<TKView>& background) {
+    std::shared_ptr<const TKColor> reference;
+    double contrast = 0;
+    if (_legibilitySettings && _legibilitySettings->contentColor()) {
+        reference = _averageWallpaperColorForFrame(screenRect);
+        view.setBackgroundColor(reference);
+        view.setBackgroundView(background);
+        const auto wallpaper = KSWallpaperController::sharedInstanceIfExists();
+        contrast = wallpaper ? wallpaper->contrastInRectForVariant(screenRect, kLockVariant) : 0;
+    } else {
+        view.setBackgroundColor(nullptr);
+        view.setBackgroundView(nullptr);
+    }
+    view.setVibrantSettings(KSFVibrantSettings::vibrantSettingsWithReferenceColorReferenceContrastLegibilitySettings(
+        reference, contrast, _legibilitySettings));
 }

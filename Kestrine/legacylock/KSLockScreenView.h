@@ -38,6 +38,7 @@ class KSSlideUpAppGrabberView;
 class KSUIChevronView;
 class KSUIPasscodeLockView;
 class KSUIVibrantButton;
+class KSUIVibrantView;
 class KSWallpaperEffectView;
 class TKBackdropView;
 class TKLegibilitySettings;
@@ -415,6 +416,11 @@ private:
     // Legibility.
     void _updateLegibility();
     void _updateVibrantViewBackgrounds();
+    // Tints a vibrant element from the wallpaper under `screenRect` (window
+    // coordinates) when the settings have a content colour, over `background`.
+    void _updateVibrantViewScreenRectBackgroundView(KSUIVibrantView& view, const Rect& screenRect,
+                                                    const std::shared_ptr<TKView>& background);
+    std::shared_ptr<const TKColor> _averageWallpaperColorForFrame(const Rect& rect) const;
 
     std::weak_ptr<KSLockScreenViewDelegate> _delegate;
     bool _rightToLeft = false;

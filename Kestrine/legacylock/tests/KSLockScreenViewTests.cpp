@@ -15,6 +15,7 @@
 
 #include "dispatch/RunLoop.h"
 #include "graphics/TKColor.h"
+#include "kestrinefoundation/KSFVibrantSettings.h"
 #include "harness/TestEnvironment.h"
 #include "kestrineuiservices/KSLockOverlayStylePropertiesFactory.h"
 #include "kestrineuiservices/KSUIChevronView.h"
@@ -474,4 +475,33 @@ TEST_F(KSLockScreenViewTests, OnATabletABarOfItsOwnFadesInTheTimeWhileTheRealBar
     tablet->setLegibilitySettings(std::make_shared<const TKLegibilitySettings>(1, TKColor::whiteColor()));
     EXPECT_TRUE(tablet->fakeLockStatusBarView()) << "a tablet keeps its fake bars";
     SWPlatform::sharedInstance()->setDeviceClass(SWPlatform::kDefaultDeviceClass);
+}
+
+TEST_F(KSLockScreenViewTests, VibrantElementsTakeTheWallpaperBehindThemOnlyForSettingsWithAContentColour) {
+    KSCommonInitialize();
+    const auto camera = KSSlideUpAppGrabberView::withAdditionalTopPaddingInvertVerticalInsets(false, false);
+    const auto continuation = KSSlideUpAppGrabberView::withAdditionalTopPaddingInvertVerticalInsets(false, true);
+    for (const auto& grabber : {camera, continuation})
+        grabber->setFrame(Rect::make(0, 0, 40, 40));
+    view->setCameraGrabberView(camera);
+    view->setBottomLeftGrabberView(continuation);
+    view->setLegibilitySettings(std::make_shared<const TKLegibilitySettings>(1, TKColor::whiteColor()));
+    view->setNeedsLayout();
+    view->layoutIfNeeded();
+    const auto chevron = view->topGrabberView();
+    ASSERT_TRUE(chevron);
+    for (const KSUIVibrantView* element : std::initializer_list<const KSUIVibrantView*>{
+             chevron.get(), view->bottomGrabberView().get(), camera.get(), continuation.get()}) {
+        EXPECT_TRUE(element->backgroundView()) << "a backdrop of the lock wallpaper";
+        ASSERT_TRUE(element->vibrantSettings());
+        EXPECT_EQ(element->vibrantSettings()->legibilitySettings(), view->legibilitySettings());
+    }
+    EXPECT_NE(camera->backgroundView(), continuation->backgroundView()) << "each corner has its own backdrop";
+
+    view->setLegibilitySettings(std::make_shared<const TKLegibilitySettings>(1, nullptr));
+    EXPECT_FALSE(chevron->backgroundView());
+    EXPECT_FALSE(camera->backgroundView());
+    ASSERT_TRUE(chevron->vibrantSettings());
+    EXPECT_FALSE(chevron->vibrantSettings()->referenceColor());
+    EXPECT_EQ(chevron->vibrantSettings()->referenceContrast(), 0);
 }
