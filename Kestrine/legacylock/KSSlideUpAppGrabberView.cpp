@@ -15,6 +15,7 @@
 #include "kestrineuiservices/KSUICommon.h"
 #include "kestrineuiservices/KSUILegibilityView.h"
 #include "sillwork/SWPlatform.h"
+#include "toolkit/TKExclusiveTouch.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKScreen.h"
@@ -51,6 +52,7 @@ KSSlideUpAppGrabberView::withAdditionalTopPaddingInvertVerticalInsets(bool addit
     auto grabber = std::make_shared<KSSlideUpAppGrabberView>(additionalTopPadding, invertVerticalInsets);
     grabber->addSubview(grabber->_tintView);
     grabber->addSubview(grabber->_saturatedIconView);
+    TKViewSetExclusiveTouch(*grabber, true);
     grabber->TKView::setBackgroundColor(TKColor::clearColor());
     grabber->layer()->setAllowsGroupBlending(false);
     grabber->layer()->setMasksToBounds(true);

@@ -16,7 +16,8 @@ class TKImage;
 // user slides up to open that application. It shows the icon as a
 // monochrome glyph over a tint, takes touches well beyond its bounds (most
 // towards the screen's middle, more on a tablet and with the extra top
-// padding), and is sized to its image, its corners rounded as the icon's.
+// padding), shares its window with no other touch, and is sized to its
+// image, its corners rounded as the icon's.
 // Its own background is always clear. With full graphics quality and
 // vibrancy allowed it takes a backdrop of the wallpaper behind it and a tint
 // from the vibrant settings; otherwise a legibility shadow behind the glyph.

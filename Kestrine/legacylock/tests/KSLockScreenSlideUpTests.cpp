@@ -41,6 +41,7 @@
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKEventDispatcher.h"
+#include "toolkit/TKExclusiveTouch.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKStatusBar.h"
 #include "toolkit/TKStatusBarStyleRequest.h"
@@ -130,6 +131,7 @@ TEST(KSSlideUpAppGrabberViewTests, TouchesAreTakenWellBeyondTheIconTowardsTheMid
     EXPECT_TRUE(inverted->pointInsideWithEvent({70, 20}, nullptr)) << "the wide side moved right";
     EXPECT_TRUE(inverted->pointInsideWithEvent({20, -35}, nullptr)) << "the extra top padding";
 
+    EXPECT_TRUE(TKViewIsExclusiveTouch(*grabber)) << "a finger on it is the only one in its window";
     grabber->setBackgroundColor(TKColor::blackColor());
     ASSERT_NE(grabber->backgroundColor(), nullptr);
     EXPECT_EQ(grabber->backgroundColor()->alpha(), 0) << "the grabber's background stays clear";
