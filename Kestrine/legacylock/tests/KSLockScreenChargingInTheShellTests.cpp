@@ -4,6 +4,8 @@
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "core/Kestrine.h"
+#include "cover/KSFoyerAppearance.h"
+#include "cover/KSFoyerComponent.h"
 #include "legacylock/KSLockScreenBatteryChargingView.h"
 #include "legacylock/KSLockScreenBatteryChargingViewController.h"
 #include "legacylock/KSLockScreenBatteryFillView.h"
@@ -24,8 +26,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -161,6 +165,31 @@ TEST_F(KSLockScreenChargingInTheShellTests, OnePowerSourceOrNoBatteryToDrawGives
     EXPECT_FALSE(textOnly->isVisibilityTimerRunning());
     RunLoop::advance(4);
     EXPECT_EQ(textOnly->chargingView()->alpha(), 1);
+}
+
+TEST_F(KSLockScreenChargingInTheShellTests, PresentedAmongTheCoverPagesItTakesTheClocksPlaceAndWithABatteryThePagesToo) {
+    const auto charging = std::make_shared<KSLockScreenBatteryChargingViewController>(true);
+    // What the appearance says of each component type: empty string, priority, hidden.
+    const auto components = [&] {
+        std::vector<std::tuple<KSFoyerComponentType, std::optional<std::string>, std::int64_t, bool>> found;
+        for (const auto& component : charging->appearance()->components())
+            found.emplace_back(component->type(), component->string(), component->priority(), component->isHidden());
+        std::ranges::sort(found);
+        return found;
+    };
+    charging->presentWithAnimation(false);
+    EXPECT_EQ(charging->chargingView()->alpha(), 0) << "it fades in with the appearance";
+    using Components = decltype(components());
+    EXPECT_EQ(components(), (Components{{KSFoyerComponentType::DateView, std::string(), 1, false}}));
+
+    charging->showChargeLevelWithBatteryVisible(true);
+    charging->presentWithAnimation(true);
+    auto expected = Components{{KSFoyerComponentType::DateView, std::string(), 1, true},
+                               {KSFoyerComponentType::StatusBar, std::nullopt, 1, true},
+                               {KSFoyerComponentType::PageContent, std::nullopt, 1, true}};
+    std::ranges::sort(expected);
+    EXPECT_EQ(components(), expected);
+    charging->prepareForDismissalWithAnimation(false);
 }
 
 TEST(KSLockScreenBatteryFillViewTests, TheFillIsRedAtTheLowLevelGreenAboveAndYellowInLowPowerMode) {
