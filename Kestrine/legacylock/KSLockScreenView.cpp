@@ -1901,10 +1901,15 @@ void KSLockScreenView::_updateLegibility() {
 void KSLockScreenView::_updateVibrantViewBackgrounds() {
     if (!_slideToUnlockView)
         return;
+    const auto inWindow = [](const TKView& view) { return view.convertRectToView(view.bounds(), nullptr); };
+    _updateVibrantViewScreenRectBackgroundView(
+        *_slideToUnlockView, _slideToUnlockView->convertRectToView(_slideToUnlockView->labelFrame(), nullptr),
+        _slideToUnlockBackgroundView);
+    _slideToUnlockView->setChevronBackgroundColor(_averageWallpaperColorForFrame(
+        _slideToUnlockView->convertRectToView(_slideToUnlockView->chevronFrame(), nullptr)));
     _updateSlideToUnlockBlurVisibility();
     if (!_shouldUseVibrancy())
         return;
-    const auto inWindow = [](const TKView& view) { return view.convertRectToView(view.bounds(), nullptr); };
     for (const auto& [chevron, background] :
          {std::pair{_topGrabberView, _topGrabberBackgroundView}, std::pair{_bottomGrabberView, _bottomGrabberBackgroundView}}) {
         if (chevron)
@@ -1927,7 +1932,8 @@ std::shared_ptr<const TKColor> KSLockScreenView::_averageWallpaperColorForFrame(
     return wallpaper ? wallpaper->averageColorInRectForVariant(rect, kLockVariant) : nullptr;
 }
 
-void KSLockScreenView::_updateVibrantViewScreenRectBackgroundView(KSUIVibrantView& view, const Rect& screenRect,
+template <class VibrantView>
+void KSLockScreenView::_updateVibrantViewScreenRectBackgroundView(VibrantView& view, const Rect& screenRect,
                                                                   const std::shared_ptr<TKView>& background) {
     std::shared_ptr<const TKColor> reference;
     double contrast = 0;

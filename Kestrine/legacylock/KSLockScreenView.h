@@ -417,8 +417,10 @@ private:
     void _updateLegibility();
     void _updateVibrantViewBackgrounds();
     // Tints a vibrant element from the wallpaper under `screenRect` (window
-    // coordinates) when the settings have a content colour, over `background`.
-    void _updateVibrantViewScreenRectBackgroundView(KSUIVibrantView& view, const Rect& screenRect,
+    // coordinates) when the settings have a content colour, over `background`:
+    // a vibrant view or the slide-to-unlock text.
+    template <class VibrantView>
+    void _updateVibrantViewScreenRectBackgroundView(VibrantView& view, const Rect& screenRect,
                                                     const std::shared_ptr<TKView>& background);
     std::shared_ptr<const TKColor> _averageWallpaperColorForFrame(const Rect& rect) const;
 

@@ -497,10 +497,19 @@ TEST_F(KSLockScreenViewTests, VibrantElementsTakeTheWallpaperBehindThemOnlyForSe
         EXPECT_EQ(element->vibrantSettings()->legibilitySettings(), view->legibilitySettings());
     }
     EXPECT_NE(camera->backgroundView(), continuation->backgroundView()) << "each corner has its own backdrop";
+    const auto& slideToUnlock = *view->slideToUnlockView();
+    EXPECT_TRUE(slideToUnlock.backgroundView()) << "the slide-to-unlock text is vibrant too";
+    EXPECT_NE(slideToUnlock.backgroundView(), chevron->backgroundView());
+    ASSERT_TRUE(slideToUnlock.vibrantSettings());
+    EXPECT_EQ(std::dynamic_pointer_cast<const KSFVibrantSettings>(slideToUnlock.vibrantSettings())->legibilitySettings(),
+              view->legibilitySettings());
 
     view->setLegibilitySettings(std::make_shared<const TKLegibilitySettings>(1, nullptr));
     EXPECT_FALSE(chevron->backgroundView());
     EXPECT_FALSE(camera->backgroundView());
+    EXPECT_FALSE(slideToUnlock.backgroundView());
+    ASSERT_TRUE(slideToUnlock.vibrantSettings());
+    EXPECT_EQ(slideToUnlock.vibrantSettings()->style(), 0);
     ASSERT_TRUE(chevron->vibrantSettings());
     EXPECT_FALSE(chevron->vibrantSettings()->referenceColor());
     EXPECT_EQ(chevron->vibrantSettings()->referenceContrast(), 0);
