@@ -1935,17 +1935,21 @@ std::shared_ptr<const TKColor> KSLockScreenView::_averageWallpaperColorForFrame(
 template <class VibrantView>
 void KSLockScreenView::_updateVibrantViewScreenRectBackgroundView(VibrantView& view, const Rect& screenRect,
                                                                   const std::shared_ptr<TKView>& background) {
+    // A text on its own white background keeps it.
+    bool keepsBackground = false;
+    if constexpr (requires { view.usesCustomBackgroundColor(); })
+        keepsBackground = view.usesCustomBackgroundColor();
     std::shared_ptr<const TKColor> reference;
     double contrast = 0;
-    if (_legibilitySettings && _legibilitySettings->contentColor()) {
+    const bool tinted = _legibilitySettings && _legibilitySettings->contentColor();
+    if (tinted) {
         reference = _averageWallpaperColorForFrame(screenRect);
-        view.setBackgroundColor(reference);
-        view.setBackgroundView(background);
         const auto wallpaper = KSWallpaperController::sharedInstanceIfExists();
         contrast = wallpaper ? wallpaper->contrastInRectForVariant(screenRect, kLockVariant) : 0;
-    } else {
-        view.setBackgroundColor(nullptr);
-        view.setBackgroundView(nullptr);
+    }
+    if (!keepsBackground) {
+        view.setBackgroundColor(reference);
+        view.setBackgroundView(tinted ? background : nullptr);
     }
     view.setVibrantSettings(KSFVibrantSettings::vibrantSettingsWithReferenceColorReferenceContrastLegibilitySettings(
         reference, contrast, _legibilitySettings));
