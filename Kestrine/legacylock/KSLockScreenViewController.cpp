@@ -1682,6 +1682,9 @@ void KSLockScreenViewController::_handleDisplayTurnedOnWhileUILocked(const Value
             SystemNotificationCenter::sharedInstance()->post(kEmptyLockScreenPresentedNotification);
         });
     }
+    const auto view = lockScreenViewIfLoaded();
+    if (const auto passcode = view ? view->passcodeView() : nullptr)
+        passcode->_noteAppearingForCoverUnlock(false);
 }
 
 // --- Reset and restore
