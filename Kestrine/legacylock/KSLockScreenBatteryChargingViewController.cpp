@@ -1,12 +1,16 @@
 #include "legacylock/KSLockScreenBatteryChargingViewController.h"
 
+#include "cover/KSFoyerAppearance.h"
 #include "cover/KSFoyerChargingViewController.h"
+#include "cover/KSFoyerComponent.h"
 #include "legacylock/KSLockScreenBatteryChargingView.h"
 
 #include "batterydevices/TQBatteryDeviceController.h"
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/RunLoop.h"
 #include "dispatch/RunLoopTimer.h"
+#include "sillwork/SWAnimationSettings.h"
+#include "sillwork/SWUIAnimationFactory.h"
 #include "toolkit/TKView.h"
 
 KSLockScreenBatteryChargingViewController::KSLockScreenBatteryChargingViewController(bool displayBattery)
@@ -102,6 +106,24 @@ void KSLockScreenBatteryChargingViewController::_visibilityTimerFired() {
             if (delegate)
                 delegate->chargingViewControllerFadedOutContent(*self);
         });
+}
+
+void KSLockScreenBatteryChargingViewController::presentWithAnimation(bool animated) {
+    const auto view = chargingView();
+    view->setAlpha(0);
+    const auto settings = animated ? SWAnimationSettings::settingsWithDuration(kFadeOutDuration) : nullptr;
+    const bool battery = view->isBatteryVisible();
+    updateAppearanceCompletion(
+        [settings, battery](KSFoyerAppearance& appearance) {
+            appearance.setComponents({});
+            appearance.addComponent(KSFoyerComponent::dateView()->string(std::string())->priority(1)->hidden(battery));
+            if (battery) {
+                appearance.addComponent(KSFoyerComponent::statusBar()->priority(1)->hidden(true));
+                appearance.addComponent(KSFoyerComponent::pageContent()->priority(1)->hidden(true));
+            }
+            return settings;
+        },
+        [view, settings] { SWUIAnimationFactory::animateWithSettingsActionsCompletion(settings, [view] { view->setAlpha(1); }, nullptr); });
 }
 
 void KSLockScreenBatteryChargingViewController::prepareForDismissalWithAnimation(bool) { _stopVisibilityTimer(); }

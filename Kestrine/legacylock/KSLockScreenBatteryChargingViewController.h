@@ -42,6 +42,10 @@ public:
     // Shows the content at once and fades it out after the view's desired time.
     void showChargeLevelWithBatteryVisible(bool visible);
     // No fade-out and no delegate call follow.
+    // Comes in as a cover-page participant: the view at alpha 0 while the
+    // appearance takes the clock's place (and, with a battery drawn, the
+    // status bar's and the page's), then the view fades in with it.
+    void presentWithAnimation(bool animated);
     void prepareForDismissalWithAnimation(bool animated);
     bool isVisibilityTimerRunning() const { return _visibilityTimer != nullptr; }
 

@@ -7,6 +7,7 @@
 #include "dispatch/DispatchQueue.h"
 #include "foundation/NotificationCenter.h"
 #include "praxwarden/PWProfileConnection.h"
+#include "sillwork/SWPlatform.h"
 
 namespace {
 
@@ -91,9 +92,13 @@ KSLockScreenDeviceInformationTextViewController::supervisionNoticeForConnection(
         return std::nullopt;
     const std::optional<std::string> name =
         connection.cloudConfigurationDetails()[PWCloudConfigurationOrganizationNameKey].asString();
+    // The notice names the kind of device.
+    const auto platform = SWPlatform::sharedInstance();
     if (name && !name->empty())
-        return KSIconStringWithName(KSIconLocalizedString("LOCK_SCREEN_SUPERVISION_NOTICE_WITH_ORGNAME"), *name);
-    return KSIconLocalizedString("LOCK_SCREEN_SUPERVISION_NOTICE");
+        return KSIconStringWithName(
+            KSIconLocalizedString(platform->modelSpecificLocalizedStringKeyForKey("LOCK_SCREEN_SUPERVISION_NOTICE_WITH_ORGNAME")),
+            *name);
+    return KSIconLocalizedString(platform->modelSpecificLocalizedStringKeyForKey("LOCK_SCREEN_SUPERVISION_NOTICE"));
 }
 
 void KSLockScreenDeviceInformationTextViewController::_updateText() {

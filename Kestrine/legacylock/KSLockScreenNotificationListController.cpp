@@ -3,6 +3,7 @@
 #include "alerts/KSAlertItem.h"
 #include "alerts/KSAlertItemsController.h"
 #include "assistant/KSPolicyAggregator.h"
+#include "banners/KSBulletinUtilities.h"
 #include "banners/KSDefaultBannerView.h"
 #include "base/KSLog.h"
 #include "core/Kestrine.h"
@@ -131,6 +132,7 @@ void KSLockScreenNotificationListController::loadView() {
             delegate->notificationListBecomingVisible(true);
         NotificationCenter::defaultCenter()->post(KSMarkLockedBulletinsAsReadNotification);
     }
+    _updateRaiseGestureObservation();
 }
 
 void KSLockScreenNotificationListController::prepareForTeardown() {
@@ -149,6 +151,7 @@ void KSLockScreenNotificationListController::prepareForTeardown() {
     _deferredModelUpdate = nullptr;
     _actionContext = nullptr;
     setActivePlugin(nullptr);
+    _updateRaiseGestureObservation();
 }
 
 // --- State
@@ -157,10 +160,39 @@ bool KSLockScreenNotificationListController::hasAnyContent() const {
     return !_hasDeferredUpdateToClear && !_listItems.empty();
 }
 
+TDBulletinRef KSLockScreenNotificationListController::_firstBulletinWithRaiseAction() const {
+    const auto item =
+        _listItems.empty() ? nullptr : std::dynamic_pointer_cast<KSAwayBulletinListItem>(_listItems.front());
+    const auto bulletin = item ? item->activeBulletin() : nullptr;
+    return bulletin && ks_supportsRaiseAction(*bulletin) ? bulletin : nullptr;
+}
+
+void KSLockScreenNotificationListController::_updateRaiseGestureObservation() {
+    const bool listens = _onscreen && _notificationView && hasAnyContent() && _firstBulletinWithRaiseAction();
+    if (listens == _listensForRaiseGesture)
+        return;
+    _listensForRaiseGesture = listens;
+    const auto motion = KSMotionGestureController::sharedInstance();
+    const auto self = sharedFromThis<KSLockScreenNotificationListController>();
+    if (listens)
+        motion->addGestureObserver(self);
+    else
+        motion->removeGestureObserver(self);
+}
+
+void KSLockScreenNotificationListController::didReceiveRaiseGesture() {
+    const auto bulletin = _firstBulletinWithRaiseAction();
+    if (!bulletin)
+        return;
+    if (const auto block = TDBulletin::actionBlockForActionWithOrigin(*bulletin->raiseAction, kLockScreenOrigin))
+        block();
+}
+
 void KSLockScreenNotificationListController::setIsOnscreen(bool onscreen) {
     _onscreen = onscreen;
     if (onscreen)
         _missedUnread = false;
+    _updateRaiseGestureObservation();
 }
 
 void KSLockScreenNotificationListController::setInScreenOffMode(bool screenOff) {
@@ -492,6 +524,7 @@ void KSLockScreenNotificationListController::_addItem(const std::shared_ptr<KSAw
         if (_bannerTarget)
             _bannerTarget->signalSource(sharedFromThis<KSLockScreenNotificationListController>());
     }
+    _updateRaiseGestureObservation();
 }
 
 void KSLockScreenNotificationListController::_modifyItem(const std::shared_ptr<KSAwayListItem>& item) {
@@ -510,6 +543,7 @@ void KSLockScreenNotificationListController::_modifyItem(const std::shared_ptr<K
                             _notificationView->updateForModificationOfItemWithOldIndexAndNewIndex(oldIndex,
                                                                                                   newIndex);
                         });
+    _updateRaiseGestureObservation();
 }
 
 void KSLockScreenNotificationListController::_removeItem(const std::shared_ptr<KSAwayListItem>& item,
@@ -537,6 +571,7 @@ void KSLockScreenNotificationListController::_removeItem(const std::shared_ptr<K
     } else {
         update();
     }
+    _updateRaiseGestureObservation();
 }
 
 bool KSLockScreenNotificationListController::removeLockScreenNotificationsPassingTest(

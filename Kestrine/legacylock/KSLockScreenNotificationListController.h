@@ -6,6 +6,7 @@
 #include "legacylock/KSPresentingDelegate.h"
 
 #include "alerts/KSAlertItemPresenter.h"
+#include "backlight/KSMotionGestureController.h"
 #include "hardware/KSCoordinatedPresenting.h"
 #include "kestrineui/KSUIBannerTargetManager.h"
 #include "lock/KSLockScreenActionProvider.h"
@@ -56,7 +57,8 @@ class KSLockScreenNotificationListController final : public TKViewController,
                                                      public KSUIBannerTargetManagerObserver,
                                                      public KSLockScreenNotificationBannerItemDelegate,
                                                      public KSCoordinatedPresenting,
-                                                     public KSPresentingDelegate {
+                                                     public KSPresentingDelegate,
+                                                     public KSMotionGestureObserver {
 public:
     // Where the user acted: the lock screen.
     static constexpr std::int64_t kLockScreenOrigin = 4;
@@ -84,6 +86,9 @@ public:
 
     // --- State for the lock screen
     bool hasAnyContent() const;
+    // While the list is on screen and its first bulletin has a raise action,
+    // lifting the device performs that action.
+    void didReceiveRaiseGesture() override;
     // The lock screen's active plug-in, whose notification behaviour may hide
     // the list (any behaviour but 0 and 3).
     const std::shared_ptr<KSLockScreenPlugin>& activePlugin() const { return _activePlugin; }
@@ -230,6 +235,8 @@ private:
                         const std::shared_ptr<KSAwayBulletinListItem>& prepared);
     std::shared_ptr<KSAwayBulletinListItem>
     _bulletinItemHoldingBulletinID(const std::string& bulletinID) const;
+    TDBulletinRef _firstBulletinWithRaiseAction() const;
+    void _updateRaiseGestureObservation();
 
     long _sortedIndexForItem(const std::shared_ptr<KSAwayListItem>& item) const;
     void _sortListItems();
@@ -263,6 +270,8 @@ private:
     std::shared_ptr<KSUIBannerTargetBase> _bannerTarget;
     std::deque<std::shared_ptr<KSAwayListItem>> _bannerQueue;
     bool _onscreen = false;
+    // Whether the list takes the raise gesture for its first bulletin.
+    bool _listensForRaiseGesture = false;
     bool _missedUnread = false;
     int _messagePrivacyRevealState = 0;
     std::shared_ptr<Object> _clockToken;

@@ -57,6 +57,7 @@
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKStatusBar.h"
+#include "toolkit/TKStatusBarStyleRequest.h"
 #include "toolkit/TKView.h"
 #include "welkin/WKSMutableSceneSettings.h"
 #include "welkin/WKScene.h"
@@ -585,8 +586,12 @@ void KSLockScreenSlideUpToAppController::prepareForSlideUpAnimation() {
                            orientation == TKInterfaceOrientation::LandscapeLeft;
     const double width = isTablet() && landscape ? screen.size.height : screen.size.width;
     auto snapshot =
-        std::make_shared<KSFakeStatusBarView>(Rect::make(0, 0, width, TKStatusBar::kDefaultHeight));
+        std::make_shared<KSFakeStatusBarView>(Rect::make(0, 0, width, TKStatusBar::kDefaultHeight), true);
     snapshot->setOrientation(orientation);
+    snapshot->layer()->setEdgeAntialiasingMask(0);
+    const auto& bar = TKStatusBar::applicationStatusBar();
+    snapshot->setStyleRequest(std::make_shared<const TKStatusBarStyleRequest>(bar.style(), false, bar.legibilityStyle(),
+                                                                              bar.foregroundColor()));
     if (!_slidingStatusBarView) {
         _slidingStatusBarView = std::make_shared<TKView>(screen);
     }

@@ -33,6 +33,7 @@
 #include "graphics/TKFont.h"
 #include "kestrinefoundation/KSFTouchPassThroughView.h"
 #include "kestrinefoundation/KSFLockScreenMetrics.h"
+#include "kestrinefoundation/KSFVibrantSettings.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "kestrineuiservices/KSLockOverlayStylePropertiesFactory.h"
 #include "kestrineuiservices/KSUIChevronView.h"
@@ -1900,5 +1901,56 @@ void KSLockScreenView::_updateLegibility() {
 void KSLockScreenView::_updateVibrantViewBackgrounds() {
     if (!_slideToUnlockView)
         return;
+    const auto inWindow = [](const TKView& view) { return view.convertRectToView(view.bounds(), nullptr); };
+    _updateVibrantViewScreenRectBackgroundView(
+        *_slideToUnlockView, _slideToUnlockView->convertRectToView(_slideToUnlockView->labelFrame(), nullptr),
+        _slideToUnlockBackgroundView);
+    _slideToUnlockView->setChevronBackgroundColor(_averageWallpaperColorForFrame(
+        _slideToUnlockView->convertRectToView(_slideToUnlockView->chevronFrame(), nullptr)));
     _updateSlideToUnlockBlurVisibility();
+    if (!_shouldUseVibrancy())
+        return;
+    for (const auto& [chevron, background] :
+         {std::pair{_topGrabberView, _topGrabberBackgroundView}, std::pair{_bottomGrabberView, _bottomGrabberBackgroundView}}) {
+        if (chevron)
+            _updateVibrantViewScreenRectBackgroundView(*chevron, inWindow(*chevron), background);
+    }
+    // The continuation grabber takes the camera grabber's place in the other corner.
+    if (_cameraGrabberView) {
+        const Rect corner = inWindow(*_cameraGrabberView);
+        _updateVibrantViewScreenRectBackgroundView(*_cameraGrabberView, corner, _cameraGrabberBackgroundView);
+        if (_bottomLeftGrabberView)
+            _updateVibrantViewScreenRectBackgroundView(*_bottomLeftGrabberView, corner, _bottomLeftGrabberBackgroundView);
+    }
+    if (_logoutButtonView)
+        _updateVibrantViewScreenRectBackgroundView(*_logoutButtonView, inWindow(*_logoutButtonView),
+                                                   _logoutButtonBackgroundView);
+}
+
+std::shared_ptr<const TKColor> KSLockScreenView::_averageWallpaperColorForFrame(const Rect& rect) const {
+    const auto wallpaper = KSWallpaperController::sharedInstanceIfExists();
+    return wallpaper ? wallpaper->averageColorInRectForVariant(rect, kLockVariant) : nullptr;
+}
+
+template <class VibrantView>
+void KSLockScreenView::_updateVibrantViewScreenRectBackgroundView(VibrantView& view, const Rect& screenRect,
+                                                                  const std::shared_ptr<TKView>& background) {
+    // A text on its own white background keeps it.
+    bool keepsBackground = false;
+    if constexpr (requires { view.usesCustomBackgroundColor(); })
+        keepsBackground = view.usesCustomBackgroundColor();
+    std::shared_ptr<const TKColor> reference;
+    double contrast = 0;
+    const bool tinted = _legibilitySettings && _legibilitySettings->contentColor();
+    if (tinted) {
+        reference = _averageWallpaperColorForFrame(screenRect);
+        const auto wallpaper = KSWallpaperController::sharedInstanceIfExists();
+        contrast = wallpaper ? wallpaper->contrastInRectForVariant(screenRect, kLockVariant) : 0;
+    }
+    if (!keepsBackground) {
+        view.setBackgroundColor(reference);
+        view.setBackgroundView(tinted ? background : nullptr);
+    }
+    view.setVibrantSettings(KSFVibrantSettings::vibrantSettingsWithReferenceColorReferenceContrastLegibilitySettings(
+        reference, contrast, _legibilitySettings));
 }

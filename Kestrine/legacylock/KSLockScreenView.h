@@ -25,6 +25,8 @@ class KSLockScreenBounceAnimator;
 class KSAppStatusBarSettingsAssertion;
 class KSDisableAppStatusBarAlphaChangesAssertion;
 class KSFakeStatusBarView;
+class KSLockScreenFakeStatusBarStateProvider;
+class KSStatusBarStateObserver;
 class KSLockScreenBatteryChargingView;
 class KSLockScreenDateView;
 class KSLockScreenPlugin;
@@ -36,6 +38,7 @@ class KSSlideUpAppGrabberView;
 class KSUIChevronView;
 class KSUIPasscodeLockView;
 class KSUIVibrantButton;
+class KSUIVibrantView;
 class KSWallpaperEffectView;
 class TKBackdropView;
 class TKLegibilitySettings;
@@ -310,6 +313,7 @@ public:
     void _beginCrossfadingFakeStatusBars();
     void _updateFakeStatusBarsForPercentScrolled(double percentage);
     void _endCrossfadingFakeStatusBars();
+    void _hideTimeOfPageFakeStatusBars();
     const std::shared_ptr<KSFakeStatusBarView>& fakeLockStatusBarView() const { return _fakeLockStatusBarView; }
     const std::shared_ptr<KSFakeStatusBarView>& fakePasscodeStatusBarView() const { return _fakePasscodeStatusBarView; }
     const std::shared_ptr<KSFakeStatusBarView>& fakeStatusBarWithTimeView() const { return _fakeStatusBarWithTimeView; }
@@ -412,6 +416,13 @@ private:
     // Legibility.
     void _updateLegibility();
     void _updateVibrantViewBackgrounds();
+    // Tints a vibrant element from the wallpaper under `screenRect` (window
+    // coordinates) when the settings have a content colour, over `background`:
+    // a vibrant view or the slide-to-unlock text.
+    template <class VibrantView>
+    void _updateVibrantViewScreenRectBackgroundView(VibrantView& view, const Rect& screenRect,
+                                                    const std::shared_ptr<TKView>& background);
+    std::shared_ptr<const TKColor> _averageWallpaperColorForFrame(const Rect& rect) const;
 
     std::weak_ptr<KSLockScreenViewDelegate> _delegate;
     bool _rightToLeft = false;
@@ -507,6 +518,9 @@ private:
     std::shared_ptr<KSFakeStatusBarView> _fakeLockStatusBarView;
     std::shared_ptr<KSFakeStatusBarView> _fakePasscodeStatusBarView;
     std::shared_ptr<KSFakeStatusBarView> _fakeStatusBarWithTimeView;
+    // What the time bar shows, and what redraws it at each of its posts.
+    std::shared_ptr<KSLockScreenFakeStatusBarStateProvider> _fakeStatusBarStateProvider;
+    std::shared_ptr<KSStatusBarStateObserver> _fakeStatusBarRedraw;
     std::shared_ptr<KSDisableAppStatusBarAlphaChangesAssertion> _statusBarAssertion;
     std::shared_ptr<KSAppStatusBarSettingsAssertion> _hideStatusBarAssertion;
     std::shared_ptr<const TKLegibilitySettings> _legibilitySettings;

@@ -66,6 +66,7 @@
 #include "sillwork/SWMutableAnimationSettings.h"
 #include "sillwork/SWTimingFunction.h"
 #include "sillwork/SWUIAnimationFactory.h"
+#include "kestrineui/KSLockScreenLegibilitySettings.h"
 #include "kestrineuiservices/KSUIBiometricResource.h"
 #include "kestrineuiservices/KSUIChevronView.h"
 #include "tidings/TDObserver.h"
@@ -85,6 +86,7 @@ namespace {
 // Lock-screen actions of the plug-ins come from this source.
 constexpr std::uint64_t kPluginActionSource = 11;
 constexpr std::int64_t kLockVariant = 0;
+constexpr const char* kPluginLegibilityRequester = "KSLockScreenPlugin";
 constexpr const char* kIdleTimerReason = "KSLockScreenViewControllerDidBeginScrolling";
 constexpr const char* kWallpaperTransitionRequester = "WallpaperTransition";
 constexpr const char* kLostModeRequester = "KSLostMode";
@@ -467,6 +469,7 @@ void KSLockScreenViewController::_releaseLockScreenView() {
     view->removeFromSuperview();
     _prepareWallpaperForUnlockedMode();
     _lockScreenView = nullptr;
+    _requestsWhiteSlideToUnlockDisplay = false;
     setDisplay(nullptr);
     setView(nullptr);
 }
@@ -619,8 +622,23 @@ TKInterfaceOrientationMask KSLockScreenViewController::supportedInterfaceOrienta
 // --- Legibility
 
 void KSLockScreenViewController::updateLegibility() {
-    if (const auto view = lockScreenViewIfLoaded())
-        view->setLegibilitySettings(legibilitySettings());
+    const auto view = lockScreenViewIfLoaded();
+    if (!view)
+        return;
+    const auto settings = legibilitySettings();
+    view->setLegibilitySettings(settings);
+    // A plug-in's own settings may switch the vibrant look off, and over its
+    // white background the slide-to-unlock text takes its dark look; both go
+    // with the settings that asked for them.
+    constexpr double kWhiteBackgroundLuminance = 0.9;
+    const auto lockSettings = std::dynamic_pointer_cast<const KSLockScreenLegibilitySettings>(settings);
+    const auto hint = lockSettings ? lockSettings->backgroundColorHint() : nullptr;
+    view->setLegibilitySettingsOverrideVibrancy(lockSettings && lockSettings->vibrancyDisabled());
+    const bool white = hint && hint->white() > kWhiteBackgroundLuminance;
+    if (white != _requestsWhiteSlideToUnlockDisplay) {
+        _requestsWhiteSlideToUnlockDisplay = white;
+        view->setUsesCustomSlideToUnlockDisplayForWhiteBackgroundForRequester(white, kPluginLegibilityRequester);
+    }
 }
 
 void KSLockScreenViewController::wallpaperDidChangeForVariant(std::int64_t variant) {
@@ -1664,6 +1682,9 @@ void KSLockScreenViewController::_handleDisplayTurnedOnWhileUILocked(const Value
             SystemNotificationCenter::sharedInstance()->post(kEmptyLockScreenPresentedNotification);
         });
     }
+    const auto view = lockScreenViewIfLoaded();
+    if (const auto passcode = view ? view->passcodeView() : nullptr)
+        passcode->_noteAppearingForCoverUnlock(false);
 }
 
 // --- Reset and restore

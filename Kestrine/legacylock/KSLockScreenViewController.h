@@ -596,6 +596,8 @@ private:
     std::shared_ptr<KSLockScreenNowPlayingController> _nowPlayingController;
     bool _notificationListVisible = false;
     bool _hasAuthenticatedForNotificationAction = false;
+    // Whether the legibility asked the view for the white slide-to-unlock look.
+    bool _requestsWhiteSlideToUnlockDisplay = false;
     std::shared_ptr<KSLockScreenBatteryChargingViewController> _chargingViewController;
     bool _chargingViewControllerVisible = false;
     std::shared_ptr<KSAppStatusBarSettingsAssertion> _statusBarSettingsAssertion;

@@ -7,6 +7,7 @@
 #include "lock/KSDisableAppStatusBarAlphaChangesAssertion.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "statusbar/KSFakeStatusBarView.h"
+#include "statusbar/KSLockScreenFakeStatusBarStateProvider.h"
 #include "statusbar/KSMainStatusBarStateProvider.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -44,9 +45,24 @@ std::shared_ptr<KSFakeStatusBarView> newFakeStatusBar(std::shared_ptr<const TKCo
     bar->setStyleRequest(currentStyleRequest(color, legibilityStyle));
     bar->setForegroundColor(std::move(color));
     bar->setLegibilityStyle(legibilityStyle);
+    bar->crossfadeTime(false, 0);
     bar->setAlpha(0);
     return bar;
 }
+
+// Draws the bar again at each post of the provider it takes its data from.
+class FakeStatusBarRedraw final : public KSStatusBarStateObserver {
+public:
+    explicit FakeStatusBarRedraw(const std::shared_ptr<KSFakeStatusBarView>& bar) : _bar(bar) {}
+    void statusBarStateProviderDidPostStatusBarDataWithActions(KSStatusBarStateProvider&, const TKStatusBarData&,
+                                                               std::uint32_t) override {
+        if (const auto bar = _bar.lock())
+            bar->setNeedsDisplay();
+    }
+
+private:
+    std::weak_ptr<KSFakeStatusBarView> _bar;
+};
 
 void enableStatusBarTime(bool enabled) {
     if (const auto provider = KSMainStatusBarStateProvider::sharedInstanceIfExists())
@@ -115,7 +131,17 @@ void KSLockScreenView::_addOrRemoveFakeStatusBars() {
         addSubview(_fakePasscodeStatusBarView);
     }
     if (!_fakeStatusBarWithTimeView && _isTablet()) {
+        // The shell's own provider cloaks the time during a crossfade; this
+        // bar's provider keeps it.
         _fakeStatusBarWithTimeView = newFakeStatusBar(TKColor::whiteColor(), 0);
+        _fakeStatusBarStateProvider = KSLockScreenFakeStatusBarStateProvider::provider();
+        _fakeStatusBarRedraw = std::make_shared<FakeStatusBarRedraw>(_fakeStatusBarWithTimeView);
+        _fakeStatusBarStateProvider->addStatusBarStateObserver(_fakeStatusBarRedraw);
+        const std::weak_ptr<KSLockScreenFakeStatusBarStateProvider> weakProvider = _fakeStatusBarStateProvider;
+        _fakeStatusBarWithTimeView->setDataSource([weakProvider] {
+            const auto provider = weakProvider.lock();
+            return provider ? provider->statusBarData() : TKStatusBarView::statusBarData();
+        });
         _fakeStatusBarWithTimeView->setShowsOnlyCenterItems(true);
         addSubview(_fakeStatusBarWithTimeView);
     }
@@ -146,8 +172,11 @@ void KSLockScreenView::_beginCrossfadingFakeStatusBars() {
         _statusBarAssertion = std::make_shared<KSDisableAppStatusBarAlphaChangesAssertion>(kStatusBarAssertionReason);
     if (_isTablet()) {
         enableStatusBarTime(false);
-        if (_fakeStatusBarWithTimeView)
+        _hideTimeOfPageFakeStatusBars();
+        if (_fakeStatusBarWithTimeView) {
             _fakeStatusBarWithTimeView->setShowsOnlyCenterItems(true);
+            _fakeStatusBarWithTimeView->crossfadeTime(true, 0);
+        }
     }
     _updateFakeStatusBarsForPercentScrolled(_percentScrolled());
 }
@@ -163,6 +192,14 @@ void KSLockScreenView::_updateFakeStatusBarsForPercentScrolled(double percentage
         if (_fakeStatusBarWithTimeView)
             _fakeStatusBarWithTimeView->setAlpha(percentage);
         enableStatusBarTime(false);
+        _hideTimeOfPageFakeStatusBars();
+    }
+}
+
+void KSLockScreenView::_hideTimeOfPageFakeStatusBars() {
+    for (const auto& bar : {_fakeLockStatusBarView, _fakePasscodeStatusBarView}) {
+        if (bar)
+            bar->crossfadeTime(false, 0);
     }
 }
 

@@ -9,14 +9,24 @@
 
 #include "graphics/TKColor.h"
 #include "graphics/TKImage.h"
+#include "iconartwork/IAIconVariant.h"
 #include "kestrinefoundation/KSFLockScreenMetrics.h"
+#include "kestrinefoundation/KSFVibrantSettings.h"
+#include "kestrineuiservices/KSUICommon.h"
+#include "kestrineuiservices/KSUILegibilityView.h"
 #include "sillwork/SWPlatform.h"
+#include "toolkit/TKExclusiveTouch.h"
 #include "toolkit/TKLayer.h"
+#include "toolkit/TKLegibilitySettings.h"
+#include "toolkit/TKScreen.h"
 
 namespace {
 
 // The icon format of the assistant's landscape picture.
 constexpr int kLandscapeIconFormat = 5;
+constexpr long kFullGraphicsQuality = 100;
+constexpr std::int64_t kTintedVibrantStyle = 2;
+constexpr double kMediumStrength = 0.5;
 
 bool isTablet() {
     return SWPlatform::sharedInstance()->deviceClass() == 2;
@@ -42,6 +52,7 @@ KSSlideUpAppGrabberView::withAdditionalTopPaddingInvertVerticalInsets(bool addit
     auto grabber = std::make_shared<KSSlideUpAppGrabberView>(additionalTopPadding, invertVerticalInsets);
     grabber->addSubview(grabber->_tintView);
     grabber->addSubview(grabber->_saturatedIconView);
+    TKViewSetExclusiveTouch(*grabber, true);
     grabber->TKView::setBackgroundColor(TKColor::clearColor());
     grabber->layer()->setAllowsGroupBlending(false);
     grabber->layer()->setMasksToBounds(true);
@@ -62,13 +73,86 @@ void KSSlideUpAppGrabberView::setGrabberImageFromAppWithBundleIdentifierWithIcon
         image = icon ? icon->getUnmaskedIconImage(iconFormat) : nullptr;
     }
     setAppStyleGrabberImage(image);
+    const auto variant = IAIconVariant::forFormatScale(iconFormat, TKScreen::mainScreen()->scale());
+    layer()->setCornerRadius(variant ? variant->cornerRadius() : 0);
 }
 
 void KSSlideUpAppGrabberView::setAppStyleGrabberImage(const std::shared_ptr<TKImage>& image) {
     _grabberImage = image;
     _saturatedIconView->setImage(image);
+    if (_legibilityView)
+        _legibilityView->setImage(image);
     sizeToFit();
     setNeedsLayout();
+}
+
+bool KSSlideUpAppGrabberView::_usesVibrancy() const {
+    return KSUIGraphicsQuality() == kFullGraphicsQuality && isVibrancyAllowed();
+}
+
+void KSSlideUpAppGrabberView::setVibrancyAllowed(bool allowed) {
+    if (allowed == isVibrancyAllowed())
+        return;
+    KSUIVibrantView::setVibrancyAllowed(allowed);
+    if (allowed && _legibilityView) {
+        _legibilityView->removeFromSuperview();
+        _legibilityView = nullptr;
+    }
+}
+
+void KSSlideUpAppGrabberView::setVibrantSettings(std::shared_ptr<const KSFVibrantSettings> settings) {
+    const auto& current = vibrantSettings();
+    if (!_usesVibrancy() || (settings && current ? settings->isEqual(*current) : settings == current))
+        return;
+    KSUIVibrantView::setVibrantSettings(settings);
+    const auto& tint = settings ? settings->tintColor() : nullptr;
+    if (settings && settings->style() == kTintedVibrantStyle && tint) {
+        // A light grey from the tint's own brightness, a little lifted.
+        const float lift = 1.2F;
+        const double white = (tint->red() + tint->green() + tint->blue()) * lift / 3;
+        _tintView->setBackgroundColor(TKColor::withWhiteAlpha(white, tint->alpha()));
+    } else {
+        _tintView->setBackgroundColor(TKColor::withWhiteAlpha(0, static_cast<double>(0.1F)));
+    }
+}
+
+void KSSlideUpAppGrabberView::setBackgroundView(std::shared_ptr<TKView> view) {
+    const auto old = backgroundView();
+    if (!_usesVibrancy() || view == old)
+        return;
+    if (old)
+        old->removeFromSuperview();
+    KSUIVibrantView::setBackgroundView(view);
+    if (view) {
+        view->setFrame(bounds());
+        addSubview(view);
+        sendSubviewToBack(view);
+    }
+}
+
+void KSSlideUpAppGrabberView::setStrength(double strength) {
+    KSUIVibrantView::setStrength(strength);
+    _createLegibilityViewIfNecessary();
+    if (_legibilityView)
+        _legibilityView->setStrength(strength);
+}
+
+void KSSlideUpAppGrabberView::setLegibilitySettings(const std::shared_ptr<const TKLegibilitySettings>& settings) {
+    KSUIVibrantView::setLegibilitySettings(settings);
+    _createLegibilityViewIfNecessary();
+    if (_legibilityView)
+        _legibilityView->setLegibilitySettings(settings);
+}
+
+void KSSlideUpAppGrabberView::_createLegibilityViewIfNecessary() {
+    if (_legibilityView || _usesVibrancy())
+        return;
+    _legibilityView = std::make_shared<KSUILegibilityView>(std::make_shared<const TKLegibilitySettings>(1, nullptr),
+                                                           kMediumStrength, _grabberImage);
+    _legibilityView->setFrame(bounds());
+    _legibilityView->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
+    addSubview(_legibilityView);
+    sendSubviewToBack(_legibilityView);
 }
 
 bool KSSlideUpAppGrabberView::pointInsideWithEvent(const Point& point,
@@ -90,6 +174,9 @@ void KSSlideUpAppGrabberView::layoutSubviews() {
     _tintView->setFrame(bounds());
     if (const auto& background = backgroundView()) {
         background->setFrame(bounds());
+    }
+    if (_legibilityView) {
+        _legibilityView->setFrame(bounds());
     }
 }
 

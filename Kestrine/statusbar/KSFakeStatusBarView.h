@@ -43,9 +43,6 @@ public:
     const std::optional<TKStatusBarAnimationParameters>& lastStyleAnimationParameters() const {
         return _styleAnimationParameters;
     }
-    // Whether only the items in the middle of the bar (the time) show.
-    bool showsOnlyCenterItems() const { return _showsOnlyCenterItems; }
-    void setShowsOnlyCenterItems(bool only) { _showsOnlyCenterItems = only; }
     // Whether its items (a busy indicator, say) keep animating.
     bool persistentAnimationsEnabled() const { return _persistentAnimationsEnabled; }
     void setPersistentAnimationsEnabled(bool enabled) { _persistentAnimationsEnabled = enabled; }
@@ -81,7 +78,6 @@ private:
 
     std::shared_ptr<const TKStatusBarStyleRequest> _styleRequest;
     std::optional<TKStatusBarAnimationParameters> _styleAnimationParameters;
-    bool _showsOnlyCenterItems = false;
     bool _persistentAnimationsEnabled = true;
     std::weak_ptr<Object> _styleDelegate;
     std::shared_ptr<const TKColor> _tintColor;

@@ -1,6 +1,7 @@
 #include "wallpaper/KSWallpaperServer.h"
 
 #include "base/KSLog.h"
+#include "base/KSTracePointSink.h"
 
 #include "kestrineservices/KSSWallpaperServiceKeys.h"
 
@@ -10,8 +11,21 @@
 #include "welkin/WKSystemServiceClient.h"
 #include "welkin/WKSystemServiceMessage.h"
 
+namespace {
+
+// The creation of the one server, between these two trace points.
+constexpr std::uint32_t kTracePointServerWillBeMade = 730083512;
+constexpr std::uint32_t kTracePointServerMade = 730083516;
+
+} // namespace
+
 std::shared_ptr<KSWallpaperServer> KSWallpaperServer::sharedInstance() {
-    return SharedInstance<KSWallpaperServer>::get([] { return std::make_shared<KSWallpaperServer>(); });
+    return SharedInstance<KSWallpaperServer>::get([] {
+        KSTracePoint(kTracePointServerWillBeMade);
+        auto server = std::make_shared<KSWallpaperServer>();
+        KSTracePoint(kTracePointServerMade);
+        return server;
+    });
 }
 
 KSWallpaperServer::KSWallpaperServer()

@@ -26,6 +26,8 @@ constexpr double kTodayContentSpacing = 8;
 constexpr double kTimeFontSize = 76;
 constexpr double kCallToActionFontSize = 18;
 constexpr double kTimeLabelBaselineY = 120;
+constexpr double kTimeSubtitleFontSize = 22;
+constexpr double kTimeSubtitleBaselineY = kTimeLabelBaselineY + 34;
 constexpr double kDateBaselineToListY = 50;
 
 } // namespace
@@ -122,6 +124,14 @@ std::shared_ptr<const TKFont> KSFFoyerViewMetrics::callToActionFont() {
 
 double KSFFoyerViewMetrics::timeLabelBaselineY() {
     return kTimeLabelBaselineY;
+}
+
+std::shared_ptr<const TKFont> KSFFoyerViewMetrics::timeSubtitleFont() {
+    return TKFont::systemFontOfSize(kTimeSubtitleFontSize);
+}
+
+double KSFFoyerViewMetrics::timeSubtitleBaselineY() {
+    return kTimeSubtitleBaselineY;
 }
 
 double KSFFoyerViewMetrics::dateBaselineToListY() {

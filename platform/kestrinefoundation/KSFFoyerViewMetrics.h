@@ -53,6 +53,10 @@ public:
     // The font of calls to action, and of the secondary buttons of the cover's cards.
     static std::shared_ptr<const TKFont> callToActionFont();
     static double timeLabelBaselineY();
+    // The line under the time (the date, or a battery's charge): its font,
+    // and its baseline from the top of the page.
+    static std::shared_ptr<const TKFont> timeSubtitleFont();
+    static double timeSubtitleBaselineY();
     // How far a list pulled down below its resting place goes before the
     // date view above it is fully shown.
     static double dateBaselineToListY();

@@ -26,6 +26,10 @@ KSFVibrantSettings::KSFVibrantSettings(std::shared_ptr<const TKColor> referenceC
     : _referenceColor(std::move(referenceColor)), _referenceContrast(referenceContrast),
       _legibilitySettings(std::move(legibilitySettings)) {}
 
+std::int64_t KSFVibrantSettings::style() const {
+    return _referenceColor && _legibilitySettings ? _legibilitySettings->style() : 0;
+}
+
 bool KSFVibrantSettings::isEqual(const Object& other) const {
     const auto* settings = dynamic_cast<const KSFVibrantSettings*>(&other);
     return settings && equalObjects(_referenceColor, settings->_referenceColor) &&

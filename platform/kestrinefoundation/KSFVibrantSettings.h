@@ -1,7 +1,8 @@
 #pragma once
 
-#include "foundation/Object.h"
+#include "toolkit/TKVibrantSettings.h"
 
+#include <cstdint>
 #include <memory>
 
 class TKColor;
@@ -10,7 +11,7 @@ class TKLegibilitySettings;
 // How a vibrant control is tinted from what lies behind it: the reference
 // colour and contrast of that background, and the legibility settings of
 // the control's content. Immutable; settings compare by value.
-class KSFVibrantSettings final : public Object {
+class KSFVibrantSettings final : public TKVibrantSettings {
 public:
     static std::shared_ptr<const KSFVibrantSettings>
     vibrantSettingsWithReferenceColorReferenceContrastLegibilitySettings(
@@ -23,6 +24,12 @@ public:
     const std::shared_ptr<const TKColor>& referenceColor() const { return _referenceColor; }
     double referenceContrast() const { return _referenceContrast; }
     const std::shared_ptr<const TKLegibilitySettings>& legibilitySettings() const { return _legibilitySettings; }
+    // The look a control takes from them: with a reference colour, the
+    // legibility style of its content (2 dark content over a light
+    // background, 1 light content over a dark one); 0 without one.
+    std::int64_t style() const override;
+    // The colour the control is tinted towards: the reference colour.
+    const std::shared_ptr<const TKColor>& tintColor() const override { return _referenceColor; }
 
     bool isEqual(const Object& other) const override;
     std::size_t hash() const override;

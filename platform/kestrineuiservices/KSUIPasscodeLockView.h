@@ -112,6 +112,10 @@ public:
     void noteDeviceHasBeenUnlockedOnceSinceBoot(bool unlockedOnce);
     bool isScreenOn() const { return _screenOn; }
     void setScreenOn(bool screenOn) { _screenOn = screenOn; }
+    // Whether the entry shows because a cover or keyboard was opened to unlock;
+    // the lock screen says NO whenever the display turns on over it.
+    bool isAppearingForCoverUnlock() const { return _appearingForCoverUnlock; }
+    void _noteAppearingForCoverUnlock(bool appearing) { _appearingForCoverUnlock = appearing; }
     // Keeps matching on for the reason, whatever else says (YES), or drops the reason.
     void overrideBiometricMatchingEnabledForReason(bool enabled, const std::string& reason);
     // Matching runs while the screen is on, once the device was unlocked
@@ -143,6 +147,7 @@ private:
     bool _showsEmergencyCallButton = true;
     bool _unlockedOnceSinceBoot = false;
     bool _screenOn = true;
+    bool _appearingForCoverUnlock = false;
     std::set<std::string> _matchingOverrides;
     std::shared_ptr<TKView> _backgroundView;
     std::shared_ptr<TKView> _dotsView;

@@ -15,7 +15,7 @@ public:
     KSUIVibrantView(const Rect& frame, bool vibrancyAllowed) : TKView(frame), _vibrancyAllowed(vibrancyAllowed) {}
 
     bool isVibrancyAllowed() const { return _vibrancyAllowed; }
-    void setVibrancyAllowed(bool allowed) { _vibrancyAllowed = allowed; }
+    virtual void setVibrancyAllowed(bool allowed) { _vibrancyAllowed = allowed; }
 
     const std::shared_ptr<const TKLegibilitySettings>& legibilitySettings() const { return _legibilitySettings; }
     virtual void setLegibilitySettings(const std::shared_ptr<const TKLegibilitySettings>& settings) {
@@ -26,9 +26,9 @@ public:
 
     // What the control is tinted from, and how.
     const std::shared_ptr<TKView>& backgroundView() const { return _backgroundView; }
-    void setBackgroundView(std::shared_ptr<TKView> view) { _backgroundView = std::move(view); }
+    virtual void setBackgroundView(std::shared_ptr<TKView> view) { _backgroundView = std::move(view); }
     const std::shared_ptr<const KSFVibrantSettings>& vibrantSettings() const { return _vibrantSettings; }
-    void setVibrantSettings(std::shared_ptr<const KSFVibrantSettings> settings) {
+    virtual void setVibrantSettings(std::shared_ptr<const KSFVibrantSettings> settings) {
         _vibrantSettings = std::move(settings);
     }
 

@@ -1,10 +1,12 @@
 #include "toolkit/TKEventDispatcher.h"
 
+#include "toolkit/TKExclusiveTouch.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/Clock.h"
 #include "foundation/Logger.h"
 #include "foundation/SingletonRegistry.h"
 #include "toolkit/TKEvent.h"
+#include "toolkit/TKExclusiveTouch.h"
 #include "toolkit/TKGestureEnvironment.h"
 #include "toolkit/TKGestureRecognizer.h"
 #include "toolkit/TKLayerHost.h"
@@ -116,6 +118,18 @@ std::shared_ptr<TKTouch> TKEventDispatcher::touchDown(const Point& screenPoint,
     std::erase_if(deliveries, [this](const Delivery& delivery) {
         return delivery.hit.window &&
                _cancelsTouchesOfContextId(delivery.hit.window->_contextId(), _initialTouchTimestamp);
+    });
+    // A view that takes exclusive touch shares its window with no other touch.
+    std::erase_if(deliveries, [this](const Delivery& delivery) {
+        if (!delivery.hit.window || !delivery.hit.view) {
+            return false;
+        }
+        const bool exclusive = TKViewIsExclusiveTouch(*delivery.hit.view);
+        return std::ranges::any_of(_touches, [&](const std::shared_ptr<TrackedTouch>& tracked) {
+            const std::shared_ptr<TKView> view = tracked->touch->view();
+            return !tracked->finished && !tracked->systemGesture && view &&
+                   tracked->touch->window() == delivery.hit.window && (exclusive || TKViewIsExclusiveTouch(*view));
+        });
     });
     if (deliveries.empty()) {
         deliveries.push_back({});

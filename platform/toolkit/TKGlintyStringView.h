@@ -9,7 +9,9 @@
 class TKFont;
 class TKGlintyStringView;
 class TKLabel;
+class TKColor;
 class TKLegibilitySettings;
+class TKVibrantSettings;
 
 // What a glint-string view tells its delegate about its animations. Every
 // method is optional.
@@ -84,6 +86,12 @@ public:
     void setUsesCustomBackgroundColor(bool uses) { _usesCustomBackgroundColor = uses; }
     const std::shared_ptr<const TKLegibilitySettings>& legibilitySettings() const { return _legibilitySettings; }
     void setLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings);
+    // How the text is tinted from the picture behind it, and the colour
+    // behind the chevron.
+    const std::shared_ptr<const TKVibrantSettings>& vibrantSettings() const { return _vibrantSettings; }
+    void setVibrantSettings(std::shared_ptr<const TKVibrantSettings> settings) { _vibrantSettings = std::move(settings); }
+    const std::shared_ptr<const TKColor>& chevronBackgroundColor() const { return _chevronBackgroundColor; }
+    void setChevronBackgroundColor(std::shared_ptr<const TKColor> color) { _chevronBackgroundColor = std::move(color); }
 
     void layoutSubviews() override;
 
@@ -93,6 +101,8 @@ private:
     std::shared_ptr<TKView> _blurView;
     std::shared_ptr<TKView> _backgroundView;
     std::shared_ptr<const TKLegibilitySettings> _legibilitySettings;
+    std::shared_ptr<const TKVibrantSettings> _vibrantSettings;
+    std::shared_ptr<const TKColor> _chevronBackgroundColor;
     std::string _textLanguage;
     std::set<std::string> _blurHiddenRequesters;
     long _chevronStyle = 1;

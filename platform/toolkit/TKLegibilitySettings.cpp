@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 #include <functional>
+#include <typeinfo>
 #include <utility>
 
 TKLegibilitySettings::TKLegibilitySettings(std::int64_t style, std::shared_ptr<const TKColor> contentColor)
@@ -17,7 +18,7 @@ std::shared_ptr<const TKColor> TKLegibilitySettings::primaryColor() const {
 
 bool TKLegibilitySettings::isEqual(const Object& other) const {
     const auto* settings = dynamic_cast<const TKLegibilitySettings*>(&other);
-    return settings && settings->_style == _style &&
+    return settings && typeid(*settings) == typeid(*this) && settings->_style == _style &&
            ObjectsEqual(settings->_contentColor.get(), _contentColor.get());
 }
 

@@ -12,8 +12,9 @@ class TKColor;
 // How text and glyphs drawn over a background stay legible: the legibility
 // style of the background they sit on (0 the default, 1 a dark background
 // under light content, 2 a light one under dark content) and the colour of
-// the content. Immutable; settings compare by value.
-class TKLegibilitySettings final : public Object {
+// the content. Immutable; settings compare by value, and only with settings
+// of the same class. Subclasses add what their own screens need.
+class TKLegibilitySettings : public Object {
 public:
     TKLegibilitySettings(std::int64_t style, std::shared_ptr<const TKColor> contentColor);
 

@@ -289,12 +289,33 @@ Size TKStatusBarView::sizeThatFits(const Size&) const {
     return {bounds().size.width, TKStatusBar::heightForStyleOrientation(_requestedStyle, _orientation)};
 }
 
+void TKStatusBarView::setShowsOnlyCenterItems(bool only) {
+    if (only == _showsOnlyCenterItems) {
+        return;
+    }
+    _showsOnlyCenterItems = only;
+    setNeedsDisplay();
+}
+
+void TKStatusBarView::crossfadeTime(bool visible, double) {
+    if (visible == _timeVisible) {
+        return;
+    }
+    _timeVisible = visible;
+    setNeedsDisplay();
+}
+
 void TKStatusBarView::drawRect(const Rect&) {
     const auto context = TKGraphicsGetCurrentContext();
     if (!context || !_showsForegroundView) {
         return;
     }
-    const TKStatusBarData data = currentData();
+    TKStatusBarData data = currentData();
+    for (int item = 0; item < TKStatusBarData::kItemCount; ++item) {
+        if (item == kTimeItem ? !_timeVisible : _showsOnlyCenterItems) {
+            data.itemIsEnabled[item] = 0;
+        }
+    }
     const Size size = bounds().size;
     if (standsOnItsSide(size)) {
         drawStackedStatusBarData(data, foregroundColor(), size.width, *context);

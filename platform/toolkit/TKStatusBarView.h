@@ -62,6 +62,13 @@ public:
     // (0, the default) none.
     std::int64_t legibilityStyle() const { return _legibilityStyle; }
     void setLegibilityStyle(std::int64_t style);
+    // Whether only the items in the middle of the bar (the time) show.
+    bool showsOnlyCenterItems() const { return _showsOnlyCenterItems; }
+    void setShowsOnlyCenterItems(bool only);
+    // Shows or hides the time item; a bar has one frame for the whole item,
+    // so it changes at once whatever the duration.
+    void crossfadeTime(bool visible, double duration);
+    bool isTimeVisible() const { return _timeVisible; }
     // The content drawn: what the status-bar server last posted, unless the
     // bar takes its data in process from a source of its owner's.
     static const TKStatusBarData& statusBarData();
@@ -101,6 +108,8 @@ private:
     long _requestedStyle = kDefaultStyle;
     std::shared_ptr<const TKColor> _foregroundColor;
     std::int64_t _legibilityStyle = 0;
+    bool _showsOnlyCenterItems = false;
+    bool _timeVisible = true;
     std::shared_ptr<Object> _postObserver;
     std::function<TKStatusBarData()> _dataSource;
     TKStatusBarOverrideData _localDataOverrides;

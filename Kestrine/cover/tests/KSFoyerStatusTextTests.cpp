@@ -75,8 +75,8 @@ TEST_F(KSFoyerStatusTextTests, SupervisionNoticeNamesTheOrganizationWhenThereIsO
     Value unnamed;
     unnamed.set(std::string(PWCloudConfigurationOrganizationNameKey), Value(""));
     const std::vector<Case> cases = {
-        {true, true, named, "This device is supervised by Orvane Schools."},
-        {true, true, unnamed, "This device is supervised."},
+        {true, true, named, "This Handra is supervised by Orvane Schools."},
+        {true, true, unnamed, "This Handra is supervised."},
         {true, false, named, std::nullopt},
         {false, true, named, std::nullopt},
     };

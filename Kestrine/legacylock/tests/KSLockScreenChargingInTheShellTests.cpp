@@ -4,6 +4,8 @@
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "core/Kestrine.h"
+#include "cover/KSFoyerAppearance.h"
+#include "cover/KSFoyerComponent.h"
 #include "legacylock/KSLockScreenBatteryChargingView.h"
 #include "legacylock/KSLockScreenBatteryChargingViewController.h"
 #include "legacylock/KSLockScreenBatteryFillView.h"
@@ -19,13 +21,20 @@
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
 #include "graphics/TKColor.h"
+#include "graphics/TKFont.h"
+#include "kestrinefoundation/KSFFoyerViewMetrics.h"
 #include "kestrineui/KSUIUnlockSource.h"
 #include "simulator/SimulatedPowerSource.h"
+#include "sillwork/SWPlatform.h"
+#include "toolkit/TKBackdropView.h"
+#include "toolkit/TKLayer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -86,6 +95,17 @@ TEST_F(KSLockScreenChargingInTheShellTests, ConnectingPowerShowsTheBatteryInPlac
     EXPECT_EQ(controller->_effectiveOpacityForVisibleDateView(), 0);
     EXPECT_EQ(controller->dateViewController()->dateView()->contentAlpha(), 0) << "the battery takes the time's place";
     EXPECT_EQ(charging->chargingView()->chargePercentageAtIndex(0), 100) << "the device's own battery, full";
+    {
+        // The battery sits on the clock's capital height, its body centred.
+        const auto& single = *charging->chargingView();
+        const Rect battery = single.batteryFrameAtIndex(0);
+        const double capHeight = KSFFoyerViewMetrics::timeFont()->capHeight();
+        const double top = KSFFoyerViewMetrics::timeLabelBaselineY() - capHeight;
+        EXPECT_NEAR(battery.origin.y, top + (capHeight - battery.size.height) / 2, 1);
+        EXPECT_NEAR(battery.origin.x, (single.bounds().size.width - battery.size.width) / 2 + 3, 1);
+        EXPECT_TRUE(single.backdropViewAtIndex(0)->layer()->mask());
+        EXPECT_EQ(KSLockScreenBatteryChargingView::maskImageNameForChargingBattery(), "LockScreenChargingBatteryMask");
+    }
     ASSERT_TRUE(controller->statusBarSettingsAssertion());
     EXPECT_EQ(controller->statusBarSettingsAssertion()->settings()->alpha(), 0);
 
@@ -132,8 +152,20 @@ TEST_F(KSLockScreenChargingInTheShellTests, TwoPowerSourcesShowTwoBatteriesAndOn
     EXPECT_EQ(chargingView->nameAtIndex(1), "Charging Case");
     EXPECT_EQ(chargingView->chargePercentageAtIndex(1), 41);
     EXPECT_TRUE(chargingView->isChargingIndicatorVisibleAtIndex(1));
-    // Left to right, the accessory's battery comes first.
-    EXPECT_LT(chargingView->batteryFrameAtIndex(1).origin.x, chargingView->batteryFrameAtIndex(0).origin.x);
+    // Left to right, the accessory's battery comes first, 15 points before the device's own.
+    const Rect external = chargingView->batteryFrameAtIndex(1);
+    const Rect internal = chargingView->batteryFrameAtIndex(0);
+    EXPECT_EQ(external.origin.x + external.size.width + 15, internal.origin.x);
+    EXPECT_EQ(internal.origin.y, 65) << "the phone's top padding";
+    EXPECT_EQ(chargingView->nameAtIndex(0), SWPlatform::sharedInstance()->localizedProductName())
+        << "the device's own battery is named by the kind of device";
+    for (std::size_t index : {0u, 1u}) {
+        // Each battery's glass and fill take the shape of its picture.
+        EXPECT_TRUE(chargingView->backdropViewAtIndex(index)->layer()->mask());
+        EXPECT_TRUE(chargingView->fillViewAtIndex(index)->layer()->mask());
+        EXPECT_EQ(chargingView->fillViewAtIndex(index)->frame().size, chargingView->batteryFrameAtIndex(index).size);
+    }
+    EXPECT_NE(internal.size, external.size) << "the accessory's battery has its own picture";
     RunLoop::advance(2.6);
     EXPECT_TRUE(controller->chargingViewController()) << "two batteries stay 3.5 s";
     RunLoop::advance(1.5);
@@ -161,6 +193,31 @@ TEST_F(KSLockScreenChargingInTheShellTests, OnePowerSourceOrNoBatteryToDrawGives
     EXPECT_FALSE(textOnly->isVisibilityTimerRunning());
     RunLoop::advance(4);
     EXPECT_EQ(textOnly->chargingView()->alpha(), 1);
+}
+
+TEST_F(KSLockScreenChargingInTheShellTests, PresentedAmongTheCoverPagesItTakesTheClocksPlaceAndWithABatteryThePagesToo) {
+    const auto charging = std::make_shared<KSLockScreenBatteryChargingViewController>(true);
+    // What the appearance says of each component type: empty string, priority, hidden.
+    const auto components = [&] {
+        std::vector<std::tuple<KSFoyerComponentType, std::optional<std::string>, std::int64_t, bool>> found;
+        for (const auto& component : charging->appearance()->components())
+            found.emplace_back(component->type(), component->string(), component->priority(), component->isHidden());
+        std::ranges::sort(found);
+        return found;
+    };
+    charging->presentWithAnimation(false);
+    EXPECT_EQ(charging->chargingView()->alpha(), 0) << "it fades in with the appearance";
+    using Components = decltype(components());
+    EXPECT_EQ(components(), (Components{{KSFoyerComponentType::DateView, std::string(), 1, false}}));
+
+    charging->showChargeLevelWithBatteryVisible(true);
+    charging->presentWithAnimation(true);
+    auto expected = Components{{KSFoyerComponentType::DateView, std::string(), 1, true},
+                               {KSFoyerComponentType::StatusBar, std::nullopt, 1, true},
+                               {KSFoyerComponentType::PageContent, std::nullopt, 1, true}};
+    std::ranges::sort(expected);
+    EXPECT_EQ(components(), expected);
+    charging->prepareForDismissalWithAnimation(false);
 }
 
 TEST(KSLockScreenBatteryFillViewTests, TheFillIsRedAtTheLowLevelGreenAboveAndYellowInLowPowerMode) {

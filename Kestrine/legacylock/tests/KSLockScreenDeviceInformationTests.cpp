@@ -87,6 +87,11 @@ TEST_F(KSLockScreenDeviceInformationTests, ASupervisedDeviceNamesItsOrganisation
     ASSERT_TRUE(view->supervisionText());
     EXPECT_TRUE(isShown(view->supervisionLabel(), view));
     EXPECT_EQ(controller->supervisionNoticeForConnection(*profiles), view->supervisionText());
+    EXPECT_EQ(*view->supervisionText(), "This Handra is supervised by Orvane Schools.") << "named for the kind of device";
+    details.clear();
+    profiles->setCloudConfigurationDetails(Value(details));
+    RunLoop::advance(0.1);
+    EXPECT_EQ(view->supervisionText(), std::optional<std::string>("This Handra is supervised."));
 
     // Off screen it no longer follows.
     controller->beginAppearanceTransitionAnimated(false, false);

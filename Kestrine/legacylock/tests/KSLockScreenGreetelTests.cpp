@@ -79,6 +79,7 @@ TEST_F(KSLockScreenGreetelTests, SetupModeGreetsOverTheLockScreenAtItsPriorityWi
     EXPECT_DOUBLE_EQ(controller->_effectiveOpacityForVisibleDateView(), 0) << "the greeting takes the date's place";
     EXPECT_FALSE(controller->_shouldShowDate());
     EXPECT_DOUBLE_EQ(controller->_effectiveVisibleStatusBarAlpha(), 1);
+    EXPECT_FALSE(view->cameraGrabberView()) << "no camera before setup, so nothing in the information button's corner";
 }
 
 TEST_F(KSLockScreenGreetelTests, TheGreetingChangesLanguageWhileTheScreenIsOnAndStartsAfreshWhenItComesBack) {

@@ -1,5 +1,6 @@
 #include "base/KSDefaults.h"
 #include "core/Kestrine.h"
+#include "backlight/KSMotionGestureController.h"
 #include "legacylock/KSAwayBulletinListItem.h"
 #include "legacylock/KSLockScreenBounceAnimator.h"
 #include "legacylock/KSLockScreenHintManager.h"
@@ -27,6 +28,7 @@
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSLockScreenDefaults.h"
 #include "kestrineuiservices/KSUIPasscodeLockView.h"
+#include "motion/CMGestureManager.h"
 #include "simulator/SimulatedTimerManager.h"
 #include "tidings/TDBulletinServer.h"
 #include "tidings/TDObserver.h"
@@ -138,6 +140,42 @@ TEST_F(KSLockScreenNotificationListInTheShellTests, BulletinsPostedWhileLockedSh
     EXPECT_TRUE(top->isTopCell());
     EXPECT_FALSE(second->isTopCell());
     EXPECT_TRUE(top->lockScreenActionContext() == nullptr) << "a bulletin without actions offers none";
+}
+
+TEST_F(KSLockScreenNotificationListInTheShellTests, LiftingTheDevicePerformsTheRaiseActionOfTheFirstBulletinOnly) {
+    lock();
+    std::vector<std::int64_t> raised;
+    auto withRaise = post("a", "Ada", "Voice message");
+    TDBulletinAction raise;
+    raise.identifier = "listen";
+    raise.handler = [&raised](std::int64_t origin) {
+        raised.push_back(origin);
+        return true;
+    };
+    withRaise->raiseAction = raise;
+    const auto lift = [] {
+        CMGestureManager::simulateGesture(CMGestureType::Raise);
+        RunLoop::runUntilIdle();
+    };
+    const auto motion = KSMotionGestureController::sharedInstance();
+
+    publish(withRaise);
+    EXPECT_TRUE(motion->hasGestureManager());
+    lift();
+    EXPECT_EQ(raised, std::vector<std::int64_t>{KSLockScreenNotificationListController::kLockScreenOrigin});
+
+    // A newer bulletin without one leads the list: the list lets the gesture go.
+    publish(post("b", "Grace", "Running late"));
+    EXPECT_FALSE(motion->hasGestureManager());
+    lift();
+    EXPECT_EQ(raised.size(), 1u);
+
+    TDBulletinServer::sharedInstance()->withdrawBulletinWithID("b");
+    RunLoop::advance(1);
+    EXPECT_TRUE(motion->hasGestureManager()) << "the first bulletin has its raise action again";
+    manager->unlockUIFromSourceWithOptions(kLockButton, Value());
+    RunLoop::advance(1);
+    EXPECT_FALSE(motion->hasGestureManager()) << "unlocking takes the list down";
 }
 
 TEST_F(KSLockScreenNotificationListInTheShellTests, ABulletinPostedWhileUnlockedStaysOffTheLockScreen) {

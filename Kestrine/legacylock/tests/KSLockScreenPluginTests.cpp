@@ -20,9 +20,11 @@
 #include "alerts/KSAlertItem.h"
 #include "kestrinefoundation/KSFLockScreenDateSubtitleView.h"
 #include "kestrinefoundation/KSFUserAuthenticationController.h"
+#include "kestrineui/KSLockScreenLegibilitySettings.h"
 #include "kestrineui/KSUIBannerTargetManager.h"
 #include "sillwork/SWPluginClassRegistry.h"
 #include "sillwork/SWPluginManager.h"
+#include "graphics/TKColor.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKView.h"
 #include "toolkit/TKViewController.h"
@@ -528,4 +530,31 @@ TEST_F(KSLockScreenPluginHostTests, AShownPluginsLegibilityComesAfterTheOverlays
     controllerOf(plugin)->updateAppearance(
         [](auto& appearance) { appearance.setBackgroundStyle(KSLockScreenPlugin::kDarkBackgroundStyle); });
     EXPECT_NE(controller->legibilitySettings(), settings);
+}
+
+TEST_F(KSLockScreenPluginHostTests, APluginsLockScreenSettingsSwitchVibrancyOffAndPickTheWhiteBackgroundText) {
+    const auto plugin = enableOnLockScreen("Test", {});
+    ASSERT_NE(plugin, nullptr);
+    const auto text = view->slideToUnlockView();
+    const auto show = [&](std::shared_ptr<const TKLegibilitySettings> settings) {
+        controllerOf(plugin)->updateAppearance([&](auto& appearance) { appearance.setLegibilitySettings(settings); });
+    };
+    struct Case {
+        double hintWhite;
+        bool vibrancyDisabled;
+        bool whiteText;
+    };
+    for (const auto& [hintWhite, vibrancyDisabled, whiteText] :
+         {Case{0.95, true, true}, Case{0.9, false, false}, Case{1, false, true}}) {
+        show(std::make_shared<const KSLockScreenLegibilitySettings>(2, nullptr, vibrancyDisabled,
+                                                                    TKColor::withWhiteAlpha(hintWhite, 1)));
+        EXPECT_EQ(view->legibilitySettingsOverrideVibrancy(), vibrancyDisabled) << hintWhite;
+        EXPECT_EQ(text->backgroundView() != nullptr, whiteText) << hintWhite;
+    }
+
+    // The toolkit's plain settings take both back.
+    show(std::make_shared<const TKLegibilitySettings>(2, nullptr));
+    EXPECT_FALSE(view->legibilitySettingsOverrideVibrancy());
+    EXPECT_FALSE(text->backgroundView());
+    EXPECT_FALSE(text->usesCustomBackgroundColor());
 }

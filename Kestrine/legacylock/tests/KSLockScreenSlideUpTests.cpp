@@ -18,6 +18,7 @@
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "settings/KSBounceSettings.h"
+#include "statusbar/KSFakeStatusBarView.h"
 #include "settings/KSLockScreenSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
@@ -33,9 +34,17 @@
 #include "graphics/TKColor.h"
 #include "graphics/TKImage.h"
 #include "graphics/TKPixelSurface.h"
+#include "iconartwork/IAIconVariant.h"
 #include "kestrinefoundation/KSFLockScreenMetrics.h"
+#include "kestrinefoundation/KSFVibrantSettings.h"
+#include "kestrineuiservices/KSUILegibilityView.h"
+#include "toolkit/TKLayer.h"
+#include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKEventDispatcher.h"
+#include "toolkit/TKExclusiveTouch.h"
 #include "toolkit/TKScreen.h"
+#include "toolkit/TKStatusBar.h"
+#include "toolkit/TKStatusBarStyleRequest.h"
 #include "toolkit/TKTapGestureRecognizer.h"
 #include "toolkit/TKWindow.h"
 
@@ -122,9 +131,63 @@ TEST(KSSlideUpAppGrabberViewTests, TouchesAreTakenWellBeyondTheIconTowardsTheMid
     EXPECT_TRUE(inverted->pointInsideWithEvent({70, 20}, nullptr)) << "the wide side moved right";
     EXPECT_TRUE(inverted->pointInsideWithEvent({20, -35}, nullptr)) << "the extra top padding";
 
+    EXPECT_TRUE(TKViewIsExclusiveTouch(*grabber)) << "a finger on it is the only one in its window";
     grabber->setBackgroundColor(TKColor::blackColor());
     ASSERT_NE(grabber->backgroundColor(), nullptr);
     EXPECT_EQ(grabber->backgroundColor()->alpha(), 0) << "the grabber's background stays clear";
+}
+
+TEST(KSSlideUpAppGrabberViewTests, WithVibrancyItTakesABackdropAndATintAndWithoutItALegibilityShadow) {
+    KSCommonInitialize();
+    const auto grabber = KSSlideUpAppGrabberView::withAdditionalTopPaddingInvertVerticalInsets(false, false);
+    grabber->setFrame(Rect::make(0, 0, 40, 40));
+    ASSERT_TRUE(grabber->_usesVibrancy()) << "full graphics quality";
+    const auto light = std::make_shared<const TKLegibilitySettings>(2, TKColor::blackColor());
+    const auto reference = TKColor::withRedGreenBlueAlpha(0.5, 0.25, 0.75, 0.8);
+    grabber->setVibrantSettings(
+        KSFVibrantSettings::vibrantSettingsWithReferenceColorReferenceContrastLegibilitySettings(reference, 0.3, light));
+    auto tint = grabber->tintView()->backgroundColor();
+    ASSERT_TRUE(tint);
+    EXPECT_NEAR(tint->red(), 0.6, 1e-6) << "the tint's brightness, lifted by a fifth";
+    EXPECT_TRUE(tint->isGrayscale());
+    EXPECT_DOUBLE_EQ(tint->alpha(), 0.8);
+    grabber->setVibrantSettings(KSFVibrantSettings::vibrantSettingsWithReferenceColorReferenceContrastLegibilitySettings(
+        nullptr, 0, light));
+    tint = grabber->tintView()->backgroundColor();
+    EXPECT_EQ(tint->red(), 0);
+    EXPECT_NEAR(tint->alpha(), 0.1, 1e-6) << "a faint dimming without a reference colour";
+
+    const auto first = std::make_shared<TKView>(Rect{});
+    const auto second = std::make_shared<TKView>(Rect{});
+    grabber->setBackgroundView(first);
+    EXPECT_EQ(grabber->subviews().front(), first) << "behind the glyph";
+    EXPECT_EQ(first->frame(), grabber->bounds());
+    grabber->setBackgroundView(second);
+    EXPECT_FALSE(first->superview());
+    EXPECT_EQ(grabber->subviews().front(), second);
+    grabber->setStrength(0.7);
+    EXPECT_FALSE(grabber->legibilityView()) << "no shadow while vibrant";
+
+    grabber->setVibrancyAllowed(false);
+    grabber->setBackgroundView(first);
+    EXPECT_EQ(grabber->backgroundView(), second) << "backdrops only while vibrant";
+    grabber->setStrength(0.4);
+    grabber->setLegibilitySettings(light);
+    const auto shadow = grabber->legibilityView();
+    ASSERT_TRUE(shadow);
+    EXPECT_EQ(grabber->subviews().front(), shadow);
+    EXPECT_DOUBLE_EQ(shadow->strength(), 0.4);
+    EXPECT_EQ(shadow->legibilitySettings(), light);
+    grabber->setStrength(0.5);
+    EXPECT_EQ(grabber->legibilityView(), shadow) << "made once";
+    grabber->setVibrancyAllowed(true);
+    EXPECT_FALSE(grabber->legibilityView());
+    EXPECT_FALSE(shadow->superview());
+
+    grabber->setGrabberImageFromAppWithBundleIdentifierWithIconFormat("com.example.none", 2);
+    const auto variant = IAIconVariant::forFormatScale(2, TKScreen::mainScreen()->scale());
+    ASSERT_TRUE(variant);
+    EXPECT_DOUBLE_EQ(grabber->layer()->cornerRadius(), variant->cornerRadius()) << "rounded as the icon";
 }
 
 std::shared_ptr<TKImage> smallImage() {
@@ -312,7 +375,20 @@ TEST_F(KSLockScreenSlideUpToAppControllerTests, TheTargetGetsAGrabberWithABounce
 }
 
 TEST_F(KSLockScreenSlideUpToAppControllerTests, TheForegroundFollowsTheFingerAndUncoversTheApplication) {
+    auto& realBar = TKStatusBar::applicationStatusBar();
+    realBar.setForegroundColor(TKColor::blackColor(), false);
+    realBar.setLegibilityStyle(2);
     dragTo(height - 100);
+    ASSERT_TRUE(controller->slidingStatusBarView());
+    const auto& copied = controller->slidingStatusBarView()->subviews();
+    const auto snapshot = copied.empty() ? nullptr : std::dynamic_pointer_cast<KSFakeStatusBarView>(copied.front());
+    ASSERT_TRUE(snapshot);
+    EXPECT_TRUE(snapshot->showsForegroundView()) << "the copy of the status bar shows its items";
+    ASSERT_TRUE(snapshot->styleRequest());
+    EXPECT_EQ(snapshot->styleRequest()->legibilityStyle(), 2);
+    EXPECT_TRUE(ObjectsEqual(snapshot->styleRequest()->foregroundColor().get(), TKColor::blackColor().get()));
+    realBar.setForegroundColor(nullptr, false);
+    realBar.setLegibilityStyle(0);
     EXPECT_TRUE(controller->isPresentingControllerTransitioning());
     EXPECT_TRUE(controller->isCurrentlySliding());
     EXPECT_DOUBLE_EQ(lockScreenView->foregroundTranslationY(), -100);

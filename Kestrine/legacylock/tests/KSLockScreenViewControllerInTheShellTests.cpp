@@ -416,14 +416,19 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, ARestoreShowsItsProgressUnderT
 }
 
 TEST_F(KSLockScreenViewControllerInTheShellTests, TheDisplayComingOnOverAnEmptyLockScreenTellsTheSystem) {
+    authentication->setPasscode(kPasscode);
     lock();
     const auto system = SystemNotificationCenter::sharedInstance();
     const int token = system->registerCheck("com.orvane.kestrine.emptylockscreenpresented");
     system->check(token);
+    const auto passcode = controller->lockScreenViewIfLoaded()->passcodeView();
+    ASSERT_TRUE(passcode);
+    passcode->_noteAppearingForCoverUnlock(true);
     NotificationCenter::defaultCenter()->post(std::string(KSBacklightWillTurnOnWhileUILockedNotification), nullptr,
                                               Value(Value::Dictionary{}));
     RunLoop::advance(0.1);
     EXPECT_TRUE(system->check(token));
+    EXPECT_FALSE(passcode->isAppearingForCoverUnlock()) << "waking the display is no cover unlock";
     EXPECT_FALSE(controller->isPasscodeLockVisible()) << "only backlight source 6 asks for the passcode";
 }
 

@@ -11,18 +11,22 @@
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 #include "statusbar/KSFakeStatusBarView.h"
+#include "statusbar/KSMainStatusBarStateProvider.h"
 
 #include "dispatch/RunLoop.h"
 #include "graphics/TKColor.h"
+#include "kestrinefoundation/KSFVibrantSettings.h"
 #include "harness/TestEnvironment.h"
 #include "kestrineuiservices/KSLockOverlayStylePropertiesFactory.h"
 #include "kestrineuiservices/KSUIChevronView.h"
 #include "kestrineuiservices/KSUILegibilityLabel.h"
 #include "kestrineuiservices/KSUIPasscodeLockView.h"
+#include "sillwork/SWPlatform.h"
 #include "toolkit/TKGlintyStringView.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKStatusBar.h"
+#include "toolkit/TKStatusBarData.h"
 
 #include <gtest/gtest.h>
 
@@ -424,4 +428,89 @@ TEST_F(KSLockScreenViewTests, TheTextsUnderTheClockTakeTheLockScreensLegibility)
         EXPECT_EQ(information->legibilitySettings(), settings);
         EXPECT_DOUBLE_EQ(information->strength(), tunable->statusTextStrengthForStyle(style));
     }
+}
+
+TEST_F(KSLockScreenViewTests, OnATabletABarOfItsOwnFadesInTheTimeWhileTheRealBarCloaksIt) {
+    SWPlatform::sharedInstance()->setDeviceClass(2);
+    const auto provider = KSMainStatusBarStateProvider::sharedInstance();
+    const auto tablet = KSLockScreenView::withFrame(Rect::make(0, 0, kWidth, kHeight));
+    tablet->setDelegate(delegate);
+    tablet->layoutIfNeeded();
+    tablet->scrollToPageAnimated(KSLockScreenView::kMainPage, false);
+    tablet->setPasscodeView(KSUIPasscodeLockView::withFrame(Rect{}));
+    tablet->setLegibilitySettings(std::make_shared<const TKLegibilitySettings>(1, TKColor::whiteColor()));
+    const auto timeBar = tablet->fakeStatusBarWithTimeView();
+    ASSERT_TRUE(timeBar);
+    EXPECT_FALSE(tablet->fakeLockStatusBarView()) << "light content needs no page bars";
+    EXPECT_TRUE(timeBar->showsOnlyCenterItems());
+    EXPECT_TRUE(timeBar->showsForegroundView());
+
+    const auto scroll = tablet->scrollView();
+    tablet->scrollViewWillBeginDragging(scroll);
+    ASSERT_TRUE(tablet->isCrossfadingFakeStatusBars());
+    EXPECT_FALSE(provider->isTimeEnabled()) << "the real bar cloaks its time";
+    EXPECT_TRUE(timeBar->isTimeVisible());
+    TKStatusBarData cloaked = provider->statusBarData();
+    EXPECT_FALSE(cloaked.itemIsEnabled[TKStatusBarView::kTimeItem]);
+    EXPECT_TRUE(timeBar->currentData().itemIsEnabled[TKStatusBarView::kTimeItem])
+        << "the time bar's own provider keeps the time";
+    const Point start = scroll->contentOffset();
+    scroll->setContentOffset(Point{start.x - kWidth / 4, start.y});
+    tablet->scrollViewDidScroll(scroll);
+    EXPECT_DOUBLE_EQ(timeBar->alpha(), 0.25);
+
+    tablet->scrollToPageAnimated(KSLockScreenView::kPasscodePage, false);
+    EXPECT_FALSE(tablet->isCrossfadingFakeStatusBars());
+    EXPECT_TRUE(provider->isTimeEnabled()) << "the real bar shows the time over the passcode page";
+    EXPECT_DOUBLE_EQ(timeBar->alpha(), 1);
+    RunLoop::advance(0.2);
+    EXPECT_EQ(timeBar->alpha(), 0) << "the time bar goes a moment later";
+
+    // Dark content adds the page bars, which leave the time to the time bar.
+    tablet->scrollToPageAnimated(KSLockScreenView::kMainPage, false);
+    tablet->setLegibilitySettings(std::make_shared<const TKLegibilitySettings>(2, TKColor::blackColor()));
+    ASSERT_TRUE(tablet->fakeLockStatusBarView());
+    EXPECT_FALSE(tablet->fakeLockStatusBarView()->isTimeVisible());
+    EXPECT_FALSE(tablet->fakePasscodeStatusBarView()->isTimeVisible());
+    tablet->setLegibilitySettings(std::make_shared<const TKLegibilitySettings>(1, TKColor::whiteColor()));
+    EXPECT_TRUE(tablet->fakeLockStatusBarView()) << "a tablet keeps its fake bars";
+    SWPlatform::sharedInstance()->setDeviceClass(SWPlatform::kDefaultDeviceClass);
+}
+
+TEST_F(KSLockScreenViewTests, VibrantElementsTakeTheWallpaperBehindThemOnlyForSettingsWithAContentColour) {
+    KSCommonInitialize();
+    const auto camera = KSSlideUpAppGrabberView::withAdditionalTopPaddingInvertVerticalInsets(false, false);
+    const auto continuation = KSSlideUpAppGrabberView::withAdditionalTopPaddingInvertVerticalInsets(false, true);
+    for (const auto& grabber : {camera, continuation})
+        grabber->setFrame(Rect::make(0, 0, 40, 40));
+    view->setCameraGrabberView(camera);
+    view->setBottomLeftGrabberView(continuation);
+    view->setLegibilitySettings(std::make_shared<const TKLegibilitySettings>(1, TKColor::whiteColor()));
+    view->setNeedsLayout();
+    view->layoutIfNeeded();
+    const auto chevron = view->topGrabberView();
+    ASSERT_TRUE(chevron);
+    for (const KSUIVibrantView* element : std::initializer_list<const KSUIVibrantView*>{
+             chevron.get(), view->bottomGrabberView().get(), camera.get(), continuation.get()}) {
+        EXPECT_TRUE(element->backgroundView()) << "a backdrop of the lock wallpaper";
+        ASSERT_TRUE(element->vibrantSettings());
+        EXPECT_EQ(element->vibrantSettings()->legibilitySettings(), view->legibilitySettings());
+    }
+    EXPECT_NE(camera->backgroundView(), continuation->backgroundView()) << "each corner has its own backdrop";
+    const auto& slideToUnlock = *view->slideToUnlockView();
+    EXPECT_TRUE(slideToUnlock.backgroundView()) << "the slide-to-unlock text is vibrant too";
+    EXPECT_NE(slideToUnlock.backgroundView(), chevron->backgroundView());
+    ASSERT_TRUE(slideToUnlock.vibrantSettings());
+    EXPECT_EQ(std::dynamic_pointer_cast<const KSFVibrantSettings>(slideToUnlock.vibrantSettings())->legibilitySettings(),
+              view->legibilitySettings());
+
+    view->setLegibilitySettings(std::make_shared<const TKLegibilitySettings>(1, nullptr));
+    EXPECT_FALSE(chevron->backgroundView());
+    EXPECT_FALSE(camera->backgroundView());
+    EXPECT_FALSE(slideToUnlock.backgroundView());
+    ASSERT_TRUE(slideToUnlock.vibrantSettings());
+    EXPECT_EQ(slideToUnlock.vibrantSettings()->style(), 0);
+    ASSERT_TRUE(chevron->vibrantSettings());
+    EXPECT_FALSE(chevron->vibrantSettings()->referenceColor());
+    EXPECT_EQ(chevron->vibrantSettings()->referenceContrast(), 0);
 }

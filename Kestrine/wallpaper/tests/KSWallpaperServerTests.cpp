@@ -1,5 +1,6 @@
 #include "wallpaper/KSWallpaperController.h"
 #include "wallpaper/KSWallpaperServer.h"
+#include "base/KSTracePointSink.h"
 
 #include "kestrineservices/KSSWallpaperServiceKeys.h"
 
@@ -13,6 +14,8 @@
 #include "welkin/WKSystemServiceClient.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -70,6 +73,13 @@ TEST_F(KSWallpaperServerTests, AnEntitledClientGetsTheVariantsThumbnail) {
               (Size{80, 40}));
     // Without the key the lock screen's.
     EXPECT_EQ(thumbnailSize(send(0, Value(Value::Dictionary()), entitled)), (Size{40, 80}));
+
+    // Its creation lies between two trace points.
+    const auto codes = KSTracePointSink::sharedInstance()->emittedCodes();
+    const auto start = std::find(codes.begin(), codes.end(), 730083512u);
+    ASSERT_NE(start, codes.end());
+    ASSERT_NE(start + 1, codes.end());
+    EXPECT_EQ(*(start + 1), 730083516u);
 }
 
 TEST_F(KSWallpaperServerTests, RefusedRequestsGetAnEmptyReply) {

@@ -5,6 +5,7 @@
 #include "toolkit/TKEvent.h"
 #include "toolkit/TKEventDispatcher.h"
 #include "toolkit/TKEventInjector.h"
+#include "toolkit/TKExclusiveTouch.h"
 #include "toolkit/TKGestureEnvironment.h"
 #include "toolkit/TKGestureRecognizer.h"
 #include "toolkit/TKGestureRecognizerDelegate.h"
@@ -346,4 +347,39 @@ TEST(TKEventDeliveryTest, PressesGoToTheFirstResponderAndPressRecognizers) {
     scene.injector.press(TKPressType::HomeButton, false);
     EXPECT_EQ(recognized, 1) << "a type it does not take";
     EXPECT_EQ(scene.log->back(), "panel pressesEnded");
+}
+
+TEST(TKEventDeliveryTest, AViewThatTakesExclusiveTouchSharesItsWindowWithNoOtherTouch) {
+    Scene scene;
+    auto other = std::make_shared<ResponderView>("other", scene.log, Rect::make(0, 600, 100, 60));
+    scene.window->addSubview(other);
+    TKViewSetExclusiveTouch(*scene.button, true);
+    EXPECT_TRUE(TKViewIsExclusiveTouch(*scene.button));
+    EXPECT_FALSE(TKViewIsExclusiveTouch(*other));
+
+    // A finger on the exclusive view keeps a second one off the other view.
+    const long first = *scene.injector.touchDown(kInButton);
+    const long second = *scene.injector.touchDown({50, 630});
+    EXPECT_EQ(scene.injector.touchForFinger(second)->view(), nullptr);
+    scene.injector.touchUp(second);
+    scene.injector.touchUp(first);
+
+    // And a finger elsewhere keeps the exclusive view from a second one.
+    const long elsewhere = *scene.injector.touchDown({50, 630});
+    EXPECT_EQ(scene.injector.touchForFinger(elsewhere)->view(), other);
+    const long late = *scene.injector.touchDown(kInButton);
+    EXPECT_EQ(scene.injector.touchForFinger(late)->view(), nullptr);
+    scene.injector.touchUp(late);
+    scene.injector.touchUp(elsewhere);
+
+    // Alone, it takes touches as any view; and views share by default.
+    scene.log->clear();
+    scene.injector.tap(kInButton);
+    EXPECT_EQ(scene.log->front(), "button touchesBegan");
+    TKViewSetExclusiveTouch(*scene.button, false);
+    const long a = *scene.injector.touchDown(kInButton);
+    const long b = *scene.injector.touchDown({50, 630});
+    EXPECT_EQ(scene.injector.touchForFinger(b)->view(), other);
+    scene.injector.touchUp(b);
+    scene.injector.touchUp(a);
 }

@@ -282,3 +282,34 @@ TEST(TKStatusBarViewTests, LocalOverridesReplaceWhatTheyFlagAndTheRestStaysLive)
     shown = bar.bar->currentData();
     EXPECT_EQ(std::memcmp(&shown, &later, sizeof later), 0);
 }
+
+TEST(TKStatusBarViewTests, TheCentreItemsAloneOrEverythingButTheTimeShow) {
+    TKStatusBarServer::postStatusBarData(phoneData(), 0);
+    const Bar bar(true);
+    const TKPixel grey = bar.render()->pixelBuffer().pixelAt(1, 1);
+    // Whether anything is drawn in the middle of the bar, where the time is.
+    const auto timeDrawn = [&] {
+        const auto surface = bar.render();
+        for (int x = int((kWidth / 2 - 20) * kScale); x < int((kWidth / 2 + 20) * kScale); ++x) {
+            for (int y = 0; y < int(TKStatusBar::kDefaultHeight * kScale); ++y) {
+                if (!(surface->pixelBuffer().pixelAt(x, y) == grey))
+                    return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(timeDrawn());
+
+    bar.bar->setShowsOnlyCenterItems(true);
+    EXPECT_TRUE(bar.bar->needsDisplay());
+    EXPECT_EQ(bar.nub(), grey) << "the battery is not a centre item";
+    EXPECT_TRUE(timeDrawn());
+
+    bar.bar->setShowsOnlyCenterItems(false);
+    bar.bar->crossfadeTime(false, 0);
+    EXPECT_FALSE(bar.bar->isTimeVisible());
+    EXPECT_FALSE(timeDrawn());
+    EXPECT_NE(bar.nub(), grey);
+    bar.bar->crossfadeTime(true, 0.3);
+    EXPECT_TRUE(timeDrawn());
+}
