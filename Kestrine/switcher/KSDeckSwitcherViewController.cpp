@@ -23,6 +23,7 @@
 #include "sillwork/SWFloat.h"
 #include "sillwork/SWSpringAnimationSettings.h"
 #include "toolkit/TKLayer.h"
+#include "toolkit/TKMotionEffects.h"
 #include "graphics/TKColor.h"
 #include "dispatch/DispatchQueue.h"
 #include "toolkit/TKDynamicValueAnimation.h"
@@ -117,6 +118,8 @@ void KSDeckSwitcherViewController::viewWillAppear(bool animated) {
     if (_transitionInProgress && !_transitionPresenting) return;
     _transitionDidFinishDismissing = false;
     if (_scrollView) _scrollView->setScrollEnabled(true);
+    // The deck keeps still: no view shifts with the device's tilt behind it.
+    TKMotionEffects::sharedInstance()->suspendForReason(kParallaxDisablingReason);
     KSWallpaperController::sharedInstance()->suspendWallpaperAnimationForReason(kWallpaperAnimationDisablingReason);
 }
 
@@ -125,6 +128,7 @@ void KSDeckSwitcherViewController::viewWillDisappear(bool animated) {
     if (const auto wallpaper = KSWallpaperController::sharedInstanceIfExists()) {
         wallpaper->resumeWallpaperAnimationForReason(kWallpaperAnimationDisablingReason);
     }
+    TKMotionEffects::sharedInstance()->endSuspensionForReason(kParallaxDisablingReason);
 }
 
 void KSDeckSwitcherViewController::settingsChangedValueForKey(const std::shared_ptr<TKSettings>&,
