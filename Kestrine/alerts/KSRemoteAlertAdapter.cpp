@@ -4,6 +4,8 @@
 #include "alerts/KSRemoteAlertAdapterDelegate.h"
 #include "alerts/_KSRemoteAlertHostViewController.h"
 #include "applications/KSApplication.h"
+#include "applications/KSApplicationAlertImpersonation.h"
+#include "applications/KSApplicationController.h"
 #include "backlight/KSBacklightChangeSource.h"
 #include "backlight/KSBacklightController.h"
 #include "base/KSLog.h"
@@ -62,6 +64,17 @@ hostViewControllerOf(std::shared_ptr<TKViewController> controller) {
     auto host = std::dynamic_pointer_cast<_KSRemoteAlertHostViewController>(controller);
     KS_ASSERT(host != nullptr, "the viewController must be a _KSRemoteAlertHostViewController");
     return host;
+}
+
+// An alert whose dismissal was asked for no longer stands in for the
+// application it impersonates (only the car workspace records one).
+void removeFromImpersonatedApplicationIfNecessary(const std::shared_ptr<KSAlert>& alert) {
+    const auto impersonated = alert->_impersonatesApplicationWithBundleID();
+    if (!impersonated || !alert->_requestedDismissal())
+        return;
+    const auto application = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(*impersonated);
+    if (application && KSApplicationAlertImpersonatorForWorkspaceType(*application, kKSWorkspaceTypeCorvid) == alert)
+        KSApplicationSetAlertImpersonatorForWorkspaceType(*application, nullptr, kKSWorkspaceTypeCorvid);
 }
 
 } // namespace
@@ -545,6 +558,7 @@ void KSRemoteAlertAdapter::_didTerminateWithError(const std::shared_ptr<const TK
             const auto self = weakSelf.lock();
             if (!self)
                 return;
+            removeFromImpersonatedApplicationIfNecessary(self);
             self->_impersonatedApplicationBundleID.reset();
             const auto inCall = KSInCallAlertManager::sharedInstance();
             if (self->_isInCallUIService() && inCall->currentActiveInCallAlert() == self) {

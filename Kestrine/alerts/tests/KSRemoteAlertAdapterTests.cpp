@@ -5,6 +5,7 @@
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "alerts/tests/KSRemoteAlertTesting.h"
+#include "applications/KSApplicationAlertImpersonation.h"
 #include "applications/KSApplicationController.h"
 #include "backlight/KSBacklightController.h"
 #include "lock/KSLockScreenManager.h"
@@ -608,4 +609,21 @@ TEST_F(KSRemoteAlertAdapterTests, AServiceEndingWhileItsOwnApplicationIsInFrontG
         EXPECT_FALSE(KSWorkspaceContainsAlert(adapter));
         EXPECT_EQ(KSWorkspaceFrontmostApplication() == nullptr, test.home);
     }
+}
+
+TEST_F(KSRemoteAlertAdapterTests, AnAlertThatEndsStandsInForItsApplicationNoLonger) {
+    const auto application = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(kService);
+    ASSERT_TRUE(application);
+    Value options;
+    options.set(std::string(KSSUIRemoteAlertOptionImpersonatesApplicationBundleID), Value(std::string(kService)));
+    const auto adapter = connected(options);
+    ASSERT_TRUE(adapter);
+    // The car screen records the alert in its application's place.
+    KSApplicationSetAlertImpersonatorForWorkspaceType(*application, adapter, kKSWorkspaceTypeCorvid);
+
+    adapter->remoteAlertDidRequestDismissal();
+    RunLoop::advance(3);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(KSApplicationAlertImpersonatorForWorkspaceType(*application, kKSWorkspaceTypeCorvid), nullptr);
+    EXPECT_EQ(adapter->_impersonatesApplicationWithBundleID(), std::nullopt);
 }
