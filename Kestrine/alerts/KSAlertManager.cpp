@@ -1,6 +1,7 @@
 #include "alerts/KSAlertManager.h"
 
 #include "alerts/KSAlert.h"
+#include "alerts/KSAlertImpersonation.h"
 #include "alerts/KSAlertManagerDelegate.h"
 #include "alerts/KSAlertManagerObserver.h"
 #include "alerts/KSAlertView.h"
@@ -388,6 +389,7 @@ void KSAlertManager::_deactivate(const std::shared_ptr<KSAlert>& alert) {
         _notify(&KSAlertManagerObserver::alertManagerDidActivateAlertOverAlerts, next, overAlerts);
         next->clearActivationSettings();
     }
+    KSAlertRemoveFromImpersonatedAppIfNecessary(alert);
 }
 
 void KSAlertManager::_removeFromViewOldAlertIndex(const std::shared_ptr<KSAlert>& alert,

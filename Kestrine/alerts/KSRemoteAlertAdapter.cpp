@@ -1,11 +1,10 @@
 #include "alerts/KSRemoteAlertAdapter.h"
 
+#include "alerts/KSAlertImpersonation.h"
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSRemoteAlertAdapterDelegate.h"
 #include "alerts/_KSRemoteAlertHostViewController.h"
 #include "applications/KSApplication.h"
-#include "applications/KSApplicationAlertImpersonation.h"
-#include "applications/KSApplicationController.h"
 #include "backlight/KSBacklightChangeSource.h"
 #include "backlight/KSBacklightController.h"
 #include "base/KSLog.h"
@@ -64,17 +63,6 @@ hostViewControllerOf(std::shared_ptr<TKViewController> controller) {
     auto host = std::dynamic_pointer_cast<_KSRemoteAlertHostViewController>(controller);
     KS_ASSERT(host != nullptr, "the viewController must be a _KSRemoteAlertHostViewController");
     return host;
-}
-
-// An alert whose dismissal was asked for no longer stands in for the
-// application it impersonates (only the car workspace records one).
-void removeFromImpersonatedApplicationIfNecessary(const std::shared_ptr<KSAlert>& alert) {
-    const auto impersonated = alert->_impersonatesApplicationWithBundleID();
-    if (!impersonated || !alert->_requestedDismissal())
-        return;
-    const auto application = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(*impersonated);
-    if (application && KSApplicationAlertImpersonatorForWorkspaceType(*application, kKSWorkspaceTypeCorvid) == alert)
-        KSApplicationSetAlertImpersonatorForWorkspaceType(*application, nullptr, kKSWorkspaceTypeCorvid);
 }
 
 } // namespace
@@ -558,7 +546,7 @@ void KSRemoteAlertAdapter::_didTerminateWithError(const std::shared_ptr<const TK
             const auto self = weakSelf.lock();
             if (!self)
                 return;
-            removeFromImpersonatedApplicationIfNecessary(self);
+            KSAlertRemoveFromImpersonatedAppIfNecessary(self);
             self->_impersonatedApplicationBundleID.reset();
             const auto inCall = KSInCallAlertManager::sharedInstance();
             if (self->_isInCallUIService() && inCall->currentActiveInCallAlert() == self) {

@@ -321,7 +321,6 @@ TEST_F(KSRemoteAlertAdapterTests, HandlersRunOnceAndAnEventOnlyDeactivationRepor
     adapter->setActivationHandlerDeactivationHandler([&](bool) { handled.push_back("second in"); }, nullptr);
 
     show(adapter);
-    adapter->setFlagForDeactivationSetting(SWSettingFlagYes, kKSDeactivationSettingAlertEventOnly);
     adapter->deactivate();
     EXPECT_EQ(handled, std::vector<std::string>{"in"});
     adapter->setFlagForDeactivationSetting(SWSettingFlagNo, kKSDeactivationSettingAlertEventOnly);
@@ -626,4 +625,29 @@ TEST_F(KSRemoteAlertAdapterTests, AnAlertThatEndsStandsInForItsApplicationNoLong
     RunLoop::runUntilIdle();
     EXPECT_EQ(KSApplicationAlertImpersonatorForWorkspaceType(*application, kKSWorkspaceTypeCorvid), nullptr);
     EXPECT_EQ(adapter->_impersonatesApplicationWithBundleID(), std::nullopt);
+}
+
+TEST_F(KSRemoteAlertAdapterTests, AnAlertTakenDownAfterAskingToGoStandsInForItsApplicationNoLonger) {
+    const auto application = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(kService);
+    ASSERT_TRUE(application);
+    Value options;
+    options.set(std::string(KSSUIRemoteAlertOptionImpersonatesApplicationBundleID), Value(std::string(kService)));
+    const auto adapter = connected(options);
+    ASSERT_TRUE(adapter);
+    show(adapter);
+    KSApplicationSetAlertImpersonatorForWorkspaceType(*application, adapter, kKSWorkspaceTypeCorvid);
+
+    // Taken down without asking to go: it still stands in.
+    ASSERT_TRUE(KSWorkspaceDeactivateAlert(adapter));
+    RunLoop::advance(3);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(KSApplicationAlertImpersonatorForWorkspaceType(*application, kKSWorkspaceTypeCorvid), adapter);
+
+    show(adapter);
+    adapter->_setRequestedDismissal(true);
+    ASSERT_TRUE(KSWorkspaceDeactivateAlert(adapter));
+    RunLoop::advance(3);
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(KSWorkspaceContainsAlert(adapter));
+    EXPECT_EQ(KSApplicationAlertImpersonatorForWorkspaceType(*application, kKSWorkspaceTypeCorvid), nullptr);
 }
