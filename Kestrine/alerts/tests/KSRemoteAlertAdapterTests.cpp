@@ -66,6 +66,13 @@ protected:
         ASSERT_EQ(KSWorkspaceActiveAlert(), adapter);
     }
 
+    // An alert that stands in for the service's own application.
+    std::shared_ptr<KSRemoteAlertAdapter> connectedImpersonatingTheService() {
+        Value options;
+        options.set(std::string(KSSUIRemoteAlertOptionImpersonatesApplicationBundleID), Value(std::string(kService)));
+        return connected(options);
+    }
+
     // The call's own screen.
     std::shared_ptr<KSRemoteAlertAdapter> connectedInCallAlert() {
         auto adapter = connect(Value(), nullptr, inCallService.className, inCallService.serviceName);
@@ -321,6 +328,7 @@ TEST_F(KSRemoteAlertAdapterTests, HandlersRunOnceAndAnEventOnlyDeactivationRepor
     adapter->setActivationHandlerDeactivationHandler([&](bool) { handled.push_back("second in"); }, nullptr);
 
     show(adapter);
+    adapter->setFlagForDeactivationSetting(SWSettingFlagYes, kKSDeactivationSettingAlertEventOnly);
     adapter->deactivate();
     EXPECT_EQ(handled, std::vector<std::string>{"in"});
     adapter->setFlagForDeactivationSetting(SWSettingFlagNo, kKSDeactivationSettingAlertEventOnly);
@@ -613,9 +621,7 @@ TEST_F(KSRemoteAlertAdapterTests, AServiceEndingWhileItsOwnApplicationIsInFrontG
 TEST_F(KSRemoteAlertAdapterTests, AnAlertThatEndsStandsInForItsApplicationNoLonger) {
     const auto application = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(kService);
     ASSERT_TRUE(application);
-    Value options;
-    options.set(std::string(KSSUIRemoteAlertOptionImpersonatesApplicationBundleID), Value(std::string(kService)));
-    const auto adapter = connected(options);
+    const auto adapter = connectedImpersonatingTheService();
     ASSERT_TRUE(adapter);
     // The car screen records the alert in its application's place.
     KSApplicationSetAlertImpersonatorForWorkspaceType(*application, adapter, kKSWorkspaceTypeCorvid);
@@ -630,9 +636,7 @@ TEST_F(KSRemoteAlertAdapterTests, AnAlertThatEndsStandsInForItsApplicationNoLong
 TEST_F(KSRemoteAlertAdapterTests, AnAlertTakenDownAfterAskingToGoStandsInForItsApplicationNoLonger) {
     const auto application = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(kService);
     ASSERT_TRUE(application);
-    Value options;
-    options.set(std::string(KSSUIRemoteAlertOptionImpersonatesApplicationBundleID), Value(std::string(kService)));
-    const auto adapter = connected(options);
+    const auto adapter = connectedImpersonatingTheService();
     ASSERT_TRUE(adapter);
     show(adapter);
     KSApplicationSetAlertImpersonatorForWorkspaceType(*application, adapter, kKSWorkspaceTypeCorvid);
