@@ -1,6 +1,7 @@
 #include "alerts/KSAlertManager.h"
 
 #include "alerts/KSAlert.h"
+#include "alerts/KSAlertImpersonation.h"
 #include "alerts/KSAlertManagerDelegate.h"
 #include "alerts/KSAlertManagerObserver.h"
 #include "alerts/KSAlertView.h"
@@ -24,6 +25,7 @@
 #include "welkin/WKDisplayManager.h"
 #include "welkin/WKProcessManager.h"
 #include "welkin/WKSDisplay.h"
+#include "welkin/WKSMutableSceneClientSettings.h"
 #include "welkin/WKSMutableSceneSettings.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneLayerManager.h"
@@ -251,6 +253,7 @@ void KSAlertManager::_activate(const std::shared_ptr<KSAlert>& alert) {
     _alerts.insert(_alerts.begin(), alert);
     _noteWillDisplayAlert(alert);
     _alertWindow->displayAlert(alert);
+    _updateSceneClientSettings();
     alert->activate();
     NotificationCenter::defaultCenter()->post(
         std::string(KSDisplayDidLaunchNotification), _self(),
@@ -388,6 +391,8 @@ void KSAlertManager::_deactivate(const std::shared_ptr<KSAlert>& alert) {
         _notify(&KSAlertManagerObserver::alertManagerDidActivateAlertOverAlerts, next, overAlerts);
         next->clearActivationSettings();
     }
+    _updateSceneClientSettings();
+    KSAlertRemoveFromImpersonatedAppIfNecessary(alert);
 }
 
 void KSAlertManager::_removeFromViewOldAlertIndex(const std::shared_ptr<KSAlert>& alert,
@@ -568,9 +573,25 @@ KSAlertManager::defaultSupportedInterfaceOrientationsForAlert(const KSAlert* ale
     return mask ? mask : TKInterfaceOrientationMaskPortrait;
 }
 
-void KSAlertManager::alertDidChangeFaceContactExpectation(const std::shared_ptr<KSAlert>& /*alert*/,
+void KSAlertManager::alertDidChangeFaceContactExpectation(const std::shared_ptr<KSAlert>& alert,
                                                           bool /*expectsFaceContact*/) {
-    // The scene host keeps no client settings of the shell's own scenes to carry the proximity mode.
+    if (alert == activeAlert()) {
+        _updateSceneClientSettings();
+    }
+}
+
+void KSAlertManager::_updateSceneClientSettings() {
+    constexpr std::uint64_t kPlainProximityDetectionMode = 1;
+    constexpr std::uint64_t kFaceContactProximityDetectionMode = 4;
+    const auto scene = alertScene();
+    if (!scene) {
+        return;
+    }
+    const auto top = activeAlert();
+    const std::uint64_t modes = top && top->expectsFaceContact() ? kFaceContactProximityDetectionMode
+                                                                 : kPlainProximityDetectionMode;
+    WKSceneManager::sharedInstance()->updateClientSettingsOfLocalScene(
+        scene, [modes](WKSMutableSceneClientSettings& settings) { settings.setProximityDetectionModes(modes); });
 }
 
 bool KSAlertManager::defaultShouldAutorotateForAlertWindow(const KSAlertWindow&) const {

@@ -162,6 +162,9 @@ private:
                                       std::optional<std::size_t> index);
     void _makeAlertWindowOpaque(bool opaque);
     void _resetAlertWindowOpacity();
+    // The alert scene asks for the proximity sensor to watch for a face while
+    // the top alert expects one, and for its plain use otherwise.
+    void _updateSceneClientSettings();
     Rect _sceneFrame() const;
     double _sceneLevel() const;
     template <class Method, class... Arguments> void _notify(Method method, const Arguments&... arguments);

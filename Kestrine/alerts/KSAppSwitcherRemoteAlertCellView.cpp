@@ -11,7 +11,6 @@
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKStatusBarStyleRequest.h"
-#include "toolkit/TKViewAnimation.h"
 #include "toolkit/TKViewController.h"
 #include "welkin/WKSceneHostManager.h"
 
@@ -182,10 +181,8 @@ Size KSAppSwitcherRemoteAlertCellView::sizeThatFits(const Size&) const {
 }
 
 void KSAppSwitcherRemoteAlertCellView::setCornerRadius(double radius) {
-    TKViewAnimation::_performViewPropertyChange(*this, {"cornerRadius"}, [this, radius] {
-        KSSwitcherWallpaperPageContentView::setCornerRadius(radius);
-        layer()->setCornerRadius(radius);
-    });
+    KSSwitcherWallpaperPageContentView::setCornerRadius(radius);
+    layer()->setCornerRadius(radius);
 }
 
 void KSAppSwitcherRemoteAlertCellView::prepareToBecomeVisibleIfNecessary() {

@@ -5,7 +5,10 @@
 #include "backlight/KSDisableActiveInterfaceOrientationChangeAssertion.h"
 #include "base/KSNotifications.h"
 #include "base/KSWindow.h"
+#include "controlcenter/KSControlCenterController.h"
+#include "core/KSUIController.h"
 #include "core/KSWindowSelfHostWrapper.h"
+#include "hardware/KSIgnoredForAutorotationSecureWindow.h"
 #include "core/Kestrine.h"
 #include "notifications/KSNCNotificationDispatcher.h"
 #include "notifications/KSNotificationBannerDestination.h"
@@ -41,6 +44,12 @@ void KSMainAlertManager::_finishInitialization() {
         [weakSelf](const auto&) {
             if (const auto self = weakSelf.lock())
                 self->_removeHostedAccessoryViewsForRequester(kNotificationCenterRequester);
+        }));
+    _observations.push_back(NotificationCenter::defaultCenter()->addObserverForName(
+        std::string(KSControlCenterControllerDidDismissNotification), nullptr, nullptr,
+        [weakSelf](const auto&) {
+            if (const auto self = weakSelf.lock())
+                self->_removeHostedAccessoryViewsForRequester(kControlCenterRequester);
         }));
     _observations.push_back(NotificationCenter::defaultCenter()->addObserverForName(
         std::string(KSAssistantVisibilityDidChangeNotification), nullptr, nullptr, [weakSelf](const auto&) {
@@ -85,6 +94,9 @@ void KSMainAlertManager::_hostAccessoryWindowsForActivatingAlert(const std::shar
     if (notificationCenter && notificationCenter->isVisible())
         host(std::dynamic_pointer_cast<KSWindow>(notificationCenter->window()), kNotificationCenterRequester,
              false);
+    const auto controlCenter = KSControlCenterController::sharedInstanceIfExists();
+    if (controlCenter && controlCenter->isVisible())
+        host(controlCenter->_controlCenterWindow(), kControlCenterRequester, false);
     if (_assistantOverlay.visibleWindow)
         host(_assistantOverlay.visibleWindow(), kAssistantRequester, alert->activatedForVeska());
     if (wrappers.empty())
@@ -170,10 +182,15 @@ void KSMainAlertManager::_enablePortraitOrientationLock() {
     if (const auto app = KSApp()) {
         app->noteInterfaceOrientationChangedForceLogMessage(TKInterfaceOrientation::Portrait, true,
                                                             "KSMainAlertManager is locking orientation");
+        if (const auto home = KSUIController::sharedInstanceIfExists())
+            home->forceIconInterfaceOrientationDuration(static_cast<std::int64_t>(TKInterfaceOrientation::Portrait),
+                                                        0);
         if (const auto& statusBarWindow = app->statusBarWindow())
             statusBarWindow->setOrientationAnimationParameters(TKInterfaceOrientation::Portrait,
                                                                std::nullopt);
     }
+    if (_orientationLockAssertion)
+        _orientationLockAssertion->invalidate();
     _orientationLockAssertion =
         std::make_shared<KSDisableActiveInterfaceOrientationChangeAssertion>(kOrientationLockReason);
 }

@@ -57,6 +57,7 @@ public:
     // The requester of each kind of overlay hosted under an alert.
     static constexpr const char* kBannerLongLookRequester = "HideNotificationLongLookForKSAlert";
     static constexpr const char* kNotificationCenterRequester = "HideNCForKSAlert";
+    static constexpr const char* kControlCenterRequester = "HideCCForKSAlert";
     static constexpr const char* kAssistantRequester = "HideVeskaForKSAlert";
 
     using Wrappers = std::vector<std::shared_ptr<KSMainAlertHostedAccessoryWrapper>>;

@@ -11,6 +11,8 @@
 #include "welkin/WKSceneManager.h"
 #include "welkin/WKSMutableSceneSettings.h"
 #include "welkin/WKSSceneSettings.h"
+#include "welkin/WKSSceneTransitionContext.h"
+#include "toolkit/TKDrawingFence.h"
 
 #include <algorithm>
 
@@ -98,19 +100,31 @@ void KSModalAlertPresentationCoordinator::_noteKestrineModalAlertStateChanged(bo
             sharedFromThis<KSModalAlertPresentationCoordinator>(), showing);
 }
 
-void KSModalAlertPresentationCoordinator::_setApplicationModalAlertsAllowed(bool allowed, bool) {
-    // The platform has no synchronized drawing fence: the updates carry no transition context.
+void KSModalAlertPresentationCoordinator::_setApplicationModalAlertsAllowed(bool allowed, bool fenced) {
     const auto manager = KSSceneManagerCoordinator::mainDisplaySceneManager();
     if (!manager)
         return;
+    // Hidden with a drawing fence: the applications' alerts go in the frame
+    // that brings the shell's own alert.
+    const std::shared_ptr<Object> fence = fenced ? std::make_shared<Object>() : nullptr;
+    bool changed = false;
     for (const auto& scene : *manager->externalForegroundApplicationScenes()) {
         const auto& settings = scene->settings();
         if (!settings || settings->canShowAlerts() == allowed)
             continue;
-        scene->updateSettingsWithBlock([allowed](WKSMutableSceneSettings& mutableSettings) {
-            mutableSettings.setCanShowAlerts(allowed);
-        });
+        changed = true;
+        scene->updateSettingsWithTransitionBlock(
+            [allowed, fence](WKSMutableSceneSettings& mutableSettings) -> std::shared_ptr<WKSSceneTransitionContext> {
+                mutableSettings.setCanShowAlerts(allowed);
+                if (!fence)
+                    return nullptr;
+                auto context = std::make_shared<WKSSceneTransitionContext>();
+                context->setAnimationFence(fence);
+                return context;
+            });
     }
+    if (changed && fence)
+        TKWindowSynchronizeDrawingWithFence(fence);
 }
 
 void KSModalAlertPresentationCoordinator::_setNotifyStateThatKestrineIsShowingAMiniAlert(bool showing) {

@@ -1,5 +1,6 @@
 #include "alerts/KSRemoteAlertAdapter.h"
 
+#include "alerts/KSAlertImpersonation.h"
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSRemoteAlertAdapterDelegate.h"
 #include "alerts/_KSRemoteAlertHostViewController.h"
@@ -545,6 +546,7 @@ void KSRemoteAlertAdapter::_didTerminateWithError(const std::shared_ptr<const TK
             const auto self = weakSelf.lock();
             if (!self)
                 return;
+            KSAlertRemoveFromImpersonatedAppIfNecessary(self);
             self->_impersonatedApplicationBundleID.reset();
             const auto inCall = KSInCallAlertManager::sharedInstance();
             if (self->_isInCallUIService() && inCall->currentActiveInCallAlert() == self) {

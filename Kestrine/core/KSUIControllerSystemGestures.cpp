@@ -104,6 +104,8 @@ void failGesture(const std::shared_ptr<TKGestureRecognizer>& recognizer) {
     }
 }
 
+constexpr const char* kStylusInputCapability = "stylus-input";
+
 bool deviceReadsPressure() {
     return DeviceInfo::capabilityAnswer("hasSphelCapability").asBool().value_or(false);
 }
@@ -168,6 +170,11 @@ void KSUIController::_installSystemGestures() {
             }
         });
     install(_switchAppSystemGestureRecognizer, KSSystemGestureTypeSwitchApp);
+    // On a device that takes a pen, a pen on the screen holds the three off.
+    if (DeviceInfo::capabilityAnswer(kStylusInputCapability).asBool().value_or(false)) {
+        KSSystemGestureManager::mainDisplayManager()->setGesturesPreventedByStylus(
+            {_scrunchSystemGestureRecognizer, _switcherSlideUpGestureRecognizer, _switchAppSystemGestureRecognizer});
+    }
 }
 
 const std::shared_ptr<KSSwitchAppList>& KSUIController::switchAppList() {

@@ -1,11 +1,11 @@
 #include "multitasking/KSZOrderAnimatableView.h"
 
 #include "toolkit/TKLayer.h"
-#include "toolkit/TKViewAnimation.h"
 
 double KSZOrderAnimatableView::zPosition() const { return layer()->zPosition(); }
 
-void KSZOrderAnimatableView::setZPosition(double zPosition) {
-    TKViewAnimation::_performViewPropertyChange(*this, {"zPosition"},
-                                                [this, zPosition] { layer()->setZPosition(zPosition); });
+void KSZOrderAnimatableView::setZPosition(double zPosition) { layer()->setZPosition(zPosition); }
+
+bool KSZOrderAnimatableView::_shouldAnimatePropertyWithKey(const std::string& key) const {
+    return key == "zPosition" || TKViewAnimatesPropertyByDefault(key);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "graphics/InterfaceOrientation.h"
+#include "toolkit/TKPropertyAnimating.h"
 #include "toolkit/TKView.h"
 
 #include <memory>
+#include <string>
 
 class KSDisplayItem;
 class KSWorkspaceTransitionRequest;
@@ -12,7 +14,7 @@ class KSWorkspaceTransitionRequest;
 // screen, a suggestion, a remote alert), as the page that frames it sees it.
 // Only the first three operations must be given; the rest are told of a
 // switcher transition and do nothing unless a content needs them.
-class KSAppSwitcherPageContentView : public TKView {
+class KSAppSwitcherPageContentView : public TKView, public TKPropertyAnimating {
 public:
     using TKView::TKView;
 
@@ -31,6 +33,11 @@ public:
     virtual void updateTransitionProgress(double /*progress*/) {}
     virtual void interactionDidEnd(bool /*committed*/) {}
     virtual void transitionDidEnd(bool /*finished*/, bool /*presentation*/) {}
+
+    // A change of the content's corner radius inside a view animation animates with it.
+    bool _shouldAnimatePropertyWithKey(const std::string& key) const override {
+        return key == "cornerRadius" || TKViewAnimatesPropertyByDefault(key);
+    }
 };
 
 // A page content of the main display's switchers, laid out in an interface orientation.

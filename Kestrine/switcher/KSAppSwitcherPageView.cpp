@@ -140,6 +140,10 @@ void KSAppSwitcherPageView::setCornerRadius(double radius) {
     _updateShadow();
 }
 
+bool KSAppSwitcherPageView::_shouldAnimatePropertyWithKey(const std::string& key) const {
+    return key == "cornerRadius" || TKViewAnimatesPropertyByDefault(key);
+}
+
 void KSAppSwitcherPageView::setShadowStyle(std::int64_t style) {
     if (style == _shadowStyle) {
         return;

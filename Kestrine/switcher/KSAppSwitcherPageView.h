@@ -1,6 +1,7 @@
 #pragma once
 
 #include "graphics/AffineTransform.h"
+#include "toolkit/TKPropertyAnimating.h"
 #include "toolkit/TKView.h"
 
 #include <cstdint>
@@ -38,7 +39,7 @@ public:
 //
 // Subviews, back to front: anything else, the shadow, the content, the
 // darkening, the overlay and the touch blocker.
-class KSAppSwitcherPageView : public TKView {
+class KSAppSwitcherPageView : public TKView, public TKPropertyAnimating {
 public:
     // The shadow reaches this far beyond the content on every side.
     static constexpr double kShadowOutset = 22;
@@ -70,6 +71,8 @@ public:
 
     double cornerRadius() const { return _cornerRadius; }
     void setCornerRadius(double radius);
+    // A change of the page's corner radius inside a view animation animates with it.
+    bool _shouldAnimatePropertyWithKey(const std::string& key) const override;
     // 0 no shadow; any other value the soft outline shadow.
     std::int64_t shadowStyle() const { return _shadowStyle; }
     void setShadowStyle(std::int64_t style);

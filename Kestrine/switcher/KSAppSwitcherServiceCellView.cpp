@@ -2,7 +2,6 @@
 
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKScreen.h"
-#include "toolkit/TKViewAnimation.h"
 
 KSAppSwitcherServiceCellView::KSAppSwitcherServiceCellView(const Rect& frame)
     : KSMainAppSwitcherPageContentView(frame) {
@@ -12,8 +11,7 @@ KSAppSwitcherServiceCellView::KSAppSwitcherServiceCellView(const Rect& frame)
 double KSAppSwitcherServiceCellView::cornerRadius() const { return layer()->cornerRadius(); }
 
 void KSAppSwitcherServiceCellView::setCornerRadius(double radius) {
-    TKViewAnimation::_performViewPropertyChange(*this, {"cornerRadius"},
-                                                [this, radius] { layer()->setCornerRadius(radius); });
+    layer()->setCornerRadius(radius);
 }
 
 void KSAppSwitcherServiceCellView::setOrientation(TKInterfaceOrientation orientation) {

@@ -1,8 +1,5 @@
 #include "switcher/KSCornerAnimatingImageView.h"
 
-#include "toolkit/TKViewAnimation.h"
-
-void KSCornerAnimatingImageView::setCornerRadius(double radius) {
-    TKViewAnimation::_performViewPropertyChange(*this, {"cornerRadius"},
-                                                [this, radius] { layer()->setCornerRadius(radius); });
+bool KSCornerAnimatingImageView::_shouldAnimatePropertyWithKey(const std::string& key) const {
+    return key == "cornerRadius" || TKViewAnimatesPropertyByDefault(key);
 }

@@ -23,6 +23,7 @@
 #include "sillwork/SWFloat.h"
 #include "sillwork/SWSpringAnimationSettings.h"
 #include "toolkit/TKLayer.h"
+#include "toolkit/TKMotionEffects.h"
 #include "graphics/TKColor.h"
 #include "dispatch/DispatchQueue.h"
 #include "toolkit/TKDynamicValueAnimation.h"
@@ -117,6 +118,8 @@ void KSDeckSwitcherViewController::viewWillAppear(bool animated) {
     if (_transitionInProgress && !_transitionPresenting) return;
     _transitionDidFinishDismissing = false;
     if (_scrollView) _scrollView->setScrollEnabled(true);
+    // The deck keeps still: no view shifts with the device's tilt behind it.
+    TKMotionEffects::sharedInstance()->suspendForReason(kParallaxDisablingReason);
     KSWallpaperController::sharedInstance()->suspendWallpaperAnimationForReason(kWallpaperAnimationDisablingReason);
 }
 
@@ -125,6 +128,7 @@ void KSDeckSwitcherViewController::viewWillDisappear(bool animated) {
     if (const auto wallpaper = KSWallpaperController::sharedInstanceIfExists()) {
         wallpaper->resumeWallpaperAnimationForReason(kWallpaperAnimationDisablingReason);
     }
+    TKMotionEffects::sharedInstance()->endSuspensionForReason(kParallaxDisablingReason);
 }
 
 void KSDeckSwitcherViewController::settingsChangedValueForKey(const std::shared_ptr<TKSettings>&,
@@ -150,6 +154,7 @@ void KSDeckSwitcherViewController::invalidate() {
     if (_invalidated)
         return;
     _invalidated = true;
+    _blocksToPerformWhenScrollingEnds.clear();
     _configuredScrollViewForThisPresentation = false;
     _cleanupWallpaper();
     _unhostSideApp();
@@ -355,9 +360,12 @@ void KSDeckSwitcherViewController::_applyStyleToItemContainerForceRealBlur(KSDec
     const bool rasterize = container.blurEnabled() && !returning &&
                            ((dismissing && blur > 0) || (alpha < 0.5 && !forceRealBlur && !_transitionInteractive));
 
-    // The cards in front of the one coming from full screen fade in with the presentation.
-    const auto transitioning = _indexOfDisplayItem(_initialDisplayItem);
-    if (_transitionInProgress && _transitionPresenting && transitioning && index < *transitioning) {
+    // The cards in front of the one coming from full screen fade in with the
+    // presentation; those that end out of sight do not show on the way.
+    if (_isAboveTransitioningItemDuringPresentation(index, true) ||
+        _isAboveTransitioningItemDuringDismissalAfterInteractivePresentation(index, true)) {
+        alpha = 0;
+    } else if (_isAboveTransitioningItemDuringPresentation(index, false)) {
         alpha = _transitionParameters.progress;
     } else if (returning) {
         alpha = 1;
@@ -391,6 +399,26 @@ void KSDeckSwitcherViewController::_applyStyleToItemContainerForceRealBlur(KSDec
     }
     const bool scrolling = _scrollView->isDragging() || _scrollView->isDecelerating();
     container.setKillGestureHysteresis(scrolling ? kKillGestureHysteresisWhileScrolling : kKillGestureHysteresis);
+}
+
+bool KSDeckSwitcherViewController::_isAboveTransitioningItem(std::size_t index, bool offscreen) const {
+    const auto initial = _indexOfDisplayItem(_initialDisplayItem);
+    if (!initial || index >= *initial)
+        return false;
+    return !offscreen || !_scrollView ||
+           !_layout()->isIndexVisible(index, _normalizedScrollProgress(), _scrollView->contentOffset().x);
+}
+
+bool KSDeckSwitcherViewController::_isAboveTransitioningItemDuringPresentation(std::size_t index,
+                                                                                bool offscreen) const {
+    return (_transitionInProgress || _transitionDidFinishDismissing) &&
+           (_transitionPresenting || _transitionDidFinishDismissing) && _isAboveTransitioningItem(index, offscreen);
+}
+
+bool KSDeckSwitcherViewController::_isAboveTransitioningItemDuringDismissalAfterInteractivePresentation(
+    std::size_t index, bool offscreen) const {
+    return ((_transitionInProgress && _transitionFinishingAfterBeingInteractive) || _transitionDidFinishDismissing) &&
+           (!_transitionPresenting || _transitionDidFinishDismissing) && _isAboveTransitioningItem(index, offscreen);
 }
 
 bool KSDeckSwitcherViewController::_priorIndexFullyObscuresCardAtIndex(std::size_t index, std::size_t k) const {

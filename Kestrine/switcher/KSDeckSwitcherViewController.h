@@ -302,6 +302,13 @@ private:
     void _cleanupDisappearedItemContainers();
     void _applyBackground();
     bool _priorIndexFullyObscuresCardAtIndex(std::size_t index, std::size_t k) const;
+    // Whether the card at `index` lies in front of the card the deck grows out
+    // of, while a presentation runs (or once a dismissal has finished), or
+    // while a dismissal after an interactive presentation runs; with
+    // `offscreen`, also whether the card is out of sight.
+    bool _isAboveTransitioningItemDuringPresentation(std::size_t index, bool offscreen) const;
+    bool _isAboveTransitioningItemDuringDismissalAfterInteractivePresentation(std::size_t index, bool offscreen) const;
+    bool _isAboveTransitioningItem(std::size_t index, bool offscreen) const;
 
     std::weak_ptr<KSMainAppSwitcherContentViewControllerDelegate> _delegate;
     std::vector<Item> _displayItems;

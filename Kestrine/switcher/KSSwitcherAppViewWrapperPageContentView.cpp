@@ -15,7 +15,6 @@
 
 #include "foundation/InternalInconsistencyException.h"
 #include "toolkit/TKLayer.h"
-#include "toolkit/TKViewAnimation.h"
 #include "welkin/TKSystemNavigationAction.h"
 
 namespace {
@@ -70,11 +69,7 @@ void KSSwitcherAppViewWrapperPageContentView::setContentMode(TKViewContentMode m
 
 void KSSwitcherAppViewWrapperPageContentView::setCornerRadius(double radius) {
     KSSwitcherWallpaperPageContentView::setCornerRadius(radius);
-    if (layer()->cornerRadius() == radius)
-        return;
-    TKViewAnimation::_performViewPropertyChange(*this, {"cornerRadius"}, [this, radius] {
-        layer()->setCornerRadius(radius);
-    });
+    layer()->setCornerRadius(radius);
 }
 
 // --- The status bar

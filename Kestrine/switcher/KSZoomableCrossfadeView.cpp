@@ -33,6 +33,10 @@ KSZoomableCrossfadeView::KSZoomableCrossfadeView(std::shared_ptr<TKView> startVi
     : KSZoomableView(startView->frame()), _startView(std::move(startView)), _endView(std::move(endView)),
       _translucent(translucent), _animationFactory(SWUIAnimationFactory::factoryWithDuration(kDefaultDuration)) {}
 
+bool KSZoomableCrossfadeView::_shouldAnimatePropertyWithKey(const std::string& key) const {
+    return key == "zPosition" || TKViewAnimatesPropertyByDefault(key);
+}
+
 void KSZoomableCrossfadeView::layoutSubviews() {
     _startView->setFrame(bounds());
     _endView->setFrame(bounds());

@@ -2,6 +2,8 @@
 
 #include "homescreen/KSZoomableView.h"
 
+#include "toolkit/TKPropertyAnimating.h"
+
 #include <functional>
 #include <memory>
 
@@ -14,7 +16,7 @@ class SWUIAnimationFactory;
 // the same time on mirrored curves; an opaque pair only fades the start view
 // out over the end view. The owner removes the view after the completion.
 // Main thread only.
-class KSZoomableCrossfadeView final : public KSZoomableView {
+class KSZoomableCrossfadeView final : public KSZoomableView, public TKPropertyAnimating {
 public:
     static constexpr double kDefaultDuration = 0.35;
 
@@ -43,6 +45,8 @@ public:
     void crossfadeWithCompletion(std::function<void()> completion);
 
     void layoutSubviews() override;
+    // Its depth animates with the view.
+    bool _shouldAnimatePropertyWithKey(const std::string& key) const override;
 
 private:
     const std::shared_ptr<TKView> _startView;

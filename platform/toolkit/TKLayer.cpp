@@ -13,6 +13,7 @@
 #include "toolkit/TKLayerDelegate.h"
 #include "toolkit/TKLayerFilter.h"
 #include "toolkit/TKTransitionAnimation.h"
+#include "toolkit/TKPropertyAnimating.h"
 
 #include <algorithm>
 #include <cmath>
@@ -309,6 +310,13 @@ bool TKLayer::_runsActions() const {
 
 template <class T> void TKLayer::_setProperty(T& storage, T value, const std::string& keyPath) {
     if (isSameValue(storage, value)) {
+        return;
+    }
+    if (_viewBacked && !_isPresentation && TKAnimatesLayerChangeOfView(*this, keyPath)) {
+        TKPerformLayerChangeOfView(*this, keyPath, [&] {
+            storage = std::move(value);
+            _didChangeProperty();
+        });
         return;
     }
     std::optional<TimeInterval> action =

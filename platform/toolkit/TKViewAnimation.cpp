@@ -9,6 +9,7 @@
 #include "toolkit/TKKeyframeAnimation.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKMediaTimingFunction.h"
+#include "toolkit/TKPropertyAnimating.h"
 #include "toolkit/TKSpringAnimation.h"
 #include "toolkit/TKView.h"
 
@@ -18,6 +19,10 @@
 #include <utility>
 
 namespace {
+
+// How deep the view setters' changes are nested now: their layer changes
+// animate through the setter, not on their own.
+int viewPropertyChangeDepth = 0;
 
 constexpr TKViewAnimationOptions kCurveMask = 3ul << 16;
 // What a nested block takes from the block around it unless told otherwise.
@@ -297,6 +302,43 @@ void TKViewAnimation::_closeBlock() {
     group->completeIfDone();
 }
 
+bool TKViewAnimatesPropertyByDefault(const std::string& key) {
+    return key == "bounds" || key == "position" || key == "transform" || key == "opacity" || key == "backgroundColor";
+}
+
+namespace {
+
+const TKPropertyAnimating* propertyAnimating(const TKView& view) {
+    return dynamic_cast<const TKPropertyAnimating*>(&view);
+}
+
+std::shared_ptr<TKView> viewOfLayer(const TKLayer& layer) {
+    auto view = std::dynamic_pointer_cast<TKView>(layer.delegate().lock());
+    return view && view->layer().get() == &layer ? view : nullptr;
+}
+
+} // namespace
+
+bool TKAnimatesLayerChangeOfView(const TKLayer& layer, const std::string& keyPath) {
+    // Inside a view's setter the setter animates its own change.
+    if (viewPropertyChangeDepth > 0 || TKViewAnimatesPropertyByDefault(keyPath) ||
+        !TKViewAnimation::isInAnimationBlock()) {
+        return false;
+    }
+    const auto view = viewOfLayer(layer);
+    const TKPropertyAnimating* chooser = view ? propertyAnimating(*view) : nullptr;
+    return chooser && chooser->_shouldAnimatePropertyWithKey(keyPath);
+}
+
+void TKPerformLayerChangeOfView(TKLayer& layer, const std::string& keyPath, const std::function<void()>& change) {
+    const auto view = viewOfLayer(layer);
+    if (!view) {
+        change();
+        return;
+    }
+    TKViewAnimation::_performViewPropertyChange(*view, {keyPath.c_str()}, change);
+}
+
 void TKViewAnimation::_performViewPropertyChange(TKView& view, std::initializer_list<const char*> keyPaths,
                                                  const std::function<void()>& change) {
     auto state = sharedInstanceIfExists();
@@ -316,11 +358,20 @@ void TKViewAnimation::_performViewPropertyChange(TKView& view, std::initializer_
     for (const char* keyPath : keyPaths) {
         oldModel.push_back(layer->valueForKeyPath(keyPath));
     }
-    change();
+    {
+        ++viewPropertyChangeDepth;
+        const std::unique_ptr<int, void (*)(int*)> nested(&viewPropertyChangeDepth, [](int* depth) { --*depth; });
+        change();
+    }
     std::size_t index = 0;
     for (const char* keyPath : keyPaths) {
         const TKAnimatableValue after = layer->valueForKeyPath(keyPath);
-        if (!(after == oldModel[index])) {
+        // The view may veto one of its own properties; a caller naming
+        // another property of the layer asks for it to animate.
+        const TKPropertyAnimating* chooser =
+            TKViewAnimatesPropertyByDefault(keyPath) ? propertyAnimating(view) : nullptr;
+        const bool animates = !chooser || chooser->_shouldAnimatePropertyWithKey(keyPath);
+        if (!(after == oldModel[index]) && animates) {
             state->_animateChange(block, view, keyPath, before[index], after);
         }
         ++index;

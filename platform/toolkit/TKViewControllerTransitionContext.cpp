@@ -25,7 +25,7 @@ TKViewControllerTransitionContext::TKViewControllerTransitionContext() = default
 
 std::shared_ptr<TKViewController>
 TKViewControllerTransitionContext::viewControllerForKey(std::string_view key) const {
-    return valueForKey(_viewControllers, key);
+    return valueForKey(_viewControllers, key).lock();
 }
 
 std::shared_ptr<TKView> TKViewControllerTransitionContext::viewForKey(std::string_view key) const {

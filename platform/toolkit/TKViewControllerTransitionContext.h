@@ -16,13 +16,17 @@
 // then tells the animation controller animationEnded, each once, and lets go
 // of both; a second completeTransition is refused with a log line.
 //
+// The context holds its container view and view controllers weakly: the
+// presenting controller holds the context of its transition in flight, so
+// that a transition that never ends (its window gone first) keeps nothing.
+//
 // Main-thread only.
 class TKViewControllerTransitionContext : public Object, public TKViewControllerContextTransitioning {
 public:
     // Animated, not interactive, with nothing set.
     TKViewControllerTransitionContext();
 
-    std::shared_ptr<TKView> containerView() const override { return _containerView; }
+    std::shared_ptr<TKView> containerView() const override { return _containerView.lock(); }
     std::shared_ptr<TKViewController> viewControllerForKey(std::string_view key) const override;
     std::shared_ptr<TKView> viewForKey(std::string_view key) const override;
     Rect
@@ -68,8 +72,8 @@ public:
 private:
     bool _refuseUnlessInteractive(std::string_view operation) const;
 
-    std::shared_ptr<TKView> _containerView;
-    std::map<std::string, std::shared_ptr<TKViewController>, std::less<>> _viewControllers;
+    std::weak_ptr<TKView> _containerView;
+    std::map<std::string, std::weak_ptr<TKViewController>, std::less<>> _viewControllers;
     std::map<std::string, std::shared_ptr<TKView>, std::less<>> _views;
     std::map<const TKViewController*, Rect> _initialFrames;
     std::map<const TKViewController*, Rect> _finalFrames;

@@ -19,6 +19,7 @@
 class Logger;
 class WKProcess;
 class WKSDisplay;
+class WKSMutableSceneClientSettings;
 class WKSSceneClientSettings;
 class WKSSceneSettings;
 class WKSSceneTransitionContext;
@@ -87,6 +88,14 @@ public:
     void
     destroySceneWithTransitionContext(const std::string& identifier,
                                       const std::shared_ptr<WKSSceneTransitionContext>& transitionContext);
+
+    // The shell, as the client of its own scenes, changes their client
+    // settings: `block` edits a copy of the present ones, and the delegate and
+    // monitors hear of what changed as after a client's commit. Refused, with
+    // an error in the log, for a scene an application's process draws (its
+    // client writes them); a scene that is gone is left alone.
+    void updateClientSettingsOfLocalScene(const std::shared_ptr<WKScene>& scene,
+                                          const std::function<void(WKSMutableSceneClientSettings&)>& block);
 
     // A process has ended: its scenes are destroyed on the main queue.
     void processManagerDidRemoveProcess(const std::shared_ptr<WKProcessManager>& manager,

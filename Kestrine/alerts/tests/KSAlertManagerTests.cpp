@@ -11,6 +11,7 @@
 #include "foundation/NotificationCenter.h"
 #include "kestrineui/KSUINotificationNames.h"
 #include "toolkit/TKScreen.h"
+#include "welkin/WKSSceneClientSettings.h"
 #include "welkin/WKSSceneSettings.h"
 #include "welkin/WKDisplayLayoutElement.h"
 #include "welkin/WKScene.h"
@@ -245,6 +246,31 @@ TEST_F(KSAlertManagerTests, TwoManagersOfOneScreenGetScenesDifferingOnlyInTheCou
     EXPECT_EQ(a.rfind("com.orvane.kestrine.alerts-", 0), 0U) << a;
     EXPECT_EQ(a.substr(0, a.rfind('-')), b.substr(0, b.rfind('-')));
     EXPECT_EQ(std::stoi(b.substr(b.rfind('-') + 1)), std::stoi(a.substr(a.rfind('-') + 1)) + 1);
+}
+
+TEST_F(KSAlertManagerTests, TheSceneWatchesForAFaceOnlyWhileTheTopAlertExpectsOne) {
+    const auto scene = manager->alertScene();
+    ASSERT_NE(scene, nullptr);
+    const auto modes = [&] { return scene->clientSettings()->proximityDetectionModes(); };
+    const auto a = alert("A", true);
+    a->setExpectsFaceContact(true);
+    const auto b = alert("B");
+
+    manager->activate(a);
+    EXPECT_EQ(modes(), 4U) << "the top alert expects a face";
+    manager->activate(b);
+    EXPECT_EQ(modes(), 1U) << "the alert over it does not";
+    a->setExpectsFaceContact(false);
+    a->setExpectsFaceContact(true);
+    EXPECT_EQ(modes(), 1U) << "a covered alert's expectation changes nothing";
+    b->setExpectsFaceContact(true);
+    EXPECT_EQ(modes(), 4U);
+    b->setExpectsFaceContact(false);
+    EXPECT_EQ(modes(), 1U);
+    manager->deactivate(b);
+    EXPECT_EQ(modes(), 4U) << "the alert beneath is on top again";
+    manager->deactivateAll();
+    EXPECT_EQ(modes(), 1U) << "no alert is left";
 }
 
 TEST_F(KSAlertManagerTests, AManagerNeedsAScreenAndADelegate) {

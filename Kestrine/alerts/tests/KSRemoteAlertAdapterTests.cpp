@@ -5,6 +5,7 @@
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "alerts/tests/KSRemoteAlertTesting.h"
+#include "applications/KSApplicationAlertImpersonation.h"
 #include "applications/KSApplicationController.h"
 #include "backlight/KSBacklightController.h"
 #include "lock/KSLockScreenManager.h"
@@ -63,6 +64,13 @@ protected:
         RunLoop::advance(2);
         RunLoop::runUntilIdle();
         ASSERT_EQ(KSWorkspaceActiveAlert(), adapter);
+    }
+
+    // An alert that stands in for the service's own application.
+    std::shared_ptr<KSRemoteAlertAdapter> connectedImpersonatingTheService() {
+        Value options;
+        options.set(std::string(KSSUIRemoteAlertOptionImpersonatesApplicationBundleID), Value(std::string(kService)));
+        return connected(options);
     }
 
     // The call's own screen.
@@ -608,4 +616,42 @@ TEST_F(KSRemoteAlertAdapterTests, AServiceEndingWhileItsOwnApplicationIsInFrontG
         EXPECT_FALSE(KSWorkspaceContainsAlert(adapter));
         EXPECT_EQ(KSWorkspaceFrontmostApplication() == nullptr, test.home);
     }
+}
+
+TEST_F(KSRemoteAlertAdapterTests, AnAlertThatEndsStandsInForItsApplicationNoLonger) {
+    const auto application = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(kService);
+    ASSERT_TRUE(application);
+    const auto adapter = connectedImpersonatingTheService();
+    ASSERT_TRUE(adapter);
+    // The car screen records the alert in its application's place.
+    KSApplicationSetAlertImpersonatorForWorkspaceType(*application, adapter, kKSWorkspaceTypeCorvid);
+
+    adapter->remoteAlertDidRequestDismissal();
+    RunLoop::advance(3);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(KSApplicationAlertImpersonatorForWorkspaceType(*application, kKSWorkspaceTypeCorvid), nullptr);
+    EXPECT_EQ(adapter->_impersonatesApplicationWithBundleID(), std::nullopt);
+}
+
+TEST_F(KSRemoteAlertAdapterTests, AnAlertTakenDownAfterAskingToGoStandsInForItsApplicationNoLonger) {
+    const auto application = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(kService);
+    ASSERT_TRUE(application);
+    const auto adapter = connectedImpersonatingTheService();
+    ASSERT_TRUE(adapter);
+    show(adapter);
+    KSApplicationSetAlertImpersonatorForWorkspaceType(*application, adapter, kKSWorkspaceTypeCorvid);
+
+    // Taken down without asking to go: it still stands in.
+    ASSERT_TRUE(KSWorkspaceDeactivateAlert(adapter));
+    RunLoop::advance(3);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(KSApplicationAlertImpersonatorForWorkspaceType(*application, kKSWorkspaceTypeCorvid), adapter);
+
+    show(adapter);
+    adapter->_setRequestedDismissal(true);
+    ASSERT_TRUE(KSWorkspaceDeactivateAlert(adapter));
+    RunLoop::advance(3);
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(KSWorkspaceContainsAlert(adapter));
+    EXPECT_EQ(KSApplicationAlertImpersonatorForWorkspaceType(*application, kKSWorkspaceTypeCorvid), nullptr);
 }

@@ -303,3 +303,26 @@ TEST(KSDeckSwitcherPageViewTests, ShowsItsShadowAndPassesItsOrientationToTheCont
 }
 
 } // namespace
+
+TEST(KSAppSwitcherPageViewTests, ACornerRadiusChangedInsideAnAnimationAnimatesThePageAndItsContent) {
+    auto page = KSAppSwitcherPageView::withFrame(kPage);
+    auto view = content();
+    page->setView(view);
+    TKView::animateWithDurationAnimations(1, [&] {
+        page->setCornerRadius(12);
+        view->layer()->setCornerRadius(12);
+    });
+    EXPECT_EQ(page->layer()->animationKeys(), std::vector<std::string>{"cornerRadius"});
+    EXPECT_EQ(view->layer()->animationKeys(), std::vector<std::string>{"cornerRadius"});
+    RunLoop::runUntilIdle();
+    RunLoop::advance(0.5);
+    const double shown = page->layer()->presentationLayer()->cornerRadius();
+    EXPECT_GT(shown, 0);
+    EXPECT_LT(shown, 12);
+    RunLoop::advance(0.5);
+    EXPECT_EQ(page->layer()->presentationLayer()->cornerRadius(), 12);
+
+    // Outside an animation the radius changes at once.
+    page->setCornerRadius(4);
+    EXPECT_EQ(page->layer()->presentationLayer()->cornerRadius(), 4);
+}

@@ -67,6 +67,7 @@
 #include "toolkit/TKLabel.h"
 #include "toolkit/TKImageView.h"
 #include "toolkit/TKLayer.h"
+#include "toolkit/TKMotionEffects.h"
 #include "toolkit/TKRenderer.h"
 #include "toolkit/TKScrollView.h"
 #include "toolkit/TKWindow.h"
@@ -297,6 +298,26 @@ TEST_F(KSMainSwitcherViewControllerTests, ChoosingACardSwitchesToItsApplicationT
     EXPECT_EQ(switcher->returnToDisplayItem(), nullptr);
     EXPECT_FALSE(KSOrientationLockManager::sharedInstance()->lockOverrideEnabled());
     EXPECT_EQ(wallpaper->activeOrientationSource(), KSWallpaperOrientationSource::Default);
+}
+
+TEST_F(KSMainSwitcherViewControllerTests, TheDeckHoldsTiltEffectsAndWallpaperAnimationStillWhileItShows) {
+    launch(kNotes);
+    const auto motionEffects = TKMotionEffects::sharedInstance();
+    const auto wallpaper = KSWallpaperController::sharedInstance();
+    ASSERT_FALSE(motionEffects->isSuspended());
+    // Someone else's reason outlives the deck's.
+    motionEffects->suspendForReason("test-reason");
+
+    present();
+    EXPECT_TRUE(motionEffects->isSuspendedForReason(KSDeckSwitcherViewController::kParallaxDisablingReason));
+    EXPECT_TRUE(wallpaper->isWallpaperAnimationSuspended());
+
+    ASSERT_TRUE(switcher->toggleSwitcherNoninteractively());
+    settle();
+    ASSERT_FALSE(switcher->isVisible());
+    EXPECT_FALSE(motionEffects->isSuspendedForReason(KSDeckSwitcherViewController::kParallaxDisablingReason));
+    EXPECT_TRUE(motionEffects->isSuspendedForReason("test-reason"));
+    EXPECT_FALSE(wallpaper->isWallpaperAnimationSuspended());
 }
 
 TEST_F(KSMainSwitcherViewControllerTests, GoingBackIntoTheLiveCardDrawsTheApplicationsStatusBarAsTheCardGrows) {

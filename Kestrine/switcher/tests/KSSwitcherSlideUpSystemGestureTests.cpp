@@ -2,14 +2,18 @@
 
 #include "applications/KSApplicationController.h"
 #include "core/KSUIController.h"
+#include "hardware/KSScrunchSystemGestureRecognizer.h"
 #include "hardware/KSSystemGestureManager.h"
 #include "base/KSSystemGestureOrientationLock.h"
 #include "switcher/KSMainSwitcherGestureCoordinator.h"
+#include "switcher/KSSwitchAppSystemGestureRecognizer.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/RunLoop.h"
 #include "rearward/RWSTouchInjector.h"
+#include "simulator/DeviceProfile.h"
+#include "simulator/SimulatedDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +91,8 @@ TEST_F(KSSwitcherSlideUpSystemGestureTests, IsASystemGestureOfItsOwnTypeWithTheD
     EXPECT_TRUE(recognizer->recognizesVerticalPanning());
     EXPECT_EQ(recognizer->requiredDirectionality(), -1);
     EXPECT_EQ(recognizer->animationDistance(), 50);
+    EXPECT_TRUE(KSSystemGestureManager::mainDisplayManager()->gesturesPreventedByStylus().empty())
+        << "the tablet takes no pen";
 }
 
 TEST_F(KSSwitcherSlideUpSystemGestureTests, ProgressIsTheMotionOverFiftyPointsUpToTheWholeGesture) {
@@ -163,4 +169,21 @@ TEST(KSSwitcherSlideUpSystemGesturePhoneTests, IsMadeOnlyOnTablets) {
     EXPECT_FALSE(KSUIController::sharedInstance()->switcherSlideUpGestureRecognizer());
     EXPECT_FALSE(KSSystemGestureManager::mainDisplayManager()->isGestureTypeInstalled(
         KSSystemGestureTypeSwitcherSlideUp));
+}
+
+TEST(KSSwitcherSlideUpSystemGestureStylusTests, OnATabletThatTakesAPenThePenHoldsOffTheMultiFingerGestures) {
+    const auto device = SimulatedDevice::sharedInstance();
+    ASSERT_FALSE(device->loadEmbeddedProfile("tablet"));
+    DeviceProfile profile = *device->profile();
+    profile.capabilities.set("stylus-input", Value(true));
+    device->setProfile(std::move(profile));
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options()));
+    const auto ui = KSUIController::sharedInstance();
+    ASSERT_TRUE(ui->switcherSlideUpGestureRecognizer());
+    const KSSystemGestureManager::RecognizerSet three{
+        std::static_pointer_cast<TKGestureRecognizer>(ui->scrunchSystemGestureRecognizer()),
+        std::static_pointer_cast<TKGestureRecognizer>(ui->switcherSlideUpGestureRecognizer()),
+        std::static_pointer_cast<TKGestureRecognizer>(ui->switchAppSystemGestureRecognizer())};
+    EXPECT_EQ(KSSystemGestureManager::mainDisplayManager()->gesturesPreventedByStylus(), three);
 }

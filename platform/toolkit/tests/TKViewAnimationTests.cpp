@@ -3,12 +3,14 @@
 #include "toolkit/TKAnimationHistory.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKMediaTimingFunction.h"
+#include "toolkit/TKPropertyAnimating.h"
 #include "toolkit/TKView.h"
 #include "toolkit/TKViewAnimation.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -244,4 +246,51 @@ TEST(TKViewAnimation, RepeatingAndAutoreversingRunsBackAndForthWithoutEnding) {
     RunLoop::runUntilIdle();
     EXPECT_EQ(completions.calls, std::vector<bool>{false});
     EXPECT_EQ(shownX(*view), 105);
+}
+
+namespace {
+
+// Lets its corner radius animate and keeps its alpha from animating.
+class RoundingView final : public TKView, public TKPropertyAnimating {
+public:
+    using TKView::TKView;
+    bool _shouldAnimatePropertyWithKey(const std::string& key) const override {
+        return key == "cornerRadius" || (key != "opacity" && TKViewAnimatesPropertyByDefault(key));
+    }
+};
+
+} // namespace
+
+TEST(TKViewAnimation, AViewChoosesWhichOfItsLayersPropertiesAnimate) {
+    auto plain = makeView();
+    auto rounding = std::make_shared<RoundingView>(Rect::make(0, 0, 10, 10));
+    TKView::animateWithDurationAnimations(1, [&] {
+        for (const std::shared_ptr<TKView>& view : {plain, std::static_pointer_cast<TKView>(rounding)}) {
+            view->layer()->setCornerRadius(8);
+            view->setAlpha(0.5);
+            moveTo(view, 105);
+        }
+    });
+    // A plain view animates only its own properties; a radius set on its layer jumps.
+    EXPECT_EQ(plain->layer()->animationKeys(), (std::vector<std::string>{"opacity", "position"}));
+    EXPECT_EQ(rounding->layer()->animationKeys(), (std::vector<std::string>{"cornerRadius", "position"}));
+    RunLoop::runUntilIdle();
+    RunLoop::advance(0.5);
+    EXPECT_EQ(plain->layer()->presentationLayer()->cornerRadius(), 8);
+    EXPECT_GT(rounding->layer()->presentationLayer()->cornerRadius(), 0);
+    EXPECT_LT(rounding->layer()->presentationLayer()->cornerRadius(), 8);
+    EXPECT_EQ(rounding->layer()->presentationLayer()->opacity(), 0.5);
+    RunLoop::advance(0.5);
+    EXPECT_EQ(rounding->layer()->presentationLayer()->cornerRadius(), 8);
+}
+
+TEST(TKViewAnimation, ALayerPropertyAViewLetsAnimateChangesAtOnceOutsideABlock) {
+    auto rounding = std::make_shared<RoundingView>(Rect::make(0, 0, 10, 10));
+    rounding->layer()->setCornerRadius(8);
+    EXPECT_TRUE(rounding->layer()->animationKeys().empty());
+    TKView::animateWithDurationAnimations(1, [&] {
+        TKView::performWithoutAnimation([&] { rounding->layer()->setCornerRadius(4); });
+    });
+    EXPECT_TRUE(rounding->layer()->animationKeys().empty());
+    EXPECT_EQ(rounding->layer()->presentationLayer()->cornerRadius(), 4);
 }

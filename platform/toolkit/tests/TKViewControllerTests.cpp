@@ -660,6 +660,28 @@ TEST(TKViewControllerTest, DismissingTakesThePresentationsAboveAlong) {
     EXPECT_EQ(second->view()->superview(), nullptr);
 }
 
+TEST(TKViewControllerTest, APresentationStillRunningWhenItsWindowGoesKeepsNothing) {
+    std::weak_ptr<TKWindow> window;
+    std::weak_ptr<TKViewController> root;
+    std::weak_ptr<TKViewController> presented;
+    {
+        Stage stage;
+        auto shown = stage.shownRoot();
+        auto arriving = stage.make("arriving");
+        shown->presentViewControllerAnimatedCompletion(arriving, true, nullptr);
+        ASSERT_EQ(shown->presentedViewController(), arriving);
+        window = stage.window;
+        root = shown;
+        presented = arriving;
+        stage.window->setHidden(true);
+    }
+    // Nothing ran the transition to its end; its window, its presenter and
+    // the controller coming up are let go all the same.
+    EXPECT_TRUE(window.expired());
+    EXPECT_TRUE(root.expired());
+    EXPECT_TRUE(presented.expired());
+}
+
 TEST(TKViewControllerTransitionContextTest, CompletingRunsTheHandlerThenAnimationEndedOnce) {
     auto context = std::make_shared<TKViewControllerTransitionContext>();
     auto animator = std::make_shared<HeldAnimator>();

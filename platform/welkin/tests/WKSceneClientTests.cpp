@@ -72,6 +72,40 @@ void rotateScene(const std::shared_ptr<WKScene>& scene, TKInterfaceOrientation o
 
 using WKSceneTesting::showsColor;
 
+TEST_F(WKSceneClientTests, TheShellWritesTheClientSettingsOfItsOwnScenesOnly) {
+    auto delegate = std::make_shared<ClientDelegate>();
+    const std::shared_ptr<WKSceneManager> manager = WKSceneManager::sharedInstance();
+    manager->setDelegate(delegate);
+    const auto setModes = [](std::uint64_t modes) {
+        return [modes](WKSMutableSceneClientSettings& settings) { settings.setProximityDetectionModes(modes); };
+    };
+    std::shared_ptr<WKScene> shell =
+        createScene(WKProcessManager::sharedInstance()->systemApplicationProcess(), "shell");
+    ASSERT_NE(shell, nullptr);
+
+    manager->updateClientSettingsOfLocalScene(shell, setModes(4));
+    using Field = WKSSceneClientSettingsField;
+    ASSERT_EQ(delegate->updates.size(), 1u) << "heard at once, as the shell commits at once";
+    EXPECT_EQ(delegate->updates[0].fields, std::vector<Field>{Field::ProximityDetectionModes});
+    EXPECT_EQ(delegate->updates[0].oldClientSettings->proximityDetectionModes(), 0u);
+    EXPECT_EQ(shell->clientSettings()->proximityDetectionModes(), 4u);
+    manager->updateClientSettingsOfLocalScene(shell, setModes(4));
+    EXPECT_EQ(delegate->updates.size(), 1u) << "no change, no news";
+
+    std::shared_ptr<WKScene> notes = createScene(launchApplication(kNotes), "notes");
+    RunLoop::advance(kNotesLatency);
+    delegate->updates.clear();
+    TestEnvironment::logs().clear();
+    manager->updateClientSettingsOfLocalScene(notes, setModes(4));
+    EXPECT_TRUE(delegate->updates.empty());
+    EXPECT_EQ(notes->clientSettings()->proximityDetectionModes(), 0u) << "the application's client writes them";
+    EXPECT_EQ(TestEnvironment::logs().recordsContaining("Refusing to change the client settings").size(), 1u);
+
+    manager->destroySceneWithTransitionContext("shell", nullptr);
+    manager->updateClientSettingsOfLocalScene(shell, setModes(1));
+    EXPECT_EQ(shell->clientSettings()->proximityDetectionModes(), 4u) << "a scene that is gone is left alone";
+}
+
 TEST_F(WKSceneClientTests, ClientSettingsWrittenByTheClientReachTheDelegateWithOnlyTheChangedFields) {
     auto delegate = std::make_shared<ClientDelegate>();
     WKSceneManager::sharedInstance()->setDelegate(delegate);
