@@ -81,8 +81,9 @@ std::shared_ptr<KSSceneLayoutWindow> KSSceneManager::window() {
     KS_ASSERT_MAIN_THREAD();
     if (!_window) {
         KS_ASSERT(_screen != nullptr, "asked for the window without a screen");
-        _window = KSSceneLayoutWindow::withScreenDebugName(
-            _screen, "KSSceneLayoutWindow-" + WKSDisplay::nameForDisplayType(_display->type()));
+        _window = KSSceneLayoutWindow::withScreenLayoutStrategyDebugName(
+            _screen, _sceneWindowLayoutStrategy(),
+            "KSSceneLayoutWindow-" + WKSDisplay::nameForDisplayType(_display->type()));
         _window->setBackgroundColor(TKColor::clearColor());
         _window->setWindowLevel(TKWindowLevelNormal);
         if (_layoutController) {

@@ -18,6 +18,7 @@ class KSSceneBackgroundedStatusAssertion;
 class KSSceneLayoutViewController;
 class KSSceneLayoutWindow;
 class KSSceneManagerDelegate;
+class KSWindowLayoutStrategy;
 class KSWorkspaceApplication;
 class KSWorkspaceApplicationTransitionContext;
 class TKScreen;
@@ -62,7 +63,7 @@ public:
 
     // The display's scene-layout window, made on the first call: debug name
     // "KSSceneLayoutWindow-" and the display type's name ("Main"), on the
-    // manager's screen, clear, at the normal window level, hidden. Asking a
+    // manager's screen, with the manager's window layout strategy, clear, at the normal window level, hidden. Asking a
     // manager without a screen is a programming error.
     std::shared_ptr<KSSceneLayoutWindow> window();
     // Made on the first call; nullptr for a call made while it is being made.
@@ -142,6 +143,9 @@ protected:
     _newLayoutControllerForDisplay(const std::shared_ptr<WKSDisplay>& display);
     virtual std::shared_ptr<KSPolicyAggregator>
     _newPolicyAggregatorForDisplay(const std::shared_ptr<WKSDisplay>& display);
+    // How the scene-layout window lays itself out; nullptr (here) gives the
+    // shell window's default strategy. Asked once, when the window is made.
+    virtual std::shared_ptr<KSWindowLayoutStrategy> _sceneWindowLayoutStrategy() { return nullptr; }
     // 0.
     virtual std::int64_t _hostingPolicyForScene(const std::shared_ptr<WKScene>& scene);
     // Serves snapshot-request actions; false for every other action.

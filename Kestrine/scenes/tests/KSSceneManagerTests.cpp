@@ -6,6 +6,8 @@
 #include "scenes/KSSceneManagerDelegate.h"
 #include "scenes/tests/KSSceneManagerTesting.h"
 
+#include "base/KSWindowLayoutStrategy.h"
+
 #include "foundation/InternalInconsistencyException.h"
 #include "graphics/TKColor.h"
 #include "toolkit/TKScreen.h"
@@ -87,6 +89,32 @@ TEST(KSSceneManagerTests, TheMainDisplaysSceneLayoutWindowIsMadeOnceHiddenAndCle
     EXPECT_TRUE(window->backgroundColor()->isEqual(*TKColor::clearColor()));
     EXPECT_TRUE(window->_isSecure());
     EXPECT_FALSE(window->ks_autorotates());
+}
+
+namespace {
+
+// Lays the scene-layout window out in a band at the top of the screen.
+struct BandStrategy final : Object, KSWindowLayoutStrategy {
+    Rect frameForWindow(const KSWindow&) const override { return Rect::make(0, 0, 100, 40); }
+    bool shouldClipForWindow(const KSWindow&) const override { return true; }
+};
+
+struct BandSceneManager final : KSSceneManager {
+    using KSSceneManager::KSSceneManager;
+    std::shared_ptr<BandStrategy> strategy = std::make_shared<BandStrategy>();
+    std::shared_ptr<KSWindowLayoutStrategy> _sceneWindowLayoutStrategy() override { return strategy; }
+};
+
+} // namespace
+
+TEST(KSSceneManagerTests, TheSceneLayoutWindowFollowsTheManagersLayoutStrategy) {
+    KSSceneManagerTesting::bootTablet();
+    const auto manager = std::make_shared<BandSceneManager>(WKDisplayManager::sharedInstance()->mainDisplay(),
+                                                            TKScreen::mainScreen());
+    const std::shared_ptr<KSSceneLayoutWindow> window = manager->window();
+    EXPECT_EQ(window->layoutStrategy(), manager->strategy);
+    EXPECT_EQ(window->frame(), Rect::make(0, 0, 100, 40));
+    EXPECT_TRUE(window->clipsToBounds());
 }
 
 TEST(KSSceneManagerTests, AskingForTheWindowWithoutAScreenIsAProgrammingError) {
