@@ -1347,7 +1347,7 @@ bool KSApplication::iconIsRecentlyUpdated(const KSLeafIcon&) const {
 }
 
 bool KSApplication::iconIsBeta(const KSLeafIcon&) const {
-    return false;
+    return _appInfo->isBeta();
 }
 
 bool KSApplication::iconSupportsUninstall(const KSLeafIcon&) const {
@@ -1360,7 +1360,7 @@ bool KSApplication::iconCompleteUninstall(const KSLeafIcon&) {
 }
 
 bool KSApplication::iconAllowsLaunch(const KSLeafIcon&) const {
-    return !isCacheCleaningTerminationAssertionHeld(_bundleIdentifier);
+    return enabled() && !isCacheCleaningTerminationAssertionHeld(_bundleIdentifier);
 }
 
 bool KSApplication::iconLaunchFromLocationContext(const KSLeafIcon& icon, KSIconLocation location,

@@ -436,7 +436,8 @@ std::shared_ptr<KSApplication> KSMainWorkspace::_validateRequestToOpenApplicatio
     if (!app) {
         return nullptr;
     }
-    if (const auto shell = KSApp(); shell && shell->isBundleIdentifierRestrictionDisabled(app->bundleIdentifier())) {
+    if (const auto shell = KSApp();
+        !app->enabled() || (shell && shell->isBundleIdentifierRestrictionDisabled(app->bundleIdentifier()))) {
         return fail(WKSOpenApplicationErrorCreate(Code::UnsupportedOrRestricted,
                                                   "Unable to launch %@ because it is disabled or restricted.",
                                                   app->bundleIdentifier()));

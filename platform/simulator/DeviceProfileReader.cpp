@@ -362,6 +362,8 @@ Fault readApplication(const std::string& bundlePath, const std::string& folderNa
     fields.integer("Type", application.type, 0, 2);
     application.removable = application.type == 2;
     fields.boolean("Removable", application.removable);
+    fields.boolean("Beta", application.beta);
+    fields.boolean("Enabled", application.enabled);
     fields.string("SDKVersion", application.sdkVersion, false);
     fields.integer("RatingRank", application.ratingRank, 0, INT_MAX);
     fields.dictionary("Behavior", behavior);

@@ -542,6 +542,21 @@ TEST(KSApplication, ClearingABadgeClearsTheDeliveredNotificationsOfAnythingButAS
     }
 }
 
+TEST(KSApplication, ABetaBuildMarksItsIconAndADisabledApplicationDoesNotLaunchFromIt) {
+    ApplicationProfile beta = profile("com.example.notes");
+    beta.beta = true;
+    beta.enabled = false;
+    const KSLeafIcon icon("com.example.notes", std::string("com.example.notes"));
+    const auto notes = record(beta);
+    EXPECT_TRUE(notes->iconIsBeta(icon));
+    EXPECT_FALSE(notes->enabled());
+    EXPECT_FALSE(notes->iconAllowsLaunch(icon));
+
+    const auto plain = record(profile("com.example.notes"));
+    EXPECT_FALSE(plain->iconIsBeta(icon));
+    EXPECT_TRUE(plain->iconAllowsLaunch(icon));
+}
+
 TEST(KSApplication, TheIconsLabelAndBadgeFollowWhereItShowsAndWhatTheApplicationIs) {
     const auto notes = record(profile("com.example.notes", 2,
                                       {{"BundleDisplayName", Value("Notes")}, {"BundleDisplayName#Car", Value("Jot")}}));

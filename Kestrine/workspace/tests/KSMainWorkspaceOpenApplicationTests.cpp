@@ -375,3 +375,24 @@ TEST_F(KSRunningAsViewServiceTests, OnlyAnEntitledApplicationHeldForAViewService
     EXPECT_FALSE(workspace->_isApplicationRunningAsViewService(app(kWeatherly))) << "without the entitlement";
     EXPECT_FALSE(workspace->_isApplicationRunningAsViewService(nullptr));
 }
+
+namespace {
+
+// A device whose one application is installed but disabled.
+class KSMainWorkspaceOpenDisabledApplicationTests : public KSMainWorkspaceOpenApplicationTests {
+protected:
+    KSMainWorkspaceOpenDisabledApplicationTests() {
+        ApplicationProfile disabled = KSTestDevice::application("com.example.notes");
+        disabled.enabled = false;
+        KSTestDevice::install({disabled}, false);
+    }
+};
+
+} // namespace
+
+TEST_F(KSMainWorkspaceOpenDisabledApplicationTests, ADisabledApplicationIsRefusedLikeARestrictedOne) {
+    const Answer answer = open("com.example.notes");
+    EXPECT_EQ(answer.code, WKSOpenApplicationErrorCode::UnsupportedOrRestricted);
+    EXPECT_EQ(answer.reason, "Unable to launch com.example.notes because it is disabled or restricted.");
+    EXPECT_EQ(frontmost(), "");
+}
