@@ -11,6 +11,7 @@
 #include "testsupport/KSTestDevice.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSProcessSettings.h"
+#include "workspace/KSExtensionType.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/RunLoop.h"
@@ -22,6 +23,10 @@
 #include "sillwork/SWAuditToken.h"
 #include "sillwork/SWPlatform.h"
 #include "sillwork/SWProcessTable.h"
+#include "welkin/WKApplicationProcess.h"
+#include "welkin/WKExtensionInfo.h"
+#include "welkin/WKExtensionProcess.h"
+#include "welkin/WKProcessManager.h"
 #include "welkin/WKSOpenApplication.h"
 #include "welkin/WKSOpenApplicationRequest.h"
 #include "welkin/WKSProcessHandle.h"
@@ -395,4 +400,120 @@ TEST_F(KSMainWorkspaceOpenDisabledApplicationTests, ADisabledApplicationIsRefuse
     EXPECT_EQ(answer.code, WKSOpenApplicationErrorCode::UnsupportedOrRestricted);
     EXPECT_EQ(answer.reason, "Unable to launch com.example.notes because it is disabled or restricted.");
     EXPECT_EQ(frontmost(), "");
+}
+
+TEST(KSExtensionTypeTests, EachExtensionPointHasItsTypeAndName) {
+    const struct {
+        const char* extensionPoint;
+        KSExtensionType type;
+        const char* name;
+    } cases[] = {
+        {"com.orvane.services", KSExtensionType::ServiceNonUI, "Service(NonUI)"},
+        {"com.orvane.widget-extension", KSExtensionType::Widget, "Widget"},
+        {"com.orvane.usernotifications.service", KSExtensionType::UserNotificationsNonUI, "UserNotifications(NonUI)"},
+        {"com.orvane.intents-ui-service", KSExtensionType::IntentsServiceUI, "IntentsService(UI)"},
+        {"com.orvane.intents-service", KSExtensionType::IntentsServiceNonUI, "IntentsService(NonUI)"},
+        {"com.orvane.Roamer.sharedlinks-service", KSExtensionType::CastkitBroadcastService, "CastkitBroadcastService"},
+        {"com.orvane.quesa.index", KSExtensionType::SearchIndex, "(unknown)"},
+        {"com.example.anything", KSExtensionType::Unknown, "(unknown)"},
+    };
+    for (const auto& c : cases) {
+        const WKExtensionInfo info("com.example.extension", c.extensionPoint);
+        EXPECT_EQ(ks_type(info), c.type) << c.extensionPoint;
+        EXPECT_EQ(KSExtensionTypeDescription(ks_type(info)), c.name) << c.extensionPoint;
+    }
+}
+
+namespace {
+
+constexpr const char* kExtension = "com.example.weatherly.extension";
+
+// Opening URLs from an extension process that an application or the shell started.
+class KSMainWorkspaceOpenURLFromExtensionTests : public KSMainWorkspaceOpenApplicationTests {
+protected:
+    std::shared_ptr<WKExtensionProcess> startExtension(const char* extensionPoint, const std::shared_ptr<WKProcess>& host,
+                                                       Value entitlements = Value(Value::Dictionary()),
+                                                       WKProcessVisibility visibility = WKProcessVisibility::Background) {
+        const auto extension = WKProcessManager::sharedInstance()->createExtensionProcessWithInfoHostProcess(
+            std::make_shared<const WKExtensionInfo>(kExtension, extensionPoint, std::move(entitlements)), host);
+        EXPECT_TRUE(extension->launch());
+        extension->setVisibility(visibility);
+        RunLoop::runUntilIdle();
+        EXPECT_TRUE(extension->isRunning());
+        requester = WKSProcessHandle::processHandleForPID(extension->pid());
+        return extension;
+    }
+    std::shared_ptr<WKProcess> processOf(const char* bundleIdentifier) const {
+        return WKProcessManager::sharedInstance()->processForPID(app(bundleIdentifier)->pid());
+    }
+    static std::string pretty(const std::shared_ptr<WKExtensionProcess>& extension) {
+        return std::string(kExtension) + ":" + std::to_string(extension->pid());
+    }
+};
+
+} // namespace
+
+TEST_F(KSMainWorkspaceOpenURLFromExtensionTests, EachKindOfExtensionIsJudgedItsOwnWay) {
+    ASSERT_EQ(open(kCalculator).code, std::nullopt);
+    ASSERT_EQ(open(kWeatherly, Value{{std::string(WKSOpenApplicationOptionKeyActivateSuspended), true}}).code,
+              std::nullopt);
+    const auto shell = WKProcessManager::sharedInstance()->systemApplicationProcess();
+    const char* url = "search://com.orvane.calculator";
+    const Value background{{"com.orvane.kestrine.openurlinbackground", true}};
+
+    auto widget = startExtension("com.orvane.widget-extension", processOf(kWeatherly));
+    Answer answer = open(std::nullopt, Value(), false, url);
+    EXPECT_EQ(answer.code, WKSOpenApplicationErrorCode::NotPermitted);
+    EXPECT_EQ(answer.reason, "Invalid host process for extension of type \"Widget\" (expected com.orvane.kestrine, "
+                             "found com.example.weatherly).");
+    widget->exit();
+
+    auto service = startExtension("com.orvane.usernotifications.service", shell);
+    answer = open(std::nullopt, Value(), false, url);
+    EXPECT_EQ(answer.code, WKSOpenApplicationErrorCode::NotPermitted);
+    EXPECT_EQ(answer.reason, "UserNotifications(NonUI) extension <" + pretty(service) +
+                                 "> is neither visible nor entitled, so may not open URLs.");
+    service->exit();
+    startExtension("com.orvane.usernotifications.service", shell, background);
+    EXPECT_EQ(open(std::nullopt, Value(), false, url).code, std::nullopt) << "entitled";
+
+    startExtension("com.orvane.share-services", processOf(kWeatherly));
+    EXPECT_EQ(open(std::nullopt, Value(), false, url).code, std::nullopt) << "an older kind is not checked";
+
+    auto custom = startExtension("com.example.custom-point", processOf(kWeatherly));
+    answer = open(std::nullopt, Value(), false, url);
+    EXPECT_EQ(answer.code, WKSOpenApplicationErrorCode::NotPermitted);
+    EXPECT_EQ(answer.reason, "com.example.custom-point extension <" + pretty(custom) +
+                                 "> is neither visible nor entitled, so may not open URLs.")
+        << "not in the foreground";
+
+    startExtension("com.example.custom-point", processOf(kCalculator), Value(Value::Dictionary()),
+                   WKProcessVisibility::Foreground);
+    EXPECT_EQ(open(std::nullopt, Value(), false, url).code, std::nullopt) << "shown over the application in front";
+
+    const auto inner = startExtension("com.orvane.ui-services", shell);
+    auto nested = startExtension("com.orvane.intents-service", inner, Value(Value::Dictionary()),
+                                 WKProcessVisibility::Foreground);
+    answer = open(std::nullopt, Value(), false, url);
+    EXPECT_EQ(answer.code, WKSOpenApplicationErrorCode::NotPermitted);
+    EXPECT_EQ(answer.reason, "Ignoring request from extension <" + pretty(nested) +
+                                 "> because its hosting process <com.orvane.kestrine:50> is not an application.");
+}
+
+TEST_F(KSMainWorkspaceOpenURLFromExtensionTests, AnExtensionProcessRunsUntilItExitsAndIsFoundByItsPID) {
+    const auto shell = WKProcessManager::sharedInstance()->systemApplicationProcess();
+    EXPECT_EQ(WKProcessManager::sharedInstance()->createExtensionProcessWithInfoHostProcess(
+                  std::make_shared<const WKExtensionInfo>(kExtension, ""), shell),
+              nullptr);
+    const auto extension = startExtension("com.orvane.services", shell, Value{{"com.example.entitled", true}});
+    EXPECT_EQ(extension->hostProcess(), shell);
+    EXPECT_EQ(WKProcessManager::sharedInstance()->processForPID(extension->pid()), extension);
+    EXPECT_TRUE(extension->hasEntitlement("com.example.entitled"));
+    EXPECT_FALSE(extension->launch()) << "once only";
+    const pid_t pid = extension->pid();
+    extension->exit();
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(extension->isRunning());
+    EXPECT_EQ(WKProcessManager::sharedInstance()->processForPID(pid), nullptr);
+    EXPECT_EQ(WKSProcessHandle::processHandleForPID(pid), nullptr);
 }
