@@ -57,6 +57,7 @@
 #include "sillwork/SWEventQueueEvent.h"
 #include "sillwork/SWPlatform.h"
 #include "sillwork/SWProcessInfo.h"
+#include "usernotifications/NCLaunchOrigins.h"
 #include "usernotifications/NCNotificationDestination.h"
 #include "welkin/WKWorkspaceLog.h"
 #include "welkin/WKSOpenApplication.h"
@@ -378,7 +379,7 @@ void KSMainWorkspace::systemServiceHandleOpenApplicationRequestWithCompletion(
     const auto& bundleIdentifier = request->bundleIdentifier();
     const auto& client = request->clientProcess();
     const bool trusted = request->isTrusted();
-    WKLogWorkspace().info("Received %{public}@ open application request for \"%{public}@\" from %{public}@.",
+    WKLogWorkspace().log("Received %{public}@ open application request for \"%{public}@\" from %{public}@.",
                           trusted ? "trusted" : "untrusted", bundleIdentifier.value_or("(null)"),
                           client->description());
     std::optional<std::string> url = request->options()->url();
@@ -495,6 +496,9 @@ KSMainWorkspace::_commonActivationSettingsForRequestWithOptionsIsTrustedRequestC
     setIf(launchOrigin == NCNotificationDestinationNotificationCenter, kKSAppActivationSettingFromBulletinList);
     setIf(isCorvidLaunchOrigin(launchOrigin), kKSAppActivationSettingFromCorvid);
     setIf(launchOrigin == KSSAppLaunchOriginQuesa, kKSAppActivationSettingFromQuesa);
+    setIf(launchOrigin == NCLaunchOriginWidget, kKSAppActivationSettingFromWidget);
+    setIf(launchOrigin == UNLaunchOriginNotificationContentExtension,
+          kKSAppActivationSettingFromNotificationContentExtension);
     setIf(launchOrigin == KSSOpenApplicationLaunchOriginShortcutItem, kKSAppActivationSettingFromShortcutItem);
     const bool suspended = boolOption(options, WKSOpenApplicationOptionKeyActivateSuspended);
     if (!suspended && KSAssistantController::isAssistantVisible()) {
@@ -524,6 +528,10 @@ KSMainWorkspace::_commonActivationSettingsForRequestWithOptionsIsTrustedRequestC
     const auto source = registry && origin ? registry->applicationWithPid(origin->pid()) : nullptr;
     if (source) {
         settings->setObjectForActivationSetting(Value(source->bundleIdentifier()), kKSAppActivationSettingSourceIdentifier);
+    } else if (const auto named = stringOption(dictionaryOption(options, WKSOpenApplicationOptionKeyPayloadOptions),
+                                               TKApplicationLaunchOptionsSourceApplicationKey)) {
+        // A requester that is no application of the device names the one it speaks for.
+        settings->setObjectForActivationSetting(Value(*named), kKSAppActivationSettingSourceIdentifier);
     }
     return settings;
 }

@@ -20,6 +20,9 @@
 #include "rearward/RWSOpenApplicationOptions.h"
 #include "rearward/RWSProcessAssertion.h"
 #include "simulator/SimulatedDevice.h"
+#include "usernotifications/NCLaunchOrigins.h"
+#include "usernotifications/NCNotificationDestination.h"
+#include "welkin/TKApplicationLaunchOptions.h"
 #include "sillwork/SWAuditToken.h"
 #include "sillwork/SWPlatform.h"
 #include "sillwork/SWProcessTable.h"
@@ -516,4 +519,38 @@ TEST_F(KSMainWorkspaceOpenURLFromExtensionTests, AnExtensionProcessRunsUntilItEx
     EXPECT_FALSE(extension->isRunning());
     EXPECT_EQ(WKProcessManager::sharedInstance()->processForPID(pid), nullptr);
     EXPECT_EQ(WKSProcessHandle::processHandleForPID(pid), nullptr);
+}
+
+TEST_F(KSMainWorkspaceOpenApplicationTests, ALaunchOriginMarksWhereTheActivationCameFrom) {
+    const struct {
+        std::string_view origin;
+        std::uint32_t setting;
+    } cases[] = {
+        {NCNotificationDestinationBanner, kKSAppActivationSettingFromBanner},
+        {NCNotificationDestinationNotificationCenter, kKSAppActivationSettingFromBulletinList},
+        {"__KSWorkspaceLaunchOriginCorvid", kKSAppActivationSettingFromCorvid},
+        {KSSAppLaunchOriginQuesa, kKSAppActivationSettingFromQuesa},
+        {NCLaunchOriginWidget, kKSAppActivationSettingFromWidget},
+        {UNLaunchOriginNotificationContentExtension, kKSAppActivationSettingFromNotificationContentExtension},
+        {KSSOpenApplicationLaunchOriginShortcutItem, kKSAppActivationSettingFromShortcutItem},
+    };
+    const auto workspace = KSMainWorkspace::sharedInstance();
+    for (const auto& c : cases) {
+        const auto settings = workspace->_commonActivationSettingsForRequestWithOptionsIsTrustedRequestClientProcess(
+            Value{{std::string(WKSOpenApplicationOptionKeyLaunchOrigin), std::string(c.origin)}}, true, requester);
+        for (const auto& other : cases) {
+            EXPECT_EQ(settings->boolForActivationSetting(other.setting), other.setting == c.setting)
+                << c.origin << " / setting " << other.setting;
+        }
+    }
+}
+
+TEST_F(KSMainWorkspaceOpenApplicationTests, ARequesterThatIsNoApplicationNamesTheSourceInItsLaunchOptions) {
+    const auto settings = KSMainWorkspace::sharedInstance()
+                              ->_commonActivationSettingsForRequestWithOptionsIsTrustedRequestClientProcess(
+                                  Value{{std::string(WKSOpenApplicationOptionKeyPayloadOptions),
+                                         Value{{std::string(TKApplicationLaunchOptionsSourceApplicationKey),
+                                                "com.example.sender"}}}},
+                                  false, requester);
+    EXPECT_EQ(settings->objectForActivationSetting(kKSAppActivationSettingSourceIdentifier), Value("com.example.sender"));
 }
