@@ -73,6 +73,7 @@
 #include "welkin/WKUIFetchContentInBackgroundAction.h"
 #include "welkin/WKWorkspaceEventQueue.h"
 #include "welkin/TKApplicationLaunchOptions.h"
+#include "welkin/TKBackgroundURLSessionAction.h"
 
 #include <fmt/format.h>
 
@@ -783,10 +784,24 @@ void KSMainWorkspace::_handleOpenApplicationRequestOptionsOriginWithResult(
         fail(Code::InvalidRequest, "Can't launch in classic mode when we have additional applications");
         return;
     }
+    const auto urlSession = stringOption(dictionaryOption(options, WKSOpenApplicationOptionKeyPayloadOptions),
+                                         TKApplicationLaunchOptionsURLSessionKey);
+    if (sideApp && urlSession) {
+        fail(Code::InvalidRequest, "Can't activate for URL session when we have additional applications");
+        return;
+    }
+    const bool supportsClassic = app && app->_supportsClassicMode(classic);
+    // A hidden application running in another compatibility mode starts again in the one asked for.
+    if (supportsClassic && app->hasHiddenTag() && app->isRunning() && app->_currentClassicMode() != classic) {
+        KSWorkspaceQuitApplication(app, false, "exit for classic mode relaunch", nullptr);
+    }
     std::shared_ptr<KSBackgroundFetchExternalRequest> fetchRequest;
     if (fetch && app) {
         fetchRequest = std::make_shared<KSBackgroundFetchExternalRequest>(app->bundleIdentifier());
         actions.insert(fetchRequest->action());
+    }
+    if (urlSession) {
+        actions.insert(std::make_shared<TKBackgroundURLSessionAction>(*urlSession));
     }
     if (payloadURL) {
         actions.insert(std::make_shared<WKSOpenURLAction>(*payloadURL));
@@ -800,6 +815,9 @@ void KSMainWorkspace::_handleOpenApplicationRequestOptionsOriginWithResult(
             handler->launchExtensionWithBundleIDOptionsCompletion(*extensionBundleIdentifier, Value(), nullptr);
             launchedExtension = true;
         }
+    }
+    if (supportsClassic) {
+        app->setObjectForActivationSetting(Value(classic), kKSAppActivationSettingClassicOverride);
     }
     if (app) {
         app->applyActivationSettings(
