@@ -28,8 +28,11 @@
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/FileManager.h"
+#include "welkin/WKApplicationInfo.h"
+#include "welkin/WKApplicationLibrary.h"
 #include "welkin/WKApplicationProcess.h"
 #include "welkin/WKApplicationTerminationAssertionService.h"
+#include "welkin/WKApplicationURLHandlers.h"
 #include "welkin/WKDisplayManager.h"
 #include "welkin/WKProcessManager.h"
 #include "welkin/WKSDisplay.h"
@@ -307,13 +310,24 @@ std::shared_ptr<KSApplication> KSWorkspaceApplicationForURL(const std::string& u
         return nullptr;
     }
     const std::string_view host = hostOfURL(url);
+    std::string bundleIdentifier(host);
+    // A search URL without a host still finds the scheme's handler, but says
+    // the URL was malformed.
+    KSWorkspaceURLLookupResult outcome = KSWorkspaceURLLookupResult::Found;
     if (*scheme != "search" || host.empty()) {
-        // No installed application declares the URL schemes it opens yet, so
-        // no scheme finds a handler.
-        answer(KSWorkspaceURLLookupResult::NoApplicationForScheme);
-        return nullptr;
+        if (*scheme == "search") {
+            outcome = KSWorkspaceURLLookupResult::MalformedURL;
+        }
+        const auto library = WKApplicationLibrary::sharedInstanceIfExists();
+        const auto handlers =
+            library ? WKApplicationsAvailableForOpeningURL(*library, url) : std::vector<std::shared_ptr<WKApplicationInfo>>();
+        if (handlers.empty()) {
+            answer(outcome == KSWorkspaceURLLookupResult::Found ? KSWorkspaceURLLookupResult::NoApplicationForScheme
+                                                                : outcome);
+            return nullptr;
+        }
+        bundleIdentifier = handlers.front()->bundleIdentifier();
     }
-    const std::string bundleIdentifier(host);
     auto application =
         KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
     if (!application) {
@@ -326,7 +340,7 @@ std::shared_ptr<KSApplication> KSWorkspaceApplicationForURL(const std::string& u
         answer(KSWorkspaceURLLookupResult::Restricted);
         return nullptr;
     }
-    answer(KSWorkspaceURLLookupResult::Found);
+    answer(outcome);
     if (effectiveURL) {
         *effectiveURL = url;
     }

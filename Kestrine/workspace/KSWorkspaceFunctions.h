@@ -64,8 +64,9 @@ enum class KSWorkspaceURLLookupResult : std::int32_t {
 };
 
 // The application that opens `url`, or nullptr. "search://<bundle identifier>"
-// names the application itself; any other scheme goes to the application
-// that handles it. An application the user may not see is refused like a
+// names the application itself; any other scheme goes to the first installed
+// application that declares it (a "search" URL without a host too, still
+// reported malformed). An application the user may not see is refused like a
 // restricted one. `result` (may be null) gets the outcome; `effectiveURL`
 // (may be null) the URL to hand the application, written only when one is
 // found. `publicURLsOnly` does not change the answer.

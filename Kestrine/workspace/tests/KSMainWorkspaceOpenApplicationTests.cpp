@@ -294,8 +294,9 @@ TEST_F(KSMainWorkspaceOpenApplicationTests, AnUnsafeDialURLNeedsTheEntitlement) 
     EXPECT_EQ(unsafe.reason,
               "Entitlement com.orvane.kestrine.allowallcallurls required to open unsafe dial request with URL: "
               "tel:*21*5550100#");
-    // A plain number passes the dial rules; no application here places calls.
-    EXPECT_EQ(open(std::nullopt, Value(), false, "tel:5550100").code, WKSOpenApplicationErrorCode::URLNotHandled);
+    // A plain number passes the dial rules and opens in the application that places calls.
+    EXPECT_EQ(open(std::nullopt, Value(), false, "tel:5550100").code, std::nullopt);
+    EXPECT_EQ(frontmost(), "com.orvane.mobilephone");
 }
 
 TEST_F(KSMainWorkspaceOpenApplicationTests, WhereTheRegionAsksACallAnotherMakersApplicationStartsPromptsFirst) {

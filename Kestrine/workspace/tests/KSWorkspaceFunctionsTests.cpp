@@ -36,11 +36,19 @@ ApplicationProfile systemApplicationWithInfo(const std::string& bundleIdentifier
     return profile;
 }
 
+// Notes opens "notes:" URLs.
+ApplicationProfile notesWithItsScheme() {
+    auto profile = KSTestDevice::application("com.example.notes");
+    profile.infoDictionary.set("BundleURLTypes",
+                               Value::array({Value{{"BundleURLSchemes", Value::array({"x-jot", "Notes"})}}}));
+    return profile;
+}
+
 class KSWorkspaceFunctionsTests : public ::testing::Test {
 protected:
     void SetUp() override {
         registry = KSTestDevice::install(
-            {KSTestDevice::application("com.example.notes"),
+            {notesWithItsScheme(),
              KSTestDevice::application("com.orvane.calculator"),
              systemApplicationWithInfo("com.orvane.secret", "KSAppTags", Value::array({"hidden"})),
              systemApplicationWithInfo("com.example.player", "TKApplicationSuspendingUnsupported",
@@ -70,8 +78,11 @@ TEST_F(KSWorkspaceFunctionsTests, URLsResolveToTheApplicationTheyNameOrSayWhyNot
         {"no scheme", R::MalformedURL},
         {":nothing", R::MalformedURL},
         {"1tel:123", R::MalformedURL},
-        {"search:", R::NoApplicationForScheme},
-        {"notes:open", R::NoApplicationForScheme},
+        {"search:", R::MalformedURL},
+        {"jot:open", R::NoApplicationForScheme},
+        // The scheme an application declares finds it, whatever the case.
+        {"notes:open", R::Found},
+        {"NOTES://list?all", R::Found},
         {"x-test+a.b:1", R::NoApplicationForScheme},
         // Search finds no application the user may not see.
         {"search://com.orvane.secret", R::Restricted},
@@ -91,6 +102,7 @@ TEST_F(KSWorkspaceFunctionsTests, URLsResolveToTheApplicationTheyNameOrSayWhyNot
                                "com.orvane.secret")
             .empty());
     EXPECT_FALSE(KSWorkspaceOpenURL("search://com.orvane.secret", false, nullptr));
+    EXPECT_EQ(KSWorkspaceApplicationForURL("notes:open", nullptr, false, nullptr), application("com.example.notes"));
 }
 
 TEST_F(KSWorkspaceFunctionsTests, ThePreflightRefusesLaunchesThatMayNotGoOnNow) {
