@@ -14,6 +14,8 @@
 #include "lock/KSLockScreenUnlockRequest.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutState.h"
+#include "scenes/KSMainDisplayLayoutState.h"
+#include "scenes/KSSideAppState.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
@@ -84,13 +86,15 @@ bool isHiddenFromUser(const KSApplication& application) {
            });
 }
 
-std::shared_ptr<KSApplication> applicationOfLayoutRole(KSLayoutRole role) {
+// The main display's current layout state; nullptr before there is one.
+std::shared_ptr<KSLayoutState> mainLayoutState() {
     const auto coordinator = KSSceneManagerCoordinator::sharedInstanceIfExists();
     const auto sceneManager = coordinator ? coordinator->mainDisplaySceneManager() : nullptr;
-    if (!sceneManager) {
-        return nullptr;
-    }
-    const auto& layoutState = sceneManager->layoutController()->layoutState();
+    return sceneManager ? sceneManager->layoutController()->layoutState() : nullptr;
+}
+
+std::shared_ptr<KSApplication> applicationOfLayoutRole(KSLayoutRole role) {
+    const auto layoutState = mainLayoutState();
     const auto element = layoutState ? layoutState->elementWithRole(role) : nullptr;
     if (!element || !element->identifier()) {
         return nullptr;
@@ -183,13 +187,34 @@ std::shared_ptr<KSApplication> KSWorkspaceFrontmostApplication() {
     return foreground.empty() ? nullptr : foreground.front();
 }
 
+std::shared_ptr<KSApplication> KSWorkspacePrimaryApplication() {
+    return KSWorkspaceFrontmostApplication();
+}
+
 std::shared_ptr<KSApplication> KSWorkspaceForegroundPrimaryApplication() {
+    return KSWorkspaceFrontmostApplication();
+}
+
+std::shared_ptr<KSApplication> KSWorkspaceTopApplication() {
     return KSWorkspaceFrontmostApplication();
 }
 
 std::shared_ptr<KSApplication> KSWorkspaceSideApplication() {
     KS_ASSERT_MAIN_THREAD();
     return applicationOfLayoutRole(KSLayoutRole::Side);
+}
+
+bool KSWorkspaceHasSideApplicationOfDefaultStyle() {
+    KS_ASSERT_MAIN_THREAD();
+    const auto layoutState = std::dynamic_pointer_cast<KSMainDisplayLayoutState>(mainLayoutState());
+    if (!layoutState || !layoutState->elementWithRole(KSLayoutRole::Side)) {
+        return false;
+    }
+    return layoutState->sideAppPresentationStyle() == KSSideAppPresentationStyle::Overlay;
+}
+
+std::shared_ptr<KSApplication> KSWorkspaceNullApplication() {
+    return nullptr;
 }
 
 bool KSWorkspaceMainDisplayHasForegroundApplications() {
