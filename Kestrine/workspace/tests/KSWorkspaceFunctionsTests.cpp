@@ -6,6 +6,7 @@
 #include "update/KSSetupManager.h"
 #include "applications/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
+#include "workspace/KSWorkspaceDialRequest.h"
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -194,4 +196,27 @@ TEST_F(KSWorkspaceFunctionsTests, TheDemoApplicationLaunchesOnlyWhenInstalled) {
     EXPECT_FALSE(TestEnvironment::logs()
                      .recordsContaining("eventLabel = ActivateApplication = com.orvane.DemoLoop")
                      .empty());
+}
+
+TEST(KSWorkspaceVideoDialRequestTests, VideoCallURLsAreDialRequestsOfTheVideoService) {
+    const struct {
+        const char* url;
+        std::int64_t service;
+        bool prompt;
+        bool safe;
+        std::optional<std::string> urlBack;
+    } cases[] = {
+        {"vidlink:friend@example.com", kKSDialRequestServiceVideoCall, false, true, "vidlink:friend@example.com"},
+        {"VIDLINKPROMPT:5550100", kKSDialRequestServiceVideoCall, true, true, "vidlinkprompt:5550100"},
+        {"vidlink:", kKSDialRequestServiceVideoCall, false, false, std::nullopt},
+        {"telprompt:5550100", kKSDialRequestServiceTelephoneCall, true, true, "telprompt:5550100"},
+        {"vidlinks:5550100", 0, false, false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const KSWorkspaceDialRequest request = KSWorkspaceDialRequestForURL(c.url);
+        EXPECT_EQ(request.service, c.service) << c.url;
+        EXPECT_EQ(request.showUIPrompt, c.prompt) << c.url;
+        EXPECT_EQ(KSWorkspaceIsSafeDialRequest(request), c.safe) << c.url;
+        EXPECT_EQ(KSWorkspaceDialRequestURL(request), c.urlBack) << c.url;
+    }
 }
