@@ -110,7 +110,7 @@ public:
     // An array of dictionaries, each with the non-empty strings "Title" and
     // "Button", the string "Message" (empty unless given), and the bundle
     // identifier "Opens" with the URL "Link" that the button opens (none
-    // unless given).
+    // unless given; a "Link" alone opens in the application that handles it).
     void screens(std::string_view key, std::vector<ApplicationScreen>& target) {
         if (const Value* value = present(key)) {
             std::vector<ApplicationScreen> read;

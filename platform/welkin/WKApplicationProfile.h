@@ -15,7 +15,8 @@ struct ApplicationScreen {
     std::string message;
     std::string button;
     // A bundle identifier: the button asks the system service to open that
-    // application with the link (a URL), and the screen stays.
+    // application with the link (a URL), and the screen stays; a link alone
+    // is opened by whichever application handles it.
     std::string opens;
     std::string link;
 
