@@ -336,6 +336,7 @@ std::shared_ptr<KSApplication> KSWorkspaceApplicationForURL(const std::string& u
     }
     const std::string_view host = hostOfURL(url);
     std::string bundleIdentifier(host);
+    std::string effective = url;
     // A search URL without a host still finds the scheme's handler, but says
     // the URL was malformed.
     KSWorkspaceURLLookupResult outcome = KSWorkspaceURLLookupResult::Found;
@@ -344,8 +345,11 @@ std::shared_ptr<KSApplication> KSWorkspaceApplicationForURL(const std::string& u
             outcome = KSWorkspaceURLLookupResult::MalformedURL;
         }
         const auto library = WKApplicationLibrary::sharedInstanceIfExists();
-        const auto handlers =
-            library ? WKApplicationsAvailableForOpeningURL(*library, url) : std::vector<std::shared_ptr<WKApplicationInfo>>();
+        if (library) {
+            effective = WKApplicationURLOverride(*library, url);
+        }
+        const auto handlers = library ? WKApplicationsAvailableForOpeningURL(*library, effective)
+                                      : std::vector<std::shared_ptr<WKApplicationInfo>>();
         if (handlers.empty()) {
             answer(outcome == KSWorkspaceURLLookupResult::Found ? KSWorkspaceURLLookupResult::NoApplicationForScheme
                                                                 : outcome);
@@ -360,14 +364,14 @@ std::shared_ptr<KSApplication> KSWorkspaceApplicationForURL(const std::string& u
         return nullptr;
     }
     if (isHiddenFromUser(*application)) {
-        KSLogCommon().error("Unable to launch url %{public}@ due to restrictions on %{public}@", url,
+        KSLogCommon().error("Unable to launch url %{public}@ due to restrictions on %{public}@", effective,
                             bundleIdentifier);
         answer(KSWorkspaceURLLookupResult::Restricted);
         return nullptr;
     }
     answer(outcome);
     if (effectiveURL) {
-        *effectiveURL = url;
+        *effectiveURL = effective;
     }
     return application;
 }

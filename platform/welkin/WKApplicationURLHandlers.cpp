@@ -14,6 +14,18 @@ std::string lowercased(std::string_view text) {
     return lower;
 }
 
+// Whether `url` begins with `prefix`, the scheme (up to the first colon)
+// compared without regard to case and the rest exactly.
+bool beginsWith(std::string_view url, std::string_view prefix) {
+    if (prefix.empty() || url.size() < prefix.size()) {
+        return false;
+    }
+    const std::size_t colon = prefix.find(':');
+    const std::size_t schemeLength = colon == std::string_view::npos ? 0 : colon;
+    return lowercased(url.substr(0, schemeLength)) == lowercased(prefix.substr(0, schemeLength)) &&
+           url.substr(schemeLength, prefix.size() - schemeLength) == prefix.substr(schemeLength);
+}
+
 } // namespace
 
 std::vector<std::string> WKApplicationURLSchemes(const WKApplicationInfo& application) {
@@ -45,4 +57,18 @@ WKApplicationsAvailableForOpeningURL(const WKApplicationLibrary& library, std::s
         }
     }
     return handlers;
+}
+
+std::string WKApplicationURLOverride(const WKApplicationLibrary& library, std::string_view url) {
+    for (const auto& application : library.allInstalledApplications()) {
+        const Value& overrides = application->infoDictionary()["BundleURLOverrides"];
+        for (const Value& entry : overrides.isArray() ? overrides.arrayValue() : Value::Array{}) {
+            const Value& prefix = entry.isDictionary() ? entry["Prefix"] : Value::null();
+            const Value& replacement = entry.isDictionary() ? entry["Replacement"] : Value::null();
+            if (prefix.isString() && replacement.isString() && beginsWith(url, prefix.stringValue())) {
+                return replacement.stringValue() + std::string(url.substr(prefix.stringValue().size()));
+            }
+        }
+    }
+    return std::string(url);
 }

@@ -18,3 +18,10 @@ std::vector<std::string> WKApplicationURLSchemes(const WKApplicationInfo& applic
 // without a scheme. Safe from any thread.
 std::vector<std::shared_ptr<WKApplicationInfo>>
 WKApplicationsAvailableForOpeningURL(const WKApplicationLibrary& library, std::string_view url);
+
+// The URL to open in place of `url`: the first installed application (in the
+// library's order) whose info dictionary's "BundleURLOverrides" has an entry
+// whose "Prefix" begins `url` (the scheme compared without regard to case)
+// rewrites that prefix to the entry's "Replacement"; else `url` itself. Safe
+// from any thread.
+std::string WKApplicationURLOverride(const WKApplicationLibrary& library, std::string_view url);
