@@ -138,6 +138,14 @@ LayoutRoleOption parseLayoutRole(const std::optional<std::string>& role) {
     return {};
 }
 
+// Whether the active car screen may show the application.
+bool showsOnCarScreen(const KSApplication& application) {
+    const auto screens = KSCorvidScreenManager::sharedInstanceIfExists();
+    const auto car = screens ? screens->activeScreenController() : nullptr;
+    const auto policy = car ? car->sessionConfiguration()->policyForApp(application) : nullptr;
+    return policy && policy->canDisplayOnCarScreen();
+}
+
 bool isCorvidLaunchOrigin(const std::optional<std::string>& origin) {
     return origin && (*origin == NCNotificationDestinationCorvid || *origin == kCorvidLaunchOriginCommand ||
                       *origin == kCorvidLaunchOriginWorkspace);
@@ -460,13 +468,9 @@ void KSMainWorkspace::systemServiceHandleOpenApplicationRequestWithCompletion(
             // A requester that shows on the car screen now opens as if from the car.
             if (const auto requester =
                     client && client->bundleIdentifier() ? KSWorkspaceApplicationForIdentifier(*client->bundleIdentifier())
-                                                         : nullptr) {
-                const auto screens = KSCorvidScreenManager::sharedInstanceIfExists();
-                const auto car = screens ? screens->activeScreenController() : nullptr;
-                const auto policy = car ? car->sessionConfiguration()->policyForApp(*requester) : nullptr;
-                if (policy && policy->canDisplayOnCarScreen()) {
-                    options.set(std::string(WKSOpenApplicationOptionKeyLaunchOrigin), Value(std::string(kCorvidLaunchOriginWorkspace)));
-                }
+                                                         : nullptr;
+                requester && showsOnCarScreen(*requester)) {
+                options.set(std::string(WKSOpenApplicationOptionKeyLaunchOrigin), Value(std::string(kCorvidLaunchOriginWorkspace)));
             }
             self->_handleOpenApplicationRequestOptionsOriginWithResult(bundleIdentifier, options, client, completion);
         });
@@ -1071,15 +1075,10 @@ void KSMainWorkspace::_handleOpenURLRequestApplicationOptionsActivationSettingsO
     // A requester the car screen shows opens a target that supports the car
     // as if from the car, past the lock.
     bool fromCorvid = false;
-    if (requester && target) {
-        const auto screens = KSCorvidScreenManager::sharedInstanceIfExists();
-        const auto car = screens ? screens->activeScreenController() : nullptr;
-        const auto policy = car ? car->sessionConfiguration()->policyForApp(*requester) : nullptr;
-        if (policy && policy->canDisplayOnCarScreen() && !KSWorkspaceApplicationLacksCarSupport(*target)) {
-            target->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingFromCorvid);
-            activationSettings->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingFromCorvid);
-            fromCorvid = true;
-        }
+    if (requester && target && showsOnCarScreen(*requester) && !KSWorkspaceApplicationLacksCarSupport(*target)) {
+        target->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingFromCorvid);
+        activationSettings->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingFromCorvid);
+        fromCorvid = true;
     }
     // A URL is never opened past the lock without the rules below, whatever
     // its scheme.
