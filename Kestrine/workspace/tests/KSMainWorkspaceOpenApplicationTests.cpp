@@ -2,6 +2,7 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "assistant/tests/KSAssistantTesting.h"
 #include "car/KSCorvidScreenController.h"
 #include "car/KSCorvidScreenManager.h"
 #include "car/KSCorvidSessionConfiguration.h"
@@ -34,6 +35,10 @@
 #include "welkin/WKSOpenApplicationRequest.h"
 #include "welkin/WKSProcessHandle.h"
 #include "welkin/WKSystemService.h"
+#include "welkin/WKSceneManagerObserver.h"
+#include "welkin/WKSceneManager.h"
+#include "welkin/WKSSceneTransitionContext.h"
+#include "welkin/TKBackgroundURLSessionAction.h"
 
 #include <gtest/gtest.h>
 
@@ -554,4 +559,227 @@ TEST_F(KSMainWorkspaceOpenApplicationTests, ARequesterThatIsNoApplicationNamesTh
                                                 "com.example.sender"}}}},
                                   false, requester);
     EXPECT_EQ(settings->objectForActivationSetting(kKSAppActivationSettingSourceIdentifier), Value("com.example.sender"));
+}
+
+namespace {
+
+constexpr const char* kCarMaps = "com.orvane.maps";   // shown on the car screen
+constexpr const char* kCarMusic = "com.orvane.Music"; // plays on the car, shows nothing there
+
+// The phone, its two car applications entitled to open URLs from the background.
+class KSMainWorkspaceOpenURLFromTheCarTests : public KSMainWorkspaceOpenApplicationTests {
+protected:
+    KSMainWorkspaceOpenURLFromTheCarTests() {
+        const auto simulated = SimulatedDevice::sharedInstance();
+        EXPECT_EQ(simulated->loadEmbeddedProfile("phone"), std::nullopt);
+        DeviceProfile device = *simulated->profile();
+        for (ApplicationProfile& application : device.applications) {
+            if (application.bundleIdentifier == kCarMaps || application.bundleIdentifier == kCarMusic) {
+                application.entitlements.set("com.orvane.kestrine.openurlinbackground", Value(true));
+            }
+        }
+        simulated->setProfile(device);
+    }
+};
+
+} // namespace
+
+TEST_F(KSMainWorkspaceOpenURLFromTheCarTests, ARequesterTheCarShowsOpensACarApplicationPastTheLock) {
+    for (const char* requester : {kCarMaps, kCarMusic}) {
+        ASSERT_EQ(open(requester, Value{{std::string(WKSOpenApplicationOptionKeyActivateSuspended), true}}).code,
+                  std::nullopt);
+    }
+    // The car screen shows its home screen only with the voice assistant on.
+    KSAssistantTestingInstallPlugin(true);
+    ASSERT_TRUE(shell.run("attach car").isOk());
+    RunLoop::advance(2);
+    const auto car = KSCorvidScreenManager::sharedInstance()->currentScreenController();
+    ASSERT_NE(car, nullptr);
+    car->sessionConfiguration()->setPairedVehicle(true);
+    KSLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, Value());
+    KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
+    RunLoop::advance(2);
+    ASSERT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+    // The car's home screen is up.
+    if (car->state() == KSCorvidScreenControllerState::Connecting) {
+        car->_noteConnectSetupCompleted();
+    }
+    ASSERT_EQ(KSCorvidScreenManager::sharedInstance()->activeScreenController(), car);
+
+    const struct {
+        const char* requester;
+        const char* target;
+        bool opens;
+    } cases[] = {
+        {kCarMusic, kCarMaps, false},   // the car does not show the requester
+        {kCarMaps, kWeatherly, false},  // the target does nothing on the car
+        {kCarMaps, kCarMusic, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.requester) + " -> " + c.target);
+        requester = WKSProcessHandle::processHandleForPID(app(c.requester)->pid());
+        const Answer answer = open(c.target, Value(), false, std::string("search://") + c.target);
+        EXPECT_TRUE(answer.answered);
+        if (c.opens) {
+            EXPECT_EQ(answer.code, std::nullopt) << answer.reason;
+        } else {
+            EXPECT_EQ(answer.code, WKSOpenApplicationErrorCode::DeviceLockedOrInSetup);
+            EXPECT_EQ(answer.reason, std::string(c.target) + " cannot be launched because the device is locked.");
+        }
+    }
+    EXPECT_FALSE(app(kWeatherly)->isRunning());
+}
+
+namespace {
+
+// Every action the scenes of applications are handed as they update.
+class ActionsHandedToScenes final : public WKSceneManagerObserver {
+public:
+    void sceneManagerWillUpdateSceneWithSettingsTransitionContext(
+        const std::shared_ptr<WKSceneManager>&, const std::shared_ptr<WKScene>&,
+        const std::shared_ptr<const WKSSceneSettings>&,
+        const std::shared_ptr<WKSSceneTransitionContext>& context) override {
+        if (context) {
+            actions.insert(actions.end(), context->actions().begin(), context->actions().end());
+        }
+    }
+    std::vector<std::shared_ptr<WKSAction>> actions;
+};
+
+} // namespace
+
+TEST_F(KSMainWorkspaceOpenApplicationTests, AURLSessionRequestHandsTheApplicationThatSessionsAction) {
+    // The session's events arrive while the application runs in the background.
+    ASSERT_EQ(open(kWeatherly, Value{{std::string(WKSOpenApplicationOptionKeyActivateSuspended), true}}).code,
+              std::nullopt);
+    const auto seen = std::make_shared<ActionsHandedToScenes>();
+    WKSceneManager::sharedInstance()->addObserver(seen);
+    const Answer answer =
+        open(kWeatherly, Value{{std::string(WKSOpenApplicationOptionKeyActivateSuspended), true},
+                               {std::string(WKSOpenApplicationOptionKeyPayloadOptions),
+                                Value{{std::string(TKApplicationLaunchOptionsURLSessionKey), "com.example.sync"}}}});
+    EXPECT_EQ(answer.code, std::nullopt) << answer.reason;
+    EXPECT_TRUE(app(kWeatherly)->isRunning());
+    std::vector<std::string> sessions;
+    for (const auto& action : seen->actions) {
+        if (const auto session = std::dynamic_pointer_cast<TKBackgroundURLSessionAction>(action)) {
+            sessions.push_back(session->sessionIdentifier());
+        }
+    }
+    EXPECT_EQ(sessions, std::vector<std::string>{"com.example.sync"});
+}
+
+namespace {
+
+constexpr const char* kHiddenAgent = "com.orvane.agent";
+
+// A phone with an application the user never sees and one they do.
+class KSMainWorkspaceOpenInClassicModeTests : public KSMainWorkspaceOpenApplicationTests {
+protected:
+    KSMainWorkspaceOpenInClassicModeTests() {
+        ApplicationProfile hidden = KSTestDevice::application(kHiddenAgent, true);
+        hidden.type = 1;
+        hidden.infoDictionary.set("KSAppTags", Value::array({"hidden"}));
+        KSTestDevice::install({hidden, KSTestDevice::application(kWeatherly, true)}, false);
+    }
+
+    Answer openInMode(const char* bundleIdentifier, std::int64_t classic) {
+        return open(bundleIdentifier, Value{{std::string(WKSOpenApplicationOptionKeyActivateSuspended), true},
+                                            {std::string(WKSOpenApplicationOptionKeyActivateAsClassic), classic}});
+    }
+};
+
+} // namespace
+
+TEST_F(KSMainWorkspaceOpenInClassicModeTests, ARequestedModeTheApplicationSupportsIsTheOneItLaunchesIn) {
+    ASSERT_TRUE(app(kWeatherly)->_supportsClassicMode(1));
+    ASSERT_FALSE(app(kWeatherly)->_supportsClassicMode(4)) << "a tall tablet's mode, on a phone";
+    ASSERT_EQ(openInMode(kWeatherly, 1).code, std::nullopt);
+    EXPECT_EQ(app(kWeatherly)->_currentClassicMode(), 1);
+    KSWorkspaceQuitApplication(app(kWeatherly), false, "test", nullptr);
+    RunLoop::advance(5);
+    ASSERT_FALSE(app(kWeatherly)->isRunning());
+    ASSERT_EQ(openInMode(kWeatherly, 4).code, std::nullopt);
+    EXPECT_EQ(app(kWeatherly)->_currentClassicMode(), app(kWeatherly)->_defaultClassicMode()) << "not supported";
+    EXPECT_NE(app(kWeatherly)->_currentClassicMode(), 4);
+}
+
+TEST_F(KSMainWorkspaceOpenInClassicModeTests, OnlyAHiddenApplicationRunningInAnotherModeIsEndedForTheOneAsked) {
+    for (const char* bundleIdentifier : {kHiddenAgent, kWeatherly}) {
+        SCOPED_TRACE(bundleIdentifier);
+        const auto application = app(bundleIdentifier);
+        ASSERT_EQ(open(bundleIdentifier, Value{{std::string(WKSOpenApplicationOptionKeyActivateSuspended), true}}).code,
+                  std::nullopt);
+        ASSERT_TRUE(application->isRunning());
+        const std::int64_t first = application->_currentClassicMode();
+        const pid_t before = application->pid();
+        std::int64_t other = 0;
+        while (other <= 2 && (other == first || !application->_supportsClassicMode(other))) {
+            ++other;
+        }
+        ASSERT_LE(other, 2) << "no second mode to ask for";
+        TestEnvironment::logs().clear();
+
+        ASSERT_EQ(open(bundleIdentifier, Value{{std::string(WKSOpenApplicationOptionKeyActivateAsClassic), other}}).code,
+                  std::nullopt);
+        const bool hidden = std::string(bundleIdentifier) == kHiddenAgent;
+        EXPECT_EQ(WKProcessManager::sharedInstance()->processForPID(before) == nullptr, hidden);
+        EXPECT_EQ(TestEnvironment::logs()
+                      .recordsContaining("Killing " + std::string(bundleIdentifier) + ":" + std::to_string(before) +
+                                         " for reason \"system\" (report: NO): exit for classic mode relaunch")
+                      .empty(),
+                  !hidden);
+        if (!hidden) {
+            EXPECT_EQ(application->pid(), before);
+            EXPECT_EQ(application->_currentClassicMode(), first) << "a running application keeps its mode";
+        }
+    }
+}
+
+namespace {
+
+constexpr const char* kNotes = "com.example.notes";
+
+// A tablet that shows a second application beside the first.
+class KSMainWorkspaceOpenWithSideApplicationTests : public KSMainWorkspaceOpenApplicationTests {
+protected:
+    KSMainWorkspaceOpenWithSideApplicationTests() {
+        KSTestDevice::install({KSTestDevice::application(kWeatherly, true), KSTestDevice::application(kNotes, true)},
+                              true);
+    }
+};
+
+} // namespace
+
+TEST_F(KSMainWorkspaceOpenWithSideApplicationTests, AModeOrAURLSessionIsForTheOneApplicationAlone) {
+    const auto withNotesBeside = [](std::string key, Value value) {
+        Value options{{std::string(KSSOpenApplicationOptionKeyLayoutRole), std::string(KSSOpenApplicationLayoutRolePrimary)},
+                      {std::string(KSSOpenApplicationOptionKeyAdditionalApplications),
+                       Value{{std::string(kNotes), Value{{std::string(KSSOpenApplicationOptionKeyLayoutRole),
+                                                          std::string(KSSOpenApplicationLayoutRoleSideNarrow)}}}}}};
+        options.set(key, std::move(value));
+        return options;
+    };
+    const struct {
+        const char* name;
+        Value options;
+        std::optional<WKSOpenApplicationErrorCode> code;
+        std::string reason;
+    } cases[] = {
+        {"a compatibility mode", withNotesBeside(std::string(WKSOpenApplicationOptionKeyActivateAsClassic), 1),
+         WKSOpenApplicationErrorCode::InvalidRequest, "Can't launch in classic mode when we have additional applications"},
+        {"no compatibility mode", withNotesBeside(std::string(WKSOpenApplicationOptionKeyActivateAsClassic), -1),
+         std::nullopt, ""},
+        {"a URL session",
+         withNotesBeside(std::string(WKSOpenApplicationOptionKeyPayloadOptions),
+                         Value{{std::string(TKApplicationLaunchOptionsURLSessionKey), "com.example.sync"}}),
+         WKSOpenApplicationErrorCode::InvalidRequest, "Can't activate for URL session when we have additional applications"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Answer answer = open(kWeatherly, c.options);
+        EXPECT_TRUE(answer.answered);
+        EXPECT_EQ(answer.code, c.code);
+        EXPECT_EQ(answer.reason, c.reason);
+    }
 }
