@@ -92,6 +92,8 @@ using Code = WKSOpenApplicationErrorCode;
 
 // Set on the options when the road is taken again after a successful unlock.
 constexpr std::string_view kUnlockResultOption = "__KSWorkspaceOpenOptionUnlockResult";
+// Set on the options when the road is taken again after the application's old process exited.
+constexpr std::string_view kClassicRelaunchOption = "__KSWorkspaceOpenOptionClassicRelaunch";
 // Launch origins of requests that come from the car.
 constexpr std::string_view kCorvidLaunchOriginCommand = "ZRPCommandLaunchOriginCorvid";
 constexpr std::string_view kCorvidLaunchOriginWorkspace = "__KSWorkspaceLaunchOriginCorvid";
@@ -795,9 +797,26 @@ void KSMainWorkspace::_handleOpenApplicationRequestOptionsOriginWithResult(
         return;
     }
     const bool supportsClassic = app && app->_supportsClassicMode(classic);
-    // A hidden application running in another compatibility mode starts again in the one asked for.
-    if (supportsClassic && app->hasHiddenTag() && app->isRunning() && app->_currentClassicMode() != classic) {
-        KSWorkspaceQuitApplication(app, false, "exit for classic mode relaunch", nullptr);
+    // A hidden application running in another compatibility mode starts again in the one asked for: the
+    // request waits for the old process to have exited.
+    if (supportsClassic && !boolOption(options, kClassicRelaunchOption) && app->hasHiddenTag() && app->isRunning() &&
+        app->_currentClassicMode() != classic) {
+        const std::weak_ptr<KSMainWorkspace> weakSelf = sharedFromThis<KSMainWorkspace>();
+        Value relaunchOptions = options;
+        relaunchOptions.set(std::string(kClassicRelaunchOption), true);
+        KSWorkspaceQuitApplication(
+            app, false, "exit for classic mode relaunch",
+            [weakSelf, bundleIdentifier, relaunchOptions, origin, result](bool ended) {
+                const auto self = weakSelf.lock();
+                if (!ended || !self) {
+                    answer(result, WKSOpenApplicationErrorCreateWithReason(
+                                       Code::NotPossibleNow, "The running process could not be ended for the relaunch"));
+                    return;
+                }
+                self->_handleOpenApplicationRequestOptionsOriginWithResult(bundleIdentifier, relaunchOptions, origin,
+                                                                           result);
+            });
+        return;
     }
     std::shared_ptr<KSBackgroundFetchExternalRequest> fetchRequest;
     if (fetch && app) {

@@ -704,7 +704,7 @@ TEST_F(KSMainWorkspaceOpenInClassicModeTests, ARequestedModeTheApplicationSuppor
     EXPECT_NE(app(kWeatherly)->_currentClassicMode(), 4);
 }
 
-TEST_F(KSMainWorkspaceOpenInClassicModeTests, OnlyAHiddenApplicationRunningInAnotherModeIsEndedForTheOneAsked) {
+TEST_F(KSMainWorkspaceOpenInClassicModeTests, OnlyAHiddenApplicationRunningInAnotherModeStartsAgainInTheOneAsked) {
     for (const char* bundleIdentifier : {kHiddenAgent, kWeatherly}) {
         SCOPED_TRACE(bundleIdentifier);
         const auto application = app(bundleIdentifier);
@@ -729,7 +729,11 @@ TEST_F(KSMainWorkspaceOpenInClassicModeTests, OnlyAHiddenApplicationRunningInAno
                                          " for reason \"system\" (report: NO): exit for classic mode relaunch")
                       .empty(),
                   !hidden);
-        if (!hidden) {
+        EXPECT_TRUE(application->isRunning());
+        if (hidden) {
+            EXPECT_NE(application->pid(), before) << "a new process";
+            EXPECT_EQ(application->_currentClassicMode(), other) << "started again in the mode asked for";
+        } else {
             EXPECT_EQ(application->pid(), before);
             EXPECT_EQ(application->_currentClassicMode(), first) << "a running application keeps its mode";
         }
