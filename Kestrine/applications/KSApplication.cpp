@@ -51,6 +51,7 @@
 #include "toolkit/TKRemoteApplication.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKStatusBarStyleRequest.h"
+#include "usernotifications/UserNotificationServer.h"
 #include "vistage/VGApplicationLaunchCompatibilityInfo.h"
 #include "vistage/VGApplicationSnapshot.h"
 #include "vistage/VGApplicationSnapshotManifest.h"
@@ -1160,6 +1161,11 @@ void KSApplication::setBadge(const Value& badgeNumberOrString) {
     }
     _dataStore->setObjectForKey(badge, std::string(KSApplicationBadgeKey));
     _knownToHaveNoBadge = clears;
+    // A badge the user has seen cleared takes the application's delivered
+    // notifications with it; the system's own applications keep theirs.
+    if (clears && !stored.isNull() && !isSystemApplication()) {
+        UserNotificationServer::sharedInstance()->removeAllDeliveredNotificationsForBundleIdentifier(_bundleIdentifier);
+    }
     NotificationCenter::defaultCenter()->post(std::string(KSLeafIconDataSourceDidChangeNotification),
                                               sharedFromThis<KSApplication>());
 }
@@ -1341,7 +1347,7 @@ bool KSApplication::iconIsRecentlyUpdated(const KSLeafIcon&) const {
 }
 
 bool KSApplication::iconIsBeta(const KSLeafIcon&) const {
-    return false;
+    return _appInfo->isBeta();
 }
 
 bool KSApplication::iconSupportsUninstall(const KSLeafIcon&) const {
@@ -1354,7 +1360,7 @@ bool KSApplication::iconCompleteUninstall(const KSLeafIcon&) {
 }
 
 bool KSApplication::iconAllowsLaunch(const KSLeafIcon&) const {
-    return !isCacheCleaningTerminationAssertionHeld(_bundleIdentifier);
+    return enabled() && !isCacheCleaningTerminationAssertionHeld(_bundleIdentifier);
 }
 
 bool KSApplication::iconLaunchFromLocationContext(const KSLeafIcon& icon, KSIconLocation location,

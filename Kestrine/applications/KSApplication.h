@@ -203,6 +203,7 @@ public:
     const std::vector<std::string>& tags() const { return _appInfo->tags(); }
     int ratingRank() const { return _appInfo->ratingRank(); }
     bool suspendingUnsupported() const { return _appInfo->isAppSuspendingUnsupported(); }
+    bool enabled() const { return _appInfo->isEnabled(); }
     bool shouldLaunchSuspendedAlways() const { return _appInfo->alwaysLaunchesSuspended(); }
     bool behavesLikePhone() const { return _appInfo->behavesAsCaller(); }
     bool isWatchApplication() const { return _appInfo->isWatchApp(); }

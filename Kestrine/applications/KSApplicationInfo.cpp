@@ -323,8 +323,9 @@ KSApplicationInfo::_parseAppTagsHasVisibilityOverride(const Value& info, bool ha
     } else if (!hasVisibilityOverride && _isSystemApplication) {
         const std::string& identifier =
             _iconMasqueradeIdentifier ? *_iconMasqueradeIdentifier : bundleIdentifier();
-        if (!KSPlatformController::sharedInstance()->defaultIconStateDisplayIdentifiers().contains(
-                identifier)) {
+        if (std::ranges::find(KSPlatformController::sharedInstance()->defaultIconStateDisplayIdentifiers(),
+                              identifier) ==
+            KSPlatformController::sharedInstance()->defaultIconStateDisplayIdentifiers().end()) {
             tags.emplace_back(KSNonDefaultSystemAppTag);
         }
     }

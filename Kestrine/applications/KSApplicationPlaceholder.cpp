@@ -63,6 +63,9 @@ bool KSApplicationPlaceholder::isPrioritizable() const {
 }
 
 bool KSApplicationPlaceholder::isPausable() const {
+    if (const auto delegate = _delegate.lock(); delegate && !delegate->placeholderShouldAllowPausing(*this)) {
+        return false;
+    }
     return _proxy && _proxy->isPausable();
 }
 

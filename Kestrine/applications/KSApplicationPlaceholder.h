@@ -9,7 +9,15 @@
 #include <string>
 #include <string_view>
 
+class KSApplicationPlaceholder;
 class WKApplicationPlaceholder;
+
+// Asked by a placeholder whether its download may be paused now.
+class KSApplicationPlaceholderDelegate {
+public:
+    virtual ~KSApplicationPlaceholderDelegate() = default;
+    virtual bool placeholderShouldAllowPausing(const KSApplicationPlaceholder& placeholder) const = 0;
+};
 
 // Posted on the in-process centre by the placeholder controller when
 // placeholders are added, modified or removed, with the placeholders
@@ -45,6 +53,8 @@ public:
     const std::string& applicationBundleID() const { return _bundleIdentifier; }
     const std::string& applicationDisplayName() const { return _displayName; }
     const std::shared_ptr<WKApplicationPlaceholder>& proxy() const { return _proxy; }
+    // Held weakly.
+    void setDelegate(std::weak_ptr<KSApplicationPlaceholderDelegate> delegate) { _delegate = std::move(delegate); }
 
     // The download's own image: a glyph of the application's, masked for the format.
     std::shared_ptr<TKImage> fetchIconImageWithFormat(int format) const;
@@ -52,6 +62,7 @@ public:
     bool isActive() const;
     // Each asks the library's placeholder; they act on its queue.
     bool isPrioritizable() const;
+    // Not while the delegate refuses pausing.
     bool isPausable() const;
     bool isPaused() const;
     void prioritize();
@@ -109,5 +120,6 @@ private:
     std::string _bundleIdentifier;
     std::string _displayName;
     std::shared_ptr<WKApplicationPlaceholder> _proxy;
+    std::weak_ptr<KSApplicationPlaceholderDelegate> _delegate;
     bool _invalidated = false;
 };

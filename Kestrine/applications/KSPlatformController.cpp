@@ -9,6 +9,7 @@
 #include "welkin/WKSDisplay.h"
 
 #include "deviceinfo/DeviceInfo.h"
+#include "deviceinfo/DeviceServiceChannel.h"
 #include "sillwork/SWPlatform.h"
 
 #include "foundation/FileManager.h"
@@ -90,11 +91,21 @@ KSPlatformController::KSPlatformController()
       _supportsOpenGLES2(boolAnswer(kOpenGLES2Capability)),
       _internalInstall(SWPlatform::sharedInstance()->isInternalInstall()),
       _carrierInstall(boolAnswer(kCarrierInstallCapability)),
-      _developerDevice(boolAnswer(kDeveloperDeviceCapability)),
       _singleCoreDevice(std::thread::hardware_concurrency() < 2),
       _corvidDevice(boolAnswer(kCarIntegrationCapability)),
       _sideApp(boolAnswer(kSideAppCapability)),
       _pinnedSideApp(boolAnswer(kPinnedSideAppCapability)) {}
+
+bool KSPlatformController::isDeveloperDevice() const {
+    std::optional<DeviceServiceChannel> channel = DeviceServiceChannel::open();
+    if (!channel) {
+        return false;
+    }
+    const bool development = channel->valueForDomainKey(kDeveloperToolsDomain, kDeveloperStatusKey) ==
+                             Value(std::string(kDeveloperStatusDevelopment));
+    channel->close();
+    return development;
+}
 
 std::optional<std::string> KSPlatformController::systemBuildVersion() const {
     return stringAnswer(kBuildVersionCapability);
@@ -129,9 +140,7 @@ void KSPlatformController::_loadDefaultIconInfoIfNecessary() const {
                                    : DeviceInfo::current()->mainScreenSize();
         _defaultIconState =
             loadLayout(defaultIconStateCandidates(deviceClass.value_or(""), size.width, size.height));
-        for (const std::string& identifier : KSIconStateArchiver::leafIdentifiersFromArchive(_defaultIconState)) {
-            _defaultIconStateDisplayIdentifiers.insert(identifier);
-        }
+        _defaultIconStateDisplayIdentifiers = KSIconStateArchiver::leafIdentifiersFromArchive(_defaultIconState);
         const std::string car(kDefaultCarIconStateName);
         _defaultCorvidIconState = loadLayout({car + classSuffix(deviceClass), car});
     });
@@ -147,7 +156,7 @@ const Value& KSPlatformController::defaultCorvidIconState() const {
     return _defaultCorvidIconState;
 }
 
-const std::set<std::string>& KSPlatformController::defaultIconStateDisplayIdentifiers() const {
+const std::vector<std::string>& KSPlatformController::defaultIconStateDisplayIdentifiers() const {
     _loadDefaultIconInfoIfNecessary();
     return _defaultIconStateDisplayIdentifiers;
 }

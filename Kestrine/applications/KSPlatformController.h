@@ -6,7 +6,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,9 +22,13 @@ public:
     // The two device-capability questions about side-by-side multitasking.
     static constexpr std::string_view kSideAppCapability = "trellis-side-app";
     static constexpr std::string_view kPinnedSideAppCapability = "trellis-pinned-side-app";
-    // Device-capability questions: a carrier's build, a device set up for development.
+    // Device-capability question: a carrier's build.
     static constexpr std::string_view kCarrierInstallCapability = "carrier-install";
-    static constexpr std::string_view kDeveloperDeviceCapability = "developer-device";
+    // Where the device-service channel keeps the developer tools' status, and
+    // the status of a device set up for development.
+    static constexpr std::string_view kDeveloperToolsDomain = "com.orvane.developer-tools";
+    static constexpr std::string_view kDeveloperStatusKey = "DeveloperStatus";
+    static constexpr std::string_view kDeveloperStatusDevelopment = "Development";
     static constexpr std::string_view kLocalizedDeviceNameCapability = "device-name-localized";
     static constexpr std::string_view kGasGaugeCapability = "gas-gauge-battery";
     static constexpr std::string_view kBluetoothCapability = "bluetooth";
@@ -55,7 +58,9 @@ public:
     bool supportsOpenGLES2() const { return _supportsOpenGLES2; }
     bool isInternalInstall() const { return _internalInstall; }
     bool isCarrierInstall() const { return _carrierInstall; }
-    bool isDeveloperDevice() const { return _developerDevice; }
+    // Asked of the device-service channel each time: NO when the channel
+    // cannot be opened or keeps another status, or none.
+    bool isDeveloperDevice() const;
     // Fewer than two processors.
     bool isSingleCoreDevice() const { return _singleCoreDevice; }
     bool isCorvidDevice() const { return _corvidDevice; }
@@ -75,8 +80,9 @@ public:
     // makes of nothing when the device ships none.
     const Value& defaultIconState() const;
     const Value& defaultCorvidIconState() const;
-    // Every identifier the default layout names; empty without one.
-    const std::set<std::string>& defaultIconStateDisplayIdentifiers() const;
+    // Every identifier the default layout names, once each, in the order the
+    // icon-state archiver walks it; empty without one.
+    const std::vector<std::string>& defaultIconStateDisplayIdentifiers() const;
 
     // For tests: the candidate resource names of the main layout, most
     // specific first, for a device class and a screen size in points.
@@ -91,7 +97,6 @@ private:
     bool _supportsOpenGLES2;
     bool _internalInstall;
     bool _carrierInstall;
-    bool _developerDevice;
     bool _singleCoreDevice;
     bool _corvidDevice;
     bool _sideApp;
@@ -100,5 +105,5 @@ private:
     mutable std::once_flag _defaultIconInfoOnce;
     mutable Value _defaultIconState;
     mutable Value _defaultCorvidIconState;
-    mutable std::set<std::string> _defaultIconStateDisplayIdentifiers;
+    mutable std::vector<std::string> _defaultIconStateDisplayIdentifiers;
 };

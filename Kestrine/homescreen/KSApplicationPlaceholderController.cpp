@@ -179,6 +179,11 @@ void KSApplicationPlaceholderController::iconAccessoriesDidUpdate(const std::sha
     }
 }
 
+bool KSApplicationPlaceholderController::placeholderShouldAllowPausing(const KSApplicationPlaceholder&) const {
+    const std::shared_ptr<KSIconController> iconController = KSIconController::sharedInstanceIfExists();
+    return iconController && iconController->isEditingAllowed();
+}
+
 // ---- Processing
 
 void KSApplicationPlaceholderController::_processPendingProxies() {
@@ -232,6 +237,8 @@ void KSApplicationPlaceholderController::_addPlaceholders(const ProxySet& proxie
             modified.push_back(placeholder);
         } else {
             placeholder = KSApplicationPlaceholder::withProxy(proxy);
+            placeholder->setDelegate(std::static_pointer_cast<KSApplicationPlaceholderDelegate>(
+                sharedFromThis<KSApplicationPlaceholderController>()));
             _placeholdersByBundleID[bundleIdentifier] = placeholder;
             added.push_back(placeholder);
         }

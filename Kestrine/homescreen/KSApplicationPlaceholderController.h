@@ -1,6 +1,7 @@
 #pragma once
 
 #include "applications/KSApplicationLifecycleObserver.h"
+#include "applications/KSApplicationPlaceholder.h"
 #include "icons/KSIconObserver.h"
 
 #include "foundation/Object.h"
@@ -15,7 +16,6 @@
 
 class KSApplicationController;
 class KSApplicationLibraryObserver;
-class KSApplicationPlaceholder;
 class KSDownloadingIcon;
 class KSIcon;
 class KSLeafIcon;
@@ -33,7 +33,8 @@ class WKApplicationPlaceholder;
 // A registry singleton; main thread only.
 class KSApplicationPlaceholderController final : public Object,
                                                  public KSApplicationPlaceholderLifecycleObserver,
-                                                 public KSIconObserver {
+                                                 public KSIconObserver,
+                                                 public KSApplicationPlaceholderDelegate {
 public:
     using Placeholders = KSApplicationPlaceholderLifecycleObserver::Placeholders;
     using PlaceholderTable = std::map<std::string, std::shared_ptr<KSApplicationPlaceholder>>;
@@ -64,6 +65,10 @@ public:
     // KSIconObserver: a downloading icon that can no longer be deleted takes
     // its delete confirmation away.
     void iconAccessoriesDidUpdate(const std::shared_ptr<KSIcon>& icon) override;
+
+    // KSApplicationPlaceholderDelegate: downloads pause only while the home
+    // screen allows editing.
+    bool placeholderShouldAllowPausing(const KSApplicationPlaceholder& placeholder) const override;
 
 private:
     using ProxySet = std::set<std::shared_ptr<WKApplicationPlaceholder>>;

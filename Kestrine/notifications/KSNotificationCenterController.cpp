@@ -1244,7 +1244,7 @@ void KSNotificationCenterController::setGrabberEnabled(bool enabled) {
 bool KSNotificationCenterController::_shouldShowGrabberOnFirstSwipe() const {
     const auto uiController = KSUIController::sharedInstanceIfExists();
     if (KSWorkspaceActiveAlert() || (uiController && uiController->isAppSwitcherShowing()) ||
-        KSWorkspaceSideApplication()) {
+        KSWorkspaceHasSideApplicationOfDefaultStyle()) {
         return false;
     }
     const auto application = KSWorkspaceForegroundPrimaryApplication();

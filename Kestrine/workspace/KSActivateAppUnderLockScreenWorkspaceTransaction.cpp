@@ -11,6 +11,7 @@
 #include "foundation/InternalInconsistencyException.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <utility>
 
 namespace {
@@ -55,9 +56,16 @@ void KSActivateAppUnderLockScreenWorkspaceTransaction::_begin() {
 void KSActivateAppUnderLockScreenWorkspaceTransaction::_kickoffAlertActivation() {
     const auto& manager = alertManager();
     const auto alerts = manager ? manager->allAlerts() : std::vector<std::shared_ptr<KSAlert>>{};
-    // The lock screen's own class, or one derived from it, among the alerts.
-    if (!manager || std::ranges::any_of(alerts, [](const std::shared_ptr<KSAlert>& alert) {
-            return alert && alert->isKindOf<KSLockScreenViewControllerBase>();
+    // Only an alert of this controller's own class stands for it: another
+    // kind of lock screen being shown does not. No class derives from a
+    // concrete lock screen, so the class is compared exactly.
+    const auto& wanted = *_lockScreenController;
+    if (!manager || std::ranges::any_of(alerts, [&wanted](const std::shared_ptr<KSAlert>& alert) {
+            if (!alert) {
+                return false;
+            }
+            const KSAlert& shown = *alert;
+            return typeid(shown) == typeid(wanted);
         })) {
         _alertDidActivate();
         return;

@@ -21,6 +21,7 @@
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "search/KSSearchEtceteraIsolatedViewController.h"
+#include "search/KSWidgetController.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 #include "settings/KSTrellisSettings.h"
@@ -29,6 +30,7 @@
 #include "update/KSSyncController.h"
 #include "applications/KSActivationSettings.h"
 #include "workspace/KSActivationSource.h"
+#include "workspace/KSExtensionType.h"
 #include "base/KSExtensionHandling.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "applications/KSProcessSettings.h"
@@ -48,28 +50,35 @@
 #include "kestrineservices/KSSOpenApplicationOptions.h"
 #include "kestrineui/KSUIUnlockSource.h"
 #include "rearward/RWSApplicationStateMonitor.h"
+#include "rearward/RWSDisplayState.h"
 #include "roadlink/RLAppPolicy.h"
 #include "rearward/RWSOpenApplicationOptions.h"
 #include "rearward/RWSProcessAssertion.h"
 #include "sillwork/SWEventQueueEvent.h"
 #include "sillwork/SWPlatform.h"
 #include "sillwork/SWProcessInfo.h"
+#include "usernotifications/NCLaunchOrigins.h"
 #include "usernotifications/NCNotificationDestination.h"
 #include "welkin/WKWorkspaceLog.h"
 #include "welkin/WKSOpenApplication.h"
 #include "welkin/WKSOpenApplicationRequest.h"
 #include "welkin/WKSOpenURLAction.h"
+#include "welkin/WKExtensionInfo.h"
+#include "welkin/WKExtensionProcess.h"
 #include "welkin/WKProcess.h"
+#include "welkin/WKProcessDescriptions.h"
 #include "welkin/WKProcessManager.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSProcessHandle.h"
 #include "welkin/WKUIFetchContentInBackgroundAction.h"
 #include "welkin/WKWorkspaceEventQueue.h"
 #include "welkin/TKApplicationLaunchOptions.h"
+#include "welkin/TKBackgroundURLSessionAction.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 
 #include <strings.h>
@@ -83,6 +92,8 @@ using Code = WKSOpenApplicationErrorCode;
 
 // Set on the options when the road is taken again after a successful unlock.
 constexpr std::string_view kUnlockResultOption = "__KSWorkspaceOpenOptionUnlockResult";
+// Set on the options when the road is taken again after the application's old process exited.
+constexpr std::string_view kClassicRelaunchOption = "__KSWorkspaceOpenOptionClassicRelaunch";
 // Launch origins of requests that come from the car.
 constexpr std::string_view kCorvidLaunchOriginCommand = "ZRPCommandLaunchOriginCorvid";
 constexpr std::string_view kCorvidLaunchOriginWorkspace = "__KSWorkspaceLaunchOriginCorvid";
@@ -127,6 +138,14 @@ LayoutRoleOption parseLayoutRole(const std::optional<std::string>& role) {
     if (role == KSSOpenApplicationLayoutRoleSideNarrow) return {true, KSLayoutRole::Side, false, true};
     if (role == KSSOpenApplicationLayoutRoleSideNarrowOverlay) return {true, KSLayoutRole::Side, false, false};
     return {};
+}
+
+// Whether the active car screen may show the application.
+bool showsOnCarScreen(const KSApplication& application) {
+    const auto screens = KSCorvidScreenManager::sharedInstanceIfExists();
+    const auto car = screens ? screens->activeScreenController() : nullptr;
+    const auto policy = car ? car->sessionConfiguration()->policyForApp(application) : nullptr;
+    return policy && policy->canDisplayOnCarScreen();
 }
 
 bool isCorvidLaunchOrigin(const std::optional<std::string>& origin) {
@@ -197,6 +216,145 @@ void answer(const WKSystemServiceDelegate::OpenApplicationCompletion& result, co
     }
 }
 
+const char* visibilityName(bool visible) {
+    return visible ? "VISIBLE" : "NOT VISIBLE";
+}
+
+// Whether an extension whose kind is judged by its process state is shown
+// through the application that (through any extensions between) hosts it,
+// or the refusal when that outermost host is no application.
+struct HostJudgement {
+    bool visible = false;
+    std::optional<std::string> refusal;
+};
+
+HostJudgement judgeByHostApplication(
+    const WKExtensionProcess& extension,
+    const std::function<bool(const std::shared_ptr<KSApplication>&)>& isRunningAsViewService) {
+    const std::string description = WKSProcessPrettyDescription(&extension);
+    const RWSApplicationState state = RWSApplicationStateForProcessState(extension.state().get(), [] {
+        const auto display = RWSDisplayState::sharedInstanceIfExists();
+        return display && display->isScreenBlanked();
+    }());
+    constexpr auto foregroundStates = static_cast<std::uint32_t>(RWSApplicationState::ForegroundRunning) |
+                                      static_cast<std::uint32_t>(RWSApplicationState::ProcessServer) |
+                                      static_cast<std::uint32_t>(RWSApplicationState::ForegroundRunningObscured);
+    if ((static_cast<std::uint32_t>(state) & foregroundStates) == 0) {
+        KSLogCommon().info("Extension <%{public}@> is not foreground running (state %d)", description,
+                           static_cast<int>(state));
+        return {};
+    }
+    KSLogCommon().info("Extension <%{public}@> is foreground running (state %d)", description, static_cast<int>(state));
+    std::shared_ptr<WKProcess> host = extension.hostProcess();
+    while (host && !host->isApplicationProcess()) {
+        const auto hostExtension = std::dynamic_pointer_cast<WKExtensionProcess>(host);
+        if (!hostExtension) {
+            break;
+        }
+        host = hostExtension->hostProcess();
+    }
+    KSLogCommon().info("The outermost host-process <%{public}@> has process-type \"%{public}@\"",
+                       WKSProcessPrettyDescription(host.get()),
+                       WKSProcessTypeDescription(host ? host->type() : WKProcessType::Unknown));
+    const auto registry = KSApplicationController::sharedInstanceIfExists();
+    const auto hostApplication =
+        host && host->isApplicationProcess() && registry ? registry->applicationWithPid(host->pid()) : nullptr;
+    if (!hostApplication) {
+        if (!host || !host->isApplicationProcess()) {
+            KSLogCommon().info("Ignoring request from extension with a non-application host process!");
+        }
+        return {false, fmt::format("Ignoring request from extension <{}> because its hosting process <{}> is not "
+                                   "an application.",
+                                   description, WKSProcessPrettyDescription(host.get()))};
+    }
+    const auto foreground = KSWorkspaceForegroundApplications();
+    if (std::find(foreground.begin(), foreground.end(), hostApplication) != foreground.end()) {
+        return {true, std::nullopt};
+    }
+    const bool viewService = hostApplication->hasViewServiceEntitlement() && isRunningAsViewService(hostApplication);
+    KSLogCommon().info(viewService ? "Host application is running as a view service; considering it foreground for "
+                                     "the purposes of this extension request."
+                                   : "Host application is NOT running as a view service.");
+    return {viewService, std::nullopt};
+}
+
+// Why an extension, neither trusted nor back from an unlock, may not open
+// URLs; nothing when it may. Each kind of extension point is judged its own way.
+std::optional<std::string> refusalOfExtensionOpeningURLs(
+    const WKExtensionProcess& extension, bool backgroundEntitled,
+    const std::function<bool(const std::shared_ptr<KSApplication>&)>& isRunningAsViewService) {
+    const WKExtensionInfo& info = *extension.extensionInfo();
+    const std::shared_ptr<WKProcess> host = extension.hostProcess();
+    const KSExtensionType type = ks_type(info);
+    const std::string printedType =
+        type == KSExtensionType::Unknown ? info.typeIdentifier() : KSExtensionTypeDescription(type);
+    const std::string description = WKSProcessPrettyDescription(&extension);
+    KSLogCommon().info("Verifying request for <%{public}@> of extension type \"%{public}@\" with host <%{public}@>...",
+                       description, printedType, WKSProcessPrettyDescription(host.get()));
+    if ((type == KSExtensionType::Widget || type == KSExtensionType::UserNotificationsUI) &&
+        !(host && host->isSystemApplicationProcess())) {
+        return fmt::format("Invalid host process for extension of type \"{}\" (expected {}, found {}).", printedType,
+                           WKProcessManager::kSystemApplicationBundleIdentifier,
+                           host ? host->bundleIdentifier() : std::string("(null)"));
+    }
+    const std::string& extensionIdentifier = info.extensionIdentifier();
+    bool visible = false;
+    switch (type) {
+    case KSExtensionType::Widget: {
+        const auto shell = KSApp();
+        const auto widgets = shell ? shell->widgetController() : nullptr;
+        visible = widgets && widgets->isWidgetExtensionVisible(extensionIdentifier);
+        KSLogCommon().info("Widget extension <%{public}@> visibility is: %{public}@", extensionIdentifier,
+                           visibilityName(visible));
+        break;
+    }
+    case KSExtensionType::UserNotificationsUI:
+        // No notification content extension is ever shown on this device.
+        KSLogCommon().info("NotificationUI extension <%{public}@> visibility is: %{public}@", extensionIdentifier,
+                           visibilityName(visible));
+        break;
+    case KSExtensionType::UserNotificationsNonUI:
+        KSLogCommon().info("Extension <%{public}@> is not allowed to open URLs, period.", extensionIdentifier);
+        break;
+    case KSExtensionType::ServiceNonUI:
+    case KSExtensionType::ServiceUI:
+    case KSExtensionType::Keyboard:
+    case KSExtensionType::DocumentPicker:
+    case KSExtensionType::FileProvider:
+    case KSExtensionType::PhotoEditor:
+    case KSExtensionType::ShareService:
+    case KSExtensionType::Bandkit:
+    case KSExtensionType::ContentBlocker:
+    case KSExtensionType::SearchIndex:
+    case KSExtensionType::ToneboxUI:
+        KSLogCommon().info("Extension type \"<%{public}@>\" predates 10.0 -- ignoring visibility check and allowing "
+                           "the openURL request.",
+                           info.typeIdentifier());
+        visible = true;
+        break;
+    case KSExtensionType::Unknown:
+    case KSExtensionType::RingkitDirectoryService:
+    case KSExtensionType::MessagesPayloadProvider:
+    case KSExtensionType::IntentsServiceNonUI:
+    case KSExtensionType::IntentsServiceUI:
+    case KSExtensionType::CastkitBroadcastService: {
+        HostJudgement judgement = judgeByHostApplication(extension, isRunningAsViewService);
+        if (judgement.refusal) {
+            return std::move(judgement.refusal);
+        }
+        visible = judgement.visible;
+        break;
+    }
+    }
+    if (!visible && !backgroundEntitled) {
+        return fmt::format("{} extension <{}> is neither visible nor entitled, so may not open URLs.", printedType,
+                           description);
+    }
+    KSLogCommon().info("Allowing openURL request from extension <%{public}@> because it is visible (%d) or entitled.",
+                       description, visible ? 1 : 0);
+    return std::nullopt;
+}
+
 } // namespace
 
 void KSMainWorkspace::systemServiceCanActivateApplicationWithResult(const std::shared_ptr<WKSystemService>&,
@@ -232,7 +390,7 @@ void KSMainWorkspace::systemServiceHandleOpenApplicationRequestWithCompletion(
     const auto& bundleIdentifier = request->bundleIdentifier();
     const auto& client = request->clientProcess();
     const bool trusted = request->isTrusted();
-    WKLogWorkspace().info("Received %{public}@ open application request for \"%{public}@\" from %{public}@.",
+    WKLogWorkspace().log("Received %{public}@ open application request for \"%{public}@\" from %{public}@.",
                           trusted ? "trusted" : "untrusted", bundleIdentifier.value_or("(null)"),
                           client->description());
     std::optional<std::string> url = request->options()->url();
@@ -312,13 +470,9 @@ void KSMainWorkspace::systemServiceHandleOpenApplicationRequestWithCompletion(
             // A requester that shows on the car screen now opens as if from the car.
             if (const auto requester =
                     client && client->bundleIdentifier() ? KSWorkspaceApplicationForIdentifier(*client->bundleIdentifier())
-                                                         : nullptr) {
-                const auto screens = KSCorvidScreenManager::sharedInstanceIfExists();
-                const auto car = screens ? screens->activeScreenController() : nullptr;
-                const auto policy = car ? car->sessionConfiguration()->policyForApp(*requester) : nullptr;
-                if (policy && policy->canDisplayOnCarScreen()) {
-                    options.set(std::string(WKSOpenApplicationOptionKeyLaunchOrigin), Value(std::string(kCorvidLaunchOriginWorkspace)));
-                }
+                                                         : nullptr;
+                requester && showsOnCarScreen(*requester)) {
+                options.set(std::string(WKSOpenApplicationOptionKeyLaunchOrigin), Value(std::string(kCorvidLaunchOriginWorkspace)));
             }
             self->_handleOpenApplicationRequestOptionsOriginWithResult(bundleIdentifier, options, client, completion);
         });
@@ -349,6 +503,9 @@ KSMainWorkspace::_commonActivationSettingsForRequestWithOptionsIsTrustedRequestC
     setIf(launchOrigin == NCNotificationDestinationNotificationCenter, kKSAppActivationSettingFromBulletinList);
     setIf(isCorvidLaunchOrigin(launchOrigin), kKSAppActivationSettingFromCorvid);
     setIf(launchOrigin == KSSAppLaunchOriginQuesa, kKSAppActivationSettingFromQuesa);
+    setIf(launchOrigin == NCLaunchOriginWidget, kKSAppActivationSettingFromWidget);
+    setIf(launchOrigin == UNLaunchOriginNotificationContentExtension,
+          kKSAppActivationSettingFromNotificationContentExtension);
     setIf(launchOrigin == KSSOpenApplicationLaunchOriginShortcutItem, kKSAppActivationSettingFromShortcutItem);
     const bool suspended = boolOption(options, WKSOpenApplicationOptionKeyActivateSuspended);
     if (!suspended && KSAssistantController::isAssistantVisible()) {
@@ -378,6 +535,10 @@ KSMainWorkspace::_commonActivationSettingsForRequestWithOptionsIsTrustedRequestC
     const auto source = registry && origin ? registry->applicationWithPid(origin->pid()) : nullptr;
     if (source) {
         settings->setObjectForActivationSetting(Value(source->bundleIdentifier()), kKSAppActivationSettingSourceIdentifier);
+    } else if (const auto named = stringOption(dictionaryOption(options, WKSOpenApplicationOptionKeyPayloadOptions),
+                                               TKApplicationLaunchOptionsSourceApplicationKey)) {
+        // A requester that is no application of the device names the one it speaks for.
+        settings->setObjectForActivationSetting(Value(*named), kKSAppActivationSettingSourceIdentifier);
     }
     return settings;
 }
@@ -436,7 +597,8 @@ std::shared_ptr<KSApplication> KSMainWorkspace::_validateRequestToOpenApplicatio
     if (!app) {
         return nullptr;
     }
-    if (const auto shell = KSApp(); shell && shell->isBundleIdentifierRestrictionDisabled(app->bundleIdentifier())) {
+    if (const auto shell = KSApp();
+        !app->enabled() || (shell && shell->isBundleIdentifierRestrictionDisabled(app->bundleIdentifier()))) {
         return fail(WKSOpenApplicationErrorCreate(Code::UnsupportedOrRestricted,
                                                   "Unable to launch %@ because it is disabled or restricted.",
                                                   app->bundleIdentifier()));
@@ -628,10 +790,41 @@ void KSMainWorkspace::_handleOpenApplicationRequestOptionsOriginWithResult(
         fail(Code::InvalidRequest, "Can't launch in classic mode when we have additional applications");
         return;
     }
+    const auto urlSession = stringOption(dictionaryOption(options, WKSOpenApplicationOptionKeyPayloadOptions),
+                                         TKApplicationLaunchOptionsURLSessionKey);
+    if (sideApp && urlSession) {
+        fail(Code::InvalidRequest, "Can't activate for URL session when we have additional applications");
+        return;
+    }
+    const bool supportsClassic = app && app->_supportsClassicMode(classic);
+    // A hidden application running in another compatibility mode starts again in the one asked for: the
+    // request waits for the old process to have exited.
+    if (supportsClassic && !boolOption(options, kClassicRelaunchOption) && app->hasHiddenTag() && app->isRunning() &&
+        app->_currentClassicMode() != classic) {
+        const std::weak_ptr<KSMainWorkspace> weakSelf = sharedFromThis<KSMainWorkspace>();
+        Value relaunchOptions = options;
+        relaunchOptions.set(std::string(kClassicRelaunchOption), true);
+        KSWorkspaceQuitApplication(
+            app, false, "exit for classic mode relaunch",
+            [weakSelf, bundleIdentifier, relaunchOptions, origin, result](bool ended) {
+                const auto self = weakSelf.lock();
+                if (!ended || !self) {
+                    answer(result, WKSOpenApplicationErrorCreateWithReason(
+                                       Code::NotPossibleNow, "The running process could not be ended for the relaunch"));
+                    return;
+                }
+                self->_handleOpenApplicationRequestOptionsOriginWithResult(bundleIdentifier, relaunchOptions, origin,
+                                                                           result);
+            });
+        return;
+    }
     std::shared_ptr<KSBackgroundFetchExternalRequest> fetchRequest;
     if (fetch && app) {
         fetchRequest = std::make_shared<KSBackgroundFetchExternalRequest>(app->bundleIdentifier());
         actions.insert(fetchRequest->action());
+    }
+    if (urlSession) {
+        actions.insert(std::make_shared<TKBackgroundURLSessionAction>(*urlSession));
     }
     if (payloadURL) {
         actions.insert(std::make_shared<WKSOpenURLAction>(*payloadURL));
@@ -645,6 +838,9 @@ void KSMainWorkspace::_handleOpenApplicationRequestOptionsOriginWithResult(
             handler->launchExtensionWithBundleIDOptionsCompletion(*extensionBundleIdentifier, Value(), nullptr);
             launchedExtension = true;
         }
+    }
+    if (supportsClassic) {
+        app->setObjectForActivationSetting(Value(classic), kKSAppActivationSettingClassicOverride);
     }
     if (app) {
         app->applyActivationSettings(
@@ -878,27 +1074,35 @@ void KSMainWorkspace::_handleOpenURLRequestApplicationOptionsActivationSettingsO
         }
     }
 
-    // An extension: the host does not say what kind it is or what hosts it,
-    // so only the background entitlement lets it open URLs.
-    const auto process = origin ? WKProcessManager::sharedInstance()->processForPID(origin->pid()) : nullptr;
-    const bool extension = process && process->type() == WKProcessType::Extension;
+    // An extension is judged by the kind of extension point it serves.
+    const auto extension = std::dynamic_pointer_cast<WKExtensionProcess>(
+        origin ? WKProcessManager::sharedInstance()->processForPID(origin->pid()) : nullptr);
     bool extensionAllowed = (trusted || unlocked) && extension;
     if (extension && !trusted && !unlocked) {
-        if (!backgroundEntitled) {
-            fail(Code::NotPermitted,
-                 fmt::format("(unknown) extension <{}> is neither visible nor entitled, so may not open URLs.", description));
+        if (auto refusal = refusalOfExtensionOpeningURLs(
+                *extension, backgroundEntitled,
+                [this](const std::shared_ptr<KSApplication>& application) {
+                    return _isApplicationRunningAsViewService(application);
+                })) {
+            fail(Code::NotPermitted, std::move(*refusal));
             return;
         }
-        KSLogCommon().info("Allowing openURL request from extension <%{public}@> because it is visible (%d) or entitled.",
-                           description, 0);
         extensionAllowed = true;
     }
 
     const auto target = dataActivation ? dataActivationApp : applicationWithBundleIdentifier(bundleIdentifier);
+    // A requester the car screen shows opens a target that supports the car
+    // as if from the car, past the lock.
+    bool fromCorvid = false;
+    if (requester && target && showsOnCarScreen(*requester) && !KSWorkspaceApplicationLacksCarSupport(*target)) {
+        target->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingFromCorvid);
+        activationSettings->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingFromCorvid);
+        fromCorvid = true;
+    }
     // A URL is never opened past the lock without the rules below, whatever
     // its scheme.
     const auto lockManager = KSLockScreenManager::sharedInstanceIfExists();
-    if (dial || unlocked || !lockManager || !lockManager->isUILocked()) {
+    if (dial || unlocked || fromCorvid || !lockManager || !lockManager->isUILocked()) {
         if (bundleIdentifier && !target && *bundleIdentifier != "com.orvane.kestrine") {
             fail(Code::UnknownApplication, fmt::format("Cound not find any application with bundleID {}", *bundleIdentifier));
             return;

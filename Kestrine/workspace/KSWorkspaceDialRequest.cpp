@@ -11,11 +11,15 @@ KSWorkspaceDialRequest KSWorkspaceDialRequestForURL(const std::string& url) {
     }
     std::string scheme = url.substr(0, colon);
     std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (scheme != "tel" && scheme != "telprompt") {
+    if (scheme == "tel" || scheme == "telprompt") {
+        request.service = kKSDialRequestServiceTelephoneCall;
+        request.showUIPrompt = scheme == "telprompt";
+    } else if (scheme == kKSVideoCallURLScheme || scheme == kKSVideoCallPromptURLScheme) {
+        request.service = kKSDialRequestServiceVideoCall;
+        request.showUIPrompt = scheme == kKSVideoCallPromptURLScheme;
+    } else {
         return request;
     }
-    request.service = kKSDialRequestServiceTelephoneCall;
-    request.showUIPrompt = scheme == "telprompt";
     std::string number = url.substr(colon + 1);
     if (number.starts_with("//")) {
         number.erase(0, 2);
@@ -25,12 +29,23 @@ KSWorkspaceDialRequest KSWorkspaceDialRequestForURL(const std::string& url) {
 }
 
 std::optional<std::string> KSWorkspaceDialRequestURL(const KSWorkspaceDialRequest& request) {
-    if (!request.isValid() || request.service != kKSDialRequestServiceTelephoneCall) {
+    if (!request.isValid()) {
         return std::nullopt;
     }
-    return (request.showUIPrompt ? "telprompt:" : "tel:") + request.number;
+    if (request.service == kKSDialRequestServiceTelephoneCall) {
+        return (request.showUIPrompt ? "telprompt:" : "tel:") + request.number;
+    }
+    if (request.service == kKSDialRequestServiceVideoCall) {
+        return std::string(request.showUIPrompt ? kKSVideoCallPromptURLScheme : kKSVideoCallURLScheme) + ":" +
+               request.number;
+    }
+    return std::nullopt;
 }
 
 bool KSWorkspaceIsSafeDialRequest(const KSWorkspaceDialRequest& request) {
-    return request.isValid() && request.number.find_first_of("*#,;") == std::string::npos;
+    if (!request.isValid()) {
+        return false;
+    }
+    return request.service != kKSDialRequestServiceTelephoneCall ||
+           request.number.find_first_of("*#,;") == std::string::npos;
 }

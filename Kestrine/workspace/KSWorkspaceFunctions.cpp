@@ -14,6 +14,8 @@
 #include "lock/KSLockScreenUnlockRequest.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutState.h"
+#include "scenes/KSMainDisplayLayoutState.h"
+#include "scenes/KSSideAppState.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
@@ -28,8 +30,11 @@
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/FileManager.h"
+#include "welkin/WKApplicationInfo.h"
+#include "welkin/WKApplicationLibrary.h"
 #include "welkin/WKApplicationProcess.h"
 #include "welkin/WKApplicationTerminationAssertionService.h"
+#include "welkin/WKApplicationURLHandlers.h"
 #include "welkin/WKDisplayManager.h"
 #include "welkin/WKProcessManager.h"
 #include "welkin/WKSDisplay.h"
@@ -81,13 +86,15 @@ bool isHiddenFromUser(const KSApplication& application) {
            });
 }
 
-std::shared_ptr<KSApplication> applicationOfLayoutRole(KSLayoutRole role) {
+// The main display's current layout state; nullptr before there is one.
+std::shared_ptr<KSLayoutState> mainLayoutState() {
     const auto coordinator = KSSceneManagerCoordinator::sharedInstanceIfExists();
     const auto sceneManager = coordinator ? coordinator->mainDisplaySceneManager() : nullptr;
-    if (!sceneManager) {
-        return nullptr;
-    }
-    const auto& layoutState = sceneManager->layoutController()->layoutState();
+    return sceneManager ? sceneManager->layoutController()->layoutState() : nullptr;
+}
+
+std::shared_ptr<KSApplication> applicationOfLayoutRole(KSLayoutRole role) {
+    const auto layoutState = mainLayoutState();
     const auto element = layoutState ? layoutState->elementWithRole(role) : nullptr;
     if (!element || !element->identifier()) {
         return nullptr;
@@ -180,13 +187,34 @@ std::shared_ptr<KSApplication> KSWorkspaceFrontmostApplication() {
     return foreground.empty() ? nullptr : foreground.front();
 }
 
+std::shared_ptr<KSApplication> KSWorkspacePrimaryApplication() {
+    return KSWorkspaceFrontmostApplication();
+}
+
 std::shared_ptr<KSApplication> KSWorkspaceForegroundPrimaryApplication() {
+    return KSWorkspaceFrontmostApplication();
+}
+
+std::shared_ptr<KSApplication> KSWorkspaceTopApplication() {
     return KSWorkspaceFrontmostApplication();
 }
 
 std::shared_ptr<KSApplication> KSWorkspaceSideApplication() {
     KS_ASSERT_MAIN_THREAD();
     return applicationOfLayoutRole(KSLayoutRole::Side);
+}
+
+bool KSWorkspaceHasSideApplicationOfDefaultStyle() {
+    KS_ASSERT_MAIN_THREAD();
+    const auto layoutState = std::dynamic_pointer_cast<KSMainDisplayLayoutState>(mainLayoutState());
+    if (!layoutState || !layoutState->elementWithRole(KSLayoutRole::Side)) {
+        return false;
+    }
+    return layoutState->sideAppPresentationStyle() == KSSideAppPresentationStyle::Overlay;
+}
+
+std::shared_ptr<KSApplication> KSWorkspaceNullApplication() {
+    return nullptr;
 }
 
 bool KSWorkspaceMainDisplayHasForegroundApplications() {
@@ -307,13 +335,28 @@ std::shared_ptr<KSApplication> KSWorkspaceApplicationForURL(const std::string& u
         return nullptr;
     }
     const std::string_view host = hostOfURL(url);
+    std::string bundleIdentifier(host);
+    std::string effective = url;
+    // A search URL without a host still finds the scheme's handler, but says
+    // the URL was malformed.
+    KSWorkspaceURLLookupResult outcome = KSWorkspaceURLLookupResult::Found;
     if (*scheme != "search" || host.empty()) {
-        // No installed application declares the URL schemes it opens yet, so
-        // no scheme finds a handler.
-        answer(KSWorkspaceURLLookupResult::NoApplicationForScheme);
-        return nullptr;
+        if (*scheme == "search") {
+            outcome = KSWorkspaceURLLookupResult::MalformedURL;
+        }
+        const auto library = WKApplicationLibrary::sharedInstanceIfExists();
+        if (library) {
+            effective = WKApplicationURLOverride(*library, url);
+        }
+        const auto handlers = library ? WKApplicationsAvailableForOpeningURL(*library, effective)
+                                      : std::vector<std::shared_ptr<WKApplicationInfo>>();
+        if (handlers.empty()) {
+            answer(outcome == KSWorkspaceURLLookupResult::Found ? KSWorkspaceURLLookupResult::NoApplicationForScheme
+                                                                : outcome);
+            return nullptr;
+        }
+        bundleIdentifier = handlers.front()->bundleIdentifier();
     }
-    const std::string bundleIdentifier(host);
     auto application =
         KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
     if (!application) {
@@ -321,14 +364,14 @@ std::shared_ptr<KSApplication> KSWorkspaceApplicationForURL(const std::string& u
         return nullptr;
     }
     if (isHiddenFromUser(*application)) {
-        KSLogCommon().error("Unable to launch url %{public}@ due to restrictions on %{public}@", url,
+        KSLogCommon().error("Unable to launch url %{public}@ due to restrictions on %{public}@", effective,
                             bundleIdentifier);
         answer(KSWorkspaceURLLookupResult::Restricted);
         return nullptr;
     }
-    answer(KSWorkspaceURLLookupResult::Found);
+    answer(outcome);
     if (effectiveURL) {
-        *effectiveURL = url;
+        *effectiveURL = effective;
     }
     return application;
 }

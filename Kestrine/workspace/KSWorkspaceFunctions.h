@@ -24,10 +24,18 @@ class WKSDisplay;
 // The application of the main display's primary layout role, or nullptr
 // (the home screen, or an element that names no installed application).
 std::shared_ptr<KSApplication> KSWorkspaceFrontmostApplication();
-// The same answer, for callers that ask for the primary application.
+// The same answer, for callers that ask for the primary, the foreground
+// primary or the top application.
+std::shared_ptr<KSApplication> KSWorkspacePrimaryApplication();
 std::shared_ptr<KSApplication> KSWorkspaceForegroundPrimaryApplication();
+std::shared_ptr<KSApplication> KSWorkspaceTopApplication();
 // The application of the side layout role, or nullptr.
 std::shared_ptr<KSApplication> KSWorkspaceSideApplication();
+// The main display's layout has a side element shown in the default
+// (overlay) presentation style.
+bool KSWorkspaceHasSideApplicationOfDefaultStyle();
+// Always nullptr: no application.
+std::shared_ptr<KSApplication> KSWorkspaceNullApplication();
 // Some application scene is in the foreground of the main display.
 bool KSWorkspaceMainDisplayHasForegroundApplications();
 // The applications whose scenes are in the foreground of the main display.
@@ -64,8 +72,9 @@ enum class KSWorkspaceURLLookupResult : std::int32_t {
 };
 
 // The application that opens `url`, or nullptr. "search://<bundle identifier>"
-// names the application itself; any other scheme goes to the application
-// that handles it. An application the user may not see is refused like a
+// names the application itself; any other scheme goes to the first installed
+// application that declares it (a "search" URL without a host too, still
+// reported malformed). An application the user may not see is refused like a
 // restricted one. `result` (may be null) gets the outcome; `effectiveURL`
 // (may be null) the URL to hand the application, written only when one is
 // found. `publicURLsOnly` does not change the answer.

@@ -110,7 +110,7 @@ public:
     // An array of dictionaries, each with the non-empty strings "Title" and
     // "Button", the string "Message" (empty unless given), and the bundle
     // identifier "Opens" with the URL "Link" that the button opens (none
-    // unless given).
+    // unless given; a "Link" alone opens in the application that handles it).
     void screens(std::string_view key, std::vector<ApplicationScreen>& target) {
         if (const Value* value = present(key)) {
             std::vector<ApplicationScreen> read;
@@ -362,6 +362,8 @@ Fault readApplication(const std::string& bundlePath, const std::string& folderNa
     fields.integer("Type", application.type, 0, 2);
     application.removable = application.type == 2;
     fields.boolean("Removable", application.removable);
+    fields.boolean("Beta", application.beta);
+    fields.boolean("Enabled", application.enabled);
     fields.string("SDKVersion", application.sdkVersion, false);
     fields.integer("RatingRank", application.ratingRank, 0, INT_MAX);
     fields.dictionary("Behavior", behavior);

@@ -33,6 +33,8 @@
 //     "Type"              integer 0 internal, 1 system, 2 user; 2
 //     "SDKVersion"        string, ""
 //     "Removable"         boolean; YES for a user application, else NO
+//     "Beta"              boolean, NO: a pre-release build under test
+//     "Enabled"           boolean, YES: NO keeps it installed but not launchable
 //     "RatingRank"        integer, not negative; 0
 //     "Behavior"          dictionary, optional (defaults: ApplicationBehavior):
 //       "LaunchTime", "SuspendDelay", "CommitLatency", "CrashAfter",

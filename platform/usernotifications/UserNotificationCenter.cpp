@@ -108,6 +108,19 @@ void UserNotificationCenter::removePendingNotificationRequestsWithIdentifiers(
     }
 }
 
+void UserNotificationCenter::getDeliveredNotificationsWithCompletionHandler(DeliveredCompletion completion) const {
+    KS_ASSERT_MAIN_THREAD();
+    if (completion) {
+        DispatchQueue::main()->async(
+            [completion = std::move(completion), notifications = _delivered] { completion(notifications); });
+    }
+}
+
+void UserNotificationCenter::removeAllDeliveredNotifications() {
+    KS_ASSERT_MAIN_THREAD();
+    _delivered.clear();
+}
+
 std::vector<UserNotificationRequestRef> UserNotificationCenter::_pendingRequests() const {
     std::vector<UserNotificationRequestRef> requests;
     for (const auto& pending : _pending) {
@@ -121,6 +134,7 @@ void UserNotificationCenter::_deliver(const std::vector<UserNotificationRequestR
     for (const auto& request : requests) {
         notifications.push_back(std::make_shared<const UserNotification>(request, Date::now()));
     }
+    _delivered.insert(_delivered.end(), notifications.begin(), notifications.end());
     _notify([notifications](UserNotificationCenterObserver& observer, UserNotificationCenter& center) {
         observer.userNotificationCenterDidDeliverNotifications(center, notifications);
     });

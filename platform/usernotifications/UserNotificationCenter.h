@@ -66,8 +66,8 @@ public:
 };
 
 // The local notifications of one application: requests wait until their date
-// (on the main run loop's clock), then are delivered and leave the pending
-// list. Adding a request with the identifier of a pending one replaces it.
+// (on the main run loop's clock), then are delivered: they leave the pending
+// list for the delivered one, where they stay until they are removed. Adding a request with the identifier of a pending one replaces it.
 // Completions and observer calls come later, in order, on the main queue.
 // One centre per bundle identifier, kept by the singleton registry; the
 // operations are called on the main thread.
@@ -75,6 +75,7 @@ class UserNotificationCenter final : public Object {
 public:
     using AddCompletion = std::function<void(const std::optional<std::string>& error)>;
     using PendingCompletion = std::function<void(const std::vector<UserNotificationRequestRef>& requests)>;
+    using DeliveredCompletion = std::function<void(const std::vector<UserNotificationRef>& notifications)>;
 
     static std::shared_ptr<UserNotificationCenter> centerForBundleIdentifier(const std::string& bundleIdentifier);
 
@@ -91,6 +92,9 @@ public:
                                                       AddCompletion completion);
     void getPendingNotificationRequestsWithCompletionHandler(PendingCompletion completion) const;
     void removePendingNotificationRequestsWithIdentifiers(const std::vector<std::string>& identifiers);
+    // In the order they were delivered.
+    void getDeliveredNotificationsWithCompletionHandler(DeliveredCompletion completion) const;
+    void removeAllDeliveredNotifications();
 
 private:
     struct Pending {
@@ -106,5 +110,6 @@ private:
     const std::string _bundleIdentifier;
     // In the order they were added.
     std::vector<Pending> _pending;
+    std::vector<UserNotificationRef> _delivered;
     ObserverList<UserNotificationCenterObserver> _observers;
 };

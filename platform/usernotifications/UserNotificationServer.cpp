@@ -1,5 +1,7 @@
 #include "usernotifications/UserNotificationServer.h"
 
+#include "usernotifications/UserNotificationCenter.h"
+
 #include "dispatch/DispatchQueue.h"
 #include "foundation/Logger.h"
 #include "foundation/SingletonRegistry.h"
@@ -23,4 +25,9 @@ bool UserNotificationServer::startWithSystemStateProvider(
     }
     _systemStateProvider = std::move(provider);
     return true;
+}
+
+void UserNotificationServer::removeAllDeliveredNotificationsForBundleIdentifier(const std::string& bundleIdentifier) {
+    KS_ASSERT_MAIN_THREAD();
+    UserNotificationCenter::centerForBundleIdentifier(bundleIdentifier)->removeAllDeliveredNotifications();
 }

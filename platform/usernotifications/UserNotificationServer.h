@@ -64,6 +64,9 @@ public:
         return _systemStateProvider;
     }
 
+    // Forgets what the application's notification centre has delivered.
+    void removeAllDeliveredNotificationsForBundleIdentifier(const std::string& bundleIdentifier);
+
 private:
     std::shared_ptr<UserNotificationSystemStateProviding> _systemStateProvider;
 };

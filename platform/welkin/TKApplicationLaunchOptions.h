@@ -13,3 +13,5 @@ inline constexpr std::string_view TKApplicationLaunchOptionsBrowserReuseTabKey =
 // The bundle identifier of the application the request came from (string).
 inline constexpr std::string_view TKApplicationLaunchOptionsSourceApplicationKey =
     "TKApplicationLaunchOptionsSourceApplicationKey";
+// The identifier of a background URL session whose events wake the application (string).
+inline constexpr std::string_view TKApplicationLaunchOptionsURLSessionKey = "TKApplicationLaunchOptionsURLSessionKey";

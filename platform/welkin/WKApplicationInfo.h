@@ -56,6 +56,8 @@ public:
 
     // Whether the user may uninstall it.
     bool isRemovable() const { return _profile.removable; }
+    bool isBeta() const { return _profile.beta; }
+    bool isEnabled() const { return _profile.enabled; }
     // The store's content-rating rank; 0 when it has none.
     int ratingRank() const { return _profile.ratingRank; }
     // A system (or internal) application that the user may uninstall.

@@ -15,7 +15,8 @@ struct ApplicationScreen {
     std::string message;
     std::string button;
     // A bundle identifier: the button asks the system service to open that
-    // application with the link (a URL), and the screen stays.
+    // application with the link (a URL), and the screen stays; a link alone
+    // is opened by whichever application handles it.
     std::string opens;
     std::string link;
 
@@ -76,6 +77,10 @@ struct ApplicationProfile {
     std::string bundlePath;    // the application's folder on the device
     std::string containerPath; // its data container under the home
     bool removable = true;
+    // A pre-release build the user tests; the home screen marks its icon.
+    bool beta = false;
+    // A disabled application stays installed but cannot be launched.
+    bool enabled = true;
     int ratingRank = 0;   // the store's content-rating rank
     std::string iconPath; // empty: the renderer draws a glyph
     // The processor modes its executable is built for; empty: unknown.

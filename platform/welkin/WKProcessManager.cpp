@@ -1,6 +1,7 @@
 #include "welkin/WKProcessManager.h"
 
 #include "welkin/WKApplicationProcess.h"
+#include "welkin/WKExtensionProcess.h"
 #include "welkin/WKProcessDescriptions.h"
 
 #include "welkin/WKHostedDevice.h"
@@ -57,7 +58,9 @@ WKProcessManager::WKProcessManager()
 
 std::vector<std::shared_ptr<WKProcess>> WKProcessManager::allProcesses() const {
     std::lock_guard lock(_mutex);
-    return {_processes.begin(), _processes.end()};
+    std::vector<std::shared_ptr<WKProcess>> processes(_processes.begin(), _processes.end());
+    processes.insert(processes.end(), _extensionProcesses.begin(), _extensionProcesses.end());
+    return processes;
 }
 
 std::vector<std::shared_ptr<WKApplicationProcess>> WKProcessManager::allApplicationProcesses() const {
@@ -75,7 +78,32 @@ WKProcessManager::applicationProcessesForBundleIdentifier(const std::string& bun
 }
 
 std::shared_ptr<WKProcess> WKProcessManager::processForPID(pid_t pid) const {
-    return applicationProcessForPID(pid);
+    if (auto application = applicationProcessForPID(pid)) {
+        return application;
+    }
+    if (pid <= 0) {
+        return nullptr;
+    }
+    std::lock_guard lock(_mutex);
+    auto found = std::find_if(_extensionProcesses.begin(), _extensionProcesses.end(),
+                              [pid](const auto& process) { return process->pid() == pid; });
+    return found == _extensionProcesses.end() ? nullptr : *found;
+}
+
+std::shared_ptr<WKExtensionProcess>
+WKProcessManager::createExtensionProcessWithInfoHostProcess(const std::shared_ptr<const WKExtensionInfo>& info,
+                                                            const std::shared_ptr<WKProcess>& hostProcess) {
+    if (!info || info->typeIdentifier().empty()) {
+        WKLogProcess().error("Refusing to make an extension process without an extension point: %{public}@",
+                             info ? info->description() : std::string("(null)"));
+        return nullptr;
+    }
+    auto process = std::make_shared<WKExtensionProcess>(info, hostProcess, _eventQueue,
+                                                        std::weak_ptr<WKProcessManager>(
+                                                            sharedFromThis<WKProcessManager>()));
+    std::lock_guard lock(_mutex);
+    _extensionProcesses.push_back(process);
+    return process;
 }
 
 std::shared_ptr<WKApplicationProcess> WKProcessManager::applicationProcessForPID(pid_t pid) const {
@@ -154,6 +182,11 @@ bool WKProcessManager::_takeLaunchFailureForBundleIdentifier(const std::string& 
     }
     --remaining;
     return true;
+}
+
+void WKProcessManager::_removeExtensionProcess(const std::shared_ptr<WKExtensionProcess>& process) {
+    std::lock_guard lock(_mutex);
+    std::erase(_extensionProcesses, process);
 }
 
 void WKProcessManager::_removeProcess(const std::shared_ptr<WKApplicationProcess>& process) {

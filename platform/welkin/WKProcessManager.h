@@ -17,6 +17,8 @@
 class DispatchQueue;
 class Logger;
 class WKApplicationProcess;
+class WKExtensionInfo;
+class WKExtensionProcess;
 class WKProcess;
 class WKProcessExecutionContext;
 
@@ -49,7 +51,8 @@ public:
 
     const std::shared_ptr<DispatchQueue>& eventQueue() const { return _eventQueue; }
 
-    // In the order they were made, the shell's own first.
+    // The applications' in the order they were made, the shell's own first,
+    // then the extensions'.
     std::vector<std::shared_ptr<WKProcess>> allProcesses() const;
     std::vector<std::shared_ptr<WKApplicationProcess>> allApplicationProcesses() const;
     std::vector<std::shared_ptr<WKApplicationProcess>>
@@ -73,6 +76,13 @@ public:
         const std::string& bundleIdentifier,
         const std::shared_ptr<const WKProcessExecutionContext>& executionContext);
 
+    // A process for an extension that `hostProcess` uses, not yet launched
+    // (WKExtensionProcess::launch). The manager's observers do not hear of
+    // extension processes. nullptr (logged) without an extension point.
+    std::shared_ptr<WKExtensionProcess>
+    createExtensionProcessWithInfoHostProcess(const std::shared_ptr<const WKExtensionInfo>& info,
+                                              const std::shared_ptr<WKProcess>& hostProcess);
+
     // Simulation, for tests and the control channel: the application's next
     // `count` launches fail (exit with termination reason 1), whatever its
     // profile says; 0 lets them succeed again.
@@ -85,6 +95,7 @@ public:
 
 private:
     friend class WKApplicationProcess;
+    friend class WKExtensionProcess;
 
     // For the processes, on the event queue.
     pid_t _takeNextPID();
@@ -92,11 +103,13 @@ private:
     // for the first time starts with its profile's count of failing launches.
     bool _takeLaunchFailureForBundleIdentifier(const std::string& bundleIdentifier, int profileFailures);
     void _removeProcess(const std::shared_ptr<WKApplicationProcess>& process);
+    void _removeExtensionProcess(const std::shared_ptr<WKExtensionProcess>& process);
 
     const std::shared_ptr<DispatchQueue> _eventQueue;
     const std::shared_ptr<WKApplicationProcess> _systemApplicationProcess;
     mutable std::mutex _mutex;
     std::vector<std::shared_ptr<WKApplicationProcess>> _processes;
+    std::vector<std::shared_ptr<WKExtensionProcess>> _extensionProcesses;
     pid_t _nextPID = kFirstApplicationPID;
     std::map<std::string, int, std::less<>> _launchFailuresByBundleIdentifier;
     WKLockedObserverList<WKProcessManagerObserver> _observers;

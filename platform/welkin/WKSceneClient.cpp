@@ -157,7 +157,7 @@ bool WKSceneClient::handleTapAtPoint(const Point& point) {
     }
     WKLogSceneManager().info("Scene %{public}@: the button \"%{public}@\" of screen %zu was tapped",
                              _sceneIdentifier, screens[_screenIndex].button, _screenIndex + 1);
-    if (!screens[_screenIndex].opens.empty()) {
+    if (!screens[_screenIndex].opens.empty() || !screens[_screenIndex].link.empty()) {
         _openApplicationWithLink(screens[_screenIndex].opens, screens[_screenIndex].link);
         return true;
     }
@@ -177,10 +177,14 @@ void WKSceneClient::_openApplicationWithLink(const std::string& bundleIdentifier
     // The request comes from the application's own process, as the system service sees it.
     auto client = std::make_shared<WKSystemServiceClient>(SWAuditToken::tokenForPID(_process->pid()));
     const std::string sceneIdentifier = _sceneIdentifier;
+    // Without an application named, the link opens wherever its scheme is handled.
+    Value message{{std::string(WKSystemService::kURLKey), Value(link)}};
+    if (!bundleIdentifier.empty()) {
+        message.set(std::string(WKSystemService::kBundleIdentifierKey), Value(bundleIdentifier));
+    }
     WKSystemServiceFacility::sendMessageToServiceFromClient(
         WKSystemService::kIdentifier, static_cast<std::int64_t>(WKSystemService::MessageType::OpenApplication),
-        Value{{std::string(WKSystemService::kBundleIdentifierKey), Value(bundleIdentifier)},
-              {std::string(WKSystemService::kURLKey), Value(link)}},
+        std::move(message),
         std::move(client),
         [sceneIdentifier, bundleIdentifier](const Value& reply) {
             if (reply[WKSystemService::kErrorKey].isDictionary()) {

@@ -3,6 +3,7 @@
 #include "applications/KSSMSApplication.h"
 #include "applications/tests/KSApplicationRecordTesting.h"
 
+#include "dispatch/RunLoop.h"
 #include "foundation/Clock.h"
 #include "foundation/FileManager.h"
 #include "foundation/NotificationCenter.h"
@@ -17,6 +18,7 @@
 #include "praxwarden/PWProfileConnection.h"
 #include "sillwork/SWPluginClassRegistry.h"
 #include "simulator/SimulatedDevice.h"
+#include "usernotifications/UserNotificationCenter.h"
 #include "kestrineui/KSUINotificationNames.h"
 #include "welkin/RWSApplicationDataStore.h"
 #include "welkin/WKProcessState.h"
@@ -27,6 +29,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -506,6 +509,52 @@ TEST(KSApplication, ClearingTheBadgeRecordsWhenAndSetsTheIconChanging) {
     EXPECT_FALSE(application->badgeHasBeenSetLocally());
     application->noteBadgeSetLocally();
     EXPECT_TRUE(record(profile("com.example.notes"))->badgeHasBeenSetLocally()) << "kept in its store";
+}
+
+// What the application's notification centre still holds as delivered.
+std::size_t deliveredCount(const std::string& bundleIdentifier) {
+    std::size_t count = 0;
+    UserNotificationCenter::centerForBundleIdentifier(bundleIdentifier)
+        ->getDeliveredNotificationsWithCompletionHandler(
+            [&count](const std::vector<UserNotificationRef>& notifications) { count = notifications.size(); });
+    RunLoop::runUntilIdle();
+    return count;
+}
+
+void deliverOne(const std::string& bundleIdentifier) {
+    UserNotificationCenter::centerForBundleIdentifier(bundleIdentifier)
+        ->addNotificationRequestsWithCompletionHandler(
+            {std::make_shared<const UserNotificationRequest>("reminder", "Reminder", "Now", Value(), std::nullopt)},
+            nullptr);
+}
+
+TEST(KSApplication, ClearingABadgeClearsTheDeliveredNotificationsOfAnythingButASystemApplication) {
+    for (const auto& [bundleIdentifier, type, kept] :
+         std::vector<std::tuple<std::string, int, std::size_t>>{{"com.example.notes", 2, 0u},
+                                                                {"com.orvane.weather", 1, 1u}}) {
+        const auto application = record(profile(bundleIdentifier, type));
+        deliverOne(bundleIdentifier);
+        application->setBadge(Value());
+        EXPECT_EQ(deliveredCount(bundleIdentifier), 1u) << bundleIdentifier << ": there was no badge to clear";
+        application->setBadge(Value(2));
+        application->setBadge(Value(0));
+        EXPECT_EQ(deliveredCount(bundleIdentifier), kept) << bundleIdentifier;
+    }
+}
+
+TEST(KSApplication, ABetaBuildMarksItsIconAndADisabledApplicationDoesNotLaunchFromIt) {
+    ApplicationProfile beta = profile("com.example.notes");
+    beta.beta = true;
+    beta.enabled = false;
+    const KSLeafIcon icon("com.example.notes", std::string("com.example.notes"));
+    const auto notes = record(beta);
+    EXPECT_TRUE(notes->iconIsBeta(icon));
+    EXPECT_FALSE(notes->enabled());
+    EXPECT_FALSE(notes->iconAllowsLaunch(icon));
+
+    const auto plain = record(profile("com.example.notes"));
+    EXPECT_FALSE(plain->iconIsBeta(icon));
+    EXPECT_TRUE(plain->iconAllowsLaunch(icon));
 }
 
 TEST(KSApplication, TheIconsLabelAndBadgeFollowWhereItShowsAndWhatTheApplicationIs) {

@@ -1,5 +1,6 @@
 #include "applications/KSPlatformController.h"
 
+#include "deviceinfo/DeviceServiceChannel.h"
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"
@@ -9,23 +10,49 @@
 
 #include <gtest/gtest.h>
 
-#include <utility>
-#include <set>
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
-TEST(KSPlatformControllerInstallTests, CarrierAndDeveloperFlagsComeFromTheDevice) {
+TEST(KSPlatformControllerInstallTests, TheCarrierFlagComesFromTheDevice) {
     for (const bool answer : {false, true}) {
         DeviceProfile device;
-        device.capabilities =
-            Value{{std::string(KSPlatformController::kCarrierInstallCapability), Value(answer)},
-                  {std::string(KSPlatformController::kDeveloperDeviceCapability), Value(!answer)}};
+        device.capabilities = Value{{std::string(KSPlatformController::kCarrierInstallCapability), Value(answer)}};
         SimulatedDevice::sharedInstance()->setProfile(device);
+        EXPECT_EQ(KSPlatformController().isCarrierInstall(), answer);
+    }
+}
 
-        const KSPlatformController controller;
-        EXPECT_EQ(controller.isCarrierInstall(), answer);
-        EXPECT_EQ(controller.isDeveloperDevice(), !answer);
+TEST(KSPlatformControllerInstallTests, TheDeveloperStatusIsAskedOfTheDeviceServiceChannelEachTime) {
+    const KSPlatformController controller;
+    const auto setDomains = [](Value domains) {
+        DeviceProfile device;
+        if (!domains.isNull()) {
+            device.capabilities = Value{{std::string(DeviceServiceChannel::kDomainsCapability), std::move(domains)}};
+        }
+        SimulatedDevice::sharedInstance()->setProfile(device);
+    };
+    const auto status = [](Value value) {
+        return Value{{std::string(KSPlatformController::kDeveloperToolsDomain),
+                      Value{{std::string(KSPlatformController::kDeveloperStatusKey), std::move(value)}}}};
+    };
+    const struct {
+        const char* name;
+        Value domains;
+        bool developer;
+    } cases[] = {
+        {"no channel", Value(), false},
+        {"no developer tools", Value(Value::Dictionary{}), false},
+        {"another status", status(Value("Retail")), false},
+        {"not a string", status(Value(true)), false},
+        {"set up for development", status(Value("Development")), true},
+    };
+    for (const auto& c : cases) {
+        setDomains(c.domains);
+        EXPECT_EQ(controller.isDeveloperDevice(), c.developer) << c.name;
     }
 }
 
@@ -47,16 +74,20 @@ TEST(KSPlatformControllerInstallTests, TheDefaultLayoutNamesItsPagesFoldersAndDo
         PropertyList::Format::Binary));
 
     EXPECT_EQ(KSPlatformController().defaultIconStateDisplayIdentifiers(),
-              (std::set<std::string>{"com.orvane.calculator", "com.orvane.maps", "com.orvane.mobilephone"}));
+              (std::vector<std::string>{"com.orvane.mobilephone", "com.orvane.maps", "com.orvane.calculator"}))
+        << "in the order the archiver walks the layout: the dock, then the pages and their folders";
 }
 
 TEST(KSPlatformControllerInstallTests, EachEmbeddedProfileHasItsOwnLayout) {
     // The tablet has no telephone, so its layout leaves the phone application out.
     for (const auto& [name, namesPhone] : {std::pair{"phone", true}, std::pair{"tablet", false}}) {
         ASSERT_FALSE(SimulatedDevice::sharedInstance()->loadEmbeddedProfile(name)) << name;
-        const std::set<std::string> identifiers = KSPlatformController().defaultIconStateDisplayIdentifiers();
-        EXPECT_TRUE(identifiers.contains("com.orvane.magnifier")) << name << ": the folder's contents count";
-        EXPECT_EQ(identifiers.contains("com.orvane.mobilephone"), namesPhone) << name;
+        const std::vector<std::string> identifiers = KSPlatformController().defaultIconStateDisplayIdentifiers();
+        const auto names = [&identifiers](const char* identifier) {
+            return std::ranges::find(identifiers, identifier) != identifiers.end();
+        };
+        EXPECT_TRUE(names("com.orvane.magnifier")) << name << ": the folder's contents count";
+        EXPECT_EQ(names("com.orvane.mobilephone"), namesPhone) << name;
     }
 }
 

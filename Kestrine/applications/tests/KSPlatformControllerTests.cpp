@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -79,7 +78,7 @@ TEST(KSPlatformControllerTests, TheMostSpecificDefaultLayoutIsTaken) {
     const KSPlatformController controller;
     EXPECT_EQ(controller.systemBuildVersion(), "14A1");
     EXPECT_EQ(controller.hardwareModel(), std::nullopt);
-    EXPECT_EQ(controller.defaultIconStateDisplayIdentifiers(), (std::set<std::string>{"com.orvane.width"}));
+    EXPECT_EQ(controller.defaultIconStateDisplayIdentifiers(), (std::vector<std::string>{"com.orvane.width"}));
     EXPECT_EQ(KSIconStateArchiver::leafIdentifiersFromArchive(controller.defaultCorvidIconState()),
               (std::vector<std::string>{"com.orvane.car"}));
 }

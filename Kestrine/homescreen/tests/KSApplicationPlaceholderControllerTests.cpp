@@ -217,3 +217,26 @@ TEST_F(KSApplicationPlaceholderControllerTests, TheNetworkUsageIsAnnouncedOnlyWh
 }
 
 } // namespace
+
+namespace {
+
+struct RefusingPause final : Object, KSApplicationPlaceholderDelegate {
+    bool placeholderShouldAllowPausing(const KSApplicationPlaceholder&) const override { return false; }
+};
+
+} // namespace
+
+TEST_F(KSApplicationPlaceholderControllerTests, ADownloadPausesOnlyWhileTheHomeScreenAllowsEditing) {
+    WKApplicationLibrary::sharedInstance()->addPlaceholder(download("com.example.slow", {0.1, 0.2, 0.3, 1}));
+    RunLoop::runUntilIdle();
+    const std::shared_ptr<KSApplicationPlaceholder> placeholder = controller->placeholderForDisplayID("com.example.slow");
+    ASSERT_TRUE(placeholder);
+    ASSERT_TRUE(placeholder->proxy()->isPausable());
+    EXPECT_TRUE(KSIconController::sharedInstance()->isEditingAllowed());
+    EXPECT_TRUE(controller->placeholderShouldAllowPausing(*placeholder));
+    EXPECT_TRUE(placeholder->isPausable());
+
+    const auto refusing = std::make_shared<RefusingPause>();
+    placeholder->setDelegate(refusing);
+    EXPECT_FALSE(placeholder->isPausable()) << "whatever the library says";
+}

@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -87,13 +88,27 @@ protected:
 
 TEST_F(KSLockScreenWorkspaceTransactionTests,
        AnApplicationLaunchedUnderTheLockScreenBringsTheLockScreenUpFirst) {
-    for (const bool lockScreenAlreadyUp : {false, true}) {
-        SCOPED_TRACE(lockScreenAlreadyUp);
-        for (const auto& shown : workspace->alertManager()->allAlerts()) {
-            workspace->alertManager()->deactivate(shown);
+    // Another kind of lock screen being shown does not stand for this one.
+    const auto otherLockScreen = std::make_shared<KSLockScreenViewControllerBase>();
+    const KSAlert& other = *otherLockScreen;
+    const KSAlert& ours = *lockScreen;
+    ASSERT_NE(typeid(other), typeid(ours));
+    const struct {
+        const char* shown;
+        std::shared_ptr<KSAlert> alert;
+        bool lockScreenAlreadyUp;
+    } cases[] = {
+        {"nothing", nullptr, false},
+        {"this lock screen", lockScreen, true},
+        {"another lock screen", otherLockScreen, false},
+    };
+    for (const auto& [shown, alert, lockScreenAlreadyUp] : cases) {
+        SCOPED_TRACE(shown);
+        for (const auto& up : workspace->alertManager()->allAlerts()) {
+            workspace->alertManager()->deactivate(up);
         }
-        if (lockScreenAlreadyUp) {
-            workspace->alertManager()->activate(lockScreen);
+        if (alert) {
+            workspace->alertManager()->activate(alert);
         }
         results.clear();
         notes->setFlagForActivationSetting(SWSettingFlagYes,

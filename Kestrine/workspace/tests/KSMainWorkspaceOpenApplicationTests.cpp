@@ -2,6 +2,7 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "assistant/tests/KSAssistantTesting.h"
 #include "car/KSCorvidScreenController.h"
 #include "car/KSCorvidScreenManager.h"
 #include "car/KSCorvidSessionConfiguration.h"
@@ -11,6 +12,7 @@
 #include "testsupport/KSTestDevice.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSProcessSettings.h"
+#include "workspace/KSExtensionType.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/RunLoop.h"
@@ -19,13 +21,24 @@
 #include "rearward/RWSOpenApplicationOptions.h"
 #include "rearward/RWSProcessAssertion.h"
 #include "simulator/SimulatedDevice.h"
+#include "usernotifications/NCLaunchOrigins.h"
+#include "usernotifications/NCNotificationDestination.h"
+#include "welkin/TKApplicationLaunchOptions.h"
 #include "sillwork/SWAuditToken.h"
 #include "sillwork/SWPlatform.h"
 #include "sillwork/SWProcessTable.h"
+#include "welkin/WKApplicationProcess.h"
+#include "welkin/WKExtensionInfo.h"
+#include "welkin/WKExtensionProcess.h"
+#include "welkin/WKProcessManager.h"
 #include "welkin/WKSOpenApplication.h"
 #include "welkin/WKSOpenApplicationRequest.h"
 #include "welkin/WKSProcessHandle.h"
 #include "welkin/WKSystemService.h"
+#include "welkin/WKSceneManagerObserver.h"
+#include "welkin/WKSceneManager.h"
+#include "welkin/WKSSceneTransitionContext.h"
+#include "welkin/TKBackgroundURLSessionAction.h"
 
 #include <gtest/gtest.h>
 
@@ -286,8 +299,9 @@ TEST_F(KSMainWorkspaceOpenApplicationTests, AnUnsafeDialURLNeedsTheEntitlement) 
     EXPECT_EQ(unsafe.reason,
               "Entitlement com.orvane.kestrine.allowallcallurls required to open unsafe dial request with URL: "
               "tel:*21*5550100#");
-    // A plain number passes the dial rules; no application here places calls.
-    EXPECT_EQ(open(std::nullopt, Value(), false, "tel:5550100").code, WKSOpenApplicationErrorCode::URLNotHandled);
+    // A plain number passes the dial rules and opens in the application that places calls.
+    EXPECT_EQ(open(std::nullopt, Value(), false, "tel:5550100").code, std::nullopt);
+    EXPECT_EQ(frontmost(), "com.orvane.mobilephone");
 }
 
 TEST_F(KSMainWorkspaceOpenApplicationTests, WhereTheRegionAsksACallAnotherMakersApplicationStartsPromptsFirst) {
@@ -374,4 +388,402 @@ TEST_F(KSRunningAsViewServiceTests, OnlyAnEntitledApplicationHeldForAViewService
     EXPECT_TRUE(workspace->_isApplicationRunningAsViewService(app(kViewVendor)));
     EXPECT_FALSE(workspace->_isApplicationRunningAsViewService(app(kWeatherly))) << "without the entitlement";
     EXPECT_FALSE(workspace->_isApplicationRunningAsViewService(nullptr));
+}
+
+namespace {
+
+// A device whose one application is installed but disabled.
+class KSMainWorkspaceOpenDisabledApplicationTests : public KSMainWorkspaceOpenApplicationTests {
+protected:
+    KSMainWorkspaceOpenDisabledApplicationTests() {
+        ApplicationProfile disabled = KSTestDevice::application("com.example.notes");
+        disabled.enabled = false;
+        KSTestDevice::install({disabled}, false);
+    }
+};
+
+} // namespace
+
+TEST_F(KSMainWorkspaceOpenDisabledApplicationTests, ADisabledApplicationIsRefusedLikeARestrictedOne) {
+    const Answer answer = open("com.example.notes");
+    EXPECT_EQ(answer.code, WKSOpenApplicationErrorCode::UnsupportedOrRestricted);
+    EXPECT_EQ(answer.reason, "Unable to launch com.example.notes because it is disabled or restricted.");
+    EXPECT_EQ(frontmost(), "");
+}
+
+TEST(KSExtensionTypeTests, EachExtensionPointHasItsTypeAndName) {
+    const struct {
+        const char* extensionPoint;
+        KSExtensionType type;
+        const char* name;
+    } cases[] = {
+        {"com.orvane.services", KSExtensionType::ServiceNonUI, "Service(NonUI)"},
+        {"com.orvane.widget-extension", KSExtensionType::Widget, "Widget"},
+        {"com.orvane.usernotifications.service", KSExtensionType::UserNotificationsNonUI, "UserNotifications(NonUI)"},
+        {"com.orvane.intents-ui-service", KSExtensionType::IntentsServiceUI, "IntentsService(UI)"},
+        {"com.orvane.intents-service", KSExtensionType::IntentsServiceNonUI, "IntentsService(NonUI)"},
+        {"com.orvane.Roamer.sharedlinks-service", KSExtensionType::CastkitBroadcastService, "CastkitBroadcastService"},
+        {"com.orvane.quesa.index", KSExtensionType::SearchIndex, "(unknown)"},
+        {"com.example.anything", KSExtensionType::Unknown, "(unknown)"},
+    };
+    for (const auto& c : cases) {
+        const WKExtensionInfo info("com.example.extension", c.extensionPoint);
+        EXPECT_EQ(ks_type(info), c.type) << c.extensionPoint;
+        EXPECT_EQ(KSExtensionTypeDescription(ks_type(info)), c.name) << c.extensionPoint;
+    }
+}
+
+namespace {
+
+constexpr const char* kExtension = "com.example.weatherly.extension";
+
+// Opening URLs from an extension process that an application or the shell started.
+class KSMainWorkspaceOpenURLFromExtensionTests : public KSMainWorkspaceOpenApplicationTests {
+protected:
+    std::shared_ptr<WKExtensionProcess> startExtension(const char* extensionPoint, const std::shared_ptr<WKProcess>& host,
+                                                       Value entitlements = Value(Value::Dictionary()),
+                                                       WKProcessVisibility visibility = WKProcessVisibility::Background) {
+        const auto extension = WKProcessManager::sharedInstance()->createExtensionProcessWithInfoHostProcess(
+            std::make_shared<const WKExtensionInfo>(kExtension, extensionPoint, std::move(entitlements)), host);
+        EXPECT_TRUE(extension->launch());
+        extension->setVisibility(visibility);
+        RunLoop::runUntilIdle();
+        EXPECT_TRUE(extension->isRunning());
+        requester = WKSProcessHandle::processHandleForPID(extension->pid());
+        return extension;
+    }
+    std::shared_ptr<WKProcess> processOf(const char* bundleIdentifier) const {
+        return WKProcessManager::sharedInstance()->processForPID(app(bundleIdentifier)->pid());
+    }
+    static std::string pretty(const std::shared_ptr<WKExtensionProcess>& extension) {
+        return std::string(kExtension) + ":" + std::to_string(extension->pid());
+    }
+};
+
+} // namespace
+
+TEST_F(KSMainWorkspaceOpenURLFromExtensionTests, EachKindOfExtensionIsJudgedItsOwnWay) {
+    ASSERT_EQ(open(kCalculator).code, std::nullopt);
+    ASSERT_EQ(open(kWeatherly, Value{{std::string(WKSOpenApplicationOptionKeyActivateSuspended), true}}).code,
+              std::nullopt);
+    const auto shell = WKProcessManager::sharedInstance()->systemApplicationProcess();
+    const char* url = "search://com.orvane.calculator";
+    const Value background{{"com.orvane.kestrine.openurlinbackground", true}};
+
+    auto widget = startExtension("com.orvane.widget-extension", processOf(kWeatherly));
+    Answer answer = open(std::nullopt, Value(), false, url);
+    EXPECT_EQ(answer.code, WKSOpenApplicationErrorCode::NotPermitted);
+    EXPECT_EQ(answer.reason, "Invalid host process for extension of type \"Widget\" (expected com.orvane.kestrine, "
+                             "found com.example.weatherly).");
+    widget->exit();
+
+    auto service = startExtension("com.orvane.usernotifications.service", shell);
+    answer = open(std::nullopt, Value(), false, url);
+    EXPECT_EQ(answer.code, WKSOpenApplicationErrorCode::NotPermitted);
+    EXPECT_EQ(answer.reason, "UserNotifications(NonUI) extension <" + pretty(service) +
+                                 "> is neither visible nor entitled, so may not open URLs.");
+    service->exit();
+    startExtension("com.orvane.usernotifications.service", shell, background);
+    EXPECT_EQ(open(std::nullopt, Value(), false, url).code, std::nullopt) << "entitled";
+
+    startExtension("com.orvane.share-services", processOf(kWeatherly));
+    EXPECT_EQ(open(std::nullopt, Value(), false, url).code, std::nullopt) << "an older kind is not checked";
+
+    auto custom = startExtension("com.example.custom-point", processOf(kWeatherly));
+    answer = open(std::nullopt, Value(), false, url);
+    EXPECT_EQ(answer.code, WKSOpenApplicationErrorCode::NotPermitted);
+    EXPECT_EQ(answer.reason, "com.example.custom-point extension <" + pretty(custom) +
+                                 "> is neither visible nor entitled, so may not open URLs.")
+        << "not in the foreground";
+
+    startExtension("com.example.custom-point", processOf(kCalculator), Value(Value::Dictionary()),
+                   WKProcessVisibility::Foreground);
+    EXPECT_EQ(open(std::nullopt, Value(), false, url).code, std::nullopt) << "shown over the application in front";
+
+    const auto inner = startExtension("com.orvane.ui-services", shell);
+    auto nested = startExtension("com.orvane.intents-service", inner, Value(Value::Dictionary()),
+                                 WKProcessVisibility::Foreground);
+    answer = open(std::nullopt, Value(), false, url);
+    EXPECT_EQ(answer.code, WKSOpenApplicationErrorCode::NotPermitted);
+    EXPECT_EQ(answer.reason, "Ignoring request from extension <" + pretty(nested) +
+                                 "> because its hosting process <com.orvane.kestrine:50> is not an application.");
+}
+
+TEST_F(KSMainWorkspaceOpenURLFromExtensionTests, AnExtensionProcessRunsUntilItExitsAndIsFoundByItsPID) {
+    const auto shell = WKProcessManager::sharedInstance()->systemApplicationProcess();
+    EXPECT_EQ(WKProcessManager::sharedInstance()->createExtensionProcessWithInfoHostProcess(
+                  std::make_shared<const WKExtensionInfo>(kExtension, ""), shell),
+              nullptr);
+    const auto extension = startExtension("com.orvane.services", shell, Value{{"com.example.entitled", true}});
+    EXPECT_EQ(extension->hostProcess(), shell);
+    EXPECT_EQ(WKProcessManager::sharedInstance()->processForPID(extension->pid()), extension);
+    EXPECT_TRUE(extension->hasEntitlement("com.example.entitled"));
+    EXPECT_FALSE(extension->launch()) << "once only";
+    const pid_t pid = extension->pid();
+    extension->exit();
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(extension->isRunning());
+    EXPECT_EQ(WKProcessManager::sharedInstance()->processForPID(pid), nullptr);
+    EXPECT_EQ(WKSProcessHandle::processHandleForPID(pid), nullptr);
+}
+
+TEST_F(KSMainWorkspaceOpenApplicationTests, ALaunchOriginMarksWhereTheActivationCameFrom) {
+    const struct {
+        std::string_view origin;
+        std::uint32_t setting;
+    } cases[] = {
+        {NCNotificationDestinationBanner, kKSAppActivationSettingFromBanner},
+        {NCNotificationDestinationNotificationCenter, kKSAppActivationSettingFromBulletinList},
+        {"__KSWorkspaceLaunchOriginCorvid", kKSAppActivationSettingFromCorvid},
+        {KSSAppLaunchOriginQuesa, kKSAppActivationSettingFromQuesa},
+        {NCLaunchOriginWidget, kKSAppActivationSettingFromWidget},
+        {UNLaunchOriginNotificationContentExtension, kKSAppActivationSettingFromNotificationContentExtension},
+        {KSSOpenApplicationLaunchOriginShortcutItem, kKSAppActivationSettingFromShortcutItem},
+    };
+    const auto workspace = KSMainWorkspace::sharedInstance();
+    for (const auto& c : cases) {
+        const auto settings = workspace->_commonActivationSettingsForRequestWithOptionsIsTrustedRequestClientProcess(
+            Value{{std::string(WKSOpenApplicationOptionKeyLaunchOrigin), std::string(c.origin)}}, true, requester);
+        for (const auto& other : cases) {
+            EXPECT_EQ(settings->boolForActivationSetting(other.setting), other.setting == c.setting)
+                << c.origin << " / setting " << other.setting;
+        }
+    }
+}
+
+TEST_F(KSMainWorkspaceOpenApplicationTests, ARequesterThatIsNoApplicationNamesTheSourceInItsLaunchOptions) {
+    const auto settings = KSMainWorkspace::sharedInstance()
+                              ->_commonActivationSettingsForRequestWithOptionsIsTrustedRequestClientProcess(
+                                  Value{{std::string(WKSOpenApplicationOptionKeyPayloadOptions),
+                                         Value{{std::string(TKApplicationLaunchOptionsSourceApplicationKey),
+                                                "com.example.sender"}}}},
+                                  false, requester);
+    EXPECT_EQ(settings->objectForActivationSetting(kKSAppActivationSettingSourceIdentifier), Value("com.example.sender"));
+}
+
+namespace {
+
+constexpr const char* kCarMaps = "com.orvane.maps";   // shown on the car screen
+constexpr const char* kCarMusic = "com.orvane.Music"; // plays on the car, shows nothing there
+
+// The phone, its two car applications entitled to open URLs from the background.
+class KSMainWorkspaceOpenURLFromTheCarTests : public KSMainWorkspaceOpenApplicationTests {
+protected:
+    KSMainWorkspaceOpenURLFromTheCarTests() {
+        const auto simulated = SimulatedDevice::sharedInstance();
+        EXPECT_EQ(simulated->loadEmbeddedProfile("phone"), std::nullopt);
+        DeviceProfile device = *simulated->profile();
+        for (ApplicationProfile& application : device.applications) {
+            if (application.bundleIdentifier == kCarMaps || application.bundleIdentifier == kCarMusic) {
+                application.entitlements.set("com.orvane.kestrine.openurlinbackground", Value(true));
+            }
+        }
+        simulated->setProfile(device);
+    }
+};
+
+} // namespace
+
+TEST_F(KSMainWorkspaceOpenURLFromTheCarTests, ARequesterTheCarShowsOpensACarApplicationPastTheLock) {
+    for (const char* requester : {kCarMaps, kCarMusic}) {
+        ASSERT_EQ(open(requester, Value{{std::string(WKSOpenApplicationOptionKeyActivateSuspended), true}}).code,
+                  std::nullopt);
+    }
+    // The car screen shows its home screen only with the voice assistant on.
+    KSAssistantTestingInstallPlugin(true);
+    ASSERT_TRUE(shell.run("attach car").isOk());
+    RunLoop::advance(2);
+    const auto car = KSCorvidScreenManager::sharedInstance()->currentScreenController();
+    ASSERT_NE(car, nullptr);
+    car->sessionConfiguration()->setPairedVehicle(true);
+    KSLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, Value());
+    KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
+    RunLoop::advance(2);
+    ASSERT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+    // The car's home screen is up.
+    if (car->state() == KSCorvidScreenControllerState::Connecting) {
+        car->_noteConnectSetupCompleted();
+    }
+    ASSERT_EQ(KSCorvidScreenManager::sharedInstance()->activeScreenController(), car);
+
+    const struct {
+        const char* requester;
+        const char* target;
+        bool opens;
+    } cases[] = {
+        {kCarMusic, kCarMaps, false},   // the car does not show the requester
+        {kCarMaps, kWeatherly, false},  // the target does nothing on the car
+        {kCarMaps, kCarMusic, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.requester) + " -> " + c.target);
+        requester = WKSProcessHandle::processHandleForPID(app(c.requester)->pid());
+        const Answer answer = open(c.target, Value(), false, std::string("search://") + c.target);
+        EXPECT_TRUE(answer.answered);
+        if (c.opens) {
+            EXPECT_EQ(answer.code, std::nullopt) << answer.reason;
+        } else {
+            EXPECT_EQ(answer.code, WKSOpenApplicationErrorCode::DeviceLockedOrInSetup);
+            EXPECT_EQ(answer.reason, std::string(c.target) + " cannot be launched because the device is locked.");
+        }
+    }
+    EXPECT_FALSE(app(kWeatherly)->isRunning());
+}
+
+namespace {
+
+// Every action the scenes of applications are handed as they update.
+class ActionsHandedToScenes final : public WKSceneManagerObserver {
+public:
+    void sceneManagerWillUpdateSceneWithSettingsTransitionContext(
+        const std::shared_ptr<WKSceneManager>&, const std::shared_ptr<WKScene>&,
+        const std::shared_ptr<const WKSSceneSettings>&,
+        const std::shared_ptr<WKSSceneTransitionContext>& context) override {
+        if (context) {
+            actions.insert(actions.end(), context->actions().begin(), context->actions().end());
+        }
+    }
+    std::vector<std::shared_ptr<WKSAction>> actions;
+};
+
+} // namespace
+
+TEST_F(KSMainWorkspaceOpenApplicationTests, AURLSessionRequestHandsTheApplicationThatSessionsAction) {
+    // The session's events arrive while the application runs in the background.
+    ASSERT_EQ(open(kWeatherly, Value{{std::string(WKSOpenApplicationOptionKeyActivateSuspended), true}}).code,
+              std::nullopt);
+    const auto seen = std::make_shared<ActionsHandedToScenes>();
+    WKSceneManager::sharedInstance()->addObserver(seen);
+    const Answer answer =
+        open(kWeatherly, Value{{std::string(WKSOpenApplicationOptionKeyActivateSuspended), true},
+                               {std::string(WKSOpenApplicationOptionKeyPayloadOptions),
+                                Value{{std::string(TKApplicationLaunchOptionsURLSessionKey), "com.example.sync"}}}});
+    EXPECT_EQ(answer.code, std::nullopt) << answer.reason;
+    EXPECT_TRUE(app(kWeatherly)->isRunning());
+    std::vector<std::string> sessions;
+    for (const auto& action : seen->actions) {
+        if (const auto session = std::dynamic_pointer_cast<TKBackgroundURLSessionAction>(action)) {
+            sessions.push_back(session->sessionIdentifier());
+        }
+    }
+    EXPECT_EQ(sessions, std::vector<std::string>{"com.example.sync"});
+}
+
+namespace {
+
+constexpr const char* kHiddenAgent = "com.orvane.agent";
+
+// A phone with an application the user never sees and one they do.
+class KSMainWorkspaceOpenInClassicModeTests : public KSMainWorkspaceOpenApplicationTests {
+protected:
+    KSMainWorkspaceOpenInClassicModeTests() {
+        ApplicationProfile hidden = KSTestDevice::application(kHiddenAgent, true);
+        hidden.type = 1;
+        hidden.infoDictionary.set("KSAppTags", Value::array({"hidden"}));
+        KSTestDevice::install({hidden, KSTestDevice::application(kWeatherly, true)}, false);
+    }
+
+    Answer openInMode(const char* bundleIdentifier, std::int64_t classic) {
+        return open(bundleIdentifier, Value{{std::string(WKSOpenApplicationOptionKeyActivateSuspended), true},
+                                            {std::string(WKSOpenApplicationOptionKeyActivateAsClassic), classic}});
+    }
+};
+
+} // namespace
+
+TEST_F(KSMainWorkspaceOpenInClassicModeTests, ARequestedModeTheApplicationSupportsIsTheOneItLaunchesIn) {
+    ASSERT_TRUE(app(kWeatherly)->_supportsClassicMode(1));
+    ASSERT_FALSE(app(kWeatherly)->_supportsClassicMode(4)) << "a tall tablet's mode, on a phone";
+    ASSERT_EQ(openInMode(kWeatherly, 1).code, std::nullopt);
+    EXPECT_EQ(app(kWeatherly)->_currentClassicMode(), 1);
+    KSWorkspaceQuitApplication(app(kWeatherly), false, "test", nullptr);
+    RunLoop::advance(5);
+    ASSERT_FALSE(app(kWeatherly)->isRunning());
+    ASSERT_EQ(openInMode(kWeatherly, 4).code, std::nullopt);
+    EXPECT_EQ(app(kWeatherly)->_currentClassicMode(), app(kWeatherly)->_defaultClassicMode()) << "not supported";
+    EXPECT_NE(app(kWeatherly)->_currentClassicMode(), 4);
+}
+
+TEST_F(KSMainWorkspaceOpenInClassicModeTests, OnlyAHiddenApplicationRunningInAnotherModeStartsAgainInTheOneAsked) {
+    for (const char* bundleIdentifier : {kHiddenAgent, kWeatherly}) {
+        SCOPED_TRACE(bundleIdentifier);
+        const auto application = app(bundleIdentifier);
+        ASSERT_EQ(open(bundleIdentifier, Value{{std::string(WKSOpenApplicationOptionKeyActivateSuspended), true}}).code,
+                  std::nullopt);
+        ASSERT_TRUE(application->isRunning());
+        const std::int64_t first = application->_currentClassicMode();
+        const pid_t before = application->pid();
+        std::int64_t other = 0;
+        while (other <= 2 && (other == first || !application->_supportsClassicMode(other))) {
+            ++other;
+        }
+        ASSERT_LE(other, 2) << "no second mode to ask for";
+        TestEnvironment::logs().clear();
+
+        ASSERT_EQ(open(bundleIdentifier, Value{{std::string(WKSOpenApplicationOptionKeyActivateAsClassic), other}}).code,
+                  std::nullopt);
+        const bool hidden = std::string(bundleIdentifier) == kHiddenAgent;
+        EXPECT_EQ(WKProcessManager::sharedInstance()->processForPID(before) == nullptr, hidden);
+        EXPECT_EQ(TestEnvironment::logs()
+                      .recordsContaining("Killing " + std::string(bundleIdentifier) + ":" + std::to_string(before) +
+                                         " for reason \"system\" (report: NO): exit for classic mode relaunch")
+                      .empty(),
+                  !hidden);
+        EXPECT_TRUE(application->isRunning());
+        if (hidden) {
+            EXPECT_NE(application->pid(), before) << "a new process";
+            EXPECT_EQ(application->_currentClassicMode(), other) << "started again in the mode asked for";
+        } else {
+            EXPECT_EQ(application->pid(), before);
+            EXPECT_EQ(application->_currentClassicMode(), first) << "a running application keeps its mode";
+        }
+    }
+}
+
+namespace {
+
+constexpr const char* kNotes = "com.example.notes";
+
+// A tablet that shows a second application beside the first.
+class KSMainWorkspaceOpenWithSideApplicationTests : public KSMainWorkspaceOpenApplicationTests {
+protected:
+    KSMainWorkspaceOpenWithSideApplicationTests() {
+        KSTestDevice::install({KSTestDevice::application(kWeatherly, true), KSTestDevice::application(kNotes, true)},
+                              true);
+    }
+};
+
+} // namespace
+
+TEST_F(KSMainWorkspaceOpenWithSideApplicationTests, AModeOrAURLSessionIsForTheOneApplicationAlone) {
+    const auto withNotesBeside = [](std::string key, Value value) {
+        Value options{{std::string(KSSOpenApplicationOptionKeyLayoutRole), std::string(KSSOpenApplicationLayoutRolePrimary)},
+                      {std::string(KSSOpenApplicationOptionKeyAdditionalApplications),
+                       Value{{std::string(kNotes), Value{{std::string(KSSOpenApplicationOptionKeyLayoutRole),
+                                                          std::string(KSSOpenApplicationLayoutRoleSideNarrow)}}}}}};
+        options.set(key, std::move(value));
+        return options;
+    };
+    const struct {
+        const char* name;
+        Value options;
+        std::optional<WKSOpenApplicationErrorCode> code;
+        std::string reason;
+    } cases[] = {
+        {"a compatibility mode", withNotesBeside(std::string(WKSOpenApplicationOptionKeyActivateAsClassic), 1),
+         WKSOpenApplicationErrorCode::InvalidRequest, "Can't launch in classic mode when we have additional applications"},
+        {"no compatibility mode", withNotesBeside(std::string(WKSOpenApplicationOptionKeyActivateAsClassic), -1),
+         std::nullopt, ""},
+        {"a URL session",
+         withNotesBeside(std::string(WKSOpenApplicationOptionKeyPayloadOptions),
+                         Value{{std::string(TKApplicationLaunchOptionsURLSessionKey), "com.example.sync"}}),
+         WKSOpenApplicationErrorCode::InvalidRequest, "Can't activate for URL session when we have additional applications"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Answer answer = open(kWeatherly, c.options);
+        EXPECT_TRUE(answer.answered);
+        EXPECT_EQ(answer.code, c.code);
+        EXPECT_EQ(answer.reason, c.reason);
+    }
 }

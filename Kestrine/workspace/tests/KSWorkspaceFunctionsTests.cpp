@@ -6,6 +6,10 @@
 #include "update/KSSetupManager.h"
 #include "applications/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceApplication.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/KSWorkspaceDialRequest.h"
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
@@ -17,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,11 +41,24 @@ ApplicationProfile systemApplicationWithInfo(const std::string& bundleIdentifier
     return profile;
 }
 
+// Notes opens "notes:" URLs, and links to its web site open as its own.
+ApplicationProfile notesWithItsScheme() {
+    auto profile = KSTestDevice::application("com.example.notes");
+    profile.infoDictionary.set("BundleURLTypes",
+                               Value::array({Value{{"BundleURLSchemes", Value::array({"x-jot", "Notes"})}}}));
+    profile.infoDictionary.set(
+        "BundleURLOverrides",
+        Value::array({Value{{"Prefix", Value("http://jot.example/")}, {"Replacement", Value("notes://")}},
+                      Value{{"Prefix", Value("search:")}, {"Replacement", Value("notes:find")}},
+                      Value{{"Prefix", Value(17)}, {"Replacement", Value("notes:")}}}));
+    return profile;
+}
+
 class KSWorkspaceFunctionsTests : public ::testing::Test {
 protected:
     void SetUp() override {
         registry = KSTestDevice::install(
-            {KSTestDevice::application("com.example.notes"),
+            {notesWithItsScheme(),
              KSTestDevice::application("com.orvane.calculator"),
              systemApplicationWithInfo("com.orvane.secret", "KSAppTags", Value::array({"hidden"})),
              systemApplicationWithInfo("com.example.player", "TKApplicationSuspendingUnsupported",
@@ -62,28 +80,44 @@ protected:
 
 TEST_F(KSWorkspaceFunctionsTests, URLsResolveToTheApplicationTheyNameOrSayWhyNot) {
     using R = KSWorkspaceURLLookupResult;
-    const std::vector<std::pair<std::string, R>> cases = {
-        {"search://com.example.notes/query", R::Found},
-        {"SEARCH://com.example.notes", R::Found},
-        {"search://com.example.missing", R::NoApplicationForIdentifier},
-        {"", R::MalformedURL},
-        {"no scheme", R::MalformedURL},
-        {":nothing", R::MalformedURL},
-        {"1tel:123", R::MalformedURL},
-        {"search:", R::NoApplicationForScheme},
-        {"notes:open", R::NoApplicationForScheme},
-        {"x-test+a.b:1", R::NoApplicationForScheme},
-        // Search finds no application the user may not see.
-        {"search://com.orvane.secret", R::Restricted},
+    struct Case {
+        std::string url;
+        R expected;
+        bool found;
+        std::string effective; // written only when an application is found
     };
-    for (const auto& [url, expected] : cases) {
+    const std::vector<Case> cases = {
+        {"search://com.example.notes/query", R::Found, true, "search://com.example.notes/query"},
+        {"SEARCH://com.example.notes", R::Found, true, "SEARCH://com.example.notes"},
+        {"search://com.example.missing", R::NoApplicationForIdentifier, false, "unchanged"},
+        {"", R::MalformedURL, false, "unchanged"},
+        {"no scheme", R::MalformedURL, false, "unchanged"},
+        {":nothing", R::MalformedURL, false, "unchanged"},
+        {"1tel:123", R::MalformedURL, false, "unchanged"},
+        // A search without a host finds what its override names, but stays malformed.
+        {"search:", R::MalformedURL, true, "notes:find"},
+        {"jot:open", R::NoApplicationForScheme, false, "unchanged"},
+        // The scheme an application declares finds it, whatever the case.
+        {"notes:open", R::Found, true, "notes:open"},
+        {"NOTES://list?all", R::Found, true, "NOTES://list?all"},
+        {"x-test+a.b:1", R::NoApplicationForScheme, false, "unchanged"},
+        // A declared override rewrites the URL before its scheme is looked up:
+        // the scheme by any case, the rest exactly.
+        {"http://jot.example/list/7", R::Found, true, "notes://list/7"},
+        {"HTTP://jot.example/", R::Found, true, "notes://"},
+        {"http://JOT.example/list", R::NoApplicationForScheme, false, "unchanged"},
+        {"http://jot.example", R::NoApplicationForScheme, false, "unchanged"},
+        // Search finds no application the user may not see.
+        {"search://com.orvane.secret", R::Restricted, false, "unchanged"},
+    };
+    for (const auto& [url, expected, found, expectedEffective] : cases) {
         SCOPED_TRACE(url);
         R result = R::Found;
         std::string effective = "unchanged";
-        const auto found = KSWorkspaceApplicationForURL(url, &result, false, &effective);
+        const auto application = KSWorkspaceApplicationForURL(url, &result, false, &effective);
         EXPECT_EQ(result, expected);
-        EXPECT_EQ(found != nullptr, expected == R::Found);
-        EXPECT_EQ(effective, expected == R::Found ? url : std::string("unchanged"));
+        EXPECT_EQ(application != nullptr, found);
+        EXPECT_EQ(effective, expectedEffective);
     }
     EXPECT_FALSE(
         TestEnvironment::logs()
@@ -91,6 +125,15 @@ TEST_F(KSWorkspaceFunctionsTests, URLsResolveToTheApplicationTheyNameOrSayWhyNot
                                "com.orvane.secret")
             .empty());
     EXPECT_FALSE(KSWorkspaceOpenURL("search://com.orvane.secret", false, nullptr));
+    // The application opens the URL its override gave.
+    std::string opened;
+    EXPECT_TRUE(KSWorkspaceOpenURL("http://jot.example/list/7", false, [&opened](const auto& request) {
+        const auto entity = request->applicationContext()->activatingApplication();
+        ASSERT_NE(entity, nullptr);
+        opened = entity->objectForActivationSetting(kKSAppActivationSettingURL).stringValue();
+    }));
+    EXPECT_EQ(opened, "notes://list/7");
+    EXPECT_EQ(KSWorkspaceApplicationForURL("notes:open", nullptr, false, nullptr), application("com.example.notes"));
 }
 
 TEST_F(KSWorkspaceFunctionsTests, ThePreflightRefusesLaunchesThatMayNotGoOnNow) {
@@ -182,4 +225,27 @@ TEST_F(KSWorkspaceFunctionsTests, TheDemoApplicationLaunchesOnlyWhenInstalled) {
     EXPECT_FALSE(TestEnvironment::logs()
                      .recordsContaining("eventLabel = ActivateApplication = com.orvane.DemoLoop")
                      .empty());
+}
+
+TEST(KSWorkspaceVideoDialRequestTests, VideoCallURLsAreDialRequestsOfTheVideoService) {
+    const struct {
+        const char* url;
+        std::int64_t service;
+        bool prompt;
+        bool safe;
+        std::optional<std::string> urlBack;
+    } cases[] = {
+        {"vidlink:friend@example.com", kKSDialRequestServiceVideoCall, false, true, "vidlink:friend@example.com"},
+        {"VIDLINKPROMPT:5550100", kKSDialRequestServiceVideoCall, true, true, "vidlinkprompt:5550100"},
+        {"vidlink:", kKSDialRequestServiceVideoCall, false, false, std::nullopt},
+        {"telprompt:5550100", kKSDialRequestServiceTelephoneCall, true, true, "telprompt:5550100"},
+        {"vidlinks:5550100", 0, false, false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const KSWorkspaceDialRequest request = KSWorkspaceDialRequestForURL(c.url);
+        EXPECT_EQ(request.service, c.service) << c.url;
+        EXPECT_EQ(request.showUIPrompt, c.prompt) << c.url;
+        EXPECT_EQ(KSWorkspaceIsSafeDialRequest(request), c.safe) << c.url;
+        EXPECT_EQ(KSWorkspaceDialRequestURL(request), c.urlBack) << c.url;
+    }
 }

@@ -39,6 +39,8 @@ TEST_F(DeviceProfileReaderTests, ReadsTheDeviceItsApplicationsAndPlaceholders) {
             {"Type", 1},
             {"SDKVersion", "16.4"},
             {"Removable", true},
+            {"Beta", true},
+            {"Enabled", false},
             {"RatingRank", 300},
             {"Behavior",
              Value{{"LaunchTime", 2.5},
@@ -96,6 +98,8 @@ TEST_F(DeviceProfileReaderTests, ReadsTheDeviceItsApplicationsAndPlaceholders) {
     EXPECT_EQ(application.containerPath,
               FileManager::join(TestEnvironment::home(), "Containers/com.example.tumbler"));
     EXPECT_TRUE(application.removable);
+    EXPECT_TRUE(application.beta);
+    EXPECT_FALSE(application.enabled);
     EXPECT_EQ(application.iconPath, FileManager::join(application.bundlePath, "Icon.png"));
     EXPECT_EQ(application.behavior.launchTime, 2.5);
     EXPECT_EQ(application.behavior.failNextLaunches, 3);
