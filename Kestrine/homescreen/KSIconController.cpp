@@ -1760,6 +1760,7 @@ void KSIconController::removeAllIconAnimations() {
 
 void KSIconController::updateNumberOfRowsWithDuration(double duration) {
     KS_ASSERT_MAIN_THREAD();
+    KSLogIcon().debug("Updating the number of rows over %f s", duration);
     // The lists lay themselves out again for the status bar's height.
     const auto& root = _rootFolderController();
     const auto folderView = root ? root->rootFolderView() : nullptr;
