@@ -5,17 +5,22 @@
 
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "telephony/KSTelephonyManager.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
 
 #include "dispatch/RunLoop.h"
+#include "foundation/SingletonRegistry.h"
+#include "simulator/SimulatedDevice.h"
 #include "kestrinefoundation/KSFAuthenticationAssertion.h"
 #include "kestrinefoundation/KSFLockOutController.h"
 #include "kestrinefoundation/KSFSimulatedBiometricMatcher.h"
+#include "toolkit/TKApplicationPerformanceTests.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -37,13 +42,21 @@ public:
     std::vector<std::string> calls;
 };
 
+// The telephony of a device with a cellular radio (it makes emergency calls) or without.
+void startTelephony(bool cellular) {
+    DeviceProfile profile = *SimulatedDevice::sharedInstance()->profile();
+    profile.capabilities.set("CellularTelephonyCapability", Value(cellular));
+    SimulatedDevice::sharedInstance()->setProfile(profile);
+    KSTelephonyManager::sharedTelephonyManager();
+}
+
 void type(KSUIPasscodeLockView& view, const std::string& digits) {
     for (const char digit : digits) {
         view.typeDigit(digit);
     }
 }
 
-// A device with a passcode, locked, and the passcode entry shown on the cover.
+// A phone with a passcode, locked, and the passcode entry shown on the cover.
 class KSFoyerPasscodeViewControllerTests : public testing::Test {
 protected:
     void SetUp() override {
@@ -58,6 +71,7 @@ protected:
         ASSERT_TRUE(manager->isUILocked());
         ASSERT_FALSE(authentication->isAuthenticated());
 
+        startTelephony(true);
         content->setPresenter(root);
         content->setDelegate(delegate);
         window = showInWindow(root);
@@ -204,10 +218,43 @@ TEST_F(KSFoyerPasscodeViewControllerTests, ItsRecordsKeepTheCentresAwayAndTheScr
     EXPECT_TRUE(lockView->isScreenOn());
 }
 
-TEST(KSFoyerPasscodeOptionsTests, TheFirstOptionHidesTheEmergencyCallButton) {
-    for (const std::uint64_t options : {std::uint64_t{0}, KSFoyerPasscodeOptionHideEmergencyCallButton}) {
-        const auto content = std::make_shared<KSFoyerPasscodeViewController>(options);
+// The emergency-call button shows where the device can make emergency
+// calls, unless the first option hides it.
+TEST(KSFoyerPasscodeOptionsTests, TheEmergencyCallButtonShowsWhereEmergencyCallsCanBeMade) {
+    struct Case {
+        bool cellular;
+        std::uint64_t options;
+        bool shown;
+    };
+    for (const auto& c : {Case{true, 0, true}, Case{true, KSFoyerPasscodeOptionHideEmergencyCallButton, false},
+                          Case{false, 0, false}}) {
+        SingletonRegistry::resetAll();
+        RunLoop::runUntilIdle();
+        startTelephony(c.cellular);
+        const auto content = std::make_shared<KSFoyerPasscodeViewController>(c.options);
         content->view();
-        EXPECT_EQ(content->passcodeLockView()->showsEmergencyCallButton(), options == 0);
+        EXPECT_EQ(content->passcodeLockView()->showsEmergencyCallButton(), c.shown)
+            << "cellular " << c.cellular << ", options " << c.options;
     }
+    SingletonRegistry::resetAll();
+}
+
+// The performance test of the entry times its animated departure and arrival.
+TEST_F(KSFoyerPasscodeViewControllerTests, AnimatedDeparturesAndArrivalsAreTimedForThePerformanceTest) {
+    const auto tests = TKApplicationPerformanceTests::sharedInstance();
+    tests->startedTest("FoyerPasscode");
+    root->dismissContentViewControllerAnimated(content, true);
+    RunLoop::advance(2);
+    root->presentContentViewControllerAnimated(content, true);
+    RunLoop::advance(2);
+    tests->finishedTest("FoyerPasscode");
+    using Kind = TKApplicationPerformanceTests::ReportKind;
+    std::vector<std::pair<Kind, std::string>> spans;
+    for (const auto& report : tests->reports()) {
+        if (!report.subTest.empty()) spans.emplace_back(report.kind, report.subTest);
+    }
+    EXPECT_EQ(spans, (std::vector<std::pair<Kind, std::string>>{{Kind::StartedSubTest, "FoyerPasscodeDismissed"},
+                                                                {Kind::FinishedSubTest, "FoyerPasscodeDismissed"},
+                                                                {Kind::StartedSubTest, "FoyerPasscodePresented"},
+                                                                {Kind::FinishedSubTest, "FoyerPasscodePresented"}}));
 }
