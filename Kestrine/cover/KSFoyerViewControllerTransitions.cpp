@@ -165,11 +165,12 @@ void KSFoyerViewController::transitionSourceDidUpdateTransitionWithContext(KSFoy
         const bool contentHidden = _isPageContentHidden();
         for (std::size_t index = 0; index < _allowedPageViewControllers.size(); ++index) {
             const auto& page = _allowedPageViewControllers[index];
+            // The page approached and the page left both follow the finger.
             const bool visible = index == target && !contentHidden;
-            if (visible && beginAppearanceTransitionIfNeeded(*this, *page, true, animated)) {
+            if (beginAppearanceTransitionIfNeeded(*this, *page, visible, animated)) {
                 page->setTransitioning(true);
                 page->willTransitionToVisible(visible);
-                page->rebuildAppearance();
+                if (visible) page->rebuildAppearance();
             }
         }
         for (std::size_t index = 0; index < _allowedPageViewControllers.size(); ++index) {
