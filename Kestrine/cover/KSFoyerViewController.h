@@ -402,6 +402,10 @@ public:
     // passcode before that; KSFoyerNoPage only runs the completion.
     void activatePageAnimatedWithCompletion(std::uint64_t index, bool animated, std::function<void()> completion);
     void activateMainPageWithCompletion(std::function<void()> completion);
+    // The today page, where the main display's policy allows the lock
+    // screen's today view; search, if shown, goes once the page is there.
+    // The completion runs either way.
+    void activateTodayViewWithCompletion(std::function<void()> completion);
     // The allowed pages that host applications.
     std::vector<std::shared_ptr<KSApplicationHosting>> applicationHosters() const;
     std::uint64_t _indexOfMainPage() const;
@@ -467,9 +471,12 @@ public:
         return _scrollGestureController;
     }
     // KSFoyerScrollGestureControllerDelegate: NO over a horizontally
-    // scrolling region of the settled page or of an active layer.
+    // scrolling region of the settled page or of an active layer, and over a
+    // slider (of theirs, of their isolated content or of the root view).
     bool controllerShouldAllowPanScrollingWithSystemGestureRecognizer(
         KSFoyerScrollGestureController& controller, const std::shared_ptr<TKGestureRecognizer>& recognizer) override;
+    // A cancelled paging drag ends on the page it started from.
+    void controllerWillCancelHorizontalScrolling(KSFoyerScrollGestureController& controller) override;
 
     const std::shared_ptr<const KSFoyerAppearance>& localAppearance() const { return _localAppearance; }
     const std::shared_ptr<const KSFoyerAppearance>& previousAppearance() const { return _previousAppearance; }

@@ -10,7 +10,10 @@
 #include "cover/KSFoyerView.h"
 #include "base/KSPagedScrollView.h"
 
+#include "assistant/KSPolicyAggregator.h"
 #include "base/KSLog.h"
+#include "search/KSSearchEtceteraIsolatedViewController.h"
+#include "search/KSSearchEtceteraModes.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "kestrinefoundation/KSFLoggingMethodProem.h"
@@ -21,6 +24,8 @@
 namespace {
 
 constexpr std::uint64_t kNoPage = static_cast<std::uint64_t>(KSFoyerNoPage);
+// Search leaves as its cancel button dismisses it.
+constexpr KSSearchDismissalReason kDismissSearchReason = 1;
 
 std::uint64_t indexOf(const KSFoyerViewController::PageViewControllers& pages,
                       const std::shared_ptr<KSFoyerPageViewController>& page) {
@@ -219,6 +224,18 @@ void KSFoyerViewController::activatePageAnimatedWithCompletion(std::uint64_t ind
 
 void KSFoyerViewController::activateMainPageWithCompletion(std::function<void()> completion) {
     activatePageAnimatedWithCompletion(_indexOfMainPage(), true, std::move(completion));
+}
+
+void KSFoyerViewController::activateTodayViewWithCompletion(std::function<void()> completion) {
+    const auto policy = policyAggregator();
+    if (!policy || !policy->allowsCapability(KSPolicyAggregatorCapability::LockScreenTodayView)) {
+        if (completion) completion();
+        return;
+    }
+    activatePageAnimatedWithCompletion(_indexOfTodayPage(), true, [completion = std::move(completion)] {
+        if (KSSearchEtceteraIsSearchVisible()) KSSearchEtceteraDismissSearch(kDismissSearchReason);
+        if (completion) completion();
+    });
 }
 
 void KSFoyerViewController::_dismissApplicationWithCompletion(std::function<void()> completion) {

@@ -6,6 +6,7 @@
 #include "cover/KSFoyerMainPageViewController.h"
 #include "cover/KSFoyerNotificationListViewController.h"
 #include "cover/KSFoyerTesselUnlockBehavior.h"
+#include "cover/KSFoyerView.h"
 #include "cover/KSFoyerViewController.h"
 
 #include "alerts/KSAlertItemsController.h"
@@ -29,6 +30,7 @@
 #include "dispatch/RunLoop.h"
 #include "kestrinefoundation/KSFSimulatedBiometricMatcher.h"
 #include "motion/CMGestureManager.h"
+#include "praxwarden/PWProfileConnection.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSLockScreenDefaults.h"
 #include "kestrineuiservices/KSUIBiometricEvent.h"
@@ -182,6 +184,33 @@ TEST_F(KSFoyerInTheShellTests, ASwipeLeftOnTheMainPageOpensTheCameraPage) {
     // The camera page does not page back (its application has the screen).
     drag(60, 300);
     EXPECT_EQ(cover->lastSettledPageIndex(), cover->_indexOfCameraPage());
+}
+
+// The today view comes on request where the policy allows it on the lock
+// screen; refused, the request only runs its completion.
+TEST_F(KSFoyerInTheShellTests, ActivatingTheTodayViewFollowsThePolicy) {
+    int completions = 0;
+    PWProfileConnection::sharedConnection()->setEffectiveBoolValueForSetting(PWRestrictedBoolValue::No,
+                                                                             PWFeatureLockScreenTodayViewAllowed);
+    cover->activateTodayViewWithCompletion([&completions] { ++completions; });
+    RunLoop::advance(1);
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(cover->isShowingTodayView());
+
+    // The lock screen's restriction holds only until the user authenticates.
+    KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+    cover->activateTodayViewWithCompletion([&completions] { ++completions; });
+    RunLoop::advance(1);
+    EXPECT_EQ(completions, 2);
+    EXPECT_TRUE(cover->isShowingTodayView());
+}
+
+// A paging drag that is cancelled ends on the page it started from.
+TEST_F(KSFoyerInTheShellTests, ACancelledPagingEndsOnThePageItStartedFrom) {
+    cover->foyerView()->setTargetPageIndexForDraggingEnded(static_cast<std::int64_t>(cover->_indexOfCameraPage()));
+    cover->controllerWillCancelHorizontalScrolling(*cover->scrollGestureController());
+    EXPECT_EQ(cover->foyerView()->targetPageIndexForDraggingEnded(),
+              static_cast<std::int64_t>(cover->_indexOfMainPage()));
 }
 
 TEST_F(KSFoyerInTheShellTests, ASwipeRightShowsTheTodayPageAndASwipeLeftTheMainPageAgain) {
