@@ -14,6 +14,7 @@
 #include "kestrinefoundation/KSFAuthenticationAssertion.h"
 #include "kestrinefoundation/KSFLockOutController.h"
 #include "kestrinefoundation/KSFSimulatedBiometricMatcher.h"
+#include "graphics/TKColor.h"
 #include "toolkit/TKApplicationPerformanceTests.h"
 
 #include <gtest/gtest.h>
@@ -257,4 +258,40 @@ TEST_F(KSFoyerPasscodeViewControllerTests, AnimatedDeparturesAndArrivalsAreTimed
                                                                 {Kind::FinishedSubTest, "FoyerPasscodeDismissed"},
                                                                 {Kind::StartedSubTest, "FoyerPasscodePresented"},
                                                                 {Kind::FinishedSubTest, "FoyerPasscodePresented"}}));
+}
+
+// Four and six digits show their empty places; a longer number or letters show
+// only what was typed, so the row never gives away how long the code is.
+TEST(KSFoyerPasscodeDotsTests, TheDotsShowTheStylesPlacesOrOnlyWhatWasTyped) {
+    struct Case {
+        KSUIPasscodeStyle style;
+        std::string typed;
+        std::size_t dots;
+    };
+    const std::vector<Case> cases = {
+        {KSUIPasscodeStyleFourDigits, "", 4},     {KSUIPasscodeStyleFourDigits, "12", 4},
+        {KSUIPasscodeStyleSixDigits, "123", 6},   {KSUIPasscodeStyleNumeric, "", 0},
+        {KSUIPasscodeStyleNumeric, "12345", 5},   {KSUIPasscodeStyleNumeric, "1234567", 7},
+        {KSUIPasscodeStyleAlphanumeric, "12", 2},
+    };
+    for (const Case& check : cases) {
+        SCOPED_TRACE(testing::Message() << "style " << check.style << ", " << check.typed.size() << " typed");
+        const auto view = KSUIPasscodeLockView::withFrame(Rect{{0, 0}, {375, 667}}, check.style);
+        type(*view, check.typed);
+        view->layoutIfNeeded();
+        ASSERT_EQ(view->dots().size(), check.dots);
+        for (std::size_t index = 0; index < view->dots().size(); ++index) {
+            const auto fill = view->dots()[index]->backgroundColor();
+            EXPECT_EQ(index < check.typed.size(), fill && fill->alpha() > 0) << "dot " << index;
+        }
+        if (!view->dots().empty()) {
+            const Rect last = view->dots().back()->frame();
+            EXPECT_DOUBLE_EQ(last.origin.x + last.size.width, view->dots().front()->superview()->bounds().size.width);
+        }
+    }
+    // Deleting takes a dot away again.
+    const auto numeric = KSUIPasscodeLockView::withFrame(Rect{{0, 0}, {375, 667}}, KSUIPasscodeStyleNumeric);
+    type(*numeric, "12345");
+    numeric->deleteLastDigit();
+    EXPECT_EQ(numeric->dots().size(), 4u);
 }
