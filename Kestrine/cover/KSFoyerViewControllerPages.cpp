@@ -14,10 +14,12 @@
 #include "base/KSLog.h"
 #include "search/KSSearchEtceteraIsolatedViewController.h"
 #include "search/KSSearchEtceteraModes.h"
+#include "search/KSSearchEtceteraNavigationController.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "kestrinefoundation/KSFLoggingMethodProem.h"
 #include "sillwork/SWChildViewControllers.h"
+#include "toolkit/TKPanGestureRecognizer.h"
 
 #include <algorithm>
 
@@ -236,6 +238,51 @@ void KSFoyerViewController::activateTodayViewWithCompletion(std::function<void()
         if (KSSearchEtceteraIsSearchVisible()) KSSearchEtceteraDismissSearch(kDismissSearchReason);
         if (completion) completion();
     });
+}
+
+std::shared_ptr<KSFoyerTodayViewController> KSFoyerViewController::_todayViewController() const {
+    const auto index = _indexOfTodayPage();
+    const auto page = index < _allowedPageViewControllers.size()
+                          ? std::dynamic_pointer_cast<KSFoyerTodayPageViewController>(_allowedPageViewControllers[index])
+                          : nullptr;
+    return page ? page->todayViewController() : nullptr;
+}
+
+namespace {
+
+// The back gesture of the search stack that the today host shows; nullptr when it has none.
+std::shared_ptr<TKGestureRecognizer> todayHostPopGesture(KSFoyerTodayViewController& today) {
+    const auto isolated = today._forwardableIsolatedController();
+    const auto navigation = isolated ? isolated->navigationController() : nullptr;
+    return navigation ? navigation->interactivePopGestureRecognizer() : nullptr;
+}
+
+} // namespace
+
+void KSFoyerViewController::searchEtceteraViewControllerWillChangeToModeAnimated(
+    KSSearchEtceteraMultiplexingViewController& controller, KSSearchEtceteraViewControllerModes mode, bool) {
+    const auto today = _todayViewController();
+    const auto view = foyerView();
+    if (mode == KSSearchEtceteraViewControllerModeSearch || today.get() != &controller || !isShowingTodayView() ||
+        !view || !view->scrollView()) {
+        return;
+    }
+    if (const auto pop = todayHostPopGesture(*today)) {
+        view->scrollView()->panGestureRecognizer()->removeFailureRequirement(pop);
+    }
+}
+
+void KSFoyerViewController::searchEtceteraViewControllerDidChangeToModeAnimated(
+    KSSearchEtceteraMultiplexingViewController& controller, KSSearchEtceteraViewControllerModes mode, bool) {
+    const auto today = _todayViewController();
+    const auto view = foyerView();
+    if (mode != KSSearchEtceteraViewControllerModeSearch || today.get() != &controller || !isShowingTodayView() ||
+        !view || !view->scrollView()) {
+        return;
+    }
+    if (const auto pop = todayHostPopGesture(*today)) {
+        view->scrollView()->panGestureRecognizer()->requireGestureRecognizerToFail(pop);
+    }
 }
 
 void KSFoyerViewController::_dismissApplicationWithCompletion(std::function<void()> completion) {

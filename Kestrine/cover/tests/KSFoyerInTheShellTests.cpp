@@ -6,12 +6,14 @@
 #include "cover/KSFoyerMainPageViewController.h"
 #include "cover/KSFoyerNotificationListViewController.h"
 #include "cover/KSFoyerTesselUnlockBehavior.h"
+#include "cover/KSFoyerTodayViewController.h"
 #include "cover/KSFoyerView.h"
 #include "cover/KSFoyerViewController.h"
 
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSDiskSpaceAlertItem.h"
 #include "base/KSDefaults.h"
+#include "base/KSPagedScrollView.h"
 #include "core/KSUILockOptions.h"
 #include "core/Kestrine.h"
 #include "legacylock/KSLockScreenDateViewController.h"
@@ -24,6 +26,8 @@
 #include "settings/KSNotificationAndCCMaterialSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
+#include "search/KSSearchEtceteraIsolatedViewController.h"
+#include "search/KSSearchEtceteraNavigationController.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
@@ -41,6 +45,8 @@
 #include "tidings/TDBulletin.h"
 #include "tidings/TDBulletinServer.h"
 #include "tidings/TDObserver.h"
+#include "toolkit/TKGestureRecognizer.h"
+#include "toolkit/TKPanGestureRecognizer.h"
 #include "toolkit/TKScrollView.h"
 #include "usernotifications/NCNotificationPriorityListViewController.h"
 #include "usernotifications/NCNotificationRequest.h"
@@ -219,6 +225,37 @@ TEST_F(KSFoyerInTheShellTests, ASwipeRightShowsTheTodayPageAndASwipeLeftTheMainP
     EXPECT_TRUE(cover->isShowingTodayView());
     drag(300, 60);
     EXPECT_EQ(cover->lastSettledPageIndex(), cover->_indexOfMainPage());
+}
+
+// In search on the today page, a swipe back pops the search stack first:
+// the cover pages only once that back gesture has failed. Out of search,
+// or from another host, paging waits for nothing.
+TEST_F(KSFoyerInTheShellTests, InSearchTheCoverPagesOnlyOnceTheBackGestureHasFailed) {
+    drag(60, 300);
+    ASSERT_TRUE(cover->isShowingTodayView());
+    const auto today = cover->_todayViewController();
+    ASSERT_TRUE(today);
+    const auto isolated = today->_forwardableIsolatedController();
+    ASSERT_TRUE(isolated && isolated->navigationController());
+    const auto pop = isolated->navigationController()->interactivePopGestureRecognizer();
+    ASSERT_TRUE(pop);
+    const auto pan = cover->foyerView()->scrollView()->panGestureRecognizer();
+    ASSERT_FALSE(pan->_requiresFailureOf(pop));
+
+    cover->searchEtceteraViewControllerWillChangeToModeAnimated(*today, KSSearchEtceteraViewControllerModeSearch, true);
+    cover->searchEtceteraViewControllerDidChangeToModeAnimated(*today, KSSearchEtceteraViewControllerModeSearch, true);
+    EXPECT_TRUE(pan->_requiresFailureOf(pop));
+    cover->searchEtceteraViewControllerWillChangeToModeAnimated(*today, KSSearchEtceteraViewControllerModeToday, true);
+    EXPECT_FALSE(pan->_requiresFailureOf(pop));
+
+    const auto otherHost = std::make_shared<KSFoyerTodayViewController>();
+    cover->searchEtceteraViewControllerDidChangeToModeAnimated(*otherHost, KSSearchEtceteraViewControllerModeSearch,
+                                                               true);
+    EXPECT_FALSE(pan->_requiresFailureOf(pop));
+    drag(300, 60);
+    ASSERT_FALSE(cover->isShowingTodayView());
+    cover->searchEtceteraViewControllerDidChangeToModeAnimated(*today, KSSearchEtceteraViewControllerModeSearch, true);
+    EXPECT_FALSE(pan->_requiresFailureOf(pop));
 }
 
 // Unlocking takes the cover's view down while the today page's paging may
