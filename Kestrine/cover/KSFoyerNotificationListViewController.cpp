@@ -10,6 +10,11 @@
 #include "cover/KSFoyerNotificationDispatcher.h"
 #include "cover/KSFoyerPresentation.h"
 #include "lock/KSLockScreenManager.h"
+#include "notifications/KSNCNotificationDispatcher.h"
+#include "notifications/KSNotificationBannerDestination.h"
+#include "settings/KSNotificationAndCCMaterialSettings.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
 #include "lock/KSLockScreenUnlockRequest.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "notifications/KSNotificationCenterController.h"
@@ -99,6 +104,7 @@ void KSFoyerNotificationListViewController::viewWillLayoutSubviews() {
 void KSFoyerNotificationListViewController::viewWillAppear(bool animated) {
     KSFoyerViewControllerBase::viewWillAppear(animated);
     view()->setNeedsLayout();
+    if (_activeRaiseToListenNotificationRequest) _startListeningToRaiseGesture();
 }
 
 void KSFoyerNotificationListViewController::viewDidAppear(bool animated) {
@@ -119,6 +125,7 @@ void KSFoyerNotificationListViewController::viewWillDisappear(bool animated) {
     if (!_listSuppressLongLookDismissal) {
         _listViewController->dismissModalFullScreenAnimated(animated);
     }
+    _stopListeningToRaiseGesture();
     if (_significantUserInteractionTimer) {
         _significantUserInteractionTimer->cancel();
         _significantUserInteractionTimer = nullptr;
@@ -389,6 +396,58 @@ void KSFoyerNotificationListViewController::notificationListViewControllerReques
         dispatcher->destinationPerformActionForNotificationRequest(*this, action, request, parameters, completion);
     } else if (completion) {
         completion(false);
+    }
+}
+
+std::shared_ptr<TKViewController>
+KSFoyerNotificationListViewController::notificationListViewControllerPreferredViewControllerForPresenting(
+    NCNotificationPriorityListViewController&, const std::shared_ptr<TKViewController>& viewController) {
+    auto topmost = viewController;
+    while (topmost && topmost->presentedViewController()) topmost = topmost->presentedViewController();
+    return topmost;
+}
+
+Rect KSFoyerNotificationListViewController::notificationListViewControllerConvertRectToLocalWindowSpace(
+    NCNotificationPriorityListViewController&, const Rect& rect, const std::shared_ptr<TKView>& view) {
+    return view ? view->convertRectToView(rect, nullptr) : rect;
+}
+
+std::shared_ptr<Object>
+KSFoyerNotificationListViewController::notificationListViewControllerMaterialSettings(NCNotificationPriorityListViewController&) {
+    return KSPrototypeController::sharedInstance()->rootSettings()->notificationAndCCMaterialSettings();
+}
+
+// --- The raise gesture
+
+void KSFoyerNotificationListViewController::notificationListViewControllerRaiseGestureDetectionEnabledForNotificationRequest(
+    NCNotificationPriorityListViewController&, bool enabled, const NCNotificationRequestRef& request) {
+    if (enabled) {
+        _startListeningToRaiseGesture();
+        _activeRaiseToListenNotificationRequest = request;
+    } else {
+        _stopListeningToRaiseGesture();
+        _activeRaiseToListenNotificationRequest = nullptr;
+    }
+}
+
+void KSFoyerNotificationListViewController::_startListeningToRaiseGesture() {
+    NCLogDispatch().debug("%{public}@ is listening to raise gesture", className());
+    KSMotionGestureController::sharedInstance()->addGestureObserver(sharedFromThis<KSFoyerNotificationListViewController>());
+}
+
+void KSFoyerNotificationListViewController::_stopListeningToRaiseGesture() {
+    NCLogDispatch().debug("%{public}@ stopped listening to raise gesture", className());
+    KSMotionGestureController::sharedInstance()->removeGestureObserver(
+        sharedFromThis<KSFoyerNotificationListViewController>());
+}
+
+void KSFoyerNotificationListViewController::didReceiveRaiseGesture() {
+    NCLogDispatch().debug("%{public}@ received raise gesture", className());
+    if (!_activeRaiseToListenNotificationRequest) return;
+    const auto app = KSApp();
+    const auto dispatcher = app ? app->notificationDispatcher() : nullptr;
+    if (const auto banners = dispatcher ? dispatcher->bannerDestination() : nullptr) {
+        banners->presentModalBannerAndExpandForNotificationRequest(_activeRaiseToListenNotificationRequest);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backlight/KSMotionGestureController.h"
 #include "cover/KSFoyerNotificationDestination.h"
 #include "cover/KSFoyerViewControllerBase.h"
 
@@ -39,7 +40,8 @@ public:
 class KSFoyerNotificationListViewController : public KSFoyerViewControllerBase,
                                              public KSFoyerNotificationDestination,
                                              public NCNotificationPriorityListViewControllerUserInteractionDelegate,
-                                             public NCNotificationPriorityListViewControllerDestinationDelegate {
+                                             public NCNotificationPriorityListViewControllerDestinationDelegate,
+                                             public KSMotionGestureObserver {
 public:
     // How long interactions gather into one significant interaction.
     static constexpr double kSignificantUserInteractionDelay = 1;
@@ -129,6 +131,25 @@ public:
                                                             const Value& parameters,
                                                             const std::function<void(bool)>& completion) override;
 
+    // The topmost controller that `viewController`'s chain of presentations shows.
+    std::shared_ptr<TKViewController> notificationListViewControllerPreferredViewControllerForPresenting(
+        NCNotificationPriorityListViewController& list, const std::shared_ptr<TKViewController>& viewController) override;
+    Rect notificationListViewControllerConvertRectToLocalWindowSpace(NCNotificationPriorityListViewController& list,
+                                                                     const Rect& rect,
+                                                                     const std::shared_ptr<TKView>& view) override;
+    // The notification and control-centre materials of the shell's tunables.
+    std::shared_ptr<Object> notificationListViewControllerMaterialSettings(NCNotificationPriorityListViewController& list) override;
+    // While the view shows, an armed request hears the raise gesture.
+    void notificationListViewControllerRaiseGestureDetectionEnabledForNotificationRequest(
+        NCNotificationPriorityListViewController& list, bool enabled, const NCNotificationRequestRef& request) override;
+
+    // --- KSMotionGestureObserver
+    // The armed request comes up as a modal banner, expanded at once.
+    void didReceiveRaiseGesture() override;
+    const NCNotificationRequestRef& activeRaiseToListenNotificationRequest() const {
+        return _activeRaiseToListenNotificationRequest;
+    }
+
     // --- Hidden previews
     // A request's content is hidden when its content-preview setting is 2,
     // or is 1 while the device is not authenticated.
@@ -177,6 +198,8 @@ private:
     EdgeInsets _listViewContentInset() const;
     void _clearContentIncludingPersistent(bool includePersistent);
     void _didPresentNotificationCenter();
+    void _startListeningToRaiseGesture();
+    void _stopListeningToRaiseGesture();
     static bool _isDeviceAuthenticated();
     // Hidden unless notifications are on, shown in the notification centre and on the lock screen.
     static bool _notificationSectionSettingsHidesSection(const NCNotificationSectionSettings& settings);
@@ -217,4 +240,5 @@ private:
     std::map<std::string, std::shared_ptr<NCNotificationHiddenPreviewContentProvider>> _hiddenPreviewContentProviders;
     std::vector<std::shared_ptr<NCNotificationPhoneCoalescingContentProvider>> _phoneCoalescingContentProviders;
     std::map<std::string, std::shared_ptr<NCNotificationStaticContentProvider>> _staticContentProviders;
+    NCNotificationRequestRef _activeRaiseToListenNotificationRequest;
 };

@@ -11,17 +11,35 @@
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUIPasscodeViewWithLockScreenStyle.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "telephony/KSTelephonyManager.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "kestrinefoundation/KSFAuthenticationAssertion.h"
 #include "kestrineservices/KSSDisplayLayoutElement.h"
 #include "kestrineuiservices/KSUICommon.h"
 #include "sillwork/SWUIAnimationFactory.h"
+#include "toolkit/TKApplicationPerformanceTests.h"
+#include "toolkit/TKLayerTransaction.h"
 
 namespace {
 
 constexpr const char* kTransientAppearanceReason = "FoyerTransientPasscodeAppearanceTransition";
 constexpr long kFullGraphicsQuality = 100;
+// The performance test of the entry's animated arrival and departure.
+constexpr const char* kPerformanceTestName = "FoyerPasscode";
+constexpr const char* kPresentedSubTest = "FoyerPasscodePresented";
+constexpr const char* kDismissedSubTest = "FoyerPasscodeDismissed";
+
+// A span starts once the frame that begins it has been committed.
+void startSubTestAfterCommit(const char* subTest) {
+    TKLayerTransaction::addCommitHandler([subTest] {
+        TKApplicationPerformanceTests::sharedInstance()->startedSubTestForTest(subTest, kPerformanceTestName);
+    });
+}
+
+void finishSubTest(const char* subTest) {
+    TKApplicationPerformanceTests::sharedInstance()->finishedSubTestForTest(subTest, kPerformanceTestName);
+}
 
 } // namespace
 
@@ -201,7 +219,9 @@ void KSFoyerPasscodeViewController::loadView() {
     _passcodeLockView = KSUIPasscodeLockViewFactory::passcodeLockViewForUsersCurrentStyle();
     KSUIPasscodeViewWithLockScreenStyle::applyLockScreenStyleToPasscodeView(*_passcodeLockView);
     const auto authentication = KSUserAuthenticationController::sharedInstance();
-    _passcodeLockView->setShowsEmergencyCallButton((_options & KSFoyerPasscodeOptionHideEmergencyCallButton) == 0);
+    const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    _passcodeLockView->setShowsEmergencyCallButton((_options & KSFoyerPasscodeOptionHideEmergencyCallButton) == 0 &&
+                                                   telephony && telephony->emergencyCallSupported());
     _passcodeLockView->noteDeviceHasBeenUnlockedOnceSinceBoot(authentication->hasAuthenticatedAtLeastOnceSinceBoot());
     _passcodeLockView->setScreenOn(true);
     _passcodeLockView->setDelegate(sharedFromThis<KSFoyerPasscodeViewController>());
@@ -234,9 +254,11 @@ void KSFoyerPasscodeViewController::viewWillAppear(bool animated) {
             "FoyerAttemptUnlock", KSFAuthenticationAssertion::UnlockAttempt,
             KSUserAuthenticationController::sharedInstance());
     }
+    if (animated) startSubTestAfterCommit(kPresentedSubTest);
 }
 
 void KSFoyerPasscodeViewController::viewDidAppear(bool animated) {
+    if (animated) finishSubTest(kPresentedSubTest);
     KSFoyerViewControllerBase::viewDidAppear(animated);
     sendAction(KSFoyerAction::actionWithType(KSFoyerActionType::ResetIdleTimer));
     _passcodeLockView->becomeFirstResponder();
@@ -245,6 +267,7 @@ void KSFoyerPasscodeViewController::viewDidAppear(bool animated) {
 
 void KSFoyerPasscodeViewController::viewWillDisappear(bool animated) {
     KSFoyerViewControllerBase::viewWillDisappear(animated);
+    if (animated) startSubTestAfterCommit(kDismissedSubTest);
     if (const auto manager = KSLockScreenManager::sharedInstanceIfExists()) {
         manager->setPasscodeVisibleAnimated(false, animated);
     }
@@ -252,6 +275,7 @@ void KSFoyerPasscodeViewController::viewWillDisappear(bool animated) {
 }
 
 void KSFoyerPasscodeViewController::viewDidDisappear(bool animated) {
+    if (animated) finishSubTest(kDismissedSubTest);
     KSFoyerViewControllerBase::viewDidDisappear(animated);
     _setBiometricAutoUnlockingDisabled(false);
     _invalidateAssertions();

@@ -31,13 +31,21 @@ std::shared_ptr<KSFoyerScrollModifier> KSFoyerScrollModifier::withView(const std
 
 std::shared_ptr<KSFoyerScrollModifier>
 KSFoyerScrollModifier::withViewSettings(const std::shared_ptr<TKView>& targetView,
-                                        const std::shared_ptr<const KSFoyerScrollModifierSettings>& settings) {
+                                        const std::shared_ptr<KSFoyerScrollModifierSettings>& settings) {
     if (!targetView || !settings) {
         return nullptr;
     }
     auto modifier = std::make_shared<KSFoyerScrollModifier>(targetView);
     modifier->loadSettings(*settings);
+    settings->addKeyObserverIfPrototyping(modifier);
     return modifier;
+}
+
+void KSFoyerScrollModifier::settingsChangedValueForKey(const std::shared_ptr<TKSettings>& settings,
+                                                       const std::string&) {
+    if (const auto modifierSettings = std::dynamic_pointer_cast<const KSFoyerScrollModifierSettings>(settings)) {
+        loadSettings(*modifierSettings);
+    }
 }
 
 KSFoyerScrollModifier::KSFoyerScrollModifier(const std::shared_ptr<TKView>& targetView) : _targetView(targetView) {}

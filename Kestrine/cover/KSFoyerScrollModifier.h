@@ -2,8 +2,10 @@
 
 #include "foundation/Object.h"
 #include "graphics/Geometry.h"
+#include "toolkit/TKSettingsKeyObserver.h"
 
 #include <memory>
+#include <string>
 
 class KSFoyerScrollModifierSettings;
 class KSPagedScrollView;
@@ -13,15 +15,15 @@ class TKView;
 // as a swipe to the neighbouring page, and abandons paging once the drag has
 // wandered too far vertically. The owner feeds it the drag's begin, steps and
 // end, reads recognized() and scrollFromRightToLeft(), then calls reset().
-// Main thread only.
-class KSFoyerScrollModifier final : public Object {
+// While prototyping, it follows changes of its settings. Main thread only.
+class KSFoyerScrollModifier final : public Object, public TKSettingsKeyObserver {
 public:
     // nullptr without a view: touches and widths are measured in it.
     static std::shared_ptr<KSFoyerScrollModifier> withView(const std::shared_ptr<TKView>& targetView);
     // The thresholds come from `settings` (the lock-screen settings' by default).
     static std::shared_ptr<KSFoyerScrollModifier>
     withViewSettings(const std::shared_ptr<TKView>& targetView,
-                     const std::shared_ptr<const KSFoyerScrollModifierSettings>& settings);
+                     const std::shared_ptr<KSFoyerScrollModifierSettings>& settings);
 
     void scrollViewWillBeginDragging(KSPagedScrollView& scrollView);
     // Each step of the drag; answers the proposed offset unchanged. A missing
@@ -41,6 +43,7 @@ public:
 
     // Reloads every threshold.
     void loadSettings(const KSFoyerScrollModifierSettings& settings);
+    void settingsChangedValueForKey(const std::shared_ptr<TKSettings>& settings, const std::string& key) override;
     // Also sets the cancelling threshold from the target view's width now.
     void setAccumulatedDragThresholdPercentage(double percentage);
 

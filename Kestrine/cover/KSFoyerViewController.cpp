@@ -12,6 +12,7 @@
 #include "cover/KSFoyerPageViewController.h"
 #include "cover/KSFoyerPluginViewController.h"
 #include "cover/KSFoyerPowerChangeObserver.h"
+#include "cover/KSFoyerTodayPageViewController.h"
 #include "cover/KSFoyerPresentationViewController.h"
 #include "cover/KSFoyerView.h"
 #include "base/KSPagedScrollView.h"
@@ -127,6 +128,9 @@ void KSFoyerViewController::_finishConstruction() {
     const auto self = _self();
     for (const auto& page : _pageViewControllers) {
         page->setPresenter(self);
+        if (const auto today = std::dynamic_pointer_cast<KSFoyerTodayPageViewController>(page)) {
+            today->todayViewController()->setDelegate(self);
+        }
     }
     KSPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings()->addKeyObserver(self);
     const std::weak_ptr<KSFoyerViewController> weakSelf = self;

@@ -24,6 +24,7 @@
 #include "legacylock/KSLockScreenTimerViewController.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "scenes/KSAppViewController.h"
+#include "search/KSSearchEtceteraMultiplexingViewControllerAppearanceDelegate.h"
 
 #include "kestrinefoundation/KSFShimraWallpaperView.h"
 #include "toolkit/TKGestureRecognizerDelegate.h"
@@ -57,6 +58,7 @@ class KSFoyerPageViewController;
 class KSFoyerTesselUnlockBehavior;
 class KSFoyerPresentationViewController;
 class KSFoyerView;
+class KSFoyerTodayViewController;
 class KSFoyerViewControllerBase;
 class KSLockScreenDateViewController;
 class KSLockScreenUnlockRequest;
@@ -121,7 +123,8 @@ class KSFoyerViewController : public KSLockScreenViewControllerBase,
                               public KSLockScreenTimerViewControllerDelegate,
                               public TKSettingsKeyObserver,
                               public KSFShimraWallpaperViewDelegate,
-                              public TKGestureRecognizerDelegate {
+                              public TKGestureRecognizerDelegate,
+                              public KSSearchEtceteraMultiplexingViewControllerAppearanceDelegate {
 public:
     using PageViewControllers = std::vector<std::shared_ptr<KSFoyerPageViewController>>;
 
@@ -402,6 +405,10 @@ public:
     // passcode before that; KSFoyerNoPage only runs the completion.
     void activatePageAnimatedWithCompletion(std::uint64_t index, bool animated, std::function<void()> completion);
     void activateMainPageWithCompletion(std::function<void()> completion);
+    // The today page, where the main display's policy allows the lock
+    // screen's today view; search, if shown, goes once the page is there.
+    // The completion runs either way.
+    void activateTodayViewWithCompletion(std::function<void()> completion);
     // The allowed pages that host applications.
     std::vector<std::shared_ptr<KSApplicationHosting>> applicationHosters() const;
     std::uint64_t _indexOfMainPage() const;
@@ -409,6 +416,16 @@ public:
     std::uint64_t _indexOfTodayPage() const;
     // The pages last settled on the today page.
     bool isShowingTodayView() const { return _indexOfTodayPage() == _lastSettledPageIndex; }
+    // The today page's host; nullptr without a today page.
+    std::shared_ptr<KSFoyerTodayViewController> _todayViewController() const;
+    // The today host's modes, while the today page shows: in search, a swipe
+    // back inside search pops the search stack rather than paging the cover.
+    void searchEtceteraViewControllerWillChangeToModeAnimated(KSSearchEtceteraMultiplexingViewController& controller,
+                                                              KSSearchEtceteraViewControllerModes mode,
+                                                              bool animated) override;
+    void searchEtceteraViewControllerDidChangeToModeAnimated(KSSearchEtceteraMultiplexingViewController& controller,
+                                                             KSSearchEtceteraViewControllerModes mode,
+                                                             bool animated) override;
     // The first allowed page of the class (or a subclass); KSFoyerNoPage when none.
     template <class PageClass> std::uint64_t _indexOfPageViewControllerClass() const {
         for (std::size_t index = 0; index < _allowedPageViewControllers.size(); ++index) {
@@ -467,9 +484,12 @@ public:
         return _scrollGestureController;
     }
     // KSFoyerScrollGestureControllerDelegate: NO over a horizontally
-    // scrolling region of the settled page or of an active layer.
+    // scrolling region of the settled page or of an active layer, and over a
+    // slider (of theirs, of their isolated content or of the root view).
     bool controllerShouldAllowPanScrollingWithSystemGestureRecognizer(
         KSFoyerScrollGestureController& controller, const std::shared_ptr<TKGestureRecognizer>& recognizer) override;
+    // A cancelled paging drag ends on the page it started from.
+    void controllerWillCancelHorizontalScrolling(KSFoyerScrollGestureController& controller) override;
 
     const std::shared_ptr<const KSFoyerAppearance>& localAppearance() const { return _localAppearance; }
     const std::shared_ptr<const KSFoyerAppearance>& previousAppearance() const { return _previousAppearance; }

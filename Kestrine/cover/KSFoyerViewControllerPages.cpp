@@ -10,17 +10,24 @@
 #include "cover/KSFoyerView.h"
 #include "base/KSPagedScrollView.h"
 
+#include "assistant/KSPolicyAggregator.h"
 #include "base/KSLog.h"
+#include "search/KSSearchEtceteraIsolatedViewController.h"
+#include "search/KSSearchEtceteraModes.h"
+#include "search/KSSearchEtceteraNavigationController.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "kestrinefoundation/KSFLoggingMethodProem.h"
 #include "sillwork/SWChildViewControllers.h"
+#include "toolkit/TKPanGestureRecognizer.h"
 
 #include <algorithm>
 
 namespace {
 
 constexpr std::uint64_t kNoPage = static_cast<std::uint64_t>(KSFoyerNoPage);
+// Search leaves as its cancel button dismisses it.
+constexpr KSSearchDismissalReason kDismissSearchReason = 1;
 
 std::uint64_t indexOf(const KSFoyerViewController::PageViewControllers& pages,
                       const std::shared_ptr<KSFoyerPageViewController>& page) {
@@ -219,6 +226,63 @@ void KSFoyerViewController::activatePageAnimatedWithCompletion(std::uint64_t ind
 
 void KSFoyerViewController::activateMainPageWithCompletion(std::function<void()> completion) {
     activatePageAnimatedWithCompletion(_indexOfMainPage(), true, std::move(completion));
+}
+
+void KSFoyerViewController::activateTodayViewWithCompletion(std::function<void()> completion) {
+    const auto policy = policyAggregator();
+    if (!policy || !policy->allowsCapability(KSPolicyAggregatorCapability::LockScreenTodayView)) {
+        if (completion) completion();
+        return;
+    }
+    activatePageAnimatedWithCompletion(_indexOfTodayPage(), true, [completion = std::move(completion)] {
+        if (KSSearchEtceteraIsSearchVisible()) KSSearchEtceteraDismissSearch(kDismissSearchReason);
+        if (completion) completion();
+    });
+}
+
+std::shared_ptr<KSFoyerTodayViewController> KSFoyerViewController::_todayViewController() const {
+    const auto index = _indexOfTodayPage();
+    const auto page = index < _allowedPageViewControllers.size()
+                          ? std::dynamic_pointer_cast<KSFoyerTodayPageViewController>(_allowedPageViewControllers[index])
+                          : nullptr;
+    return page ? page->todayViewController() : nullptr;
+}
+
+namespace {
+
+// The back gesture of the search stack that the today host shows; nullptr when it has none.
+std::shared_ptr<TKGestureRecognizer> todayHostPopGesture(KSFoyerTodayViewController& today) {
+    const auto isolated = today._forwardableIsolatedController();
+    const auto navigation = isolated ? isolated->navigationController() : nullptr;
+    return navigation ? navigation->interactivePopGestureRecognizer() : nullptr;
+}
+
+} // namespace
+
+void KSFoyerViewController::searchEtceteraViewControllerWillChangeToModeAnimated(
+    KSSearchEtceteraMultiplexingViewController& controller, KSSearchEtceteraViewControllerModes mode, bool) {
+    const auto today = _todayViewController();
+    const auto view = foyerView();
+    if (mode == KSSearchEtceteraViewControllerModeSearch || today.get() != &controller || !isShowingTodayView() ||
+        !view || !view->scrollView()) {
+        return;
+    }
+    if (const auto pop = todayHostPopGesture(*today)) {
+        view->scrollView()->panGestureRecognizer()->removeFailureRequirement(pop);
+    }
+}
+
+void KSFoyerViewController::searchEtceteraViewControllerDidChangeToModeAnimated(
+    KSSearchEtceteraMultiplexingViewController& controller, KSSearchEtceteraViewControllerModes mode, bool) {
+    const auto today = _todayViewController();
+    const auto view = foyerView();
+    if (mode != KSSearchEtceteraViewControllerModeSearch || today.get() != &controller || !isShowingTodayView() ||
+        !view || !view->scrollView()) {
+        return;
+    }
+    if (const auto pop = todayHostPopGesture(*today)) {
+        view->scrollView()->panGestureRecognizer()->requireGestureRecognizerToFail(pop);
+    }
 }
 
 void KSFoyerViewController::_dismissApplicationWithCompletion(std::function<void()> completion) {

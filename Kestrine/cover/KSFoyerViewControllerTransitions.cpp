@@ -18,6 +18,7 @@
 #include "kestrinefoundation/KSFLoggingMethodProem.h"
 #include "sillwork/SWInterval.h"
 #include "sillwork/SWPlatform.h"
+#include "toolkit/TKActionSlider.h"
 #include "toolkit/TKGestureRecognizer.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKView.h"
@@ -165,11 +166,12 @@ void KSFoyerViewController::transitionSourceDidUpdateTransitionWithContext(KSFoy
         const bool contentHidden = _isPageContentHidden();
         for (std::size_t index = 0; index < _allowedPageViewControllers.size(); ++index) {
             const auto& page = _allowedPageViewControllers[index];
+            // The page approached and the page left both follow the finger.
             const bool visible = index == target && !contentHidden;
-            if (visible && beginAppearanceTransitionIfNeeded(*this, *page, true, animated)) {
+            if (beginAppearanceTransitionIfNeeded(*this, *page, visible, animated)) {
                 page->setTransitioning(true);
                 page->willTransitionToVisible(visible);
-                page->rebuildAppearance();
+                if (visible) page->rebuildAppearance();
             }
         }
         for (std::size_t index = 0; index < _allowedPageViewControllers.size(); ++index) {
@@ -260,6 +262,24 @@ void KSFoyerViewController::_finishTransition(const std::string& identifier) {
     _setOrientationLockOverride(false, kIsTransitioningReason);
 }
 
+namespace {
+
+// A hit test at the gesture's place in `view` lands on a slider.
+bool isOverSlidingControl(const TKGestureRecognizer& recognizer, const std::shared_ptr<TKView>& view) {
+    if (!view) return false;
+    for (auto hit = view->hitTestWithEvent(recognizer.locationInView(view), nullptr); hit; hit = hit->superview()) {
+        if (std::dynamic_pointer_cast<TKActionSlider>(hit)) return true;
+        if (hit == view) break;
+    }
+    return false;
+}
+
+} // namespace
+
+void KSFoyerViewController::controllerWillCancelHorizontalScrolling(KSFoyerScrollGestureController&) {
+    if (const auto view = foyerView()) view->setTargetPageIndexForDraggingEnded(static_cast<std::int64_t>(_lastSettledPageIndex));
+}
+
 bool KSFoyerViewController::controllerShouldAllowPanScrollingWithSystemGestureRecognizer(
     KSFoyerScrollGestureController&, const std::shared_ptr<TKGestureRecognizer>& recognizer) {
     std::vector<std::shared_ptr<KSFoyerViewControllerBase>> active;
@@ -280,6 +300,11 @@ bool KSFoyerViewController::controllerShouldAllowPanScrollingWithSystemGestureRe
                 return false;
             }
         }
+        const auto& isolated = controller->isolatedViewController();
+        if (isOverSlidingControl(*recognizer, controller->viewIfLoaded()) ||
+            (controller->isIsolatingContent() && isolated && isOverSlidingControl(*recognizer, isolated->viewIfLoaded()))) {
+            return false;
+        }
     }
-    return true;
+    return !isOverSlidingControl(*recognizer, foyerView());
 }

@@ -18,6 +18,7 @@
 #include "base/KSFeatureNotifications.h"
 #include "base/KSGraphicsQuality.h"
 #include "base/KSLog.h"
+#include "core/KSWindowHidingManager.h"
 #include "base/KSTracePointSink.h"
 #include "core/KSUIController.h"
 #include "core/KSUILockOptions.h"
@@ -519,8 +520,9 @@ void KSNotificationCenterController::_transitionNonInteractively() {
     const bool animated = context->isAnimated();
     const auto stepper = context->stepper;
     if (presenting) {
+        // The hiding manager owns the alphas of the windows it may hide.
         if (const auto window = bulletinWindowController()->window()) {
-            window->setAlpha(1);
+            KSWindowHidingManager::sharedInstance()->setAlphaForWindow(1, window);
         }
     } else {
         NotificationCenter::defaultCenter()->post(

@@ -21,12 +21,16 @@ namespace {
 
 constexpr double kDotSize = 13;
 constexpr double kDotSpacing = 22;
-// A four-digit passcode shows its four places; every other style six.
+// A four- or six-digit passcode shows its places, empty until typed. A longer
+// number or letters have no set length: they show one filled dot for each
+// character typed, and so never tell how long the passcode is.
 constexpr std::size_t kFourDigitDots = 4;
-constexpr std::size_t kShownDots = 6;
+constexpr std::size_t kSixDigitDots = 6;
 
-std::size_t dotCountForStyle(KSUIPasscodeStyle style) {
-    return style == KSUIPasscodeStyleFourDigits ? kFourDigitDots : kShownDots;
+std::size_t fixedDotCountForStyle(KSUIPasscodeStyle style) {
+    return style == KSUIPasscodeStyleFourDigits ? kFourDigitDots
+           : style == KSUIPasscodeStyleSixDigits ? kSixDigitDots
+                                                 : 0;
 }
 constexpr double kShakeDuration = 0.6;
 
@@ -72,13 +76,8 @@ void KSUIPasscodeLockView::_addSubviews() {
     addSubview(_backgroundView);
     _dotsView = std::make_shared<TKView>();
     addSubview(_dotsView);
-    for (std::size_t index = 0; index < dotCountForStyle(_style); ++index) {
-        auto dot = std::make_shared<TKView>(Rect{{index * kDotSpacing, 0}, {kDotSize, kDotSize}});
-        dot->layer()->setCornerRadius(kDotSize / 2);
-        dot->layer()->setBorderWidth(1);
-        dot->layer()->setBorderColor(TKColor::whiteColor());
-        _dotsView->addSubview(dot);
-        _dots.push_back(std::move(dot));
+    for (std::size_t index = 0; index < fixedDotCountForStyle(_style); ++index) {
+        _addDot();
     }
     for (const char* title : kKeyTitles) {
         const std::string key(title);
@@ -96,6 +95,16 @@ void KSUIPasscodeLockView::_addSubviews() {
     _keys.pop_back();
     _updateDots();
     setNeedsLayout();
+}
+
+void KSUIPasscodeLockView::_addDot() {
+    const double x = static_cast<double>(_dots.size()) * kDotSpacing;
+    auto dot = std::make_shared<TKView>(Rect{{x, 0}, {kDotSize, kDotSize}});
+    dot->layer()->setCornerRadius(kDotSize / 2);
+    dot->layer()->setBorderWidth(1);
+    dot->layer()->setBorderColor(contentColor());
+    _dotsView->addSubview(dot);
+    _dots.push_back(std::move(dot));
 }
 
 KSUIPasscodeLockView::~KSUIPasscodeLockView() {
@@ -156,7 +165,8 @@ void KSUIPasscodeLockView::layoutSubviews() {
     const double gridHeight = 4 * kKeySize + 3 * kKeySpacing;
     const double left = area.origin.x + (area.size.width - gridWidth) / 2;
     const double top = area.origin.y + std::max(0.0, (area.size.height - gridHeight) / 2);
-    const double dotsWidth = static_cast<double>(_dots.size() - 1) * kDotSpacing + kDotSize;
+    const double dotsWidth =
+        _dots.empty() ? 0 : static_cast<double>(_dots.size() - 1) * kDotSpacing + kDotSize;
     _dotsView->setFrame(Rect{{area.origin.x + (area.size.width - dotsWidth) / 2, top - 3 * kDotSize},
                              {dotsWidth, kDotSize}});
     for (std::size_t index = 0; index < _keys.size(); ++index) {
@@ -188,6 +198,16 @@ void KSUIPasscodeLockView::_setPasscode(std::string passcode, bool report) {
 }
 
 void KSUIPasscodeLockView::_updateDots() {
+    if (fixedDotCountForStyle(_style) == 0 && _dots.size() != _passcode.size()) {
+        while (_dots.size() > _passcode.size()) {
+            _dots.back()->removeFromSuperview();
+            _dots.pop_back();
+        }
+        while (_dots.size() < _passcode.size()) {
+            _addDot();
+        }
+        setNeedsLayout();
+    }
     const auto color = contentColor();
     for (std::size_t index = 0; index < _dots.size(); ++index) {
         _dots[index]->setBackgroundColor(index < _passcode.size() ? color : TKColor::clearColor());

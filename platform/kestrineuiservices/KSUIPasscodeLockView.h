@@ -47,8 +47,9 @@ inline constexpr KSUIPasscodeStyle KSUIPasscodeStyleAlphanumeric = 3;
 KSUIPasscodeStyle KSUICurrentPasscodeStyleForUser();
 void KSUISetCurrentPasscodeStyleForUser(KSUIPasscodeStyle style);
 
-// The lock screen's passcode entry: a row of dots (four in the four-digit
-// style, six in the others), one filled for each digit typed, over a numeric keypad (digits, delete, OK), with an emergency-call button
+// The lock screen's passcode entry: a row of dots (four empty places in the
+// four-digit style, six in the six-digit one; none in the others, which have
+// no set length), one filled for each digit typed, over a numeric keypad (digits, delete, OK), with an emergency-call button
 // and a cancel button below it. OK enters what was typed. A failed passcode
 // clears the entry and shakes the dots. The typed text is a secret: it is
 // never logged or described, and it is wiped when the entry is reset.
@@ -71,6 +72,8 @@ public:
 
     // --- Entry (the keypad's keys do the same)
     const std::string& passcode() const { return _passcode; }
+    // The row of dots: one view for each place.
+    const std::vector<std::shared_ptr<TKView>>& dots() const { return _dots; }
     // Only '0'...'9' are taken.
     void typeDigit(char digit);
     void deleteLastDigit();
@@ -134,6 +137,7 @@ private:
     std::shared_ptr<SWSimpleAssertion> _matchingAssertion;
     void _addSubviews();
     void _setPasscode(std::string passcode, bool report);
+    void _addDot();
     void _updateDots();
     void _updateContentColor();
     std::shared_ptr<TKControl> _addKey(const std::string& title, std::function<void(KSUIPasscodeLockView&)> press);

@@ -106,6 +106,7 @@ void TKNavigationController::loadView() {
     }
     root->addSubview(_navigationBar);
     _layoutTopViewController();
+    _installInteractivePopGestureRecognizer();
 }
 
 void TKNavigationController::viewDidLayoutSubviews() {
@@ -118,17 +119,23 @@ void TKNavigationController::_layoutTopViewController() {
         return;
     }
     const Rect bounds = view()->bounds();
-    const double barHeight =
-        _navigationBar->frame().size.height > 0 ? _navigationBar->frame().size.height : kDefaultNavigationBarHeight;
-    _navigationBar->setFrame(Rect{{_navigationBar->frame().origin.x, bounds.origin.y}, {bounds.size.width, barHeight}});
-    const auto top = topViewController();
-    if (!top) {
-        return;
+    _navigationBar->setFrame(
+        Rect{{_navigationBar->frame().origin.x, bounds.origin.y}, {bounds.size.width, _navigationBarHeight()}});
+    if (const auto top = topViewController()) {
+        top->view()->setFrame(_frameForViewController(top));
     }
-    Rect frame = bounds;
-    if ((edgesForExtendedLayoutOfViewController(top) & TKRectEdgeTop) == 0) {
+}
+
+double TKNavigationController::_navigationBarHeight() const {
+    return _navigationBar->frame().size.height > 0 ? _navigationBar->frame().size.height : kDefaultNavigationBarHeight;
+}
+
+Rect TKNavigationController::_frameForViewController(const std::shared_ptr<TKViewController>& viewController) {
+    Rect frame = view()->bounds();
+    if ((edgesForExtendedLayoutOfViewController(viewController) & TKRectEdgeTop) == 0) {
+        const double barHeight = _navigationBarHeight();
         frame.origin.y += barHeight;
         frame.size.height = std::max(0.0, frame.size.height - barHeight);
     }
-    top->view()->setFrame(frame);
+    return frame;
 }

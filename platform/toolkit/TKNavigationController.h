@@ -4,8 +4,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
+class TKGestureRecognizer;
 class TKNavigationController;
 class TKView;
 
@@ -58,6 +60,16 @@ public:
     // The push or pop under way (the view controllers' appearance calls come
     // inside it); None outside them.
     Operation lastOperation() const { return _lastOperation; }
+    // The back gesture (TKInteractivePopGestureRecognizer), made with the
+    // view; nullptr before. While it drives a pop, from its start to its
+    // completion or cancellation, the transition is interactive and the
+    // operation is Pop.
+    const std::shared_ptr<TKGestureRecognizer>& interactivePopGestureRecognizer() const;
+    bool isInteractiveTransition() const { return _interactivePop.has_value(); }
+    void _beginInteractivePop();
+    // How far the top has gone, 0 to 1 of the width.
+    void _updateInteractivePop(double fraction);
+    void _endInteractivePop(bool complete);
 
     // Edges of a view controller of the stack (TKRectEdgeNone for one not in it).
     unsigned edgesForExtendedLayoutOfViewController(const std::shared_ptr<TKViewController>& viewController) const;
@@ -81,7 +93,19 @@ private:
         unsigned edges = TKRectEdgeAll;
     };
     void _layoutTopViewController();
+    void _installInteractivePopGestureRecognizer();
+    double _navigationBarHeight() const;
+    // Where a view controller of the stack shows: the bounds, below the bar
+    // unless its extended-layout edges hold the top edge.
+    Rect _frameForViewController(const std::shared_ptr<TKViewController>& viewController);
 
+    struct InteractivePop {
+        std::shared_ptr<TKViewController> popped;
+        std::shared_ptr<TKViewController> shown;
+        Operation operationBefore = Operation::None;
+    };
+    std::shared_ptr<TKGestureRecognizer> _interactivePopGestureRecognizer;
+    std::optional<InteractivePop> _interactivePop;
     std::shared_ptr<TKView> _navigationBar;
     std::vector<Entry> _stack;
     std::weak_ptr<TKNavigationControllerDelegate> _delegate;

@@ -3,9 +3,12 @@
 #include "usernotifications/NCNotificationContentProviders.h"
 
 #include "dispatch/DispatchQueue.h"
+#include "graphics/TKColor.h"
 
+#include "toolkit/TKLongPressGestureRecognizer.h"
 #include "toolkit/TKScrollView.h"
 #include "toolkit/TKTouch.h"
+#include "toolkit/TKWindow.h"
 #include "toolkit/TKViewControllerTransitioning.h"
 
 #include <algorithm>
@@ -40,11 +43,85 @@ private:
 
 bool isPersistent(const NCNotificationRequestRef& request) { return !request->options().dismissAutomatically; }
 
+// Grows the long look out of its cell's rect (in the window) to its frame
+// over a dimmed window, and shrinks it back into the rect as it goes.
+class LongLookTransition final : public Object,
+                                 public TKViewControllerTransitioningDelegate,
+                                 public TKViewControllerAnimatedTransitioning {
+public:
+    LongLookTransition(Rect source, Rect target) : _source(source), _target(target) {}
+
+    std::shared_ptr<TKViewControllerAnimatedTransitioning>
+    animationControllerForPresentedControllerPresentingControllerSourceController(
+        const std::shared_ptr<TKViewController>&, const std::shared_ptr<TKViewController>&,
+        const std::shared_ptr<TKViewController>&) override {
+        return sharedFromThis<LongLookTransition>();
+    }
+    std::shared_ptr<TKViewControllerAnimatedTransitioning>
+    animationControllerForDismissedController(const std::shared_ptr<TKViewController>&) override {
+        return sharedFromThis<LongLookTransition>();
+    }
+    TimeInterval transitionDuration(const std::shared_ptr<TKViewControllerContextTransitioning>&) override {
+        return NCNotificationPriorityListViewController::kContentTransitionDuration;
+    }
+    void animateTransition(const std::shared_ptr<TKViewControllerContextTransitioning>& context) override {
+        const auto to = context->viewControllerForKey(TKTransitionContextToViewControllerKey);
+        const auto from = context->viewControllerForKey(TKTransitionContextFromViewControllerKey);
+        const bool presenting = to && to->presentingViewController() == from;
+        const auto longLook = context->viewForKey(presenting ? TKTransitionContextToViewKey : TKTransitionContextFromViewKey);
+        const auto container = context->containerView();
+        if (presenting && longLook && container) {
+            _dimmingView = std::make_shared<TKView>(container->bounds());
+            _dimmingView->setBackgroundColor(TKColor::blackColor());
+            _dimmingView->setAlpha(0);
+            container->addSubview(_dimmingView);
+            longLook->setFrame(_source);
+            container->addSubview(longLook);
+        }
+        const Rect end = presenting ? _target : _source;
+        const double dimming = presenting ? kDimmingAlpha : 0;
+        const auto dimmingView = _dimmingView;
+        const auto complete = [context, dimmingView, presenting](bool) {
+            const bool completed = !context->transitionWasCancelled();
+            if (dimmingView && presenting != completed) dimmingView->removeFromSuperview();
+            context->completeTransition(completed);
+        };
+        const auto animations = [longLook, end, dimmingView, dimming] {
+            if (longLook) longLook->setFrame(end);
+            if (dimmingView) dimmingView->setAlpha(dimming);
+        };
+        if (!context->isAnimated()) {
+            animations();
+            complete(true);
+            return;
+        }
+        TKView::animateWithDurationAnimationsCompletion(transitionDuration(context), animations, complete);
+    }
+
+private:
+    static constexpr double kDimmingAlpha = 0.4;
+    Rect _source;
+    Rect _target;
+    std::shared_ptr<TKView> _dimmingView;
+};
+
 } // namespace
+
+Rect NCNotificationPriorityListViewControllerDestinationDelegate::notificationListViewControllerConvertRectToLocalWindowSpace(
+    NCNotificationPriorityListViewController&, const Rect& rect, const std::shared_ptr<TKView>& view) {
+    return view ? view->convertRectToView(rect, nullptr) : rect;
+}
 
 NCNotificationPriorityListViewController::NCNotificationPriorityListViewController()
     : _sizingViewController(
           std::make_shared<NCNotificationViewController>(nullptr, NCNotificationViewController::Look::Short)) {}
+
+void NCNotificationPriorityListViewController::setDestinationDelegate(
+    const std::shared_ptr<NCNotificationPriorityListViewControllerDestinationDelegate>& d) {
+    _destinationDelegate = d;
+    _raiseGestureRequest = nullptr;
+    _updateRaiseGestureRequest();
+}
 
 const std::shared_ptr<TKScrollView>& NCNotificationPriorityListViewController::collectionView() {
     view();
@@ -55,6 +132,13 @@ void NCNotificationPriorityListViewController::loadView() {
     _collectionView = std::make_shared<TKScrollView>(Rect{});
     _collectionView->setAlwaysBounceVertical(true);
     _collectionView->setDelegate(std::dynamic_pointer_cast<TKScrollViewDelegate>(shared_from_this()));
+    _longPressGestureRecognizer = std::make_shared<TKLongPressGestureRecognizer>(
+        shared_from_this(), [weakSelf = std::weak_ptr<NCNotificationPriorityListViewController>(
+                                 std::static_pointer_cast<NCNotificationPriorityListViewController>(shared_from_this()))](
+                                TKGestureRecognizer& recognizer) {
+            if (const auto self = weakSelf.lock()) self->_handleLongPress(recognizer);
+        });
+    _collectionView->addGestureRecognizer(_longPressGestureRecognizer);
     setView(_collectionView);
 }
 
@@ -151,6 +235,7 @@ void NCNotificationPriorityListViewController::_didEndDisplaying(const std::vect
 
 void NCNotificationPriorityListViewController::_noteContentChangeFrom(bool hadContent) {
     _reloadCells();
+    _updateRaiseGestureRequest();
     const auto delegate = _destinationDelegate.lock();
     if (!delegate) return;
     if (hadContent == hasVisibleContent()) {
@@ -179,23 +264,95 @@ void NCNotificationPriorityListViewController::presentLongLookForNotificationReq
     delegate->notificationListViewControllerShouldFinishLongLookTransitionForNotificationRequest(
         *this, request, [weakSelf, request](bool finish) {
             const auto self = weakSelf.lock();
-            if (finish && self && self->_find(request) != self->_requests.end()) self->_setLongLookRequest(request);
+            if (!finish || !self || self->_find(request) == self->_requests.end()) return;
+            self->_setLongLookRequest(request);
+            self->_presentLongLookViewController();
         });
 }
 
-bool NCNotificationPriorityListViewController::dismissModalFullScreenAnimated(bool) {
+bool NCNotificationPriorityListViewController::dismissModalFullScreenAnimated(bool animated) {
     if (!_longLookRequest) return false;
-    _setLongLookRequest(nullptr);
+    _setLongLookRequest(nullptr, animated);
     return true;
 }
 
-void NCNotificationPriorityListViewController::_setLongLookRequest(const NCNotificationRequestRef& request) {
+Rect NCNotificationPriorityListViewController::longLookFrameInWindow(const Rect& windowBounds) const {
+    const double inset = kInsetMargin + kCellMargin;
+    const double height = std::min(NCNotificationViewController::kLongLookHeight, windowBounds.size.height);
+    return Rect::make(windowBounds.origin.x + inset, windowBounds.origin.y + (windowBounds.size.height - height) / 2,
+                      std::max(0.0, windowBounds.size.width - 2 * inset), height);
+}
+
+// A long look goes off screen as it is replaced; one still coming up goes once it is up.
+void NCNotificationPriorityListViewController::_setLongLookRequest(const NCNotificationRequestRef& request,
+                                                                   bool animated) {
+    if (const auto shown = std::exchange(_longLookViewController, nullptr);
+        shown && shown->presentingViewController() && !shown->isBeingPresented()) {
+        shown->dismissViewControllerAnimatedCompletion(animated, nullptr);
+    }
     _longLookRequest = request;
-    _longLookViewController = nullptr;
+    _hideLongLookCell();
     if (!request) return;
     _longLookViewController =
         std::make_shared<NCNotificationViewController>(request, NCNotificationViewController::Look::Long);
     _longLookViewController->setStaticContentProvider(_staticContentProviderFor(request, _longLookViewController));
+    if (const auto delegate = _destinationDelegate.lock()) {
+        _longLookViewController->setMaterialSettings(delegate->notificationListViewControllerMaterialSettings(*this));
+    }
+}
+
+// The cell a long look grew out of stays hidden under it.
+void NCNotificationPriorityListViewController::_hideLongLookCell() {
+    for (const auto& cell : _cells) {
+        cell->view()->setHidden(_longLookRequest && cell->notificationRequest()->notificationIdentifier() ==
+                                                        _longLookRequest->notificationIdentifier());
+    }
+}
+
+void NCNotificationPriorityListViewController::_presentLongLookViewController() {
+    const auto delegate = _destinationDelegate.lock();
+    const auto longLook = _longLookViewController;
+    const auto presenter =
+        delegate ? delegate->notificationListViewControllerPreferredViewControllerForPresenting(
+                       *this, std::static_pointer_cast<TKViewController>(shared_from_this()))
+                 : nullptr;
+    const auto window = presenter && presenter->isViewLoaded() ? presenter->view()->window() : nullptr;
+    if (!longLook || !window || presenter->presentedViewController()) return;
+    Rect target = longLookFrameInWindow(window->bounds());
+    Rect source = target;
+    if (const auto cell = cellViewControllerForNotificationRequest(_longLookRequest)) {
+        source = delegate->notificationListViewControllerConvertRectToLocalWindowSpace(*this, cell->view()->bounds(),
+                                                                                       cell->view());
+        // The long look keeps its cell's sides.
+        target.origin.x = source.origin.x;
+        target.size.width = source.size.width;
+    }
+    longLook->setViewFrame(target);
+    const auto transition = std::make_shared<LongLookTransition>(source, target);
+    _longLookTransition = transition;
+    longLook->setModalPresentationStyle(TKModalPresentationStyle::Custom);
+    longLook->setTransitioningDelegate(transition);
+    const std::weak_ptr<NCNotificationPriorityListViewController> weakSelf =
+        std::static_pointer_cast<NCNotificationPriorityListViewController>(shared_from_this());
+    presenter->presentViewControllerAnimatedCompletion(longLook, true, [weakSelf, longLook] {
+        const auto self = weakSelf.lock();
+        if (!self || self->_longLookViewController != longLook) longLook->dismissViewControllerAnimatedCompletion(false, nullptr);
+    });
+}
+
+void NCNotificationPriorityListViewController::_handleLongPress(TKGestureRecognizer& recognizer) {
+    if (recognizer.state() != TKGestureRecognizerState::Began) return;
+    _touchedRequest = nullptr;
+    const Point location = recognizer.locationInView(_collectionView);
+    for (const auto& cell : _cells) {
+        if (!cell->view()->frame().containsPoint(location)) continue;
+        const auto request = cell->notificationRequest();
+        if (_allowsInteractionsFor(request)) {
+            noteSignificantUserInteraction();
+            presentLongLookForNotificationRequest(request);
+        }
+        return;
+    }
 }
 
 bool NCNotificationPriorityListViewController::_allowsInteractionsFor(const NCNotificationRequestRef& request) {
@@ -357,7 +514,27 @@ void NCNotificationPriorityListViewController::_reloadCells() {
         y += height + kCellSpacing;
     }
     _cells = std::move(cells);
+    _hideLongLookCell();
     _collectionView->setContentSize(Size{_collectionView->bounds().size.width, std::max(0.0, y - kCellSpacing)});
+}
+
+void NCNotificationPriorityListViewController::_updateRaiseGestureRequest() {
+    auto first = _firstShownRequest();
+    if (first && !first->isAudioMessageNotificationRequest()) first = nullptr;
+    const bool same = first == _raiseGestureRequest ||
+                      (first && _raiseGestureRequest &&
+                       first->notificationIdentifier() == _raiseGestureRequest->notificationIdentifier());
+    if (same) {
+        _raiseGestureRequest = first;
+        return;
+    }
+    const auto delegate = _destinationDelegate.lock();
+    if (const auto previous = std::exchange(_raiseGestureRequest, first); previous && delegate) {
+        delegate->notificationListViewControllerRaiseGestureDetectionEnabledForNotificationRequest(*this, false, previous);
+    }
+    if (first && delegate) {
+        delegate->notificationListViewControllerRaiseGestureDetectionEnabledForNotificationRequest(*this, true, first);
+    }
 }
 
 void NCNotificationPriorityListViewController::scrollViewDidScroll(const std::shared_ptr<TKScrollView>&) {

@@ -14,6 +14,8 @@
 #include <vector>
 
 class NCNotificationPriorityListViewController;
+class TKGestureRecognizer;
+class TKLongPressGestureRecognizer;
 class TKScrollView;
 class TKViewControllerTransitionCoordinator;
 
@@ -81,6 +83,24 @@ public:
     // The user cleared the requests; the list keeps them until they are removed.
     virtual void notificationListViewControllerRequestsClearingNotificationRequests(
         NCNotificationPriorityListViewController&, const std::set<NCNotificationRequestRef>&) {}
+    // The controller the long look is presented from, for the list itself.
+    virtual std::shared_ptr<TKViewController> notificationListViewControllerPreferredViewControllerForPresenting(
+        NCNotificationPriorityListViewController&, const std::shared_ptr<TKViewController>& viewController) {
+        return viewController;
+    }
+    // A rect of `view` in the coordinates of its window: the long look grows out of its cell's.
+    virtual Rect notificationListViewControllerConvertRectToLocalWindowSpace(NCNotificationPriorityListViewController&,
+                                                                             const Rect& rect,
+                                                                             const std::shared_ptr<TKView>& view);
+    // The tunables of the materials the long look is drawn with; none: the defaults.
+    virtual std::shared_ptr<Object> notificationListViewControllerMaterialSettings(NCNotificationPriorityListViewController&) {
+        return nullptr;
+    }
+    // The first shown request is an audio message (raise the device to hear
+    // it): detection of the raise gesture is enabled for it, and disabled
+    // once it is no longer first.
+    virtual void notificationListViewControllerRaiseGestureDetectionEnabledForNotificationRequest(
+        NCNotificationPriorityListViewController&, bool /*enabled*/, const NCNotificationRequestRef&) {}
 };
 
 // The notification library's list of notification requests: one short-look
@@ -105,9 +125,8 @@ public:
     void setUserInteractionDelegate(const std::shared_ptr<NCNotificationPriorityListViewControllerUserInteractionDelegate>& d) {
         _userInteractionDelegate = d;
     }
-    void setDestinationDelegate(const std::shared_ptr<NCNotificationPriorityListViewControllerDestinationDelegate>& d) {
-        _destinationDelegate = d;
-    }
+    // A new delegate hears which request the raise gesture is detected for.
+    void setDestinationDelegate(const std::shared_ptr<NCNotificationPriorityListViewControllerDestinationDelegate>& d);
 
     void insertNotificationRequest(const NCNotificationRequestRef& request);
     void modifyNotificationRequest(const NCNotificationRequestRef& request);
@@ -126,7 +145,10 @@ public:
     void hideRequestsForNotificationSectionIdentifier(const std::string& section, const std::string& subSection);
     void showRequestsForNotificationSectionIdentifier(const std::string& section, const std::string& subSection);
 
-    // The long look: shown over the list for a listed request once the destination delegate lets it finish.
+    // The long look: once the destination delegate lets it finish, a listed
+    // request's taller plate is presented (from the controller the delegate
+    // prefers, when that one is in a window), growing out of the request's
+    // cell to the middle of the window; a long press on a cell asks for it.
     void presentLongLookForNotificationRequest(const NCNotificationRequestRef& request);
     const NCNotificationRequestRef& longLookRequest() const { return _longLookRequest; }
     const std::shared_ptr<NCNotificationViewController>& longLookViewController() const {
@@ -137,8 +159,12 @@ public:
     // The short look of the request's cell; none while it shows no cell.
     std::shared_ptr<NCNotificationViewController>
     cellViewControllerForNotificationRequest(const NCNotificationRequestRef& request) const;
-    // Answers whether a long look was showing.
+    // The frame the long look is presented at, in its window.
+    Rect longLookFrameInWindow(const Rect& windowBounds) const;
+    // Answers whether a long look was showing; a presented one goes off screen.
     bool dismissModalFullScreenAnimated(bool animated);
+    // The request the raise gesture is detected for; none when the first shown request is no audio message.
+    const NCNotificationRequestRef& raiseGestureRequest() const { return _raiseGestureRequest; }
     // The actions the long look offers: its request's supplementary actions,
     // while the destination delegate shows them; none without a long look.
     std::vector<NCNotificationActionRef> longLookActions();
@@ -184,7 +210,11 @@ private:
     _staticContentProviderFor(const NCNotificationRequestRef& request,
                               const std::shared_ptr<NCNotificationViewController>& viewController);
     double _cellHeightForNotificationRequest(const NCNotificationRequestRef& request);
-    void _setLongLookRequest(const NCNotificationRequestRef& request);
+    void _setLongLookRequest(const NCNotificationRequestRef& request, bool animated = false);
+    void _presentLongLookViewController();
+    void _hideLongLookCell();
+    void _handleLongPress(TKGestureRecognizer& recognizer);
+    void _updateRaiseGestureRequest();
     void _noteContentChangeFrom(bool hadContent);
     std::vector<NCNotificationRequestRef>::iterator _find(const NCNotificationRequestRef& request);
     NCNotificationRequestRef _requestAtTouch(const TKTouchSet& touches) const;
@@ -200,4 +230,7 @@ private:
     std::shared_ptr<NCNotificationViewController> _sizingViewController;
     std::vector<std::shared_ptr<NCNotificationViewController>> _cells;
     NCNotificationRequestRef _touchedRequest;
+    std::shared_ptr<TKLongPressGestureRecognizer> _longPressGestureRecognizer;
+    std::shared_ptr<Object> _longLookTransition;
+    NCNotificationRequestRef _raiseGestureRequest;
 };

@@ -6,6 +6,7 @@
 #include "toolkit/TKViewController.h"
 
 #include <memory>
+#include <utility>
 
 class NCNotificationPlateView;
 
@@ -31,6 +32,9 @@ public:
     void setStaticContentProvider(std::shared_ptr<NCNotificationStaticContentProvider> provider);
     // The provider's content, or the request's own without one.
     NCNotificationContent displayedContent() const;
+    // The tunables of the materials it is drawn with, as its list gives them; none: the defaults.
+    const std::shared_ptr<Object>& materialSettings() const { return _materialSettings; }
+    void setMaterialSettings(std::shared_ptr<Object> settings) { _materialSettings = std::move(settings); }
     // The height its look takes in a list.
     double preferredContentHeight() const { return showsShortLook() ? kShortLookHeight : kLongLookHeight; }
 
@@ -47,4 +51,5 @@ private:
     Look _look;
     std::shared_ptr<NCNotificationStaticContentProvider> _provider;
     std::shared_ptr<NCNotificationPlateView> _plate;
+    std::shared_ptr<Object> _materialSettings;
 };

@@ -199,6 +199,9 @@ void WKSceneClient::_takeBreadcrumbFromTransitionContext(const WKSSceneTransitio
         return;
     }
     for (const std::shared_ptr<WKSAction>& action : context->actions()) {
+        if (action) {
+            _transitionActions.push_back(action);
+        }
         auto navigation = std::dynamic_pointer_cast<TKSystemNavigationAction>(action);
         if (navigation && navigation->isValid()) {
             _breadcrumbAction = std::move(navigation);

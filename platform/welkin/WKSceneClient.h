@@ -96,6 +96,9 @@ public:
 
     // The actions the host has sent the scene (WKScene::sendActions), oldest first.
     const std::vector<std::shared_ptr<WKSAction>>& receivedActions() const { return _receivedActions; }
+    // The actions that came with the scene's committed changes (the launch's
+    // open-URL action among them), oldest first.
+    const std::vector<std::shared_ptr<WKSAction>>& transitionActions() const { return _transitionActions; }
 
     // "<WKSceneClient: 0x...; scene = com.orvane.test.mail; frames = 3; active = YES>"
     std::string description() const override;
@@ -150,7 +153,8 @@ private:
     std::optional<ContentPicture> _shownPicture;
     std::optional<ContentPicture> _sparePicture;
     // The status bar's picture depends only on the frame and the orientation.
-    // Takes the newest valid way back among the change's actions.
+    // Takes the newest valid way back among the change's actions, its quick
+    // action, and keeps them all.
     void _takeBreadcrumbFromTransitionContext(const WKSSceneTransitionContext* context);
     // What a screen's opening button does: asks the system service, from the
     // application's process, to open another application with a link.
@@ -165,6 +169,7 @@ private:
     TKInterfaceOrientation _statusBarOrientation{};
     std::deque<PendingCommit> _pendingCommits;
     std::vector<std::shared_ptr<WKSAction>> _receivedActions;
+    std::vector<std::shared_ptr<WKSAction>> _transitionActions;
     bool _committing = false;
     long _frameCount = 0;
     std::size_t _screenIndex = 0;

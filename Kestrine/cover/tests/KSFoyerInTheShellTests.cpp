@@ -6,11 +6,14 @@
 #include "cover/KSFoyerMainPageViewController.h"
 #include "cover/KSFoyerNotificationListViewController.h"
 #include "cover/KSFoyerTesselUnlockBehavior.h"
+#include "cover/KSFoyerTodayViewController.h"
+#include "cover/KSFoyerView.h"
 #include "cover/KSFoyerViewController.h"
 
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSDiskSpaceAlertItem.h"
 #include "base/KSDefaults.h"
+#include "base/KSPagedScrollView.h"
 #include "core/KSUILockOptions.h"
 #include "core/Kestrine.h"
 #include "legacylock/KSLockScreenDateViewController.h"
@@ -18,11 +21,20 @@
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenTesselCoordinator.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "notifications/KSNCNotificationDispatcher.h"
+#include "notifications/KSNotificationBannerDestination.h"
+#include "settings/KSNotificationAndCCMaterialSettings.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
+#include "search/KSSearchEtceteraIsolatedViewController.h"
+#include "search/KSSearchEtceteraNavigationController.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "dispatch/RunLoop.h"
 #include "kestrinefoundation/KSFSimulatedBiometricMatcher.h"
+#include "motion/CMGestureManager.h"
+#include "praxwarden/PWProfileConnection.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSLockScreenDefaults.h"
 #include "kestrineuiservices/KSUIBiometricEvent.h"
@@ -33,14 +45,18 @@
 #include "tidings/TDBulletin.h"
 #include "tidings/TDBulletinServer.h"
 #include "tidings/TDObserver.h"
+#include "toolkit/TKGestureRecognizer.h"
+#include "toolkit/TKPanGestureRecognizer.h"
 #include "toolkit/TKScrollView.h"
 #include "usernotifications/NCNotificationPriorityListViewController.h"
 #include "usernotifications/NCNotificationRequest.h"
+#include "usernotifications/NCNotificationShortLookViewController.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -176,12 +192,70 @@ TEST_F(KSFoyerInTheShellTests, ASwipeLeftOnTheMainPageOpensTheCameraPage) {
     EXPECT_EQ(cover->lastSettledPageIndex(), cover->_indexOfCameraPage());
 }
 
+// The today view comes on request where the policy allows it on the lock
+// screen; refused, the request only runs its completion.
+TEST_F(KSFoyerInTheShellTests, ActivatingTheTodayViewFollowsThePolicy) {
+    int completions = 0;
+    PWProfileConnection::sharedConnection()->setEffectiveBoolValueForSetting(PWRestrictedBoolValue::No,
+                                                                             PWFeatureLockScreenTodayViewAllowed);
+    cover->activateTodayViewWithCompletion([&completions] { ++completions; });
+    RunLoop::advance(1);
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(cover->isShowingTodayView());
+
+    // The lock screen's restriction holds only until the user authenticates.
+    KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+    cover->activateTodayViewWithCompletion([&completions] { ++completions; });
+    RunLoop::advance(1);
+    EXPECT_EQ(completions, 2);
+    EXPECT_TRUE(cover->isShowingTodayView());
+}
+
+// A paging drag that is cancelled ends on the page it started from.
+TEST_F(KSFoyerInTheShellTests, ACancelledPagingEndsOnThePageItStartedFrom) {
+    cover->foyerView()->setTargetPageIndexForDraggingEnded(static_cast<std::int64_t>(cover->_indexOfCameraPage()));
+    cover->controllerWillCancelHorizontalScrolling(*cover->scrollGestureController());
+    EXPECT_EQ(cover->foyerView()->targetPageIndexForDraggingEnded(),
+              static_cast<std::int64_t>(cover->_indexOfMainPage()));
+}
+
 TEST_F(KSFoyerInTheShellTests, ASwipeRightShowsTheTodayPageAndASwipeLeftTheMainPageAgain) {
     drag(60, 300);
     EXPECT_EQ(cover->lastSettledPageIndex(), cover->_indexOfTodayPage());
     EXPECT_TRUE(cover->isShowingTodayView());
     drag(300, 60);
     EXPECT_EQ(cover->lastSettledPageIndex(), cover->_indexOfMainPage());
+}
+
+// In search on the today page, a swipe back pops the search stack first:
+// the cover pages only once that back gesture has failed. Out of search,
+// or from another host, paging waits for nothing.
+TEST_F(KSFoyerInTheShellTests, InSearchTheCoverPagesOnlyOnceTheBackGestureHasFailed) {
+    drag(60, 300);
+    ASSERT_TRUE(cover->isShowingTodayView());
+    const auto today = cover->_todayViewController();
+    ASSERT_TRUE(today);
+    const auto isolated = today->_forwardableIsolatedController();
+    ASSERT_TRUE(isolated && isolated->navigationController());
+    const auto pop = isolated->navigationController()->interactivePopGestureRecognizer();
+    ASSERT_TRUE(pop);
+    const auto pan = cover->foyerView()->scrollView()->panGestureRecognizer();
+    ASSERT_FALSE(pan->_requiresFailureOf(pop));
+
+    cover->searchEtceteraViewControllerWillChangeToModeAnimated(*today, KSSearchEtceteraViewControllerModeSearch, true);
+    cover->searchEtceteraViewControllerDidChangeToModeAnimated(*today, KSSearchEtceteraViewControllerModeSearch, true);
+    EXPECT_TRUE(pan->_requiresFailureOf(pop));
+    cover->searchEtceteraViewControllerWillChangeToModeAnimated(*today, KSSearchEtceteraViewControllerModeToday, true);
+    EXPECT_FALSE(pan->_requiresFailureOf(pop));
+
+    const auto otherHost = std::make_shared<KSFoyerTodayViewController>();
+    cover->searchEtceteraViewControllerDidChangeToModeAnimated(*otherHost, KSSearchEtceteraViewControllerModeSearch,
+                                                               true);
+    EXPECT_FALSE(pan->_requiresFailureOf(pop));
+    drag(300, 60);
+    ASSERT_FALSE(cover->isShowingTodayView());
+    cover->searchEtceteraViewControllerDidChangeToModeAnimated(*today, KSSearchEtceteraViewControllerModeSearch, true);
+    EXPECT_FALSE(pan->_requiresFailureOf(pop));
 }
 
 // Unlocking takes the cover's view down while the today page's paging may
@@ -234,4 +308,84 @@ TEST(KSFoyerLockedNotificationTests, ANotificationWhileTheScreenIsOffShowsUnderT
     const auto dateComponent = cover->activeAppearance()->componentForTypeProperty(KSFoyerComponentType::DateView,
                                                                                    KSFoyerComponentPropertyHidden);
     EXPECT_FALSE(dateComponent && dateComponent->isHidden());
+}
+
+namespace {
+
+// The notification list of the cover of a shell booted and then locked; none when the shell did not boot.
+std::shared_ptr<KSFoyerNotificationListViewController> lockedCoversNotificationList(KSTestShell& shell) {
+    if (!shell.boot(KSTestShell::Options().withCover(true))) return nullptr;
+    RunLoop::advance(2);
+    shell.perform("press lock");
+    RunLoop::advance(2);
+    const auto cover = KSLockScreenManager::sharedInstance()->foyerViewController();
+    return cover ? cover->mainPageViewController()->contentViewController()->notificationListViewController() : nullptr;
+}
+
+} // namespace
+
+// A long press on a row of the cover's list opens its long look over the
+// dimmed cover, grown out of the row; the home button closes it and leaves
+// the device locked.
+TEST(KSFoyerLockedNotificationTests, ALongPressOpensTheLongLookAndTheHomeButtonClosesIt) {
+    KSTestShell shell;
+    const auto list = lockedCoversNotificationList(shell);
+    ASSERT_TRUE(list);
+    const auto manager = KSLockScreenManager::sharedInstance();
+    const auto platformList = list->listViewController();
+    shell.perform("post bulletin com.orvane.messages Ana \"Lunch at noon? We could try the new place on the corner.\"");
+    RunLoop::advance(6);
+    ASSERT_EQ(platformList->requests().size(), 1u);
+    const auto cell = platformList->cellViewControllerForNotificationRequest(platformList->requests().front());
+    ASSERT_TRUE(cell);
+    const Rect row = cell->view()->convertRectToView(cell->view()->bounds(), nullptr);
+
+    shell.perform("touch 187 " + std::to_string(static_cast<int>(row.midY())) + " --duration 1");
+    RunLoop::advance(1);
+    const auto longLook = platformList->longLookViewController();
+    ASSERT_TRUE(longLook);
+    EXPECT_TRUE(manager->isUILocked()) << "a long press opens nothing";
+    ASSERT_TRUE(longLook->presentingViewController());
+    EXPECT_TRUE(cell->view()->isHidden());
+    const auto window = longLook->view()->window();
+    ASSERT_TRUE(window);
+    const Rect shown = longLook->view()->convertRectToView(longLook->view()->bounds(), nullptr);
+    EXPECT_DOUBLE_EQ(shown.origin.x, row.origin.x);
+    EXPECT_DOUBLE_EQ(shown.size.width, row.size.width);
+    EXPECT_DOUBLE_EQ(shown.midY(), window->bounds().midY());
+    EXPECT_EQ(longLook->displayedContent().title, "Ana");
+    EXPECT_EQ(longLook->materialSettings(),
+              KSPrototypeController::sharedInstance()->rootSettings()->notificationAndCCMaterialSettings());
+
+    shell.perform("press home");
+    RunLoop::advance(1);
+    EXPECT_TRUE(manager->isUILocked());
+    EXPECT_FALSE(platformList->longLookViewController());
+    EXPECT_FALSE(longLook->presentingViewController());
+    EXPECT_FALSE(longLook->view()->window());
+    EXPECT_FALSE(cell->view()->isHidden());
+}
+
+// Raising the device while an audio message heads the cover's list brings
+// it up as a banner, expanded and playing.
+TEST(KSFoyerLockedNotificationTests, RaisingTheDevicePlaysTheAudioMessageAtTheTopOfTheList) {
+    KSTestShell shell;
+    const auto list = lockedCoversNotificationList(shell);
+    ASSERT_TRUE(list);
+    NCMutableNotificationRequest fields;
+    fields.notificationIdentifier = "voice";
+    fields.sectionIdentifier = "com.orvane.messages";
+    fields.content.title = "Ana";
+    fields.audioMessage = true;
+    const auto voice = NCNotificationRequest::withMutableRequest(std::move(fields));
+    list->postNotificationRequest(voice);
+    ASSERT_EQ(list->activeRaiseToListenNotificationRequest(), voice);
+
+    CMGestureManager::simulateGesture(CMGestureType::Raise);
+    RunLoop::advance(2);
+    const auto banner = shell.application()->notificationDispatcher()->bannerDestination()->presentedBanner();
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(banner->notificationRequest()->notificationIdentifier(), "voice");
+    EXPECT_TRUE(banner->isPlayingAudioMessage());
+    EXPECT_TRUE(banner->hasCommittedToPresentingCustomContentProvidingViewController());
 }

@@ -1,3 +1,4 @@
+#include "backlight/KSMotionGestureController.h"
 #include "cover/KSFoyerClippingLine.h"
 #include "cover/KSFoyerNotificationListViewController.h"
 #include "cover/tests/KSFoyerTestControllers.h"
@@ -24,12 +25,13 @@ public:
     std::vector<bool> reports;
 };
 
-NCNotificationRequestRef request(const std::string& identifier, bool persistent = false) {
+NCNotificationRequestRef request(const std::string& identifier, bool persistent = false, bool audioMessage = false) {
     NCMutableNotificationRequest fields;
     fields.notificationIdentifier = identifier;
     fields.sectionIdentifier = "com.orvane.messages";
     fields.content.title = "Message " + identifier;
     fields.options.dismissAutomatically = !persistent;
+    fields.audioMessage = audioMessage;
     return NCNotificationRequest::withMutableRequest(std::move(fields));
 }
 
@@ -148,10 +150,12 @@ TEST_F(KSFoyerNotificationListViewControllerTests, TheHomeButtonIsTakenOnlyToDis
     EXPECT_FALSE(list->handleEvent(homeButton));
     list->postNotificationRequest(request("a"));
     list->listViewController()->presentLongLookForNotificationRequest(request("a"));
+    RunLoop::advance(1);
     EXPECT_TRUE(list->isNotificationContentExtensionVisible(request("a")));
     EXPECT_TRUE(list->handleEvent(homeButton));
     EXPECT_EQ(list->listViewController()->longLookRequest(), nullptr);
     EXPECT_FALSE(list->handleEvent(homeButton));
+    RunLoop::advance(1);
 }
 
 TEST_F(KSFoyerNotificationListViewControllerTests, TearDownClearsEverythingTheNotificationCentreOnlyWhatIsNotPersistent) {
@@ -179,6 +183,7 @@ TEST_F(KSFoyerNotificationListViewControllerTests, ScreenOffScrollsBackToTheFirs
     const auto scrollView = list->notificationListScrollView();
     scrollView->setContentOffset(Point{0, 40});
     list->listViewController()->presentLongLookForNotificationRequest(request("a"));
+    RunLoop::advance(1);
     list->handleEvent(eventOfType(KSFoyerEventType::ScreenOff));
     EXPECT_EQ(scrollView->contentOffset().y, -scrollView->contentInset().top);
     EXPECT_EQ(list->listViewController()->longLookRequest(), nullptr);
@@ -233,4 +238,58 @@ TEST_F(KSFoyerNotificationListViewControllerTests, EachSubSectionIsDecidedByItsO
     settings.subSectionSettings.front().showsInLockScreen = true;
     list->updateNotificationSectionSettings(settings);
     EXPECT_EQ(list->listViewController()->visibleCellFrames().size(), 2u);
+}
+
+// The raise gesture is heard while an audio message is the first row and
+// the list is on screen.
+TEST_F(KSFoyerNotificationListViewControllerTests, AnAudioMessageInTheFirstRowHearsTheRaiseGesture) {
+    const auto motion = KSMotionGestureController::sharedInstance();
+    const auto armed = [this] {
+        const auto& request = list->activeRaiseToListenNotificationRequest();
+        return request ? request->notificationIdentifier() : std::string();
+    };
+    list->postNotificationRequest(request("voice", false, true));
+    EXPECT_EQ(armed(), "voice");
+    EXPECT_TRUE(motion->hasGestureManager());
+
+    list->postNotificationRequest(request("text"));
+    EXPECT_EQ(armed(), "");
+    EXPECT_FALSE(motion->hasGestureManager());
+
+    list->withdrawNotificationRequest(request("text"));
+    EXPECT_EQ(armed(), "voice");
+    EXPECT_TRUE(motion->hasGestureManager());
+
+    root->dismissContentViewControllerAnimated(list, false);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(armed(), "voice");
+    EXPECT_FALSE(motion->hasGestureManager()) << "off screen it stops listening";
+    root->presentContentViewControllerAnimated(list, false);
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(motion->hasGestureManager());
+
+    list->withdrawNotificationRequest(request("voice"));
+    EXPECT_EQ(armed(), "");
+    EXPECT_FALSE(motion->hasGestureManager());
+}
+
+// The long look is presented from the topmost controller that the list's
+// chain presents.
+TEST_F(KSFoyerNotificationListViewControllerTests, TheLongLookIsPresentedFromTheTopmostPresentedController) {
+    auto& platformList = *list->listViewController();
+    const auto self = std::static_pointer_cast<TKViewController>(list->listViewController());
+    EXPECT_EQ(list->notificationListViewControllerPreferredViewControllerForPresenting(platformList, self), self);
+    const auto sheet = std::make_shared<TKViewController>();
+    sheet->setModalPresentationStyle(TKModalPresentationStyle::Custom);
+    root->presentViewControllerAnimatedCompletion(sheet, false, nullptr);
+    EXPECT_EQ(list->notificationListViewControllerPreferredViewControllerForPresenting(platformList, root), sheet);
+
+    list->postNotificationRequest(request("a"));
+    platformList.presentLongLookForNotificationRequest(request("a"));
+    RunLoop::advance(1);
+    const auto longLook = platformList.longLookViewController();
+    ASSERT_TRUE(longLook);
+    EXPECT_EQ(longLook->presentingViewController(), self);
+    EXPECT_TRUE(platformList.dismissModalFullScreenAnimated(false));
+    EXPECT_FALSE(longLook->presentingViewController());
 }

@@ -5,17 +5,23 @@
 
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "telephony/KSTelephonyManager.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
 
 #include "dispatch/RunLoop.h"
+#include "foundation/SingletonRegistry.h"
+#include "simulator/SimulatedDevice.h"
 #include "kestrinefoundation/KSFAuthenticationAssertion.h"
 #include "kestrinefoundation/KSFLockOutController.h"
 #include "kestrinefoundation/KSFSimulatedBiometricMatcher.h"
+#include "graphics/TKColor.h"
+#include "toolkit/TKApplicationPerformanceTests.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -37,13 +43,21 @@ public:
     std::vector<std::string> calls;
 };
 
+// The telephony of a device with a cellular radio (it makes emergency calls) or without.
+void startTelephony(bool cellular) {
+    DeviceProfile profile = *SimulatedDevice::sharedInstance()->profile();
+    profile.capabilities.set("CellularTelephonyCapability", Value(cellular));
+    SimulatedDevice::sharedInstance()->setProfile(profile);
+    KSTelephonyManager::sharedTelephonyManager();
+}
+
 void type(KSUIPasscodeLockView& view, const std::string& digits) {
     for (const char digit : digits) {
         view.typeDigit(digit);
     }
 }
 
-// A device with a passcode, locked, and the passcode entry shown on the cover.
+// A phone with a passcode, locked, and the passcode entry shown on the cover.
 class KSFoyerPasscodeViewControllerTests : public testing::Test {
 protected:
     void SetUp() override {
@@ -58,6 +72,7 @@ protected:
         ASSERT_TRUE(manager->isUILocked());
         ASSERT_FALSE(authentication->isAuthenticated());
 
+        startTelephony(true);
         content->setPresenter(root);
         content->setDelegate(delegate);
         window = showInWindow(root);
@@ -204,10 +219,79 @@ TEST_F(KSFoyerPasscodeViewControllerTests, ItsRecordsKeepTheCentresAwayAndTheScr
     EXPECT_TRUE(lockView->isScreenOn());
 }
 
-TEST(KSFoyerPasscodeOptionsTests, TheFirstOptionHidesTheEmergencyCallButton) {
-    for (const std::uint64_t options : {std::uint64_t{0}, KSFoyerPasscodeOptionHideEmergencyCallButton}) {
-        const auto content = std::make_shared<KSFoyerPasscodeViewController>(options);
+// The emergency-call button shows where the device can make emergency
+// calls, unless the first option hides it.
+TEST(KSFoyerPasscodeOptionsTests, TheEmergencyCallButtonShowsWhereEmergencyCallsCanBeMade) {
+    struct Case {
+        bool cellular;
+        std::uint64_t options;
+        bool shown;
+    };
+    for (const auto& c : {Case{true, 0, true}, Case{true, KSFoyerPasscodeOptionHideEmergencyCallButton, false},
+                          Case{false, 0, false}}) {
+        SingletonRegistry::resetAll();
+        RunLoop::runUntilIdle();
+        startTelephony(c.cellular);
+        const auto content = std::make_shared<KSFoyerPasscodeViewController>(c.options);
         content->view();
-        EXPECT_EQ(content->passcodeLockView()->showsEmergencyCallButton(), options == 0);
+        EXPECT_EQ(content->passcodeLockView()->showsEmergencyCallButton(), c.shown)
+            << "cellular " << c.cellular << ", options " << c.options;
     }
+    SingletonRegistry::resetAll();
+}
+
+// The performance test of the entry times its animated departure and arrival.
+TEST_F(KSFoyerPasscodeViewControllerTests, AnimatedDeparturesAndArrivalsAreTimedForThePerformanceTest) {
+    const auto tests = TKApplicationPerformanceTests::sharedInstance();
+    tests->startedTest("FoyerPasscode");
+    root->dismissContentViewControllerAnimated(content, true);
+    RunLoop::advance(2);
+    root->presentContentViewControllerAnimated(content, true);
+    RunLoop::advance(2);
+    tests->finishedTest("FoyerPasscode");
+    using Kind = TKApplicationPerformanceTests::ReportKind;
+    std::vector<std::pair<Kind, std::string>> spans;
+    for (const auto& report : tests->reports()) {
+        if (!report.subTest.empty()) spans.emplace_back(report.kind, report.subTest);
+    }
+    EXPECT_EQ(spans, (std::vector<std::pair<Kind, std::string>>{{Kind::StartedSubTest, "FoyerPasscodeDismissed"},
+                                                                {Kind::FinishedSubTest, "FoyerPasscodeDismissed"},
+                                                                {Kind::StartedSubTest, "FoyerPasscodePresented"},
+                                                                {Kind::FinishedSubTest, "FoyerPasscodePresented"}}));
+}
+
+// Four and six digits show their empty places; a longer number or letters show
+// only what was typed, so the row never gives away how long the code is.
+TEST(KSFoyerPasscodeDotsTests, TheDotsShowTheStylesPlacesOrOnlyWhatWasTyped) {
+    struct Case {
+        KSUIPasscodeStyle style;
+        std::string typed;
+        std::size_t dots;
+    };
+    const std::vector<Case> cases = {
+        {KSUIPasscodeStyleFourDigits, "", 4},     {KSUIPasscodeStyleFourDigits, "12", 4},
+        {KSUIPasscodeStyleSixDigits, "123", 6},   {KSUIPasscodeStyleNumeric, "", 0},
+        {KSUIPasscodeStyleNumeric, "12345", 5},   {KSUIPasscodeStyleNumeric, "1234567", 7},
+        {KSUIPasscodeStyleAlphanumeric, "12", 2},
+    };
+    for (const Case& check : cases) {
+        SCOPED_TRACE(testing::Message() << "style " << check.style << ", " << check.typed.size() << " typed");
+        const auto view = KSUIPasscodeLockView::withFrame(Rect{{0, 0}, {375, 667}}, check.style);
+        type(*view, check.typed);
+        view->layoutIfNeeded();
+        ASSERT_EQ(view->dots().size(), check.dots);
+        for (std::size_t index = 0; index < view->dots().size(); ++index) {
+            const auto fill = view->dots()[index]->backgroundColor();
+            EXPECT_EQ(index < check.typed.size(), fill && fill->alpha() > 0) << "dot " << index;
+        }
+        if (!view->dots().empty()) {
+            const Rect last = view->dots().back()->frame();
+            EXPECT_DOUBLE_EQ(last.origin.x + last.size.width, view->dots().front()->superview()->bounds().size.width);
+        }
+    }
+    // Deleting takes a dot away again.
+    const auto numeric = KSUIPasscodeLockView::withFrame(Rect{{0, 0}, {375, 667}}, KSUIPasscodeStyleNumeric);
+    type(*numeric, "12345");
+    numeric->deleteLastDigit();
+    EXPECT_EQ(numeric->dots().size(), 4u);
 }

@@ -276,6 +276,11 @@ TEST_F(KSFoyerViewControllerLockScreenTests, AuthenticationChangesAreAnnouncedWi
 }
 
 TEST_F(KSFoyerViewControllerLockScreenTests, TheEmergencyDialerOpensOnceAndTheHomeButtonClosesIt) {
+    // A phone: it makes emergency calls.
+    DeviceProfile profile = *SimulatedDevice::sharedInstance()->profile();
+    profile.capabilities.set("CellularTelephonyCapability", Value(true));
+    SimulatedDevice::sharedInstance()->setProfile(profile);
+    ASSERT_TRUE(KSTelephonyManager::sharedTelephonyManager()->emergencyCallSupported());
     cover->launchEmergencyDialer();
     cover->launchEmergencyDialer();
     RunLoop::advance(1);

@@ -42,6 +42,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -62,6 +63,10 @@ public:
         behavior.addRestrictedCapabilities(restricted);
         behavior.setProximityDetectionMode(proximity);
     }
+    void updateTransitionToVisibleProgressMode(bool visible, double progress, std::int64_t mode) override {
+        KSFoyerPageViewController::updateTransitionToVisibleProgressMode(visible, progress, mode);
+        progressUpdates.emplace_back(visible, progress);
+    }
     void aggregateAppearance(KSFoyerAppearance& appearance) override {
         appearance.setBackgroundStyle(style);
         KSFoyerPageViewController::aggregateAppearance(appearance);
@@ -78,6 +83,8 @@ public:
     std::vector<std::shared_ptr<KSFoyerComponent>> extraComponents;
     bool handlesButtons = false;
     std::vector<std::string> events;
+    // What each transition update told the page: towards visible or hidden, and how far.
+    std::vector<std::pair<bool, double>> progressUpdates;
 };
 
 class RecordingDelegate : public KSFoyerViewControllerDelegate {
@@ -408,6 +415,30 @@ TEST_F(KSFoyerViewControllerTests, HalfwayToAPageThatHidesTheDateItStaysShownWit
     EXPECT_DOUBLE_EQ(active(KSFoyerComponentType::DateView)->alpha(), 0);
     EXPECT_EQ(cover->previousAppearance(), nullptr);
     EXPECT_EQ(cover->lastSettledPageIndex(), 0u);
+}
+
+// The page a finger pages away from follows the drag out, as the page it
+// approaches follows it in.
+TEST_F(KSFoyerViewControllerTests, ThePageLeftFollowsTheDragOut) {
+    show();
+    settleOn(0);
+    ASSERT_EQ(left->appearState(), TKViewControllerAppearState::Appeared);
+    cover->transitionSourceWillBeginWithType(source(), KSFoyerTransitionTypePaging);
+    for (const double value : {0.25, 0.5}) {
+        cover->transitionSourceDidUpdateTransitionWithContext(
+            source(), KSFoyerTransitionContextMake(SWInterval{0, true, 1, true}, 3, value));
+    }
+    EXPECT_TRUE(left->isTransitioning());
+    EXPECT_EQ(left->appearState(), TKViewControllerAppearState::Disappearing);
+    EXPECT_EQ(left->progressUpdates, (std::vector<std::pair<bool, double>>{{false, 0.25}, {false, 0.5}}));
+    EXPECT_EQ(main->appearState(), TKViewControllerAppearState::Appearing);
+
+    restOn(1);
+    cover->transitionSourceDidEndWithContext(source(), KSFoyerTransitionContextMake(SWInterval{0, true, 1, true}, 3, 1));
+    EXPECT_FALSE(left->isTransitioning());
+    EXPECT_EQ(left->appearState(), TKViewControllerAppearState::Disappeared);
+    EXPECT_EQ(main->appearState(), TKViewControllerAppearState::Appeared);
+    EXPECT_EQ(cover->lastSettledPageIndex(), 1u);
 }
 
 TEST_F(KSFoyerViewControllerTests, TheTintComesInOnlyAfterFortyPercentOfATransition) {

@@ -4,9 +4,14 @@
 #include "cover/KSFoyerView.h"
 #include "base/KSPagedScrollView.h"
 #include "settings/KSFoyerScrollModifierSettings.h"
+#include "settings/KSPrototypeController.h"
+#include "base/KSDefaults.h"
 
 #include "foundation/FileManager.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "dispatch/RunLoop.h"
+#include "foundation/UserDefaults.h"
+#include "sillwork/SWPlatform.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKGoldenImage.h"
 #include "harness/TestEnvironment.h"
@@ -83,6 +88,21 @@ TEST(KSFoyerScrollModifierTests, VerticalDragCancelsAndSwipesAreMeasuredFromTheE
     EXPECT_NEAR(modifier->maxAccumulatedDragThreshold(), 58.333, 1e-3);
     EXPECT_FALSE(KSFoyerScrollModifier::withViewSettings(nullptr, KSFoyerScrollModifierSettings::withDefaultValues()));
     EXPECT_THROW(modifier->scrollViewAdjustedOffsetForOffset(nullptr, Point{}), InternalInconsistencyException);
+}
+
+// Made while prototyping, it follows its settings: a changed threshold takes
+// effect on the next drag.
+TEST(KSFoyerScrollModifierTests, WhilePrototypingItFollowsItsSettings) {
+    SWPlatform::sharedInstance()->setInternalInstall(true);
+    UserDefaults::forDomain(KSDefaultsDomain)->setObjectForKey(Value(true), "allowPrototypeSettings");
+    RunLoop::runUntilIdle();
+    ASSERT_TRUE(KSPrototypeController::sharedInstance()->isPrototypingEnabled());
+    auto target = std::make_shared<TKView>(Rect::make(0, 0, 375, 667));
+    const auto settings = KSFoyerScrollModifierSettings::withDefaultValues();
+    auto modifier = KSFoyerScrollModifier::withViewSettings(target, settings);
+    ASSERT_TRUE(modifier);
+    settings->accumulatedDragThresholdPercentage = 40.0;
+    EXPECT_DOUBLE_EQ(modifier->maxAccumulatedDragThreshold(), 150);
 }
 
 TEST(KSFoyerBackgroundViewTests, StylesMoveByProgress) {

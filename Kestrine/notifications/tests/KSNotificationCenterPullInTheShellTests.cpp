@@ -8,8 +8,10 @@
 
 #include "banners/KSBulletinWindow.h"
 #include "banners/KSBulletinWindowController.h"
+#include "core/KSWindowHidingManager.h"
 #include "core/Kestrine.h"
 #include "lock/KSLockStateAggregator.h"
+#include "settings/KSPrototypeController.h"
 #include "testsupport/KSTestDevice.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -203,4 +205,24 @@ TEST_F(KSNotificationCenterPullOverAnApplication, AShortSlowPullStopsAtSearchUnd
     RunLoop::advance(3);
     EXPECT_FALSE(notificationCenter->isVisible());
     EXPECT_FALSE(sheet->searchIsPresentedFromPartialPulldown());
+}
+
+// The centre shows its window through the window hiding manager: while a
+// presentation hides the levels around the bulletin window, the window stays
+// hidden, and shows once the range is gone.
+TEST_F(KSNotificationCenterPullInTheShell, ThePresentedCentreStaysHiddenWhileItsWindowLevelIsHidden) {
+    // The bulletin window's level.
+    const double level = KSPrototypeController::kLockScreenWindowLevel + 45;
+    const auto hider = std::make_shared<Object>();
+    const auto hiding = KSWindowHidingManager::sharedInstance();
+    hiding->startHidingWindowsExclusivelyFromLevelToLevelForContextReason(level - 1, level + 1, hider, "test");
+    notificationCenter->presentAnimatedPresentationTypeCompletion(false, 0, nullptr);
+    RunLoop::advance(1);
+    ASSERT_TRUE(notificationCenter->isVisible());
+    const auto window = KSBulletinWindowController::sharedInstance()->window();
+    ASSERT_TRUE(window);
+    ASSERT_DOUBLE_EQ(window->windowLevel(), level);
+    EXPECT_DOUBLE_EQ(window->alpha(), 0);
+    hiding->stopHidingWindowsForContext(hider);
+    EXPECT_DOUBLE_EQ(window->alpha(), 1);
 }

@@ -459,6 +459,9 @@ TEST_F(ControlCommandsTests, ThePasscodeIsSetAndClearedThroughTheKeyStoreAndNeve
     EXPECT_TRUE(keyStore->hasPasscodeSet());
     // Setting it leaves the unlocked device as it was: the next lock asks for it.
     EXPECT_TRUE(keyStore->isAuthenticated());
+    // The owner who set it has proved who they are since the device started:
+    // what waits for a first unlock does not wait for the code to be typed.
+    EXPECT_TRUE(keyStore->hasAuthenticatedAtLeastOnceSinceBoot());
     EXPECT_EQ(shell.run("passcode clear 2468").status(), ControlReply::Status::UsageError);
     EXPECT_EQ(shell.run("passcode clear").wireText(), "ok passcode cleared\n");
     EXPECT_FALSE(keyStore->hasPasscodeSet());
