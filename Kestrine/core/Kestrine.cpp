@@ -46,6 +46,7 @@
 #include "base/KSExternalPhoneDefaults.h"
 #include "base/KSExternalSoundsDefaults.h"
 #include "base/KSPercentFormatting.h"
+#include "telephony/KSConferenceManager.h"
 #include "core/KSInitialRestartState.h"
 #include "core/KSLowDiskWatcher.h"
 #include "core/KSResetManager.h"
@@ -449,7 +450,9 @@ WKApplicationLibrary::ApplicationInfoFactory Kestrine::_applicationInfoClass() {
 }
 
 std::string Kestrine::formattedPercentStringForNumber(double number) {
-    return KSFormattedPercentStringForNumber(number);
+    const auto application = KSApp();
+    return application ? KSFormattedPercentStringWithFormatter(application->_percentFormatter, number)
+                       : KSFormattedPercentStringForNumber(number);
 }
 
 TKInterfaceOrientation Kestrine::startupInterfaceOrientation() {
@@ -464,6 +467,8 @@ TKInterfaceOrientation Kestrine::startupInterfaceOrientation() {
 Kestrine::Kestrine() {
     KS_ASSERT_MAIN_THREAD();
     _orientationAggregator = KSMainDisplayInterfaceOrientationAggregator::aggregator();
+    _decimalFormatter.setNumberStyle(NumberFormatter::Style::Decimal);
+    _percentFormatter.setNumberStyle(NumberFormatter::Style::Percent);
     const auto scene = WKSceneManager::sharedInstance()->sceneWithIdentifier(WKSystemAppBundleID());
     if (!scene) {
         RaiseInternalInconsistency(
@@ -570,10 +575,11 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     KSApplicationController::sharedInstance()->restrictionController()->beginPostingChanges();
     KSApplyStoredTimeZone();
     KSBacklightController::sharedInstance();
+    _observeStartupNotifications();
     KSLiquidDetectionManager::sharedInstance();
     KSThermalController::sharedInstance()->startListeningForThermalEvents();
     KSTouchRegionManager::sharedInstance();
-    KSBluetoothAccessoryBatteryMonitor::sharedInstance();
+    _bluetoothBatteryMonitor = KSBluetoothAccessoryBatteryMonitor::sharedInstance();
     KSApplicationAmbrelService::sharedInstance();
     KSApplicationRemovabilityService::sharedInstance();
     KSApplicationShortcutService::sharedInstance();
@@ -659,6 +665,8 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     if (KSDefaults::localDefaults()->bootDefaults()->recordBootTimeTillDidFinishLaunching()) {
         KSRecordBootToNowTime();
     }
+    KSConferenceManager::sharedInstance();
+    _startTrafficWakeSession();
     // The screen comes on at boot, unless the lid is folded shut over it or
     // the device booted dark.
     if (_lidfoldClosed) {
