@@ -168,6 +168,7 @@
 #include "sillwork/SWTransactionBlockObserver.h"
 #include "tidings/TDDataProvider.h"
 #include "tidings/TDServer.h"
+#include "toolkit/TKApplicationOrientationNotes.h"
 #include "toolkit/TKAlertController.h"
 #include "toolkit/TKApplicationPerformanceTests.h"
 #include "toolkit/TKEvent.h"
@@ -1005,6 +1006,8 @@ void Kestrine::noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForc
     for (const auto& observer : observers) {
         observer->activeInterfaceOrientationWillChangeToOrientation(orientation);
     }
+    const auto toolkit = TKApplicationOrientationNotes::sharedInstance();
+    toolkit->noteActiveInterfaceOrientationWillChangeToOrientation(orientation);
     // Applications showing sheets turn their status bars with the shell.
     if (const auto sheets = KSSheetController::sharedInstanceIfExists()) {
         sheets->sendStatusBarOrientationWillChangeToSheetsDuration(orientation, duration);
@@ -1031,6 +1034,8 @@ void Kestrine::noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForc
         observer->activeInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation(
             orientation, duration, oldOrientation);
     }
+    toolkit->noteActiveInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation(
+        orientation, duration, oldOrientation);
 }
 
 void Kestrine::setWantsOrientationEventsLogMessage(bool wants, const std::string& logMessage) {

@@ -12,6 +12,8 @@
 #include "graphics/TKPixelBuffer.h"
 #include "toolkit/TKImageView.h"
 #include "toolkit/TKScreen.h"
+#include "toolkit/TKSoftwareKeyboard.h"
+#include "toolkit/TKTextField.h"
 #include "toolkit/TKView.h"
 #include "toolkit/TKViewController.h"
 #include "toolkit/TKWindow.h"
@@ -198,3 +200,28 @@ TEST(KSGradientViewTests, TheGradientRunsFromTheStartPointToTheEndPoint) {
     EXPECT_GT(right.blue, 240);
     EXPECT_EQ(image->pixelBuffer()->pixelAt(0, 0), left) << "the colour changes only along the line";
 }
+
+TEST(KSViewHierarchyTests, TheKeyboardIsActiveOnlyForAnEditingTextFieldOfTheWindow) {
+    auto window = std::make_shared<TKWindow>(Rect::make(0, 0, 100, 100));
+    auto container = std::make_shared<TKView>();
+    auto field = std::make_shared<TKTextField>();
+    window->addSubview(container);
+    container->addSubview(field);
+    EXPECT_FALSE(ks_hasActiveKeyboardOnScreen(window));
+
+    ASSERT_TRUE(field->becomeFirstResponder());
+    EXPECT_TRUE(ks_hasActiveKeyboardOnScreen(window));
+    EXPECT_TRUE(ks_hasActiveKeyboardOnScreen(container)) << "a view in the window with a superview";
+    EXPECT_FALSE(ks_hasActiveKeyboardOnScreen(std::make_shared<TKView>())) << "in no window";
+
+    TKSoftwareKeyboard::sharedInstance()->orderOutWithAnimation(false);
+    EXPECT_FALSE(ks_hasActiveKeyboardOnScreen(window)) << "the field still edits, the keyboard went";
+    EXPECT_TRUE(field->isFirstResponder());
+
+    ASSERT_TRUE(field->resignFirstResponder());
+    ASSERT_TRUE(field->becomeFirstResponder());
+    EXPECT_TRUE(ks_hasActiveKeyboardOnScreen(window));
+    ASSERT_TRUE(field->resignFirstResponder());
+    EXPECT_FALSE(ks_hasActiveKeyboardOnScreen(window));
+}
+
