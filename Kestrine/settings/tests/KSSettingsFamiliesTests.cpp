@@ -24,6 +24,11 @@
 
 #include "settings/tests/KSSettingsTesting.h"
 
+#include "core/KSShellHosts.h"
+#include "telephony/KSSIMLockAlertItem.h"
+#include "telephony/KSSIMLockManager.h"
+#include "testing/KSTestableAlertItemTestRecipe.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -319,4 +324,30 @@ TEST(KSReachabilitySettings, TheModuleHasNoRestoreAndPairsEachSpringSliderWithAF
     const auto mass = std::dynamic_pointer_cast<KWSSliderRow>(rowTitled(*module, "Mass"));
     ASSERT_TRUE(mass);
     EXPECT_EQ(mass->maxValue(), 100);
+}
+
+TEST(KSAlertItemsSettings, TheTestItemChoiceOffersTheRecipesCasesAndMakesTheirItems) {
+    KSInstallShellHosts();
+    const auto choice = std::dynamic_pointer_cast<KWSChoiceRow>(
+        rowTitled(*KSAlertItemsSettings::settingsControllerModule(), "Test Item"));
+    ASSERT_TRUE(choice);
+    const auto cases = KSTestableAlertItemTestRecipe::testCases();
+    ASSERT_GT(cases.size(), 7u);
+    ASSERT_EQ(choice->possibleValues().size(), cases.size());
+    ASSERT_EQ(choice->titles().size(), cases.size());
+    EXPECT_EQ(choice->possibleValues().front(), Value(0));
+    EXPECT_EQ(choice->titles().front(), "None");
+    EXPECT_EQ(choice->possibleValues()[7], Value(7));
+    EXPECT_EQ(choice->titles()[7], "SIM Lock Missing SIM") << "the value n names the case n - 1";
+    EXPECT_EQ(choice->titles().back(), KSTestableAlertItemTestRecipe::nameForCase(cases.back() - 1));
+
+    EXPECT_EQ(KSAlertItemsSettings::newTestItemForToken(-1), nullptr);
+    EXPECT_EQ(KSAlertItemsSettings::newTestItemForToken(0), nullptr) << "the index -1 is no case";
+    const auto missingSIM = std::dynamic_pointer_cast<KSSIMLockAlertItem>(KSAlertItemsSettings::newTestItemForToken(7));
+    ASSERT_TRUE(missingSIM);
+    EXPECT_EQ(missingSIM->status(), KSSIMStatusMissing);
+    EXPECT_EQ(KSAlertItemsSettings::newTestItemForToken(static_cast<std::int64_t>(cases.size()) + 1), nullptr);
+    for (const std::int64_t testCase : cases) {
+        EXPECT_TRUE(KSTestableAlertItemTestRecipe().alertForIndex(testCase)) << testCase;
+    }
 }
