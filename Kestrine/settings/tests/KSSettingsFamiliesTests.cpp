@@ -11,6 +11,7 @@
 #include "settings/KSReachabilitySettings.h"
 #include "settings/KSShimraWallpaperSettings.h"
 #include "settings/KSSoftwareUpdateSettings.h"
+#include "settings/KSStatusBarStyleOverridesSettings.h"
 #include "settings/KSTrellisSettings.h"
 
 #include "knobworks/KWSChoiceRow.h"
@@ -350,4 +351,22 @@ TEST(KSAlertItemsSettings, TheTestItemChoiceOffersTheRecipesCasesAndMakesTheirIt
     for (const std::int64_t testCase : cases) {
         EXPECT_TRUE(KSTestableAlertItemTestRecipe().alertForIndex(testCase)) << testCase;
     }
+}
+
+TEST(KSStatusBarStyleOverridesSettings, TheOverrideAndItsSwitchesHaveTheirDefaultsAndRows) {
+    const auto settings = KSStatusBarStyleOverridesSettings::withDefaultValues();
+    EXPECT_EQ(settings->styleOverride(), 1);
+    EXPECT_FALSE(settings->exclusive());
+    EXPECT_FALSE(settings->showsWhenForeground());
+    const auto module = KSStatusBarStyleOverridesSettings::settingsControllerModule();
+    EXPECT_EQ(rowCount(*module), 3u);
+    const auto choice = std::dynamic_pointer_cast<KWSChoiceRow>(rowTitled(*module, "Style Override"));
+    ASSERT_TRUE(choice);
+    ASSERT_EQ(choice->possibleValues().size(), 13u);
+    EXPECT_EQ(choice->possibleValues()[11], Value(2048));
+    EXPECT_EQ(choice->possibleValues()[12], Value(65536)) << "4096 to 32768 are not offered";
+    EXPECT_EQ(choice->titles()[12], "Emergency SOS");
+    EXPECT_TRUE(rowTitled(*module, "Exclusive"));
+    EXPECT_TRUE(rowTitled(*module, "Shows When Foreground"));
+    EXPECT_FALSE(rowTitled(*module, "Restore Defaults"));
 }
