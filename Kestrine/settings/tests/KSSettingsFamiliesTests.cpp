@@ -2,6 +2,7 @@
 #include "settings/KSAppIconFirmpressSettings.h"
 #include "settings/KSAppParallaxSettings.h"
 #include "settings/KSAppSwitcherSettings.h"
+#include "settings/KSFadeAnimationSettings.h"
 #include "settings/KSFolderSettings.h"
 #include "settings/KSHomeButtonSettings.h"
 #include "settings/KSIconColorSettings.h"
@@ -369,4 +370,34 @@ TEST(KSStatusBarStyleOverridesSettings, TheOverrideAndItsSwitchesHaveTheirDefaul
     EXPECT_TRUE(rowTitled(*module, "Exclusive"));
     EXPECT_TRUE(rowTitled(*module, "Shows When Foreground"));
     EXPECT_FALSE(rowTitled(*module, "Restore Defaults"));
+}
+
+TEST(KSFadeAnimationSettings, TheModuleOffersTheFadesSpringsAndRectanglesInTheirStringForm) {
+    const auto settings = KSFadeAnimationSettings::withDefaultValues();
+    const auto module = KSFadeAnimationSettings::settingsControllerModule();
+    EXPECT_EQ(module->title(), "Screen Dim/Undim Animation");
+    std::vector<std::string> children;
+    for (const auto& section : module->contents()) {
+        if (section->isSubmodule()) {
+            children.push_back(section->childSettingsKeyPath());
+        }
+    }
+    EXPECT_EQ(children, (std::vector<std::string>{"dateInSettings", "overlayInSettings", "contentInSettings",
+                                                  "wallpaperInSettings", "dateOutSettings", "overlayOutSettings",
+                                                  "wallpaperOutSettings"}));
+    const auto fadeIn = std::dynamic_pointer_cast<KWSSliderRow>(rowTitled(*module, "Backlight Fade In Speed Multiplier"));
+    ASSERT_TRUE(fadeIn);
+    EXPECT_EQ(fadeIn->maxValue(), 1) << "the default 2 lies above the range";
+    EXPECT_TRUE(rowTitled(*module, "Lift-to-Wake Speed Multiplier"));
+    EXPECT_FALSE(rowTitled(*module, "Restore Defaults"));
+
+    const auto rect = rowTitled(*module, "Wallpaper In Rect");
+    ASSERT_TRUE(rect);
+    EXPECT_EQ(rect->displayedText(settings), "{{-0.025, -0.025}, {1.05, 1.05}}");
+    EXPECT_TRUE(rect->commitEnteredValue(Value("{{0, 0}, {1, 1}}"), settings));
+    EXPECT_EQ(settings->wallpaperInContentsRect(), Rect::make(0, 0, 1, 1));
+    EXPECT_EQ(rect->displayedText(settings), "{{0, 0}, {1, 1}}");
+    EXPECT_FALSE(rect->commitEnteredValue(Value("{0, 0, 1, 1}"), settings));
+    EXPECT_EQ(settings->wallpaperInContentsRect(), Rect::make(0, 0, 1, 1)) << "a refused text changes nothing";
+    EXPECT_TRUE(rowTitled(*module, "Wallpaper Out Rect"));
 }
