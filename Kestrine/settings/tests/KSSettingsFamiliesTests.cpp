@@ -6,7 +6,11 @@
 #include "settings/KSFolderSettings.h"
 #include "settings/KSHomeButtonSettings.h"
 #include "settings/KSIconColorSettings.h"
+#include "settings/KSFoyerScrollModifierSettings.h"
+#include "settings/KSHorizontalScrollFailureRecognizerSettings.h"
 #include "settings/KSLegibilitySettings.h"
+#include "settings/KSLockScreenTesselFailureSettings.h"
+#include "settings/KSLockScreenTesselSettings.h"
 #include "settings/KSLockScreenTestPluginSettings.h"
 #include "settings/KSNotificationCenterSettings.h"
 #include "settings/KSReachabilitySettings.h"
@@ -16,6 +20,7 @@
 #include "settings/KSTrellisSettings.h"
 
 #include "knobworks/KWSChoiceRow.h"
+#include "knobworks/KWSEditFloatRow.h"
 #include "knobworks/KWSModule.h"
 #include "knobworks/KWSRow.h"
 #include "knobworks/KWSSection.h"
@@ -400,4 +405,43 @@ TEST(KSFadeAnimationSettings, TheModuleOffersTheFadesSpringsAndRectanglesInTheir
     EXPECT_FALSE(rect->commitEnteredValue(Value("{0, 0, 1, 1}"), settings));
     EXPECT_EQ(settings->wallpaperInContentsRect(), Rect::make(0, 0, 1, 1)) << "a refused text changes nothing";
     EXPECT_TRUE(rowTitled(*module, "Wallpaper Out Rect"));
+}
+
+TEST(KSSettingsFamilies, TheTesselAndPagingGestureSettingsHaveTheirModules) {
+    struct Case {
+        std::shared_ptr<KWSModule> module;
+        const char* title;
+        std::size_t rows;
+        std::vector<const char*> someRows;
+    };
+    for (const Case& test : {
+             Case{KSLockScreenTesselSettings::settingsControllerModule(), "Tessel Failure Settings", 9,
+                  {"First Failure", "Fifth Failure", "Count as Failure", "Flash Red", "Wait until button up",
+                   "Slow Press Duration (seconds)"}},
+             Case{KSLockScreenTesselFailureSettings::settingsControllerModule(), "Failure Settings", 4,
+                  {"Jiggle Lock", "Vibrate", "Show Passcode", "Wait Until Button Up"}},
+             Case{KSHorizontalScrollFailureRecognizerSettings::settingsControllerModule(),
+                  "Slide To Unlock Failure Recognizer Settings", 5,
+                  {"Failure Recognizer Enabled?", "View Debug Area", "Max Vertical Offset", "Max Top Angle",
+                   "Max Bottom Angle"}},
+             Case{KSFoyerScrollModifierSettings::settingsControllerModule(), "Foyer Scroll Modifier Settings", 13,
+                  {"Max Scroll Distance", "Max Drag From Veritical", "Inertial Multiplier Sigmoid Alpha",
+                   "Min Percentage Sigmoid Pivot"}},
+         }) {
+        SCOPED_TRACE(test.title);
+        EXPECT_EQ(test.module->title(), test.title);
+        EXPECT_EQ(rowCount(*test.module), test.rows);
+        for (const char* row : test.someRows) {
+            EXPECT_TRUE(rowTitled(*test.module, row)) << row;
+        }
+        EXPECT_FALSE(rowTitled(*test.module, "Restore Defaults"));
+    }
+    const auto alpha = std::dynamic_pointer_cast<KWSSliderRow>(
+        rowTitled(*KSFoyerScrollModifierSettings::settingsControllerModule(), "Min Percentage Sigmoid Alpha"));
+    ASSERT_TRUE(alpha);
+    EXPECT_EQ(alpha->minValue(), -0.1);
+    EXPECT_EQ(alpha->valueKeyPath(), "minPercentageSigmoidAlpha");
+    const auto slowPress = std::dynamic_pointer_cast<KWSEditFloatRow>(
+        rowTitled(*KSLockScreenTesselSettings::settingsControllerModule(), "Slow Press Duration (seconds)"));
+    ASSERT_TRUE(slowPress);
 }
