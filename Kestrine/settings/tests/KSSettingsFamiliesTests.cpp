@@ -2,6 +2,13 @@
 #include "settings/KSAppIconFirmpressSettings.h"
 #include "settings/KSAppParallaxSettings.h"
 #include "settings/KSAppSwitcherSettings.h"
+#include "settings/KSCenterAppLaunchSettings.h"
+#include "settings/KSCenterZoomSettings.h"
+#include "settings/KSCrossfadeZoomSettings.h"
+#include "settings/KSFolderZoomSettings.h"
+#include "settings/KSReducedMotionFadeSettings.h"
+#include "settings/KSRootAnimationSettings.h"
+#include "settings/KSUnlockSettings.h"
 #include "settings/KSFadeAnimationSettings.h"
 #include "settings/KSFolderSettings.h"
 #include "settings/KSHomeButtonSettings.h"
@@ -444,4 +451,44 @@ TEST(KSSettingsFamilies, TheTesselAndPagingGestureSettingsHaveTheirModules) {
     const auto slowPress = std::dynamic_pointer_cast<KWSEditFloatRow>(
         rowTitled(*KSLockScreenTesselSettings::settingsControllerModule(), "Slow Press Duration (seconds)"));
     ASSERT_TRUE(slowPress);
+}
+
+TEST(KSIconAnimationSettings, EachClassShowsItsSuperclassesModuleThenItsOwnRows) {
+    const auto root = KSRootAnimationSettings::settingsControllerModule();
+    EXPECT_EQ(root->title(), "Icon Animations");
+    for (const char* row : {"Reduced Motion", "Unlock", "Center Launch", "Crossfade Suspend", "Max Suspend Hint Progress",
+                            "Folder Open", "Max Close Hint Progress", "Restore Defaults"}) {
+        EXPECT_TRUE(rowTitled(*root, row)) << row;
+    }
+
+    const auto center = KSCenterZoomSettings::settingsControllerModule();
+    EXPECT_EQ(center->title(), "Center Zoom");
+    ASSERT_FALSE(center->contents().empty());
+    EXPECT_EQ(center->contents().front()->rows().front()->title(), "Coordinate of center row") << "before the superclass's";
+    EXPECT_TRUE(rowTitled(*center, "Two-phase animation")) << "the superclass's rows";
+    EXPECT_TRUE(rowTitled(*center, "Mass for first \"hop\""));
+    const auto settings = KSCenterAppLaunchSettings::withDefaultValues();
+    const auto centerRow = rowTitled(*center, "Coordinate of center row");
+    for (const auto& [entered, stored] : {std::pair{0.2, 1.0}, std::pair{3.3, 3.5}, std::pair{9.0, 5.0}}) {
+        ASSERT_TRUE(centerRow->commitEnteredValue(Value(entered), settings));
+        EXPECT_EQ(settings->centerRowCoordinate(), stored) << entered;
+    }
+
+    EXPECT_EQ(KSUnlockSettings::settingsControllerModule()->title(), "Unlock");
+    EXPECT_TRUE(rowTitled(*KSCenterAppZoomSettings::settingsControllerModule(), "App head-start (seconds)"));
+    const auto crossfade = KSCrossfadeZoomSettings::settingsControllerModule();
+    EXPECT_EQ(crossfade->title(), "Crossfade Zoom");
+    EXPECT_TRUE(rowTitled(*crossfade, "Crossfade on zoom spring"));
+    EXPECT_TRUE(rowTitled(*crossfade, "Morph on zoom spring"));
+    std::vector<std::string> folderChildren;
+    const auto folder = KSFolderZoomSettings::settingsControllerModule();
+    for (const auto& section : folder->contents()) {
+        if (section->isSubmodule()) {
+            folderChildren.push_back(section->childSettingsKeyPath());
+        }
+    }
+    EXPECT_EQ(folderChildren, (std::vector<std::string>{"centralAnimationSettings", "phaseOneSettings",
+                                                        "crossfadeSettings", "outerFolderFadeSettings",
+                                                        "innerFolderFadeSettings"}));
+    EXPECT_TRUE(rowTitled(*KSReducedMotionFadeSettings::settingsControllerModule(), "Restore Defaults"));
 }
