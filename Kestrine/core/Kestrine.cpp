@@ -149,6 +149,7 @@
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "kestrineui/KSUINotificationNames.h"
 #include "kestrineui/KSUIRingerSwitch.h"
+#include "photos/PhotoLibrary.h"
 #include "power/AccessoryPower.h"
 #include "rearward/RWLogCategories.h"
 #include "rearward/RWSDisplayRenderOverlay.h"
@@ -176,6 +177,7 @@
 #include "toolkit/TKLayerTransaction.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKStatusBar.h"
+#include "toolkit/TKStoreDemoMode.h"
 #include "toolkit/TKView.h"
 #include "toolkit/TKWindow.h"
 #include "usernotifications/UserNotificationServer.h"
@@ -615,6 +617,10 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     KSBannerController::sharedInstance();
     if (_startupTransitionDestination != KSStartupTransitionDestination::Setup) {
         _performDeferredLaunchWork();
+    }
+    if (TKStoreDemoMode::sharedInstance()->isRunningInStoreDemoMode()) {
+        KSLogCommon().log("Cleaning up photo-library for store demo-mode.");
+        PhotoLibrary::sharedInstance()->cleanUpForStoreDemo();
     }
     KSWorkspaceLoadUsageDefaults();
     KSWorkspaceNoteSystemBootComplete();
