@@ -234,6 +234,9 @@ public:
     void activateApplicationFromIconLocation(const std::shared_ptr<KSApplication>& application,
                                              const KSLeafIcon& icon, KSIconLocation location);
     void activateApplication(const std::shared_ptr<KSApplication>& application);
+    // Asks the main workspace to bring the application to the front for
+    // accessibility (activation source 20).
+    void _activateApplicationFromAccessibility(const std::shared_ptr<KSApplication>& application);
 
     // --- The fake status bar: a bar of the shell's own, drawn from a style
     // request, that transition animations lay over the application's
