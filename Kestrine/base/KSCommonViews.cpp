@@ -6,6 +6,7 @@
 #include "graphics/TKGradient.h"
 #include "graphics/TKImage.h"
 #include "toolkit/TKLayer.h"
+#include "toolkit/TKDistanceFieldLayer.h"
 #include "toolkit/TKLayerHost.h"
 #include "toolkit/TKWindow.h"
 
@@ -62,6 +63,32 @@ void KSGradientView::drawRect(const Rect&) {
         return Point{bounds.origin.x + unit.x * bounds.size.width, bounds.origin.y + unit.y * bounds.size.height};
     };
     context->drawLinearGradient(*gradient, inBounds(_startPoint), inBounds(_endPoint), true);
+}
+
+KSDistanceFieldView::KSDistanceFieldView(const Rect& frame) : TKView(frame, std::make_shared<TKDistanceFieldLayer>()) {}
+
+TKDistanceFieldLayer& KSDistanceFieldView::_distanceFieldLayer() const {
+    return static_cast<TKDistanceFieldLayer&>(*layer());
+}
+const std::string& KSDistanceFieldView::renderMode() const { return _distanceFieldLayer().renderMode(); }
+void KSDistanceFieldView::setRenderMode(std::string mode) { _distanceFieldLayer().setRenderMode(std::move(mode)); }
+bool KSDistanceFieldView::invertsShape() const { return _distanceFieldLayer().invertsShape(); }
+void KSDistanceFieldView::setInvertsShape(bool inverts) { _distanceFieldLayer().setInvertsShape(inverts); }
+const std::shared_ptr<const TKColor>& KSDistanceFieldView::foregroundColor() const {
+    return _distanceFieldLayer().foregroundColor();
+}
+void KSDistanceFieldView::setForegroundColor(std::shared_ptr<const TKColor> color) {
+    _distanceFieldLayer().setForegroundColor(std::move(color));
+}
+double KSDistanceFieldView::offset() const { return _distanceFieldLayer().offset(); }
+void KSDistanceFieldView::setOffset(double offset) { _distanceFieldLayer().setOffset(offset); }
+double KSDistanceFieldView::sharpness() const { return _distanceFieldLayer().sharpness(); }
+void KSDistanceFieldView::setSharpness(double sharpness) { _distanceFieldLayer().setSharpness(sharpness); }
+double KSDistanceFieldView::lineWidth() const { return _distanceFieldLayer().lineWidth(); }
+void KSDistanceFieldView::setLineWidth(double width) { _distanceFieldLayer().setLineWidth(width); }
+
+bool KSDistanceFieldView::_shouldAnimatePropertyWithKey(std::string_view key) {
+    return key == "foregroundColor" || key == "sharpness" || key == "offset";
 }
 
 KSLayerHostView::KSLayerHostView(const Rect& frame) : TKView(frame, std::make_shared<TKLayerHost>()) {}

@@ -6,10 +6,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 class TKColor;
 class TKImage;
+class TKDistanceFieldLayer;
 class TKLayerHost;
 
 // A view with a clear background that draws a rounded border through its
@@ -53,6 +56,33 @@ private:
     std::vector<double> _locations;
     Point _startPoint{0.5, 0};
     Point _endPoint{0.5, 1};
+};
+
+// A view whose layer is a distance-field layer: its contents read as a
+// distance field, drawn as its properties say (TKDistanceFieldLayer).
+// Changes of the foreground colour, the sharpness and the offset animate.
+class KSDistanceFieldView final : public TKView {
+public:
+    explicit KSDistanceFieldView(const Rect& frame = Rect{});
+
+    const std::string& renderMode() const;
+    void setRenderMode(std::string mode);
+    bool invertsShape() const;
+    void setInvertsShape(bool inverts);
+    const std::shared_ptr<const TKColor>& foregroundColor() const;
+    void setForegroundColor(std::shared_ptr<const TKColor> color);
+    double offset() const;
+    void setOffset(double offset);
+    double sharpness() const;
+    void setSharpness(double sharpness);
+    double lineWidth() const;
+    void setLineWidth(double width);
+
+    // YES for "foregroundColor", "sharpness" and "offset".
+    static bool _shouldAnimatePropertyWithKey(std::string_view key);
+
+private:
+    TKDistanceFieldLayer& _distanceFieldLayer() const;
 };
 
 // A view whose layer shows another render context by its identifier.

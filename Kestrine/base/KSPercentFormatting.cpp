@@ -7,6 +7,10 @@
 std::string KSFormattedPercentStringForNumber(double number) {
     NumberFormatter formatter;
     formatter.setNumberStyle(NumberFormatter::Style::Percent);
+    return KSFormattedPercentStringWithFormatter(formatter, number);
+}
+
+std::string KSFormattedPercentStringWithFormatter(const NumberFormatter& formatter, double number) {
     const std::string text = formatter.stringFromNumber(number);
     constexpr std::string_view kLeftToRightEmbedding = "\u202A";
     constexpr std::string_view kRightToLeftEmbedding = "\u202B";

@@ -4,6 +4,8 @@
 
 #include "toolkit/TKAnimation.h"
 #include "toolkit/TKLayer.h"
+#include "toolkit/TKSoftwareKeyboard.h"
+#include "toolkit/TKTextField.h"
 #include "toolkit/TKView.h"
 #include "toolkit/TKViewController.h"
 #include "toolkit/TKViewControllerTransitioning.h"
@@ -98,6 +100,16 @@ bool ks_endAppearanceTransitionIfNecessary(const std::shared_ptr<TKViewControlle
     }
     controller->endAppearanceTransition();
     return true;
+}
+
+bool ks_hasActiveKeyboardOnScreen(const std::shared_ptr<TKView>& view) {
+    std::shared_ptr<TKWindow> window = std::dynamic_pointer_cast<TKWindow>(view);
+    if (!window && view && view->superview()) {
+        window = view->window();
+    }
+    const auto responder = window ? window->firstResponder() : nullptr;
+    return responder && TKSoftwareKeyboard::sharedInstance()->isAutomaticKeyboardOnScreenForResponder(*responder) &&
+           std::dynamic_pointer_cast<TKTextField>(responder) != nullptr;
 }
 
 void ks_removeAllSubviews(const std::shared_ptr<TKView>& view) {

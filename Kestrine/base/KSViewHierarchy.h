@@ -44,6 +44,10 @@ bool ks_beginAppearanceTransitionIfNecessaryAnimated(const std::shared_ptr<TKVie
 bool ks_endAppearanceTransitionIfNecessary(const std::shared_ptr<TKViewController>& controller);
 
 void ks_removeAllSubviews(const std::shared_ptr<TKView>& view);
+// Whether the software keyboard is up for the first responder of the view's
+// window (the view itself when it is one; a view that is not a window counts
+// only while it has a superview), and that responder is a text field.
+bool ks_hasActiveKeyboardOnScreen(const std::shared_ptr<TKView>& view);
 // Removes every animation of the view's layer that `predicate` picks, and
 // with `includingSubviews` those of every view below it.
 void ks_removeAnimationsIncludingSubviewsPredicate(const std::shared_ptr<TKView>& view, bool includingSubviews,

@@ -6,9 +6,11 @@
 #include "graphics/TKImage.h"
 #include "graphics/TKPixelSurface.h"
 #include "toolkit/TKLayer.h"
+#include "toolkit/TKRenderContext.h"
 #include "toolkit/TKRenderer.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKView.h"
+#include "toolkit/TKWindow.h"
 
 namespace {
 
@@ -39,6 +41,46 @@ void ks_generateSnapshotViewAsynchronouslyOnQueueCompletionHandler(
                 completion(snapshotViewWithImage(std::move(image), bounds, scale));
             }
         });
+    });
+}
+
+KSSnapshotSlotIdWrapper::~KSSnapshotSlotIdWrapper() {
+    if (_context && _slotId != 0) {
+        _context->deleteSlot(_slotId);
+    }
+}
+
+void ks_generateSnapshotAsynchronouslyOnQueueCompletionHandler(
+    const std::shared_ptr<TKView>& view, const std::shared_ptr<DispatchQueue>& queue,
+    std::function<void(std::shared_ptr<TKImage>, double scale)> completion) {
+    const auto window = view ? view->window() : nullptr;
+    const auto context = window ? TKRenderContext::contextWithId(window->_contextId()) : nullptr;
+    if (!context) {
+        if (completion) {
+            completion(nullptr, 0);
+        }
+        return;
+    }
+    const auto screen = TKScreen::mainScreen();
+    const double scale = screen ? screen->scale() : 1;
+    const Size size = view->bounds().size;
+    // The layer tree is the main thread's: it is drawn into the slot now.
+    const std::uint32_t slot = context->createImageSlot(static_cast<std::int64_t>(scale * size.width),
+                                                        static_cast<std::int64_t>(scale * size.height), true);
+    context->renderLayerIntoSlot(view->layer(), slot, AffineTransform::makeScale(scale, scale));
+    queue->async([context, slot, scale, completion = std::move(completion)] {
+        std::shared_ptr<TKImage> image = context->objectForSlot(slot);
+        if (image) {
+            // The image keeps its slot: the last reference to it deletes the slot.
+            auto wrapper = std::make_shared<KSSnapshotSlotIdWrapper>(context, slot);
+            TKImage* pointer = image.get();
+            image = std::shared_ptr<TKImage>(pointer, [held = std::move(image), wrapper = std::move(wrapper)](TKImage*) {});
+        } else {
+            context->deleteSlot(slot);
+        }
+        if (completion) {
+            completion(std::move(image), scale);
+        }
     });
 }
 

@@ -90,6 +90,7 @@
 #include "telephony/KSTelephonyHost.h"
 #include "telephony/KSTelephonyManager.h"
 #include "testing/KSTestDataProvider.h"
+#include "testing/KSTestableAlertItemTestRecipe.h"
 #include "testing/KSTestRecipeClass.h"
 #include "update/KSSetupManager.h"
 #include "update/KSUserSessionController.h"
@@ -199,6 +200,13 @@ public:
         return recipeClass ? recipeClass->newRecipe() : nullptr;
     }
     void publishTestBulletin() override { KSTestDataProvider::sharedInstance()->publish(); }
+    std::vector<std::int64_t> alertItemTestCases() override { return KSTestableAlertItemTestRecipe::testCases(); }
+    std::string alertItemTestCaseName(std::int64_t testCase) override {
+        return KSTestableAlertItemTestRecipe::nameForCase(testCase);
+    }
+    std::shared_ptr<Object> newTestAlertItem(std::int64_t index) override {
+        return KSTestableAlertItemTestRecipe().alertForIndex(index);
+    }
 
     float volume() override { return KSMediaController::sharedInstance()->volume(); }
     void setVolume(float volume) override { KSMediaController::sharedInstance()->setVolume(volume); }

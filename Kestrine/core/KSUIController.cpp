@@ -63,6 +63,8 @@
 #include "telephony/KSInCallAlertManager.h"
 #include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKLegibilitySettings.h"
+#include "toolkit/TKRotationContentSettings.h"
+#include "toolkit/TKSoftwareKeyboard.h"
 #include "toolkit/TKViewController.h"
 #include "update/KSSetupManager.h"
 #include "update/KSUserSessionController.h"
@@ -578,6 +580,15 @@ void KSUIController::_closeOpenFolderIfNecessary() {
     if (iconController && iconController->iconToReveal() && iconController->hasOpenFolder()) {
         iconController->popToCurrentRootIconList();
     }
+}
+
+void KSUIController::_hideKeyboard() {
+    TKSoftwareKeyboard::sharedInstance()->orderOutWithAnimation(false);
+}
+
+void KSUIController::getRotationContentSettingsForWindow(TKRotationContentSettings& settings,
+                                                         const TKWindow&) const {
+    settings.contentTransitionStyle = 0;
 }
 
 void KSUIController::_switchToHomeScreenWallpaperAnimated(bool animated) {

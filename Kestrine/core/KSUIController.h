@@ -20,6 +20,8 @@
 #include <string>
 
 class KSAlertItem;
+struct TKRotationContentSettings;
+class TKWindow;
 class KSAppSwitcherSettings;
 class KSAppStatusBarSettingsAssertion;
 class KSFakeStatusBarView;
@@ -158,6 +160,11 @@ public:
     void _setHidden(bool hidden);
     void _closeOpenFolderIfNecessary();
     void _switchToHomeScreenWallpaperAnimated(bool animated);
+    // The software keyboard goes away at once.
+    void _hideKeyboard();
+    // As the home window's delegate: the home screen turns its own content
+    // (no cross-fade); the rest of the settings stay as they are.
+    void getRotationContentSettingsForWindow(TKRotationContentSettings& settings, const TKWindow& window) const;
 
     // The application ignores interaction events from _ignoreEvents until
     // _resumeEventsIfNecessary; held by one flag, not counted, so two ignores
@@ -227,6 +234,9 @@ public:
     void activateApplicationFromIconLocation(const std::shared_ptr<KSApplication>& application,
                                              const KSLeafIcon& icon, KSIconLocation location);
     void activateApplication(const std::shared_ptr<KSApplication>& application);
+    // Asks the main workspace to bring the application to the front for
+    // accessibility (activation source 20).
+    void _activateApplicationFromAccessibility(const std::shared_ptr<KSApplication>& application);
 
     // --- The fake status bar: a bar of the shell's own, drawn from a style
     // request, that transition animations lay over the application's

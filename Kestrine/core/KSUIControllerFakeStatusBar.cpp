@@ -58,7 +58,7 @@ void KSUIController::configureFakeKestrineStatusBarWithStyleRequest(
                                                                                          : TKStatusBar::kDefaultHeight;
     const Rect frame = Rect::make(0, 0, window->bounds().size.width, height);
     if (!_fakeStatusBar) {
-        _fakeStatusBar = std::make_shared<KSFakeStatusBarView>(frame);
+        _fakeStatusBar = std::make_shared<KSFakeStatusBarView>(frame, true);
     }
 
     _fakeStatusBar->setTransform(AffineTransform::identity());

@@ -46,6 +46,7 @@
 #include "base/KSExternalPhoneDefaults.h"
 #include "base/KSExternalSoundsDefaults.h"
 #include "base/KSPercentFormatting.h"
+#include "telephony/KSConferenceManager.h"
 #include "core/KSInitialRestartState.h"
 #include "core/KSLowDiskWatcher.h"
 #include "core/KSResetManager.h"
@@ -148,6 +149,7 @@
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "kestrineui/KSUINotificationNames.h"
 #include "kestrineui/KSUIRingerSwitch.h"
+#include "photos/PhotoLibrary.h"
 #include "power/AccessoryPower.h"
 #include "rearward/RWLogCategories.h"
 #include "rearward/RWSDisplayRenderOverlay.h"
@@ -167,6 +169,7 @@
 #include "sillwork/SWTransactionBlockObserver.h"
 #include "tidings/TDDataProvider.h"
 #include "tidings/TDServer.h"
+#include "toolkit/TKApplicationOrientationNotes.h"
 #include "toolkit/TKAlertController.h"
 #include "toolkit/TKApplicationPerformanceTests.h"
 #include "toolkit/TKEvent.h"
@@ -174,6 +177,7 @@
 #include "toolkit/TKLayerTransaction.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKStatusBar.h"
+#include "toolkit/TKStoreDemoMode.h"
 #include "toolkit/TKView.h"
 #include "toolkit/TKWindow.h"
 #include "usernotifications/UserNotificationServer.h"
@@ -449,7 +453,9 @@ WKApplicationLibrary::ApplicationInfoFactory Kestrine::_applicationInfoClass() {
 }
 
 std::string Kestrine::formattedPercentStringForNumber(double number) {
-    return KSFormattedPercentStringForNumber(number);
+    const auto application = KSApp();
+    return application ? KSFormattedPercentStringWithFormatter(application->_percentFormatter, number)
+                       : KSFormattedPercentStringForNumber(number);
 }
 
 TKInterfaceOrientation Kestrine::startupInterfaceOrientation() {
@@ -464,6 +470,8 @@ TKInterfaceOrientation Kestrine::startupInterfaceOrientation() {
 Kestrine::Kestrine() {
     KS_ASSERT_MAIN_THREAD();
     _orientationAggregator = KSMainDisplayInterfaceOrientationAggregator::aggregator();
+    _decimalFormatter.setNumberStyle(NumberFormatter::Style::Decimal);
+    _percentFormatter.setNumberStyle(NumberFormatter::Style::Percent);
     const auto scene = WKSceneManager::sharedInstance()->sceneWithIdentifier(WKSystemAppBundleID());
     if (!scene) {
         RaiseInternalInconsistency(
@@ -570,10 +578,11 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     KSApplicationController::sharedInstance()->restrictionController()->beginPostingChanges();
     KSApplyStoredTimeZone();
     KSBacklightController::sharedInstance();
+    _observeStartupNotifications();
     KSLiquidDetectionManager::sharedInstance();
     KSThermalController::sharedInstance()->startListeningForThermalEvents();
     KSTouchRegionManager::sharedInstance();
-    KSBluetoothAccessoryBatteryMonitor::sharedInstance();
+    _bluetoothBatteryMonitor = KSBluetoothAccessoryBatteryMonitor::sharedInstance();
     KSApplicationAmbrelService::sharedInstance();
     KSApplicationRemovabilityService::sharedInstance();
     KSApplicationShortcutService::sharedInstance();
@@ -608,6 +617,10 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     KSBannerController::sharedInstance();
     if (_startupTransitionDestination != KSStartupTransitionDestination::Setup) {
         _performDeferredLaunchWork();
+    }
+    if (TKStoreDemoMode::sharedInstance()->isRunningInStoreDemoMode()) {
+        KSLogCommon().log("Cleaning up photo-library for store demo-mode.");
+        PhotoLibrary::sharedInstance()->cleanUpForStoreDemo();
     }
     KSWorkspaceLoadUsageDefaults();
     KSWorkspaceNoteSystemBootComplete();
@@ -659,6 +672,8 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     if (KSDefaults::localDefaults()->bootDefaults()->recordBootTimeTillDidFinishLaunching()) {
         KSRecordBootToNowTime();
     }
+    KSConferenceManager::sharedInstance();
+    _startTrafficWakeSession();
     // The screen comes on at boot, unless the lid is folded shut over it or
     // the device booted dark.
     if (_lidfoldClosed) {
@@ -997,6 +1012,8 @@ void Kestrine::noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForc
     for (const auto& observer : observers) {
         observer->activeInterfaceOrientationWillChangeToOrientation(orientation);
     }
+    const auto toolkit = TKApplicationOrientationNotes::sharedInstance();
+    toolkit->noteActiveInterfaceOrientationWillChangeToOrientation(orientation);
     // Applications showing sheets turn their status bars with the shell.
     if (const auto sheets = KSSheetController::sharedInstanceIfExists()) {
         sheets->sendStatusBarOrientationWillChangeToSheetsDuration(orientation, duration);
@@ -1023,6 +1040,8 @@ void Kestrine::noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForc
         observer->activeInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation(
             orientation, duration, oldOrientation);
     }
+    toolkit->noteActiveInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation(
+        orientation, duration, oldOrientation);
 }
 
 void Kestrine::setWantsOrientationEventsLogMessage(bool wants, const std::string& logMessage) {

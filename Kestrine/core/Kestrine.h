@@ -12,6 +12,7 @@
 #include "lock/KSUserAuthenticationController.h"
 
 #include "foundation/Calendar.h"
+#include "foundation/NumberFormatter.h"
 #include "foundation/ObserverList.h"
 
 #include "welkin/WKApplicationLibrary.h"
@@ -33,6 +34,8 @@
 #include <vector>
 
 class KSAppStatusBarSettingsAssertion;
+class KSBluetoothAccessoryBatteryMonitor;
+class TrafficWakeClientSession;
 class KSModalAlertPresenter;
 class KSPressSequenceQMXLogger;
 class KSWidgetController;
@@ -104,9 +107,10 @@ public:
     // 667 points; everything else starts in portrait. Logged to the host's
     // workspace category.
     static TKInterfaceOrientation startupInterfaceOrientation();
-    // A fraction (0.57) as a percent in the current locale, wrapped in a
-    // left-to-right embedding when the text has a "%", else in a
-    // right-to-left one.
+    // A fraction (0.57) as a percent, wrapped in a left-to-right embedding
+    // when the text has a "%", else in a right-to-left one. Both formats use
+    // the locale the application object's formatters last took (the current
+    // one before it exists).
     static std::string formattedPercentStringForNumber(double number);
 
     // Takes its active orientation from the shell's scene, which must exist
@@ -494,9 +498,13 @@ public:
     // "KSPasscodePolicyChangedNotification" is posted in process.
     void profileConnectionDidReceivePasscodePolicyChangedNotification();
     // A change of locale is taken 1 s after the last one (none while the
-    // shell is exiting); then "KSCurrentLocaleDidChangeNotification".
+    // shell is exiting); then the number formatters take the current locale
+    // and "KSCurrentLocaleDidChangeNotification" is posted.
     void localeChanged();
     void _localeChanged();
+    // The now-playing application changed: other processes hear of it
+    // ("com.orvane.kestrine.nowPlayingAppChanged").
+    void _nowPlayingAppDidChangeNotification();
     static std::string formattedDecimalStringForNumber(double number);
     // Opens the field-test application; logged when it is not installed.
     void runFieldTestScript();
@@ -540,6 +548,15 @@ public:
     // An object came near the proximity sensor or went away: the screen goes
     // dark while it is near.
     void _proximityChanged(const Notification& notification);
+    // The backlight is about to light the screen: the next lock-button
+    // release locks again, unless the lock button is held now.
+    void noteBacklightControllerUndimming(const Notification& notification);
+    // The status bar's items keep animating while the screen is on, and stop
+    // once a fade has left it off.
+    void noteBacklightLevelChanged();
+    void noteBacklightFadeFinished();
+    bool dontLockOnNextLockUp() const { return _dontLockOnNextLockUp; }
+    void setDontLockOnNextLockUp(bool dontLock) { _dontLockOnNextLockUp = dontLock; }
     // Who gets the proximity sensor's events: the last foreground application
     // of the main display whose scene asks for proximity detection, else the
     // shell while proximity events are enabled, else nobody.
@@ -720,6 +737,13 @@ public:
 
     // Made on first use and kept.
     const std::shared_ptr<KSWidgetController>& widgetController();
+    // The accessories' battery monitor, made near the end of launch.
+    const std::shared_ptr<KSBluetoothAccessoryBatteryMonitor>& bluetoothBatteryMonitor() const {
+        return _bluetoothBatteryMonitor;
+    }
+    // The network-traffic wake service's session, made at the end of launch;
+    // nullptr when the service refused one.
+    const std::shared_ptr<TrafficWakeClientSession>& trafficWakeSession() const { return _trafficWakeSession; }
     // The presenter of the shell's own modal alerts, made at launch.
     const std::shared_ptr<KSModalAlertPresenter>& systemModalAlertPresenter() const {
         return _systemModalAlertPresenter;
@@ -973,6 +997,13 @@ private:
     int _homescreenUnlockedToken = -1;
     std::vector<std::shared_ptr<UserDefaultsObservation>> _defaultsObservations;
     std::shared_ptr<KSWidgetController> _widgetController;
+    std::shared_ptr<KSBluetoothAccessoryBatteryMonitor> _bluetoothBatteryMonitor;
+    std::shared_ptr<TrafficWakeClientSession> _trafficWakeSession;
+    // Status values are formatted in the locale these were last given.
+    NumberFormatter _decimalFormatter;
+    NumberFormatter _percentFormatter;
+    void _observeStartupNotifications();
+    void _startTrafficWakeSession();
     std::shared_ptr<KSModalAlertPresenter> _systemModalAlertPresenter;
     std::shared_ptr<KSNCNotificationDispatcher> _notificationDispatcher;
     std::shared_ptr<DispatchQueue> _tidingsQueue;

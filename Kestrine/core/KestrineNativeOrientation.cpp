@@ -17,6 +17,7 @@
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "foundation/NotificationCenter.h"
+#include "toolkit/TKApplicationOrientationNotes.h"
 #include "toolkit/TKInterfaceOrientationNotifications.h"
 #include "toolkit/TKStatusBar.h"
 #include "toolkit/TKStatusBarWindow.h"
@@ -209,6 +210,10 @@ void Kestrine::noteAlertViewWillChangeInterfaceOrientationDuration(const std::sh
         observer->activeInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation(
             orientation, duration, _activeInterfaceOrientation);
     }
+    const auto toolkit = TKApplicationOrientationNotes::sharedInstance();
+    toolkit->noteActiveInterfaceOrientationWillChangeToOrientation(orientation);
+    toolkit->noteActiveInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation(
+        orientation, duration, _activeInterfaceOrientation);
     RWLogOrientationGlobal().debug("Alert view is changing active interface orientation to %d",
                                    static_cast<int>(orientation));
 }

@@ -28,6 +28,7 @@
 #include "dispatch/RunLoop.h"
 #include "dispatch/RunLoopTimer.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "foundation/Locale.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/NumberFormatter.h"
 #include "foundation/SingletonRegistry.h"
@@ -130,12 +131,17 @@ void Kestrine::localeChanged() {
     RunLoop::main().addTimerForMode(_localeChangedTimer, RunLoopMode::Default);
 }
 
-// The number formatters take the locale as they format, so only the news is left.
 void Kestrine::_localeChanged() {
+    const Locale locale = Locale::currentLocale();
+    _decimalFormatter.setLocale(locale);
+    _percentFormatter.setLocale(locale);
     NotificationCenter::defaultCenter()->post("KSCurrentLocaleDidChangeNotification");
 }
 
 std::string Kestrine::formattedDecimalStringForNumber(double number) {
+    if (const auto application = KSApp()) {
+        return application->_decimalFormatter.stringFromNumber(number);
+    }
     NumberFormatter formatter;
     formatter.setNumberStyle(NumberFormatter::Style::Decimal);
     return formatter.stringFromNumber(number);

@@ -20,7 +20,11 @@ public:
         testItemToken = 0;
     }
 
-    // "Alert Items": the handlers' switch, then the test item's choice. No
-    // "Restore Defaults" row.
+    // "Alert Items": the handlers' switch, then the test item's choice: the
+    // recipe's case numbers, 0 shown as "None" and n as the name of the case
+    // n - 1. No "Restore Defaults" row.
     static std::shared_ptr<KWSModule> settingsControllerModule();
+    // A new alert item of the case `token` - 1; nullptr for a negative token
+    // (the recipe is not asked), for 0 and without a host.
+    static std::shared_ptr<Object> newTestItemForToken(std::int64_t token);
 };

@@ -108,8 +108,10 @@ std::string KSAnimationCurveSettings::stringFromPoint(const Point& point) {
     return fmt::format("{{{:g}, {:g}}}", point.x, point.y);
 }
 
-std::optional<Point> KSAnimationCurveSettings::pointFromString(const std::string& text) {
-    std::size_t position = 0;
+namespace {
+
+// Reads "{x, y}" from `text` at `position`, blanks allowed around its parts.
+std::optional<Point> readPoint(const std::string& text, std::size_t& position) {
     if (!readCharacter(text, position, '{')) {
         return std::nullopt;
     }
@@ -121,6 +123,38 @@ std::optional<Point> KSAnimationCurveSettings::pointFromString(const std::string
     if (!y || !readCharacter(text, position, '}')) {
         return std::nullopt;
     }
+    return Point{*x, *y};
+}
+
+bool atEnd(const std::string& text, std::size_t& position) {
     skipBlanks(text, position);
-    return position == text.size() ? std::optional<Point>(Point{*x, *y}) : std::nullopt;
+    return position == text.size();
+}
+
+} // namespace
+
+std::optional<Point> KSAnimationCurveSettings::pointFromString(const std::string& text) {
+    std::size_t position = 0;
+    const std::optional<Point> point = readPoint(text, position);
+    return point && atEnd(text, position) ? point : std::nullopt;
+}
+
+std::string KSAnimationCurveSettings::stringFromRect(const Rect& rect) {
+    return fmt::format("{{{}, {}}}", stringFromPoint(rect.origin), stringFromPoint({rect.size.width, rect.size.height}));
+}
+
+std::optional<Rect> KSAnimationCurveSettings::rectFromString(const std::string& text) {
+    std::size_t position = 0;
+    if (!readCharacter(text, position, '{')) {
+        return std::nullopt;
+    }
+    const std::optional<Point> origin = readPoint(text, position);
+    if (!origin || !readCharacter(text, position, ',')) {
+        return std::nullopt;
+    }
+    const std::optional<Point> size = readPoint(text, position);
+    if (!size || !readCharacter(text, position, '}') || !atEnd(text, position)) {
+        return std::nullopt;
+    }
+    return Rect::make(origin->x, origin->y, size->x, size->y);
 }

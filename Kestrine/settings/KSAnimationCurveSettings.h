@@ -47,4 +47,8 @@ public:
     // text that is not one.
     static std::string stringFromPoint(const Point& point);
     static std::optional<Point> pointFromString(const std::string& text);
+    // A rectangle in the toolkit's string form, "{{x, y}, {width, height}}",
+    // and back (none for any other text).
+    static std::string stringFromRect(const Rect& rect);
+    static std::optional<Rect> rectFromString(const std::string& text);
 };

@@ -24,6 +24,9 @@ public:
 
     // Centre row 2.5, no distance effect, dock mass 4.
     void setDefaultValues() override;
+
+    // Its module in the settings window.
+    static std::shared_ptr<KWSModule> settingsControllerModule();
 };
 
 // The centre zoom with an application (or any full-screen view) that grows
@@ -36,4 +39,7 @@ public:
     Child<KSAnimationSettings> appFadeSettings{this, "appFadeSettings"};
     // The application sits under the icons in their perspective container.
     Setting<bool> appViewBelowIcons{this, "appViewBelowIcons"};
+
+    // Its module in the settings window.
+    static std::shared_ptr<KWSModule> settingsControllerModule();
 };

@@ -19,6 +19,9 @@ public:
     std::shared_ptr<KSAnimationSettings> effectiveMorphAnimationSettings() const {
         return morphWithZoom() ? centralAnimationSettings() : morphSettings();
     }
+
+    // Its module in the settings window.
+    static std::shared_ptr<KWSModule> settingsControllerModule();
 };
 
 // The crossfade zoom of an application: the blurs and the snapshot's corners.
@@ -35,4 +38,7 @@ public:
         crossfadeWithZoom = false;
         labelAlphaWithZoom = false;
     }
+
+    // Its module in the settings window.
+    static std::shared_ptr<KWSModule> settingsControllerModule();
 };

@@ -28,4 +28,10 @@ public:
 
     // Does not call KSUISettings's, so the object does not follow prototyping changes.
     void setDefaultValues() override;
+
+    // "Screen Dim/Undim Animation": the backlight fades' three sliders, then
+    // the fade-in springs and the wallpaper's rectangle at its start, then the
+    // fade-out springs and the rectangle at its end (rectangles in the
+    // toolkit's string form). No "Restore Defaults" row.
+    static std::shared_ptr<KWSModule> settingsControllerModule();
 };

@@ -7,4 +7,7 @@ class KSFolderZoomSettings : public KSUISettingsSubclass<KSFolderZoomSettings, K
 public:
     // The fade of the open folder's page control and title.
     Child<KSAnimationSettings> innerFolderFadeSettings{this, "innerFolderFadeSettings"};
+
+    // Its module in the settings window.
+    static std::shared_ptr<KWSModule> settingsControllerModule();
 };

@@ -2,6 +2,8 @@
 
 #include "settings/KSUISettingsSubclass.h"
 
+#include <memory>
+
 // The thresholds that decide whether a drag on the cover's main page turns
 // the page: how far it must go (a share of the width that depends on where it
 // starts), how much the release speed counts, and how much vertical wandering
@@ -23,4 +25,9 @@ public:
     Setting<double> minPercentageSigmoidAlpha{this, "minPercentageSigmoidAlpha"};
 
     void setDefaultValues() override;
+
+    // "Foyer Scroll Modifier Settings": four untitled sections of the
+    // distance, the drag's cancellation and the two sigmoids. No "Restore
+    // Defaults" row.
+    static std::shared_ptr<KWSModule> settingsControllerModule();
 };

@@ -3,6 +3,7 @@
 #include "settings/KSUISettingsSubclass.h"
 
 #include <cstdint>
+#include <memory>
 
 // How far a drag on the cover may stray from the horizontal before it stops
 // paging: the vertical travel allowed without any test, and the steepest
@@ -17,4 +18,8 @@ public:
     Setting<double> bottomAngle{this, "bottomAngle"};
 
     void setDefaultValues() override;
+
+    // "Slide To Unlock Failure Recognizer Settings": the two switches and the
+    // offset slider, then the two angle sliders. No "Restore Defaults" row.
+    static std::shared_ptr<KWSModule> settingsControllerModule();
 };

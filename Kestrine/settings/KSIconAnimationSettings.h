@@ -24,4 +24,7 @@ public:
     // The custom curve (0.3825, 0.091)-(0.98, 0.785) that most zooms run on.
     static void setIconCurve(KSAnimationSettings& animation);
     static void setCustomCurve(KSAnimationSettings& animation, Point controlPoint1, Point controlPoint2);
+
+    // Its module in the settings window.
+    static std::shared_ptr<KWSModule> settingsControllerModule();
 };

@@ -29,4 +29,7 @@ public:
 
     // The second phase's curve: the central settings unless a settings class says otherwise.
     virtual std::shared_ptr<KSAnimationSettings> phaseTwoSettings() const { return centralAnimationSettings(); }
+
+    // Its module in the settings window.
+    static std::shared_ptr<KWSModule> settingsControllerModule();
 };

@@ -2,6 +2,8 @@
 
 #include "settings/KSUISettingsSubclass.h"
 
+#include <memory>
+
 // What one failed fingerprint match does: shake the lock, vibrate, show the
 // passcode, and whether that waits until the home button is up.
 class KSLockScreenTesselFailureSettings : public KSUISettingsSubclass<KSLockScreenTesselFailureSettings> {
@@ -13,4 +15,7 @@ public:
 
     // Everything on.
     void setDefaultValues() override;
+
+    // "Failure Settings": the four switches.
+    static std::shared_ptr<KWSModule> settingsControllerModule();
 };

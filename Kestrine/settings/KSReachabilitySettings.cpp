@@ -1,5 +1,6 @@
 #include "settings/KSReachabilitySettings.h"
 
+#include "base/KSReduceMotion.h"
 #include "knobworks/KWSEditFloatRow.h"
 #include "knobworks/KWSModule.h"
 #include "knobworks/KWSSliderRow.h"
@@ -7,7 +8,6 @@
 #include "sillwork/SWPlatform.h"
 #include "sillwork/SWSpringAnimationSettings.h"
 #include "sillwork/SWUIAnimationFactory.h"
-#include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKScreen.h"
 
 #include <string>
@@ -45,8 +45,7 @@ void KSReachabilitySettings::setDefaultValues() {
 }
 
 std::shared_ptr<SWUIAnimationFactory> KSReachabilitySettings::animationFactory() const {
-    const auto accessibility = TKAccessibilitySettings::sharedInstance();
-    if (accessibility && accessibility->isReduceMotionEnabled()) {
+    if (KSReduceMotionEnabled()) {
         return SWUIAnimationFactory::factoryWithDuration(reducedMotionSlideDuration());
     }
     return SWUIAnimationFactory::factoryWithSettings(

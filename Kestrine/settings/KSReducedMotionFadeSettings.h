@@ -13,4 +13,7 @@ public:
         setSpring(central, 8.0, 1560.0, 600.0);
         central.curve = KSAnimationCurveSettings::kCurveEaseIn;
     }
+
+    // Its module in the settings window.
+    static std::shared_ptr<KWSModule> settingsControllerModule();
 };

@@ -8,6 +8,8 @@
 #include "settings/KSFolderOpenSettings.h"
 #include "settings/KSReducedMotionFadeSettings.h"
 #include "settings/KSUISettingsSubclass.h"
+
+#include <memory>
 #include "settings/KSUnlockSettings.h"
 
 // The tunable settings of the icon animations (zooms, crossfades, folder and unlock animations).
@@ -37,4 +39,7 @@ public:
         maxAppSuspendHintProgress = 0.05;
         maxFolderCloseHintProgress = 0.1;
     }
+
+    // Its module in the settings window.
+    static std::shared_ptr<KWSModule> settingsControllerModule();
 };

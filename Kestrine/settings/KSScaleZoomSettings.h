@@ -16,4 +16,7 @@ public:
     std::shared_ptr<KSAnimationSettings> effectiveCrossfadeAnimationSettings() const {
         return crossfadeWithZoom() ? centralAnimationSettings() : crossfadeSettings();
     }
+
+    // Its module in the settings window.
+    static std::shared_ptr<KWSModule> settingsControllerModule();
 };

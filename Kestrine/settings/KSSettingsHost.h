@@ -10,13 +10,14 @@
 #include <vector>
 
 class KSVolumePressBandit;
+class Object;
 class TKWindow;
 
 // What the settings ask of the shell above them: the volume buttons and the
 // media volume, the idle timer, the settings window, the test recipes, the
 // display's white-point adaptation and two facts of the platform. Without a
 // host the settings register no bandits, hold no idle-timer reasons, offer no
-// recipes, publish no test bulletins, show no window, read the volume as 0 and set none, read every
+// recipes or test alert items, publish no test bulletins, show no window, read the volume as 0 and set none, read every
 // white-point strength as NaN, and take the platform for an outside install of
 // no known model without side-by-side multitasking.
 class KSSettingsHost : public KSRegisteredHost<KSSettingsHost> {
@@ -40,6 +41,11 @@ public:
     virtual std::shared_ptr<KSVolumePressBandit> newTestRecipe(std::string_view className) = 0;
     // The shell's test bulletin source publishes its next bulletin.
     virtual void publishTestBulletin() = 0;
+    // The alert-item test recipe's case numbers in order, the name of one,
+    // and a new alert item of one (nullptr for a number that is no case).
+    virtual std::vector<std::int64_t> alertItemTestCases() = 0;
+    virtual std::string alertItemTestCaseName(std::int64_t testCase) = 0;
+    virtual std::shared_ptr<Object> newTestAlertItem(std::int64_t index) = 0;
 
     // The media volume, 0 to 1.
     virtual float volume() = 0;

@@ -6,4 +6,7 @@
 class KSUnlockSettings : public KSUISettingsSubclass<KSUnlockSettings, KSCenterZoomSettings> {
 public:
     void setDefaultValues() override;
+
+    // Its module in the settings window.
+    static std::shared_ptr<KWSModule> settingsControllerModule();
 };

@@ -1,5 +1,6 @@
 #include "foundation/Locale.h"
 
+#include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 
 #include <mutex>
@@ -30,8 +31,14 @@ Locale Locale::currentLocale() {
 
 void Locale::setCurrentLocale(const Locale& locale) {
     auto settings = LocaleSettings::shared();
-    std::lock_guard lock(settings->mutex);
-    settings->currentLocale = locale;
+    {
+        std::lock_guard lock(settings->mutex);
+        if (settings->currentLocale == locale) {
+            return;
+        }
+        settings->currentLocale = locale;
+    }
+    NotificationCenter::defaultCenter()->post(std::string(kCurrentLocaleDidChangeNotification));
 }
 
 std::vector<std::string> Locale::preferredLanguages() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A locale, named by its identifier ("en-US", "de_DE", "zh-Hans-CN").
@@ -15,7 +16,11 @@ public:
 
     bool operator==(const Locale& other) const = default;
 
+    // Posted in process (no object) after the current locale changed to another.
+    static constexpr std::string_view kCurrentLocaleDidChangeNotification = "CurrentLocaleDidChangeNotification";
+
     static Locale currentLocale();
+    // A change posts kCurrentLocaleDidChangeNotification on the caller's thread.
     static void setCurrentLocale(const Locale& locale);
 
     // Language identifiers, most preferred first ("de-AT", "en").

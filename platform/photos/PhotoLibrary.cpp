@@ -96,3 +96,21 @@ std::vector<std::string> PhotoLibrary::savedImagePaths() const {
     std::lock_guard lock(_mutex);
     return _saved;
 }
+
+void PhotoLibrary::cleanUpForStoreDemo(std::function<void()> completion) {
+    auto self = sharedFromThis<PhotoLibrary>();
+    _queue->async([self, completion = std::move(completion)] {
+        const std::string directory = cameraRollDirectory();
+        if (const auto error = FileManager::removeItem(directory)) {
+            photoLibraryLog().error("Cannot empty the camera roll %@: %@", directory, *error);
+        } else {
+            std::lock_guard lock(self->_mutex);
+            self->_saved.clear();
+            self->_nextNumber = 1;
+            photoLibraryLog().info("Emptied the camera roll for the store demonstration");
+        }
+        if (completion) {
+            completion();
+        }
+    });
+}

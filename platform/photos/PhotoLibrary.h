@@ -41,6 +41,12 @@ public:
     // The pictures saved so far, oldest first.
     std::vector<std::string> savedImagePaths() const;
 
+    // A store demonstration unit starts each day without its visitors'
+    // pictures: the camera roll is emptied on the library's queue (after the
+    // saves asked for before), numbering starts again at 1, and then the
+    // completion (if any) runs there.
+    void cleanUpForStoreDemo(std::function<void()> completion = nullptr);
+
 private:
     std::optional<std::string> _writeImage(const TKImage& image, const std::string& type,
                                            const std::string& extension);

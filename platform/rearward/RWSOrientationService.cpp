@@ -38,6 +38,9 @@ bool RWSOrientationService::setDeviceOrientation(int orientation) {
                                   RWSDeviceOrientationName(_currentDeviceOrientation),
                                   RWSDeviceOrientationName(newOrientation));
     _currentDeviceOrientation = newOrientation;
+    if (isOrientationLocked()) {
+        _turnedWhileLocked = true;
+    }
     if (RWSDeviceOrientationIsNonFlat(newOrientation)) {
         _nonFlatDeviceOrientation = newOrientation;
     }
@@ -75,6 +78,9 @@ void RWSOrientationService::lockOrientation(TKInterfaceOrientation orientation, 
                                        static_cast<int>(orientation));
         return;
     }
+    if (!isOrientationLocked()) {
+        _turnedWhileLocked = false;
+    }
     _lockedOrientation = orientation;
     _userLocked = userLocked;
     RWLogOrientationGlobal().info("Orientation locked to %d (user lock: %@)", static_cast<int>(orientation),
@@ -83,9 +89,14 @@ void RWSOrientationService::lockOrientation(TKInterfaceOrientation orientation, 
 
 void RWSOrientationService::unlockOrientation() {
     KS_ASSERT_MAIN_THREAD();
+    const bool wasLocked = isOrientationLocked();
     _lockedOrientation = TKInterfaceOrientation::Unknown;
     _userLocked = false;
     RWLogOrientationGlobal().info("Orientation unlocked");
+    if (wasLocked && std::exchange(_turnedWhileLocked, false) && _client && _eventsEnabled) {
+        _deliverEvent(std::make_shared<RWSDeviceOrientationEvent>(_currentDeviceOrientation,
+                                                                  Clock::current().mediaTime()));
+    }
 }
 
 void RWSOrientationService::setOrientationEventsClient(std::optional<std::string> client, bool enabled) {

@@ -37,7 +37,9 @@ public:
     // (0...6); anything else is refused (logged).
     bool setDeviceOrientation(int orientation);
 
-    // An orientation that is not one of the four is refused (logged).
+    // An orientation that is not one of the four is refused (logged). A device
+    // turned while the orientation was locked is told again, at the unlock,
+    // to the client of the events, who could not follow the turn then.
     void lockOrientation(TKInterfaceOrientation orientation, bool userLocked);
     void unlockOrientation();
     bool isOrientationLocked() const { return _lockedOrientation != TKInterfaceOrientation::Unknown; }
@@ -66,6 +68,7 @@ private:
     RWSDeviceOrientation _nonFlatDeviceOrientation = RWSDeviceOrientation::Portrait;
     TKInterfaceOrientation _lockedOrientation = TKInterfaceOrientation::Unknown;
     bool _userLocked = false;
+    bool _turnedWhileLocked = false;
     std::optional<std::string> _client;
     bool _eventsEnabled = false;
     TKInterfaceOrientation _deviceInterfaceOrientation = TKInterfaceOrientation::Portrait;

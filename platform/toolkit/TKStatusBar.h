@@ -69,6 +69,10 @@ public:
     }
     bool isTimeVisible() const { return _timeVisible; }
     double lastTimeCrossfadeDuration() const { return _timeCrossfadeDuration; }
+    // Whether the bar's items that animate for as long as they show (a busy
+    // indicator) keep animating; they do by default.
+    bool persistentAnimationsEnabled() const { return _persistentAnimationsEnabled; }
+    void setPersistentAnimationsEnabled(bool enabled) { _persistentAnimationsEnabled = enabled; }
 
     // The window the bar is drawn in, made on first use with the window
     // frame and level below and kept in step with them. The bar itself is a
@@ -150,6 +154,7 @@ private:
     int _windowFrameChangeCount = 0;
     std::shared_ptr<TKStatusBarWindow> _statusBarWindow;
     std::shared_ptr<TKStatusBarView> _statusBarView;
+    bool _persistentAnimationsEnabled = true;
 
     void _updateStatusBarView();
 };

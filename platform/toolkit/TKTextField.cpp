@@ -3,6 +3,7 @@
 #include "toolkit/TKControl.h"
 #include "toolkit/TKImageView.h"
 #include "toolkit/TKLabel.h"
+#include "toolkit/TKSoftwareKeyboard.h"
 #include "toolkit/TKTextFieldDelegate.h"
 #include "toolkit/TKTouch.h"
 
@@ -203,6 +204,7 @@ bool TKTextField::becomeFirstResponder() {
     if (!TKView::becomeFirstResponder()) return false;
     _editing = true;
     _updateClearButton();
+    TKSoftwareKeyboard::sharedInstance()->orderInForResponder(sharedFromThis<TKTextField>());
     if (const auto delegate = _delegate.lock()) delegate->textFieldDidBeginEditing(*this);
     return true;
 }
@@ -212,6 +214,7 @@ bool TKTextField::resignFirstResponder() {
     if (_editing) {
         _editing = false;
         _updateClearButton();
+        TKSoftwareKeyboard::sharedInstance()->orderOutForResponder(*this);
         if (const auto delegate = _delegate.lock()) delegate->textFieldDidEndEditing(*this);
     }
     return true;

@@ -8,6 +8,7 @@
 #include "base/KSMainScreenMetrics.h"
 #include "base/KSObjectHelpers.h"
 #include "base/KSProximity.h"
+#include "base/KSReduceMotion.h"
 #include "base/KSScreenScale.h"
 #include "base/KSStateDescriptions.h"
 
@@ -25,6 +26,7 @@
 #include "rearward/RWSProximitySensor.h"
 #include "sillwork/SWPlatform.h"
 #include "simulator/SimulatedDevice.h"
+#include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKScreen.h"
 
@@ -271,6 +273,9 @@ TEST(KSCommonTests, SmallAnswers) {
     EXPECT_EQ(KSGraphicsQuality(), 100);
     EXPECT_FALSE(KSReturnNo());
     EXPECT_EQ(KSEdgeInsetsNegate({1, -2, 3.5, 0}), (EdgeInsets{-1, 2, -3.5, 0}));
+    EXPECT_FALSE(KSReduceMotionEnabled());
+    TKAccessibilitySettings::sharedInstance()->setReduceMotionEnabled(true);
+    EXPECT_TRUE(KSReduceMotionEnabled());
 }
 
 TEST(KSCommonTests, GestureRecognizerStateDescriptions) {

@@ -4,14 +4,21 @@
 #include "base/KSQueueHelpers.h"
 #include "base/KSScreenScale.h"
 #include "base/KSViewHierarchy.h"
+#include "base/KSViewSnapshotting.h"
 
 #include "graphics/TKColor.h"
 #include "graphics/TKGraphicsContext.h"
 #include "graphics/TKGraphicsContextStack.h"
 #include "graphics/TKImage.h"
 #include "graphics/TKPixelBuffer.h"
+#include "dispatch/DispatchQueue.h"
+#include "dispatch/RunLoop.h"
+#include "toolkit/TKDistanceFieldLayer.h"
 #include "toolkit/TKImageView.h"
+#include "toolkit/TKRenderContext.h"
 #include "toolkit/TKScreen.h"
+#include "toolkit/TKSoftwareKeyboard.h"
+#include "toolkit/TKTextField.h"
 #include "toolkit/TKView.h"
 #include "toolkit/TKViewController.h"
 #include "toolkit/TKWindow.h"
@@ -197,4 +204,92 @@ TEST(KSGradientViewTests, TheGradientRunsFromTheStartPointToTheEndPoint) {
     EXPECT_GT(left.red, 240);
     EXPECT_GT(right.blue, 240);
     EXPECT_EQ(image->pixelBuffer()->pixelAt(0, 0), left) << "the colour changes only along the line";
+}
+
+TEST(KSViewHierarchyTests, TheKeyboardIsActiveOnlyForAnEditingTextFieldOfTheWindow) {
+    auto window = std::make_shared<TKWindow>(Rect::make(0, 0, 100, 100));
+    auto container = std::make_shared<TKView>();
+    auto field = std::make_shared<TKTextField>();
+    window->addSubview(container);
+    container->addSubview(field);
+    EXPECT_FALSE(ks_hasActiveKeyboardOnScreen(window));
+
+    ASSERT_TRUE(field->becomeFirstResponder());
+    EXPECT_TRUE(ks_hasActiveKeyboardOnScreen(window));
+    EXPECT_TRUE(ks_hasActiveKeyboardOnScreen(container)) << "a view in the window with a superview";
+    EXPECT_FALSE(ks_hasActiveKeyboardOnScreen(std::make_shared<TKView>())) << "in no window";
+
+    TKSoftwareKeyboard::sharedInstance()->orderOutWithAnimation(false);
+    EXPECT_FALSE(ks_hasActiveKeyboardOnScreen(window)) << "the field still edits, the keyboard went";
+    EXPECT_TRUE(field->isFirstResponder());
+
+    ASSERT_TRUE(field->resignFirstResponder());
+    ASSERT_TRUE(field->becomeFirstResponder());
+    EXPECT_TRUE(ks_hasActiveKeyboardOnScreen(window));
+    ASSERT_TRUE(field->resignFirstResponder());
+    EXPECT_FALSE(ks_hasActiveKeyboardOnScreen(window));
+}
+
+TEST(KSDistanceFieldViewTests, ItsPropertiesAreItsLayersAndThreeOfThemAnimate) {
+    auto view = std::make_shared<KSDistanceFieldView>(Rect::make(0, 0, 20, 20));
+    const auto* layer = dynamic_cast<const TKDistanceFieldLayer*>(view->layer().get());
+    ASSERT_NE(layer, nullptr);
+    view->setRenderMode("stroke");
+    view->setInvertsShape(true);
+    const auto black = TKColor::blackColor();
+    view->setForegroundColor(black);
+    view->setOffset(0.25);
+    view->setSharpness(2);
+    view->setLineWidth(3);
+    EXPECT_EQ(layer->renderMode(), "stroke");
+    EXPECT_TRUE(layer->invertsShape());
+    EXPECT_EQ(layer->foregroundColor(), black);
+    EXPECT_EQ(layer->offset(), 0.25);
+    EXPECT_EQ(layer->sharpness(), 2);
+    EXPECT_EQ(layer->lineWidth(), 3);
+    for (const char* key : {"foregroundColor", "sharpness", "offset"}) {
+        EXPECT_TRUE(KSDistanceFieldView::_shouldAnimatePropertyWithKey(key)) << key;
+    }
+    EXPECT_FALSE(KSDistanceFieldView::_shouldAnimatePropertyWithKey("lineWidth"));
+}
+
+TEST(KSViewSnapshottingTests, ASnapshotKeepsItsSlotWhileItsImageLives) {
+    bool called = false;
+    ks_generateSnapshotAsynchronouslyOnQueueCompletionHandler(
+        std::make_shared<TKView>(Rect::make(0, 0, 10, 10)), DispatchQueue::main(),
+        [&](std::shared_ptr<TKImage> image, double scale) {
+            called = true;
+            EXPECT_EQ(image, nullptr);
+            EXPECT_EQ(scale, 0);
+        });
+    EXPECT_TRUE(called) << "a view in no window completes at once";
+
+    auto window = std::make_shared<TKWindow>(Rect::make(0, 0, 40, 40));
+    window->makeKeyAndVisible();
+    auto view = std::make_shared<TKView>(Rect::make(0, 0, 20, 10));
+    view->setBackgroundColor(std::make_shared<TKColor>(1, 0, 0, 1));
+    window->addSubview(view);
+    std::shared_ptr<TKImage> snapshot;
+    double snapshotScale = 0;
+    ks_generateSnapshotAsynchronouslyOnQueueCompletionHandler(
+        view, DispatchQueue::main(), [&](std::shared_ptr<TKImage> image, double scale) {
+            snapshot = std::move(image);
+            snapshotScale = scale;
+        });
+    RunLoop::runUntilIdle();
+    ASSERT_NE(snapshot, nullptr);
+    EXPECT_EQ(snapshotScale, TKScreen::mainScreen()->scale());
+    EXPECT_GT(snapshot->pixelBuffer()->pixelAt(1, 1).red, 240);
+    const auto context = TKRenderContext::contextWithId(window->_contextId());
+    ASSERT_NE(context, nullptr);
+    const std::uint32_t slot = 1;
+    EXPECT_TRUE(context->hasSlot(slot));
+    snapshot = nullptr;
+    EXPECT_FALSE(context->hasSlot(slot)) << "the image's last holder let the slot go";
+}
+
+TEST(KSViewSnapshottingTests, ARenderImageServesAsContents) {
+    const auto image = halvesImage(4, 4, true);
+    const KSRenderImage renderImage(image);
+    EXPECT_EQ(renderImage.copyRenderValue(), image);
 }

@@ -83,6 +83,7 @@ TEST_F(KSUIControllerFakeStatusBarTests, ConfiguringResetsTheOneBarAndShowsItInT
     controller->configureFakeKestrineStatusBarWithStyleRequest(request(1));
     const auto bar = controller->_fakeKestrineStatusBar();
     ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->showsForegroundView()) << "it draws the bar's items";
 
     // What an animation may leave behind.
     bar->setTransform(AffineTransform::makeScale(2, 2));

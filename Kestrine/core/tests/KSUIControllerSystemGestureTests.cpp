@@ -185,4 +185,18 @@ TEST_F(KSUIControllerSwitchAppTests, TypingThatStartsStopsARunningSwipe) {
     EXPECT_EQ(frontmost(), "com.orvane.camera");
 }
 
+// Accessibility brings an application to the front through the workspace,
+// the request marked as coming from it.
+TEST(KSUIControllerAccessibilityTests, AccessibilityActivatesTheApplication) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options()));
+    RunLoop::advance(1.1);
+    const auto application =
+        KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.clock");
+    ASSERT_TRUE(application);
+    KSUIController::sharedInstance()->_activateApplicationFromAccessibility(application);
+    RunLoop::advance(10);
+    EXPECT_EQ(frontmost(), "com.orvane.clock");
+}
+
 } // namespace

@@ -7,9 +7,22 @@
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SystemNotificationCenter.h"
+#include "applications/KSApplicationController.h"
+#include "backlight/KSBacklightController.h"
+#include "base/KSNotifications.h"
+#include "statusbar/KSBluetoothAccessoryBatteryMonitor.h"
+#include "connections/TrafficWakeClientSession.h"
+#include "dispatch/DispatchQueue.h"
+#include "foundation/CaptureLogSink.h"
+#include "foundation/Locale.h"
+#include "foundation/LogCapture.h"
+#include "praxwarden/PWProfileConnection.h"
+#include "rearward/RWSProcessAssertion.h"
+#include "toolkit/TKStatusBar.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -32,6 +45,11 @@ protected:
         NotificationCenter::defaultCenter()->addObserver(observer, name, nullptr,
                                                          [this](const Notification&) { ++posts; });
         return posts;
+    }
+
+    bool logged(const std::string& text) const {
+        const auto capture = LogCapture::current();
+        return capture && capture->containsMessage(text);
     }
 
     KSTestShell shell;
@@ -84,3 +102,97 @@ TEST_F(KestrineServicesTests, TheAccessoryDaemonsExtendedModeIsFollowed) {
 }
 
 } // namespace
+
+TEST_F(KestrineServicesTests, StatusValuesTakeANewLocaleOnceTheShellHasTakenTheChange) {
+    const int& changes = count("KSCurrentLocaleDidChangeNotification");
+    EXPECT_EQ(Kestrine::formattedDecimalStringForNumber(1234.5), "1,234.5");
+    Locale::setCurrentLocale(Locale("de-DE"));
+    RunLoop::advance(0.5);
+    EXPECT_EQ(Kestrine::formattedDecimalStringForNumber(1234.5), "1,234.5") << "not before the change is taken";
+    EXPECT_EQ(changes, 0);
+    RunLoop::advance(0.6);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(Kestrine::formattedDecimalStringForNumber(1234.5), "1.234,5");
+    EXPECT_NE(Kestrine::formattedPercentStringForNumber(0.25).find("25"), std::string::npos);
+    Locale::setCurrentLocale(Locale("de-DE"));
+    RunLoop::advance(2);
+    EXPECT_EQ(changes, 1) << "the same locale again is no change";
+}
+
+TEST_F(KestrineServicesTests, TrafficForARunningApplicationKeepsItAwakeAndAnUnknownProcessIsLogged) {
+    ASSERT_TRUE(application->launchApplicationWithIdentifierSuspended("com.orvane.clock", true));
+    RunLoop::advance(5);
+    const auto clock = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.clock");
+    ASSERT_TRUE(clock && clock->pid() > 0);
+    const auto& session = application->trafficWakeSession();
+    ASSERT_TRUE(session && session->hasCallbacks());
+
+    LogCapture::begin();
+    session->simulateWakeRequestForPid(clock->pid());
+    RunLoop::runUntilIdle();
+    const auto holds = RWSProcessAssertion::validHoldsForBundleIdentifier("com.orvane.clock");
+    EXPECT_TRUE(std::any_of(holds.begin(), holds.end(),
+                            [](const auto& hold) { return hold.name == "SPD resume for incoming traffic"; }));
+
+    session->simulateWakeRequestForPid(999999);
+    session->simulateError(5);
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(logged("spd wakeup for nonexistent app: 999999"));
+    EXPECT_TRUE(logged("spd error: 5"));
+    LogCapture::end();
+}
+
+TEST(KestrineTrafficWakeTests, ARefusedSessionIsLoggedAndTheLaunchGoesOn) {
+    TrafficWakeClientSession::setCreationError("No such service");
+    LogCapture::begin();
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("phone")));
+    EXPECT_EQ(shell.application()->trafficWakeSession(), nullptr);
+    EXPECT_TRUE(LogCapture::current()->containsMessage("Could not create spd client session: No such service"));
+    EXPECT_TRUE(shell.application()->hasFinishedLaunching());
+    LogCapture::end();
+    TrafficWakeClientSession::setCreationError(std::nullopt);
+}
+
+TEST_F(KestrineServicesTests, TheStatusBarAnimatesOnlyWhileTheScreenIsOn) {
+    TKStatusBar& statusBar = TKStatusBar::applicationStatusBar();
+    shell.run("press lock");
+    RunLoop::advance(2);
+    ASSERT_FALSE(KSBacklightController::sharedInstance()->screenIsOn());
+    EXPECT_FALSE(statusBar.persistentAnimationsEnabled());
+    shell.run("press home");
+    RunLoop::advance(2);
+    EXPECT_TRUE(statusBar.persistentAnimationsEnabled());
+}
+
+TEST_F(KestrineServicesTests, AnUndimLetsTheNextLockReleaseLockUnlessTheButtonIsHeld) {
+    application->setDontLockOnNextLockUp(true);
+    NotificationCenter::defaultCenter()->post(std::string(KSBacklightAboutToUndimNotification));
+    EXPECT_FALSE(application->dontLockOnNextLockUp());
+
+    shell.run("hold lock");
+    application->setDontLockOnNextLockUp(true);
+    NotificationCenter::defaultCenter()->post(std::string(KSBacklightAboutToUndimNotification));
+    EXPECT_TRUE(application->dontLockOnNextLockUp()) << "the lock button is down";
+}
+
+TEST_F(KestrineServicesTests, NewsFromOtherPartsOfTheSystemReachesTheShell) {
+    const auto systemCenter = SystemNotificationCenter::sharedInstance();
+    int nowPlayingPosts = 0;
+    const int token = systemCenter->registerDispatch("com.orvane.kestrine.nowPlayingAppChanged", DispatchQueue::main(),
+                                                     [&](int) { ++nowPlayingPosts; });
+    NotificationCenter::defaultCenter()->post("KSMediaNowPlayingAppChangedNotification");
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(nowPlayingPosts, 1);
+    systemCenter->cancel(token);
+
+    const int& policyChanges = count("KSPasscodePolicyChangedNotification");
+    PWProfileConnection::sharedConnection()->setEffectiveAutoLockTime(60);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(policyChanges, 1);
+}
+
+TEST_F(KestrineServicesTests, TheAccessoriesBatteryMonitorIsTheApplicationObjects) {
+    EXPECT_EQ(application->bluetoothBatteryMonitor(), KSBluetoothAccessoryBatteryMonitor::sharedInstanceIfExists());
+    EXPECT_NE(application->bluetoothBatteryMonitor(), nullptr);
+}

@@ -50,6 +50,7 @@
 #include "foundation/SystemNotificationCenter.h"
 #include "foundation/UserDefaults.h"
 #include "harness/TestEnvironment.h"
+#include "photos/PhotoLibrary.h"
 #include "rearward/RWSBrightness.h"
 #include "rearward/RWSDisplayState.h"
 #include "rearward/RWSHIDServicesBacklight.h"
@@ -61,6 +62,7 @@
 #include "tidings/TDBulletinServer.h"
 #include "tidings/TDDataProvider.h"
 #include "tidings/TDSystemStateProvider.h"
+#include "toolkit/TKStoreDemoMode.h"
 #include "welkin/WKSystemServiceExit.h"
 #include "welkin/WKWorkspaceEventQueue.h"
 
@@ -407,6 +409,24 @@ TEST(KestrineStartupStatusBarTests, StatusBarChangesOfTheWholeBootReachTheStatus
     EXPECT_EQ(backstop->level(), 0);
     EXPECT_EQ(backstop->reason(), "show on homescreen backstop");
     NotificationCenter::defaultCenter()->removeObserver(observer);
+}
+
+// A store demonstration unit boots without the pictures its visitors took; any
+// other device keeps its camera roll.
+TEST(KestrineStoreDemoTests, TheBootEmptiesTheCameraRollOfAStoreDemoUnitOnly) {
+    const std::string picture = FileManager::join(PhotoLibrary::cameraRollDirectory(), "IMG_0001.JPG");
+    for (const bool storeDemo : {false, true}) {
+        SCOPED_TRACE(storeDemo ? "store demo" : "not a store demo");
+        SingletonRegistry::resetAll();
+        TestEnvironment::logs().clear();
+        ASSERT_FALSE(FileManager::writeAtomically(picture, std::string("a visitor's picture")).has_value());
+        TKStoreDemoMode::sharedInstance()->setRunningInStoreDemoMode(storeDemo);
+        launchSetUpKestrine();
+        RunLoop::runUntilIdle();
+        EXPECT_EQ(FileManager::fileExists(picture), !storeDemo);
+        EXPECT_EQ(TestEnvironment::logs().recordsContaining("Cleaning up photo-library for store demo-mode.").size(),
+                  storeDemo ? 1u : 0u);
+    }
 }
 
 struct KestrineBootTimeTests : testing::Test {};

@@ -22,7 +22,11 @@
 #include "power/AccessoryPower.h"
 #include "kestrineuiservices/KSUIPluginController.h"
 #include "sillwork/SWPluginManager.h"
+#include "toolkit/TKApplicationOrientationNotes.h"
 #include "toolkit/TKInterfaceOrientationNotifications.h"
+#include "toolkit/TKRotationContentSettings.h"
+#include "toolkit/TKSoftwareKeyboard.h"
+#include "toolkit/TKTextField.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKStatusBar.h"
 #include "toolkit/TKStatusBarWindow.h"
@@ -269,4 +273,51 @@ TEST_F(KestrineStatusBarOrientationTests, AStatusBarOfAnotherHeightLaysTheHomeSc
     EXPECT_EQ(posts, 2);
     EXPECT_EQ(rowUpdates("0.000000 s"), immediate + 1);
     NotificationCenter::defaultCenter()->removeObserver(token);
+}
+
+TEST_F(KestrineStatusBarOrientationTests, TheToolkitHearsEachTurnBeforeAndAfterAndTheKeyboardTurnsWithIt) {
+    const auto toolkit = TKApplicationOrientationNotes::sharedInstance();
+    struct Observer final : KSUIActiveOrientationObserver {
+        void activeInterfaceOrientationWillChangeToOrientation(TKInterfaceOrientation) override {
+            changingDuringWill = TKApplicationOrientationNotes::sharedInstance()->isChangingOrientation();
+        }
+        void activeInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation(
+            TKInterfaceOrientation, double, TKInterfaceOrientation) override {
+            changingDuringDid = TKApplicationOrientationNotes::sharedInstance()->isChangingOrientation();
+        }
+        bool changingDuringWill = true;
+        bool changingDuringDid = false;
+    };
+    const auto observer = std::make_shared<Observer>();
+    application->addActiveOrientationObserver(observer);
+    application->noteInterfaceOrientationChangedDurationLogMessage(TKInterfaceOrientation::LandscapeLeft, 0.3,
+                                                                   "test turn");
+    EXPECT_FALSE(observer->changingDuringWill) << "the shell's observers hear first";
+    EXPECT_TRUE(observer->changingDuringDid) << "the toolkit hears the end after them";
+    EXPECT_FALSE(toolkit->isChangingOrientation());
+    EXPECT_EQ(toolkit->pendingOrientation(), TKInterfaceOrientation::LandscapeLeft);
+    EXPECT_EQ(toolkit->activeInterfaceOrientation(), TKInterfaceOrientation::LandscapeLeft);
+    EXPECT_EQ(toolkit->lastFromOrientation(), TKInterfaceOrientation::Portrait);
+    EXPECT_DOUBLE_EQ(toolkit->lastRotationDuration(), 0.3);
+    EXPECT_EQ(TKSoftwareKeyboard::sharedInstance()->interfaceOrientation(), TKInterfaceOrientation::LandscapeLeft);
+    application->removeActiveOrientationObserver(observer.get());
+}
+
+TEST_F(KestrineStatusBarOrientationTests, TheHomeScreenTurnsItsOwnContentAndHidesTheKeyboardAtOnce) {
+    const auto controller = KSUIController::sharedInstance();
+    TKRotationContentSettings settings;
+    settings.animatesRotation = false;
+    controller->getRotationContentSettingsForWindow(settings, *controller->window());
+    EXPECT_EQ(settings.contentTransitionStyle, 0);
+    EXPECT_FALSE(settings.animatesRotation) << "the rest stays as it was";
+
+    const auto field = std::make_shared<TKTextField>();
+    controller->window()->addSubview(field);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    const auto keyboard = TKSoftwareKeyboard::sharedInstance();
+    ASSERT_TRUE(keyboard->isOnScreen());
+    controller->_hideKeyboard();
+    EXPECT_FALSE(keyboard->isOnScreen());
+    EXPECT_FALSE(keyboard->lastOrderOutAnimated());
+    field->removeFromSuperview();
 }

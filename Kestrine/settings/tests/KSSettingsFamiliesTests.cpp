@@ -2,18 +2,32 @@
 #include "settings/KSAppIconFirmpressSettings.h"
 #include "settings/KSAppParallaxSettings.h"
 #include "settings/KSAppSwitcherSettings.h"
+#include "settings/KSCenterAppLaunchSettings.h"
+#include "settings/KSCenterZoomSettings.h"
+#include "settings/KSCrossfadeZoomSettings.h"
+#include "settings/KSFolderZoomSettings.h"
+#include "settings/KSReducedMotionFadeSettings.h"
+#include "settings/KSRootAnimationSettings.h"
+#include "settings/KSUnlockSettings.h"
+#include "settings/KSFadeAnimationSettings.h"
 #include "settings/KSFolderSettings.h"
 #include "settings/KSHomeButtonSettings.h"
 #include "settings/KSIconColorSettings.h"
+#include "settings/KSFoyerScrollModifierSettings.h"
+#include "settings/KSHorizontalScrollFailureRecognizerSettings.h"
 #include "settings/KSLegibilitySettings.h"
+#include "settings/KSLockScreenTesselFailureSettings.h"
+#include "settings/KSLockScreenTesselSettings.h"
 #include "settings/KSLockScreenTestPluginSettings.h"
 #include "settings/KSNotificationCenterSettings.h"
 #include "settings/KSReachabilitySettings.h"
 #include "settings/KSShimraWallpaperSettings.h"
 #include "settings/KSSoftwareUpdateSettings.h"
+#include "settings/KSStatusBarStyleOverridesSettings.h"
 #include "settings/KSTrellisSettings.h"
 
 #include "knobworks/KWSChoiceRow.h"
+#include "knobworks/KWSEditFloatRow.h"
 #include "knobworks/KWSModule.h"
 #include "knobworks/KWSRow.h"
 #include "knobworks/KWSSection.h"
@@ -23,6 +37,11 @@
 #include "toolkit/TKVisualAltitude.h"
 
 #include "settings/tests/KSSettingsTesting.h"
+
+#include "core/KSShellHosts.h"
+#include "telephony/KSSIMLockAlertItem.h"
+#include "telephony/KSSIMLockManager.h"
+#include "testing/KSTestableAlertItemTestRecipe.h"
 
 #include <gtest/gtest.h>
 
@@ -319,4 +338,157 @@ TEST(KSReachabilitySettings, TheModuleHasNoRestoreAndPairsEachSpringSliderWithAF
     const auto mass = std::dynamic_pointer_cast<KWSSliderRow>(rowTitled(*module, "Mass"));
     ASSERT_TRUE(mass);
     EXPECT_EQ(mass->maxValue(), 100);
+}
+
+TEST(KSAlertItemsSettings, TheTestItemChoiceOffersTheRecipesCasesAndMakesTheirItems) {
+    KSInstallShellHosts();
+    const auto choice = std::dynamic_pointer_cast<KWSChoiceRow>(
+        rowTitled(*KSAlertItemsSettings::settingsControllerModule(), "Test Item"));
+    ASSERT_TRUE(choice);
+    const auto cases = KSTestableAlertItemTestRecipe::testCases();
+    ASSERT_GT(cases.size(), 7u);
+    ASSERT_EQ(choice->possibleValues().size(), cases.size());
+    ASSERT_EQ(choice->titles().size(), cases.size());
+    EXPECT_EQ(choice->possibleValues().front(), Value(0));
+    EXPECT_EQ(choice->titles().front(), "None");
+    EXPECT_EQ(choice->possibleValues()[7], Value(7));
+    EXPECT_EQ(choice->titles()[7], "SIM Lock Missing SIM") << "the value n names the case n - 1";
+    EXPECT_EQ(choice->titles().back(), KSTestableAlertItemTestRecipe::nameForCase(cases.back() - 1));
+
+    EXPECT_EQ(KSAlertItemsSettings::newTestItemForToken(-1), nullptr);
+    EXPECT_EQ(KSAlertItemsSettings::newTestItemForToken(0), nullptr) << "the index -1 is no case";
+    const auto missingSIM = std::dynamic_pointer_cast<KSSIMLockAlertItem>(KSAlertItemsSettings::newTestItemForToken(7));
+    ASSERT_TRUE(missingSIM);
+    EXPECT_EQ(missingSIM->status(), KSSIMStatusMissing);
+    EXPECT_EQ(KSAlertItemsSettings::newTestItemForToken(static_cast<std::int64_t>(cases.size()) + 1), nullptr);
+    for (const std::int64_t testCase : cases) {
+        EXPECT_TRUE(KSTestableAlertItemTestRecipe().alertForIndex(testCase)) << testCase;
+    }
+}
+
+TEST(KSStatusBarStyleOverridesSettings, TheOverrideAndItsSwitchesHaveTheirDefaultsAndRows) {
+    const auto settings = KSStatusBarStyleOverridesSettings::withDefaultValues();
+    EXPECT_EQ(settings->styleOverride(), 1);
+    EXPECT_FALSE(settings->exclusive());
+    EXPECT_FALSE(settings->showsWhenForeground());
+    const auto module = KSStatusBarStyleOverridesSettings::settingsControllerModule();
+    EXPECT_EQ(rowCount(*module), 3u);
+    const auto choice = std::dynamic_pointer_cast<KWSChoiceRow>(rowTitled(*module, "Style Override"));
+    ASSERT_TRUE(choice);
+    ASSERT_EQ(choice->possibleValues().size(), 13u);
+    EXPECT_EQ(choice->possibleValues()[11], Value(2048));
+    EXPECT_EQ(choice->possibleValues()[12], Value(65536)) << "4096 to 32768 are not offered";
+    EXPECT_EQ(choice->titles()[12], "Emergency SOS");
+    EXPECT_TRUE(rowTitled(*module, "Exclusive"));
+    EXPECT_TRUE(rowTitled(*module, "Shows When Foreground"));
+    EXPECT_FALSE(rowTitled(*module, "Restore Defaults"));
+}
+
+TEST(KSFadeAnimationSettings, TheModuleOffersTheFadesSpringsAndRectanglesInTheirStringForm) {
+    const auto settings = KSFadeAnimationSettings::withDefaultValues();
+    const auto module = KSFadeAnimationSettings::settingsControllerModule();
+    EXPECT_EQ(module->title(), "Screen Dim/Undim Animation");
+    std::vector<std::string> children;
+    for (const auto& section : module->contents()) {
+        if (section->isSubmodule()) {
+            children.push_back(section->childSettingsKeyPath());
+        }
+    }
+    EXPECT_EQ(children, (std::vector<std::string>{"dateInSettings", "overlayInSettings", "contentInSettings",
+                                                  "wallpaperInSettings", "dateOutSettings", "overlayOutSettings",
+                                                  "wallpaperOutSettings"}));
+    const auto fadeIn = std::dynamic_pointer_cast<KWSSliderRow>(rowTitled(*module, "Backlight Fade In Speed Multiplier"));
+    ASSERT_TRUE(fadeIn);
+    EXPECT_EQ(fadeIn->maxValue(), 1) << "the default 2 lies above the range";
+    EXPECT_TRUE(rowTitled(*module, "Lift-to-Wake Speed Multiplier"));
+    EXPECT_FALSE(rowTitled(*module, "Restore Defaults"));
+
+    const auto rect = rowTitled(*module, "Wallpaper In Rect");
+    ASSERT_TRUE(rect);
+    EXPECT_EQ(rect->displayedText(settings), "{{-0.025, -0.025}, {1.05, 1.05}}");
+    EXPECT_TRUE(rect->commitEnteredValue(Value("{{0, 0}, {1, 1}}"), settings));
+    EXPECT_EQ(settings->wallpaperInContentsRect(), Rect::make(0, 0, 1, 1));
+    EXPECT_EQ(rect->displayedText(settings), "{{0, 0}, {1, 1}}");
+    EXPECT_FALSE(rect->commitEnteredValue(Value("{0, 0, 1, 1}"), settings));
+    EXPECT_EQ(settings->wallpaperInContentsRect(), Rect::make(0, 0, 1, 1)) << "a refused text changes nothing";
+    EXPECT_TRUE(rowTitled(*module, "Wallpaper Out Rect"));
+}
+
+TEST(KSSettingsFamilies, TheTesselAndPagingGestureSettingsHaveTheirModules) {
+    struct Case {
+        std::shared_ptr<KWSModule> module;
+        const char* title;
+        std::size_t rows;
+        std::vector<const char*> someRows;
+    };
+    for (const Case& test : {
+             Case{KSLockScreenTesselSettings::settingsControllerModule(), "Tessel Failure Settings", 9,
+                  {"First Failure", "Fifth Failure", "Count as Failure", "Flash Red", "Wait until button up",
+                   "Slow Press Duration (seconds)"}},
+             Case{KSLockScreenTesselFailureSettings::settingsControllerModule(), "Failure Settings", 4,
+                  {"Jiggle Lock", "Vibrate", "Show Passcode", "Wait Until Button Up"}},
+             Case{KSHorizontalScrollFailureRecognizerSettings::settingsControllerModule(),
+                  "Slide To Unlock Failure Recognizer Settings", 5,
+                  {"Failure Recognizer Enabled?", "View Debug Area", "Max Vertical Offset", "Max Top Angle",
+                   "Max Bottom Angle"}},
+             Case{KSFoyerScrollModifierSettings::settingsControllerModule(), "Foyer Scroll Modifier Settings", 13,
+                  {"Max Scroll Distance", "Max Drag From Veritical", "Inertial Multiplier Sigmoid Alpha",
+                   "Min Percentage Sigmoid Pivot"}},
+         }) {
+        SCOPED_TRACE(test.title);
+        EXPECT_EQ(test.module->title(), test.title);
+        EXPECT_EQ(rowCount(*test.module), test.rows);
+        for (const char* row : test.someRows) {
+            EXPECT_TRUE(rowTitled(*test.module, row)) << row;
+        }
+        EXPECT_FALSE(rowTitled(*test.module, "Restore Defaults"));
+    }
+    const auto alpha = std::dynamic_pointer_cast<KWSSliderRow>(
+        rowTitled(*KSFoyerScrollModifierSettings::settingsControllerModule(), "Min Percentage Sigmoid Alpha"));
+    ASSERT_TRUE(alpha);
+    EXPECT_EQ(alpha->minValue(), -0.1);
+    EXPECT_EQ(alpha->valueKeyPath(), "minPercentageSigmoidAlpha");
+    const auto slowPress = std::dynamic_pointer_cast<KWSEditFloatRow>(
+        rowTitled(*KSLockScreenTesselSettings::settingsControllerModule(), "Slow Press Duration (seconds)"));
+    ASSERT_TRUE(slowPress);
+}
+
+TEST(KSIconAnimationSettings, EachClassShowsItsSuperclassesModuleThenItsOwnRows) {
+    const auto root = KSRootAnimationSettings::settingsControllerModule();
+    EXPECT_EQ(root->title(), "Icon Animations");
+    for (const char* row : {"Reduced Motion", "Unlock", "Center Launch", "Crossfade Suspend", "Max Suspend Hint Progress",
+                            "Folder Open", "Max Close Hint Progress", "Restore Defaults"}) {
+        EXPECT_TRUE(rowTitled(*root, row)) << row;
+    }
+
+    const auto center = KSCenterZoomSettings::settingsControllerModule();
+    EXPECT_EQ(center->title(), "Center Zoom");
+    ASSERT_FALSE(center->contents().empty());
+    EXPECT_EQ(center->contents().front()->rows().front()->title(), "Coordinate of center row") << "before the superclass's";
+    EXPECT_TRUE(rowTitled(*center, "Two-phase animation")) << "the superclass's rows";
+    EXPECT_TRUE(rowTitled(*center, "Mass for first \"hop\""));
+    const auto settings = KSCenterAppLaunchSettings::withDefaultValues();
+    const auto centerRow = rowTitled(*center, "Coordinate of center row");
+    for (const auto& [entered, stored] : {std::pair{0.2, 1.0}, std::pair{3.3, 3.5}, std::pair{9.0, 5.0}}) {
+        ASSERT_TRUE(centerRow->commitEnteredValue(Value(entered), settings));
+        EXPECT_EQ(settings->centerRowCoordinate(), stored) << entered;
+    }
+
+    EXPECT_EQ(KSUnlockSettings::settingsControllerModule()->title(), "Unlock");
+    EXPECT_TRUE(rowTitled(*KSCenterAppZoomSettings::settingsControllerModule(), "App head-start (seconds)"));
+    const auto crossfade = KSCrossfadeZoomSettings::settingsControllerModule();
+    EXPECT_EQ(crossfade->title(), "Crossfade Zoom");
+    EXPECT_TRUE(rowTitled(*crossfade, "Crossfade on zoom spring"));
+    EXPECT_TRUE(rowTitled(*crossfade, "Morph on zoom spring"));
+    std::vector<std::string> folderChildren;
+    const auto folder = KSFolderZoomSettings::settingsControllerModule();
+    for (const auto& section : folder->contents()) {
+        if (section->isSubmodule()) {
+            folderChildren.push_back(section->childSettingsKeyPath());
+        }
+    }
+    EXPECT_EQ(folderChildren, (std::vector<std::string>{"centralAnimationSettings", "phaseOneSettings",
+                                                        "crossfadeSettings", "outerFolderFadeSettings",
+                                                        "innerFolderFadeSettings"}));
+    EXPECT_TRUE(rowTitled(*KSReducedMotionFadeSettings::settingsControllerModule(), "Restore Defaults"));
 }

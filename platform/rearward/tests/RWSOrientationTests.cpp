@@ -118,6 +118,36 @@ TEST_F(RWSOrientationTests, TheLockIsReportedWithItsOrientationUntilUnlocked) {
     EXPECT_EQ(RWSHistory::sharedInstance()->recordsForRequest("orientationUnlock").size(), 1u);
 }
 
+TEST_F(RWSOrientationTests, ATurnWhileLockedReachesTheClientAtTheUnlock) {
+    RWSHIDServicesSetOrientationEventsClient(std::string(WKSystemAppBundleID()), true);
+
+    // Unlocked without a turn: nothing is told again.
+    RWSHIDServicesLockOrientation(TKInterfaceOrientation::Portrait, false);
+    RWSHIDServicesUnlockOrientation();
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(application->orientations.empty());
+
+    // Turned (and turned on) while locked: the unlock tells the last orientation once.
+    RWSHIDServicesLockOrientation(TKInterfaceOrientation::Portrait, false);
+    rotate(RWSDeviceOrientation::LandscapeRight);
+    rotate(RWSDeviceOrientation::LandscapeLeft);
+    application->orientations.clear();
+    RWSHIDServicesUnlockOrientation();
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(application->orientations, std::vector<RWSDeviceOrientation>{RWSDeviceOrientation::LandscapeLeft});
+    RWSHIDServicesUnlockOrientation();
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(application->orientations.size(), 1u);
+
+    // Nobody takes the events: a turn while locked is not told.
+    RWSHIDServicesSetOrientationEventsClient(std::nullopt, false);
+    RWSHIDServicesLockOrientation(TKInterfaceOrientation::LandscapeRight, false);
+    rotate(RWSDeviceOrientation::Portrait);
+    RWSHIDServicesUnlockOrientation();
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(application->orientations.size(), 1u);
+}
+
 TEST_F(RWSOrientationTests, TheShellsInterfaceOrientationIsKept) {
     RWSHIDServicesSetDeviceInterfaceOrientation(TKInterfaceOrientation::LandscapeLeft);
     EXPECT_EQ(service->deviceInterfaceOrientation(), TKInterfaceOrientation::LandscapeLeft);

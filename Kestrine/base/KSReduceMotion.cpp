@@ -1,0 +1,7 @@
+#include "base/KSReduceMotion.h"
+
+#include "toolkit/TKAccessibilitySettings.h"
+
+bool KSReduceMotionEnabled() {
+    return TKAccessibilitySettings::sharedInstance()->isReduceMotionEnabled();
+}

@@ -1,0 +1,133 @@
+// What the start-up sequence has the application object hear for the rest
+// of its life: the backlight, the event server's stackshots, the locale, the
+// accessory server, cameras and storage, the now-playing application, the
+// management profiles, and the network-traffic wake service.
+
+#include "core/Kestrine.h"
+
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "backlight/KSBacklightController.h"
+#include "backlight/KSScreenFlash.h"
+#include "base/KSDefaults.h"
+#include "base/KSLog.h"
+#include "base/KSNotifications.h"
+#include "hardware/KSLockHardwareButton.h"
+
+#include "connections/TrafficWakeClientSession.h"
+#include "dispatch/DispatchQueue.h"
+#include "foundation/Locale.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/SystemNotificationCenter.h"
+#include "graphics/TKColor.h"
+#include "kestrinefoundation/KSMiscellaneousDefaults.h"
+#include "praxwarden/PWProfileConnection.h"
+#include "toolkit/TKStatusBar.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// Posted system-wide by the event server when it took a stackshot.
+constexpr std::string_view kStackshotTakenNotification = "com.orvane.rearwardd.stackshotTaken";
+// Posted in process when the connection to the accessory server went away.
+constexpr std::string_view kAccessoryServerConnectionDiedNotification = "AccessoryServerConnectionDiedNotification";
+constexpr std::string_view kStorageMountedNotification = "com.orvane.mobile.storage_mounted";
+constexpr std::string_view kCameraAttachedNotification = "com.orvane.mobile.camera_attached";
+constexpr std::string_view kMediaNowPlayingAppChangedNotification = "KSMediaNowPlayingAppChangedNotification";
+constexpr std::string_view kNowPlayingAppChangedNotification = "com.orvane.kestrine.nowPlayingAppChanged";
+
+void stackshotTaken() {
+    if (KSDefaults::localDefaults()->miscellaneousDefaults()->showStackshotUIFeedback()) {
+        KSScreenFlash::mainScreenFlasher()->flashColorWithCompletion(TKColor::blackColor(), nullptr);
+    }
+}
+
+void trafficWakeRequested(std::int32_t pid) {
+    const auto controller = KSApplicationController::sharedInstanceIfExists();
+    const auto application = controller ? controller->applicationWithPid(pid) : nullptr;
+    if (!application) {
+        KSLogCommon().error("spd wakeup for nonexistent app: %d", pid);
+        return;
+    }
+    application->spdResumeForTrafficRequested();
+}
+
+void trafficWakeFailed(std::int32_t code) {
+    KSLogCommon().error("spd error: %d", code);
+}
+
+} // namespace
+
+void Kestrine::_observeStartupNotifications() {
+    const std::weak_ptr<Kestrine> weakSelf = sharedFromThis<Kestrine>();
+    const auto center = NotificationCenter::defaultCenter();
+    const auto observe = [&](std::string_view name, std::function<void(Kestrine&, const Notification&)> handler) {
+        center->addObserver(weakSelf, std::string(name), nullptr,
+                            [weakSelf, handler = std::move(handler)](const Notification& notification) {
+                                if (const auto self = weakSelf.lock()) {
+                                    handler(*self, notification);
+                                }
+                            });
+    };
+    observe(KSBacklightAboutToUndimNotification,
+            [](Kestrine& self, const Notification& notification) { self.noteBacklightControllerUndimming(notification); });
+    observe(KSBacklightLevelChangedNotification, [](Kestrine& self, const Notification&) { self.noteBacklightLevelChanged(); });
+    observe(KSBacklightFadeFinishedNotification, [](Kestrine& self, const Notification&) { self.noteBacklightFadeFinished(); });
+    observe(Locale::kCurrentLocaleDidChangeNotification, [](Kestrine& self, const Notification&) { self.localeChanged(); });
+    observe(kAccessoryServerConnectionDiedNotification,
+            [](Kestrine& self, const Notification&) { self._xapServerConnectionDiedNotification(); });
+    observe(kMediaNowPlayingAppChangedNotification,
+            [](Kestrine& self, const Notification&) { self._nowPlayingAppDidChangeNotification(); });
+    observe(PWEffectiveSettingsChangedNotification,
+            [](Kestrine& self, const Notification&) { self.profileConnectionDidReceivePasscodePolicyChangedNotification(); });
+
+    const auto systemCenter = SystemNotificationCenter::sharedInstance();
+    systemCenter->registerDispatch(std::string(kStackshotTakenNotification), DispatchQueue::main(),
+                                   [](int) { stackshotTaken(); });
+    for (const std::string_view name : {kStorageMountedNotification, kCameraAttachedNotification}) {
+        systemCenter->registerDispatch(std::string(name), DispatchQueue::main(), [weakSelf](int) {
+            DispatchQueue::main()->async([weakSelf] {
+                if (const auto self = weakSelf.lock()) {
+                    self->_imagesMounted();
+                }
+            });
+        });
+    }
+}
+
+void Kestrine::_startTrafficWakeSession() {
+    std::string errorText;
+    _trafficWakeSession = TrafficWakeClientSession::create(&errorText);
+    if (!_trafficWakeSession) {
+        KSLogCommon().error("Could not create spd client session: %{public}s", errorText);
+        return;
+    }
+    _trafficWakeSession->setCallbacks(trafficWakeRequested, trafficWakeFailed, DispatchQueue::main());
+}
+
+void Kestrine::noteBacklightControllerUndimming(const Notification&) {
+    if (!_lockHardwareButton || !_lockHardwareButton->isButtonDown()) {
+        _dontLockOnNextLockUp = false;
+    }
+}
+
+void Kestrine::noteBacklightLevelChanged() {
+    const auto backlight = KSBacklightController::sharedInstanceIfExists();
+    if (backlight && backlight->screenIsOn()) {
+        TKStatusBar::applicationStatusBar().setPersistentAnimationsEnabled(true);
+    }
+}
+
+void Kestrine::noteBacklightFadeFinished() {
+    const auto backlight = KSBacklightController::sharedInstanceIfExists();
+    if (backlight && !backlight->screenIsOn()) {
+        TKStatusBar::applicationStatusBar().setPersistentAnimationsEnabled(false);
+    }
+}
+
+void Kestrine::_nowPlayingAppDidChangeNotification() {
+    SystemNotificationCenter::sharedInstance()->post(kNowPlayingAppChangedNotification);
+}
