@@ -5,6 +5,7 @@
 
 #include "welkin/WKApplicationProcess.h"
 #include "welkin/WKSAction.h"
+#include "welkin/WKSOpenURLAction.h"
 #include "welkin/WKSDisplay.h"
 #include "welkin/WKSMutableSceneClientSettings.h"
 #include "welkin/WKSSceneSettings.h"
@@ -199,8 +200,12 @@ void WKSceneClient::_takeBreadcrumbFromTransitionContext(const WKSSceneTransitio
         return;
     }
     for (const std::shared_ptr<WKSAction>& action : context->actions()) {
-        if (action) {
-            _transitionActions.push_back(action);
+        // Only the URL is kept: an action can hold its sender's completion.
+        if (const auto openURL = std::dynamic_pointer_cast<WKSOpenURLAction>(action)) {
+            _openedURLs.push_back(openURL->url());
+            if (_openedURLs.size() > kOpenedURLsKept) {
+                _openedURLs.erase(_openedURLs.begin());
+            }
         }
         auto navigation = std::dynamic_pointer_cast<TKSystemNavigationAction>(action);
         if (navigation && navigation->isValid()) {

@@ -96,9 +96,10 @@ public:
 
     // The actions the host has sent the scene (WKScene::sendActions), oldest first.
     const std::vector<std::shared_ptr<WKSAction>>& receivedActions() const { return _receivedActions; }
-    // The actions that came with the scene's committed changes (the launch's
-    // open-URL action among them), oldest first.
-    const std::vector<std::shared_ptr<WKSAction>>& transitionActions() const { return _transitionActions; }
+    // The URLs that open-URL actions brought with the scene's committed
+    // changes (a launch's among them), oldest first; the last kOpenedURLsKept.
+    static constexpr std::size_t kOpenedURLsKept = 16;
+    const std::vector<std::string>& openedURLs() const { return _openedURLs; }
 
     // "<WKSceneClient: 0x...; scene = com.orvane.test.mail; frames = 3; active = YES>"
     std::string description() const override;
@@ -169,7 +170,7 @@ private:
     TKInterfaceOrientation _statusBarOrientation{};
     std::deque<PendingCommit> _pendingCommits;
     std::vector<std::shared_ptr<WKSAction>> _receivedActions;
-    std::vector<std::shared_ptr<WKSAction>> _transitionActions;
+    std::vector<std::string> _openedURLs;
     bool _committing = false;
     long _frameCount = 0;
     std::size_t _screenIndex = 0;

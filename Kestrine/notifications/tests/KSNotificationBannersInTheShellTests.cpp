@@ -36,7 +36,6 @@
 #include "usernotifications/NCBulletinNotificationSource.h"
 #include "usernotifications/NCNotificationDispatcher.h"
 #include "usernotifications/NCNotificationShortLookViewController.h"
-#include "welkin/WKSOpenURLAction.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneClient.h"
 #include "welkin/WKSceneManager.h"
@@ -286,11 +285,5 @@ TEST(KSNotificationBannersInTheShell, ATappedNotificationOpensTheApplicationOfIt
     // The URL came with the launch, for the application to open.
     const auto scene = WKSceneManager::sharedInstance()->sceneWithIdentifier(messages->bundleIdentifier());
     ASSERT_TRUE(scene && scene->client());
-    std::vector<std::string> urls;
-    for (const auto& action : scene->client()->transitionActions()) {
-        if (const auto openURL = std::dynamic_pointer_cast<WKSOpenURLAction>(action)) {
-            urls.push_back(openURL->url());
-        }
-    }
-    EXPECT_EQ(urls, std::vector<std::string>{"search://com.orvane.messages"});
+    EXPECT_EQ(scene->client()->openedURLs(), std::vector<std::string>{"search://com.orvane.messages"});
 }
