@@ -611,6 +611,9 @@ void KSSearchEtceteraIsolatedViewController::_captureStateForNavigationControlle
     if (!_isSearchChild(child) || !navigation) {
         return;
     }
+    if (!_interactivePopToSearch) {
+        _interactivePopToSearch = navigation->isInteractiveTransition();
+    }
     const auto operation = navigation->lastOperation();
     if (!_poppingToSearch) {
         _poppingToSearch = operation == TKNavigationController::Operation::Pop;
@@ -623,9 +626,15 @@ void KSSearchEtceteraIsolatedViewController::_captureStateForNavigationControlle
 void KSSearchEtceteraIsolatedViewController::_resetStateForNavigationControllerTransitionTo(
     const std::shared_ptr<TKViewController>& child) {
     if (_isSearchChild(child)) {
+        _interactivePopToSearch.reset();
         _poppingToSearch.reset();
         _pushingOverSearch.reset();
     }
+}
+
+bool KSSearchEtceteraIsolatedViewController::_isInteractivePopToSearch(
+    const std::shared_ptr<TKViewController>& child) const {
+    return _isSearchChild(child) && _interactivePopToSearch.value_or(false);
 }
 
 bool KSSearchEtceteraIsolatedViewController::_isPoppingToSearch(const std::shared_ptr<TKViewController>& child) const {

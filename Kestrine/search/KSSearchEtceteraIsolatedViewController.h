@@ -190,6 +190,12 @@ public:
     bool runningOnPad() const override { return _runningOnPad; }
     bool isWeatherTodayViewVisible() const override;
 
+    // What the navigation controller is doing to `child` while it appears or
+    // disappears; each answers yes only for the search child.
+    bool _isInteractivePopToSearch(const std::shared_ptr<TKViewController>& child) const;
+    bool _isPoppingToSearch(const std::shared_ptr<TKViewController>& child) const;
+    bool _isPushingOverSearch(const std::shared_ptr<TKViewController>& child) const;
+
 private:
     void _installChild(std::shared_ptr<TKViewController> previous, const std::shared_ptr<TKViewController>& child,
                        const std::function<void()>& detachPrevious, const std::function<void()>& attachChild);
@@ -200,8 +206,6 @@ private:
     // will-disappear until its did-appear or did-disappear.
     void _captureStateForNavigationControllerTransitionTo(const std::shared_ptr<TKViewController>& child);
     void _resetStateForNavigationControllerTransitionTo(const std::shared_ptr<TKViewController>& child);
-    bool _isPoppingToSearch(const std::shared_ptr<TKViewController>& child) const;
-    bool _isPushingOverSearch(const std::shared_ptr<TKViewController>& child) const;
     // The weather widget lives on tablets, in the styles that show it.
     bool _deviceSupportsWeatherDisplay() const { return _runningOnPad; }
     bool _shouldNotifyWeatherWidgetForAppearanceChanges() const;
@@ -265,6 +269,7 @@ private:
     bool _runningOnPad = false;
     bool _didDelaySearchWillDismiss = false;
     // Unset outside a search child's appearance change.
+    std::optional<bool> _interactivePopToSearch;
     std::optional<bool> _poppingToSearch;
     std::optional<bool> _pushingOverSearch;
 

@@ -366,3 +366,43 @@ TEST(KSSearchEtceteraNavigationOverSearchTests, PushingOverSearchAndPoppingBackT
     RunLoop::runUntilIdle();
     EXPECT_EQ(log, (Log{"search willDismiss 1", "search didDismiss 1"})) << "going away is";
 }
+
+// While the back gesture pops a pushed result off to show search again, the
+// search child is being popped to interactively; not before, nor once the pop
+// has ended.
+TEST(KSSearchEtceteraNavigationOverSearchTests, AnInteractivePopBackToSearchIsKnownWhileItRuns) {
+    const auto controller = KSSearchEtceteraIsolatedViewController::sharedInstance();
+    controller->contentView()->setFrame({{0, 0}, {375, 667}});
+    Log log;
+    const auto search = std::make_shared<RecordingSearchViewController>(log);
+    controller->_setSearchViewController(search);
+    controller->setCurrentStyle(KSSearchEtceteraStyleHomeScreenToday);
+    controller->setDefaultMode(KSSearchEtceteraViewControllerModeToday);
+    controller->setCurrentMode(KSSearchEtceteraViewControllerModeSearch);
+    const auto navigation = KSSearchEtceteraNavigationController::withRootViewController(controller);
+    const auto window = std::make_shared<TKWindow>(Rect{{0, 0}, {375, 667}});
+    window->setRootViewController(navigation);
+    window->setHidden(false);
+    RunLoop::runUntilIdle();
+    navigation->pushViewControllerAnimated(std::make_shared<TKViewController>(), false);
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(controller->_isInteractivePopToSearch(search));
+
+    navigation->_beginInteractivePop();
+    navigation->_updateInteractivePop(0.3);
+    EXPECT_TRUE(controller->_isInteractivePopToSearch(search));
+    EXPECT_TRUE(controller->_isPoppingToSearch(search));
+    EXPECT_FALSE(controller->_isInteractivePopToSearch(std::make_shared<TKViewController>())) << "only search";
+    navigation->_endInteractivePop(true);
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(controller->_isInteractivePopToSearch(search));
+    EXPECT_EQ(navigation->topViewController(), controller);
+
+    navigation->pushViewControllerAnimated(std::make_shared<TKViewController>(), false);
+    RunLoop::runUntilIdle();
+    navigation->popViewControllerAnimated(false);
+    EXPECT_FALSE(controller->_isInteractivePopToSearch(search)) << "a pop by code is not interactive";
+    RunLoop::runUntilIdle();
+    window->setHidden(true);
+    RunLoop::runUntilIdle();
+}
