@@ -13,6 +13,7 @@
 #include "lock/KSLockScreenManager.h"
 #include "applications/KSPlatformController.h"
 #include "telephony/KSCallPermissionAlertItem.h"
+#include "telephony/KSConferenceManager.h"
 #include "telephony/KSTelephonyAirplaneModeAlertItem.h"
 #include "telephony/KSTelephonyManager.h"
 #include "applications/KSActivationSettings.h"
@@ -297,16 +298,22 @@ bool Kestrine::_requestPermissionToOpenURLCompletion(const std::string& url, std
     if (!dialRequest.isValid() || !dialRequest.showUIPrompt) {
         return false;
     }
-    // A video call would ask only when the device could place one; the
-    // simulated device has no video-call service.
-    if (dialRequest.service != kKSDialRequestServiceTelephoneCall &&
-        dialRequest.service != kKSDialRequestServiceOtherVoiceCall) {
-        return false;
-    }
     const auto alertItems = KSAlertItemsController::sharedInstance();
-    alertItems->deactivateAlertItemsOfClass<KSCallPermissionAlertItem>();
-    alertItems->activateAlertItem(std::make_shared<KSCallPermissionAlertItem>(url, std::move(completion)));
-    return true;
+    if (dialRequest.service == kKSDialRequestServiceTelephoneCall ||
+        dialRequest.service == kKSDialRequestServiceOtherVoiceCall) {
+        alertItems->deactivateAlertItemsOfClass<KSCallPermissionAlertItem>();
+        alertItems->activateAlertItem(std::make_shared<KSCallPermissionAlertItem>(url, std::move(completion)));
+        return true;
+    }
+    // A video call asks only where the device can place one now.
+    const auto conference = KSConferenceManager::sharedInstance();
+    if (dialRequest.service == kKSDialRequestServiceVideoCall && conference->hasVidlinkCapability() &&
+        conference->canStartVidlink()) {
+        alertItems->deactivateAlertItemsOfClass<KSVideoPermissionAlertItem>();
+        alertItems->activateAlertItem(std::make_shared<KSVideoPermissionAlertItem>(url, std::move(completion)));
+        return true;
+    }
+    return false;
 }
 
 bool Kestrine::isTestURL(const std::string& url) const {

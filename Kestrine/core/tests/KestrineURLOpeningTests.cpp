@@ -10,6 +10,7 @@
 #include "applications/KSApplicationController.h"
 #include "lock/KSLockScreenManager.h"
 #include "telephony/KSCallPermissionAlertItem.h"
+#include "telephony/KSConferenceManager.h"
 #include "telephony/KSTelephonyAirplaneModeAlertItem.h"
 #include "telephony/KSTelephonyManager.h"
 #include "base/KSApplicationTestingManager.h"
@@ -166,6 +167,33 @@ TEST_F(KestrineURLOpeningTests, ATelephoneURLThatAsksFirstWaitsForThePersonsAnsw
     const Outcome outcome = open("telprompt:5551234");
     EXPECT_FALSE(outcome.answered);
     EXPECT_TRUE(showsAlertOfClass<KSCallPermissionAlertItem>());
+}
+
+namespace {
+
+// A phone that can place video calls (neither device profile can).
+class KestrineVideoCallURLOpeningTests : public KestrineURLOpeningTests {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(SimulatedDevice::sharedInstance()->loadEmbeddedProfile("phone"), std::nullopt);
+        DeviceProfile device = *SimulatedDevice::sharedInstance()->profile();
+        Value capabilities = device.capabilities;
+        capabilities.set("venice", true);
+        device.capabilities = std::move(capabilities);
+        SimulatedDevice::sharedInstance()->setProfile(device);
+        options.device.clear();
+        KestrineURLOpeningTests::SetUp();
+    }
+};
+
+} // namespace
+
+// A video-call URL that asks first waits where the device can place video calls.
+TEST_F(KestrineVideoCallURLOpeningTests, AVideoCallURLThatAsksFirstWaitsForThePersonsAnswer) {
+    ASSERT_TRUE(KSConferenceManager::sharedInstance()->hasVidlinkCapability());
+    const Outcome outcome = open("vidlinkprompt:5551234");
+    EXPECT_FALSE(outcome.answered);
+    EXPECT_TRUE(showsAlertOfClass<KSVideoPermissionAlertItem>());
 }
 
 TEST_F(KestrineURLOpeningTests, AnUnsafeNumberFromAPublicCallerIsRefused) {
