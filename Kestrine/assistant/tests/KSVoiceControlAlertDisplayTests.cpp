@@ -166,10 +166,13 @@ TEST_F(KSVoiceControlAlertDisplayTests, UnpluggingTheHeadsetEndsTheInteraction) 
 }
 
 TEST_F(KSVoiceControlAlertDisplayTests, ADialledCallKeepsTheDisplayWhenTheSessionEndsInvalid) {
-    // No installed application takes "tel:" here, so the session hears of the failure.
-    const auto error = display->recognitionSessionOpenURL(*session, "tel:5551234");
+    // A URL no application takes: the session hears of the failure.
+    const auto error = display->recognitionSessionOpenURL(*session, "nowhere:5551234");
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->code, SpeechError::kOpenURLFailedCode);
+    EXPECT_FALSE(alert->boolForDeactivationSetting(kKSDeactivationSettingAlertAfterNextLaunch)) << "no call";
+    // A call: the phone application takes it, and the alert stays for after its launch.
+    EXPECT_FALSE(display->recognitionSessionOpenURL(*session, "tel:5551234").has_value());
     EXPECT_TRUE(alert->boolForDeactivationSetting(kKSDeactivationSettingAlertAfterNextLaunch));
     session->isFinished = true;
     session->isValid = false;
