@@ -133,9 +133,10 @@ TEST_F(KSLockScreenIdleTimerTests, NothingIsArmedWhileARestoreOrAResetRuns) {
     const auto token = countResets(resets);
     for (const auto set : {&KSSyncController::setRestoring, &KSSyncController::setResetting}) {
         ((*sync).*set)(true);
+        const RWSUserEventTimerMode before = timer()->mode();
         backlight()->resetLockScreenIdleTimerWithDuration(4);
         EXPECT_EQ(resets, 0);
-        EXPECT_NE(timer()->mode(), RWSUserEventTimerMode::Presence);
+        EXPECT_EQ(timer()->mode(), before) << "the timer is left as the lit lock screen set it";
         ((*sync).*set)(false);
     }
     backlight()->resetLockScreenIdleTimerWithDuration(4);
