@@ -171,7 +171,8 @@ TEST_F(KSFoyerSlideUpToAppTests, OnlyTheReleaseSpeedDecides) {
         bool cancelled;
         bool completes;
     };
-    for (const Case& c : {Case{-450, false, true}, Case{-449, false, false}, Case{-3000, true, false}}) {
+    // The completing case last: the call's URL opens the phone application, over the cover.
+    for (const Case& c : {Case{-449, false, false}, Case{-3000, true, false}, Case{-450, false, true}}) {
         SCOPED_TRACE(testing::Message() << "velocity " << c.velocity << (c.cancelled ? " cancelled" : ""));
         slideUp->reset();
         lockScreenSettings()->showPellisIcon = false;
@@ -181,8 +182,9 @@ TEST_F(KSFoyerSlideUpToAppTests, OnlyTheReleaseSpeedDecides) {
         slideAndRelease(screenHeight() * 0.9, c.velocity, c.cancelled);
         RunLoop::advance(3);
         if (c.completes) {
-            EXPECT_EQ(slideUp->_state(), State::TransitioningToApp);
-            EXPECT_DOUBLE_EQ(slideUp->currentYOffset(), -screenHeight());
+            const auto front = KSWorkspaceForegroundPrimaryApplication();
+            ASSERT_TRUE(front) << "the slide went up to the call";
+            EXPECT_EQ(front->bundleIdentifier(), "com.orvane.mobilephone");
         } else {
             EXPECT_EQ(slideUp->_state(), State::Ready);
             EXPECT_DOUBLE_EQ(slideUp->currentYOffset(), 0);
