@@ -1,13 +1,11 @@
 #include "backlight/KSOrientationTallydLogger.h"
 
 #include "backlight/KSOrientationLockManager.h"
-#include "base/KSMainDisplayLayoutObserving.h"
 #include "base/KSNotifications.h"
 
 #include "analytics/AnalyticsCounters.h"
 #include "toolkit/TKKeyboardNotifications.h"
 #include "welkin/WKDisplayLayout.h"
-#include "welkin/WKDisplayLayoutTransition.h"
 #include "welkin/WKSDisplayLayoutElement.h"
 
 #include "foundation/Clock.h"
@@ -49,23 +47,21 @@ std::shared_ptr<KSOrientationTallydLogger> KSOrientationTallydLogger::sharedInst
     });
 }
 
-KSOrientationTallydLogger::KSOrientationTallydLogger() {
-    const auto layout = WKDisplayLayoutTransition::layoutForDisplayType(WKSDisplayType::Main);
-    _startPeriod(layout.get());
+KSOrientationTallydLogger::KSOrientationTallydLogger()
+    : _layoutMonitor(WKDisplayLayoutMonitor::sharedMonitorForDisplayType(WKSDisplayType::Main)) {
+    _startPeriod(_layoutMonitor->currentLayout().get());
 }
 
 KSOrientationTallydLogger::~KSOrientationTallydLogger() {
+    _layoutMonitor->removeObserver(this);
     NotificationCenter::defaultCenter()->removeObserver(this);
 }
 
 void KSOrientationTallydLogger::_startObserving() {
     const auto center = NotificationCenter::defaultCenter();
-    const std::weak_ptr<KSOrientationTallydLogger> weakSelf = sharedFromThis<KSOrientationTallydLogger>();
-    KSObserveMainDisplayLayouts(weakSelf, [weakSelf](const WKDisplayLayout& layout) {
-        if (const auto self = weakSelf.lock()) {
-            self->displayLayoutDidUpdate(layout);
-        }
-    });
+    const auto self = sharedFromThis<KSOrientationTallydLogger>();
+    _layoutMonitor->addObserver(self);
+    const std::weak_ptr<KSOrientationTallydLogger> weakSelf = self;
     center->addObserver(weakSelf, std::string(TKKeyboardDidShowNotification), nullptr, [weakSelf](const Notification&) {
         if (const auto self = weakSelf.lock()) {
             self->_keyboardDidShow();
@@ -93,11 +89,13 @@ void KSOrientationTallydLogger::_startPeriod(const WKDisplayLayout* layout) {
     _currentElements = layout ? layout->elements() : std::vector<std::shared_ptr<const WKSDisplayLayoutElement>>{};
 }
 
-void KSOrientationTallydLogger::displayLayoutDidUpdate(const WKDisplayLayout& layout) {
-    if (layout.displayType() != WKSDisplayType::Main) {
+void KSOrientationTallydLogger::layoutMonitorDidUpdateDisplayLayout(const std::shared_ptr<WKDisplayLayoutMonitor>&,
+                                                                    const std::shared_ptr<const WKDisplayLayout>& layout) {
+    if (!layout || layout->displayType() != WKSDisplayType::Main) {
         return;
     }
-    if (layout.interfaceOrientation() == _currentOrientation && sameElements(layout.elements(), _currentElements)) {
+    if (layout->interfaceOrientation() == _currentOrientation &&
+        sameElements(layout->elements(), _currentElements)) {
         return;
     }
     const double seconds = bucketedElapsedTime(now() - _currentOrientationStartTime);
@@ -110,7 +108,7 @@ void KSOrientationTallydLogger::displayLayoutDidUpdate(const WKDisplayLayout& la
                 : fmt::format(fmt::runtime(kShellUsageKeyFormat), lastComponent(element->identifier()), orientation);
         counters->pushValueForDistributionKey(key, seconds);
     }
-    _startPeriod(&layout);
+    _startPeriod(layout.get());
 }
 
 void KSOrientationTallydLogger::_keyboardDidShow() {

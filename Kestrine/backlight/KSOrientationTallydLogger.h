@@ -1,5 +1,7 @@
 #pragma once
 
+#include "welkin/WKDisplayLayoutMonitor.h"
+
 #include "graphics/InterfaceOrientation.h"
 
 #include "foundation/Object.h"
@@ -8,15 +10,14 @@
 #include <memory>
 #include <vector>
 
-class WKDisplayLayout;
 class WKSDisplayLayoutElement;
 
 // Counts, for the analytics counters, how long the main display is used in
 // each interface orientation (per application and per shell surface), how
 // long the keyboard stays up in each orientation, and whether the user keeps
 // rotation locked and in which orientation. Changes nothing on screen.
-// Follows the main display's published layouts; main thread.
-class KSOrientationTallydLogger final : public Object {
+// Follows the layouts of the main display's shared monitor; main thread.
+class KSOrientationTallydLogger final : public Object, public WKDisplayLayoutObserver {
 public:
     static constexpr const char* kApplicationUsageKeyFormat = "com.orvane.kestrine.orientation.app.usageTime.{}.{}";
     static constexpr const char* kShellUsageKeyFormat = "com.orvane.kestrine.orientation.ks.usageTime.{}.{}";
@@ -33,7 +34,8 @@ public:
 
     // Closes the period of what was showing when the orientation or the
     // elements change; any other display's layout changes nothing.
-    void displayLayoutDidUpdate(const WKDisplayLayout& layout);
+    void layoutMonitorDidUpdateDisplayLayout(const std::shared_ptr<WKDisplayLayoutMonitor>& monitor,
+                                             const std::shared_ptr<const WKDisplayLayout>& layout) override;
 
     TKInterfaceOrientation currentOrientation() const { return _currentOrientation; }
     bool isKeyboardOnScreen() const { return _keyboardOnScreen; }
@@ -49,6 +51,7 @@ private:
     void _keyboardWillHide();
     static void _saveOrientationLockTallydValues();
 
+    std::shared_ptr<WKDisplayLayoutMonitor> _layoutMonitor;
     TKInterfaceOrientation _currentOrientation = TKInterfaceOrientation::Portrait;
     TimeInterval _currentOrientationStartTime = 0;
     std::vector<std::shared_ptr<const WKSDisplayLayoutElement>> _currentElements;

@@ -16,6 +16,8 @@
 namespace {
 
 constexpr std::int64_t kTabletDeviceClass = 2;
+// The toolkit's kind of edge pan for paging the cover.
+constexpr TKScreenEdgePanType kFoyerEdgePanType = 3;
 
 std::string recognizerName(const std::shared_ptr<TKGestureRecognizer>& recognizer) {
     return SWDescriptionBuilder(recognizer.get()).build();
@@ -48,7 +50,7 @@ void KSFoyerScrollGestureController::_finishConstruction() {
     const auto self = sharedFromThis<KSFoyerScrollGestureController>();
     // It acts only by the gestures it keeps from recognizing.
     _screenEdgeGestureRecognizer =
-        std::make_shared<KSScreenEdgePanGestureRecognizer>(nullptr, [](TKGestureRecognizer&) {});
+        std::make_shared<KSScreenEdgePanGestureRecognizer>(nullptr, [](TKGestureRecognizer&) {}, kFoyerEdgePanType);
     _screenEdgeGestureRecognizer->setEdges(TKRectEdgeLeft | TKRectEdgeRight);
     _screenEdgeGestureRecognizer->setDelegate(self);
     KSSetStylusTouchesAllowed(*_screenEdgeGestureRecognizer, true);

@@ -2,7 +2,6 @@
 
 #include "base/KSLog.h"
 #include "base/KSTracePointSink.h"
-#include "base/KSMainDisplayLayoutObserving.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 #include "settings/KSTrellisSettings.h"
@@ -16,7 +15,6 @@
 #include "welkin/WKSDisplayLayoutElement.h"
 
 #include "dispatch/DispatchQueue.h"
-#include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 
 #include <algorithm>
@@ -75,28 +73,59 @@ std::size_t KSTouchRegionManager::RectHash::operator()(const Rect& rect) const {
 std::shared_ptr<KSTouchRegionManager> KSTouchRegionManager::sharedInstance() {
     return SharedInstance<KSTouchRegionManager>::get([] {
         KSTracePoint(kTracePointManagerWillBeMade);
-        auto manager = std::make_shared<KSTouchRegionManager>(std::make_shared<KSRearwardServicesInterface>());
-        manager->_startObservingLayouts();
+        auto manager = withInterfaceDisplayLayoutMonitor(
+            std::make_shared<KSRearwardServicesInterface>(),
+            WKDisplayLayoutMonitor::sharedMonitorForDisplayType(WKSDisplayType::Main));
         KSTracePoint(kTracePointManagerMade);
         return manager;
     });
 }
 
-KSTouchRegionManager::KSTouchRegionManager(std::shared_ptr<KSRearwardServicesInterface> interface)
-    : _queue(DispatchQueue::serial("KSTouchRegionManager")), _interface(std::move(interface)) {}
-
-KSTouchRegionManager::~KSTouchRegionManager() {
-    NotificationCenter::defaultCenter()->removeObserver(this, std::string(WKDisplayLayoutDidUpdateNotification),
-                                                        nullptr);
+std::shared_ptr<KSTouchRegionManager>
+KSTouchRegionManager::withInterfaceDisplayLayoutMonitor(std::shared_ptr<KSRearwardServicesInterface> interface,
+                                                        std::shared_ptr<WKDisplayLayoutMonitor> monitor) {
+    auto manager = std::make_shared<KSTouchRegionManager>(std::move(interface), std::move(monitor));
+    if (manager->_displayLayoutMonitor) {
+        manager->_displayLayoutMonitor->addObserver(manager);
+    }
+    return manager;
 }
 
-void KSTouchRegionManager::_startObservingLayouts() {
+KSTouchRegionManager::KSTouchRegionManager(std::shared_ptr<KSRearwardServicesInterface> interface,
+                                           std::shared_ptr<WKDisplayLayoutMonitor> monitor)
+    : _queue(DispatchQueue::serial("KSTouchRegionManager")), _interface(std::move(interface)),
+      _displayLayoutMonitor(std::move(monitor)) {}
+
+KSTouchRegionManager::~KSTouchRegionManager() {
+    if (_displayLayoutMonitor) {
+        _displayLayoutMonitor->removeObserver(this);
+    }
+    // What the queue kept goes away there.
+    _queue->async([interface = std::move(_interface), monitor = std::move(_displayLayoutMonitor),
+                   regions = std::move(_lastHitTestRegions)] {});
+}
+
+void KSTouchRegionManager::setDisplayLayoutMonitor(std::shared_ptr<WKDisplayLayoutMonitor> monitor) {
     const std::weak_ptr<KSTouchRegionManager> weakSelf = sharedFromThis<KSTouchRegionManager>();
-    KSObserveMainDisplayLayouts(weakSelf, [weakSelf](const WKDisplayLayout& layout) {
-        if (const auto self = weakSelf.lock()) {
-            self->handleDisplayLayout(layout, WKDisplayManager::sharedInstance()->mainDisplay()->identifier());
+    _queue->async([weakSelf, monitor = std::move(monitor)] {
+        const auto self = weakSelf.lock();
+        if (!self || self->_displayLayoutMonitor == monitor) {
+            return;
+        }
+        if (self->_displayLayoutMonitor) {
+            self->_displayLayoutMonitor->removeObserver(self.get());
+        }
+        self->_displayLayoutMonitor = monitor;
+        if (monitor) {
+            monitor->addObserver(self);
         }
     });
+}
+
+std::shared_ptr<WKDisplayLayoutMonitor> KSTouchRegionManager::displayLayoutMonitor() const {
+    std::shared_ptr<WKDisplayLayoutMonitor> monitor;
+    _queue->sync([&] { monitor = _displayLayoutMonitor; });
+    return monitor;
 }
 
 double KSTouchRegionManager::touchRegionBuffer() {
@@ -173,24 +202,30 @@ KSTouchRegionManager::calculateHitTestRegionsFromSceneRects(const RectSet& scene
     return regions;
 }
 
-void KSTouchRegionManager::handleDisplayLayout(const WKDisplayLayout& layout, const std::string& displayIdentifier) {
-    if (layout.displayType() != WKSDisplayType::Main) {
+void KSTouchRegionManager::layoutMonitorDidUpdateDisplayLayout(const std::shared_ptr<WKDisplayLayoutMonitor>&,
+                                                               const std::shared_ptr<const WKDisplayLayout>& layout) {
+    if (!layout) {
         return;
     }
-    // The settings live on the main thread: the buffer goes along with the layout.
+    // The settings and the displays live on the main thread: the buffer and
+    // the main display's identifier go along with the layout.
     const std::weak_ptr<KSTouchRegionManager> weakSelf = sharedFromThis<KSTouchRegionManager>();
-    _queue->async([weakSelf, elements = layout.elements(), buffer = touchRegionBuffer(), displayIdentifier] {
+    _queue->async([weakSelf, layout, buffer = touchRegionBuffer(),
+                   displayIdentifier = WKDisplayManager::sharedInstance()->mainDisplay()->identifier()] {
         if (const auto self = weakSelf.lock()) {
-            self->_queue_handleDisplayLayout(elements, buffer, displayIdentifier);
+            self->_queue_handleDisplayLayout(*layout, buffer, displayIdentifier);
         }
     });
 }
 
-void KSTouchRegionManager::_queue_handleDisplayLayout(const Elements& elements, double buffer,
+void KSTouchRegionManager::_queue_handleDisplayLayout(const WKDisplayLayout& layout, double buffer,
                                                       const std::string& displayIdentifier) {
+    if (layout.displayType() != WKSDisplayType::Main) {
+        return;
+    }
     Rect primary;
     Rect side;
-    for (const auto& element : elements) {
+    for (const auto& element : layout.elements()) {
         if (element->layoutRole() == kLayoutRolePrimary) {
             primary = element->referenceFrame();
         } else if (element->layoutRole() == kLayoutRoleSide) {

@@ -114,6 +114,15 @@ double mediaTime() {
     return Clock::current().mediaTime();
 }
 
+// The pan up from the sheet's bottom grabber strip: it starts anywhere in the
+// strip's height, not only where the touch controller flags the screen's edge.
+class KSNotificationCenterDismissScreenEdgePanGestureRecognizer final : public TKScreenEdgePanGestureRecognizer {
+public:
+    using TKScreenEdgePanGestureRecognizer::TKScreenEdgePanGestureRecognizer;
+
+    bool _shouldUsePomaceFlags() const override { return false; }
+};
+
 } // namespace
 
 std::shared_ptr<KSNotificationCenterController> KSNotificationCenterController::sharedInstance() {
@@ -1385,7 +1394,7 @@ void KSNotificationCenterController::_makeSheetGesturesIfNecessary() {
         view->addGestureRecognizer(_grabberPressGesture);
     }
     if (!_dismissGestureRecognizer) {
-        _dismissGestureRecognizer = std::make_shared<TKScreenEdgePanGestureRecognizer>(
+        _dismissGestureRecognizer = std::make_shared<KSNotificationCenterDismissScreenEdgePanGestureRecognizer>(
             shared_from_this(), [weakSelf](TKGestureRecognizer& recognizer) {
                 if (const auto self = weakSelf.lock()) {
                     self->_handleDismissGesture(recognizer);

@@ -14,6 +14,9 @@
 
 namespace {
 
+// The toolkit's kind of edge pan for the firm press.
+constexpr TKScreenEdgePanType kForcePressEdgePanType = 4;
+
 std::shared_ptr<KSAppSwitcherSettings> switcherSettings() {
     return KSPrototypeController::sharedInstance()->rootSettings()->appSwitcherSettings();
 }
@@ -29,8 +32,10 @@ KSSwitcherForcePressSystemGestureRecognizer::withTargetAction(std::shared_ptr<co
 
 KSSwitcherForcePressSystemGestureRecognizer::KSSwitcherForcePressSystemGestureRecognizer(
     std::shared_ptr<const void> target, Action action)
-    : KSScreenEdgePanGestureRecognizer(std::move(target), std::move(action)) {
+    : KSScreenEdgePanGestureRecognizer(std::move(target), std::move(action), kForcePressEdgePanType) {
     _setHysteresis(0);
+    // It starts anywhere in its region, not only where the touch controller flags the edge.
+    setShouldUsePomaceFlags(false);
     setEdges(TKApplicationUserInterfaceLayoutDirection() == TKUserInterfaceLayoutDirection::RightToLeft
                  ? TKRectEdgeRight
                  : TKRectEdgeLeft);

@@ -6,6 +6,7 @@
 #include "analytics/AnalyticsCounters.h"
 #include "toolkit/TKKeyboardNotifications.h"
 #include "welkin/WKDisplayLayout.h"
+#include "welkin/WKDisplayLayoutMonitor.h"
 #include "welkin/WKSDisplayLayoutElement.h"
 
 #include "dispatch/RunLoop.h"
@@ -29,10 +30,14 @@ std::shared_ptr<const WKSDisplayLayoutElement> element(const std::string& identi
     return made;
 }
 
-WKDisplayLayout layout(TKInterfaceOrientation orientation,
-                       std::vector<std::shared_ptr<const WKSDisplayLayoutElement>> elements,
-                       WKSDisplayType type = WKSDisplayType::Main) {
-    return WKDisplayLayout(type, orientation, std::nullopt, {}, std::move(elements));
+// Hands the logger a layout as its monitor would.
+void show(KSOrientationTallydLogger& logger, TKInterfaceOrientation orientation,
+          std::vector<std::shared_ptr<const WKSDisplayLayoutElement>> elements,
+          WKSDisplayType type = WKSDisplayType::Main) {
+    logger.layoutMonitorDidUpdateDisplayLayout(
+        WKDisplayLayoutMonitor::sharedMonitorForDisplayType(WKSDisplayType::Main),
+        std::make_shared<const WKDisplayLayout>(type, orientation, std::nullopt, std::vector<std::string>{},
+                                                std::move(elements)));
 }
 
 std::vector<double> pushed(const std::string& key) {
@@ -52,18 +57,18 @@ TEST(KSOrientationTallydLoggerTests, EachPeriodIsCountedForWhatShowedInItsOrient
     const auto logger = KSOrientationTallydLogger::sharedInstance();
     const auto app = element(kWeatherly, true);
     const auto homeScreen = element("com.orvane.Kestrine.homescreen", false);
-    logger->displayLayoutDidUpdate(layout(TKInterfaceOrientation::Portrait, {app}));
+    show(*logger, TKInterfaceOrientation::Portrait, {app});
     RunLoop::advance(45);
     // The same again neither counts nor restarts the period; another display changes nothing.
-    logger->displayLayoutDidUpdate(layout(TKInterfaceOrientation::Portrait, {app}));
-    logger->displayLayoutDidUpdate(layout(TKInterfaceOrientation::LandscapeLeft, {}, WKSDisplayType::Car));
+    show(*logger, TKInterfaceOrientation::Portrait, {app});
+    show(*logger, TKInterfaceOrientation::LandscapeLeft, {}, WKSDisplayType::Car);
     EXPECT_TRUE(pushed(applicationKey(kWeatherly, TKInterfaceOrientation::Portrait)).empty());
-    logger->displayLayoutDidUpdate(layout(TKInterfaceOrientation::LandscapeLeft, {app, homeScreen}));
+    show(*logger, TKInterfaceOrientation::LandscapeLeft, {app, homeScreen});
     EXPECT_EQ(pushed(applicationKey(kWeatherly, TKInterfaceOrientation::Portrait)), (std::vector<double>{30}));
 
     // The same orientation with other elements closes the period of each element that showed.
     RunLoop::advance(700);
-    logger->displayLayoutDidUpdate(layout(TKInterfaceOrientation::LandscapeLeft, {homeScreen}));
+    show(*logger, TKInterfaceOrientation::LandscapeLeft, {homeScreen});
     EXPECT_EQ(pushed(applicationKey(kWeatherly, TKInterfaceOrientation::LandscapeLeft)), (std::vector<double>{600}));
     EXPECT_EQ(pushed(fmt::format(fmt::runtime(KSOrientationTallydLogger::kShellUsageKeyFormat), "homescreen",
                                  TKInterfaceOrientationName(TKInterfaceOrientation::LandscapeLeft))),

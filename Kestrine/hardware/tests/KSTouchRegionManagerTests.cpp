@@ -12,6 +12,8 @@
 #include "rearward/RWSHistory.h"
 #include "rearward/RWSHitTestRegion.h"
 #include "welkin/WKDisplayLayout.h"
+#include "welkin/WKDisplayLayoutElement.h"
+#include "welkin/WKDisplayLayoutMonitor.h"
 #include "welkin/WKDisplayManager.h"
 #include "welkin/WKSDisplay.h"
 #include "welkin/WKSDisplayLayoutElement.h"
@@ -54,20 +56,26 @@ std::vector<Rect> subRects(const std::vector<std::shared_ptr<const RWSHitTestReg
 
 class KSTouchRegionManagerTests : public ::testing::Test {
 protected:
-    std::vector<std::shared_ptr<const RWSHitTestRegion>> sent() const {
-        return RWSHIDEventServer::sharedInstance()->hitTestRegionsForDisplay(kDisplay);
+    static std::vector<std::shared_ptr<const RWSHitTestRegion>> sent() {
+        return RWSHIDEventServer::sharedInstance()->hitTestRegionsForDisplay(
+            WKDisplayManager::sharedInstance()->mainDisplay()->identifier());
+    }
+    // Hands the manager a layout as its monitor would.
+    void update(const std::vector<Element>& elements, WKSDisplayType type = WKSDisplayType::Main) {
+        manager->layoutMonitorDidUpdateDisplayLayout(monitor, layout(elements, type));
     }
     void handle(const std::vector<Element>& elements, WKSDisplayType type = WKSDisplayType::Main) {
-        manager->handleDisplayLayout(*layout(elements, type), kDisplay);
+        update(elements, type);
         RunLoop::runUntilIdle();
     }
     static std::size_t timesSent() {
         return RWSHistory::sharedInstance()->recordsForRequest("setHitTestRegions").size();
     }
 
-    static constexpr const char* kDisplay = "main";
-    std::shared_ptr<KSTouchRegionManager> manager =
-        std::make_shared<KSTouchRegionManager>(std::make_shared<KSRearwardServicesInterface>());
+    std::shared_ptr<WKDisplayLayoutMonitor> monitor =
+        WKDisplayLayoutMonitor::sharedMonitorForDisplayType(WKSDisplayType::Main);
+    std::shared_ptr<KSTouchRegionManager> manager = KSTouchRegionManager::withInterfaceDisplayLayoutMonitor(
+        std::make_shared<KSRearwardServicesInterface>(), monitor);
 };
 
 TEST_F(KSTouchRegionManagerTests, TheGapBetweenSideBySideScenesBelongsToNeither) {
@@ -115,9 +123,8 @@ TEST_F(KSTouchRegionManagerTests, ALoneOrOverlappedPrimarySceneIsAllItsOwn) {
 }
 
 TEST_F(KSTouchRegionManagerTests, LayoutsAreWorkedOutOnTheManagersQueueInTheirOrder) {
-    manager->handleDisplayLayout(*layout({{1, Rect::make(0, 0, 500, 768)}, {2, Rect::make(510, 0, 514, 768)}}),
-                                 kDisplay);
-    manager->handleDisplayLayout(*layout({{1, Rect::make(0, 0, 1024, 768)}}), kDisplay);
+    update({{1, Rect::make(0, 0, 500, 768)}, {2, Rect::make(510, 0, 514, 768)}});
+    update({{1, Rect::make(0, 0, 1024, 768)}});
     EXPECT_EQ(timesSent(), 0U) << "not on the caller's turn";
     RunLoop::runUntilIdle();
     EXPECT_EQ(timesSent(), 2U);
@@ -130,6 +137,40 @@ TEST_F(KSTouchRegionManagerTests, TheBufferFollowsTheMultitaskingSetting) {
     handle({{1, Rect::make(0, 0, 500, 768)}, {2, Rect::make(500, 0, 500, 768)}});
     EXPECT_EQ(subRects(sent()),
               (std::vector<Rect>{Rect::make(0, 0, 480.0 / 500, 1), Rect::make(20.0 / 500, 0, 480.0 / 500, 1)}));
+}
+
+TEST_F(KSTouchRegionManagerTests, ItFollowsTheMonitorItIsGivenAndNoOther) {
+    EXPECT_EQ(manager->displayLayoutMonitor(), monitor);
+    const auto primary = std::make_shared<WKDisplayLayoutElement>(
+        WKSDisplayType::Main, "primary", WKSDisplayLayoutElementClass::forClass<WKSDisplayLayoutElement>());
+    const auto frame = [](double width) {
+        return [width](WKSDisplayLayoutElement& element) {
+            element.setLayoutRole(1);
+            element.setReferenceFrame(Rect::make(0, 0, width, 768));
+        };
+    };
+    primary->activateWithBuilder(frame(1024));
+    RunLoop::runUntilIdle();
+    ASSERT_EQ(sent().size(), 1U);
+    EXPECT_EQ(sent()[0]->rect(), Rect::make(0, 0, 1024, 768));
+
+    // Given another display's monitor, it no longer hears the main display's.
+    const auto carMonitor = WKDisplayLayoutMonitor::sharedMonitorForDisplayType(WKSDisplayType::Car);
+    manager->setDisplayLayoutMonitor(carMonitor);
+    EXPECT_EQ(manager->displayLayoutMonitor(), carMonitor);
+    primary->updateWithBuilder(frame(600));
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(timesSent(), 1U);
+
+    // A monitor of its own for the main display: the layouts published from then on reach it.
+    const auto ownMonitor = WKDisplayLayoutMonitor::monitorForDisplayType(WKSDisplayType::Main);
+    manager->setDisplayLayoutMonitor(ownMonitor);
+    manager->setDisplayLayoutMonitor(ownMonitor);
+    EXPECT_EQ(manager->displayLayoutMonitor(), ownMonitor) << "once the queue has taken it";
+    primary->updateWithBuilder(frame(800));
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(timesSent(), 2U);
+    EXPECT_EQ(sent()[0]->rect(), Rect::make(0, 0, 800, 768));
 }
 
 TEST(KSTouchRegionManagerShellTests, TheShellTellsTheEventServerWhereItsScenesLie) {

@@ -96,9 +96,18 @@ TEST_F(KSNotificationCenterPullInTheShell, APullFromTheTopEdgeBringsTheCentreDow
     EXPECT_EQ(list->displayedContentForNotificationRequest(list->visibleNotificationRequests()[0]).title,
               "Lunch?");
 
-    // Pushed back up from the strip at the sheet's bottom.
+    // Pushed back up from the strip at the sheet's bottom, above where the
+    // touch controller flags the screen's edge: the sheet follows the finger.
     const double bottom = screen().maxY();
-    drag({middle, bottom - 10}, {middle, 150}, 0.3);
+    const auto fingers = RWSTouchInjector::sharedInstance();
+    const auto finger = fingers->touchDown({middle, bottom - 26});
+    ASSERT_TRUE(finger);
+    for (double y = bottom - 46; y > 150; y -= 40) {
+        RunLoop::advance(0.03);
+        fingers->touchMove(*finger, {middle, y});
+    }
+    EXPECT_TRUE(notificationCenter->isTransitioning());
+    fingers->touchUp(*finger);
     RunLoop::advance(3);
     EXPECT_FALSE(notificationCenter->isVisible());
     EXPECT_FALSE(notificationCenter->viewController()->view()->superview());

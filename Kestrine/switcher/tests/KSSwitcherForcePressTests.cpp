@@ -132,6 +132,22 @@ TEST_F(KSSwitcherForcePressTests, TheRecognizerWatchesTheLeadingThirdOfTheScreen
     EXPECT_EQ(recognizer->_hysteresis(), 0);
 }
 
+TEST_F(KSSwitcherForcePressTests, APressMayStartAnywhereInTheLeadingThird) {
+    putDown(width * 0.5);
+    moveTo(width * 0.5 + 40, 4);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(transaction(), nullptr) << "past the third";
+    lift();
+    RunLoop::advance(1);
+    // Far from where the touch controller flags the edge.
+    putDown(width * 0.2);
+    moveTo(width * 0.2 + 40, 4);
+    RunLoop::runUntilIdle();
+    EXPECT_NE(transaction(), nullptr);
+    lift();
+    RunLoop::advance(5);
+}
+
 TEST_F(KSSwitcherForcePressTests, PressingThroughCommitsToTheSwitcherWhereverTheFingerIs) {
     putDown();
     moveTo(40, 4);

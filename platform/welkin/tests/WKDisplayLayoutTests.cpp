@@ -1,5 +1,6 @@
 #include "welkin/WKDisplayLayout.h"
 #include "welkin/WKDisplayLayoutElement.h"
+#include "welkin/WKDisplayLayoutMonitor.h"
 #include "welkin/WKDisplayLayoutTransition.h"
 #include "welkin/WKSDisplayLayoutElement.h"
 #include "welkin/WKSDisplayTypeNumber.h"
@@ -370,6 +371,54 @@ TEST(WKDisplayLayoutTests, BadInputIsRefusedWithALogLine) {
         EXPECT_TRUE(TestEnvironment::logs().containsMessage(LogLevel::Error, line)) << line;
     }
     EXPECT_EQ(TestEnvironment::logs().recordsContaining("Refusing reference frame").size(), 1u);
+}
+
+// Writes down what each layout it hears shows, as LayoutNotifications does.
+class LayoutListener final : public Object, public WKDisplayLayoutObserver {
+public:
+    void layoutMonitorDidUpdateDisplayLayout(const std::shared_ptr<WKDisplayLayoutMonitor>& monitor,
+                                             const std::shared_ptr<const WKDisplayLayout>& layout) override {
+        std::string event = "update";
+        for (const auto& element : layout->elements()) {
+            event += " " + element->identifier();
+        }
+        events.push_back(event);
+        EXPECT_EQ(layout, monitor->currentLayout());
+    }
+
+    std::vector<std::string> events;
+};
+
+TEST(WKDisplayLayoutTests, AMonitorHandsItsObserversEachLayoutOfItsDisplay) {
+    const auto monitor = WKDisplayLayoutMonitor::sharedMonitorForDisplayType(WKSDisplayType::Main);
+    EXPECT_EQ(WKDisplayLayoutMonitor::sharedMonitorForDisplayType(WKSDisplayType::Main), monitor);
+    EXPECT_EQ(monitor->currentLayout(), WKDisplayLayoutTransition::layoutForDisplayType(WKSDisplayType::Main));
+    const auto listener = std::make_shared<LayoutListener>();
+    const auto carListener = std::make_shared<LayoutListener>();
+    monitor->addObserver(listener);
+    monitor->addObserver(listener);
+    WKDisplayLayoutMonitor::sharedMonitorForDisplayType(WKSDisplayType::Car)->addObserver(carListener);
+
+    auto first = makeElement("first");
+    first->activate();
+    auto car = makeElement("car", WKSDisplayType::Car);
+    car->activate();
+    {
+        WKDisplayLayoutTransition transition(WKSDisplayType::Main, "both");
+        transition.beginTransition();
+        makeElement("gone")->activate();
+        first->deactivate();
+        auto second = makeElement("second");
+        second->activate();
+        transition.endTransition();
+        // Not told that the second goes.
+        monitor->removeObserver(listener.get());
+    }
+    EXPECT_EQ(listener->events, (Events{"update first", "update second"}));
+    EXPECT_EQ(carListener->events, (Events{"update car"}));
+
+    EXPECT_EQ(WKDisplayLayoutMonitor::monitorForDisplayType(static_cast<WKSDisplayType>(42)), nullptr);
+    EXPECT_EQ(TestEnvironment::logs().recordsContaining("Refusing a display-layout monitor").size(), 1u);
 }
 
 } // namespace
