@@ -10,6 +10,7 @@
 #include "graphics/TKImage.h"
 #include "graphics/TKPixelSurface.h"
 #include "toolkit/TKBackdropView.h"
+#include "toolkit/TKDistanceFieldLayer.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKLayerFilter.h"
 #include "toolkit/TKLayerHost.h"
@@ -155,6 +156,23 @@ Rect contentsDestination(const TKLayer& shown, const Size& natural) {
             natural};
 }
 
+// The shape a distance field describes, made at the device pixels its
+// destination covers.
+void drawDistanceField(const TKDistanceFieldLayer& field, const TKImage& image, const Rect& source,
+                       const Rect& destination, TKGraphicsContext& context) {
+    const AffineTransform ctm = context.ctm();
+    const double pixelsPerPoint = std::sqrt(std::abs(ctm.a * ctm.d - ctm.b * ctm.c));
+    const double width = std::ceil(destination.width() * pixelsPerPoint);
+    const double height = std::ceil(destination.height() * pixelsPerPoint);
+    if (!(pixelsPerPoint > 0) ||
+        !TKPixelBuffer::isValidPixelSize(std::int64_t(width), std::int64_t(height))) {
+        return;
+    }
+    const auto shape =
+        field._shapeImageOfFieldSourcePixelSize(image, source, int(width), int(height), pixelsPerPoint);
+    context.drawImageInRect(*shape, destination);
+}
+
 void drawContentsObject(const TKLayer& shown, const std::shared_ptr<Object>& contents,
                         TKGraphicsContext& context) {
     const auto image = std::dynamic_pointer_cast<TKImage>(contents);
@@ -170,8 +188,12 @@ void drawContentsObject(const TKLayer& shown, const std::shared_ptr<Object>& con
     }
     // Contents are contentsScale pixels per point, whatever the image's own scale.
     const double points = image->scale() / shown.contentsScale();
-    context.drawImageFromRectInRect(
-        *image, source, contentsDestination(shown, {source.width() * points, source.height() * points}));
+    const Rect destination = contentsDestination(shown, {source.width() * points, source.height() * points});
+    if (const auto* field = dynamic_cast<const TKDistanceFieldLayer*>(&shown)) {
+        drawDistanceField(*field, *image, source, destination, context);
+        return;
+    }
+    context.drawImageFromRectInRect(*image, source, destination);
 }
 
 // The contents; while a "contents" transition runs, the old contents at

@@ -12,6 +12,7 @@
 #include "harness/TestEnvironment.h"
 #include "toolkit/TKBackdropView.h"
 #include "toolkit/TKBasicAnimation.h"
+#include "toolkit/TKDistanceFieldLayer.h"
 #include "toolkit/TKLabel.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKLayerFilter.h"
@@ -22,7 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <numbers>
@@ -544,4 +547,72 @@ TEST(TKRendererTests, WhatIsDrawnOverAnOpaqueLayerReadsItAndStaysOnTop) {
     ASSERT_NE(surface, nullptr);
     EXPECT_EQ(surface->pixelBuffer().pixelAt(10, 10), (TKPixel{0, 0, 255, 255})) << "the backdrop blurs blue";
     EXPECT_EQ(surface->pixelBuffer().pixelAt(0, 10), (TKPixel{0, 255, 0, 255})) << "the border is on top";
+}
+
+namespace {
+
+void expectPixelNearColor(const TKPixel& pixel, const TKColor& color, const std::string& where) {
+    EXPECT_NEAR(pixel.red, color.red() * 255, 2) << where;
+    EXPECT_NEAR(pixel.green, color.green() * 255, 2) << where;
+    EXPECT_NEAR(pixel.blue, color.blue() * 255, 2) << where;
+}
+
+// The field of a disc of radius 10 in a 32 x 32 grey image: 0.5 on the
+// edge, rising inwards by 0.05 a pixel.
+std::shared_ptr<TKImage> discFieldImage() {
+    auto pixels = std::make_shared<TKPixelBuffer>(32, 32);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const double radius = std::hypot(x + 0.5 - 16, y + 0.5 - 16);
+            const auto grey = std::uint8_t(std::lround(std::clamp(0.5 + (10 - radius) / 20, 0.0, 1.0) * 255));
+            pixels->setPixelAt(x, y, {grey, grey, grey, 255});
+        }
+    }
+    return TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(pixels, 1, TKImageOrientation::Up,
+                                                                  TKImageAlphaInfo::None);
+}
+
+} // namespace
+
+TEST(TKRendererTests, ADistanceFieldDrawsItsShapeInItsColour) {
+    // Four 40-point squares in a row: filled, outlined, inside out and grown, soft.
+    auto root = layerWithFrameColor(Rect::make(0, 0, 160, 40), TKColor::whiteColor());
+    const auto red = rgba(0.8, 0.1, 0.1);
+    const auto field = [&](double x, auto configure) {
+        auto layer = std::make_shared<TKDistanceFieldLayer>();
+        layer->setFrame(Rect::make(x, 0, 40, 40));
+        layer->setContents(discFieldImage());
+        layer->setForegroundColor(red);
+        layer->setSharpness(1);
+        configure(*layer);
+        root->addSublayer(layer);
+    };
+    field(0, [](TKDistanceFieldLayer&) {});
+    field(40, [](TKDistanceFieldLayer& layer) {
+        layer.setRenderMode(TKDistanceFieldLayer::kRenderModeStroke);
+        layer.setLineWidth(4);
+    });
+    field(80, [](TKDistanceFieldLayer& layer) {
+        layer.setInvertsShape(true);
+        layer.setOffset(0.1);
+    });
+    field(120, [](TKDistanceFieldLayer& layer) { layer.setSharpness(0); });
+
+    auto surface = TKRenderer::surfaceWithLayerScale(root, kScale);
+    ASSERT_NE(surface, nullptr);
+    expectMatchesGolden(*surface, "distance-field");
+    // The disc's edge lies 12.5 points from each square's centre (10 of 32 pixels over 40 points).
+    const TKPixel white{255, 255, 255, 255};
+    expectPixelNearColor(pixelAtPoint(*surface, 20, 20), *red, "filled, at the centre");
+    expectPixelNearColor(pixelAtPoint(*surface, 20, 20 + 11), *red, "filled, inside the edge");
+    EXPECT_EQ(pixelAtPoint(*surface, 20, 20 + 14), white) << "filled, outside the edge";
+    EXPECT_EQ(pixelAtPoint(*surface, 60, 20), white) << "outlined: the middle is empty";
+    expectPixelNearColor(pixelAtPoint(*surface, 60, 20 + 12.5), *red, "outlined, on the edge");
+    EXPECT_EQ(pixelAtPoint(*surface, 60, 20 + 15.5), white) << "outlined, beyond the line";
+    EXPECT_EQ(pixelAtPoint(*surface, 100, 20), white) << "inside out: the disc is empty";
+    EXPECT_EQ(pixelAtPoint(*surface, 100, 20 + 14), white) << "grown by 2.5 points";
+    expectPixelNearColor(pixelAtPoint(*surface, 100, 20 + 17), *red, "inside out, beyond the grown edge");
+    // Soft: the field's own ramp, half covered on the edge.
+    const TKPixel soft = pixelAtPoint(*surface, 140, 20 + 12.5);
+    EXPECT_NEAR(soft.green, 255 - 0.5 * (255 - 0.1 * 255), 8);
 }
