@@ -32,7 +32,10 @@ class TKScreen;
 // normal one. Then its filters run on the group (a blur by box passes, the
 // colour filters through a colour matrix), the shadow is cast from the
 // group's alpha (or the shadow path), and the group is drawn through the
-// mask's alpha with the layer's opacity and blend mode.
+// mask's alpha with the layer's opacity and blend mode. A vibrant layer whose
+// settings blend (TKVibrantLayer) is drawn as one group too: its shape (all
+// but its background and backdrop sublayer) is filled with what lies behind
+// it blended as its settings say, through the shape's alpha, with its opacity.
 //
 // Transforms count by their affine part. Blend modes the graphics library
 // does not provide (darken, lighten, colour burn, soft and hard light,

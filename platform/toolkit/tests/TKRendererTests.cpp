@@ -19,6 +19,8 @@
 #include "toolkit/TKLayerHost.h"
 #include "toolkit/TKRenderer.h"
 #include "toolkit/TKScreen.h"
+#include "toolkit/TKVibrantLayer.h"
+#include "toolkit/TKVibrantSettings.h"
 #include "toolkit/TKWindow.h"
 
 #include <gtest/gtest.h>
@@ -551,6 +553,19 @@ TEST(TKRendererTests, WhatIsDrawnOverAnOpaqueLayerReadsItAndStaysOnTop) {
 
 namespace {
 
+// Light or dark vibrant content tinted towards one colour.
+class TintedVibrantSettings final : public TKVibrantSettings {
+public:
+    TintedVibrantSettings(std::int64_t style, std::shared_ptr<const TKColor> tint)
+        : _style(style), _tint(std::move(tint)) {}
+    std::int64_t style() const override { return _style; }
+    const std::shared_ptr<const TKColor>& tintColor() const override { return _tint; }
+
+private:
+    std::int64_t _style;
+    std::shared_ptr<const TKColor> _tint;
+};
+
 void expectPixelNearColor(const TKPixel& pixel, const TKColor& color, const std::string& where) {
     EXPECT_NEAR(pixel.red, color.red() * 255, 2) << where;
     EXPECT_NEAR(pixel.green, color.green() * 255, 2) << where;
@@ -615,4 +630,57 @@ TEST(TKRendererTests, ADistanceFieldDrawsItsShapeInItsColour) {
     // Soft: the field's own ramp, half covered on the edge.
     const TKPixel soft = pixelAtPoint(*surface, 140, 20 + 12.5);
     EXPECT_NEAR(soft.green, 255 - 0.5 * (255 - 0.1 * 255), 8);
+}
+
+TEST(TKRendererTests, AVibrantLayerBlendsWhatLiesBehindItsShape) {
+    const auto dark = rgba(0.1, 0.15, 0.35);
+    const auto light = rgba(0.95, 0.8, 0.6);
+    const auto tint = rgba(0.5, 0.3, 0.6);
+    auto root = layerWithFrameColor(Rect::make(0, 0, 80, 120), dark);
+    root->addSublayer(layerWithFrameColor(Rect::make(40, 0, 40, 120), light));
+    // Rows: light content, dark content, light content over its own backdrop.
+    const auto vibrant = [&](double y, std::int64_t style) {
+        auto layer = std::make_shared<TKVibrantLayer>();
+        layer->setFrame(Rect::make(0, y, 80, 40));
+        layer->setVibrantSettings(std::make_shared<const TintedVibrantSettings>(style, tint));
+        layer->addSublayer(layerWithFrameColor(Rect::make(10, 10, 60, 20), TKColor::whiteColor()));
+        root->addSublayer(layer);
+        return layer;
+    };
+    vibrant(0, 1);
+    vibrant(40, 2);
+    auto own = vibrant(80, 1);
+    own->setBackgroundColor(rgba(0.2, 0.6, 0.3));
+    auto backdrop = layerWithFrameColor(Rect::make(0, 0, 20, 40), rgba(0.7, 0.1, 0.1));
+    own->insertSublayerAtIndex(backdrop, 0);
+    own->setBackdropSublayer(backdrop);
+
+    auto surface = TKRenderer::surfaceWithLayerScale(root, kScale);
+    ASSERT_NE(surface, nullptr);
+    expectMatchesGolden(*surface, "vibrant-blend");
+    const TintedVibrantSettings lightContent(1, tint);
+    const TintedVibrantSettings darkContent(2, tint);
+    expectPixelNearColor(pixelAtPoint(*surface, 5, 5), *dark, "beside the shape nothing changes");
+    expectPixelNearColor(pixelAtPoint(*surface, 20, 20), lightContent.colorOverBackgroundColor(*dark),
+                         "light content lightens the dark side");
+    expectPixelNearColor(pixelAtPoint(*surface, 60, 20), lightContent.colorOverBackgroundColor(*light),
+                         "and the light side");
+    expectPixelNearColor(pixelAtPoint(*surface, 60, 60), darkContent.colorOverBackgroundColor(*light),
+                         "dark content darkens what lies behind");
+    EXPECT_LT(pixelAtPoint(*surface, 60, 60).red, 255 * light->red());
+    // Its own backdrop shows only through the shape.
+    expectPixelNearColor(pixelAtPoint(*surface, 5, 85), *dark, "the backdrop is not seen beside the shape");
+    expectPixelNearColor(pixelAtPoint(*surface, 65, 85), *light, "nor its background colour");
+    expectPixelNearColor(pixelAtPoint(*surface, 15, 100),
+                         lightContent.colorOverBackgroundColor(TKColor(0.7, 0.1, 0.1, 1)), "the backdrop");
+    expectPixelNearColor(pixelAtPoint(*surface, 50, 100),
+                         lightContent.colorOverBackgroundColor(TKColor(0.2, 0.6, 0.3, 1)),
+                         "the background colour");
+
+    // Settings without a blend draw the layer as any other.
+    own->setVibrantSettings(std::make_shared<const TintedVibrantSettings>(0, tint));
+    surface = TKRenderer::surfaceWithLayerScale(root, kScale);
+    ASSERT_NE(surface, nullptr);
+    expectPixelNearColor(pixelAtPoint(*surface, 5, 85), TKColor(0.7, 0.1, 0.1, 1), "the backdrop, plainly");
+    EXPECT_EQ(pixelAtPoint(*surface, 50, 100), (TKPixel{255, 255, 255, 255})) << "the shape, plainly";
 }
