@@ -3,6 +3,7 @@
 #include "foundation/InternalInconsistencyException.h"
 #include "graphics/TKBezierPath.h"
 #include "graphics/TKColor.h"
+#include "graphics/TKFont.h"
 #include "graphics/TKGoldenImage.h"
 #include "graphics/TKGraphicsContext.h"
 #include "graphics/TKGraphicsContextStack.h"
@@ -13,10 +14,12 @@
 #include "toolkit/TKBackdropView.h"
 #include "toolkit/TKBasicAnimation.h"
 #include "toolkit/TKDistanceFieldLayer.h"
+#include "toolkit/TKGlintyStringView.h"
 #include "toolkit/TKLabel.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKLayerFilter.h"
 #include "toolkit/TKLayerHost.h"
+#include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKRenderer.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKVibrantLayer.h"
@@ -683,4 +686,47 @@ TEST(TKRendererTests, AVibrantLayerBlendsWhatLiesBehindItsShape) {
     ASSERT_NE(surface, nullptr);
     expectPixelNearColor(pixelAtPoint(*surface, 5, 85), TKColor(0.7, 0.1, 0.1, 1), "the backdrop, plainly");
     EXPECT_EQ(pixelAtPoint(*surface, 50, 100), (TKPixel{255, 255, 255, 255})) << "the shape, plainly";
+}
+
+TEST(TKRendererTests, AGlintyStringsTextBlendsUnlessItHasACustomBackground) {
+    const auto ground = rgba(0.1, 0.15, 0.35);
+    auto root = viewWithFrameColor(Rect::make(0, 0, 200, 40), ground);
+    auto text = TKGlintyStringView::withTextAndFont("unlock", TKFont::systemFontOfSize(24));
+    text->setFrame(root->bounds());
+    root->addSubview(text);
+    text->layoutIfNeeded();
+    const TintedVibrantSettings settings(1, rgba(0.5, 0.3, 0.6));
+    text->setVibrantSettings(std::make_shared<const TintedVibrantSettings>(settings));
+    text->setChevronBackgroundColor(ground);
+    EXPECT_TRUE(text->chevronColor()->isEqual(settings.colorOverBackgroundColor(*ground)));
+
+    // The brightest or the darkest pixel where the letters are, by its green.
+    const auto extremeInLetters = [&](const TKPixelSurface& surface, bool brightest) {
+        const Rect letters = text->labelFrame();
+        TKPixel extreme = pixelAtPoint(surface, letters.minX(), letters.minY());
+        for (double y = letters.minY(); y < letters.maxY(); y += 0.5) {
+            for (double x = letters.minX(); x < letters.maxX(); x += 0.5) {
+                const TKPixel pixel = pixelAtPoint(surface, x, y);
+                extreme = (pixel.green > extreme.green) == brightest ? pixel : extreme;
+            }
+        }
+        return extreme;
+    };
+    auto surface = TKRenderer::surfaceWithLayerScale(root->layer(), kScale);
+    ASSERT_NE(surface, nullptr);
+    // Under the letters lies the ground darkened by the soft blur behind the text.
+    const TKColor underLetters = *TKColor::withWhiteAlpha(0, 0.2)->colorByCompositingOverColor(*ground);
+    expectPixelNearColor(extremeInLetters(*surface, true), settings.colorOverBackgroundColor(underLetters),
+                         "the letters show the ground lightened");
+
+    // The white display: black letters on white, whatever the settings say.
+    text->setBackgroundView(std::make_shared<TKView>());
+    text->setBackgroundColor(TKColor::whiteColor());
+    text->setUsesCustomBackgroundColor(true);
+    text->setLegibilitySettings(std::make_shared<const TKLegibilitySettings>(2, TKColor::blackColor()));
+    EXPECT_TRUE(text->chevronColor()->isEqual(*TKColor::blackColor()));
+    surface = TKRenderer::surfaceWithLayerScale(root->layer(), kScale);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(pixelAtPoint(*surface, 1, 1), (TKPixel{255, 255, 255, 255})) << "the background colour shows";
+    expectPixelNearColor(extremeInLetters(*surface, false), *TKColor::blackColor(), "the letters are black");
 }
