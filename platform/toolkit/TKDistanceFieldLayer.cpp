@@ -4,10 +4,12 @@
 #include "graphics/TKColor.h"
 #include "graphics/TKImage.h"
 #include "graphics/TKPixelBuffer.h"
+#include "toolkit/TKPropertyAnimating.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <utility>
 
 void TKDistanceFieldLayer::setRenderMode(std::string mode) {
@@ -25,21 +27,34 @@ void TKDistanceFieldLayer::setInvertsShape(bool inverts) {
 }
 
 void TKDistanceFieldLayer::setForegroundColor(std::shared_ptr<const TKColor> color) {
-    _foregroundColor = std::move(color);
-    _didChangeProperty();
+    if (color == _foregroundColor || (color && _foregroundColor && color->isEqual(*_foregroundColor))) {
+        return;
+    }
+    _changeAnimatableProperty("foregroundColor", [&] { _foregroundColor = std::move(color); });
 }
 
 void TKDistanceFieldLayer::setOffset(double offset) {
     if (offset != _offset) {
-        _offset = offset;
-        _didChangeProperty();
+        _changeAnimatableProperty("offset", [&] { _offset = offset; });
     }
 }
 
 void TKDistanceFieldLayer::setSharpness(double sharpness) {
     if (sharpness != _sharpness) {
-        _sharpness = sharpness;
+        _changeAnimatableProperty("sharpness", [&] { _sharpness = sharpness; });
+    }
+}
+
+void TKDistanceFieldLayer::_changeAnimatableProperty(const char* keyPath,
+                                                     const std::function<void()>& change) {
+    const auto changeAndTell = [&] {
+        change();
         _didChangeProperty();
+    };
+    if (_isViewBacked() && TKAnimatesLayerChangeOfView(*this, keyPath)) {
+        TKPerformLayerChangeOfView(*this, keyPath, changeAndTell);
+    } else {
+        changeAndTell();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "toolkit/TKLayer.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,11 @@ class TKImage;
 // whole field at 0 to a one-pixel antialiased edge at 1; `invertsShape`
 // turns it inside out. Distances come from the field's slope, so a field of
 // any resolution draws a sharp edge at any size.
+//
+// "foregroundColor", "offset" and "sharpness" are key paths of the layer
+// (TKLayer::valueForKeyPath), so animations reach them; a change of one
+// made on a view's layer animates in a view animation block when the view
+// lets it (TKPropertyAnimating).
 class TKDistanceFieldLayer final : public TKLayer {
 public:
     static constexpr const char* kRenderModeStroke = "stroke";
@@ -50,6 +56,10 @@ protected:
     std::shared_ptr<TKLayer> _newLayerWithModelValues() const override;
 
 private:
+    // Makes a change of an animatable property, animated when the layer's
+    // view lets it.
+    void _changeAnimatableProperty(const char* keyPath, const std::function<void()>& change);
+
     std::string _renderMode;
     bool _invertsShape = false;
     std::shared_ptr<const TKColor> _foregroundColor;
