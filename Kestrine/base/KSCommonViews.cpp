@@ -87,8 +87,9 @@ void KSDistanceFieldView::setSharpness(double sharpness) { _distanceFieldLayer()
 double KSDistanceFieldView::lineWidth() const { return _distanceFieldLayer().lineWidth(); }
 void KSDistanceFieldView::setLineWidth(double width) { _distanceFieldLayer().setLineWidth(width); }
 
-bool KSDistanceFieldView::_shouldAnimatePropertyWithKey(std::string_view key) {
-    return key == "foregroundColor" || key == "sharpness" || key == "offset";
+bool KSDistanceFieldView::_shouldAnimatePropertyWithKey(const std::string& key) const {
+    return key == "foregroundColor" || key == "sharpness" || key == "offset" ||
+           TKViewAnimatesPropertyByDefault(key);
 }
 
 KSLayerHostView::KSLayerHostView(const Rect& frame) : TKView(frame, std::make_shared<TKLayerHost>()) {}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "toolkit/TKImageView.h"
+#include "toolkit/TKPropertyAnimating.h"
 #include "toolkit/TKView.h"
 
 #include <cstdint>
@@ -61,7 +62,7 @@ private:
 // A view whose layer is a distance-field layer: its contents read as a
 // distance field, drawn as its properties say (TKDistanceFieldLayer).
 // Changes of the foreground colour, the sharpness and the offset animate.
-class KSDistanceFieldView final : public TKView {
+class KSDistanceFieldView final : public TKView, public TKPropertyAnimating {
 public:
     explicit KSDistanceFieldView(const Rect& frame = Rect{});
 
@@ -78,8 +79,9 @@ public:
     double lineWidth() const;
     void setLineWidth(double width);
 
-    // YES for "foregroundColor", "sharpness" and "offset".
-    static bool _shouldAnimatePropertyWithKey(std::string_view key);
+    // YES for "foregroundColor", "sharpness" and "offset", and for what
+    // every view animates.
+    bool _shouldAnimatePropertyWithKey(const std::string& key) const override;
 
 private:
     TKDistanceFieldLayer& _distanceFieldLayer() const;

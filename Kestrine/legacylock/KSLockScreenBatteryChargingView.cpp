@@ -17,11 +17,12 @@
 #include "kestrinefoundation/KSFFoyerViewMetrics.h"
 #include "kestrineuiservices/KSUILegibilityLabel.h"
 #include "sillwork/SWPlatform.h"
-#include "toolkit/TKLayoutDirection.h"
 #include "toolkit/TKBackdropView.h"
 #include "toolkit/TKBackdropViewSettings.h"
+#include "toolkit/TKFontTextStyle.h"
 #include "toolkit/TKImageView.h"
 #include "toolkit/TKLayer.h"
+#include "toolkit/TKLayoutDirection.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKStatusBar.h"
@@ -32,8 +33,6 @@ namespace {
 
 // An accessory's fill turns red at or under this charge.
 constexpr int kExternalLowBatteryLevel = 20;
-// The footnote text size of a phone, for the names and charges of two batteries.
-constexpr double kFootnoteFontSize = 13;
 
 // The two-battery view's spacing, from the batteries' top down, phone / tablet.
 struct DoubleBatteryMetrics {
@@ -170,8 +169,9 @@ void KSLockScreenBatteryChargingView::_installSubviews() {
 }
 
 std::shared_ptr<const TKFont> KSLockScreenBatteryChargingView::_chargePercentFont() const {
-    return _batteries.size() == 1 || KSDeviceIsTablet() ? KSFFoyerViewMetrics::timeSubtitleFont()
-                                                        : TKFont::systemFontOfSize(kFootnoteFontSize);
+    return _batteries.size() == 1 || KSDeviceIsTablet()
+               ? KSFFoyerViewMetrics::timeSubtitleFont()
+               : TKPreferredFontForTextStyle(TKFontTextStyleFootnote);
 }
 
 std::shared_ptr<KSUILegibilityLabel> KSLockScreenBatteryChargingView::_newLabel() const {

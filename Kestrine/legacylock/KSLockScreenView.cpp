@@ -1867,8 +1867,8 @@ void KSLockScreenView::_updateLegibility() {
         }
     }
     if (!vibrancy) {
-        const auto primary = _legibilitySettings->primaryColor();
-        const auto color = primary ? primary : TKColor::whiteColor();
+        const auto secondary = _legibilitySettings->secondaryColor();
+        const auto color = secondary ? secondary : TKColor::whiteColor();
         for (const auto& chevron : {_topGrabberView, _bottomGrabberView}) {
             chevron->setVibrantSettings(nullptr);
             chevron->setBackgroundView(nullptr);

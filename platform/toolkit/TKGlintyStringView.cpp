@@ -2,15 +2,70 @@
 
 #include "toolkit/TKLabel.h"
 #include "toolkit/TKLegibilitySettings.h"
+#include "toolkit/TKVibrantLayer.h"
+#include "toolkit/TKVibrantSettings.h"
 
 #include "graphics/TKColor.h"
 #include "graphics/TKFont.h"
+#include "graphics/TKGraphicsContext.h"
+#include "graphics/TKGraphicsContextStack.h"
 
 #include <algorithm>
 #include <cmath>
 
+// A chevron pointing the way the text asks the finger to go, stroked in its colour.
+class TKGlintyStringView::ChevronView final : public TKView {
+public:
+    static constexpr double kLineWidth = 2.5;
+    static constexpr double kMaximumHeight = 16;
+
+    ChevronView() { setUserInteractionEnabled(false); }
+
+    const std::shared_ptr<const TKColor>& color() const { return _color; }
+    void setColor(std::shared_ptr<const TKColor> color) {
+        if (color == _color || (color && _color && color->isEqual(*_color)))
+            return;
+        _color = std::move(color);
+        setNeedsDisplay();
+    }
+
+    void drawRect(const Rect&) override {
+        const auto context = TKGraphicsGetCurrentContext();
+        const Rect area = bounds().insetBy(kLineWidth / 2, kLineWidth / 2);
+        if (!context || !_color || area.isEmpty())
+            return;
+        const double height = std::min(area.size.height, kMaximumHeight);
+        const double width = std::min(area.size.width, height / 2);
+        const double left = area.midX() - width / 2;
+        context->setStrokeColor(*_color);
+        context->setLineWidth(kLineWidth);
+        context->setLineCap(TKLineCap::Round);
+        context->setLineJoin(TKLineJoin::Round);
+        context->moveToPoint(Point{left, area.midY() - height / 2});
+        context->addLineToPoint(Point{left + width, area.midY()});
+        context->addLineToPoint(Point{left, area.midY() + height / 2});
+        context->strokePath();
+    }
+
+protected:
+    bool _drawsContent() const override { return true; }
+
+private:
+    std::shared_ptr<const TKColor> _color;
+};
+
+// Holds the text (and the background view) over the background colour, on a
+// vibrant layer.
+class TKGlintyStringView::TextView final : public TKView {
+public:
+    TextView() : TKView(Rect{}, std::make_shared<TKVibrantLayer>()) { setUserInteractionEnabled(false); }
+
+    TKVibrantLayer& vibrantLayer() const { return static_cast<TKVibrantLayer&>(*layer()); }
+};
+
 TKGlintyStringView::TKGlintyStringView(const std::string& text, std::shared_ptr<const TKFont> font)
-    : _label(std::make_shared<TKLabel>()), _blurView(std::make_shared<TKView>()) {
+    : _label(std::make_shared<TKLabel>()), _blurView(std::make_shared<TKView>()),
+      _textView(std::make_shared<TextView>()), _chevronView(std::make_shared<ChevronView>()) {
     _label->setFont(std::move(font));
     _label->setText(text);
     _label->setNumberOfLines(1);
@@ -18,6 +73,7 @@ TKGlintyStringView::TKGlintyStringView(const std::string& text, std::shared_ptr<
     _label->setTextColor(TKColor::whiteColor());
     _blurView->setBackgroundColor(TKColor::withWhiteAlpha(0, 0.2));
     _blurView->setUserInteractionEnabled(false);
+    _chevronView->setColor(_label->textColor());
 }
 
 std::string TKGlintyStringView::text() const { return _label->text(); }
@@ -26,7 +82,9 @@ std::shared_ptr<TKGlintyStringView> TKGlintyStringView::withTextAndFont(const st
                                                                        std::shared_ptr<const TKFont> font) {
     auto view = std::make_shared<TKGlintyStringView>(text, std::move(font));
     view->addSubview(view->_blurView);
-    view->addSubview(view->_label);
+    view->_textView->addSubview(view->_label);
+    view->addSubview(view->_textView);
+    view->addSubview(view->_chevronView);
     return view;
 }
 
@@ -47,6 +105,7 @@ void TKGlintyStringView::setChevronStyle(long style) {
     if (_chevronStyle == style)
         return;
     _chevronStyle = style;
+    _chevronView->setHidden(style != 1);
     setNeedsLayout();
 }
 
@@ -71,12 +130,14 @@ double TKGlintyStringView::baselineOffsetFromBottomWithSize(const Size& size) co
     return spare / 2 - font->descender();
 }
 
-Rect TKGlintyStringView::labelFrame() const { return _label->frame(); }
+Rect TKGlintyStringView::labelFrame() const {
+    return _label->frame().offsetBy(_textView->frame().minX(), _textView->frame().minY());
+}
 
 Rect TKGlintyStringView::chevronFrame() const {
     if (_chevronStyle != 1)
         return Rect{};
-    const Rect label = _label->frame();
+    const Rect label = labelFrame();
     return Rect{label.origin.x - kChevronSpacing - kChevronWidth, label.origin.y, kChevronWidth, label.size.height};
 }
 
@@ -142,14 +203,56 @@ void TKGlintyStringView::setBackgroundView(std::shared_ptr<TKView> view) {
         _backgroundView->removeFromSuperview();
     _backgroundView = std::move(view);
     if (_backgroundView)
-        insertSubviewAtIndex(_backgroundView, 0);
+        _textView->insertSubviewAtIndex(_backgroundView, 0);
+    _textView->vibrantLayer().setBackdropSublayer(_backgroundView ? _backgroundView->layer() : nullptr);
     setNeedsLayout();
+}
+
+std::shared_ptr<const TKColor> TKGlintyStringView::backgroundColor() const {
+    return _textView->backgroundColor();
+}
+
+void TKGlintyStringView::setBackgroundColor(std::shared_ptr<const TKColor> color) {
+    _textView->setBackgroundColor(std::move(color));
+}
+
+void TKGlintyStringView::setUsesCustomBackgroundColor(bool uses) {
+    _usesCustomBackgroundColor = uses;
+    _updateVibrancy();
 }
 
 void TKGlintyStringView::setLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings) {
     _legibilitySettings = std::move(settings);
     const auto color = _legibilitySettings ? _legibilitySettings->contentColor() : nullptr;
     _label->setTextColor(color ? color : TKColor::whiteColor());
+    _updateVibrancy();
+}
+
+void TKGlintyStringView::setVibrantSettings(std::shared_ptr<const TKVibrantSettings> settings) {
+    _vibrantSettings = std::move(settings);
+    _updateVibrancy();
+}
+
+void TKGlintyStringView::setChevronBackgroundColor(std::shared_ptr<const TKColor> color) {
+    _chevronBackgroundColor = std::move(color);
+    _updateVibrancy();
+}
+
+std::shared_ptr<const TKColor> TKGlintyStringView::chevronColor() const {
+    return _chevronView->color();
+}
+
+bool TKGlintyStringView::_drawsVibrantly() const {
+    return !_usesCustomBackgroundColor && _vibrantSettings && _vibrantSettings->blendMode();
+}
+
+void TKGlintyStringView::_updateVibrancy() {
+    const bool vibrant = _drawsVibrantly();
+    _textView->vibrantLayer().setVibrantSettings(vibrant ? _vibrantSettings : nullptr);
+    _chevronView->setColor(vibrant && _chevronBackgroundColor
+                               ? std::make_shared<const TKColor>(
+                                     _vibrantSettings->colorOverBackgroundColor(*_chevronBackgroundColor))
+                               : _label->textColor());
 }
 
 void TKGlintyStringView::layoutSubviews() {
@@ -158,9 +261,11 @@ void TKGlintyStringView::layoutSubviews() {
     const double chevron = _chevronStyle == 1 ? kChevronWidth + kChevronSpacing : 0;
     const Size text = _label->sizeThatFits(Size{std::max(b.size.width - chevron, 0.0), b.size.height});
     const double width = std::min(text.width, std::max(b.size.width - chevron, 0.0));
-    const double x = b.origin.x + (b.size.width - width - chevron) / 2 + chevron;
-    _label->setFrame(Rect{x, b.origin.y, width, b.size.height});
     _blurView->setFrame(b);
+    _textView->setFrame(b);
+    // In the text view, which lies over the bounds.
+    _label->setFrame(Rect{(b.size.width - width - chevron) / 2 + chevron, 0, width, b.size.height});
     if (_backgroundView)
-        _backgroundView->setFrame(b);
+        _backgroundView->setFrame(_textView->bounds());
+    _chevronView->setFrame(chevronFrame());
 }

@@ -27,7 +27,16 @@ public:
 // One line of text with an optional chevron before it and a light that
 // sweeps along it while animating, over a soft blur that keeps it readable.
 // The text fades in and out as a whole; the blur behind it has an alpha of
-// its own and hides while any requester asks. Main thread only.
+// its own and hides while any requester asks.
+//
+// Drawing: without vibrant settings that blend, or with a custom background
+// colour, the background colour and background view show behind the text,
+// which is drawn in its legibility settings' content colour (white when they
+// have none) and the chevron with it. With vibrant settings that blend, the
+// text is drawn vibrantly (TKVibrantLayer): it shows the background colour
+// and view, seen only through its letters, blended as the settings say; and
+// the chevron is drawn in what that blend makes of the chevron background
+// colour. Main thread only.
 class TKGlintyStringView : public TKView {
 public:
     static constexpr double kFadeDuration = 0.3;
@@ -79,26 +88,43 @@ public:
     void stopAnimating();
     bool isAnimating() const { return _animating; }
 
-    // A view drawn behind the text in place of the blur, with its own colour.
+    // A view drawn behind the text, over the blur, with the background colour
+    // under it (see Drawing above). The background colour is drawn by the
+    // view that holds the text: this view's own layer stays clear.
     const std::shared_ptr<TKView>& backgroundView() const { return _backgroundView; }
     void setBackgroundView(std::shared_ptr<TKView> view);
+    std::shared_ptr<const TKColor> backgroundColor() const;
+    void setBackgroundColor(std::shared_ptr<const TKColor> color) override;
     bool usesCustomBackgroundColor() const { return _usesCustomBackgroundColor; }
-    void setUsesCustomBackgroundColor(bool uses) { _usesCustomBackgroundColor = uses; }
+    void setUsesCustomBackgroundColor(bool uses);
     const std::shared_ptr<const TKLegibilitySettings>& legibilitySettings() const { return _legibilitySettings; }
     void setLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings);
     // How the text is tinted from the picture behind it, and the colour
     // behind the chevron.
     const std::shared_ptr<const TKVibrantSettings>& vibrantSettings() const { return _vibrantSettings; }
-    void setVibrantSettings(std::shared_ptr<const TKVibrantSettings> settings) { _vibrantSettings = std::move(settings); }
+    void setVibrantSettings(std::shared_ptr<const TKVibrantSettings> settings);
     const std::shared_ptr<const TKColor>& chevronBackgroundColor() const { return _chevronBackgroundColor; }
-    void setChevronBackgroundColor(std::shared_ptr<const TKColor> color) { _chevronBackgroundColor = std::move(color); }
+    void setChevronBackgroundColor(std::shared_ptr<const TKColor> color);
+    // The colour the chevron is drawn in now.
+    std::shared_ptr<const TKColor> chevronColor() const;
 
     void layoutSubviews() override;
 
 private:
+    class ChevronView;
+    class TextView;
+
+    // Whether the text is drawn vibrantly now.
+    bool _drawsVibrantly() const;
+    // Hands the vibrant settings to the text's layer and colours the chevron.
+    void _updateVibrancy();
+
     std::weak_ptr<TKGlintyStringViewDelegate> _delegate;
     std::shared_ptr<TKLabel> _label;
     std::shared_ptr<TKView> _blurView;
+    // Holds the background view and the text, over the background colour.
+    std::shared_ptr<TextView> _textView;
+    std::shared_ptr<ChevronView> _chevronView;
     std::shared_ptr<TKView> _backgroundView;
     std::shared_ptr<const TKLegibilitySettings> _legibilitySettings;
     std::shared_ptr<const TKVibrantSettings> _vibrantSettings;

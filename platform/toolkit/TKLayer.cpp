@@ -9,11 +9,12 @@
 #include "graphics/TKColor.h"
 #include "toolkit/TKAnimation.h"
 #include "toolkit/TKBasicAnimation.h"
+#include "toolkit/TKDistanceFieldLayer.h"
 #include "toolkit/TKLayerAnimationScheduler.h"
 #include "toolkit/TKLayerDelegate.h"
 #include "toolkit/TKLayerFilter.h"
-#include "toolkit/TKTransitionAnimation.h"
 #include "toolkit/TKPropertyAnimating.h"
+#include "toolkit/TKTransitionAnimation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -152,6 +153,20 @@ template <class Getter, class Setter> KeyPathAccessor propertyAccessor(Getter ge
             }};
 }
 
+// A property that only a distance-field layer has ("sharpness"): no value
+// on any other layer, so setValueForKeyPath refuses it there.
+template <class Getter, class Setter> KeyPathAccessor distanceFieldAccessor(Getter getter, Setter setter) {
+    return {[=](const TKLayer& layer) {
+                const auto* field = dynamic_cast<const TKDistanceFieldLayer*>(&layer);
+                return field ? toValue((field->*getter)()) : TKAnimatableValue();
+            },
+            [=](TKLayer& layer, const TKAnimatableValue& value) {
+                std::decay_t<decltype((std::declval<const TKDistanceFieldLayer&>().*getter)())> property;
+                fromValue(value, property);
+                (static_cast<TKDistanceFieldLayer&>(layer).*setter)(property);
+            }};
+}
+
 // A part of a property of a struct type ("position.x", "bounds.size").
 template <class Part, class Getter, class Setter>
 KeyPathAccessor partAccessor(Getter getter, Setter setter, Part& (*part)(PropertyType<Getter>&)) {
@@ -227,6 +242,11 @@ const std::map<std::string, KeyPathAccessor, std::less<>>& keyPathAccessors() {
         {"shouldRasterize", propertyAccessor(&TKLayer::shouldRasterize, &TKLayer::setShouldRasterize)},
         {"rasterizationScale",
          propertyAccessor(&TKLayer::rasterizationScale, &TKLayer::setRasterizationScale)},
+        {"foregroundColor", distanceFieldAccessor(&TKDistanceFieldLayer::foregroundColor,
+                                                  &TKDistanceFieldLayer::setForegroundColor)},
+        {"offset", distanceFieldAccessor(&TKDistanceFieldLayer::offset, &TKDistanceFieldLayer::setOffset)},
+        {"sharpness",
+         distanceFieldAccessor(&TKDistanceFieldLayer::sharpness, &TKDistanceFieldLayer::setSharpness)},
     };
     return accessors;
 }

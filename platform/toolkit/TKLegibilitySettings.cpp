@@ -16,6 +16,11 @@ std::shared_ptr<const TKColor> TKLegibilitySettings::primaryColor() const {
     return _style == 1 ? TKColor::whiteColor() : nullptr;
 }
 
+std::shared_ptr<const TKColor> TKLegibilitySettings::secondaryColor() const {
+    const std::shared_ptr<const TKColor> primary = primaryColor();
+    return primary ? primary->colorWithAlphaComponent(primary->alpha() * kSecondaryAlpha) : nullptr;
+}
+
 bool TKLegibilitySettings::isEqual(const Object& other) const {
     const auto* settings = dynamic_cast<const TKLegibilitySettings*>(&other);
     return settings && typeid(*settings) == typeid(*this) && settings->_style == _style &&

@@ -25,6 +25,10 @@ public:
     // style's, black over a light background (style 2) and white over a dark
     // one (style 1); none for the default style, whose content keeps its colour.
     std::shared_ptr<const TKColor> primaryColor() const;
+    // The colour of content that stands back from it (chevrons, hints): the
+    // primary colour at kSecondaryAlpha of its alpha; none without one.
+    static constexpr double kSecondaryAlpha = 0.5;
+    std::shared_ptr<const TKColor> secondaryColor() const;
 
     bool isEqual(const Object& other) const override;
     std::size_t hash() const override;

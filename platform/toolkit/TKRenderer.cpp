@@ -10,12 +10,15 @@
 #include "graphics/TKImage.h"
 #include "graphics/TKPixelSurface.h"
 #include "toolkit/TKBackdropView.h"
+#include "toolkit/TKDistanceFieldLayer.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKLayerFilter.h"
 #include "toolkit/TKLayerHost.h"
 #include "toolkit/TKPixelFilters.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKTransitionAnimation.h"
+#include "toolkit/TKVibrantLayer.h"
+#include "toolkit/TKVibrantSettings.h"
 #include "toolkit/TKWindowList.h"
 
 #include <algorithm>
@@ -155,6 +158,23 @@ Rect contentsDestination(const TKLayer& shown, const Size& natural) {
             natural};
 }
 
+// The shape a distance field describes, made at the device pixels its
+// destination covers.
+void drawDistanceField(const TKDistanceFieldLayer& field, const TKImage& image, const Rect& source,
+                       const Rect& destination, TKGraphicsContext& context) {
+    const AffineTransform ctm = context.ctm();
+    const double pixelsPerPoint = std::sqrt(std::abs(ctm.a * ctm.d - ctm.b * ctm.c));
+    const double width = std::ceil(destination.width() * pixelsPerPoint);
+    const double height = std::ceil(destination.height() * pixelsPerPoint);
+    if (!(pixelsPerPoint > 0) ||
+        !TKPixelBuffer::isValidPixelSize(std::int64_t(width), std::int64_t(height))) {
+        return;
+    }
+    const auto shape =
+        field._shapeImageOfFieldSourcePixelSize(image, source, int(width), int(height), pixelsPerPoint);
+    context.drawImageInRect(*shape, destination);
+}
+
 void drawContentsObject(const TKLayer& shown, const std::shared_ptr<Object>& contents,
                         TKGraphicsContext& context) {
     const auto image = std::dynamic_pointer_cast<TKImage>(contents);
@@ -170,8 +190,12 @@ void drawContentsObject(const TKLayer& shown, const std::shared_ptr<Object>& con
     }
     // Contents are contentsScale pixels per point, whatever the image's own scale.
     const double points = image->scale() / shown.contentsScale();
-    context.drawImageFromRectInRect(
-        *image, source, contentsDestination(shown, {source.width() * points, source.height() * points}));
+    const Rect destination = contentsDestination(shown, {source.width() * points, source.height() * points});
+    if (const auto* field = dynamic_cast<const TKDistanceFieldLayer*>(&shown)) {
+        drawDistanceField(*field, *image, source, destination, context);
+        return;
+    }
+    context.drawImageFromRectInRect(*image, source, destination);
 }
 
 // The contents; while a "contents" transition runs, the old contents at
@@ -328,7 +352,7 @@ bool isPaintingSkipped() {
 }
 
 // Whether the layer is drawn as a group of its own (a picture composited
-// with its opacity, mask, filters, shadow or blend mode).
+// with its opacity, mask, filters, shadow or blend mode, or a vibrant blend).
 bool isDrawnAsGroup(const ShownLayer& layer);
 
 // Whether a transform maps rectangles to rectangles (moved, scaled, turned by
@@ -431,7 +455,9 @@ std::shared_ptr<TKBackdropView> backdropViewOf(const TKLayer& layer) {
     return std::dynamic_pointer_cast<TKBackdropView>(layer.delegate().lock());
 }
 
-void drawSublayers(const ShownLayer& layer, TKGraphicsContext& context, double alpha) {
+// The sublayers but `leftOut`, in the order they are drawn.
+void drawSublayers(const ShownLayer& layer, TKGraphicsContext& context, double alpha,
+                   const TKLayer* leftOut = nullptr) {
     const std::vector<ShownLayer> sublayers = sublayersInDrawingOrder(layer);
     if (sublayers.empty()) {
         return;
@@ -439,24 +465,49 @@ void drawSublayers(const ShownLayer& layer, TKGraphicsContext& context, double a
     context.saveGState();
     context.concatCTM(sublayersToLayer(*layer.shown));
     for (const ShownLayer& sublayer : sublayers) {
-        renderLayer(sublayer, context, alpha, Placement::InSuperlayer);
+        if (sublayer.model.get() != leftOut) {
+            renderLayer(sublayer, context, alpha, Placement::InSuperlayer);
+        }
     }
     context.restoreGState();
 }
 
+// The layer settings' blend when it is drawn vibrantly (TKVibrantLayer).
+struct VibrantBlend {
+    const TKVibrantLayer& layer;
+    TKBlendMode mode;
+    TKColor color;
+};
+
+std::optional<VibrantBlend> vibrantBlendOf(const ShownLayer& layer) {
+    const auto* vibrant = dynamic_cast<const TKVibrantLayer*>(layer.model.get());
+    const std::shared_ptr<const TKVibrantSettings> settings = vibrant ? vibrant->vibrantSettings() : nullptr;
+    const std::optional<TKBlendMode> mode = settings ? settings->blendMode() : std::nullopt;
+    if (!mode) {
+        return std::nullopt;
+    }
+    return VibrantBlend{*vibrant, *mode, settings->blendColor()};
+}
+
+// What drawBody draws of a layer: all of it, or a vibrant layer's shape
+// alone (without its background and backdrop sublayer).
+enum class BodyParts { Whole, VibrantShape };
+
 // The layer in its bounds space: backdrop, background, contents, sublayers, border.
 void drawBody(const ShownLayer& layer, TKGraphicsContext& context, double alpha,
-              const TKGraphicsContext& below) {
+              const TKGraphicsContext& below, BodyParts parts = BodyParts::Whole) {
     const TKLayer& shown = *layer.shown;
     context.setAlpha(alpha);
     if (coverToReach() == layer.model.get()) {
         coverToReach() = nullptr;
     }
     const bool skipped = isPaintingSkipped();
-    if (auto backdrop = backdropViewOf(*layer.model); backdrop && !skipped) {
+    const bool whole = parts == BodyParts::Whole;
+    if (auto backdrop = backdropViewOf(*layer.model); backdrop && !skipped && whole) {
         drawBackdrop(*backdrop, shown, context, below);
     }
-    if (const auto& background = shown.backgroundColor(); background && background->alpha() > 0 && !skipped) {
+    if (const auto& background = shown.backgroundColor();
+        background && background->alpha() > 0 && !skipped && whole) {
         context.setFillColor(*background);
         addBoundsPath(context, shown.bounds(), shown.cornerRadius());
         context.fillPath();
@@ -470,7 +521,8 @@ void drawBody(const ShownLayer& layer, TKGraphicsContext& context, double alpha,
         drawContents(layer, context, alpha);
         drawHostedWindow(*layer.model, context, alpha);
     }
-    drawSublayers(layer, context, alpha);
+    const std::optional<VibrantBlend> vibrant = whole ? std::nullopt : vibrantBlendOf(layer);
+    drawSublayers(layer, context, alpha, vibrant ? vibrant->layer.backdropSublayer().get() : nullptr);
     context.restoreGState();
     // Drawn after the sublayers, which may hold the cover.
     if (!isPaintingSkipped()) {
@@ -602,6 +654,58 @@ void drawGroup(const ShownLayer& layer, TKGraphicsContext& context, double alpha
     context.drawImageInRect(*group->image(), whole);
 }
 
+// A vibrant layer: its shape drawn as one group, filled with what lies
+// behind it (its background and backdrop sublayer, or else what is drawn
+// under it already) blended with the settings' colour, composited with the
+// layer's opacity. Its mask, filters and shadow are not drawn.
+void drawVibrant(const ShownLayer& layer, const VibrantBlend& blend, TKGraphicsContext& context, double alpha,
+                 const AffineTransform& toParent) {
+    const TKLayer& shown = *layer.shown;
+    std::optional<Offscreen> shape = offscreenLike(context);
+    if (!shape) {
+        return;
+    }
+    shape->context->concatCTM(toParent);
+    drawBody(layer, *shape->context, 1, context, BodyParts::VibrantShape);
+
+    const std::shared_ptr<TKLayer> backdrop = blend.layer.backdropSublayer();
+    const std::shared_ptr<const TKColor>& background = shown.backgroundColor();
+    std::optional<Offscreen> behind;
+    if (backdrop || (background && background->alpha() > 0)) {
+        behind = offscreenLike(context);
+        if (!behind) {
+            return;
+        }
+        TKGraphicsContext& picture = *behind->context;
+        picture.concatCTM(toParent);
+        if (background) {
+            picture.setFillColor(*background);
+            addBoundsPath(picture, shown.bounds(), shown.cornerRadius());
+            picture.fillPath();
+        }
+        if (backdrop) {
+            picture.concatCTM(sublayersToLayer(shown));
+            renderLayer(prepare(backdrop), picture, 1, Placement::InSuperlayer);
+        }
+        useDevicePoints(picture);
+        picture.setBlendMode(blend.mode);
+        picture.setFillColor(blend.color);
+        picture.fillRect(Rect{{0, 0}, picture.size()});
+    }
+
+    useDevicePoints(context);
+    const Rect whole{{0, 0}, context.size()};
+    context.clipToMask(whole, *shape->image());
+    context.setAlpha(alpha * shown.opacity());
+    if (behind) {
+        context.drawImageInRect(*behind->image(), whole);
+    } else {
+        context.setBlendMode(blend.mode);
+        context.setFillColor(blend.color);
+        context.fillRect(whole);
+    }
+}
+
 // From the context's user space to the layer's: where it sits, or over the
 // rectangle of the layer it is pinned to.
 AffineTransform placementOf(const ShownLayer& layer, const TKGraphicsContext& context, Placement placement) {
@@ -630,7 +734,8 @@ bool isDrawnAsGroup(const ShownLayer& layer) {
     const bool groupOpacity =
         shown.opacity() < 1 && shown.allowsGroupOpacity() && countOfDrawnParts(layer) > 1;
     return groupOpacity || layer.model->mask() || !shown.filters().empty() || shown.shadowOpacity() > 0 ||
-           blendModeOfCompositingFilter(shown.compositingFilter()) != TKBlendMode::Normal;
+           blendModeOfCompositingFilter(shown.compositingFilter()) != TKBlendMode::Normal ||
+           vibrantBlendOf(layer).has_value();
 }
 
 void renderLayer(const ShownLayer& layer, TKGraphicsContext& context, double alpha, Placement placement) {
@@ -643,7 +748,12 @@ void renderLayer(const ShownLayer& layer, TKGraphicsContext& context, double alp
     context.saveGState();
     // A group before the cover is painted over whole; the cover is never in one.
     if (isDrawnAsGroup(layer) && !isPaintingSkipped()) {
-        drawGroup(layer, context, alpha, toParent, blendModeOfCompositingFilter(shown.compositingFilter()));
+        if (const std::optional<VibrantBlend> vibrant = vibrantBlendOf(layer)) {
+            drawVibrant(layer, *vibrant, context, alpha, toParent);
+        } else {
+            drawGroup(layer, context, alpha, toParent,
+                      blendModeOfCompositingFilter(shown.compositingFilter()));
+        }
     } else {
         context.concatCTM(toParent);
         drawBody(layer, context, alpha * shown.opacity(), context);

@@ -20,17 +20,22 @@ class TKScreen;
 //
 // A layer draws, in its bounds space: its backdrop (TKBackdropView), its
 // background colour (rounded by the corner radius), its contents (a TKImage,
-// placed by the contents gravity, the part at contentsRect; for a layer host,
-// the visible window of its context with that window's origin at the host's,
-// a window so shown being left out of its own place on the screen), its
-// sublayers by z-position then in order (clipped to the rounded bounds when it
-// masks to them), then its border. A layer that needs to be composited as one group is
+// placed by the contents gravity, the part at contentsRect; for a distance
+// field layer, the shape its image describes, made at the device pixels it
+// covers; for a layer host, the visible window of its context with that
+// window's origin at the host's, a window so shown being left out of its own
+// place on the screen), its sublayers by z-position then in order (clipped to
+// the rounded bounds when it masks to them), then its border. A layer that
+// needs to be composited as one group is
 // drawn offscreen first: with group opacity below 1 over more than one part,
 // a mask layer, filters, a shadow, or a compositing filter other than the
 // normal one. Then its filters run on the group (a blur by box passes, the
 // colour filters through a colour matrix), the shadow is cast from the
 // group's alpha (or the shadow path), and the group is drawn through the
-// mask's alpha with the layer's opacity and blend mode.
+// mask's alpha with the layer's opacity and blend mode. A vibrant layer whose
+// settings blend (TKVibrantLayer) is drawn as one group too: its shape (all
+// but its background and backdrop sublayer) is filled with what lies behind
+// it blended as its settings say, through the shape's alpha, with its opacity.
 //
 // Transforms count by their affine part. Blend modes the graphics library
 // does not provide (darken, lighten, colour burn, soft and hard light,

@@ -247,10 +247,35 @@ TEST(KSDistanceFieldViewTests, ItsPropertiesAreItsLayersAndThreeOfThemAnimate) {
     EXPECT_EQ(layer->offset(), 0.25);
     EXPECT_EQ(layer->sharpness(), 2);
     EXPECT_EQ(layer->lineWidth(), 3);
-    for (const char* key : {"foregroundColor", "sharpness", "offset"}) {
-        EXPECT_TRUE(KSDistanceFieldView::_shouldAnimatePropertyWithKey(key)) << key;
+    for (const char* key : {"foregroundColor", "sharpness", "offset", "bounds"}) {
+        EXPECT_TRUE(view->_shouldAnimatePropertyWithKey(key)) << key;
     }
-    EXPECT_FALSE(KSDistanceFieldView::_shouldAnimatePropertyWithKey("lineWidth"));
+    EXPECT_FALSE(view->_shouldAnimatePropertyWithKey("lineWidth"));
+
+    // In an animation block the three go over to their new values; the line width jumps.
+    TKView::animateWithDurationAnimations(1, [&] {
+        view->setSharpness(1);
+        view->setOffset(0.75);
+        view->setForegroundColor(TKColor::whiteColor());
+        view->setLineWidth(5);
+    });
+    RunLoop::advance(0.5);
+    const auto shown =
+        std::dynamic_pointer_cast<const TKDistanceFieldLayer>(view->layer()->presentationLayer());
+    ASSERT_TRUE(shown);
+    EXPECT_GT(shown->sharpness(), 1);
+    EXPECT_LT(shown->sharpness(), 2);
+    EXPECT_GT(shown->offset(), 0.25);
+    EXPECT_LT(shown->offset(), 0.75);
+    ASSERT_TRUE(shown->foregroundColor());
+    EXPECT_GT(shown->foregroundColor()->white(), 0);
+    EXPECT_LT(shown->foregroundColor()->white(), 1);
+    EXPECT_EQ(shown->lineWidth(), 5);
+    RunLoop::advance(1);
+    const auto settled =
+        std::dynamic_pointer_cast<const TKDistanceFieldLayer>(view->layer()->presentationLayer());
+    EXPECT_EQ(settled->sharpness(), 1);
+    EXPECT_EQ(settled->offset(), 0.75);
 }
 
 TEST(KSViewSnapshottingTests, ASnapshotKeepsItsSlotWhileItsImageLives) {

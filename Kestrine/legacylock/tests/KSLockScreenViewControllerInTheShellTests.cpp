@@ -38,21 +38,27 @@
 #include "accounts/UserManager.h"
 #include "cover/KSFoyerVibrantWallpaperButton.h"
 #include "dispatch/RunLoop.h"
+#include "foundation/FileManager.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SystemNotificationCenter.h"
+#include "graphics/TKColor.h"
+#include "graphics/TKGoldenImage.h"
+#include "graphics/TKPixelSurface.h"
 #include "harness/TestEnvironment.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSLockScreenDefaults.h"
 #include "kestrineuiservices/KSUIPasscodeLockView.h"
-#include "graphics/TKColor.h"
+#include "sillwork/SWAnimationSettings.h"
 #include "toolkit/TKButton.h"
 #include "toolkit/TKControl.h"
 #include "toolkit/TKGlintyStringView.h"
 #include "toolkit/TKImageView.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKPanGestureRecognizer.h"
+#include "toolkit/TKPixelFilters.h"
+#include "toolkit/TKRenderer.h"
 #include "toolkit/TKStatusBar.h"
-#include "sillwork/SWAnimationSettings.h"
+#include "toolkit/TKVibrantSettings.h"
 #include "welkin/WKDisplayManager.h"
 
 #include <gtest/gtest.h>
@@ -819,4 +825,40 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, TheNotificationCentreComesDown
     NotificationCenter::defaultCenter()->post(std::string(KSNotificationCenterControllerWillPresentNotification),
                                               centre);
     EXPECT_EQ(centre->borrowedGrabberView(), nullptr);
+}
+
+TEST_F(KSLockScreenViewControllerInTheShellTests,
+       WithAContentColourTheSlideToUnlockTextLightensTheWallpaperThroughItsLetters) {
+    lock();
+    const auto view = controller->lockScreenViewIfLoaded();
+    const auto text = view->slideToUnlockView();
+    RunLoop::advance(1);
+    const Rect frame = text->convertRectToView(text->bounds(), nullptr);
+    constexpr double kScale = 2;
+    const auto picture = [&] {
+        const auto surface = TKRenderer::surfaceWithScreenScale(nullptr, kScale);
+        return TKPixelFilters::crop(surface->pixelBuffer(), int(frame.minX() * kScale),
+                                    int(frame.minY() * kScale), int(frame.width() * kScale),
+                                    int(frame.height() * kScale));
+    };
+    const TKPixelBuffer plain = picture();
+
+    view->setLegibilitySettings(std::make_shared<const TKLegibilitySettings>(1, TKColor::whiteColor()));
+    RunLoop::advance(1);
+    const auto settings = text->vibrantSettings();
+    ASSERT_TRUE(settings && settings->blendMode()) << "the wallpaper's colour under the text tints it";
+    ASSERT_TRUE(text->chevronBackgroundColor());
+    EXPECT_TRUE(
+        text->chevronColor()->isEqual(settings->colorOverBackgroundColor(*text->chevronBackgroundColor())));
+    const TKPixelBuffer vibrant = picture();
+    const auto comparison = TKGoldenImage::compareWithGoldenFile(
+        vibrant, FileManager::join(TestEnvironment::sourceDirectory(),
+                                   "Kestrine/legacylock/tests/goldens/KSLockScreenVibrantSlideToUnlock.png"));
+    EXPECT_TRUE(comparison.matches) << comparison.message;
+    // Between the letters the wallpaper shows as before: the average colour
+    // and the blurred copy behind the text are seen only through them.
+    EXPECT_EQ(vibrant.pixelAt(1, 1), plain.pixelAt(1, 1));
+    EXPECT_EQ(vibrant.pixelAt(vibrant.width() - 2, vibrant.height() / 2),
+              plain.pixelAt(plain.width() - 2, plain.height() / 2));
+    EXPECT_FALSE(vibrant == plain) << "the letters are drawn otherwise";
 }

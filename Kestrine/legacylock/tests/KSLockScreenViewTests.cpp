@@ -514,3 +514,27 @@ TEST_F(KSLockScreenViewTests, VibrantElementsTakeTheWallpaperBehindThemOnlyForSe
     EXPECT_FALSE(chevron->vibrantSettings()->referenceColor());
     EXPECT_EQ(chevron->vibrantSettings()->referenceContrast(), 0);
 }
+
+TEST_F(KSLockScreenViewTests,
+       WithVibrancyOverriddenTheChevronsTakeTheSecondaryColourAndTheGrabbersTheStrength) {
+    KSCommonInitialize();
+    const auto camera = KSSlideUpAppGrabberView::withAdditionalTopPaddingInvertVerticalInsets(false, false);
+    camera->setFrame(Rect::make(0, 0, 40, 40));
+    view->setCameraGrabberView(camera);
+    const auto settings = std::make_shared<const TKLegibilitySettings>(2, nullptr);
+    view->setLegibilitySettings(settings);
+    view->setLegibilitySettingsOverrideVibrancy(true);
+    const auto tunable = KSPrototypeController::sharedInstance()->rootSettings()->legibilitySettings();
+    for (const auto& chevron : {view->topGrabberView(), view->bottomGrabberView()}) {
+        ASSERT_TRUE(chevron);
+        EXPECT_FALSE(chevron->vibrantSettings());
+        EXPECT_FALSE(chevron->backgroundView());
+        EXPECT_EQ(*chevron->color(), *TKColor::withWhiteAlpha(0, TKLegibilitySettings::kSecondaryAlpha))
+            << "the dark content's black, standing back";
+    }
+    EXPECT_FALSE(camera->isVibrancyAllowed());
+    EXPECT_DOUBLE_EQ(camera->strength(), tunable->appIconGrabberStrengthForStyle(2));
+    EXPECT_EQ(camera->legibilitySettings(), settings);
+    ASSERT_TRUE(view->slideToUnlockView()->vibrantSettings())
+        << "the text's background is refreshed all the same";
+}

@@ -3,6 +3,7 @@
 #include "foundation/InternalInconsistencyException.h"
 #include "graphics/TKBezierPath.h"
 #include "graphics/TKColor.h"
+#include "graphics/TKFont.h"
 #include "graphics/TKGoldenImage.h"
 #include "graphics/TKGraphicsContext.h"
 #include "graphics/TKGraphicsContextStack.h"
@@ -12,17 +13,24 @@
 #include "harness/TestEnvironment.h"
 #include "toolkit/TKBackdropView.h"
 #include "toolkit/TKBasicAnimation.h"
+#include "toolkit/TKDistanceFieldLayer.h"
+#include "toolkit/TKGlintyStringView.h"
 #include "toolkit/TKLabel.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKLayerFilter.h"
 #include "toolkit/TKLayerHost.h"
+#include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKRenderer.h"
 #include "toolkit/TKScreen.h"
+#include "toolkit/TKVibrantLayer.h"
+#include "toolkit/TKVibrantSettings.h"
 #include "toolkit/TKWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <numbers>
@@ -544,4 +552,181 @@ TEST(TKRendererTests, WhatIsDrawnOverAnOpaqueLayerReadsItAndStaysOnTop) {
     ASSERT_NE(surface, nullptr);
     EXPECT_EQ(surface->pixelBuffer().pixelAt(10, 10), (TKPixel{0, 0, 255, 255})) << "the backdrop blurs blue";
     EXPECT_EQ(surface->pixelBuffer().pixelAt(0, 10), (TKPixel{0, 255, 0, 255})) << "the border is on top";
+}
+
+namespace {
+
+// Light or dark vibrant content tinted towards one colour.
+class TintedVibrantSettings final : public TKVibrantSettings {
+public:
+    TintedVibrantSettings(std::int64_t style, std::shared_ptr<const TKColor> tint)
+        : _style(style), _tint(std::move(tint)) {}
+    std::int64_t style() const override { return _style; }
+    const std::shared_ptr<const TKColor>& tintColor() const override { return _tint; }
+
+private:
+    std::int64_t _style;
+    std::shared_ptr<const TKColor> _tint;
+};
+
+void expectPixelNearColor(const TKPixel& pixel, const TKColor& color, const std::string& where) {
+    EXPECT_NEAR(pixel.red, color.red() * 255, 2) << where;
+    EXPECT_NEAR(pixel.green, color.green() * 255, 2) << where;
+    EXPECT_NEAR(pixel.blue, color.blue() * 255, 2) << where;
+}
+
+// The field of a disc of radius 10 in a 32 x 32 grey image: 0.5 on the
+// edge, rising inwards by 0.05 a pixel.
+std::shared_ptr<TKImage> discFieldImage() {
+    auto pixels = std::make_shared<TKPixelBuffer>(32, 32);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const double radius = std::hypot(x + 0.5 - 16, y + 0.5 - 16);
+            const auto grey = std::uint8_t(std::lround(std::clamp(0.5 + (10 - radius) / 20, 0.0, 1.0) * 255));
+            pixels->setPixelAt(x, y, {grey, grey, grey, 255});
+        }
+    }
+    return TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(pixels, 1, TKImageOrientation::Up,
+                                                                  TKImageAlphaInfo::None);
+}
+
+} // namespace
+
+TEST(TKRendererTests, ADistanceFieldDrawsItsShapeInItsColour) {
+    // Four 40-point squares in a row: filled, outlined, inside out and grown, soft.
+    auto root = layerWithFrameColor(Rect::make(0, 0, 160, 40), TKColor::whiteColor());
+    const auto red = rgba(0.8, 0.1, 0.1);
+    const auto field = [&](double x, auto configure) {
+        auto layer = std::make_shared<TKDistanceFieldLayer>();
+        layer->setFrame(Rect::make(x, 0, 40, 40));
+        layer->setContents(discFieldImage());
+        layer->setForegroundColor(red);
+        layer->setSharpness(1);
+        configure(*layer);
+        root->addSublayer(layer);
+    };
+    field(0, [](TKDistanceFieldLayer&) {});
+    field(40, [](TKDistanceFieldLayer& layer) {
+        layer.setRenderMode(TKDistanceFieldLayer::kRenderModeStroke);
+        layer.setLineWidth(4);
+    });
+    field(80, [](TKDistanceFieldLayer& layer) {
+        layer.setInvertsShape(true);
+        layer.setOffset(0.1);
+    });
+    field(120, [](TKDistanceFieldLayer& layer) { layer.setSharpness(0); });
+
+    auto surface = TKRenderer::surfaceWithLayerScale(root, kScale);
+    ASSERT_NE(surface, nullptr);
+    expectMatchesGolden(*surface, "distance-field");
+    // The disc's edge lies 12.5 points from each square's centre (10 of 32 pixels over 40 points).
+    const TKPixel white{255, 255, 255, 255};
+    expectPixelNearColor(pixelAtPoint(*surface, 20, 20), *red, "filled, at the centre");
+    expectPixelNearColor(pixelAtPoint(*surface, 20, 20 + 11), *red, "filled, inside the edge");
+    EXPECT_EQ(pixelAtPoint(*surface, 20, 20 + 14), white) << "filled, outside the edge";
+    EXPECT_EQ(pixelAtPoint(*surface, 60, 20), white) << "outlined: the middle is empty";
+    expectPixelNearColor(pixelAtPoint(*surface, 60, 20 + 12.5), *red, "outlined, on the edge");
+    EXPECT_EQ(pixelAtPoint(*surface, 60, 20 + 15.5), white) << "outlined, beyond the line";
+    EXPECT_EQ(pixelAtPoint(*surface, 100, 20), white) << "inside out: the disc is empty";
+    EXPECT_EQ(pixelAtPoint(*surface, 100, 20 + 14), white) << "grown by 2.5 points";
+    expectPixelNearColor(pixelAtPoint(*surface, 100, 20 + 17), *red, "inside out, beyond the grown edge");
+    // Soft: the field's own ramp, half covered on the edge.
+    const TKPixel soft = pixelAtPoint(*surface, 140, 20 + 12.5);
+    EXPECT_NEAR(soft.green, 255 - 0.5 * (255 - 0.1 * 255), 8);
+}
+
+TEST(TKRendererTests, AVibrantLayerBlendsWhatLiesBehindItsShape) {
+    const auto dark = rgba(0.1, 0.15, 0.35);
+    const auto light = rgba(0.95, 0.8, 0.6);
+    const auto tint = rgba(0.5, 0.3, 0.6);
+    auto root = layerWithFrameColor(Rect::make(0, 0, 80, 120), dark);
+    root->addSublayer(layerWithFrameColor(Rect::make(40, 0, 40, 120), light));
+    // Rows: light content, dark content, light content over its own backdrop.
+    const auto vibrant = [&](double y, std::int64_t style) {
+        auto layer = std::make_shared<TKVibrantLayer>();
+        layer->setFrame(Rect::make(0, y, 80, 40));
+        layer->setVibrantSettings(std::make_shared<const TintedVibrantSettings>(style, tint));
+        layer->addSublayer(layerWithFrameColor(Rect::make(10, 10, 60, 20), TKColor::whiteColor()));
+        root->addSublayer(layer);
+        return layer;
+    };
+    vibrant(0, 1);
+    vibrant(40, 2);
+    auto own = vibrant(80, 1);
+    own->setBackgroundColor(rgba(0.2, 0.6, 0.3));
+    auto backdrop = layerWithFrameColor(Rect::make(0, 0, 20, 40), rgba(0.7, 0.1, 0.1));
+    own->insertSublayerAtIndex(backdrop, 0);
+    own->setBackdropSublayer(backdrop);
+
+    auto surface = TKRenderer::surfaceWithLayerScale(root, kScale);
+    ASSERT_NE(surface, nullptr);
+    expectMatchesGolden(*surface, "vibrant-blend");
+    const TintedVibrantSettings lightContent(1, tint);
+    const TintedVibrantSettings darkContent(2, tint);
+    expectPixelNearColor(pixelAtPoint(*surface, 5, 5), *dark, "beside the shape nothing changes");
+    expectPixelNearColor(pixelAtPoint(*surface, 20, 20), lightContent.colorOverBackgroundColor(*dark),
+                         "light content lightens the dark side");
+    expectPixelNearColor(pixelAtPoint(*surface, 60, 20), lightContent.colorOverBackgroundColor(*light),
+                         "and the light side");
+    expectPixelNearColor(pixelAtPoint(*surface, 60, 60), darkContent.colorOverBackgroundColor(*light),
+                         "dark content darkens what lies behind");
+    EXPECT_LT(pixelAtPoint(*surface, 60, 60).red, 255 * light->red());
+    // Its own backdrop shows only through the shape.
+    expectPixelNearColor(pixelAtPoint(*surface, 5, 85), *dark, "the backdrop is not seen beside the shape");
+    expectPixelNearColor(pixelAtPoint(*surface, 65, 85), *light, "nor its background colour");
+    expectPixelNearColor(pixelAtPoint(*surface, 15, 100),
+                         lightContent.colorOverBackgroundColor(TKColor(0.7, 0.1, 0.1, 1)), "the backdrop");
+    expectPixelNearColor(pixelAtPoint(*surface, 50, 100),
+                         lightContent.colorOverBackgroundColor(TKColor(0.2, 0.6, 0.3, 1)),
+                         "the background colour");
+
+    // Settings without a blend draw the layer as any other.
+    own->setVibrantSettings(std::make_shared<const TintedVibrantSettings>(0, tint));
+    surface = TKRenderer::surfaceWithLayerScale(root, kScale);
+    ASSERT_NE(surface, nullptr);
+    expectPixelNearColor(pixelAtPoint(*surface, 5, 85), TKColor(0.7, 0.1, 0.1, 1), "the backdrop, plainly");
+    EXPECT_EQ(pixelAtPoint(*surface, 50, 100), (TKPixel{255, 255, 255, 255})) << "the shape, plainly";
+}
+
+TEST(TKRendererTests, AGlintyStringsTextBlendsUnlessItHasACustomBackground) {
+    const auto ground = rgba(0.1, 0.15, 0.35);
+    auto root = viewWithFrameColor(Rect::make(0, 0, 200, 40), ground);
+    auto text = TKGlintyStringView::withTextAndFont("unlock", TKFont::systemFontOfSize(24));
+    text->setFrame(root->bounds());
+    root->addSubview(text);
+    text->layoutIfNeeded();
+    const TintedVibrantSettings settings(1, rgba(0.5, 0.3, 0.6));
+    text->setVibrantSettings(std::make_shared<const TintedVibrantSettings>(settings));
+    text->setChevronBackgroundColor(ground);
+    EXPECT_TRUE(text->chevronColor()->isEqual(settings.colorOverBackgroundColor(*ground)));
+
+    // The brightest or the darkest pixel where the letters are, by its green.
+    const auto extremeInLetters = [&](const TKPixelSurface& surface, bool brightest) {
+        const Rect letters = text->labelFrame();
+        TKPixel extreme = pixelAtPoint(surface, letters.minX(), letters.minY());
+        for (double y = letters.minY(); y < letters.maxY(); y += 0.5) {
+            for (double x = letters.minX(); x < letters.maxX(); x += 0.5) {
+                const TKPixel pixel = pixelAtPoint(surface, x, y);
+                extreme = (pixel.green > extreme.green) == brightest ? pixel : extreme;
+            }
+        }
+        return extreme;
+    };
+    auto surface = TKRenderer::surfaceWithLayerScale(root->layer(), kScale);
+    ASSERT_NE(surface, nullptr);
+    // Under the letters lies the ground darkened by the soft blur behind the text.
+    const TKColor underLetters = *TKColor::withWhiteAlpha(0, 0.2)->colorByCompositingOverColor(*ground);
+    expectPixelNearColor(extremeInLetters(*surface, true), settings.colorOverBackgroundColor(underLetters),
+                         "the letters show the ground lightened");
+
+    // The white display: black letters on white, whatever the settings say.
+    text->setBackgroundView(std::make_shared<TKView>());
+    text->setBackgroundColor(TKColor::whiteColor());
+    text->setUsesCustomBackgroundColor(true);
+    text->setLegibilitySettings(std::make_shared<const TKLegibilitySettings>(2, TKColor::blackColor()));
+    EXPECT_TRUE(text->chevronColor()->isEqual(*TKColor::blackColor()));
+    surface = TKRenderer::surfaceWithLayerScale(root->layer(), kScale);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(pixelAtPoint(*surface, 1, 1), (TKPixel{255, 255, 255, 255})) << "the background colour shows";
+    expectPixelNearColor(extremeInLetters(*surface, false), *TKColor::blackColor(), "the letters are black");
 }
