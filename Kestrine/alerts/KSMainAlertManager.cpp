@@ -77,11 +77,11 @@ void KSMainAlertManager::_hostAccessoryWindowsForActivatingAlert(const std::shar
     if (!alertWindow)
         return;
     Wrappers wrappers;
-    const auto host = [&](const std::shared_ptr<KSWindow>& window, const char* requester,
+    const auto host = [&](const std::shared_ptr<TKWindow>& window, const char* requester,
                           bool canAppearUnderAlert) {
         if (!window)
             return;
-        if (auto hostWrapper = ks_hostWrapperForUseInWindowHostRequester(window, alertWindow, requester))
+        if (auto hostWrapper = ks_hostWrapperForUseInWindowHostRequesterOfOverlayWindow(window, alertWindow, requester))
             wrappers.push_back(std::make_shared<KSMainAlertHostedAccessoryWrapper>(std::move(hostWrapper),
                                                                                    canAppearUnderAlert));
     };
