@@ -18,6 +18,7 @@
 #include "applications/KSActivationSettings.h"
 
 #include "foundation/NotificationCenter.h"
+#include "kestrineui/KSUIIconFirmpressController.h"
 #include "toolkit/TKStatusBarWindow.h"
 #include "toolkit/TKViewAnimation.h"
 
@@ -99,6 +100,10 @@ void KSMainAlertManager::_hostAccessoryWindowsForActivatingAlert(const std::shar
         host(controlCenter->_controlCenterWindow(), kControlCenterRequester, false);
     if (_assistantOverlay.visibleWindow)
         host(_assistantOverlay.visibleWindow(), kAssistantRequester, alert->activatedForVeska());
+    if (KSUIIconFirmpressController::_isPeekingOrShowing()) {
+        for (const auto& window : KSUIIconFirmpressController::_windows())
+            host(window, kAppIconFirmpressRequester, false);
+    }
     if (wrappers.empty())
         return;
     for (const auto& wrapper : wrappers) {

@@ -4,6 +4,8 @@
 #include "controlcenter/KSControlCenterController.h"
 #include "core/KSWindowSelfHostWrapper.h"
 #include "hardware/KSIgnoredForAutorotationSecureWindow.h"
+#include "kestrineui/KSUIAppIconFirmpressController.h"
+#include "kestrineui/KSUIFirmpressGestureRecognizer.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSMainWorkspace.h"
 
@@ -48,4 +50,34 @@ TEST(KSMainAlertManagerInTheShellTests, AnAlertOverTheControlCenterHostsThePanel
     EXPECT_EQ(hostView->superview(), nullptr);
     EXPECT_TRUE(panelWindow->isUserInteractionEnabled());
     manager->deactivate(alert);
+}
+
+// An icon's firm-press menu that peeks as an alert comes up is hosted beneath
+// it until the alert leaves.
+TEST(KSMainAlertManagerInTheShellTests, AnAlertOverAFirmPressMenuHostsItsWindowUntilTheAlertLeaves) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot());
+    const auto manager = std::dynamic_pointer_cast<KSMainAlertManager>(KSMainWorkspace::sharedInstance()->alertManager());
+    ASSERT_NE(manager, nullptr);
+    const auto menu = std::make_shared<KSUIAppIconFirmpressController>();
+    menu->_setupWithGestureRecognizer(std::make_shared<KSUIFirmpressGestureRecognizer>());
+    const auto menuWindow = menu->window();
+    ASSERT_NE(menuWindow, nullptr);
+
+    const auto alert = std::make_shared<KSTestAlert>("alert");
+    manager->activate(alert);
+    RunLoop::advance(0.5);
+    const auto wrappers = manager->hostedAccessoryWrappersForAlert(alert);
+    ASSERT_EQ(wrappers.size(), 1u);
+    EXPECT_EQ(wrappers.front()->windowHostWrapper()->contextHostRequester(),
+              KSMainAlertManager::kAppIconFirmpressRequester);
+    EXPECT_EQ(wrappers.front()->windowHostWrapper()->window(), menuWindow);
+    EXPECT_FALSE(menuWindow->isUserInteractionEnabled());
+
+    manager->deactivate(alert);
+    RunLoop::advance(1);
+    EXPECT_TRUE(manager->hostedAccessoryWrappersForAlert(alert).empty());
+    EXPECT_TRUE(menuWindow->isUserInteractionEnabled());
+    EXPECT_EQ(menuWindow->alpha(), 1) << "the menu draws on the screen again";
+    menu->dismissAnimatedWithCompletionHandler(false, nullptr);
 }
