@@ -2,6 +2,7 @@
 #include "alerts/KSAppSwitcherRemoteAlertManager.h"
 #include "alerts/KSAppSwitcherRemoteAlertSet.h"
 #include "alerts/tests/KSRemoteAlertTesting.h"
+#include "base/KSTracePointSink.h"
 
 #include "lock/KSUserAuthenticationController.h"
 #include "scenes/KSDisplayItem.h"
@@ -96,6 +97,11 @@ TEST_F(KSAppSwitcherRemoteAlertSetTests, TheSetFindsTheLaterOfTwoAlertsOfOneServ
 
 TEST_F(KSAppSwitcherRemoteAlertSetTests, TheManagerHandsOutSnapshotsAndTellsOfEveryRemoval) {
     const auto manager = KSAppSwitcherRemoteAlertManager::sharedInstance();
+    const auto traced = KSTracePointSink::sharedInstance()->emittedCodes();
+    ASSERT_GE(traced.size(), 2u);
+    EXPECT_EQ(std::vector<std::uint32_t>(traced.end() - 2, traced.end()),
+              (std::vector<std::uint32_t>{730083096, 730083100}))
+        << "its making is bracketed by trace points";
     EXPECT_EQ(manager->currentRemoteAlerts(), nullptr) << "nothing was ever added";
     std::vector<std::string> heard;
     const auto center = NotificationCenter::defaultCenter();
