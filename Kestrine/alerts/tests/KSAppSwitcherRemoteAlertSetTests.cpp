@@ -145,6 +145,26 @@ TEST_F(KSAppSwitcherRemoteAlertSetTests, APlaceholdersCardShowsItsOwnWallpaperAn
     EXPECT_EQ(cell->sizeThatFits({}), (Size{screen.height, screen.width}));
 }
 
+TEST_F(KSAppSwitcherRemoteAlertSetTests, ACardsWallpaperFollowsTheStyleItsAlertAsksFor) {
+    const auto first = alertOf(service);
+    const auto cell = KSAppSwitcherRemoteAlertCellView::withFrameRemoteAlertDisplayItem(
+        TKScreen::mainScreen()->bounds(), first, card(kService));
+    first->setRequestedBackgroundStyle(2);
+    EXPECT_EQ(cell->wallpaperStyle(), 9);
+    first->setRequestedBackgroundStyle(5);
+    EXPECT_EQ(cell->wallpaperStyle(), 19);
+
+    // Another alert: the first is no longer followed.
+    const auto second = alertOf(service);
+    second->setRequestedBackgroundStyle(3);
+    cell->setAlert(second);
+    EXPECT_EQ(cell->wallpaperStyle(), 12);
+    first->setRequestedBackgroundStyle(6);
+    EXPECT_EQ(cell->wallpaperStyle(), 12);
+    second->setRequestedBackgroundStyle(1);
+    EXPECT_EQ(cell->wallpaperStyle(), 0);
+}
+
 TEST_F(KSAppSwitcherRemoteAlertSetTests, AnInstalledAlertStaysOnlyWhenTheSwitcherGoesIntoItsOwnCard) {
     struct Case {
         const char* name;
