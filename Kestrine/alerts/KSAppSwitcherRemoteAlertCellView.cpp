@@ -51,6 +51,15 @@ std::shared_ptr<KSAppSwitcherRemoteAlertCellView> KSAppSwitcherRemoteAlertCellVi
 void KSAppSwitcherRemoteAlertCellView::setAlert(const std::shared_ptr<KSRemoteAlertAdapter>& alert) {
     if (alert == _remoteAlert)
         return;
+    _backgroundStyleObservation = nullptr;
+    if (alert) {
+        const std::weak_ptr<KSAppSwitcherRemoteAlertCellView> weakSelf =
+            sharedFromThis<KSAppSwitcherRemoteAlertCellView>();
+        _backgroundStyleObservation = alert->observeRequestedBackgroundStyle([weakSelf] {
+            if (const auto self = weakSelf.lock())
+                self->updateBackgroundStyle();
+        });
+    }
     _remoteAlert = alert;
     updateBackgroundStyle();
     _updateHosting();

@@ -3,6 +3,7 @@
 #include "switcher/KSSwitcherWallpaperPageContentView.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class KSDisplayItem;
@@ -58,7 +59,8 @@ public:
 
 private:
     // The wallpaper follows the background style the alert asks for, read
-    // anew each time the card is about to show.
+    // anew each time the card is about to show and whenever the alert asks
+    // for another.
     void updateBackgroundStyle();
     void _updateHosting();
     void _setContentView(const std::shared_ptr<TKView>& view);
@@ -72,6 +74,7 @@ private:
     std::shared_ptr<KSFakeStatusBarView> _fakeStatusBar;
     std::shared_ptr<TKView> _contentView;
     std::shared_ptr<KSRemoteAlertAdapter> _remoteAlert;
+    std::shared_ptr<const std::function<void()>> _backgroundStyleObservation;
     bool _remoteAlertHasCustomWallpaperStyle = false;
     bool _remoteAlertRemoteTunnelingWasActive = false;
     std::int64_t _remoteAlertWallpaperStyle = 0;

@@ -2,16 +2,30 @@
 
 #include "alerts/KSAppSwitcherRemoteAlertSet.h"
 #include "alerts/KSRemoteAlertAdapter.h"
+#include "base/KSTracePointSink.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 
+#include <cstdint>
+
+namespace {
+
+// The trace points around the manager's making.
+constexpr std::uint32_t kTracePointManagerWillBeMade = 730083096;
+constexpr std::uint32_t kTracePointManagerMade = 730083100;
+
+} // namespace
 
 std::shared_ptr<KSAppSwitcherRemoteAlertManager> KSAppSwitcherRemoteAlertManager::sharedInstance() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSAppSwitcherRemoteAlertManager>::get(
-        [] { return std::make_shared<KSAppSwitcherRemoteAlertManager>(); });
+    return SharedInstance<KSAppSwitcherRemoteAlertManager>::get([] {
+        KSTracePoint(kTracePointManagerWillBeMade);
+        auto manager = std::make_shared<KSAppSwitcherRemoteAlertManager>();
+        KSTracePoint(kTracePointManagerMade);
+        return manager;
+    });
 }
 
 KSAppSwitcherRemoteAlertSet& KSAppSwitcherRemoteAlertManager::_set() {

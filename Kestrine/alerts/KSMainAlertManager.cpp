@@ -18,6 +18,7 @@
 #include "applications/KSActivationSettings.h"
 
 #include "foundation/NotificationCenter.h"
+#include "kestrineui/KSUIIconFirmpressController.h"
 #include "toolkit/TKStatusBarWindow.h"
 #include "toolkit/TKViewAnimation.h"
 
@@ -77,11 +78,11 @@ void KSMainAlertManager::_hostAccessoryWindowsForActivatingAlert(const std::shar
     if (!alertWindow)
         return;
     Wrappers wrappers;
-    const auto host = [&](const std::shared_ptr<KSWindow>& window, const char* requester,
+    const auto host = [&](const std::shared_ptr<TKWindow>& window, const char* requester,
                           bool canAppearUnderAlert) {
         if (!window)
             return;
-        if (auto hostWrapper = ks_hostWrapperForUseInWindowHostRequester(window, alertWindow, requester))
+        if (auto hostWrapper = ks_hostWrapperForUseInWindowHostRequesterOfOverlayWindow(window, alertWindow, requester))
             wrappers.push_back(std::make_shared<KSMainAlertHostedAccessoryWrapper>(std::move(hostWrapper),
                                                                                    canAppearUnderAlert));
     };
@@ -99,6 +100,10 @@ void KSMainAlertManager::_hostAccessoryWindowsForActivatingAlert(const std::shar
         host(controlCenter->_controlCenterWindow(), kControlCenterRequester, false);
     if (_assistantOverlay.visibleWindow)
         host(_assistantOverlay.visibleWindow(), kAssistantRequester, alert->activatedForVeska());
+    if (KSUIIconFirmpressController::_isPeekingOrShowing()) {
+        for (const auto& window : KSUIIconFirmpressController::_windows())
+            host(window, kAppIconFirmpressRequester, false);
+    }
     if (wrappers.empty())
         return;
     for (const auto& wrapper : wrappers) {

@@ -43,8 +43,9 @@ private:
 
 // The main screen's alert manager: the main workspace makes exactly one,
 // with itself as delegate. Beside the base's work it re-hosts the overlays
-// on screen when an alert comes up (the notification centre, the voice
-// assistant, a banner in its long look) inside the alert window beneath the alert, holds the shell in
+// on screen when an alert comes up (a banner in its long look, the
+// notification centre, the control centre, the voice assistant, an icon's
+// firm-press menu) inside the alert window beneath the alert, holds the shell in
 // portrait while a portrait-only alert is up (on a phone whose home screen
 // does not rotate that is every alert, the lock screen among them), and keeps
 // the status bar's alert layout layer active while alerts are shown. Main
@@ -59,6 +60,7 @@ public:
     static constexpr const char* kNotificationCenterRequester = "HideNCForKSAlert";
     static constexpr const char* kControlCenterRequester = "HideCCForKSAlert";
     static constexpr const char* kAssistantRequester = "HideVeskaForKSAlert";
+    static constexpr const char* kAppIconFirmpressRequester = "HideAppIconFirmpressForKSAlert";
 
     using Wrappers = std::vector<std::shared_ptr<KSMainAlertHostedAccessoryWrapper>>;
 

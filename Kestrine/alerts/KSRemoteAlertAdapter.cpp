@@ -158,7 +158,22 @@ std::string KSRemoteAlertAdapter::serviceBundleIdentifier() const {
 }
 
 void KSRemoteAlertAdapter::setRequestedBackgroundStyle(std::int64_t style) {
+    if (style == _requestedBackgroundStyle)
+        return;
     _requestedBackgroundStyle = style;
+    std::erase_if(_requestedBackgroundStyleObservers, [](const auto& observer) { return observer.expired(); });
+    // A copy: an observer may stop or start observing.
+    for (const auto& weakObserver : std::vector(_requestedBackgroundStyleObservers)) {
+        if (const auto observer = weakObserver.lock())
+            (*observer)();
+    }
+}
+
+std::shared_ptr<const std::function<void()>>
+KSRemoteAlertAdapter::observeRequestedBackgroundStyle(std::function<void()> observer) {
+    auto held = std::make_shared<const std::function<void()>>(std::move(observer));
+    _requestedBackgroundStyleObservers.push_back(held);
+    return held;
 }
 
 std::shared_ptr<KSUIRemoteAlertServiceInterface> KSRemoteAlertAdapter::_serviceProxy() const {

@@ -83,7 +83,11 @@ public:
     std::string serviceBundleIdentifier() const;
     // The background style the service asked for last.
     std::int64_t requestedBackgroundStyle() const { return _requestedBackgroundStyle; }
+    // A change runs each observer of the style still held.
     void setRequestedBackgroundStyle(std::int64_t style);
+    // Observes requestedBackgroundStyle for as long as the answer is held.
+    std::shared_ptr<const std::function<void()>>
+    observeRequestedBackgroundStyle(std::function<void()> observer);
     void setActivatedForVeska(bool activated) { _activatedForVeska = activated; }
     bool isBeingPresentedObscured() const { return _beingPresentedObscured; }
     void setBeingPresentedObscured(bool obscured) { _beingPresentedObscured = obscured; }
@@ -237,6 +241,7 @@ private:
     bool _wantsWallpaperTunnel = false;
     bool _hasTranslucentBackground = false;
     std::int64_t _requestedBackgroundStyle = 0;
+    std::vector<std::weak_ptr<const std::function<void()>>> _requestedBackgroundStyleObservers;
     bool _allowsAlertStacking = false;
     std::int64_t _dismissalAnimationStyle = 0;
     bool _disableFadeInAnimation = false;

@@ -303,7 +303,7 @@ void KSUIAnimationHomeScreenZoomApp::_dismissToSwitcher() {
     }
     // The scene layout shows through in the application's place.
     if (_sceneLayoutWindowHostWrapper) {
-        const auto& window = _sceneLayoutWindowHostWrapper->window();
+        const auto window = std::dynamic_pointer_cast<KSWindow>(_sceneLayoutWindowHostWrapper->window());
         if (const auto& scene = window ? window->scene() : nullptr) {
             scene->hostManager()->enableHostingForRequesterOrderFront(
                 _sceneLayoutWindowHostWrapper->contextHostRequester(), true);

@@ -54,6 +54,7 @@ KSPagedScrollView::KSPagedScrollView(const Rect& frame)
     : TKScrollView(frame), _scrollEvents(std::make_shared<ScrollEvents>(*this)) {
     setPagingEnabled(true);
     setAlwaysBounceHorizontal(true);
+    setShowsHorizontalScrollIndicator(false);
     setDelegate(_scrollEvents);
 }
 

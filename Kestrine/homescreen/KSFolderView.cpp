@@ -55,6 +55,8 @@ void KSFolderView::_setUp() {
     _scrollView->setPagingEnabled(true);
     _scrollView->setBounces(true);
     _scrollView->setAlwaysBounceHorizontal(true);
+    _scrollView->setShowsHorizontalScrollIndicator(false);
+    _scrollView->setShowsVerticalScrollIndicator(false);
     _scrollView->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
     _scrollView->setClipsToBounds(false);
     _pageControl = _newPageControl();

@@ -51,6 +51,8 @@ KSLockScreenNotificationCell::KSLockScreenNotificationCell(TKTableViewCellStyle 
     : KSNotificationCell(style, reuseIdentifier),
       _contentScrollView(std::make_shared<KSLockScreenNotificationScrollView>()) {
     _contentScrollView->setPagingEnabled(true);
+    _contentScrollView->setShowsHorizontalScrollIndicator(false);
+    _contentScrollView->setShowsVerticalScrollIndicator(false);
     _contentScrollView->setBounces(false);
     _contentScrollView->setScrollEnabled(false);
     realContentView()->removeFromSuperview();

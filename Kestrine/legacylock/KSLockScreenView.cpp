@@ -162,6 +162,8 @@ void KSLockScreenView::_addViews() {
 
     _foregroundScrollView = std::make_shared<KSLockScreenScrollView>();
     _foregroundScrollView->setPagingEnabled(true);
+    _foregroundScrollView->setShowsHorizontalScrollIndicator(false);
+    _foregroundScrollView->setShowsVerticalScrollIndicator(false);
     _foregroundScrollView->setBounces(true);
     _foregroundScrollView->setDelegate(self);
     _foregroundScrollView->setClipsToBounds(false);

@@ -202,6 +202,8 @@ void KSSideSwitcherScrollingItemViewController::viewDidLoad() {
     _scrollView = std::make_shared<KSAppSwitcherScrollView>(view()->bounds());
     _scrollView->setDecelerationRate(kScrollDecelerationRate);
     _scrollView->setAlwaysBounceVertical(true);
+    _scrollView->setShowsHorizontalScrollIndicator(false);
+    _scrollView->setShowsVerticalScrollIndicator(false);
     _scrollView->setAlwaysBounceHorizontal(false);
     _scrollView->setBackgroundColor(nullptr);
     _scrollView->setDelegate(sharedFromThis<KSSideSwitcherScrollingItemViewController>());

@@ -92,6 +92,8 @@ void KSDeckSwitcherItemContainer::_install() {
     _verticalScrollView = std::make_shared<TKScrollView>(_scrollViewFrame());
     _verticalScrollView->setBounces(true);
     _verticalScrollView->setPagingEnabled(true);
+    _verticalScrollView->setShowsHorizontalScrollIndicator(false);
+    _verticalScrollView->setShowsVerticalScrollIndicator(false);
     _verticalScrollView->setBackgroundColor(TKColor::clearColor());
     _verticalScrollView->setClipsToBounds(false);
     _verticalScrollView->setDelegate(

@@ -64,6 +64,11 @@ void KSDeckSwitcherViewController::viewDidLoad() {
     TKViewController::viewDidLoad();
     view()->setBackgroundColor(TKColor::clearColor());
     _scrollView = std::make_shared<KSAppSwitcherScrollView>(view()->bounds());
+    // A tap on a card while the deck still glides reaches the card, which
+    // decides by the deck's speed whether it counts.
+    _scrollView->setTracksImmediatelyWhileDecelerating(false);
+    _scrollView->setShowsHorizontalScrollIndicator(false);
+    _scrollView->setShowsVerticalScrollIndicator(false);
     _scrollView->setAlwaysBounceHorizontal(true);
     _scrollView->setClipsToBounds(false);
     _scrollView->setDecelerationRate(0.996);

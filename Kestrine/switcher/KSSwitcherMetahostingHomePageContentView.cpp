@@ -43,8 +43,9 @@ namespace {
 // The graphics quality of devices that draw the least.
 constexpr long kLowGraphicsQuality = 10;
 
-std::shared_ptr<WKSceneHostManager> hostManagerOfWindow(const std::shared_ptr<KSWindow>& window) {
-    const auto& scene = window ? window->scene() : nullptr;
+std::shared_ptr<WKSceneHostManager> hostManagerOfWindow(const std::shared_ptr<TKWindow>& window) {
+    const auto shellWindow = std::dynamic_pointer_cast<KSWindow>(window);
+    const auto& scene = shellWindow ? shellWindow->scene() : nullptr;
     const auto live = scene ? WKSceneManager::sharedInstance()->sceneWithIdentifier(scene->identifier()) : nullptr;
     return live ? live->hostManager() : nullptr;
 }

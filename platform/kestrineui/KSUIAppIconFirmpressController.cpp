@@ -57,6 +57,7 @@ KSUIAppIconFirmpressController::~KSUIAppIconFirmpressController() {
     if (_state != Idle) {
         KSUIIconFirmpressController::_setPeekingOrShowing(false);
         KSUIIconFirmpressController::_setDismissHandler(nullptr);
+        KSUIIconFirmpressController::_setWindows({});
     }
     if (_window) {
         _window->setHidden(true);
@@ -361,8 +362,10 @@ void KSUIAppIconFirmpressController::_setState(State state) {
     KSUIIconFirmpressController::_setPeekingOrShowing(state != Idle);
     if (state == Idle) {
         KSUIIconFirmpressController::_setDismissHandler(nullptr);
+        KSUIIconFirmpressController::_setWindows({});
         return;
     }
+    KSUIIconFirmpressController::_setWindows({_window});
     const std::weak_ptr<KSUIAppIconFirmpressController> weakSelf = sharedFromThis<KSUIAppIconFirmpressController>();
     KSUIIconFirmpressController::_setDismissHandler([weakSelf](bool animated, std::function<void()> completion) {
         if (const auto self = weakSelf.lock()) {

@@ -7,6 +7,9 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
+
+class TKWindow;
 
 // The firm-press menu of home-screen icons, whose quick-action platter may
 // show an application's widget. Main thread.
@@ -66,12 +69,33 @@ public:
         state->dismissHandler = std::move(handler);
     }
 
+    // The windows of the menu that peeks or shows, in the order they were
+    // made; empty while none does. Held weakly: the menu owns them.
+    static std::vector<std::shared_ptr<TKWindow>> _windows() {
+        const auto state = shared();
+        std::lock_guard lock(state->mutex);
+        std::vector<std::shared_ptr<TKWindow>> windows;
+        for (const auto& window : state->windows) {
+            if (auto live = window.lock()) {
+                windows.push_back(std::move(live));
+            }
+        }
+        return windows;
+    }
+    // Set by the menu as it makes its windows (and cleared as it lets go of them).
+    static void _setWindows(const std::vector<std::shared_ptr<TKWindow>>& windows) {
+        const auto state = shared();
+        std::lock_guard lock(state->mutex);
+        state->windows.assign(windows.begin(), windows.end());
+    }
+
 private:
     struct State {
         std::mutex mutex;
         std::optional<std::string> visibleWidget;
         bool peekingOrShowing = false;
         DismissHandler dismissHandler;
+        std::vector<std::weak_ptr<TKWindow>> windows;
     };
     static std::shared_ptr<State> shared() {
         return SharedInstance<State>::get([] { return std::make_shared<State>(); });

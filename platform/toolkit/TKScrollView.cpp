@@ -6,7 +6,11 @@
 #include "foundation/Logger.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
+#include "graphics/TKColor.h"
+#include "toolkit/TKBasicAnimation.h"
 #include "toolkit/TKDisplayLink.h"
+#include "toolkit/TKLayer.h"
+#include "toolkit/TKLayerTransaction.h"
 #include "toolkit/TKPanGestureRecognizer.h"
 #include "toolkit/TKScrollViewDelegate.h"
 
@@ -25,6 +29,28 @@ Logger& scrollLog() {
 constexpr double kRubberBandStiffness = 0.55;
 // A deceleration this close to its target is over.
 constexpr double kSettleDistance = 0.5;
+// The scroll indicators' colour, and the key of their fade.
+constexpr double kScrollIndicatorWhite = 0;
+constexpr double kScrollIndicatorAlpha = 0.35;
+constexpr const char* kScrollIndicatorFadeKey = "TKScrollIndicatorFade";
+
+struct IndicatorBar {
+    double start = 0;
+    double length = 0;
+};
+
+// Where along one edge an indicator lies, from the view's edge: `offset`
+// through the range [minimum, maximum] of a view `visible` points long over
+// content `content` points long.
+IndicatorBar indicatorBar(double offset, double minimum, double maximum, double visible, double content) {
+    const double track = std::max(0.0, visible - 2 * TKScrollView::kScrollIndicatorInset);
+    double length = content > 0 ? track * visible / content : track;
+    length = std::min(track, std::max(length, TKScrollView::kScrollIndicatorMinimumLength));
+    const double overshoot = offset < minimum ? minimum - offset : offset > maximum ? offset - maximum : 0;
+    length = std::min(track, std::max(TKScrollView::kScrollIndicatorThickness, length - overshoot));
+    const double progress = maximum > minimum ? std::clamp((offset - minimum) / (maximum - minimum), 0.0, 1.0) : 0;
+    return {TKScrollView::kScrollIndicatorInset + progress * (track - length), length};
+}
 
 bool isFinite(const Point& point) {
     return std::isfinite(point.x) && std::isfinite(point.y);
@@ -246,10 +272,12 @@ void TKScrollView::setContentOffsetAnimated(const Point& offset, bool animated) 
     _stopMotion();
     if (!animated) {
         _moveContentTo(offset);
+        _updateScrollIndicators();
         return;
     }
     const Point from = contentOffset();
     if (from == offset) {
+        _updateScrollIndicators();
         return;
     }
     auto motion = std::make_unique<Motion>();
@@ -260,9 +288,12 @@ void TKScrollView::setContentOffsetAnimated(const Point& offset, bool animated) 
 }
 
 void TKScrollView::setBounds(const Rect& bounds) {
-    const Point oldOffset = contentOffset();
+    const Rect oldBounds = this->bounds();
     TKView::setBounds(bounds);
-    if (contentOffset() != oldOffset) {
+    if (this->bounds() != oldBounds) {
+        _updateScrollIndicators();
+    }
+    if (contentOffset() != oldBounds.origin) {
         _tellDelegate([](TKScrollViewDelegate& delegate, const std::shared_ptr<TKScrollView>& self) {
             delegate.scrollViewDidScroll(self);
         });
@@ -357,7 +388,10 @@ void TKScrollView::_beginTracking() {
     }
     _tracking = true;
     TrackingScrollViews::enter();
-    _stopMotion();
+    if (_tracksImmediatelyWhileDecelerating || !_decelerating) {
+        _stopMotion();
+        _updateScrollIndicators();
+    }
     _dragStartOffset = contentOffset();
 }
 
@@ -430,6 +464,7 @@ void TKScrollView::_beginDragging() {
                                         : offset;
     // The content follows the finger from here, not from where it went down.
     _panGestureRecognizer->setTranslationInView({0, 0}, sharedFromThis<TKScrollView>());
+    _updateScrollIndicators();
 }
 
 void TKScrollView::_dragWithTranslation(const Point& translation) {
@@ -480,6 +515,7 @@ void TKScrollView::_endDraggingWithVelocity(const Point& velocity) {
     if (decelerate && !_motion) {
         _decelerateToOffsetWithVelocity(target, velocity);
     }
+    _updateScrollIndicators();
 }
 
 Point TKScrollView::_targetContentOffsetForVelocity(const Point& velocity) const {
@@ -567,6 +603,7 @@ void TKScrollView::_frame(TimeInterval timestamp) {
     if (!finished) {
         return;
     }
+    _updateScrollIndicators();
     _tellDelegate([animation](TKScrollViewDelegate& delegate, const std::shared_ptr<TKScrollView>& self) {
         if (animation) {
             delegate.scrollViewDidEndScrollingAnimation(self);
@@ -578,4 +615,129 @@ void TKScrollView::_frame(TimeInterval timestamp) {
 
 void TKScrollView::_moveContentTo(const Point& offset) {
     setBounds({offset, bounds().size});
+}
+
+// --- Scroll indicators
+
+void TKScrollView::setShowsHorizontalScrollIndicator(bool shows) {
+    _showsHorizontalScrollIndicator = shows;
+    _updateScrollIndicators();
+}
+
+void TKScrollView::setShowsVerticalScrollIndicator(bool shows) {
+    _showsVerticalScrollIndicator = shows;
+    _updateScrollIndicators();
+}
+
+void TKScrollView::_updateScrollIndicators() {
+    const bool moving = _dragging || _motion;
+    if (!moving && !_horizontalIndicator && !_verticalIndicator) {
+        return;
+    }
+    TKLayerTransaction::begin();
+    TKLayerTransaction::setDisableActions(true);
+    if (moving && _indicatorsHiding) {
+        // Back at once.
+        ++_indicatorGeneration;
+        _indicatorsHiding = false;
+        for (const auto* indicator : {&_horizontalIndicator, &_verticalIndicator}) {
+            if (*indicator) {
+                (*indicator)->removeAnimationForKey(kScrollIndicatorFadeKey);
+                (*indicator)->setOpacity(1);
+            }
+        }
+    }
+    const Point minimum = _minimumContentOffset();
+    const Point maximum = _maximumContentOffset();
+    const auto keep = [this, moving](std::shared_ptr<TKLayer>& indicator, bool shows, bool scrolls) {
+        if (!shows || !scrolls) {
+            if (indicator) {
+                indicator->removeFromSuperlayer();
+                indicator.reset();
+            }
+            return;
+        }
+        if (!indicator && moving) {
+            indicator = std::make_shared<TKLayer>();
+            indicator->setBackgroundColor(TKColor::withWhiteAlpha(kScrollIndicatorWhite, kScrollIndicatorAlpha));
+            indicator->setCornerRadius(kScrollIndicatorThickness / 2);
+        }
+        // Over the content, subviews added since included.
+        if (indicator) {
+            const auto sublayers = layer()->sublayers();
+            if (sublayers.empty() || sublayers.back() != indicator) {
+                layer()->addSublayer(indicator);
+            }
+        }
+    };
+    keep(_horizontalIndicator, _showsHorizontalScrollIndicator, maximum.x > minimum.x);
+    keep(_verticalIndicator, _showsVerticalScrollIndicator, maximum.y > minimum.y);
+    _layOutScrollIndicators();
+    TKLayerTransaction::commit();
+    if (!moving && !_indicatorsHiding && (_horizontalIndicator || _verticalIndicator)) {
+        _hideScrollIndicators();
+    }
+}
+
+void TKScrollView::_layOutScrollIndicators() {
+    const Rect bounds = this->bounds();
+    const Point minimum = _minimumContentOffset();
+    const Point maximum = _maximumContentOffset();
+    if (_horizontalIndicator) {
+        const IndicatorBar bar = indicatorBar(bounds.minX(), minimum.x, maximum.x, bounds.width(),
+                                              _contentSize.width + _contentInset.left + _contentInset.right);
+        _horizontalIndicator->setFrame(
+            Rect::make(bounds.minX() + bar.start,
+                       bounds.maxY() - kScrollIndicatorInset - kScrollIndicatorThickness, bar.length,
+                       kScrollIndicatorThickness));
+    }
+    if (_verticalIndicator) {
+        const IndicatorBar bar = indicatorBar(bounds.minY(), minimum.y, maximum.y, bounds.height(),
+                                              _contentSize.height + _contentInset.top + _contentInset.bottom);
+        _verticalIndicator->setFrame(Rect::make(bounds.maxX() - kScrollIndicatorInset - kScrollIndicatorThickness,
+                                                bounds.minY() + bar.start, kScrollIndicatorThickness, bar.length));
+    }
+}
+
+// After the delay they fade, and then they go, unless the content moved again meanwhile.
+void TKScrollView::_hideScrollIndicators() {
+    _indicatorsHiding = true;
+    const unsigned generation = _indicatorGeneration;
+    const auto weakSelf = weak_from_this();
+    const auto stillHiding = [weakSelf, generation]() -> std::shared_ptr<TKScrollView> {
+        const auto self = SafeCast<TKScrollView>(weakSelf.lock());
+        return self && self->_indicatorsHiding && self->_indicatorGeneration == generation ? self : nullptr;
+    };
+    DispatchQueue::main()->after(kScrollIndicatorHideDelay, [stillHiding] {
+        const auto self = stillHiding();
+        if (!self) {
+            return;
+        }
+        for (const auto* indicator : {&self->_horizontalIndicator, &self->_verticalIndicator}) {
+            if (*indicator) {
+                const auto fade = TKBasicAnimation::animationWithKeyPath("opacity");
+                fade->setFromValue(1.0);
+                fade->setToValue(0.0);
+                fade->setDuration(kScrollIndicatorFadeDuration);
+                (*indicator)->setOpacity(0);
+                (*indicator)->addAnimationForKey(fade, kScrollIndicatorFadeKey);
+            }
+        }
+        DispatchQueue::main()->after(kScrollIndicatorFadeDuration, [stillHiding] {
+            if (const auto self = stillHiding()) {
+                self->_removeScrollIndicators();
+            }
+        });
+    });
+}
+
+void TKScrollView::_removeScrollIndicators() {
+    ++_indicatorGeneration;
+    _indicatorsHiding = false;
+    for (auto* indicator : {&_horizontalIndicator, &_verticalIndicator}) {
+        if (*indicator) {
+            (*indicator)->removeFromSuperlayer();
+            indicator->reset();
+        }
+    }
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 class TKDisplayLink;
+class TKLayer;
 class TKPanGestureRecognizer;
 class TKScrollViewDelegate;
 
@@ -27,7 +28,10 @@ inline constexpr const char* TKScrollViewDidEndDraggingNotification = "TKScrollV
 // A touch that goes down on the scroll view (or on its content) makes it track
 // until the touch is up, and while any scroll view tracks, the main run loop
 // runs in the tracking mode, so default-mode timers wait. A touch that goes
-// down while the content decelerates stops it there. Once the touch has moved
+// down while the content decelerates stops it there, unless the view does not
+// track immediately while decelerating: then the content moves on under the
+// finger (which the content's own gestures may take, as a tap) until the drag
+// begins, and stops only then. Once the touch has moved
 // past its pan gesture recognizer's hysteresis along an axis the view can
 // scroll, the drag begins and the content follows the finger. Beyond the ends
 // of the content it follows at a falling rate (the rubber band) when the view
@@ -51,13 +55,32 @@ inline constexpr const char* TKScrollViewDidEndDraggingNotification = "TKScrollV
 //
 // An axis scrolls when the content (with its insets) is larger than the
 // bounds along it, or when the view bounces and is asked to always bounce
-// along it. The delegate (TKScrollViewDelegate) hears every step. Main-thread only.
+// along it. The delegate (TKScrollViewDelegate) hears every step.
+//
+// While the content moves (dragged, decelerating or animated), a scroll
+// indicator shows along each axis whose content is larger than the bounds: a
+// thin rounded bar at the right edge (vertical) or the bottom edge
+// (horizontal), as long against the edge as the visible share of the content
+// and as far along it as the offset is through its range; pulled beyond an
+// end it shortens by the overshoot. Once the content is at rest the
+// indicators wait kScrollIndicatorHideDelay, fade out over
+// kScrollIndicatorFadeDuration and go; moving again brings them back at once.
+// They are layers of the view's own, drawn over its content, not subviews.
+// Main-thread only.
 class TKScrollView : public TKView {
 public:
     // A release faster than this (points per millisecond) turns the page.
     static constexpr double kPagingFlickVelocity = 0.3;
     // How long an animated change of the offset takes.
     static constexpr TimeInterval kScrollAnimationDuration = 0.3;
+    // The scroll indicators' bar: its thickness, its distance from the
+    // view's edges and its shortest length (pulled beyond an end, it may
+    // shrink to its thickness).
+    static constexpr double kScrollIndicatorThickness = 3;
+    static constexpr double kScrollIndicatorInset = 3;
+    static constexpr double kScrollIndicatorMinimumLength = 36;
+    static constexpr TimeInterval kScrollIndicatorHideDelay = 0.5;
+    static constexpr TimeInterval kScrollIndicatorFadeDuration = 0.25;
 
     TKScrollView();
     explicit TKScrollView(const Rect& frame);
@@ -105,6 +128,20 @@ public:
     // In (0, 1); anything else is refused with a log line.
     double decelerationRate() const { return _decelerationRate; }
     void setDecelerationRate(double rate);
+    // Whether a touch that goes down while the content decelerates stops it
+    // at once (YES, by default) or only once it drags.
+    bool tracksImmediatelyWhileDecelerating() const { return _tracksImmediatelyWhileDecelerating; }
+    void setTracksImmediatelyWhileDecelerating(bool tracks) { _tracksImmediatelyWhileDecelerating = tracks; }
+
+    // --- Scroll indicators: YES by default; turning one off removes it at once.
+    bool showsHorizontalScrollIndicator() const { return _showsHorizontalScrollIndicator; }
+    void setShowsHorizontalScrollIndicator(bool shows);
+    bool showsVerticalScrollIndicator() const { return _showsVerticalScrollIndicator; }
+    void setShowsVerticalScrollIndicator(bool shows);
+    // The indicator's bar while it shows (fading out included), in the
+    // view's bounds space; nullptr while it does not.
+    const std::shared_ptr<TKLayer>& _horizontalScrollIndicator() const { return _horizontalIndicator; }
+    const std::shared_ptr<TKLayer>& _verticalScrollIndicator() const { return _verticalIndicator; }
 
     // --- What is going on
     // A touch is down on the view.
@@ -162,6 +199,13 @@ private:
     void _frame(TimeInterval timestamp);
     void _moveContentTo(const Point& offset);
 
+    // Shows, places or starts hiding the indicators for what the content
+    // does now.
+    void _updateScrollIndicators();
+    void _layOutScrollIndicators();
+    void _hideScrollIndicators();
+    void _removeScrollIndicators();
+
     template <class Call> void _tellDelegate(Call&& call);
 
     Size _contentSize;
@@ -173,6 +217,16 @@ private:
     bool _alwaysBounceHorizontal = false;
     bool _scrollEnabled = true;
     double _decelerationRate = TKScrollViewDecelerationRateNormal;
+    bool _tracksImmediatelyWhileDecelerating = true;
+    bool _showsHorizontalScrollIndicator = true;
+    bool _showsVerticalScrollIndicator = true;
+
+    std::shared_ptr<TKLayer> _horizontalIndicator;
+    std::shared_ptr<TKLayer> _verticalIndicator;
+    // Counts the times the indicators were shown again or removed, so that a
+    // hide begun before is dropped.
+    unsigned _indicatorGeneration = 0;
+    bool _indicatorsHiding = false;
 
     bool _tracking = false;
     bool _dragging = false;

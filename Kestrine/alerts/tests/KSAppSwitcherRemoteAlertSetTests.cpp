@@ -2,6 +2,7 @@
 #include "alerts/KSAppSwitcherRemoteAlertManager.h"
 #include "alerts/KSAppSwitcherRemoteAlertSet.h"
 #include "alerts/tests/KSRemoteAlertTesting.h"
+#include "base/KSTracePointSink.h"
 
 #include "lock/KSUserAuthenticationController.h"
 #include "scenes/KSDisplayItem.h"
@@ -96,6 +97,11 @@ TEST_F(KSAppSwitcherRemoteAlertSetTests, TheSetFindsTheLaterOfTwoAlertsOfOneServ
 
 TEST_F(KSAppSwitcherRemoteAlertSetTests, TheManagerHandsOutSnapshotsAndTellsOfEveryRemoval) {
     const auto manager = KSAppSwitcherRemoteAlertManager::sharedInstance();
+    const auto traced = KSTracePointSink::sharedInstance()->emittedCodes();
+    ASSERT_GE(traced.size(), 2u);
+    EXPECT_EQ(std::vector<std::uint32_t>(traced.end() - 2, traced.end()),
+              (std::vector<std::uint32_t>{730083096, 730083100}))
+        << "its making is bracketed by trace points";
     EXPECT_EQ(manager->currentRemoteAlerts(), nullptr) << "nothing was ever added";
     std::vector<std::string> heard;
     const auto center = NotificationCenter::defaultCenter();
@@ -137,6 +143,26 @@ TEST_F(KSAppSwitcherRemoteAlertSetTests, APlaceholdersCardShowsItsOwnWallpaperAn
     cell->setOrientation(TKInterfaceOrientation::LandscapeLeft);
     const Size screen = TKScreen::mainScreen()->bounds().size;
     EXPECT_EQ(cell->sizeThatFits({}), (Size{screen.height, screen.width}));
+}
+
+TEST_F(KSAppSwitcherRemoteAlertSetTests, ACardsWallpaperFollowsTheStyleItsAlertAsksFor) {
+    const auto first = alertOf(service);
+    const auto cell = KSAppSwitcherRemoteAlertCellView::withFrameRemoteAlertDisplayItem(
+        TKScreen::mainScreen()->bounds(), first, card(kService));
+    first->setRequestedBackgroundStyle(2);
+    EXPECT_EQ(cell->wallpaperStyle(), 9);
+    first->setRequestedBackgroundStyle(5);
+    EXPECT_EQ(cell->wallpaperStyle(), 19);
+
+    // Another alert: the first is no longer followed.
+    const auto second = alertOf(service);
+    second->setRequestedBackgroundStyle(3);
+    cell->setAlert(second);
+    EXPECT_EQ(cell->wallpaperStyle(), 12);
+    first->setRequestedBackgroundStyle(6);
+    EXPECT_EQ(cell->wallpaperStyle(), 12);
+    second->setRequestedBackgroundStyle(1);
+    EXPECT_EQ(cell->wallpaperStyle(), 0);
 }
 
 TEST_F(KSAppSwitcherRemoteAlertSetTests, AnInstalledAlertStaysOnlyWhenTheSwitcherGoesIntoItsOwnCard) {

@@ -1,7 +1,11 @@
 #include "alerts/KSMainAlertManager.h"
 #include "alerts/tests/KSAlertTesting.h"
+#include "alerts/KSAlertWindow.h"
 #include "controlcenter/KSControlCenterController.h"
+#include "core/KSWindowSelfHostWrapper.h"
 #include "hardware/KSIgnoredForAutorotationSecureWindow.h"
+#include "kestrineui/KSUIAppIconFirmpressController.h"
+#include "kestrineui/KSUIFirmpressGestureRecognizer.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSMainWorkspace.h"
 
@@ -10,11 +14,10 @@
 
 #include <gtest/gtest.h>
 
-// An alert that comes up over the open control centre asks to show the
-// panel's content beneath it. The test device gives the panel's window no
-// scene of its own to show a second time: the alert comes up without it and
-// the panel keeps taking touches.
-TEST(KSMainAlertManagerInTheShellTests, AnAlertOverTheControlCenterAsksToHostThePanel) {
+// An alert that comes up over the open control centre shows the panel's
+// content beneath it, and the panel's own window takes no touches meanwhile;
+// dismissing the panel takes that content away while the alert stays.
+TEST(KSMainAlertManagerInTheShellTests, AnAlertOverTheControlCenterHostsThePanelBeneathIt) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot());
     const auto manager = std::dynamic_pointer_cast<KSMainAlertManager>(KSMainWorkspace::sharedInstance()->alertManager());
@@ -26,17 +29,55 @@ TEST(KSMainAlertManagerInTheShellTests, AnAlertOverTheControlCenterAsksToHostThe
     const auto panelWindow = controlCenter->_controlCenterWindow();
     ASSERT_NE(panelWindow, nullptr);
 
-    TestEnvironment::logs().clear();
     const auto alert = std::make_shared<KSTestAlert>("alert");
     manager->activate(alert);
     RunLoop::advance(0.5);
     EXPECT_EQ(manager->activeAlert(), alert);
-    EXPECT_EQ(TestEnvironment::logs().recordsContaining("for HideCCForKSAlert: it has no live scene").size(), 1u);
-    EXPECT_TRUE(manager->hostedAccessoryWrappersForAlert(alert).empty());
-    EXPECT_TRUE(panelWindow->isUserInteractionEnabled());
+    const auto wrappers = manager->hostedAccessoryWrappersForAlert(alert);
+    ASSERT_EQ(wrappers.size(), 1u);
+    const auto& hosted = wrappers.front()->windowHostWrapper();
+    EXPECT_EQ(hosted->contextHostRequester(), KSMainAlertManager::kControlCenterRequester);
+    EXPECT_FALSE(wrappers.front()->canAppearUnderAlert());
+    const auto hostView = hosted->contextHostView();
+    ASSERT_NE(hostView, nullptr);
+    EXPECT_EQ(hostView->window(), std::static_pointer_cast<TKWindow>(manager->alertWindow()));
+    EXPECT_FALSE(panelWindow->isUserInteractionEnabled());
 
     controlCenter->dismissAnimated(false);
     RunLoop::advance(1);
     EXPECT_EQ(manager->activeAlert(), alert) << "the alert stays";
+    EXPECT_TRUE(manager->hostedAccessoryWrappersForAlert(alert).empty());
+    EXPECT_EQ(hostView->superview(), nullptr);
+    EXPECT_TRUE(panelWindow->isUserInteractionEnabled());
     manager->deactivate(alert);
+}
+
+// An icon's firm-press menu that peeks as an alert comes up is hosted beneath
+// it until the alert leaves.
+TEST(KSMainAlertManagerInTheShellTests, AnAlertOverAFirmPressMenuHostsItsWindowUntilTheAlertLeaves) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot());
+    const auto manager = std::dynamic_pointer_cast<KSMainAlertManager>(KSMainWorkspace::sharedInstance()->alertManager());
+    ASSERT_NE(manager, nullptr);
+    const auto menu = std::make_shared<KSUIAppIconFirmpressController>();
+    menu->_setupWithGestureRecognizer(std::make_shared<KSUIFirmpressGestureRecognizer>());
+    const auto menuWindow = menu->window();
+    ASSERT_NE(menuWindow, nullptr);
+
+    const auto alert = std::make_shared<KSTestAlert>("alert");
+    manager->activate(alert);
+    RunLoop::advance(0.5);
+    const auto wrappers = manager->hostedAccessoryWrappersForAlert(alert);
+    ASSERT_EQ(wrappers.size(), 1u);
+    EXPECT_EQ(wrappers.front()->windowHostWrapper()->contextHostRequester(),
+              KSMainAlertManager::kAppIconFirmpressRequester);
+    EXPECT_EQ(wrappers.front()->windowHostWrapper()->window(), menuWindow);
+    EXPECT_FALSE(menuWindow->isUserInteractionEnabled());
+
+    manager->deactivate(alert);
+    RunLoop::advance(1);
+    EXPECT_TRUE(manager->hostedAccessoryWrappersForAlert(alert).empty());
+    EXPECT_TRUE(menuWindow->isUserInteractionEnabled());
+    EXPECT_EQ(menuWindow->alpha(), 1) << "the menu draws on the screen again";
+    menu->dismissAnimatedWithCompletionHandler(false, nullptr);
 }

@@ -6,6 +6,7 @@
 #include "alerts/KSUIAnimationFadeAlertToKestrine.h"
 #include "alerts/KSUIAnimationRemoteAlertCrossFades.h"
 #include "alerts/KSUIAnimationRemoteAlertFades.h"
+#include "core/KSWindowSelfHostWrapper.h"
 #include "alerts/KSUIAnimationSwitcherDismissToRemoteAlert.h"
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
@@ -503,7 +504,7 @@ TEST_F(KSRemoteAlertAnimationTests, ARemoteAlertLeavingForTheLockScreenFadesOutB
                  InternalInconsistencyException);
 }
 
-TEST_F(KSRemoteAlertAnimationTests, TheOpenNotificationCentreIsHostedBeneathAnAlertOnlyWhenItsWindowCanBe) {
+TEST_F(KSRemoteAlertAnimationTests, TheOpenNotificationCentreIsHostedBeneathAnAlertUntilItIsDismissed) {
     const auto notificationCenter = KSNotificationCenterController::sharedInstance();
     notificationCenter->presentAnimatedCompletion(false, nullptr);
     RunLoop::advance(1);
@@ -512,23 +513,26 @@ TEST_F(KSRemoteAlertAnimationTests, TheOpenNotificationCentreIsHostedBeneathAnAl
     const auto window = notificationCenter->window();
     ASSERT_TRUE(window);
 
-    // The test device gives the centre's window no scene of its own to show
-    // a second time: the alert comes up without it, and the centre's window
-    // keeps taking touches.
+    // The centre's content shows beneath the alert; its own window takes no
+    // touches meanwhile.
     ASSERT_TRUE(KSWorkspaceActivateAlert(other));
     RunLoop::advance(2);
     RunLoop::runUntilIdle();
     EXPECT_EQ(KSWorkspaceActiveAlert(), other);
-    EXPECT_FALSE(TestEnvironment::logs().recordsContaining("for HideNCForKSAlert: it has no live scene").empty());
     const auto manager = std::dynamic_pointer_cast<KSMainAlertManager>(KSWorkspaceMainAlertManager());
     ASSERT_TRUE(manager);
-    EXPECT_TRUE(manager->hostedAccessoryWrappersForAlert(other).empty());
-    EXPECT_TRUE(window->isUserInteractionEnabled());
+    const auto wrappers = manager->hostedAccessoryWrappersForAlert(other);
+    ASSERT_EQ(wrappers.size(), 1u);
+    EXPECT_EQ(wrappers.front()->windowHostWrapper()->contextHostRequester(),
+              KSMainAlertManager::kNotificationCenterRequester);
+    EXPECT_FALSE(window->isUserInteractionEnabled());
 
     notificationCenter->dismissAnimated(false);
     RunLoop::advance(1);
     RunLoop::runUntilIdle();
     EXPECT_EQ(KSWorkspaceActiveAlert(), other);
+    EXPECT_TRUE(manager->hostedAccessoryWrappersForAlert(other).empty());
+    EXPECT_TRUE(window->isUserInteractionEnabled());
     ASSERT_TRUE(KSWorkspaceDeactivateAlert(other));
     RunLoop::advance(2);
     RunLoop::runUntilIdle();

@@ -3,11 +3,13 @@
 
 #include "base/KSWindow.h"
 #include "homescreen/KSHomeScreenWindow.h"
+#include "scenes/KSSceneManager.h"
 
 #include "harness/TestEnvironment.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneHostManager.h"
 #include "welkin/WKSceneHostView.h"
+#include "welkin/WKSceneManager.h"
 
 #include <gtest/gtest.h>
 
@@ -72,5 +74,44 @@ TEST(KSWindowSelfHostWrapperTests, AWindowWithoutALiveSceneCannotBeHosted) {
 
     EXPECT_EQ(ks_hostWrapperForUseInWindowHostRequester(hosted.window, sceneless, kRequester), nullptr);
     EXPECT_EQ(ks_hostWrapperForUseInWindowHostRequester(sceneless, hosted.window, kRequester), nullptr);
-    EXPECT_EQ(TestEnvironment::logs().recordsContaining("it has no live scene").size(), 2u);
+    // An overlay's own scene, destroyed, is not made anew either.
+    EXPECT_EQ(ks_hostWrapperForUseInWindowHostRequesterOfOverlayWindow(hosted.window, sceneless, kRequester),
+              nullptr);
+    EXPECT_EQ(TestEnvironment::logs().recordsContaining("it has no live scene").size(), 3u);
+}
+
+// An overlay window made without a scene gets a window scene of its own for
+// as long as someone hosts it; its content moves into the host view meanwhile.
+TEST(KSWindowSelfHostWrapperTests, AWindowWithoutASceneIsHostedThroughAWindowSceneOfItsOwn) {
+    const auto overlay = KSWindow::withScreenDebugName(nullptr, "Overlay");
+    overlay->setWindowLevel(TKWindowLevelStatusBar);
+    overlay->setHidden(false);
+    const auto target = KSWindow::withScreenDebugName(nullptr, "Target");
+    const auto sceneCount = [] {
+        std::size_t count = 0;
+        WKSceneManager::sharedInstance()->enumerateScenesWithBlock([&count](const std::shared_ptr<WKScene>& scene) {
+            count += scene->workspaceIdentifier() == KSSceneManager::kWindowSceneWorkspaceIdentifier;
+        });
+        return count;
+    };
+
+    const auto first = ks_hostWrapperForUseInWindowHostRequesterOfOverlayWindow(overlay, target, kRequester);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->window(), overlay);
+    const auto hostView = std::dynamic_pointer_cast<WKSceneHostView>(first->contextHostView());
+    ASSERT_NE(hostView, nullptr);
+    EXPECT_TRUE(hostView->isHosting());
+    EXPECT_EQ(sceneCount(), 1u);
+    EXPECT_EQ(overlay->alpha(), 0) << "its content shows in the host view instead";
+    const auto second = ks_hostWrapperForUseInWindowHostRequesterOfOverlayWindow(overlay, target, "Another");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(sceneCount(), 1u) << "one scene per window";
+
+    first->stopHosting();
+    EXPECT_EQ(sceneCount(), 1u);
+    EXPECT_FALSE(hostView->isHosting());
+    second->stopHosting();
+    EXPECT_EQ(sceneCount(), 0u) << "the last requester takes the scene with it";
+    EXPECT_EQ(overlay->alpha(), 1);
+    EXPECT_TRUE(TestEnvironment::logs().recordsContaining("it has no live scene").empty());
 }

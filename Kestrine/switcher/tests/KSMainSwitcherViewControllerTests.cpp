@@ -873,6 +873,29 @@ TEST_F(KSDeckSwitcherMotionTests, ADragKeepsTheGrabbedCardUnderTheFinger) {
     EXPECT_FALSE(deck()->grabbedDraggingIndex());
 }
 
+// A finger that comes down on the gliding deck (to tap a card) leaves it
+// gliding; the deck never shows a scroll indicator.
+TEST_F(KSDeckSwitcherMotionTests, AFingerOnTheGlidingDeckLeavesItGlidingAndNoIndicatorShows) {
+    deck()->_setContentOffsetAnimatedCompletion(Point{offsetForProgress(0.5), 0}, false, nullptr);
+    auto& injector = *TKEventInjector::sharedInstance();
+    ASSERT_TRUE(injector.swipe({100, 300}, {300, 300}, 0.2, 10));
+    for (int steps = 0; steps < 40 && !scroll->isDecelerating(); ++steps) {
+        RunLoop::advance(0.01);
+        EXPECT_EQ(scroll->_horizontalScrollIndicator(), nullptr);
+    }
+    ASSERT_TRUE(scroll->isDecelerating());
+    ASSERT_TRUE(injector.touchDown({200, 300}));
+    const double touched = scroll->contentOffset().x;
+    RunLoop::advance(0.02);
+    EXPECT_TRUE(scroll->isTracking());
+    EXPECT_TRUE(scroll->isDecelerating());
+    EXPECT_NE(scroll->contentOffset().x, touched);
+    EXPECT_EQ(scroll->_horizontalScrollIndicator(), nullptr);
+    EXPECT_EQ(scroll->_verticalScrollIndicator(), nullptr);
+    injector.touchUp(0);
+    settle();
+}
+
 TEST_F(KSDeckSwitcherMotionTests, FlickingACardUpHalfWayMovesTheCardsInFrontOfItHalfAPlaceBack) {
     const auto items = deck()->displayItems();
     ASSERT_GE(items.size(), 3u);

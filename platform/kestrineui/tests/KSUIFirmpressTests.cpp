@@ -133,3 +133,23 @@ TEST(KSUIAppIconFirmpressControllerTest, AnIdleMenuRefusesItemsAndDismissesAtOnc
     EXPECT_TRUE(dismissed);
     EXPECT_FALSE(KSUIIconFirmpressController::_isPeekingOrShowing());
 }
+
+TEST(KSUIAppIconFirmpressControllerTest, TheRecordListsTheMenusWindowWhileItPeeksOrShows) {
+    const auto menu = std::make_shared<KSUIAppIconFirmpressController>();
+    EXPECT_TRUE(KSUIIconFirmpressController::_windows().empty());
+
+    menu->_setupWithGestureRecognizer(std::make_shared<KSUIFirmpressGestureRecognizer>());
+    ASSERT_NE(menu->window(), nullptr);
+    EXPECT_TRUE(KSUIIconFirmpressController::_isPeekingOrShowing());
+    EXPECT_EQ(KSUIIconFirmpressController::_windows(), (std::vector<std::shared_ptr<TKWindow>>{menu->window()}));
+
+    menu->dismissAnimatedWithCompletionHandler(false, nullptr);
+    EXPECT_TRUE(KSUIIconFirmpressController::_windows().empty());
+
+    // A menu that goes away while it peeks leaves no window listed.
+    auto peeking = std::make_shared<KSUIAppIconFirmpressController>();
+    peeking->_setupWithGestureRecognizer(std::make_shared<KSUIFirmpressGestureRecognizer>());
+    ASSERT_EQ(KSUIIconFirmpressController::_windows().size(), 1u);
+    peeking.reset();
+    EXPECT_TRUE(KSUIIconFirmpressController::_windows().empty());
+}

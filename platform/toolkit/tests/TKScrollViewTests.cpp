@@ -1,6 +1,7 @@
 #include "dispatch/RunLoop.h"
 #include "dispatch/RunLoopTimer.h"
 #include "toolkit/TKEventInjector.h"
+#include "toolkit/TKLayer.h"
 #include "toolkit/TKPanGestureRecognizer.h"
 #include "toolkit/TKScrollView.h"
 #include "toolkit/TKScrollViewDelegate.h"
@@ -461,4 +462,120 @@ TEST_F(TKScrollViewTest, ContentInsetsWidenTheRange) {
     swipe(100, 300, 2, 20);
     settle();
     EXPECT_EQ(scrollView->contentOffset(), (Point{-50, 0}));
+}
+
+TEST_F(TKScrollViewTest, AnIndicatorShowsWhileTheContentMovesAndGoesAfterItRests) {
+    const auto indicator = [this] { return scrollView->_horizontalScrollIndicator(); };
+    EXPECT_EQ(indicator(), nullptr);
+    swipe(300, 100, 0.2, 10);
+    RunLoop::advance(0.1);
+    ASSERT_TRUE(scrollView->isDragging());
+    ASSERT_NE(indicator(), nullptr);
+    // Only the axis whose content is larger than the view has one, over the content.
+    EXPECT_EQ(scrollView->_verticalScrollIndicator(), nullptr);
+    EXPECT_EQ(scrollView->layer()->sublayers().back(), indicator());
+    EXPECT_EQ(indicator()->opacity(), 1);
+
+    // Through the deceleration to the second page, then the delay, then the fade.
+    RunLoop::advance(0.1);
+    ASSERT_TRUE(scrollView->isDecelerating());
+    EXPECT_NE(indicator(), nullptr);
+    while (scrollView->isDecelerating()) {
+        RunLoop::advance(0.01);
+    }
+    ASSERT_NE(indicator(), nullptr);
+    // A third of the content shows: the bar is a third of the edge inside its insets,
+    // as far along as the offset through its range.
+    const double track = kPage - 2 * TKScrollView::kScrollIndicatorInset;
+    EXPECT_EQ(indicator()->frame(), Rect::make(kPage + TKScrollView::kScrollIndicatorInset + track / 3,
+                                               667 - TKScrollView::kScrollIndicatorInset -
+                                                   TKScrollView::kScrollIndicatorThickness,
+                                               track / 3, TKScrollView::kScrollIndicatorThickness));
+    RunLoop::advance(TKScrollView::kScrollIndicatorHideDelay - 0.01);
+    ASSERT_NE(indicator(), nullptr);
+    EXPECT_EQ(indicator()->opacity(), 1);
+    RunLoop::advance(0.02);
+    const std::shared_ptr<TKLayer> fading = indicator();
+    ASSERT_NE(fading, nullptr);
+    EXPECT_EQ(fading->opacity(), 0);
+    EXPECT_GT(fading->presentationLayer()->opacity(), 0);
+    RunLoop::advance(TKScrollView::kScrollIndicatorFadeDuration);
+    EXPECT_EQ(indicator(), nullptr);
+    EXPECT_EQ(std::ranges::count(scrollView->layer()->sublayers(), fading), 0);
+}
+
+TEST_F(TKScrollViewTest, MovingAgainBringsAHidingIndicatorBackAndBeyondAnEndItShortens) {
+    scrollView->setContentOffset({0, 0});
+    scrollView->setContentOffsetAnimated({kPage, 0}, true);
+    RunLoop::advance(TKScrollView::kScrollAnimationDuration + TKScrollView::kScrollIndicatorHideDelay + 0.05);
+    const auto fading = scrollView->_horizontalScrollIndicator();
+    ASSERT_NE(fading, nullptr);
+    ASSERT_EQ(fading->opacity(), 0);
+
+    // Pulled beyond the start: the same bar, back at once, at the start and shorter.
+    ASSERT_TRUE(injector().touchDown({100, 300}));
+    ASSERT_TRUE(injector().touchMove(0, {160, 300}));
+    RunLoop::advance(0.05);
+    ASSERT_TRUE(injector().touchMove(0, {700, 300}));
+    RunLoop::advance(0.05);
+    ASSERT_LT(scrollView->contentOffset().x, 0);
+    EXPECT_EQ(scrollView->_horizontalScrollIndicator(), fading);
+    EXPECT_EQ(fading->opacity(), 1);
+    EXPECT_EQ(fading->animationForKey("TKScrollIndicatorFade"), nullptr);
+    const Rect frame = fading->frame();
+    EXPECT_DOUBLE_EQ(frame.minX(), scrollView->contentOffset().x + TKScrollView::kScrollIndicatorInset);
+    EXPECT_LT(frame.width(), (kPage - 2 * TKScrollView::kScrollIndicatorInset) / 3);
+    EXPECT_GE(frame.width(), TKScrollView::kScrollIndicatorThickness);
+    injector().touchUp(0);
+    settle();
+    EXPECT_EQ(scrollView->_horizontalScrollIndicator(), nullptr);
+}
+
+TEST_F(TKScrollViewTest, AnIndicatorTurnedOffNeverShows) {
+    scrollView->setShowsHorizontalScrollIndicator(false);
+    swipe(300, 100, 0.2, 10);
+    for (int step = 0; step < 20; ++step) {
+        RunLoop::advance(0.05);
+        EXPECT_EQ(scrollView->_horizontalScrollIndicator(), nullptr);
+    }
+    // Turned off while it shows, it goes at once.
+    scrollView->setShowsHorizontalScrollIndicator(true);
+    swipe(300, 100, 0.2, 10);
+    RunLoop::advance(0.1);
+    ASSERT_NE(scrollView->_horizontalScrollIndicator(), nullptr);
+    scrollView->setShowsHorizontalScrollIndicator(false);
+    EXPECT_EQ(scrollView->_horizontalScrollIndicator(), nullptr);
+    settle();
+}
+
+TEST_F(TKScrollViewTest, WithoutImmediateTrackingATouchLetsTheContentGlideOnUntilItDrags) {
+    scrollView->setTracksImmediatelyWhileDecelerating(false);
+    swipe(300, 100, 0.2, 10);
+    RunLoop::advance(0.25);
+    ASSERT_TRUE(scrollView->isDecelerating());
+
+    // A resting finger: tracked, and the content moves on to its page under it.
+    ASSERT_TRUE(injector().touchDown({200, 300}));
+    EXPECT_TRUE(scrollView->isTracking());
+    EXPECT_TRUE(scrollView->isDecelerating());
+    const Point touched = scrollView->contentOffset();
+    RunLoop::advance(0.05);
+    EXPECT_GT(scrollView->contentOffset().x, touched.x);
+    injector().touchUp(0);
+    delegate->log.clear();
+    settle();
+    EXPECT_EQ(scrollView->contentOffset(), (Point{kPage, 0}));
+    EXPECT_EQ(delegate->log, (std::vector<std::string>{"didScroll", "didEndDecelerating"}));
+
+    // A finger that drags catches it: the drag takes over from where it is.
+    swipe(300, 100, 0.2, 10);
+    RunLoop::advance(0.25);
+    ASSERT_TRUE(scrollView->isDecelerating());
+    ASSERT_TRUE(injector().touchDown({200, 300}));
+    ASSERT_TRUE(injector().touchMove(0, {260, 300}));
+    RunLoop::advance(0.02);
+    EXPECT_TRUE(scrollView->isDragging());
+    EXPECT_FALSE(scrollView->isDecelerating());
+    injector().touchUp(0);
+    settle();
 }
