@@ -199,6 +199,7 @@
 #include <cstring>
 #include <csignal>
 #include <filesystem>
+#include <iterator>
 #include <fmt/format.h>
 #include <utility>
 
@@ -576,6 +577,7 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     KSEventObserverRegistry::sharedInstance();
     KSUserNotificationCenter::startUserNotificationCenter();
     KSApplicationController::sharedInstance()->restrictionController()->beginPostingChanges();
+    _observeRestrictions();
     KSApplyStoredTimeZone();
     KSBacklightController::sharedInstance();
     _observeStartupNotifications();
@@ -886,9 +888,54 @@ void Kestrine::_memoryPressureChanged(std::uint64_t status) {
     }
     if (status == MemoryStatus::kNormal) {
         NotificationCenter::defaultCenter()->post(std::string(KSMemoryPressureReturnedToNormalNotification));
+        // A block may ask to wait again, or the pressure may return meanwhile.
+        for (auto& block : std::exchange(_blocksAwaitingAvailableMemory, {})) {
+            performWhenMemoryIsAvailable(std::move(block));
+        }
     } else if (status == MemoryStatus::kWarning) {
         NotificationCenter::defaultCenter()->post(std::string(KSMemoryPressureUnderPressureNotification));
     }
+}
+
+void Kestrine::performWhenMemoryIsAvailable(std::function<void()> block) {
+    KS_ASSERT_MAIN_THREAD();
+    if (underMemoryPressure()) {
+        _blocksAwaitingAvailableMemory.push_back(std::move(block));
+    } else {
+        block();
+    }
+}
+
+namespace {
+
+class RestrictionObserver final : public KSApplicationRestrictionObserver {
+public:
+    explicit RestrictionObserver(std::function<void(const std::set<std::string>&)> update)
+        : _update(std::move(update)) {}
+
+    void applicationRestrictionControllerDidUpdateVisibleTagsHiddenTags(
+        const std::shared_ptr<KSApplicationRestrictionController>& controller, const std::set<std::string>&,
+        const std::set<std::string>& hiddenTags) override {
+        std::set<std::string> disabled;
+        std::ranges::copy_if(hiddenTags, std::inserter(disabled, disabled.end()),
+                             [&](const std::string& tag) { return controller->isApplicationIdentifierRestricted(tag); });
+        _update(disabled);
+    }
+
+private:
+    const std::function<void(const std::set<std::string>&)> _update;
+};
+
+} // namespace
+
+void Kestrine::_observeRestrictions() {
+    std::weak_ptr<Kestrine> weakSelf = sharedFromThis<Kestrine>();
+    _restrictionObserver = std::make_shared<RestrictionObserver>([weakSelf](const std::set<std::string>& disabled) {
+        if (const auto self = weakSelf.lock()) {
+            self->_restrictionDisabledApplications = disabled;
+        }
+    });
+    KSApplicationController::sharedInstance()->restrictionController()->addObserver(_restrictionObserver);
 }
 
 std::string Kestrine::debugDescription() const {

@@ -411,6 +411,25 @@ TEST(KestrineStartupStatusBarTests, StatusBarChangesOfTheWholeBootReachTheStatus
     NotificationCenter::defaultCenter()->removeObserver(observer);
 }
 
+// Work that needs memory waits while the system is short of it, and runs in
+// the order it came once memory is back.
+TEST(KestrineStartupTests, WorkWaitingForMemoryRunsInOrderOnceThePressureEnds) {
+    const auto application = launchSetUpKestrine();
+    std::vector<int> ran;
+    application->performWhenMemoryIsAvailable([&] { ran.push_back(1); });
+    EXPECT_EQ(ran, std::vector<int>{1});
+    int next = 2;
+    for (const auto status : {MemoryStatus::kWarning, MemoryStatus::kCritical}) {
+        MemoryStatus::report(status);
+        RunLoop::runUntilIdle();
+        application->performWhenMemoryIsAvailable([&ran, number = next++] { ran.push_back(number); });
+    }
+    EXPECT_EQ(ran, std::vector<int>{1});
+    MemoryStatus::report(MemoryStatus::kNormal);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+}
+
 // A store demonstration unit boots without the pictures its visitors took; any
 // other device keeps its camera roll.
 TEST(KestrineStoreDemoTests, TheBootEmptiesTheCameraRollOfAStoreDemoUnitOnly) {
