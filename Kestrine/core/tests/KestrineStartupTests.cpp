@@ -59,6 +59,7 @@
 #include "foundation/UserDefaults.h"
 #include "harness/TestEnvironment.h"
 #include "photos/PhotoLibrary.h"
+#include "praxwarden/PWProfileConnection.h"
 #include "rearward/RWSBrightness.h"
 #include "rearward/RWSDisplayState.h"
 #include "rearward/RWSHIDServicesBacklight.h"
@@ -521,6 +522,19 @@ TEST(KestrineStartupTests, WorkWaitingForMemoryRunsInOrderOnceThePressureEnds) {
     MemoryStatus::report(MemoryStatus::kNormal);
     RunLoop::runUntilIdle();
     EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+}
+
+// The application object follows which applications the restrictions disable.
+TEST(KestrineStartupTests, TheApplicationObjectKnowsTheApplicationsRestrictionsDisable) {
+    useDeviceWithOnlyApplication("com.example.notes");
+    const auto application = launchSetUpKestrine();
+    EXPECT_TRUE(application->restrictionDisabledApplications().empty());
+    PWProfileConnection::sharedConnection()->setEffectiveRestrictedAppBundleIDs({"com.example.notes"});
+    RunLoop::advance(0.5);
+    EXPECT_EQ(application->restrictionDisabledApplications(), std::set<std::string>{"com.example.notes"});
+    PWProfileConnection::sharedConnection()->setEffectiveRestrictedAppBundleIDs({});
+    RunLoop::advance(0.5);
+    EXPECT_TRUE(application->restrictionDisabledApplications().empty());
 }
 
 // A store demonstration unit boots without the pictures its visitors took; any
