@@ -1,14 +1,16 @@
 #include "testing/KSCarrierDebuggingAlert.h"
 
-#include "applications/KSPlatformController.h"
 #include "base/KSDefaults.h"
 
+#include "deviceinfo/DeviceInfo.h"
 #include "kestrinefoundation/KSMiscellaneousDefaults.h"
 
 namespace {
 
+// None while the device does not say.
 std::optional<std::string> systemBuildVersion() {
-    return KSPlatformController::sharedInstance()->systemBuildVersion();
+    std::string build = DeviceInfo::current()->buildVersion();
+    return build.empty() ? std::nullopt : std::optional(std::move(build));
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertItemsController.h"
 #include "applications/KSApplicationController.h"
-#include "applications/KSPlatformController.h"
 #include "assistant/KSVoiceControlController.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSBacklightFactor.h"
@@ -894,9 +893,9 @@ constexpr const char* kCarrierTestBuild = "15A100";
 // A device of build kCarrierTestBuild that may force debugging information or not.
 void useDeviceForCarrierDebugging(bool canForceDebuggingInfo, bool internalInstall) {
     DeviceProfile device;
+    device.buildVersion = kCarrierTestBuild;
     device.internalInstall = internalInstall;
-    device.capabilities = Value{{"KSCanForceDebuggingInfo", canForceDebuggingInfo},
-                                {std::string(KSPlatformController::kBuildVersionCapability), kCarrierTestBuild}};
+    device.capabilities = Value{{"KSCanForceDebuggingInfo", canForceDebuggingInfo}};
     SimulatedDevice::sharedInstance()->setProfile(device);
 }
 
