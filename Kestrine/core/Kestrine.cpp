@@ -74,9 +74,11 @@
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSIconListView.h"
 #include "multitasking/KSPIPController.h"
+#include "lock/KSBiometricAuthenticationPolicy.h"
 #include "lock/KSDefaultAuthenticationPolicy.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSEventObserverRegistry.h"
+#include "lock/KSLockScreenDisableAssertion.h"
 #include "hardware/KSReachabilityManager.h"
 #include "lock/KSLockScreenManager.h"
 #include "switcher/KSAppSuggestionManager.h"
@@ -103,6 +105,7 @@
 #include "services/KSApplicationShortcutService.h"
 #include "services/KSApplicationShortcutStoreManager.h"
 #include "services/KSServicesServer.h"
+#include "services/KSUserAgent.h"
 #include "statusbar/KSAmbrelController.h"
 #include "statusbar/KSBluetoothAccessoryBatteryMonitor.h"
 #include "statusbar/KSAppStatusBarManager.h"
@@ -149,6 +152,8 @@
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "kestrineui/KSUINotificationNames.h"
 #include "kestrineui/KSUIRingerSwitch.h"
+#include "kestrineui/KSUIUserAgent.h"
+#include "kestrineuiservices/KSUIBiometricResource.h"
 #include "photos/PhotoLibrary.h"
 #include "power/AccessoryPower.h"
 #include "rearward/RWLogCategories.h"
@@ -199,6 +204,7 @@
 #include <cstring>
 #include <csignal>
 #include <filesystem>
+#include <iterator>
 #include <fmt/format.h>
 #include <utility>
 
@@ -224,6 +230,7 @@ constexpr std::int64_t kWipeDeviceLegacyResetMode = 5;
 constexpr int kRequestDeviceUnlockSource = 23;
 constexpr int kRequestDeviceUnlockIntent = 2;
 constexpr TimeInterval kCloudSyncTimeout = 30.0;
+constexpr TimeInterval kCarrierDebuggingCheckDelay = 2.0;
 constexpr std::uint32_t kTracePointDidFinishLaunchingBegin = 0x2B84003C;
 constexpr std::uint32_t kTracePointCloudSyncWaitBegin = 0x2B840050;
 constexpr std::uint32_t kTracePointCloudSyncWaitEnd = 0x2B840054;
@@ -573,9 +580,13 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
                               : media->isRingerMuted());
     const auto lockScreenManager = KSLockScreenManager::sharedInstance();
     KSLockStateAggregator::sharedInstance();
+    KSUISetUserAgent(KSUserAgent::sharedUserAgent());
+    KSUILockScreenDisableAssertion::setLockScreenDisableAssertionClass<KSLockScreenDisableAssertion>();
+    KSUIBiometricResource::sharedInstance()->setAuthenticationPolicy(std::make_shared<KSBiometricAuthenticationPolicy>());
     KSEventObserverRegistry::sharedInstance();
     KSUserNotificationCenter::startUserNotificationCenter();
     KSApplicationController::sharedInstance()->restrictionController()->beginPostingChanges();
+    _observeRestrictions();
     KSApplyStoredTimeZone();
     KSBacklightController::sharedInstance();
     _observeStartupNotifications();
@@ -667,6 +678,14 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     KSApplicationShortcutStoreManager::sharedManager();
     _significantTimeDidChange(false);
     KSBacklightController::sharedInstance()->autoLockPrefsChanged();
+    if (const auto iconController = KSIconController::sharedInstance()) {
+        DispatchQueue::main()->after(kCarrierDebuggingCheckDelay,
+                                     [weakIconController = std::weak_ptr<KSIconController>(iconController)] {
+                                         if (const auto controller = weakIconController.lock()) {
+                                             controller->showCarrierDebuggingAlertIfNeeded();
+                                         }
+                                     });
+    }
     postFinishedStartup();
     KSAppSuggestionManager::sharedInstance()->_handleInitialKestrineLaunch();
     if (KSDefaults::localDefaults()->bootDefaults()->recordBootTimeTillDidFinishLaunching()) {
@@ -706,6 +725,7 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     NotificationCenter::defaultCenter()->post(std::string(kBootCompleteNotification),
                                               sharedFromThis<Kestrine>());
     KSStatusBarStateAggregator::sharedInstance()->endCoalescentBlock();
+    TKStatusBar::applicationStatusBar().setSuppressesHiddenSideEffects(true);
     KSMainStatusBarStateProvider::sharedInstance()->forceUpdateLocalStatusBarData();
     _showStatusBarAssertion = std::make_shared<KSAppStatusBarSettingsAssertion>(
         false, 0, std::string(kShowStatusBarBackstopReason));
@@ -886,9 +906,54 @@ void Kestrine::_memoryPressureChanged(std::uint64_t status) {
     }
     if (status == MemoryStatus::kNormal) {
         NotificationCenter::defaultCenter()->post(std::string(KSMemoryPressureReturnedToNormalNotification));
+        // A block may ask to wait again, or the pressure may return meanwhile.
+        for (auto& block : std::exchange(_blocksAwaitingAvailableMemory, {})) {
+            performWhenMemoryIsAvailable(std::move(block));
+        }
     } else if (status == MemoryStatus::kWarning) {
         NotificationCenter::defaultCenter()->post(std::string(KSMemoryPressureUnderPressureNotification));
     }
+}
+
+void Kestrine::performWhenMemoryIsAvailable(std::function<void()> block) {
+    KS_ASSERT_MAIN_THREAD();
+    if (underMemoryPressure()) {
+        _blocksAwaitingAvailableMemory.push_back(std::move(block));
+    } else {
+        block();
+    }
+}
+
+namespace {
+
+class RestrictionObserver final : public KSApplicationRestrictionObserver {
+public:
+    explicit RestrictionObserver(std::function<void(const std::set<std::string>&)> update)
+        : _update(std::move(update)) {}
+
+    void applicationRestrictionControllerDidUpdateVisibleTagsHiddenTags(
+        const std::shared_ptr<KSApplicationRestrictionController>& controller, const std::set<std::string>&,
+        const std::set<std::string>& hiddenTags) override {
+        std::set<std::string> disabled;
+        std::ranges::copy_if(hiddenTags, std::inserter(disabled, disabled.end()),
+                             [&](const std::string& tag) { return controller->isApplicationIdentifierRestricted(tag); });
+        _update(disabled);
+    }
+
+private:
+    const std::function<void(const std::set<std::string>&)> _update;
+};
+
+} // namespace
+
+void Kestrine::_observeRestrictions() {
+    std::weak_ptr<Kestrine> weakSelf = sharedFromThis<Kestrine>();
+    _restrictionObserver = std::make_shared<RestrictionObserver>([weakSelf](const std::set<std::string>& disabled) {
+        if (const auto self = weakSelf.lock()) {
+            self->_restrictionDisabledApplications = disabled;
+        }
+    });
+    KSApplicationController::sharedInstance()->restrictionController()->addObserver(_restrictionObserver);
 }
 
 std::string Kestrine::debugDescription() const {

@@ -52,6 +52,7 @@ enum class KSWorkspaceURLLookupResult : std::int32_t;
 class KSActivationSettings;
 class KSAlertView;
 class KSApplication;
+class KSApplicationRestrictionObserver;
 class KSCombinationHardwareButton;
 class KSHomeHardwareButton;
 class KSLockHardwareButton;
@@ -518,6 +519,12 @@ public:
     void _imagesMounted();
     void batteryStatusDidChange(const Value& status);
     bool underMemoryPressure() const { return _memoryPressureStatus != 1; }
+    // Runs `block` now when memory is not under pressure, else once it is
+    // back to normal, after the blocks that waited before it.
+    void performWhenMemoryIsAvailable(std::function<void()> block);
+    // The bundle identifiers of the applications restrictions disable, as the
+    // restriction controller last told; empty before start-up made it.
+    const std::set<std::string>& restrictionDisabledApplications() const { return _restrictionDisabledApplications; }
     void _setAmbiguousControlCenterActivationMargin(double margin);
     void _deactivateReachability();
     // The accessory protocol's extended mode, as its daemon last told; a
@@ -959,6 +966,11 @@ private:
     std::vector<std::string> _disableNowPlayingHUDAssertionBundleIds;
     std::uint64_t _memoryPressureStatus = 1;
     std::shared_ptr<MemoryPressureSource> _memoryPressureSource;
+    std::vector<std::function<void()>> _blocksAwaitingAvailableMemory;
+    std::set<std::string> _restrictionDisabledApplications;
+    // Keeps _restrictionDisabledApplications in step with the restriction controller.
+    std::shared_ptr<KSApplicationRestrictionObserver> _restrictionObserver;
+    void _observeRestrictions();
     bool _didPlayLockSound = false;
     std::uint64_t _volumeAndLockButtonPrecedence = 0;
     bool _hasFinishedLaunching = false;

@@ -1,7 +1,8 @@
 // What the start-up sequence has the application object hear for the rest
 // of its life: the backlight, the event server's stackshots, the locale, the
-// accessory server, cameras and storage, the now-playing application, the
-// management profiles, and the network-traffic wake service.
+// accessory server, cameras and storage, the sound preferences, the
+// now-playing application, the management profiles, and the network-traffic
+// wake service.
 
 #include "core/Kestrine.h"
 
@@ -19,6 +20,8 @@
 #include "foundation/Locale.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SystemNotificationCenter.h"
+#include "foundation/UserDefaults.h"
+#include "kestrinefoundation/KSAbstractDefaults.h"
 #include "graphics/TKColor.h"
 #include "kestrinefoundation/KSMiscellaneousDefaults.h"
 #include "praxwarden/PWProfileConnection.h"
@@ -36,6 +39,8 @@ constexpr std::string_view kStackshotTakenNotification = "com.orvane.rearwardd.s
 constexpr std::string_view kAccessoryServerConnectionDiedNotification = "AccessoryServerConnectionDiedNotification";
 constexpr std::string_view kStorageMountedNotification = "com.orvane.mobile.storage_mounted";
 constexpr std::string_view kCameraAttachedNotification = "com.orvane.mobile.camera_attached";
+// Posted system-wide when another process changed the sound preferences.
+constexpr std::string_view kSoundPreferencesChangedNotification = "com.orvane.preferences.sounds.changed";
 constexpr std::string_view kMediaNowPlayingAppChangedNotification = "KSMediaNowPlayingAppChangedNotification";
 constexpr std::string_view kNowPlayingAppChangedNotification = "com.orvane.kestrine.nowPlayingAppChanged";
 
@@ -87,6 +92,11 @@ void Kestrine::_observeStartupNotifications() {
     const auto systemCenter = SystemNotificationCenter::sharedInstance();
     systemCenter->registerDispatch(std::string(kStackshotTakenNotification), DispatchQueue::main(),
                                    [](int) { stackshotTaken(); });
+    // The sounds live in the shell's own preferences, which are read again.
+    systemCenter->registerDispatch(std::string(kSoundPreferencesChangedNotification), DispatchQueue::main(), [](int) {
+        NotificationCenter::defaultCenter()->post(UserDefaults::kDidChangeNotification,
+                                                  UserDefaults::forDomain(KSDefaultsDomain));
+    });
     for (const std::string_view name : {kStorageMountedNotification, kCameraAttachedNotification}) {
         systemCenter->registerDispatch(std::string(name), DispatchQueue::main(), [weakSelf](int) {
             DispatchQueue::main()->async([weakSelf] {

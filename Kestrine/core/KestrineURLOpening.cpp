@@ -74,6 +74,13 @@ std::string lowercasedScheme(const std::string& url) {
 
 bool isFileScheme(const std::string& url) { return lowercasedScheme(url) == "file"; }
 
+// The person is asked with a new alert of `Item`, in place of any earlier one.
+template <class Item> void askPermissionWithAlertItem(const std::string& url, std::function<void(bool)> completion) {
+    const auto alertItems = KSAlertItemsController::sharedInstance();
+    alertItems->deactivateAlertItemsOfClass<Item>();
+    alertItems->activateAlertItem(std::make_shared<Item>(url, std::move(completion)));
+}
+
 bool isUserAuthenticated() {
     const auto authentication = KSApp() ? KSApp()->authenticationController() : nullptr;
     return !authentication || authentication->isAuthenticated();
@@ -298,19 +305,16 @@ bool Kestrine::_requestPermissionToOpenURLCompletion(const std::string& url, std
     if (!dialRequest.isValid() || !dialRequest.showUIPrompt) {
         return false;
     }
-    const auto alertItems = KSAlertItemsController::sharedInstance();
     if (dialRequest.service == kKSDialRequestServiceTelephoneCall ||
         dialRequest.service == kKSDialRequestServiceOtherVoiceCall) {
-        alertItems->deactivateAlertItemsOfClass<KSCallPermissionAlertItem>();
-        alertItems->activateAlertItem(std::make_shared<KSCallPermissionAlertItem>(url, std::move(completion)));
+        askPermissionWithAlertItem<KSCallPermissionAlertItem>(url, std::move(completion));
         return true;
     }
     // A video call asks only where the device can place one now.
     const auto conference = KSConferenceManager::sharedInstance();
     if (dialRequest.service == kKSDialRequestServiceVideoCall && conference->hasVidlinkCapability() &&
         conference->canStartVidlink()) {
-        alertItems->deactivateAlertItemsOfClass<KSVideoPermissionAlertItem>();
-        alertItems->activateAlertItem(std::make_shared<KSVideoPermissionAlertItem>(url, std::move(completion)));
+        askPermissionWithAlertItem<KSVideoPermissionAlertItem>(url, std::move(completion));
         return true;
     }
     return false;

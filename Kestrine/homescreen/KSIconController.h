@@ -92,6 +92,11 @@ public:
     KSIconController();
     ~KSIconController() override;
 
+    // Run once after start-up: on a device that may force debugging
+    // information, the carrier-debugging alert, once per system build; on
+    // another internal install, internal debugging is switched on silently.
+    void showCarrierDebuggingAlertIfNeeded();
+
     // --- View
     void loadView() override;
     void viewWillLayoutSubviews() override;

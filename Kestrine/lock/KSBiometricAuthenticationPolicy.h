@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Object.h"
+#include "kestrineuiservices/KSUIBiometricResource.h"
 
 #include <memory>
 
@@ -8,14 +9,14 @@ class KSFLockOutStatusProvider;
 
 // Answers the biometric resource whether to lock again right after a
 // fingerprint unlock: only while the device is blocked.
-class KSBiometricAuthenticationPolicy final : public Object {
+class KSBiometricAuthenticationPolicy final : public Object, public KSUIBiometricAuthenticationPolicy {
 public:
     KSBiometricAuthenticationPolicy() = default;
     explicit KSBiometricAuthenticationPolicy(std::shared_ptr<KSFLockOutStatusProvider> lockOutStatusProvider)
         : _lockOutStatusProvider(std::move(lockOutStatusProvider)) {}
 
     // The provider's isBlocked; NO without a provider.
-    bool shouldRelockAfterBioUnlock() const;
+    bool shouldRelockAfterBioUnlock() const override;
 
 private:
     std::shared_ptr<KSFLockOutStatusProvider> _lockOutStatusProvider;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/Object.h"
+#include "kestrineui/KSUILockScreenDisableAssertion.h"
 
 #include <memory>
 #include <string>
@@ -11,13 +11,13 @@ class KSFAuthenticationAssertion;
 // every unlock of the interface skips it. It keeps the user authenticated
 // for as long as it lives. It ends with `invalidate` or when released,
 // whichever comes first; both together are harmless. Main thread.
-class KSLockScreenDisableAssertion final : public Object {
+class KSLockScreenDisableAssertion final : public KSUILockScreenDisableAssertion {
 public:
     explicit KSLockScreenDisableAssertion(std::string identifier);
     ~KSLockScreenDisableAssertion() override;
 
     const std::string& identifier() const { return _identifier; }
-    void invalidate();
+    void invalidate() override;
 
     // "<KSLockScreenDisableAssertion: reason car>"
     std::string description() const override;

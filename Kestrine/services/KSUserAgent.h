@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/Object.h"
+#include "kestrineui/KSUIUserAgent.h"
 #include "foundation/Value.h"
 #include "graphics/InterfaceOrientation.h"
 
@@ -23,7 +23,7 @@ class KSUIFullscreenAlertController;
 // and the idle timer, and holds the registry through which plug-ins claim
 // the modal alerts of a bulletin section. Apart from the registry it keeps
 // no state of its own. A registry singleton; main thread only.
-class KSUserAgent final : public Object {
+class KSUserAgent final : public KSUIUserAgent {
 public:
     // Launch options: the launch may unlock the device; it animates without
     // a launch image (not while the UI is locked); the activation settings
@@ -69,7 +69,7 @@ public:
         bool allowUnlock, bool animate);
 
     // --- Queries
-    std::optional<std::string> foregroundApplicationDisplayID() const;
+    std::optional<std::string> foregroundApplicationDisplayID() const override;
     // None while an alert is up.
     std::optional<std::string> foregroundDisplayID() const;
     std::optional<std::string> localizedDisplayNameForDisplayID(const std::string& bundleIdentifier) const;
@@ -118,7 +118,7 @@ public:
     void lockAndDimDeviceDisconnectingCallIfNecessaryAndDimScreen(bool disconnect, bool dim);
     void addActiveInterfaceOrientationObserver(const std::shared_ptr<KSUIActiveOrientationObserver>& observer);
     void removeActiveInterfaceOrientationObserver(const KSUIActiveOrientationObserver* observer);
-    void notifyOnNextUserEvent();
+    void notifyOnNextUserEvent() override;
     // The carrier's idle-mode line above the home screen's pages; none takes it away.
     void setIdleText(std::optional<std::string> text);
     // A dark lock screen turns for the coming undim; a lit screen turns the

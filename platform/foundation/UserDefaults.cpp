@@ -3,6 +3,7 @@
 #include "foundation/FileManager.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/Logger.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/PropertyList.h"
 #include "foundation/SingletonRegistry.h"
 
@@ -91,6 +92,13 @@ std::shared_ptr<UserDefaults> UserDefaults::forDomain(std::string_view domain, H
     auto& defaults = registry->domains[std::make_pair(std::string(domain), host)];
     if (!defaults) {
         defaults = std::make_shared<UserDefaults>(Passkey(), std::string(domain), host);
+        const std::weak_ptr<UserDefaults> weakDefaults = defaults;
+        NotificationCenter::defaultCenter()->addObserver(weakDefaults, kDidChangeNotification, defaults,
+                                                         [weakDefaults](const Notification&) {
+                                                             if (const auto changed = weakDefaults.lock()) {
+                                                                 changed->reloadFromDisk();
+                                                             }
+                                                         });
     }
     return defaults;
 }

@@ -70,6 +70,10 @@ public:
     // The "any application" domain, which holds system-wide preferences.
     static constexpr std::string_view kGlobalDomain = ".GlobalPreferences";
 
+    // Posted in process, with a domain as object, when another process may
+    // have changed that domain: the domain reads its file again (reloadFromDisk).
+    static constexpr const char* kDidChangeNotification = "UserDefaultsDidChangeNotification";
+
     // The shared object of `domain`, made on first use (reading its file) and
     // kept until the singletons are reset. `domain` must be a valid name.
     static std::shared_ptr<UserDefaults> forDomain(std::string_view domain, Host host = Host::Any);

@@ -19,6 +19,13 @@ public:
     const State& state() const { return _state; }
     void setState(State state) { _state = state; }
 
+    // Whether the data the key bag protects is open: a fingerprint match
+    // opens it (KSUIBiometricResource); a relock closes it again at once.
+    bool isUnlocked() const { return _unlocked; }
+    void unlock() { _unlocked = true; }
+    void relock() { _unlocked = false; }
+
 private:
     State _state;
+    bool _unlocked = false;
 };

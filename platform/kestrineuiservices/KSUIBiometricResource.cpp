@@ -3,7 +3,9 @@
 #include "kestrineuiservices/KSUIBiometricEvent.h"
 
 #include "dispatch/DispatchQueue.h"
+#include "foundation/Logger.h"
 #include "foundation/NotificationCenter.h"
+#include "kestrinefoundation/KSFKeyBag.h"
 #include "foundation/SingletonRegistry.h"
 #include "sillwork/SWSimpleAssertion.h"
 
@@ -18,11 +20,24 @@ void KSUIBiometricResource::noteBiometricEvent(std::uint64_t event) {
     if (event == KSUIBiometricEventFingerOn || event == KSUIBiometricEventFingerOff) {
         _fingerOn = event == KSUIBiometricEventFingerOn;
     }
+    if (event == KSUIBiometricEventMatch) {
+        _unlockKeyBagForMatch();
+    }
     _observers.enumerate([&](KSUIBiometricResourceObserver& observer) {
         observer.biometricResourceObserveEvent(*this, event);
     });
     if (event == KSUIBiometricEventMatch) {
         NotificationCenter::defaultCenter()->post(std::string(KSBiometricEventMonitorHasAuthenticated));
+    }
+}
+
+void KSUIBiometricResource::_unlockKeyBagForMatch() {
+    const auto keyBag = KSFKeyBag::sharedInstance();
+    keyBag->unlock();
+    if (_authenticationPolicy && _authenticationPolicy->shouldRelockAfterBioUnlock()) {
+        Logger::forSubsystemCategory("com.orvane.kestrineuiservices", "Biometrics")
+            .log("Relocking the key bag after a biometric unlock");
+        keyBag->relock();
     }
 }
 

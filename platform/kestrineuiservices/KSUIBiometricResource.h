@@ -27,6 +27,13 @@ public:
     virtual void biometricResourceMatchingAllowedDidChange(KSUIBiometricResource&, bool) {}
 };
 
+// Decides whether the key bag a fingerprint match opened closes again at once.
+class KSUIBiometricAuthenticationPolicy {
+public:
+    virtual ~KSUIBiometricAuthenticationPolicy() = default;
+    virtual bool shouldRelockAfterBioUnlock() const = 0;
+};
+
 // What the UI services library knows of the device's fingerprint sensor:
 // whether biometric authentication is set up and switched on. Off until the
 // device says otherwise. A registry singleton; main thread only.
@@ -79,13 +86,22 @@ public:
     // "Unknown(<n>)" otherwise.
     static std::string matchModeDescription(std::uint64_t mode);
 
+    // Asked after each match; without one, the key bag stays open.
+    const std::shared_ptr<KSUIBiometricAuthenticationPolicy>& authenticationPolicy() const {
+        return _authenticationPolicy;
+    }
+    void setAuthenticationPolicy(std::shared_ptr<KSUIBiometricAuthenticationPolicy> policy) {
+        _authenticationPolicy = std::move(policy);
+    }
+
     // Held weakly.
     void addObserver(const std::shared_ptr<KSUIBiometricResourceObserver>& observer) { _observers.add(observer); }
     void removeObserver(const KSUIBiometricResourceObserver* observer) { _observers.remove(observer); }
     // The sensor reports an event (the simulated sensor: a test or the
-    // control channel): finger on and off follow isFingerOn, then every
-    // observer hears it; after a match KSBiometricEventMonitorHasAuthenticated
-    // is posted.
+    // control channel): finger on and off follow isFingerOn; a match opens
+    // the key bag (KSFKeyBag), which closes again at once when the policy
+    // says so; then every observer hears the event; after a match
+    // KSBiometricEventMonitorHasAuthenticated is posted.
     void noteBiometricEvent(std::uint64_t event);
 
 private:
@@ -106,4 +122,7 @@ private:
     std::uint64_t _biometricLockoutState = 0;
     bool _fingerOn = false;
     ObserverList<KSUIBiometricResourceObserver> _observers;
+    std::shared_ptr<KSUIBiometricAuthenticationPolicy> _authenticationPolicy;
+
+    void _unlockKeyBagForMatch();
 };

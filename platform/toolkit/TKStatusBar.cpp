@@ -56,8 +56,17 @@ void TKStatusBar::setAlpha(double alpha) {
 }
 
 void TKStatusBar::setHidden(bool hidden) {
+    const bool changed = hidden != _hidden;
     _hidden = hidden;
     _updateStatusBarView();
+    if (changed && !_suppressesHiddenSideEffects) {
+        _postHeightDidChange(0.0);
+    }
+}
+
+void TKStatusBar::_postHeightDidChange(double duration) {
+    NotificationCenter::defaultCenter()->post(kHeightDidChangeNotification, nullptr,
+                                              Value{{kHeightChangeDurationKey, duration}});
 }
 
 void TKStatusBar::setStyle(long style, int animation) {
@@ -66,9 +75,7 @@ void TKStatusBar::setStyle(long style, int animation) {
     _styleAnimation = animation;
     _updateStatusBarView();
     if (heightForStyleOrientation(style, orientation()) != oldHeight) {
-        const double duration = animation != 0 ? TKStatusBarAnimationParameters::kDefaultDuration : 0.0;
-        NotificationCenter::defaultCenter()->post(kHeightDidChangeNotification, nullptr,
-                                                  Value{{kHeightChangeDurationKey, duration}});
+        _postHeightDidChange(animation != 0 ? TKStatusBarAnimationParameters::kDefaultDuration : 0.0);
     }
 }
 

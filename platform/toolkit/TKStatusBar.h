@@ -45,9 +45,14 @@ public:
     // shadow its items cast (TKStatusBarView); 0 by default.
     std::int64_t legibilityStyle() const { return _legibilityStyle; }
     void setLegibilityStyle(std::int64_t style);
-    // Hiding keeps the alpha.
+    // Hiding keeps the alpha. Hiding or showing the bar changes the room
+    // layouts reserve for it, so it posts kHeightDidChangeNotification (not
+    // animated), unless the application keeps its hiding free of side
+    // effects: the shell lays its own windows out beside its bar.
     bool isHidden() const { return _hidden; }
     void setHidden(bool hidden);
+    bool suppressesHiddenSideEffects() const { return _suppressesHiddenSideEffects; }
+    void setSuppressesHiddenSideEffects(bool suppresses) { _suppressesHiddenSideEffects = suppresses; }
     bool isUserInteractionEnabled() const { return _userInteractionEnabled; }
     void setUserInteractionEnabled(bool enabled) { _userInteractionEnabled = enabled; }
     // Drops the record of the items shown on either side, so that the bar
@@ -138,6 +143,7 @@ public:
 private:
     double _alpha = 1.0;
     bool _hidden = false;
+    bool _suppressesHiddenSideEffects = false;
     long _style = 0;
     int _styleAnimation = 0;
     std::shared_ptr<const TKColor> _foregroundColor;
@@ -157,4 +163,5 @@ private:
     bool _persistentAnimationsEnabled = true;
 
     void _updateStatusBarView();
+    static void _postHeightDidChange(double duration);
 };

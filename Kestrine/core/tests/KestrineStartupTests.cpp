@@ -17,18 +17,24 @@
 #include "core/KSBootToNowTime.h"
 #include "core/KSRestartManager.h"
 #include "core/KSRestartTransitionRequest.h"
+#include "homescreen/KSIconController.h"
 #include "kestrinefoundation/KSAbstractDefaults.h"
 #include "kestrinefoundation/KSBootDefaults.h"
+#include "kestrinefoundation/KSFKeyBag.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSMiscellaneousDefaults.h"
 #include "kestrinefoundation/KSPowerDefaults.h"
 #include "kestrinefoundation/KSSoundDefaults.h"
 #include "legacylock/KSCardItemsController.h"
+#include "lock/KSBiometricAuthenticationPolicy.h"
 #include "lock/KSDeviceLockOutController.h"
+#include "lock/KSLockScreenDisableAssertion.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "notifications/KSNCNotificationDispatcher.h"
+#include "services/KSUserAgent.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
+#include "testing/KSCarrierDebuggingAlert.h"
 #include "statusbar/KSBluetoothController.h"
 #include "statusbar/KSStatusBarStateAggregator.h"
 #include "update/KSSetupManager.h"
@@ -41,6 +47,7 @@
 #include "dispatch/MemoryPressureSource.h"
 #include "audio/AudioSystemController.h"
 #include "devicefinding/DeviceFindingService.h"
+#include "deviceinfo/DiagnosticConfiguration.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/Clock.h"
 #include "foundation/FileManager.h"
@@ -51,6 +58,7 @@
 #include "foundation/UserDefaults.h"
 #include "harness/TestEnvironment.h"
 #include "photos/PhotoLibrary.h"
+#include "praxwarden/PWProfileConnection.h"
 #include "rearward/RWSBrightness.h"
 #include "rearward/RWSDisplayState.h"
 #include "rearward/RWSHIDServicesBacklight.h"
@@ -59,9 +67,14 @@
 #include "sillwork/SWPluginClassRegistry.h"
 #include "sillwork/SWPluginManager.h"
 #include "simulator/SimulatedDevice.h"
+#include "kestrineui/KSUILockScreenDisableAssertion.h"
+#include "kestrineui/KSUIUserAgent.h"
+#include "kestrineuiservices/KSUIBiometricEvent.h"
+#include "kestrineuiservices/KSUIBiometricResource.h"
 #include "tidings/TDBulletinServer.h"
 #include "tidings/TDDataProvider.h"
 #include "tidings/TDSystemStateProvider.h"
+#include "toolkit/TKStatusBar.h"
 #include "toolkit/TKStoreDemoMode.h"
 #include "welkin/WKSystemServiceExit.h"
 #include "welkin/WKWorkspaceEventQueue.h"
@@ -409,6 +422,118 @@ TEST(KestrineStartupStatusBarTests, StatusBarChangesOfTheWholeBootReachTheStatus
     EXPECT_EQ(backstop->level(), 0);
     EXPECT_EQ(backstop->reason(), "show on homescreen backstop");
     NotificationCenter::defaultCenter()->removeObserver(observer);
+}
+
+// The shell hides and shows its own bar without laying the home screen out again.
+TEST(KestrineStartupStatusBarTests, AfterBootHidingTheShellsStatusBarChangesNoLayout) {
+    launchSetUpKestrine();
+    int heightChanges = 0;
+    const auto observer = NotificationCenter::defaultCenter()->addObserverForName(
+        TKStatusBar::kHeightDidChangeNotification, nullptr, nullptr, [&](const Notification&) { ++heightChanges; });
+    auto& bar = TKStatusBar::applicationStatusBar();
+    bar.setHidden(!bar.isHidden());
+    bar.setHidden(!bar.isHidden());
+    EXPECT_TRUE(bar.suppressesHiddenSideEffects());
+    EXPECT_EQ(heightChanges, 0);
+    NotificationCenter::defaultCenter()->removeObserver(observer);
+}
+
+// Code loaded into the shell reaches it through the UI library, which makes
+// the lock-screen disable assertions of the shell's class.
+TEST(KestrineStartupTests, TheUILibraryReachesTheShellsUserAgentAndItsLockScreenDisableAssertions) {
+    EXPECT_FALSE(KSUIGetUserAgent());
+    EXPECT_FALSE(KSUILockScreenDisableAssertion::assertionWithIdentifier("too early"));
+    launchSetUpKestrine();
+    EXPECT_EQ(KSUIGetUserAgent(), KSUserAgent::sharedUserAgent());
+    const auto lockScreen = KSLockScreenManager::sharedInstance();
+    const auto assertion = KSUILockScreenDisableAssertion::assertionWithIdentifier("plug-in");
+    ASSERT_TRUE(std::dynamic_pointer_cast<KSLockScreenDisableAssertion>(assertion));
+    EXPECT_TRUE(lockScreen->isLockScreenDisabledForAssertion());
+    assertion->invalidate();
+    EXPECT_FALSE(lockScreen->isLockScreenDisabledForAssertion());
+}
+
+namespace {
+
+class RelockingPolicy final : public KSUIBiometricAuthenticationPolicy {
+public:
+    bool shouldRelockAfterBioUnlock() const override { return true; }
+};
+
+} // namespace
+
+// A match opens the key bag; the shell's policy, with no lock-out to heed,
+// never closes it again, while a policy that asks for it does at once.
+TEST(KestrineStartupTests, AFingerprintMatchOpensTheKeyBagUnlessThePolicyRelocksIt) {
+    launchSetUpKestrine();
+    const auto resource = KSUIBiometricResource::sharedInstance();
+    ASSERT_TRUE(std::dynamic_pointer_cast<KSBiometricAuthenticationPolicy>(resource->authenticationPolicy()));
+    const auto keyBag = KSFKeyBag::sharedInstance();
+    EXPECT_FALSE(keyBag->isUnlocked());
+    resource->noteBiometricEvent(KSUIBiometricEventMatch);
+    EXPECT_TRUE(keyBag->isUnlocked());
+
+    keyBag->relock();
+    bool openWhenTold = true;
+    const auto observer = NotificationCenter::defaultCenter()->addObserverForName(
+        std::string(KSBiometricEventMonitorHasAuthenticated), nullptr, nullptr,
+        [&](const Notification&) { openWhenTold = keyBag->isUnlocked(); });
+    resource->setAuthenticationPolicy(std::make_shared<RelockingPolicy>());
+    resource->noteBiometricEvent(KSUIBiometricEventMatch);
+    EXPECT_FALSE(keyBag->isUnlocked());
+    EXPECT_FALSE(openWhenTold);
+    NotificationCenter::defaultCenter()->removeObserver(observer);
+}
+
+// The settings application changes the sounds in the shell's own
+// preferences and says so system-wide: the shell reads them again.
+TEST(KestrineStartupTests, SoundsAnotherProcessChangedAreReadAgainWhenItSaysSo) {
+    launchSetUpKestrine();
+    const auto sounds = KSDefaults::localDefaults()->soundDefaults();
+    const bool before = sounds->vibrateWhenSilent();
+    const auto domain = UserDefaults::forDomain(KSDefaultsDomain);
+    ASSERT_TRUE(domain->synchronize());
+    auto stored = PropertyList::readFile(domain->path());
+    ASSERT_TRUE(stored.value.isDictionary());
+    stored.value.set("vibrateWhenSilent", !before);
+    ASSERT_EQ(PropertyList::writeFile(stored.value, domain->path(), PropertyList::Format::Binary), std::nullopt);
+    EXPECT_EQ(sounds->vibrateWhenSilent(), before) << "nothing said so yet";
+
+    SystemNotificationCenter::sharedInstance()->post("com.orvane.preferences.sounds.changed");
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(sounds->vibrateWhenSilent(), !before);
+}
+
+// Work that needs memory waits while the system is short of it, and runs in
+// the order it came once memory is back.
+TEST(KestrineStartupTests, WorkWaitingForMemoryRunsInOrderOnceThePressureEnds) {
+    const auto application = launchSetUpKestrine();
+    std::vector<int> ran;
+    application->performWhenMemoryIsAvailable([&] { ran.push_back(1); });
+    EXPECT_EQ(ran, std::vector<int>{1});
+    int next = 2;
+    for (const auto status : {MemoryStatus::kWarning, MemoryStatus::kCritical}) {
+        MemoryStatus::report(status);
+        RunLoop::runUntilIdle();
+        application->performWhenMemoryIsAvailable([&ran, number = next++] { ran.push_back(number); });
+    }
+    EXPECT_EQ(ran, std::vector<int>{1});
+    MemoryStatus::report(MemoryStatus::kNormal);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+}
+
+// The application object follows which applications the restrictions disable.
+TEST(KestrineStartupTests, TheApplicationObjectKnowsTheApplicationsRestrictionsDisable) {
+    useDeviceWithOnlyApplication("com.example.notes");
+    const auto application = launchSetUpKestrine();
+    EXPECT_TRUE(application->restrictionDisabledApplications().empty());
+    PWProfileConnection::sharedConnection()->setEffectiveRestrictedAppBundleIDs({"com.example.notes"});
+    RunLoop::advance(0.5);
+    EXPECT_EQ(application->restrictionDisabledApplications(), std::set<std::string>{"com.example.notes"});
+    PWProfileConnection::sharedConnection()->setEffectiveRestrictedAppBundleIDs({});
+    RunLoop::advance(0.5);
+    EXPECT_TRUE(application->restrictionDisabledApplications().empty());
 }
 
 // A store demonstration unit boots without the pictures its visitors took; any
@@ -759,4 +884,74 @@ TEST(KestrineDarkBootTests, ADarkBootLeavesTheScreenAloneUntilTheFirstScreenIsUp
     EXPECT_FALSE(KSSpuriousScreenUndimmingAssertion::isAnyActive());
     EXPECT_FLOAT_EQ(KSBacklightFactor(), 0.4F) << "the screen keeps the brightness the device has";
     WKSystemApp::_setBootedDark(false);
+}
+
+namespace {
+
+constexpr const char* kCarrierTestBuild = "15A100";
+
+// A device of build kCarrierTestBuild that may force debugging information or not.
+void useDeviceForCarrierDebugging(bool canForceDebuggingInfo, bool internalInstall) {
+    DeviceProfile device;
+    device.buildVersion = kCarrierTestBuild;
+    device.internalInstall = internalInstall;
+    device.capabilities = Value{{"KSCanForceDebuggingInfo", canForceDebuggingInfo}};
+    SimulatedDevice::sharedInstance()->setProfile(device);
+}
+
+std::optional<std::string> recordedCarrierDebuggingVersion() {
+    return KSDefaults::localDefaults()->miscellaneousDefaults()->carrierDebuggingAlertVersion();
+}
+
+} // namespace
+
+// Two seconds after launch: a device that may force debugging information
+// tells so; another internal install gathers it silently; others do nothing.
+TEST(KestrineCarrierDebuggingTests, TwoSecondsAfterLaunchTheDeviceDecidesOnCarrierDebugging) {
+    const struct {
+        bool canForce;
+        bool internal;
+        bool alert;
+        bool debugging;
+    } cases[] = {{true, false, true, false}, {false, true, false, true}, {false, false, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "force " << c.canForce << ", internal " << c.internal);
+        TestEnvironment::tearDown();
+        TestEnvironment::setUp();
+        useDeviceForCarrierDebugging(c.canForce, c.internal);
+        launchSetUpKestrine();
+        const auto alerts = KSAlertItemsController::sharedInstance();
+        RunLoop::advance(1.5);
+        EXPECT_FALSE(alerts->hasAlertOfClass<KSCarrierDebuggingAlert>());
+        EXPECT_FALSE(recordedCarrierDebuggingVersion());
+        RunLoop::advance(3);
+        const auto shown = alerts->alertItemsOfClass<KSCarrierDebuggingAlert>();
+        ASSERT_EQ(shown.size(), c.alert ? 1u : 0u);
+        if (c.alert) {
+            EXPECT_EQ(shown.front()->alertTitle(), "Carrier Debugging");
+        }
+        EXPECT_EQ(DiagnosticConfiguration::sharedInstance()->isInternalDebuggingEnabled(), c.debugging);
+        EXPECT_EQ(recordedCarrierDebuggingVersion().has_value(), c.alert || c.debugging);
+    }
+}
+
+// Once shown, the alert stays away until the system build changes.
+TEST(KestrineCarrierDebuggingTests, TheAlertShowsOncePerSystemBuild) {
+    useDeviceForCarrierDebugging(true, false);
+    launchSetUpKestrine();
+    RunLoop::advance(5);
+    const auto alerts = KSAlertItemsController::sharedInstance();
+    const auto shown = alerts->alertItemsOfClass<KSCarrierDebuggingAlert>();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(recordedCarrierDebuggingVersion(), kCarrierTestBuild);
+    shown.front()->deactivate();
+    RunLoop::runUntilIdle();
+
+    const auto iconController = KSIconController::sharedInstance();
+    iconController->showCarrierDebuggingAlertIfNeeded();
+    EXPECT_FALSE(alerts->hasAlertOfClass<KSCarrierDebuggingAlert>());
+
+    KSDefaults::localDefaults()->miscellaneousDefaults()->setCarrierDebuggingAlertVersion("14F90");
+    iconController->showCarrierDebuggingAlertIfNeeded();
+    EXPECT_TRUE(alerts->hasAlertOfClass<KSCarrierDebuggingAlert>());
 }

@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -65,6 +66,21 @@ protected:
 
     template <class T> static bool showsAlertOfClass() {
         return KSAlertItemsController::sharedInstance()->hasAlertOfClass<T>();
+    }
+
+    static std::string frontmostBundleIdentifier() {
+        const auto front = KSWorkspaceForegroundPrimaryApplication();
+        return front ? front->bundleIdentifier() : std::string();
+    }
+
+    // Boots the phone as `change` leaves its profile.
+    void bootPhoneWithProfile(const std::function<void(DeviceProfile&)>& change) {
+        ASSERT_EQ(SimulatedDevice::sharedInstance()->loadEmbeddedProfile("phone"), std::nullopt);
+        DeviceProfile device = *SimulatedDevice::sharedInstance()->profile();
+        change(device);
+        SimulatedDevice::sharedInstance()->setProfile(device);
+        options.device.clear();
+        KestrineURLOpeningTests::SetUp();
     }
 };
 
@@ -175,14 +191,7 @@ namespace {
 class KestrineVideoCallURLOpeningTests : public KestrineURLOpeningTests {
 protected:
     void SetUp() override {
-        ASSERT_EQ(SimulatedDevice::sharedInstance()->loadEmbeddedProfile("phone"), std::nullopt);
-        DeviceProfile device = *SimulatedDevice::sharedInstance()->profile();
-        Value capabilities = device.capabilities;
-        capabilities.set("venice", true);
-        device.capabilities = std::move(capabilities);
-        SimulatedDevice::sharedInstance()->setProfile(device);
-        options.device.clear();
-        KestrineURLOpeningTests::SetUp();
+        bootPhoneWithProfile([](DeviceProfile& device) { device.capabilities.set("venice", true); });
     }
 };
 
@@ -194,6 +203,18 @@ TEST_F(KestrineVideoCallURLOpeningTests, AVideoCallURLThatAsksFirstWaitsForThePe
     const Outcome outcome = open("vidlinkprompt:5551234");
     EXPECT_FALSE(outcome.answered);
     EXPECT_TRUE(showsAlertOfClass<KSVideoPermissionAlertItem>());
+}
+
+// Where no video call can be placed, a video-call URL that asks first goes
+// straight to its application.
+TEST_F(KestrineURLOpeningTests, AVideoCallURLThatAsksFirstOpensAtOnceWhereNoVideoCallCanBePlaced) {
+    ASSERT_FALSE(KSConferenceManager::sharedInstance()->hasVidlinkCapability());
+    const Outcome outcome = open("vidlinkprompt:5551234");
+    shell.perform("advance 2");
+    EXPECT_TRUE(outcome.answered);
+    EXPECT_FALSE(outcome.code);
+    EXPECT_FALSE(showsAlertOfClass<KSVideoPermissionAlertItem>());
+    EXPECT_EQ(frontmostBundleIdentifier(), "com.orvane.vidlink");
 }
 
 TEST_F(KestrineURLOpeningTests, AnUnsafeNumberFromAPublicCallerIsRefused) {
@@ -237,13 +258,10 @@ namespace {
 class KestrineDocumentURLTests : public KestrineURLOpeningTests {
 protected:
     void SetUp() override {
-        ASSERT_EQ(SimulatedDevice::sharedInstance()->loadEmbeddedProfile("phone"), std::nullopt);
-        DeviceProfile device = *SimulatedDevice::sharedInstance()->profile();
-        device.applications.push_back(editor("com.example.jotter", {"public.plain-text", "public.jpeg"}));
-        device.applications.push_back(editor("com.example.scribe", {"public.plain-text"}));
-        SimulatedDevice::sharedInstance()->setProfile(device);
-        options.device.clear();
-        KestrineURLOpeningTests::SetUp();
+        bootPhoneWithProfile([](DeviceProfile& device) {
+            device.applications.push_back(editor("com.example.jotter", {"public.plain-text", "public.jpeg"}));
+            device.applications.push_back(editor("com.example.scribe", {"public.plain-text"}));
+        });
     }
 
     static ApplicationProfile editor(const std::string& bundleIdentifier, const std::vector<std::string>& types) {
@@ -274,10 +292,6 @@ protected:
         return "file://" + path;
     }
 
-    static std::string frontmostBundleIdentifier() {
-        const auto front = KSWorkspaceForegroundPrimaryApplication();
-        return front ? front->bundleIdentifier() : std::string();
-    }
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "foundation/FileManager.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/LogCapture.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/PropertyList.h"
 #include "foundation/SingletonRegistry.h"
 #include "foundation/UserDefaults.h"
@@ -239,6 +240,20 @@ TEST_F(UserDefaultsTests, ReloadFromDiskPicksUpAnotherProcesssChanges) {
     EXPECT_TRUE(defaults->boolForKey("kBadgedForSoftwareUpdateKey"));
     EXPECT_EQ(badgeRuns, 1);
     EXPECT_EQ(untouchedRuns, 0);
+}
+
+// The notice names the domain another process changed: only that one reads its file again.
+TEST_F(UserDefaultsTests, TheChangeNoticeMakesTheDomainItNamesReadItsFileAgain) {
+    auto defaults = UserDefaults::forDomain(kDomain);
+    auto other = UserDefaults::forDomain("com.orvane.other");
+    ASSERT_FALSE(PropertyList::writeFile(Value{{"ringtone", "chime"}}, domainPath(), PropertyList::Format::Binary));
+    ASSERT_FALSE(PropertyList::writeFile(Value{{"ringtone", "bell"}},
+                                         FileManager::join(FileManager::preferencesDirectory(), "com.orvane.other.plist"),
+                                         PropertyList::Format::Binary));
+
+    NotificationCenter::defaultCenter()->post(UserDefaults::kDidChangeNotification, defaults);
+    EXPECT_EQ(defaults->stringForKey("ringtone"), "chime");
+    EXPECT_EQ(other->stringForKey("ringtone"), std::nullopt);
 }
 
 TEST_F(UserDefaultsTests, ReloadingACorruptFileKeepsTheValuesInMemoryAndWritesThemBack) {

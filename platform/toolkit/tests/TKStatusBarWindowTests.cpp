@@ -1,5 +1,6 @@
 #include "toolkit/TKStatusBarWindow.h"
 
+#include "foundation/NotificationCenter.h"
 #include "harness/TestEnvironment.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKStatusBar.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -81,4 +83,25 @@ TEST(TKStatusBarWindowTests, AnOrientationThatIsNoneOfTheFourIsRefused) {
         EXPECT_EQ(window->frame(), Rect::make(0, 0, 20, 1024));
     }
     EXPECT_EQ(TestEnvironment::logs().recordsInCategory("com.orvane.toolkit", "StatusBar").size(), 2u);
+}
+
+// Hiding or showing the bar changes the room it takes, once per change, until
+// the application keeps its hiding free of side effects.
+TEST(TKStatusBarWindowTests, HidingTheBarChangesItsHeightUnlessSideEffectsAreSuppressed) {
+    TKStatusBar& statusBar = TKStatusBar::applicationStatusBar();
+    std::vector<double> durations;
+    const auto observer = NotificationCenter::defaultCenter()->addObserverForName(
+        TKStatusBar::kHeightDidChangeNotification, nullptr, nullptr, [&](const Notification& notification) {
+            durations.push_back(notification.userInfo()[TKStatusBar::kHeightChangeDurationKey].doubleValue());
+        });
+    statusBar.setHidden(true);
+    statusBar.setHidden(true);
+    statusBar.setHidden(false);
+    EXPECT_EQ(durations, (std::vector<double>{0.0, 0.0}));
+
+    statusBar.setSuppressesHiddenSideEffects(true);
+    statusBar.setHidden(true);
+    statusBar.setHidden(false);
+    EXPECT_EQ(durations.size(), 2u);
+    NotificationCenter::defaultCenter()->removeObserver(observer);
 }
