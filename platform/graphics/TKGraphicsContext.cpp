@@ -413,8 +413,8 @@ private:
     // An upright image filtered up, kept in the target's pixels under it.
     // The copy is painted in the target's own pixel coordinates, on a
     // surface reaching from the target's origin to the box's far corner (the
-    // pages before the box are never written, so never made), so that the
-    // compositor samples each pixel exactly as it would drawing the image
+    // pixels before the box are only cleared, once, and let go with it), so
+    // that the compositor samples each pixel exactly as it would drawing the image
     // straight onto the target: frames drawn from the copy show the same
     // pixels.
     const Entry& _magnifiedEntryFor(cairo_t* cairo, cairo_pattern_t* pattern,
