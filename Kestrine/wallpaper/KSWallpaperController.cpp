@@ -193,7 +193,7 @@ void KSWallpaperController::_loadProfileWallpapers() {
             FileManager::join(FileManager::join(device->resourceFolder(), kProfileWallpaperFolder), name);
         if (!FileManager::fileExists(path)) continue;
         const auto data = FileManager::readFile(path);
-        const auto image = data ? TKImage::imageWithDataScale(*data, device->mainScreenScale()) : nullptr;
+        const auto image = data ? TKImage::purgeableImageWithDataScale(*data, device->mainScreenScale()) : nullptr;
         if (!image) {
             KSLogCommon().error("Unreadable default wallpaper %{public}@", path);
             continue;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -244,7 +245,11 @@ public:
                 return _turnedUpright(cairo, pattern.get(), pixels, *targetToPixels);
             }
         }
-        if (upright) {
+        // Filtered up several times (a small blurred copy shown at full
+        // size), each target pixel costs a filtered sample.
+        const bool magnified = std::abs(targetToPixels->xx) <= kLeastMagnification &&
+                               std::abs(targetToPixels->yy) <= kLeastMagnification;
+        if (upright && !magnified) {
             return pattern;
         }
         const std::optional<PixelBox> box = targetPixelsUnderRect(cairo, destination, targetWidth, targetHeight);
@@ -252,7 +257,8 @@ public:
             return pattern;
         }
         std::lock_guard lock(_mutex);
-        const Entry& entry = _entryFor(pattern.get(), pixels, *targetToPixels, *box);
+        const Entry& entry = upright ? _magnifiedEntryFor(cairo, pattern.get(), pixels, *targetToPixels, *box)
+                                     : _entryFor(pattern.get(), pixels, *targetToPixels, *box);
         return patternOverEntry(cairo, entry, -entry.box.x, -entry.box.y);
     }
 
@@ -270,6 +276,10 @@ private:
     };
 
     static constexpr long kSmallestResampledArea = 256 * 256;
+    // An upright image is kept filtered up only when drawn at least this
+    // many times its size: a wallpaper zoomed a little during an animation
+    // is drawn as it is.
+    static constexpr double kLeastMagnification = 0.5;
     static constexpr std::size_t kEntriesKept = 4;
     // Enough for every icon and label of a turned home screen and the folders over it.
     static constexpr std::size_t kUprightEntriesKept = 128;
@@ -367,24 +377,80 @@ private:
 
     const Entry& _entryFor(cairo_pattern_t* pattern, const std::shared_ptr<const TKPixelBuffer>& pixels,
                            const cairo_matrix_t& targetToPixels, const PixelBox& box) {
-        std::erase_if(_entries, [](const Entry& entry) { return entry.pixels.expired(); });
-        for (auto it = _entries.begin(); it != _entries.end(); ++it) {
-            if (it->pixels.lock() == pixels && sameMatrix(it->targetToPixels, targetToPixels) &&
-                it->box.contains(box)) {
-                std::rotate(_entries.begin(), it, it + 1);
-                return _entries.front();
-            }
+        if (const Entry* kept = _keptEntry(pixels, targetToPixels, box)) {
+            return *kept;
         }
         cairo_matrix_t entryToTarget;
         cairo_matrix_init_translate(&entryToTarget, box.x, box.y);
         cairo_matrix_t entryToPixels;
         cairo_matrix_multiply(&entryToPixels, &entryToTarget, &targetToPixels);
         cairo_surface_t* surface = paintedCopy(pattern, box.width, box.height, entryToPixels);
-        _entries.insert(_entries.begin(), Entry{pixels, targetToPixels, box, {surface, {}}});
+        return _keepEntry(Entry{pixels, targetToPixels, box, {surface, {}}});
+    }
+
+    // The copy kept of the image for the transform, covering the box.
+    const Entry* _keptEntry(const std::shared_ptr<const TKPixelBuffer>& pixels, const cairo_matrix_t& targetToPixels,
+                            const PixelBox& box) {
+        std::erase_if(_entries, [](const Entry& entry) { return entry.pixels.expired(); });
+        for (auto it = _entries.begin(); it != _entries.end(); ++it) {
+            if (it->pixels.lock() == pixels && sameMatrix(it->targetToPixels, targetToPixels) &&
+                it->box.contains(box)) {
+                std::rotate(_entries.begin(), it, it + 1);
+                return &_entries.front();
+            }
+        }
+        return nullptr;
+    }
+
+    const Entry& _keepEntry(Entry entry) {
+        _entries.insert(_entries.begin(), std::move(entry));
         if (_entries.size() > kEntriesKept) {
             _entries.pop_back();
         }
         return _entries.front();
+    }
+
+    // An upright image filtered up, kept in the target's pixels under it.
+    // The copy is painted in the target's own pixel coordinates, on a
+    // surface reaching from the target's origin to the box's far corner (the
+    // pixels before the box are only cleared, once, and let go with it), so
+    // that the compositor samples each pixel exactly as it would drawing the image
+    // straight onto the target: frames drawn from the copy show the same
+    // pixels.
+    const Entry& _magnifiedEntryFor(cairo_t* cairo, cairo_pattern_t* pattern,
+                                    const std::shared_ptr<const TKPixelBuffer>& pixels,
+                                    const cairo_matrix_t& targetToPixels, const PixelBox& box) {
+        if (const Entry* kept = _keptEntry(pixels, targetToPixels, box)) {
+            return *kept;
+        }
+        cairo_surface_t* source = nullptr;
+        const bool opaque = cairo_pattern_get_surface(pattern, &source) == CAIRO_STATUS_SUCCESS &&
+                            cairo_surface_get_content(source) == CAIRO_CONTENT_COLOR;
+        const cairo_format_t format = opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32;
+        cairo_surface_t* reach = cairo_image_surface_create(format, box.x + box.width, box.y + box.height);
+        cairo_t* painting = cairo_create(reach);
+        cairo_matrix_t userToTarget;
+        cairo_get_matrix(cairo, &userToTarget);
+        cairo_rectangle(painting, box.x, box.y, box.width, box.height);
+        cairo_clip(painting);
+        cairo_set_matrix(painting, &userToTarget);
+        cairo_set_operator(painting, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source(painting, pattern);
+        cairo_paint(painting);
+        cairo_destroy(painting);
+        cairo_surface_flush(reach);
+        cairo_surface_t* surface = cairo_image_surface_create(format, box.width, box.height);
+        const int reachStride = cairo_image_surface_get_stride(reach);
+        const int stride = cairo_image_surface_get_stride(surface);
+        const unsigned char* from = cairo_image_surface_get_data(reach) + std::ptrdiff_t(box.y) * reachStride + box.x * 4;
+        unsigned char* to = cairo_image_surface_get_data(surface);
+        for (int row = 0; row < box.height; ++row) {
+            std::memcpy(to + std::ptrdiff_t(row) * stride, from + std::ptrdiff_t(row) * reachStride,
+                        std::size_t(box.width) * 4);
+        }
+        cairo_surface_mark_dirty(surface);
+        cairo_surface_destroy(reach);
+        return _keepEntry(Entry{pixels, targetToPixels, box, {surface, {}}});
     }
 
     std::mutex _mutex;

@@ -125,7 +125,8 @@ AffineTransform TKImageOrientationTransform(TKImageOrientation orientation, int 
 
 TKImage::TKImage(std::shared_ptr<const TKPixelBuffer> pixels, double scale, TKImageOrientation orientation,
                  TKImageAlphaInfo alphaInfo)
-    : _pixels(std::move(pixels)), _scale(scale), _orientation(orientation), _alphaInfo(alphaInfo) {}
+    : _pixels(std::move(pixels)), _pixelWidth(_pixels->width()), _pixelHeight(_pixels->height()), _scale(scale),
+      _orientation(orientation), _alphaInfo(alphaInfo) {}
 
 std::shared_ptr<TKImage> TKImage::imageWithContentsOfFile(const std::string& path) {
     const std::optional<Bytes> data = FileManager::readFile(path);
@@ -143,6 +144,32 @@ std::shared_ptr<TKImage> TKImage::imageWithData(const Bytes& data) {
 std::shared_ptr<TKImage> TKImage::imageWithDataScale(const Bytes& data, double scale) {
     requireScale(scale);
     return decode(data, scale, 0);
+}
+
+std::shared_ptr<TKImage> TKImage::purgeableImageWithDataScale(const Bytes& data, double scale) {
+    requireScale(scale);
+    std::shared_ptr<TKImage> image = decode(data, scale, 0);
+    if (image) {
+        image->_encoded = std::make_shared<const Bytes>(data);
+    }
+    return image;
+}
+
+void TKImage::purgePixels() const {
+    if (_encoded) {
+        _pixels = nullptr;
+    }
+}
+
+void TKImage::_decodeAgain() const {
+    // Only a purgeable image is ever without pixels; its data decoded once.
+    auto decoded = decodeData(*_encoded, 0);
+    if (auto* reason = std::get_if<std::string>(&decoded)) {
+        imageLog().error("Cannot decode a purged image again (%{public}s): it shows clear", *reason);
+        _pixels = std::make_shared<const TKPixelBuffer>(_pixelWidth, _pixelHeight);
+        return;
+    }
+    _pixels = std::make_shared<const TKPixelBuffer>(std::move(std::get<PNGCodec::DecodedImage>(decoded).pixels));
 }
 
 std::shared_ptr<TKImage> TKImage::thumbnailWithDataMaxPixelSize(const Bytes& data, int maxPixelSize) {
@@ -188,14 +215,14 @@ std::shared_ptr<TKImage> TKImage::imageWithPixelSurfaceScaleOpaque(const TKPixel
 
 std::shared_ptr<TKImage> TKImage::imageWithPixelsInMemoryPool(const std::shared_ptr<TKMemoryPool>& pool) const {
     KS_PARAMETER_ASSERT(pool != nullptr);
-    if (_pixels->memoryPool() == pool) {
+    if (pixelBuffer()->memoryPool() == pool) {
         return std::const_pointer_cast<TKImage>(sharedFromThis<TKImage>());
     }
-    if (_pixels->byteCount() > pool->slotLength()) {
+    if (pixelBuffer()->byteCount() > pool->slotLength()) {
         return nullptr;
     }
-    auto pixels = std::make_shared<TKPixelBuffer>(_pixels->width(), _pixels->height(), pool);
-    std::copy_n(_pixels->data(), _pixels->byteCount(), pixels->data());
+    auto pixels = std::make_shared<TKPixelBuffer>(_pixelWidth, _pixelHeight, pool);
+    std::copy_n(pixelBuffer()->data(), pixelBuffer()->byteCount(), pixels->data());
     auto copy = std::shared_ptr<TKImage>(new TKImage(std::move(pixels), _scale, _orientation, _alphaInfo));
     copy->_capInsets = _capInsets;
     copy->_renderingMode = _renderingMode;
@@ -210,7 +237,7 @@ Size TKImage::size() const {
 
 std::shared_ptr<const TKPixelBuffer> TKImage::uprightPixelBuffer() const {
     if (_orientation == TKImageOrientation::Up) {
-        return _pixels;
+        return pixelBuffer();
     }
     const bool swapped = swapsSides(_orientation);
     auto upright = std::make_shared<TKPixelBuffer>(swapped ? pixelHeight() : pixelWidth(),
@@ -218,12 +245,13 @@ std::shared_ptr<const TKPixelBuffer> TKImage::uprightPixelBuffer() const {
     // Each pixel shown comes from the stored pixel under its centre.
     const AffineTransform shownToStored =
         TKImageOrientationTransform(_orientation, pixelWidth(), pixelHeight()).invert();
+    const TKPixelBuffer& pixels = *pixelBuffer();
     for (int y = 0; y < upright->height(); ++y) {
         for (int x = 0; x < upright->width(); ++x) {
             const Point stored = shownToStored.applyToPoint({x + 0.5, y + 0.5});
             upright->setPixelAt(x, y,
-                                _pixels->pixelAt(static_cast<int>(std::floor(stored.x)),
-                                                 static_cast<int>(std::floor(stored.y))));
+                                pixels.pixelAt(static_cast<int>(std::floor(stored.x)),
+                                               static_cast<int>(std::floor(stored.y))));
         }
     }
     return upright;

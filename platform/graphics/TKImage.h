@@ -58,6 +58,11 @@ public:
     static std::shared_ptr<TKImage> imageWithData(const Bytes& data);
     // Requires a positive, finite scale.
     static std::shared_ptr<TKImage> imageWithDataScale(const Bytes& data, double scale);
+    // Decoded now, like imageWithDataScale, and the data kept: while the image
+    // is not shown its pixels can be let go (purgePixels), and they are
+    // decoded again from the data when next asked for. For large pictures
+    // shown one at a time (the wallpapers).
+    static std::shared_ptr<TKImage> purgeableImageWithDataScale(const Bytes& data, double scale);
     // Pixels as they are; without alpha their alpha bytes are set to 255 (the
     // colour stays: partly transparent pixels show as if over black).
     // Requires pixels and a positive, finite scale.
@@ -79,10 +84,20 @@ public:
     double scale() const { return _scale; }
     TKImageOrientation imageOrientation() const { return _orientation; }
     TKImageAlphaInfo alphaInfo() const { return _alphaInfo; }
-    // The stored pixels (not turned).
-    const std::shared_ptr<const TKPixelBuffer>& pixelBuffer() const { return _pixels; }
-    int pixelWidth() const { return _pixels->width(); }
-    int pixelHeight() const { return _pixels->height(); }
+    // The stored pixels (not turned); a purgeable image decodes them again
+    // when they were let go.
+    const std::shared_ptr<const TKPixelBuffer>& pixelBuffer() const {
+        if (!_pixels) {
+            _decodeAgain();
+        }
+        return _pixels;
+    }
+    int pixelWidth() const { return _pixelWidth; }
+    int pixelHeight() const { return _pixelHeight; }
+    // A purgeable image lets go of its decoded pixels (those still held
+    // elsewhere live on there); nothing for any other image. On the thread
+    // that draws the image (the main thread).
+    void purgePixels() const;
     // The pixels as shown: turned by the orientation.
     std::shared_ptr<const TKPixelBuffer> uprightPixelBuffer() const;
 
@@ -123,8 +138,13 @@ private:
             TKImageAlphaInfo alphaInfo);
     static std::shared_ptr<TKImage> decode(const Bytes& data, double scale, int maxPixelSize);
     std::shared_ptr<TKImage> fittedToMaxPixelSize(int maxPixelSize) const;
+    void _decodeAgain() const;
 
-    std::shared_ptr<const TKPixelBuffer> _pixels;
+    mutable std::shared_ptr<const TKPixelBuffer> _pixels;
+    int _pixelWidth;
+    int _pixelHeight;
+    // The data of a purgeable image.
+    std::shared_ptr<const Bytes> _encoded;
     double _scale;
     TKImageOrientation _orientation;
     TKImageAlphaInfo _alphaInfo;

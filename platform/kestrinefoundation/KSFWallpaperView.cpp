@@ -1,4 +1,5 @@
 #include "kestrinefoundation/KSFWallpaperView.h"
+#include "dispatch/DispatchQueue.h"
 
 #include "graphics/TKColor.h"
 #include "graphics/TKGraphicsContext.h"
@@ -201,6 +202,7 @@ KSFStaticWallpaperView::Statistics KSFStaticWallpaperView::_statisticsInRect(con
     const Rect area = rect.intersection(picture);
     if (area.isNull() || area.isEmpty()) return statistics;
     const auto pixels = _wallpaperImage->uprightPixelBuffer();
+    if (isHidden()) _letPictureGoWhileHidden();
     const double toPixelsX = pixels->width() / picture.width();
     const double toPixelsY = pixels->height() / picture.height();
     const int left = std::clamp(static_cast<int>(std::floor((area.minX() - picture.minX()) * toPixelsX)), 0, pixels->width() - 1);
@@ -280,7 +282,24 @@ double KSFStaticWallpaperView::contrastInRectContrastWithinBoxesContrastBetweenB
 }
 
 std::shared_ptr<TKImage> KSFStaticWallpaperView::snapshotImage() const {
+    if (isHidden()) _letPictureGoWhileHidden();
     return _wallpaperImage;
+}
+
+void KSFStaticWallpaperView::prepareToDisappear() {
+    _letPictureGoWhileHidden();
+}
+
+void KSFStaticWallpaperView::_letPictureGoWhileHidden() const {
+    if (!_wallpaperImage || _pictureLetGoPending) return;
+    _pictureLetGoPending = true;
+    const std::weak_ptr<const KSFStaticWallpaperView> weakSelf = sharedFromThis<KSFStaticWallpaperView>();
+    DispatchQueue::main()->async([weakSelf] {
+        const auto self = weakSelf.lock();
+        if (!self) return;
+        self->_pictureLetGoPending = false;
+        if (self->isHidden()) self->_wallpaperImage->purgePixels();
+    });
 }
 
 std::shared_ptr<const TKLegibilitySettings> KSFStaticWallpaperView::_computeLegibilitySettings() const {

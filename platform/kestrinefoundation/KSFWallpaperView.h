@@ -200,6 +200,9 @@ public:
                                                                  double* between) const override;
     std::shared_ptr<TKImage> snapshotImage() const override;
 
+    // Hidden, the view lets go of its picture's decoded pixels (a purgeable
+    // picture is decoded again when next drawn or read).
+    void prepareToDisappear() override;
     void layoutSubviews() override;
     std::string description() const override;
 
@@ -217,9 +220,14 @@ private:
     Statistics _statisticsInRect(const Rect& rect) const;
     // Where the picture's pixel grid lies in the view's coordinates.
     Rect _pictureFrame() const;
+    // Once this turn of the main run loop is over, the picture's pixels are
+    // let go if the view is still hidden: what reads them in this turn
+    // (statistics, blurs) decodes them once.
+    void _letPictureGoWhileHidden() const;
 
     std::shared_ptr<TKImage> _wallpaperImage;
     std::string _cacheGroup;
     std::uint64_t _options;
     std::shared_ptr<TKImageView> _imageView;
+    mutable bool _pictureLetGoPending = false;
 };

@@ -188,6 +188,44 @@ TEST_F(KSWallpaperControllerTests, WithASharedViewTheLockOnlyAlphaLeavesTheViewA
     EXPECT_EQ(controller->sharedWallpaperView()->variant(), kLock);
 }
 
+// A wallpaper read from a file lets go of its decoded pixels while its
+// variant is hidden, after the turn that last read them, and decodes them
+// again to be read or shown.
+TEST_F(KSWallpaperControllerTests, TheHiddenVariantsPictureIsLetGoAndDecodedAgainWhenNeeded) {
+    const auto purgeable = [](TKPixel left) {
+        return TKImage::purgeableImageWithDataScale(*pictureOfSize(40, 80, left)->pngData(), 1);
+    };
+    const auto lockPicture = purgeable(TKPixel{255, 255, 255, 255});
+    const auto homePicture = purgeable(TKPixel{255, 0, 0, 255});
+    controller->setWallpaperImageForVariant(lockPicture, kLock);
+    controller->setWallpaperImageForVariant(homePicture, kHome);
+    RunLoop::advance(0.1);
+    std::weak_ptr<const TKPixelBuffer> homePixels = homePicture->pixelBuffer();
+    const std::weak_ptr<const TKPixelBuffer> lockPixels = lockPicture->pixelBuffer();
+    EXPECT_FALSE(homePixels.expired()) << "the home variant shows";
+
+    controller->setVariant(kLock);
+    RunLoop::advance(0.1);
+    ASSERT_TRUE(controller->homescreenWallpaperView()->isHidden());
+    EXPECT_TRUE(homePixels.expired());
+    EXPECT_FALSE(lockPixels.expired());
+
+    const auto& view = controller->homescreenWallpaperView();
+    const auto home = view->averageColorInRectWithSmudgeRadius(view->bounds(), 0);
+    ASSERT_NE(home, nullptr);
+    EXPECT_NEAR(home->red(), 0.5, 0.01) << "read from the pixels decoded again";
+    homePixels = homePicture->pixelBuffer();
+    RunLoop::advance(0.1);
+    EXPECT_TRUE(homePixels.expired()) << "let go again once read";
+
+    controller->setVariant(kHome);
+    RunLoop::advance(0.1);
+    homePixels = homePicture->pixelBuffer();
+    RunLoop::advance(0.1);
+    EXPECT_FALSE(homePixels.expired()) << "shown, the picture is kept";
+    EXPECT_TRUE(lockPicture->pixelBuffer() != nullptr);
+}
+
 TEST_F(KSWallpaperControllerTests, TheHighestPriorityRequestShowsAndComesBackWhenAHigherOneEnds) {
     useSeparateWallpapers();
     const auto recoil = priority(KSWallpaperStylePriority::Recoil);

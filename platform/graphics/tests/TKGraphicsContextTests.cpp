@@ -336,6 +336,74 @@ TEST_F(TKGraphicsContextTests, ALargeTurnedImageLandsTheSameEachTimeAndAsItself)
     EXPECT_TRUE(PixelNear(other->pixelBuffer(), 225, 450, kRed));
 }
 
+// A small image filtered up many times (a blurred copy of the wallpaper
+// under the dock) is kept filtered up in the target's pixels; what the frames
+// show from that copy is, pixel for pixel, what the compositor draws of the
+// image itself: at fractional places and scales, under a rounded clip, drawn
+// again from the copy, and beside another image drawn the same way.
+TEST_F(TKGraphicsContextTests, AMagnifiedImageShowsTheSamePixelsAsTheCompositorDrawsOfIt) {
+    const auto noise = [](unsigned seed) {
+        TKPixelBuffer pixels(60, 20);
+        for (int y = 0; y < 20; ++y) {
+            for (int x = 0; x < 60; ++x) {
+                seed = seed * 1103515245 + 12345;
+                pixels.setPixelAt(x, y, TKPixel{std::uint8_t(seed >> 24), std::uint8_t(seed >> 16), std::uint8_t(seed >> 8), 255});
+            }
+        }
+        return ImageWith(pixels);
+    };
+    struct Placing {
+        Rect source;
+        Rect destination;
+        bool roundedClip;
+    };
+    const Placing placings[] = {
+        {{{0, 0}, {60, 20}}, {{3.25, 7.5}, {400.3, 183.7}}, false},
+        {{{0, 4.37}, {60, 15.63}}, {{0, 301.1}, {520, 148.9}}, true},
+    };
+    const auto compositorDrawing = [](const TKImage& image, const Placing& placing, cairo_t* cairo) {
+        TKPixelBuffer& pixels = const_cast<TKPixelBuffer&>(*image.pixelBuffer());
+        cairo_surface_t* surface = cairo_image_surface_create_for_data(
+            pixels.data(), CAIRO_FORMAT_ARGB32, pixels.width(), pixels.height(), int(pixels.bytesPerRow()));
+        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
+        cairo_matrix_t userToPixels;
+        const double across = placing.source.width() / placing.destination.width();
+        const double down = placing.source.height() / placing.destination.height();
+        cairo_matrix_init(&userToPixels, across, 0, 0, down,
+                          placing.source.minX() - placing.destination.minX() * across,
+                          placing.source.minY() - placing.destination.minY() * down);
+        cairo_pattern_set_matrix(pattern, &userToPixels);
+        cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+        cairo_set_source(cairo, pattern);
+        cairo_rectangle(cairo, placing.destination.minX(), placing.destination.minY(), placing.destination.width(),
+                        placing.destination.height());
+        cairo_fill(cairo);
+        cairo_pattern_destroy(pattern);
+        cairo_surface_destroy(surface);
+    };
+    const auto clipped = [](TKGraphicsContext& context, const Placing& placing) {
+        if (placing.roundedClip) {
+            context.addPath(*TKBezierPath::bezierPathWithRoundedRectCornerRadius(placing.destination.insetBy(4.3, 2.1), 19.5));
+            context.clip();
+        }
+    };
+    const auto first = noise(7);
+    const auto second = noise(11);
+    for (const Placing& placing : placings) {
+        for (const auto& image : {first, second, first}) {
+            auto expected = Context(520, 460);
+            clipped(*expected, placing);
+            expected->drawWithCairo([&](cairo_t* cairo) { compositorDrawing(*image, placing, cairo); });
+            auto drawn = Context(520, 460);
+            clipped(*drawn, placing);
+            drawn->drawImageFromRectInRect(*image, placing.source, placing.destination);
+            EXPECT_EQ(drawn->pixelBuffer(), expected->pixelBuffer())
+                << "into " << placing.destination.description();
+        }
+    }
+}
+
 TEST_F(TKGraphicsContextTests, ResizableImagesKeepTheirCaps) {
     // Red corners, green edges, a blue middle, one pixel each, caps of one.
     auto image =

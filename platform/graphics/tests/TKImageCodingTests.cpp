@@ -262,6 +262,35 @@ TEST(TKImageCodingTests, BadDataIsRefusedAndLogged) {
     }
 }
 
+// A purgeable image lets go of its pixels and decodes the same pixels again
+// when they are next asked for; its size is known meanwhile, a holder of
+// the old pixels keeps them, and bad data is refused as for any image.
+TEST(TKImageCodingTests, APurgeableImageDecodesItsPixelsAgainAfterLettingThemGo) {
+    const Bytes png = PNGOfSize(40, 30);
+    const auto image = TKImage::purgeableImageWithDataScale(png, 2);
+    ASSERT_TRUE(image);
+    const TKPixelBuffer original = *image->pixelBuffer();
+    const std::weak_ptr<const TKPixelBuffer> decoded = image->pixelBuffer();
+    image->purgePixels();
+    EXPECT_TRUE(decoded.expired()) << "nothing else held them";
+    EXPECT_EQ(image->size(), (Size{20, 15}));
+    EXPECT_EQ(*image->pixelBuffer(), original);
+
+    const std::shared_ptr<const TKPixelBuffer> held = image->pixelBuffer();
+    image->purgePixels();
+    EXPECT_EQ(*held, original);
+    EXPECT_NE(image->pixelBuffer(), held) << "decoded anew";
+
+    const auto plain = TKImage::imageWithDataScale(png, 2);
+    const std::shared_ptr<const TKPixelBuffer> kept = plain->pixelBuffer();
+    plain->purgePixels();
+    EXPECT_EQ(plain->pixelBuffer(), kept) << "an image without its data keeps its pixels";
+
+    TestEnvironment::logs().clear();
+    EXPECT_EQ(TKImage::purgeableImageWithDataScale(Prefix(png, png.size() / 2), 2), nullptr);
+    EXPECT_EQ(TestEnvironment::logs().recordsContaining("Refusing image data").size(), 1u);
+}
+
 TEST(TKImageCodingTests, EveryTruncationIsHandled) {
     for (const Bytes& data : {PNGOfSize(12, 9), JPEGOfSize(24, 16)}) {
         for (std::size_t length = 0; length < data.size(); ++length) {
