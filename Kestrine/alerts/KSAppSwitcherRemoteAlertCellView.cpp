@@ -10,6 +10,7 @@
 #include "graphics/TKColor.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKScreen.h"
+#include "toolkit/TKStatusBar.h"
 #include "toolkit/TKStatusBarStyleRequest.h"
 #include "toolkit/TKViewController.h"
 #include "welkin/WKSceneHostManager.h"
@@ -198,10 +199,10 @@ void KSAppSwitcherRemoteAlertCellView::prepareToBecomeVisibleIfNecessary() {
     updateBackgroundStyle();
     if (_fakeStatusBar)
         return;
-    // Without an alert there is no request: the bar draws the shell's default.
+    // Without an alert the card shows the bar as the shell's own is asked to look.
     _fakeStatusBar = std::make_shared<KSFakeStatusBarView>(Rect{}, true);
-    if (_remoteAlert)
-        _fakeStatusBar->setStyleRequest(_remoteAlert->effectiveStatusBarStyleRequest());
+    _fakeStatusBar->setStyleRequest(_remoteAlert ? _remoteAlert->effectiveStatusBarStyleRequest()
+                                                 : TKStatusBar::applicationStatusBar().styleRequest());
     _rotatingContentWrapper->addContentView(_fakeStatusBar);
     _rotatingContentWrapper->bringSubviewToFront(_fakeStatusBar);
 }

@@ -149,7 +149,8 @@ void KSUIAnimationLockScreenToAppZoomIn::_prepareAnimation() {
     const std::shared_ptr<KSWindow> pipWindow = pip ? pip->pictureInPictureWindow() : nullptr;
     const auto target = std::dynamic_pointer_cast<KSWindow>(_getTransitionWindow());
     if (pipWindow && target && _animationWrapperView) {
-        _pipWindowWrapper = ks_hostWrapperForUseInWindowHostRequester(pipWindow, target, _animationIdentifier());
+        _pipWindowWrapper =
+            ks_hostWrapperForUseInWindowHostRequesterOfOverlayWindow(pipWindow, target, _animationIdentifier());
     }
     if (_pipWindowWrapper) {
         _viewToAnimate = std::make_shared<TKView>(_animationWrapperView->frame());

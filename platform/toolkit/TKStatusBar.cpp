@@ -2,6 +2,7 @@
 
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKStatusBarAnimationParameters.h"
+#include "toolkit/TKStatusBarStyleRequest.h"
 #include "toolkit/TKStatusBarView.h"
 #include "toolkit/TKStatusBarWindow.h"
 
@@ -88,6 +89,10 @@ void TKStatusBar::setForegroundColor(std::shared_ptr<const TKColor> color, bool 
 void TKStatusBar::setLegibilityStyle(std::int64_t style) {
     _legibilityStyle = style;
     _updateStatusBarView();
+}
+
+std::shared_ptr<const TKStatusBarStyleRequest> TKStatusBar::styleRequest() const {
+    return std::make_shared<const TKStatusBarStyleRequest>(_style, false, _legibilityStyle, _foregroundColor);
 }
 
 void TKStatusBar::_updateStatusBarView() {

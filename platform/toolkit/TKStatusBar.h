@@ -9,6 +9,7 @@
 #include <span>
 
 class TKColor;
+class TKStatusBarStyleRequest;
 class TKStatusBarView;
 class TKStatusBarWindow;
 
@@ -45,6 +46,9 @@ public:
     // shadow its items cast (TKStatusBarView); 0 by default.
     std::int64_t legibilityStyle() const { return _legibilityStyle; }
     void setLegibilityStyle(std::int64_t style);
+    // How the bar is asked to look now: its style, legibility style and
+    // colour, as a request for a fake bar that stands in for it.
+    std::shared_ptr<const TKStatusBarStyleRequest> styleRequest() const;
     // Hiding keeps the alpha. Hiding or showing the bar changes the room
     // layouts reserve for it, so it posts kHeightDidChangeNotification (not
     // animated), unless the application keeps its hiding free of side

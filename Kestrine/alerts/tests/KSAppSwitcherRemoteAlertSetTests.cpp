@@ -10,7 +10,10 @@
 #include "workspace/tests/KSWorkspaceTestingApplications.h"
 
 #include "foundation/NotificationCenter.h"
+#include "graphics/TKColor.h"
 #include "toolkit/TKScreen.h"
+#include "toolkit/TKStatusBar.h"
+#include "toolkit/TKStatusBarStyleRequest.h"
 #include "toolkit/TKViewController.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +136,10 @@ TEST_F(KSAppSwitcherRemoteAlertSetTests, TheManagerHandsOutSnapshotsAndTellsOfEv
 }
 
 TEST_F(KSAppSwitcherRemoteAlertSetTests, APlaceholdersCardShowsItsOwnWallpaperAndTheShellsBar) {
+    TKStatusBar& shellBar = TKStatusBar::applicationStatusBar();
+    shellBar.setStyle(1, 0);
+    shellBar.setLegibilityStyle(1);
+    shellBar.setForegroundColor(TKColor::whiteColor(), false);
     const auto cell = KSAppSwitcherRemoteAlertCellView::withFrameRemoteAlertDisplayItem(TKScreen::mainScreen()->bounds(), nullptr,
                                                                          card("com.example.later"));
     EXPECT_EQ(cell->wallpaperStyle(), 14) << "background style 4";
@@ -140,6 +147,9 @@ TEST_F(KSAppSwitcherRemoteAlertSetTests, APlaceholdersCardShowsItsOwnWallpaperAn
     EXPECT_EQ(cell->contentView(), nullptr) << "nothing to install";
     cell->prepareToBecomeVisibleIfNecessary();
     ASSERT_TRUE(cell->fakeStatusBar());
+    ASSERT_TRUE(cell->fakeStatusBar()->styleRequest());
+    EXPECT_EQ(*cell->fakeStatusBar()->styleRequest(), TKStatusBarStyleRequest(1, false, 1, TKColor::whiteColor()))
+        << "without an alert the bar looks as the shell's own is asked to";
     cell->setOrientation(TKInterfaceOrientation::LandscapeLeft);
     const Size screen = TKScreen::mainScreen()->bounds().size;
     EXPECT_EQ(cell->sizeThatFits({}), (Size{screen.height, screen.width}));

@@ -1,8 +1,10 @@
 #include "animations/KSUIAnimationLockScreenToAppZoomIn.h"
 
+#include "animations/KSLockScreenPictureInPicture.h"
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "applications/KSApplication.h"
+#include "base/KSWindow.h"
 #include "legacylock/KSLockScreenViewController.h"
 #include "lock/KSLockScreenManager.h"
 #include "settings/KSPrototypeController.h"
@@ -17,9 +19,11 @@
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 
 #include "dispatch/RunLoop.h"
+#include "harness/TestEnvironment.h"
 #include "sillwork/SWAnimationSettings.h"
 #include "sillwork/SWSettingFlag.h"
 #include "toolkit/TKAccessibilitySettings.h"
+#include "welkin/WKSceneHostView.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +33,20 @@
 namespace {
 
 using namespace KSSceneLayoutTesting;
+
+// A picture-in-picture window floating over the lock screen, made, as the
+// shell's is, without a scene.
+class FloatingPicture final : public KSLockScreenPictureInPicture {
+public:
+    FloatingPicture() : window(KSWindow::withScreenDebugName(nullptr, "PictureInPicture")) {
+        window->setHidden(false);
+    }
+    std::shared_ptr<KSWindow> pictureInPictureWindow() override { return window; }
+    void showPictureInPictureWindowHiddenByLockScreen() override { ++timesShown; }
+
+    const std::shared_ptr<KSWindow> window;
+    int timesShown = 0;
+};
 
 // Notes on screen behind the older lock screen, which the request takes down.
 class KSUIAnimationLockScreenToAppZoomInTests : public KSHeldLayoutTransitionFixture {
@@ -110,6 +128,31 @@ TEST_F(KSUIAnimationLockScreenToAppZoomInTests, AnApplicationAnimatedWithoutAPic
     EXPECT_EQ(displayModeIn(*animation), KSAppViewDisplayMode::LiveContent);
     RunLoop::advance(2);
     EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::CleanedUp);
+}
+
+TEST_F(KSUIAnimationLockScreenToAppZoomInTests, AFloatingPictureInPictureZoomsInWithTheApplication) {
+    const auto shellsPicture = KSLockScreenPictureInPicture::shared();
+    const auto picture = std::make_shared<FloatingPicture>();
+    KSLockScreenPictureInPicture::setShared(picture);
+    const auto animation = std::make_shared<KSUIAnimationLockScreenToAppZoomIn>(request);
+    animation->begin();
+    RunLoop::advance(0.01);
+    const auto zooming = animation->viewToAnimate();
+    ASSERT_TRUE(zooming);
+    ASSERT_EQ(zooming->subviews().size(), 2u) << "the applications and, above them, the picture";
+    EXPECT_EQ(zooming->subviews().front(), animation->animationWrapperView());
+    const auto hostView = std::dynamic_pointer_cast<WKSceneHostView>(zooming->subviews().back());
+    ASSERT_TRUE(hostView);
+    EXPECT_TRUE(hostView->isHosting());
+    EXPECT_EQ(picture->window->alpha(), 0) << "its content shows in the zoom instead";
+    EXPECT_EQ(picture->timesShown, 1) << "the lock screen hid it";
+
+    RunLoop::advance(3);
+    EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::CleanedUp);
+    EXPECT_FALSE(hostView->isHosting());
+    EXPECT_EQ(picture->window->alpha(), 1) << "it floats on its own again";
+    EXPECT_TRUE(TestEnvironment::logs().recordsContaining("it has no live scene").empty());
+    KSLockScreenPictureInPicture::setShared(shellsPicture);
 }
 
 TEST_F(KSUIAnimationLockScreenToAppZoomInTests, TheLockWallpaperGivesWayToTheHomeOneWhereItIs) {

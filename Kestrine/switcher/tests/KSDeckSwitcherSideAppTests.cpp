@@ -9,6 +9,8 @@
 #include "switcher/KSDeckSwitcherViewController.h"
 #include "switcher/KSMainSwitcherViewController.h"
 #include "switcher/KSReduceMotionDeckSwitcherViewController.h"
+#include "switcher/KSSwitcherWallpaperPageContentView.h"
+#include "wallpaper/KSWallpaperEffectView.h"
 #include "toolkit/TKAccessibilitySettings.h"
 
 #include "dispatch/RunLoop.h"
@@ -178,4 +180,22 @@ TEST_F(KSDeckSwitcherSideAppTests, WithReducedMotionTheSideApplicationGoesAtOnce
     EXPECT_EQ(identifierInRole(KSLayoutRole::Side), kSide);
     EXPECT_EQ(sideView()->alpha(), 1);
     TKAccessibilitySettings::sharedInstance()->setReduceMotionEnabled(false);
+}
+
+// A card's wallpaper copy turns black when the deck goes into a side
+// application pinned beside the primary one, and stays as it is when the
+// side application lies over it.
+TEST_F(KSDeckSwitcherSideAppTests, GoingIntoAPinnedSideApplicationTurnsACardsWallpaperBlack) {
+    for (const bool pinned : {true, false}) {
+        SCOPED_TRACE(pinned ? "pinned" : "overlaid");
+        const auto card = std::make_shared<KSSwitcherWallpaperPageContentView>(Rect::make(0, 0, 300, 400));
+        card->setWallpaperStyle(KSWallpaperStyleBlur);
+        const auto request = workspace->createRequestWithOptions(0);
+        request->setApplicationContext(
+            layout()->mainDisplayLayoutState()->transitionContextForSettingSideAppPinned(pinned));
+        card->viewDismissing(nullptr, false, 0, request);
+        const KSWallpaperStyleTransitionState state = card->wallpaperEffectView()->transitionState();
+        EXPECT_EQ(state.endStyle, pinned ? KSWallpaperStyleBlack : KSWallpaperStyleBlur);
+        EXPECT_EQ(state.transitionFraction, pinned ? 1 : 0);
+    }
 }

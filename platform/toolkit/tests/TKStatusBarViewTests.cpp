@@ -10,6 +10,7 @@
 #include "toolkit/TKStatusBarData.h"
 #include "toolkit/TKStatusBarOverrideData.h"
 #include "toolkit/TKStatusBarServer.h"
+#include "toolkit/TKStatusBarStyleRequest.h"
 #include "toolkit/TKStatusBarWindow.h"
 
 #include <gtest/gtest.h>
@@ -162,6 +163,8 @@ TEST(TKStatusBarViewTests, TheApplicationsBarIsDrawnInItsWindowAsItIsSet) {
     EXPECT_EQ(view->alpha(), 0.5);
     EXPECT_EQ(view->requestedStyle(), 303);
     EXPECT_NEAR(view->foregroundColor()->white(), 1, 1e-6);
+    EXPECT_EQ(*statusBar.styleRequest(), TKStatusBarStyleRequest(303, false, 1, TKColor::whiteColor()))
+        << "the bar's request is what it was asked to look like";
     statusBar.setHidden(true);
     EXPECT_TRUE(view->isHidden());
     EXPECT_EQ(statusBar.alpha(), 0.5) << "hiding keeps the alpha";
