@@ -2,7 +2,9 @@
 
 #include "settings/KSPrototypeController.h"
 
+#include "graphics/InterfaceOrientation.h"
 #include "graphics/TKColor.h"
+#include "toolkit/TKScreen.h"
 #include "toolkit/TKTextEffectsWindow.h"
 #include "toolkit/TKViewController.h"
 
@@ -11,6 +13,9 @@ std::shared_ptr<KSNotificationBannerWindow> KSNotificationBannerWindow::make() {
     window->setBackgroundColor(TKColor::clearColor());
     window->setWindowLevel(KSPrototypeController::kLockScreenWindowLevel + 50);
     window->setHidden(true);
+    if (const auto root = std::dynamic_pointer_cast<TKViewController>(window->rootViewController())) {
+        root->view()->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
+    }
     // Text typed into a banner shows its effects there.
     TKTextEffectsWindow::sharedTextEffectsWindow();
     return window;
@@ -24,4 +29,38 @@ std::shared_ptr<TKView> KSNotificationBannerWindow::hitTestWithEvent(const Point
         return nullptr;
     }
     return hit;
+}
+
+void KSNotificationBannerWindow::setHidden(bool hidden) {
+    KSActiveInterfaceOrientationFollowingWindow::setHidden(hidden);
+    if (!hidden) {
+        _placeInInterfaceOrientationWithDuration(0);
+    }
+}
+
+void KSNotificationBannerWindow::activeInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation(
+    TKInterfaceOrientation orientation, double duration, TKInterfaceOrientation fromOrientation) {
+    KSActiveInterfaceOrientationFollowingWindow::
+        activeInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation(orientation, duration,
+                                                                                              fromOrientation);
+    _placeInInterfaceOrientationWithDuration(duration);
+}
+
+void KSNotificationBannerWindow::_placeInInterfaceOrientationWithDuration(double duration) {
+    const auto windowScreen = screen();
+    if (!windowScreen) {
+        return;
+    }
+    const Size portrait = windowScreen->bounds().size;
+    const TKInterfaceOrientation orientation = interfaceOrientation();
+    const auto place = [this, portrait, orientation] {
+        setTransform(TKInterfaceOrientationTransform(orientation));
+        setBounds(Rect{{0, 0}, TKSizeForInterfaceOrientation(portrait, orientation)});
+        setCenter(Point{portrait.width / 2, portrait.height / 2});
+    };
+    if (duration > 0) {
+        TKView::animateWithDurationAnimations(duration, place);
+    } else {
+        place();
+    }
 }
