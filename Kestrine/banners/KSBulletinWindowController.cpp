@@ -54,6 +54,10 @@ void KSBulletinWindowController::_createWindow() {
     _bulletinWindow = KSBulletinWindow::withScreenDebugNameRootViewController(nullptr, "KSBulletinWindow", _rootVC);
     _bulletinWindow->setBackgroundColor(TKColor::clearColor());
     _bulletinWindow->setWindowLevel(KSPrototypeController::kLockScreenWindowLevel + 45);
+    // What shows here is laid out in the interface's own space: the window is
+    // turned to the orientation it was made in.
+    _bulletinWindow->_setRotatableViewOrientationDurationForce(_bulletinWindow->activeInterfaceOrientation(), 0, true);
+    _bulletinWindow->_placeOverScreenInInterfaceOrientationWithDuration(0);
     _bulletinWindow->setHidden(false);
 }
 

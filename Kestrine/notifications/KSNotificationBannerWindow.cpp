@@ -2,9 +2,7 @@
 
 #include "settings/KSPrototypeController.h"
 
-#include "graphics/InterfaceOrientation.h"
 #include "graphics/TKColor.h"
-#include "toolkit/TKScreen.h"
 #include "toolkit/TKTextEffectsWindow.h"
 #include "toolkit/TKViewController.h"
 
@@ -34,7 +32,7 @@ std::shared_ptr<TKView> KSNotificationBannerWindow::hitTestWithEvent(const Point
 void KSNotificationBannerWindow::setHidden(bool hidden) {
     KSActiveInterfaceOrientationFollowingWindow::setHidden(hidden);
     if (!hidden) {
-        _placeInInterfaceOrientationWithDuration(0);
+        _placeOverScreenInInterfaceOrientationWithDuration(0);
     }
 }
 
@@ -43,24 +41,5 @@ void KSNotificationBannerWindow::activeInterfaceOrientationDidChangeToOrientatio
     KSActiveInterfaceOrientationFollowingWindow::
         activeInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation(orientation, duration,
                                                                                               fromOrientation);
-    _placeInInterfaceOrientationWithDuration(duration);
-}
-
-void KSNotificationBannerWindow::_placeInInterfaceOrientationWithDuration(double duration) {
-    const auto windowScreen = screen();
-    if (!windowScreen) {
-        return;
-    }
-    const Size portrait = windowScreen->bounds().size;
-    const TKInterfaceOrientation orientation = interfaceOrientation();
-    const auto place = [this, portrait, orientation] {
-        setTransform(TKInterfaceOrientationTransform(orientation));
-        setBounds(Rect{{0, 0}, TKSizeForInterfaceOrientation(portrait, orientation)});
-        setCenter(Point{portrait.width / 2, portrait.height / 2});
-    };
-    if (duration > 0) {
-        TKView::animateWithDurationAnimations(duration, place);
-    } else {
-        place();
-    }
+    _placeOverScreenInInterfaceOrientationWithDuration(duration);
 }

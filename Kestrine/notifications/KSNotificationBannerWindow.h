@@ -19,8 +19,4 @@ public:
     void setHidden(bool hidden) override;
     void activeInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation(
         TKInterfaceOrientation orientation, double duration, TKInterfaceOrientation fromOrientation) override;
-
-private:
-    // Lays the window over the screen turned to its interface orientation.
-    void _placeInInterfaceOrientationWithDuration(double duration);
 };
