@@ -83,7 +83,7 @@ void KSBulletinWindowController::addWindowClient(const std::shared_ptr<KSBulleti
 void KSBulletinWindowController::removeWindowClient(const std::shared_ptr<KSBulletinWindowClient>& client) {
     KS_ASSERT_MAIN_THREAD();
     if (contains(_windowClients, client.get())) {
-        KSLogCommon().info("Notifications: Tearing down Notifications window for client %@", client.get());
+        KSLogCommon().info("Notifications: Tearing down Notifications window for client %p", client.get());
     }
     std::erase(_windowClients, client);
     if (contains(_keyClients, client.get())) {
@@ -99,7 +99,7 @@ void KSBulletinWindowController::removeWindowClient(const std::shared_ptr<KSBull
         _bulletinWindow.reset();
         _rootVC.reset();
     } else {
-        KSLogCommon().info("Notifications: remaining clients: %@", static_cast<long>(_windowClients.size()));
+        KSLogCommon().info("Notifications: remaining clients: %ld", static_cast<long>(_windowClients.size()));
     }
 }
 
