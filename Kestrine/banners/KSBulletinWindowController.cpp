@@ -54,6 +54,10 @@ void KSBulletinWindowController::_createWindow() {
     _bulletinWindow = KSBulletinWindow::withScreenDebugNameRootViewController(nullptr, "KSBulletinWindow", _rootVC);
     _bulletinWindow->setBackgroundColor(TKColor::clearColor());
     _bulletinWindow->setWindowLevel(KSPrototypeController::kLockScreenWindowLevel + 45);
+    // What shows here is laid out in the interface's own space: the window is
+    // turned to the orientation it was made in.
+    _bulletinWindow->_setRotatableViewOrientationDurationForce(_bulletinWindow->activeInterfaceOrientation(), 0, true);
+    _bulletinWindow->_placeOverScreenInInterfaceOrientationWithDuration(0);
     _bulletinWindow->setHidden(false);
 }
 
@@ -79,7 +83,7 @@ void KSBulletinWindowController::addWindowClient(const std::shared_ptr<KSBulleti
 void KSBulletinWindowController::removeWindowClient(const std::shared_ptr<KSBulletinWindowClient>& client) {
     KS_ASSERT_MAIN_THREAD();
     if (contains(_windowClients, client.get())) {
-        KSLogCommon().info("Notifications: Tearing down Notifications window for client %@", client.get());
+        KSLogCommon().info("Notifications: Tearing down Notifications window for client %p", client.get());
     }
     std::erase(_windowClients, client);
     if (contains(_keyClients, client.get())) {
@@ -95,7 +99,7 @@ void KSBulletinWindowController::removeWindowClient(const std::shared_ptr<KSBull
         _bulletinWindow.reset();
         _rootVC.reset();
     } else {
-        KSLogCommon().info("Notifications: remaining clients: %@", static_cast<long>(_windowClients.size()));
+        KSLogCommon().info("Notifications: remaining clients: %ld", static_cast<long>(_windowClients.size()));
     }
 }
 

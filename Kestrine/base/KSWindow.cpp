@@ -133,6 +133,25 @@ void KSWindow::setHidden(bool hidden) {
     }
 }
 
+void KSWindow::_placeOverScreenInInterfaceOrientationWithDuration(double duration) {
+    const auto windowScreen = screen();
+    if (!windowScreen) {
+        return;
+    }
+    const Size portrait = windowScreen->bounds().size;
+    const TKInterfaceOrientation orientation = interfaceOrientation();
+    const auto place = [this, portrait, orientation] {
+        setTransform(TKInterfaceOrientationTransform(orientation));
+        setBounds(Rect{{0, 0}, TKSizeForInterfaceOrientation(portrait, orientation)});
+        setCenter(Point{portrait.width / 2, portrait.height / 2});
+    };
+    if (duration > 0) {
+        TKView::animateWithDurationAnimations(duration, place);
+    } else {
+        place();
+    }
+}
+
 void KSWindow::setScreen(std::shared_ptr<TKScreen> screen) {
     TKWindow::setScreen(std::move(screen));
     _noteWithWindowHost();

@@ -93,6 +93,12 @@ public:
     void setAlphaAndObeyBecauseIAmTheWindowManager(double alpha);
 
     void setHidden(bool hidden) override;
+    // Lays the window over its screen turned to its interface orientation
+    // (interfaceOrientation()): as large as the screen held that way, turned
+    // about the screen's centre, its views keeping their places in it. For
+    // windows whose content is laid out in the interface's own space; over
+    // `duration` seconds, or at once for none.
+    void _placeOverScreenInInterfaceOrientationWithDuration(double duration);
     // Changes the screen and tells the window hiding manager. Callers move a
     // shell window through this one, not through TKWindow's.
     void setScreen(std::shared_ptr<TKScreen> screen);

@@ -606,13 +606,24 @@ void KSFoyerSlideUpToAppController::_finishSlideUpGesture() {
 }
 
 void KSFoyerSlideUpToAppController::_performCallPellis() {
-    _setState(State::TransitioningToApp);
     if (std::dynamic_pointer_cast<KSCallPellisTestSuggestion>(_targetAppInfo)) {
-        if (const auto app = KSApp()) {
-            app->applicationOpenURL(kCallPellisTestURL);
+        const auto openCallURL = [] {
+            if (const auto app = KSApp()) {
+                app->applicationOpenURL(kCallPellisTestURL);
+            }
+        };
+        // The call's URL opens the phone application, which a locked device
+        // refuses to open: the passcode comes first.
+        if (!isAuthenticated()) {
+            _setState(State::Passcode);
+            _requestUnlockThen([openCallURL](bool) { openCallURL(); });
+            return;
         }
+        _setState(State::TransitioningToApp);
+        openCallURL();
         return;
     }
+    _setState(State::TransitioningToApp);
     const auto identifier = UUID::withUUIDString(_targetAppInfo->uniqueIdentifier());
     if (!identifier) {
         KSLogFoyer().error("A call hand-over without a valid activity identifier cannot be taken over");
@@ -691,12 +702,21 @@ void KSFoyerSlideUpToAppController::_performTargetAppPellis() {
     if (!isAuthenticated()) {
         _setState(State::Passcode);
     }
+    const std::weak_ptr<KSFoyerSlideUpToAppController> weakSelf = sharedFromThis<KSFoyerSlideUpToAppController>();
+    _requestUnlockThen([weakSelf](bool passcodeShown) {
+        if (const auto self = weakSelf.lock()) {
+            self->_activateTargetAppAnimated(passcodeShown);
+        }
+    });
+}
+
+void KSFoyerSlideUpToAppController::_requestUnlockThen(std::function<void(bool passcodeShown)> then) {
     const auto owner = delegate();
     if (!owner) {
         return;
     }
     const std::weak_ptr<KSFoyerSlideUpToAppController> weakSelf = sharedFromThis<KSFoyerSlideUpToAppController>();
-    owner->slideControllerRequestedUnlockWithActionBlock(*this, [weakSelf](bool unlocked) {
+    owner->slideControllerRequestedUnlockWithActionBlock(*this, [weakSelf, then = std::move(then)](bool unlocked) {
         const auto self = weakSelf.lock();
         if (!self) {
             return;
@@ -704,7 +724,7 @@ void KSFoyerSlideUpToAppController::_performTargetAppPellis() {
         const bool passcodeShown = self->_currentState == State::Passcode;
         if (unlocked) {
             self->_setState(State::TransitioningToApp);
-            self->_activateTargetAppAnimated(passcodeShown);
+            then(passcodeShown);
         } else if (passcodeShown) {
             self->_animateSlideDownWithVelocityBounceCompletion(0, false, [weakSelf] {
                 if (const auto strong = weakSelf.lock()) {

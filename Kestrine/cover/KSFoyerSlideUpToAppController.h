@@ -191,6 +191,10 @@ private:
     // The assistant's view controller for a hand-over, made on first use.
     std::shared_ptr<KSUIPluginViewController> _veskaViewController();
     void _performTargetAppPellis();
+    // Asks the owner for the unlock (the passcode shows while it is needed);
+    // unlocked, runs `unlocked` (told whether the passcode showed), else the
+    // content slides back down.
+    void _requestUnlockThen(std::function<void(bool passcodeShown)> unlocked);
     void _activateTargetAppAnimated(bool animated);
     void _activateAppWithAppInfoAndURLAnimated(const std::shared_ptr<KSApplication>& application,
                                                const std::shared_ptr<KSBestAppSuggestion>& info,

@@ -390,6 +390,9 @@ void KSNotificationBannerDestination::_presentNotificationViewController(
                   KSNotificationLongLookBannerDestination::shouldNotificationRequestPresentAsLongLook(request));
     banner->setRevealAdditionalContentOnPresentation(reveal);
     banner->setPresentationSourceAction(sourceAction);
+    // The banner window turns with the interface: a banner keeps its margins
+    // when the top edge grows or shrinks under it.
+    banner->view()->setAutoresizingMask(TKViewAutoresizingFlexibleWidth);
     const std::weak_ptr<KSNotificationBannerDestination> weakSelf = sharedFromThis<KSNotificationBannerDestination>();
     const std::weak_ptr<TKViewController> weakFrom = from;
     from->presentViewControllerAnimatedCompletion(

@@ -11,6 +11,9 @@ std::shared_ptr<KSNotificationBannerWindow> KSNotificationBannerWindow::make() {
     window->setBackgroundColor(TKColor::clearColor());
     window->setWindowLevel(KSPrototypeController::kLockScreenWindowLevel + 50);
     window->setHidden(true);
+    if (const auto root = std::dynamic_pointer_cast<TKViewController>(window->rootViewController())) {
+        root->view()->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
+    }
     // Text typed into a banner shows its effects there.
     TKTextEffectsWindow::sharedTextEffectsWindow();
     return window;
@@ -24,4 +27,19 @@ std::shared_ptr<TKView> KSNotificationBannerWindow::hitTestWithEvent(const Point
         return nullptr;
     }
     return hit;
+}
+
+void KSNotificationBannerWindow::setHidden(bool hidden) {
+    KSActiveInterfaceOrientationFollowingWindow::setHidden(hidden);
+    if (!hidden) {
+        _placeOverScreenInInterfaceOrientationWithDuration(0);
+    }
+}
+
+void KSNotificationBannerWindow::activeInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation(
+    TKInterfaceOrientation orientation, double duration, TKInterfaceOrientation fromOrientation) {
+    KSActiveInterfaceOrientationFollowingWindow::
+        activeInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation(orientation, duration,
+                                                                                              fromOrientation);
+    _placeOverScreenInInterfaceOrientationWithDuration(duration);
 }

@@ -5,7 +5,9 @@
 // The window the banner destination presents its banners in, just above the
 // bulletin window. Clear and hidden until a banner comes up; touches that
 // land outside the banners reach the windows below. It has its own root view
-// controller, which the banners are presented from.
+// controller, which the banners are presented from. It turns itself with the
+// active interface orientation, so banners come down from the top edge of the
+// interface as it is held.
 class KSNotificationBannerWindow final
     : public KSWindowSubclass<KSNotificationBannerWindow, KSActiveInterfaceOrientationFollowingWindow> {
 public:
@@ -14,4 +16,7 @@ public:
     static std::shared_ptr<KSNotificationBannerWindow> make();
 
     std::shared_ptr<TKView> hitTestWithEvent(const Point& point, const std::shared_ptr<TKEvent>& event) override;
+    void setHidden(bool hidden) override;
+    void activeInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation(
+        TKInterfaceOrientation orientation, double duration, TKInterfaceOrientation fromOrientation) override;
 };

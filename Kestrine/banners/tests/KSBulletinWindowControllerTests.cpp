@@ -6,6 +6,7 @@
 #include "notifications/KSNotificationCenterController.h"
 #include "settings/KSPrototypeController.h"
 
+#include "foundation/LogCapture.h"
 #include "harness/TestEnvironment.h"
 #include "toolkit/TKWindow.h"
 #include "toolkit/TKWindowList.h"
@@ -63,9 +64,15 @@ TEST(KSBulletinWindowControllerTests, TheWindowLivesWhileItHasClientsAndIsKeyWhi
     controller()->removeWindowClient(std::make_shared<Client>(true));
     EXPECT_TRUE(window->isKeyWindow()) << "a client never added changes nothing";
 
+    const auto sink = LogCapture::begin();
     controller()->removeWindowClient(key);
     EXPECT_FALSE(window->isKeyWindow()) << "the last key client resigns the key window";
     EXPECT_EQ(controller()->window(), window) << "but the window stays for the other client";
+    const auto teardown = sink->recordsContaining("Tearing down Notifications window for client 0x");
+    EXPECT_EQ(teardown.size(), 1u) << "the log names the client by its address";
+    EXPECT_EQ(sink->recordsContaining("Notifications: remaining clients: 1").size(), 1u);
+    EXPECT_TRUE(sink->recordsContaining("mismatch").empty());
+    LogCapture::end();
 
     controller()->removeWindowClient(plain);
     EXPECT_FALSE(controller()->window());
