@@ -117,17 +117,8 @@ void KSSlideUpAppGrabberView::setVibrantSettings(std::shared_ptr<const KSFVibran
 }
 
 void KSSlideUpAppGrabberView::setBackgroundView(std::shared_ptr<TKView> view) {
-    const auto old = backgroundView();
-    if (!_usesVibrancy() || view == old)
-        return;
-    if (old)
-        old->removeFromSuperview();
-    KSUIVibrantView::setBackgroundView(view);
-    if (view) {
-        view->setFrame(bounds());
-        addSubview(view);
-        sendSubviewToBack(view);
-    }
+    if (_usesVibrancy())
+        KSUIVibrantView::setBackgroundView(std::move(view));
 }
 
 void KSSlideUpAppGrabberView::setStrength(double strength) {
@@ -172,9 +163,6 @@ void KSSlideUpAppGrabberView::layoutSubviews() {
     KSUIVibrantView::layoutSubviews();
     _saturatedIconView->setFrame(bounds());
     _tintView->setFrame(bounds());
-    if (const auto& background = backgroundView()) {
-        background->setFrame(bounds());
-    }
     if (_legibilityView) {
         _legibilityView->setFrame(bounds());
     }

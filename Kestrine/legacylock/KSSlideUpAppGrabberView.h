@@ -65,6 +65,10 @@ public:
     // Always clear.
     void setBackgroundColor(std::shared_ptr<const TKColor> color) override;
 
+protected:
+    // The backdrop is the grabber's tile, drawn as it is under the tint and the glyph.
+    bool _showsBackgroundThroughContent() const override { return false; }
+
 private:
     void _createLegibilityViewIfNecessary();
 

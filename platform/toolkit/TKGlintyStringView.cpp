@@ -1,5 +1,6 @@
 #include "toolkit/TKGlintyStringView.h"
 
+#include "toolkit/TKBackdropView.h"
 #include "toolkit/TKLabel.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKVibrantLayer.h"
@@ -64,14 +65,14 @@ public:
 };
 
 TKGlintyStringView::TKGlintyStringView(const std::string& text, std::shared_ptr<const TKFont> font)
-    : _label(std::make_shared<TKLabel>()), _blurView(std::make_shared<TKView>()),
+    : _label(std::make_shared<TKLabel>()), _blurView(std::make_shared<TKBackdropView>()),
       _textView(std::make_shared<TextView>()), _chevronView(std::make_shared<ChevronView>()) {
     _label->setFont(std::move(font));
     _label->setText(text);
     _label->setNumberOfLines(1);
     _label->setTextAlignment(TKTextAlignment::Center);
     _label->setTextColor(TKColor::whiteColor());
-    _blurView->setBackgroundColor(TKColor::withWhiteAlpha(0, 0.2));
+    _blurView->setTintColor(TKColor::withWhiteAlpha(0, 0.2));
     _blurView->setUserInteractionEnabled(false);
     _chevronView->setColor(_label->textColor());
 }

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+class TKBackdropView;
 class TKFont;
 class TKGlintyStringView;
 class TKLabel;
@@ -121,7 +122,8 @@ private:
 
     std::weak_ptr<TKGlintyStringViewDelegate> _delegate;
     std::shared_ptr<TKLabel> _label;
-    std::shared_ptr<TKView> _blurView;
+    // The picture under the text, blurred and a little darkened.
+    std::shared_ptr<TKBackdropView> _blurView;
     // Holds the background view and the text, over the background colour.
     std::shared_ptr<TextView> _textView;
     std::shared_ptr<ChevronView> _chevronView;

@@ -10,6 +10,7 @@
 #include "core/KSUIController.h"
 #include "core/Kestrine.h"
 #include "icons/KSIconStrings.h"
+#include "kestrineuiservices/KSUIChevronView.h"
 #include "kestrineuiservices/KSUILegibilityLabel.h"
 #include "legacylock/KSLockOverlayContext.h"
 #include "legacylock/KSLockOverlayView.h"
@@ -827,6 +828,18 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, TheNotificationCentreComesDown
     EXPECT_EQ(centre->borrowedGrabberView(), nullptr);
 }
 
+namespace {
+
+// What the screen shows of a rectangle in window coordinates, at scale 2.
+TKPixelBuffer screenPictureOf(const Rect& frame) {
+    constexpr double kScale = 2;
+    const auto surface = TKRenderer::surfaceWithScreenScale(nullptr, kScale);
+    return TKPixelFilters::crop(surface->pixelBuffer(), int(frame.minX() * kScale), int(frame.minY() * kScale),
+                                int(frame.width() * kScale), int(frame.height() * kScale));
+}
+
+} // namespace
+
 TEST_F(KSLockScreenViewControllerInTheShellTests,
        WithAContentColourTheSlideToUnlockTextLightensTheWallpaperThroughItsLetters) {
     lock();
@@ -834,13 +847,7 @@ TEST_F(KSLockScreenViewControllerInTheShellTests,
     const auto text = view->slideToUnlockView();
     RunLoop::advance(1);
     const Rect frame = text->convertRectToView(text->bounds(), nullptr);
-    constexpr double kScale = 2;
-    const auto picture = [&] {
-        const auto surface = TKRenderer::surfaceWithScreenScale(nullptr, kScale);
-        return TKPixelFilters::crop(surface->pixelBuffer(), int(frame.minX() * kScale),
-                                    int(frame.minY() * kScale), int(frame.width() * kScale),
-                                    int(frame.height() * kScale));
-    };
+    const auto picture = [&] { return screenPictureOf(frame); };
     const TKPixelBuffer plain = picture();
 
     view->setLegibilitySettings(std::make_shared<const TKLegibilitySettings>(1, TKColor::whiteColor()));
@@ -861,4 +868,33 @@ TEST_F(KSLockScreenViewControllerInTheShellTests,
     EXPECT_EQ(vibrant.pixelAt(vibrant.width() - 2, vibrant.height() / 2),
               plain.pixelAt(plain.width() - 2, plain.height() / 2));
     EXPECT_FALSE(vibrant == plain) << "the letters are drawn otherwise";
+}
+
+TEST_F(KSLockScreenViewControllerInTheShellTests, WithAContentColourTheBottomChevronShowsTheWallpaperThroughItsStrokes) {
+    lock();
+    const auto view = controller->lockScreenViewIfLoaded();
+    const auto chevron = view->bottomGrabberView();
+    ASSERT_NE(chevron, nullptr);
+    // Shown whatever the hiding policy of this device says.
+    chevron->setAlpha(1);
+    RunLoop::advance(1);
+    const Rect frame = chevron->convertRectToView(chevron->bounds(), nullptr);
+    const auto picture = [&] { return screenPictureOf(frame); };
+    EXPECT_FALSE(chevron->drawsVibrantly()) << "without a content colour the settings have no blend";
+    const TKPixelBuffer plain = picture();
+
+    view->setLegibilitySettings(std::make_shared<const TKLegibilitySettings>(1, TKColor::whiteColor()));
+    RunLoop::advance(1);
+    ASSERT_TRUE(chevron->drawsVibrantly());
+    ASSERT_NE(chevron->backgroundColor(), nullptr) << "the wallpaper's average colour under the chevron";
+    const TKPixelBuffer vibrant = picture();
+    // Around the strokes the wallpaper shows as before: no box of the
+    // average colour or the blurred copy.
+    EXPECT_EQ(vibrant.pixelAt(1, vibrant.height() - 2), plain.pixelAt(1, plain.height() - 2));
+    EXPECT_EQ(vibrant.pixelAt(vibrant.width() - 2, vibrant.height() - 2),
+              plain.pixelAt(plain.width() - 2, plain.height() - 2));
+    // The flat chevron's middle: drawn black before, now the lightened wallpaper.
+    const auto middle = vibrant.pixelAt(vibrant.width() / 2, vibrant.height() / 2);
+    EXPECT_EQ(plain.pixelAt(plain.width() / 2, plain.height() / 2), (TKPixel{0, 0, 0, 255}));
+    EXPECT_GT(middle.red + middle.green + middle.blue, 3 * 128) << "screened with a light tint";
 }

@@ -15,6 +15,7 @@
 
 #include "dispatch/RunLoop.h"
 #include "graphics/TKColor.h"
+#include "graphics/TKPixelSurface.h"
 #include "kestrinefoundation/KSFVibrantSettings.h"
 #include "harness/TestEnvironment.h"
 #include "kestrineuiservices/KSLockOverlayStylePropertiesFactory.h"
@@ -24,6 +25,7 @@
 #include "sillwork/SWPlatform.h"
 #include "toolkit/TKGlintyStringView.h"
 #include "toolkit/TKLegibilitySettings.h"
+#include "toolkit/TKRenderer.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKStatusBar.h"
 #include "toolkit/TKStatusBarData.h"
@@ -537,4 +539,48 @@ TEST_F(KSLockScreenViewTests,
     EXPECT_EQ(camera->legibilitySettings(), settings);
     ASSERT_TRUE(view->slideToUnlockView()->vibrantSettings())
         << "the text's background is refreshed all the same";
+}
+
+TEST(KSUIVibrantViewTests, TheBackgroundIsSeenOnlyThroughTheShapeAndOnlyWhileTheSettingsBlend) {
+    const auto ground = TKColor::withRedGreenBlueAlpha(0.1, 0.15, 0.35, 1);
+    const auto backdropColor = TKColor::withRedGreenBlueAlpha(0.2, 0.6, 0.3, 1);
+    const auto blending = KSFVibrantSettings::vibrantSettingsWithReferenceColorReferenceContrastLegibilitySettings(
+        TKColor::withRedGreenBlueAlpha(1, 0, 0, 1), 0.5, std::make_shared<const TKLegibilitySettings>(1, TKColor::whiteColor()));
+    const auto flat = KSFVibrantSettings::vibrantSettingsWithReferenceColorReferenceContrastLegibilitySettings(
+        nullptr, 0, std::make_shared<const TKLegibilitySettings>(1, TKColor::whiteColor()));
+    struct Case {
+        const char* name;
+        bool allowed;
+        std::shared_ptr<const KSFVibrantSettings> settings;
+        bool vibrant;
+    };
+    for (const Case& c : {Case{"blending settings", true, blending, true},
+                          Case{"vibrancy not allowed", false, blending, false},
+                          Case{"settings without a blend", true, flat, false}}) {
+        const auto root = std::make_shared<TKView>(Rect::make(0, 0, 60, 30));
+        root->setBackgroundColor(ground);
+        const auto chevron = std::make_shared<KSUIChevronView>(TKColor::blackColor());
+        chevron->setState(0);
+        chevron->setFrame(Rect::make(10, 10, 36, 12));
+        root->addSubview(chevron);
+        chevron->setVibrancyAllowed(c.allowed);
+        chevron->setBackgroundColor(TKColor::withRedGreenBlueAlpha(1, 0, 0, 1));
+        const auto backdrop = std::make_shared<TKView>(Rect{});
+        backdrop->setBackgroundColor(backdropColor);
+        chevron->setBackgroundView(backdrop);
+        chevron->setVibrantSettings(c.settings);
+        chevron->layoutIfNeeded();
+        EXPECT_EQ(chevron->drawsVibrantly(), c.vibrant) << c.name;
+        EXPECT_EQ(backdrop->frame(), chevron->bounds()) << c.name;
+
+        const auto surface = TKRenderer::surfaceWithLayerScale(root->layer(), 1);
+        ASSERT_NE(surface, nullptr);
+        const TKPixelBuffer& pixels = surface->pixelBuffer();
+        EXPECT_EQ(pixels.pixelAt(11, 10), pixels.pixelAt(5, 5)) << c.name << ": no box behind the chevron";
+        const TKPixel stroke = pixels.pixelAt(28, 16);
+        const TKColor expected = c.vibrant ? c.settings->colorOverBackgroundColor(*backdropColor) : *TKColor::blackColor();
+        EXPECT_NEAR(stroke.red, expected.red() * 255, 3) << c.name;
+        EXPECT_NEAR(stroke.green, expected.green() * 255, 3) << c.name;
+        EXPECT_NEAR(stroke.blue, expected.blue() * 255, 3) << c.name;
+    }
 }

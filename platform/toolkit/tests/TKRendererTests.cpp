@@ -688,6 +688,26 @@ TEST(TKRendererTests, AVibrantLayerBlendsWhatLiesBehindItsShape) {
     EXPECT_EQ(pixelAtPoint(*surface, 50, 100), (TKPixel{255, 255, 255, 255})) << "the shape, plainly";
 }
 
+TEST(TKRendererTests, AGlintyStringsSoftBlurBlursThePictureBehindIt) {
+    // Black on the left, white on the right; the text lies over the edge.
+    auto root = viewWithFrameColor(Rect::make(0, 0, 200, 40), rgba(0, 0, 0));
+    root->addSubview(viewWithFrameColor(Rect::make(100, 0, 100, 40), rgba(1, 1, 1)));
+    auto text = TKGlintyStringView::withTextAndFont("u", TKFont::systemFontOfSize(12));
+    text->setChevronStyle(0);
+    text->setFrame(root->bounds());
+    root->addSubview(text);
+    text->layoutIfNeeded();
+    const auto surface = TKRenderer::surfaceWithLayerScale(root->layer(), kScale);
+    ASSERT_NE(surface, nullptr);
+    // Far from the letter: the picture under a fifth of black, as a flat dim would leave it.
+    expectPixelNearColor(pixelAtPoint(*surface, 180, 2), *TKColor::withWhiteAlpha(0.8, 1), "white, dimmed");
+    // Beside the edge the two sides run into each other.
+    const TKPixel left = pixelAtPoint(*surface, 98, 2);
+    const TKPixel right = pixelAtPoint(*surface, 102, 2);
+    EXPECT_GT(left.green, 20) << "white blurred into the black side";
+    EXPECT_LT(right.green, 0.8 * 255 - 20) << "black blurred into the white side";
+}
+
 TEST(TKRendererTests, AGlintyStringsTextBlendsUnlessItHasACustomBackground) {
     const auto ground = rgba(0.1, 0.15, 0.35);
     auto root = viewWithFrameColor(Rect::make(0, 0, 200, 40), ground);
