@@ -433,6 +433,10 @@ void KSControlCenterController::_setupViewForPresentation() {
     if (const auto& windowHost = KSWindowHost::shared()) {
         _orientation = windowHost->activeInterfaceOrientation();
     }
+    // The window does not autorotate: it is turned to the interface's
+    // orientation each time the control centre comes up.
+    _window->_setRotatableViewOrientationDurationForce(_orientation, 0, true);
+    _window->_placeOverScreenInInterfaceOrientationWithDuration(0);
     _feedbackBehavior->setDistance(_yValueForOpen());
 }
 
