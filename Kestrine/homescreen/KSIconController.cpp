@@ -1779,16 +1779,20 @@ void KSIconController::unscatterAnimatedAfterDelayWithCompletion(bool animated, 
     KSLogIcon().info("Unscattering icons (animated: %@) after %f s", animated ? "YES" : "NO", delay);
     _isAnimatingForUnscatter = true;
     setIsEditing(false);
-    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
-    auto finish = [weakSelf, completion = std::move(completion)] {
-        if (const auto self = weakSelf.lock()) self->_isAnimatingForUnscatter = false;
-        if (completion) completion(true);
-    };
-    if (delay > 0) {
-        DispatchQueue::main()->after(delay, std::move(finish));
-    } else {
-        finish();
+    const auto& root = _rootFolderController();
+    if (!root) {
+        _isAnimatingForUnscatter = false;
+        if (animated && completion) completion(false);
+        return;
     }
+    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+    root->unscatterAnimatedAfterDelayWithCompletion(
+        animated, delay, [weakSelf, completion = std::move(completion)](bool finished) {
+            if (const auto self = weakSelf.lock()) self->_isAnimatingForUnscatter = false;
+            if (completion) completion(finished);
+        });
+    // Without the animation nothing runs and nothing reports back.
+    if (!animated) _isAnimatingForUnscatter = false;
 }
 
 void KSIconController::setIdleModeText(std::optional<std::string> text) {

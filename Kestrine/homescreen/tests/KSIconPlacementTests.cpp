@@ -161,13 +161,49 @@ TEST_F(KSIconPlacementTests, AMoveAtOnceDuringTheRevealScrollStillFinishesTheIns
     EXPECT_EQ(controller->currentIconListIndex(), 0);
 }
 
-TEST_F(KSIconPlacementTests, UnscatteringCountsUntilItsCompletion) {
+// The icons come in from zoomed past the viewer on the unlock's springs;
+// the unscatter counts until half a second after its delay, when the icons
+// are back on their page (the springs' slow tail is not waited for).
+TEST_F(KSIconPlacementTests, UnscatteringZoomsTheIconsInAndCountsUntilItEnds) {
+    int announced = 0;
+    const auto token = NotificationCenter::defaultCenter()->addObserverForName(
+        KSFolderController::kUnscatterAnimationWillBeginNotification, nullptr, nullptr,
+        [&](const Notification&) { ++announced; });
+    const auto view = controller->homescreenIconViewMap()->mappedIconViewForIcon(iconOf(hometest::appID(2)));
+    ASSERT_NE(view, nullptr);
+    int calls = 0;
     bool finished = false;
-    controller->unscatterAnimatedAfterDelayWithCompletion(true, 0.5, [&](bool done) { finished = done; });
+    controller->unscatterAnimatedAfterDelayWithCompletion(true, 0.5, [&](bool done) {
+        ++calls;
+        finished = done;
+    });
+    EXPECT_EQ(announced, 1);
     EXPECT_TRUE(controller->isAnimatingForUnscatter());
-    RunLoop::advance(1);
+    RunLoop::advance(0.25);
+    EXPECT_NEAR(view->layer()->presentationLayer()->zPosition(), KSCenterIconZoomAnimator::kIconZoomedZ, 1e-6)
+        << "zoomed past the viewer until the delay is over";
+    RunLoop::advance(0.5);
+    EXPECT_TRUE(controller->isAnimatingForUnscatter());
+    const double midway = view->layer()->presentationLayer()->zPosition();
+    EXPECT_GT(midway, 0);
+    EXPECT_LT(midway, KSCenterIconZoomAnimator::kIconZoomedZ);
+    EXPECT_NE(view->superview(), controller->rootIconListAtIndex(0)) << "in the zoom";
+    RunLoop::advance(0.3);
     EXPECT_FALSE(controller->isAnimatingForUnscatter());
+    EXPECT_EQ(calls, 1);
     EXPECT_TRUE(finished);
+    EXPECT_EQ(view->layer()->zPosition(), 0);
+    EXPECT_EQ(view->superview(), controller->rootIconListAtIndex(0)) << "back on its page";
+    RunLoop::advance(10);
+    EXPECT_EQ(calls, 1) << "once";
+
+    // Without animation the icons are simply in place: no completion.
+    controller->unscatterAnimatedAfterDelayWithCompletion(false, 0, [&](bool) { ++calls; });
+    EXPECT_EQ(announced, 2);
+    EXPECT_FALSE(controller->isAnimatingForUnscatter());
+    RunLoop::advance(10);
+    EXPECT_EQ(calls, 1);
+    NotificationCenter::defaultCenter()->removeObserver(token);
 }
 
 // The idle line above the pages moves them down while it shows, stays
