@@ -1761,6 +1761,10 @@ void KSIconController::removeAllIconAnimations() {
 void KSIconController::updateNumberOfRowsWithDuration(double duration) {
     KS_ASSERT_MAIN_THREAD();
     KSLogIcon().debug("Updating the number of rows over %f s", duration);
+    const auto& ui = KSHomeScreenRootInterface::shared();
+    if (const auto content = std::dynamic_pointer_cast<KSIconContentView>(viewIfLoaded()); content && ui && ui->exists()) {
+        content->setStatusBarHeight(ui->homeScreenStatusBarHeight());
+    }
     // The lists lay themselves out again for the status bar's height.
     const auto& root = _rootFolderController();
     const auto folderView = root ? root->rootFolderView() : nullptr;
