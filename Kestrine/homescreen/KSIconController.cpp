@@ -70,6 +70,9 @@
 #include "settings/KSFolderSettings.h"
 #include "settings/KSIconColorSettings.h"
 #include "settings/KSPrototypeController.h"
+#include "shopfront/SFProductShareSheetViewController.h"
+
+#include "analytics/AnalyticsCounters.h"
 #include "settings/KSRootAnimationSettings.h"
 #include "settings/KSRootSettings.h"
 #include "applications/KSPlatformController.h"
@@ -1286,11 +1289,30 @@ void KSIconController::_launchIcon(const std::shared_ptr<KSIcon>& requested) {
     }));
 }
 
+void KSIconController::dismissApplicationShareSheetIfPresentedCompletion(bool animated,
+                                                                        std::function<void()> completion) {
+    KS_ASSERT_MAIN_THREAD();
+    if (std::dynamic_pointer_cast<SFProductShareSheetViewController>(presentedViewController())) {
+        dismissViewControllerAnimatedCompletion(animated, std::move(completion));
+        return;
+    }
+    if (completion) completion();
+}
+
 void KSIconController::handleHomeButtonTap() {
     KS_ASSERT_MAIN_THREAD();
     const auto reachability = KSReachabilityManager::sharedInstanceIfExists();
     if (reachability && reachability->reachabilityModeActive()) {
+        AnalyticsAddValueForScalarKey("com.orvane.kestrine.reachability.dismissesByHome", 1);
         reachability->deactivateReachabilityModeForObserver(nullptr);
+        return;
+    }
+    if (_isAppIconFirmpressControllerPeekingOrShowing()) {
+        _dismissAppIconFirmpressControllerIfNecessaryAnimatedWithCompletionHandler(true, nullptr);
+        return;
+    }
+    if (presentedViewController()) {
+        dismissViewControllerAnimatedCompletion(true, nullptr);
         return;
     }
     if (hasOpenFolder()) {
