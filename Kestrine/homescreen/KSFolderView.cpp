@@ -613,6 +613,8 @@ void KSFolderView::prepareToOpen() {
 void KSFolderView::willRotateToInterfaceOrientation(TKInterfaceOrientation orientation) {
     prepareForTransition();
     ++_disableUpdatingCurrentIconListCount;
+    // A turn that comes before the last one ended takes over from it.
+    if (_rotatingIconList) _rotatingIconList->cleanupAfterRotation();
     _rotatingIconList = currentIconListView();
     if (_rotatingIconList) _rotatingIconList->prepareToRotateToInterfaceOrientation(orientation);
     for (const auto& view : _iconListViews) {
