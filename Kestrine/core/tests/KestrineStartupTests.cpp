@@ -1,4 +1,5 @@
 #include "core/Kestrine.h"
+#include "homescreen/KSFolderController.h"
 #include "testsupport/KSTestShell.h"
 
 #include "alerts/KSAlert.h"
@@ -105,10 +106,12 @@ std::vector<std::uint32_t> sequenceTracePoints() {
 }
 
 // The shell of a device whose setup is done, so the first screen is not
-// setup, to the end of its first turn: these tests follow the start-up.
+// setup, to the end of its start-up transition (which ends as the home
+// screen's icons have unscattered): these tests follow the start-up.
 std::shared_ptr<Kestrine> launchSetUpKestrine() {
     KSTestShell shell;
     EXPECT_TRUE(shell.boot(KSTestShell::Options().firstTurnOnly()));
+    RunLoop::advance(KSFolderController::kUnscatterDuration);
     return shell.application();
 }
 
