@@ -697,6 +697,9 @@ TEST(KestrineStartupSetupTests, AFirstScreenOfSetupHoldsTheDeferredLaunchWorkUnt
 TEST(KestrineStartupIdleTests, OnceTheFirstScreenIsUpTheIdleTimerDimsAndThenLocks) {
     KSDefaults::localDefaults()->bootDefaults()->setComingFromUserPowerDown(true);
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+    // An event server that is still booting, as at a real start-up: only the
+    // shell's own start allows the idle timer.
+    RWSUserEventTimer::sharedInstance()->setSafeToResetIdleTimer(false);
     launchSetUpKestrine();
     RunLoop::runUntilIdle();
 
@@ -711,13 +714,12 @@ TEST(KestrineStartupIdleTests, OnceTheFirstScreenIsUpTheIdleTimerDimsAndThenLock
     ASSERT_NE(armed, messages.end());
     EXPECT_LT(completed, armed) << "no idle timer during the start-up transition";
 
-    // The deferred items' look at what is in front restarts the idle count.
+    // The idle count runs from the last user event, here the server's start.
     const auto timer = RWSUserEventTimer::sharedInstance();
-    ASSERT_TRUE(timer->mode() == RWSUserEventTimerMode::IdleSinceLastUserEvent ||
-                timer->mode() == RWSUserEventTimerMode::Idle);
+    ASSERT_EQ(timer->mode(), RWSUserEventTimerMode::IdleSinceLastUserEvent);
     const auto backlight = KSBacklightController::sharedInstance();
-    const double dimAfter = timer->interval();
-    RunLoop::advance(dimAfter - 0.2);
+    const double dimAt = timer->lastUserEventTime() + timer->interval();
+    RunLoop::advance(dimAt - Clock::current().mediaTime() - 0.2);
     EXPECT_FALSE(backlight->screenIsDim());
     RunLoop::advance(0.4);
     EXPECT_TRUE(backlight->screenIsDim());
