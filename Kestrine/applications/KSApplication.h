@@ -196,6 +196,8 @@ public:
     // Bundle facts, as the information gives them.
     bool isSystemApplication() const { return _appInfo->isSystemApplication(); }
     bool isInternalApplication() const { return _appInfo->isInternalApplication(); }
+    // The store's identifier of the application; 0 when it is not from the store.
+    std::int64_t itemID() const { return _appInfo->storeItemID(); }
     const std::string& displayName() const { return _appInfo->displayName(); }
     // The accessory protocols the bundle declares: an array, or null.
     const Value& externalAccessoryProtocols() const { return _appInfo->externalAccessoryProtocols(); }

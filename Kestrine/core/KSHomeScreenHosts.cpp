@@ -15,6 +15,8 @@
 #include "services/KSApplicationShortcutStoreManager.h"
 #include "update/KSUserSessionController.h"
 
+#include "toolkit/TKStatusBar.h"
+
 #include <memory>
 
 namespace {
@@ -81,6 +83,13 @@ public:
     std::shared_ptr<const TKStatusBarStyleRequest> fakeStatusBarStyleRequestForStyle(std::int64_t style) override {
         const auto ui = KSUIController::sharedInstanceIfExists();
         return ui ? ui->fakeStatusBarStyleRequestForStyle(style) : nullptr;
+    }
+    double homeScreenStatusBarHeight() override {
+        const std::shared_ptr<Kestrine> application = KSApp();
+        if (!application) return TKStatusBar::kDefaultHeight;
+        return TKStatusBar::heightForStyleOrientation(
+            static_cast<long>(application->currentHomescreenStatusBarStyleWithoutConsideringAlerts()),
+            application->statusBarOrientation());
     }
 };
 

@@ -7,6 +7,8 @@
 #include "homescreen/KSHomeScreenRootInterface.h"
 #include "homescreen/KSHomeScreenRotationHost.h"
 #include "homescreen/KSFloatyFolderView.h"
+#include "homescreen/KSCenterIconZoomAnimator.h"
+#include "homescreen/KSIconFadeAnimator.h"
 #include "homescreen/KSIconListView.h"
 #include "homescreen/KSIconPageIndicatorImageSetCache.h"
 #include "icons/KSFolder.h"
@@ -17,6 +19,10 @@
 #include "icons/KSLeafIcon.h"
 #include "homescreen/KSLeafIconViewController.h"
 #include "homescreen/KSTreeNodeIndexPaths.h"
+#include "base/KSReduceMotion.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootAnimationSettings.h"
+#include "settings/KSRootSettings.h"
 #include "statusbar/KSAppStatusBarManager.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "statusbar/KSFakeStatusBarView.h"
@@ -651,6 +657,46 @@ void KSFolderController::fadeContentForMagnificationFraction(double fraction) {
 
 void KSFolderController::fadeContentForMinificationFraction(double fraction) {
     if (_contentView) _contentView->fadeContentForMinificationFraction(fraction);
+}
+
+void KSFolderController::unscatterAnimatedAfterDelayWithCompletion(bool animated, double delay,
+                                                                   std::function<void(bool finished)> completion) {
+    KS_ASSERT_MAIN_THREAD();
+    NotificationCenter::defaultCenter()->post(kUnscatterAnimationWillBeginNotification);
+    if (const auto running = std::exchange(_iconAnimator, nullptr)) running->cleanup();
+    if (!animated) return;
+    const auto& settings = KSPrototypeController::sharedInstance()->rootSettings()->rootAnimationSettings();
+    const auto self = sharedFromThis<KSFolderController>();
+    std::shared_ptr<KSIconAnimator> animator;
+    if (KSReduceMotionEnabled()) {
+        animator = std::make_shared<KSIconFadeAnimator>(self);
+        animator->setSettings(settings->reducedMotionSettings());
+    } else {
+        animator = std::make_shared<KSCenterIconZoomAnimator>(self);
+        animator->setSettings(settings->unlockSettings());
+    }
+    _iconAnimator = animator;
+    animator->prepare();
+    animator->setFraction(1);
+    const std::weak_ptr<KSFolderController> weakSelf = self;
+    const std::weak_ptr<KSIconAnimator> weakAnimator = animator;
+    auto ended = std::make_shared<bool>(false);
+    auto end = [weakSelf, weakAnimator, ended, completion = std::move(completion)](bool finished) {
+        if (std::exchange(*ended, true)) return;
+        const auto strongSelf = weakSelf.lock();
+        const auto running = weakAnimator.lock();
+        // A later unscatter has already cleaned this one up and taken its place.
+        if (strongSelf && running && strongSelf->_iconAnimator == running) {
+            running->cleanup();
+            strongSelf->_iconAnimator = nullptr;
+        }
+        if (completion) completion(finished);
+    };
+    animator->animateToFraction(0, delay, end);
+    // The unlock springs are some ten times overdamped: after their first
+    // half second they creep the last of the way for seconds more, which
+    // nobody sees, and callers hold the workspace until the unscatter is over.
+    DispatchQueue::main()->after(delay + kUnscatterDuration, [end] { end(true); });
 }
 
 void KSFolderController::folderDidAddList(KSFolder& folder, const std::shared_ptr<KSIconListModel>& list) {

@@ -21,6 +21,7 @@ class KSLeafIconViewController;
 class KSFolderControllerBackgroundView;
 class KSAppStatusBarSettingsAssertion;
 class KSFakeStatusBarView;
+class KSIconAnimator;
 class KSFolderIcon;
 class KSFolderView;
 class KSIcon;
@@ -100,6 +101,16 @@ public:
     // The zooms fade the folder's decorations (see KSFolderView).
     virtual void fadeContentForMagnificationFraction(double fraction);
     virtual void fadeContentForMinificationFraction(double fraction);
+    // Brings the icons in from zoomed past the viewer after the delay (a
+    // fade while motion is reduced), announcing it first and dropping any
+    // unscatter still running. It is over when its animation finishes, at
+    // the latest kUnscatterDuration after the delay; the completion runs
+    // then, with the finished flag, only when animated.
+    void unscatterAnimatedAfterDelayWithCompletion(bool animated, double delay,
+                                                   std::function<void(bool finished)> completion);
+    static constexpr const char* kUnscatterAnimationWillBeginNotification =
+        "KSUnscatterAnimationWillBeginNotification";
+    static constexpr double kUnscatterDuration = 0.5;
     void layoutIconListsDominoForceRelayout(double duration, bool domino, bool force);
     // Ends title editing here and in the open folders inside.
     void noteUserIsInteractingWithIcons();
@@ -251,6 +262,8 @@ private:
     std::shared_ptr<KSFolderControllerBackgroundView> _backgroundView;
     std::shared_ptr<KSAppStatusBarSettingsAssertion> _statusBarAssertion;
     std::shared_ptr<KSFakeStatusBarView> _fakeStatusBar;
+    // The animator of a running unscatter.
+    std::shared_ptr<KSIconAnimator> _iconAnimator;
     bool _isOpen = false;
     bool _isEditing = false;
     bool _rotating = false;

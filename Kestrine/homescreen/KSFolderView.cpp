@@ -21,6 +21,7 @@
 #include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKScreen.h"
+#include "toolkit/TKViewAnimation.h"
 #include "toolkit/TKScrollView.h"
 #include "toolkit/TKSwipeGestureRecognizer.h"
 #include "toolkit/TKTapGestureRecognizer.h"
@@ -611,10 +612,13 @@ void KSFolderView::prepareToOpen() {
     layoutIfNeeded();
 }
 
-void KSFolderView::willRotateToInterfaceOrientation(TKInterfaceOrientation) {
+void KSFolderView::willRotateToInterfaceOrientation(TKInterfaceOrientation orientation) {
     prepareForTransition();
     ++_disableUpdatingCurrentIconListCount;
+    // A turn that comes before the last one ended takes over from it.
+    if (_rotatingIconList) _rotatingIconList->cleanupAfterRotation();
     _rotatingIconList = currentIconListView();
+    if (_rotatingIconList) _rotatingIconList->prepareToRotateToInterfaceOrientation(orientation);
     for (const auto& view : _iconListViews) {
         if (view != _rotatingIconList) view->setHidden(true);
     }
@@ -625,12 +629,14 @@ void KSFolderView::willAnimateRotationToInterfaceOrientation(TKInterfaceOrientat
     _updateIconListFrames();
     if (_currentPageIndex != kNoPage) resetContentOffsetToCurrentPage();
     setOrientation(orientation);
+    if (_rotatingIconList) _rotatingIconList->performRotationWithDuration(TKViewAnimation::currentAnimationDuration());
 }
 
 void KSFolderView::didRotateFromInterfaceOrientation(TKInterfaceOrientation) {
     _rotating = false;
     --_disableUpdatingCurrentIconListCount;
     for (const auto& view : _iconListViews) view->setHidden(false);
+    if (_rotatingIconList) _rotatingIconList->cleanupAfterRotation();
     _rotatingIconList = nullptr;
     resetContentOffsetToCurrentPage();
     cleanUpAfterTransition();

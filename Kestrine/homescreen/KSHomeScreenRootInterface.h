@@ -29,4 +29,7 @@ public:
     virtual void launchIconFromHomeScreen(const std::shared_ptr<KSIcon>& icon) = 0;
     // The fake status bar's request for `style`, with the home screen's legibility.
     virtual std::shared_ptr<const TKStatusBarStyleRequest> fakeStatusBarStyleRequestForStyle(std::int64_t style) = 0;
+    // The status bar's height for the home screen's own style (alerts not
+    // considered), in the status bar's current orientation.
+    virtual double homeScreenStatusBarHeight() = 0;
 };

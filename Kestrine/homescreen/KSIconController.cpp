@@ -70,6 +70,9 @@
 #include "settings/KSFolderSettings.h"
 #include "settings/KSIconColorSettings.h"
 #include "settings/KSPrototypeController.h"
+#include "shopfront/SFProductShareSheetViewController.h"
+
+#include "analytics/AnalyticsCounters.h"
 #include "settings/KSRootAnimationSettings.h"
 #include "settings/KSRootSettings.h"
 #include "applications/KSPlatformController.h"
@@ -1286,11 +1289,30 @@ void KSIconController::_launchIcon(const std::shared_ptr<KSIcon>& requested) {
     }));
 }
 
+void KSIconController::dismissApplicationShareSheetIfPresentedCompletion(bool animated,
+                                                                        std::function<void()> completion) {
+    KS_ASSERT_MAIN_THREAD();
+    if (std::dynamic_pointer_cast<SFProductShareSheetViewController>(presentedViewController())) {
+        dismissViewControllerAnimatedCompletion(animated, std::move(completion));
+        return;
+    }
+    if (completion) completion();
+}
+
 void KSIconController::handleHomeButtonTap() {
     KS_ASSERT_MAIN_THREAD();
     const auto reachability = KSReachabilityManager::sharedInstanceIfExists();
     if (reachability && reachability->reachabilityModeActive()) {
+        AnalyticsAddValueForScalarKey("com.orvane.kestrine.reachability.dismissesByHome", 1);
         reachability->deactivateReachabilityModeForObserver(nullptr);
+        return;
+    }
+    if (_isAppIconFirmpressControllerPeekingOrShowing()) {
+        _dismissAppIconFirmpressControllerIfNecessaryAnimatedWithCompletionHandler(true, nullptr);
+        return;
+    }
+    if (presentedViewController()) {
+        dismissViewControllerAnimatedCompletion(true, nullptr);
         return;
     }
     if (hasOpenFolder()) {
@@ -1761,6 +1783,10 @@ void KSIconController::removeAllIconAnimations() {
 void KSIconController::updateNumberOfRowsWithDuration(double duration) {
     KS_ASSERT_MAIN_THREAD();
     KSLogIcon().debug("Updating the number of rows over %f s", duration);
+    const auto& ui = KSHomeScreenRootInterface::shared();
+    if (const auto content = std::dynamic_pointer_cast<KSIconContentView>(viewIfLoaded()); content && ui && ui->exists()) {
+        content->setStatusBarHeight(ui->homeScreenStatusBarHeight());
+    }
     // The lists lay themselves out again for the status bar's height.
     const auto& root = _rootFolderController();
     const auto folderView = root ? root->rootFolderView() : nullptr;
@@ -1779,16 +1805,20 @@ void KSIconController::unscatterAnimatedAfterDelayWithCompletion(bool animated, 
     KSLogIcon().info("Unscattering icons (animated: %@) after %f s", animated ? "YES" : "NO", delay);
     _isAnimatingForUnscatter = true;
     setIsEditing(false);
-    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
-    auto finish = [weakSelf, completion = std::move(completion)] {
-        if (const auto self = weakSelf.lock()) self->_isAnimatingForUnscatter = false;
-        if (completion) completion(true);
-    };
-    if (delay > 0) {
-        DispatchQueue::main()->after(delay, std::move(finish));
-    } else {
-        finish();
+    const auto& root = _rootFolderController();
+    if (!root) {
+        _isAnimatingForUnscatter = false;
+        if (animated && completion) completion(false);
+        return;
     }
+    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+    root->unscatterAnimatedAfterDelayWithCompletion(
+        animated, delay, [weakSelf, completion = std::move(completion)](bool finished) {
+            if (const auto self = weakSelf.lock()) self->_isAnimatingForUnscatter = false;
+            if (completion) completion(finished);
+        });
+    // Without the animation nothing runs and nothing reports back.
+    if (!animated) _isAnimatingForUnscatter = false;
 }
 
 void KSIconController::setIdleModeText(std::optional<std::string> text) {

@@ -265,6 +265,9 @@ public:
     void setLastTouchedIcon(std::shared_ptr<KSIcon> icon) { _lastTouchedIcon = std::move(icon); }
     // A home-button press that nothing else took, on the idle home screen.
     void handleHomeButtonTap();
+    // Dismisses the store's product share sheet when this controller presents
+    // one; the completion runs once it has gone, or at once when none shows.
+    void dismissApplicationShareSheetIfPresentedCompletion(bool animated, std::function<void()> completion);
 
     // --- Editing: the icons jitter, can be dragged and show close boxes.
     // Posted, without object, on every change of editing mode.
@@ -721,6 +724,12 @@ private:
     // it), pause or resume, cancel; none once it no longer runs.
     std::vector<KSSApplicationShortcutItem> _applicationShortcutItemsForDownloadingIcon(const KSIcon& icon) const;
     void _performDownloadShortcutItemForIcon(const KSSApplicationShortcutItem& item, const KSIcon& icon);
+    // The share item titled by `titleKey`, with `name` in the title when given.
+    static KSSApplicationShortcutItem _shareItemWithTitleKey(const char* titleKey, const std::optional<std::string>& name);
+    // The store's sheet for sharing the product; nothing for identifier 0.
+    void _presentProductShareSheetForItemID(std::int64_t itemID);
+    // The activity sheet for the bookmark's page.
+    void _presentBookmarkShareSheetForIcon(const KSIcon& icon);
     void _renameFolderFromQuickAction(const std::shared_ptr<KSIcon>& folderIcon);
     // The start of every folder test: the saved layout and the test folder's
     // icon shown on its page; none (the test failed) without a folder.

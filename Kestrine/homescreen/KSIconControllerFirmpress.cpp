@@ -17,6 +17,9 @@
 #include "homescreen/KSRootFolderController.h"
 #include "homescreen/KSRootFolderView.h"
 #include "icons/KSApplicationIcon.h"
+#include "icons/KSBookmarkIcon.h"
+#include "icons/KSIconBadgeView.h"
+#include "icons/KSLeafIcon.h"
 #include "icons/KSFolderIcon.h"
 #include "icons/KSFolderIconView.h"
 #include "icons/KSIconStrings.h"
@@ -34,9 +37,13 @@
 #include "iconartwork/IAIconVariant.h"
 #include "kestrineui/KSUIFirmpressGestureRecognizer.h"
 #include "rearward/RWSTouchInjector.h"
+#include "shopfront/SFProductShareSheetViewController.h"
 #include "sillwork/SWTimer.h"
 #include "toolkit/TKScreen.h"
+#include "toolkit/TKActivityViewController.h"
+#include "toolkit/TKWebClip.h"
 #include "toolkit/TKWindow.h"
+#include "welkin/WKApplicationLibrary.h"
 #include "welkin/TKApplicationShortcutItemAction.h"
 
 #include <cmath>
@@ -47,6 +54,10 @@ namespace {
 constexpr const char* kPressureTouchCapability = "pressure-touch";
 constexpr const char* kStringTable = "Kestrine";
 constexpr const char* kRenameFolderTitleKey = "RENAME_FOLDER_APPLICATION_SHORTCUT_ITEM_TITLE";
+constexpr const char* kShareTitleKey = "SHARE_APPLICATION_SHORTCUT_ITEM_TITLE";
+constexpr const char* kShareBookmarkTitleKey = "SHARE_BOOKMARK_APPLICATION_SHORTCUT_ITEM_TITLE";
+constexpr const char* kSendBetaFeedbackTitleKey = "SEND_BETA_FEEDBACK_APPLICATION_SHORTCUT_ITEM_TITLE";
+constexpr std::int64_t kShareSystemIconType = 6;
 // The icon image format the menu's pictures of applications use.
 constexpr int kShortcutIconImageFormat = 2;
 // Steadiness: a force that changes slower than this (in force per second,
@@ -54,6 +65,14 @@ constexpr int kShortcutIconImageFormat = 2;
 constexpr double kSteadyForceVelocity = 60;
 constexpr const char* kThirdPartyLoggingKey = "thirdParty";
 constexpr const char* kUnknownLoggingKey = "unknown";
+
+// The store's identifier of the application a download installs, as the
+// application library knows it; 0 when it knows none.
+std::int64_t storeItemIDOfDownload(const std::string& bundleIdentifier) {
+    const auto library = WKApplicationLibrary::sharedInstanceIfExists();
+    const auto download = library ? library->placeholderWithBundleIdentifier(bundleIdentifier) : nullptr;
+    return download ? download->storeItemID() : 0;
+}
 
 std::shared_ptr<KSApplication> applicationOfIcon(const KSIcon& icon) {
     const auto* applicationIcon = dynamic_cast<const KSApplicationIcon*>(&icon);
@@ -364,6 +383,8 @@ KSIconController::appIconFirmpressControllerApplicationShortcutItemsForGestureRe
         items = _applicationShortcutItemsForFolderIcon(*icon);
     } else if (icon && icon->isDownloadingIcon()) {
         items = _applicationShortcutItemsForDownloadingIcon(*icon);
+    } else if (icon && icon->isBookmarkIcon()) {
+        items.push_back(_shareItemWithTitleKey(kShareBookmarkTitleKey, std::nullopt));
     }
     if (items.empty()) {
         return std::nullopt;
@@ -384,9 +405,55 @@ KSIconController::_applicationShortcutItemsForApplicationIcon(const KSIcon& icon
         source ? source->dynamicApplicationShortcutItems(application->bundleIdentifier(),
                                                          application->info()->dynamicApplicationShortcutItemsVersion())
                : std::nullopt;
-    return KSUIAppIconFirmpressController::
+    std::vector<KSSApplicationShortcutItem> items = KSUIAppIconFirmpressController::
         filteredApplicationShortcutItemsWithStaticApplicationShortcutItemsDynamicApplicationShortcutItems(
             staticItems, dynamicItems.value_or(std::vector<KSSApplicationShortcutItem>{}));
+    const std::int64_t itemID = application->itemID();
+    if (application->isSystemApplication() || application->isInternalApplication() || itemID == 0) {
+        return items;
+    }
+    const auto* leaf = dynamic_cast<const KSLeafIcon*>(&icon);
+    const auto betaTesting = KSApplicationController::sharedInstance()->probelarkApplication();
+    if (leaf && application->iconIsBeta(*leaf) && betaTesting) {
+        KSSApplicationShortcutItem feedback(std::string(kKSSApplicationShortcutItemTypeSendBetaFeedback),
+                                            KSIconLocalizedStringFromTable(kSendBetaFeedbackTitleKey, kStringTable));
+        feedback.setBundleIdentifierToLaunch(betaTesting->bundleIdentifier());
+        feedback.setIcon(std::make_shared<KSSApplicationShortcutSystemIcon>(0));
+        feedback.setUserInfo(Value{{std::string(kKSSApplicationShortcutItemTypeSendBetaFeedbackUserInfoItemIDKey),
+                                    Value(itemID)}});
+        items.push_back(std::move(feedback));
+    } else {
+        items.push_back(_shareItemWithTitleKey(kShareTitleKey, icon.displayName()));
+    }
+    return items;
+}
+
+KSSApplicationShortcutItem KSIconController::_shareItemWithTitleKey(const char* titleKey,
+                                                                    const std::optional<std::string>& name) {
+    const std::string title = KSIconLocalizedStringFromTable(titleKey, kStringTable);
+    KSSApplicationShortcutItem share(kShortcutItemTypeShare, name ? KSIconStringWithName(title, *name) : title);
+    share.setIcon(std::make_shared<KSSApplicationShortcutSystemIcon>(kShareSystemIconType));
+    return share;
+}
+
+void KSIconController::_presentBookmarkShareSheetForIcon(const KSIcon& icon) {
+    const auto* bookmark = dynamic_cast<const KSBookmarkIcon*>(&icon);
+    const auto& webClip = bookmark ? bookmark->webClip() : nullptr;
+    if (!webClip || !webClip->pageURL()) {
+        KSLogIcon().error("Not sharing %@: the bookmark has no page", icon.description());
+        return;
+    }
+    presentViewControllerAnimatedCompletion(std::make_shared<TKActivityViewController>(
+                                                std::vector<std::string>{*webClip->pageURL()}),
+                                            true, nullptr);
+}
+
+void KSIconController::_presentProductShareSheetForItemID(std::int64_t itemID) {
+    if (itemID == 0) {
+        KSLogIcon().error("Not sharing: the application has no store item identifier");
+        return;
+    }
+    presentViewControllerAnimatedCompletion(std::make_shared<SFProductShareSheetViewController>(itemID), true, nullptr);
 }
 
 std::vector<KSSApplicationShortcutItem> KSIconController::_applicationShortcutItemsForFolderIcon(const KSIcon& icon) const {
@@ -410,6 +477,9 @@ std::vector<KSSApplicationShortcutItem> KSIconController::_applicationShortcutIt
         if (auto data = image ? image->pngData() : std::nullopt) {
             item.setIcon(std::make_shared<KSSApplicationShortcutCustomImageIcon>(std::move(*data)));
         }
+        auto badge = std::make_shared<KSIconBadgeView>();
+        badge->configureForIconLocationHighlighted(*applicationIcon, KSIconLocation::HomeScreen, false);
+        item.setBadgeView(std::move(badge));
         items.push_back(std::move(item));
     }
     if (isEditingAllowed()) {
@@ -462,6 +532,10 @@ KSIconController::_applicationShortcutItemsForDownloadingIcon(const KSIcon& icon
         items.push_back(downloadItem(kShortcutItemTypeCancelDownload, "CANCEL_DOWNLOAD_APPLICATION_SHORTCUT_ITEM_TITLE",
                                      "CancelDownloadApplicationShortcutItemIcon"));
     }
+    // Downloads are the store's and never betas: the store's identifier is what counts.
+    if (storeItemIDOfDownload(placeholder->applicationBundleID()) != 0) {
+        items.push_back(_shareItemWithTitleKey(kShareTitleKey, placeholder->applicationDisplayName()));
+    }
     return items;
 }
 
@@ -480,6 +554,8 @@ void KSIconController::_performDownloadShortcutItemForIcon(const KSSApplicationS
         placeholder->resume();
     } else if (type == kShortcutItemTypeCancelDownload && placeholder->isCancelable()) {
         placeholder->cancel();
+    } else if (type == kShortcutItemTypeShare) {
+        _presentProductShareSheetForItemID(storeItemIDOfDownload(placeholder->applicationBundleID()));
     }
 }
 
@@ -589,8 +665,14 @@ bool KSIconController::appIconFirmpressControllerShouldActivateApplicationShortc
         _performDownloadShortcutItemForIcon(item, *icon);
         return false;
     }
+    if (icon->isBookmarkIcon()) {
+        if (item.type() == kShortcutItemTypeShare) _presentBookmarkShareSheetForIcon(*icon);
+        return false;
+    }
     if (!icon->isFolderIcon()) {
-        return !icon->isBookmarkIcon();
+        if (item.type() != kShortcutItemTypeShare) return true;
+        _presentProductShareSheetForItemID(application ? application->itemID() : 0);
+        return false;
     }
     if (item.type() == kShortcutItemTypeUnreadNotifications) {
         const auto controller = KSApplicationController::sharedInstance();

@@ -1,5 +1,7 @@
 #include "homescreen/KSIconListView.h"
 
+#include "homescreen/KSIconRotationContainer.h"
+
 #include "base/KSScreenScale.h"
 #include "base/KSLog.h"
 #include "foundation/LogFormat.h"
@@ -100,6 +102,77 @@ void KSIconListView::setWallpaperRelativeFrame(const Rect& frame) {
     for (const auto& subview : subviews()) {
         if (const auto view = std::dynamic_pointer_cast<KSIconView>(subview)) _updateWallpaperRelativeImageCenter(*view);
     }
+    TKView::performWithoutAnimation([this] {
+        for (const auto& container : _rotationContainers) {
+            const Point center = container->iconImageCenter();
+            container->setWallpaperRelativeImageCenter(
+                {center.x + _wallpaperRelativeFrame.minX(), center.y + _wallpaperRelativeFrame.minY()});
+        }
+    });
+}
+
+void KSIconListView::prepareToRotateToInterfaceOrientation(TKInterfaceOrientation orientation) {
+    KS_ASSERT(!_rotating, std::string("call to ") + __func__ + " when already rotating");
+    layoutIconsIfNeeded(0, false);
+    _rotating = true;
+    const auto entries = _model ? _model->icons() : std::vector<std::shared_ptr<KSIcon>>{};
+    const auto iconAt = [&](const KSIconCoordinate& coordinate, TKInterfaceOrientation in) -> std::shared_ptr<KSIcon> {
+        const std::size_t index = indexForCoordinateForOrientation(coordinate, in);
+        return index < entries.size() ? entries[index] : nullptr;
+    };
+    const auto columns = static_cast<std::int64_t>(std::max(_gridColumns(TKInterfaceOrientation::Portrait),
+                                                            _gridColumns(TKInterfaceOrientation::LandscapeLeft)));
+    const auto rows = static_cast<std::int64_t>(std::max(_gridMaxVisibleRows(TKInterfaceOrientation::Portrait),
+                                                         _gridMaxVisibleRows(TKInterfaceOrientation::LandscapeLeft)));
+    // Every list keeps its top left corner (rotationAnchor() is 0): rows and
+    // columns count from there.
+    const auto location = static_cast<KSIconLocation>(iconLocation());
+    const Rect slot{{}, defaultIconSize()};
+    for (std::int64_t row = 1; row <= rows; ++row) {
+        for (std::int64_t col = 1; col <= columns; ++col) {
+            const KSIconCoordinate coordinate{row, col};
+            const auto startIcon = iconAt(coordinate, _orientation);
+            const auto endIcon = iconAt(coordinate, orientation);
+            if (!startIcon && !endIcon) continue;
+            auto container = KSIconRotationContainer::make(slot, startIcon, endIcon, viewMap(), coordinate, location);
+            container->setFrame({originForIconAtCoordinate(coordinate), slot.size});
+            container->prepareToCrossfade();
+            addSubview(container);
+            _rotationContainers.push_back(std::move(container));
+        }
+    }
+    for (const auto& icon : entries) {
+        if (const auto view = iconViewForIcon(icon); view && view->superview().get() == this) view->removeFromSuperview();
+    }
+}
+
+void KSIconListView::performRotationWithDuration(double duration) {
+    if (!_rotating) return;
+    for (const auto& container : _rotationContainers) {
+        container->setFrame({originForIconAtCoordinate(container->coordinate()), container->frame().size});
+        TKView::performWithoutAnimation([&] {
+            const Point center = container->iconImageCenter();
+            container->setWallpaperRelativeImageCenter(
+                {center.x + _wallpaperRelativeFrame.minX(), center.y + _wallpaperRelativeFrame.minY()});
+        });
+        container->crossfadeWithDuration(duration);
+    }
+}
+
+void KSIconListView::cleanupAfterRotation() {
+    if (!_rotating) return;
+    for (const auto& container : _rotationContainers) {
+        if (const auto icon = container->endIcon()) {
+            if (const auto view = iconViewForIcon(icon)) {
+                view->setFrame({container->frame().origin, view->frame().size});
+                addSubview(view);
+            }
+        }
+        container->removeFromSuperview();
+    }
+    _rotationContainers.clear();
+    _rotating = false;
+    layoutIconsNow();
 }
 
 void KSIconListView::_updateWallpaperRelativeImageCenter(KSIconView& view) const {
@@ -112,7 +185,7 @@ void KSIconListView::_updateWallpaperRelativeImageCenter(KSIconView& view) const
 }
 
 void KSIconListView::layoutIconsIfNeeded(double duration, bool domino) {
-    if (!_iconsNeedLayout || _purged || !_model) return;
+    if (!_iconsNeedLayout || _purged || !_model || _rotating) return;
     if (const auto delegate = _layoutDelegate.lock()) {
         delegate->iconListViewLayoutInvalidated(*this);
         return;

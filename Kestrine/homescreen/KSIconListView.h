@@ -55,6 +55,8 @@ enum class KSIconListLocation : std::int64_t { HomeScreen = 1, CarDisplay = 2, D
 // height and orientation, the origin of each slot, and the slot under a point.
 // Subclasses change only the numbers; the grid of a list always asks the
 // list's own class, through the grid hooks below.
+class KSIconRotationContainer;
+
 class KSIconListView : public TKView {
 public:
     // Without a view map the list uses the home screen's.
@@ -214,6 +216,18 @@ public:
     // Stops the animations of every mapped view of this list's icons, their jitter too.
     void removeAllIconAnimations();
 
+    // --- Rotation: each slot of the larger of the two grids cross-fades from
+    // the icon that stands in it now to the one that will, while the slots
+    // move to their new places. Layouts asked for in between wait for the end.
+    void prepareToRotateToInterfaceOrientation(TKInterfaceOrientation orientation);
+    // Inside the rotation's animation, once the list has its new orientation.
+    void performRotationWithDuration(double duration);
+    void cleanupAfterRotation();
+    bool isRotating() const { return _rotating; }
+    const std::vector<std::shared_ptr<KSIconRotationContainer>>& rotationContainers() const {
+        return _rotationContainers;
+    }
+
     std::string description() const override;
 
 protected:
@@ -234,6 +248,8 @@ private:
 
     std::shared_ptr<KSIconListModel> _model;
     mutable std::shared_ptr<KSIconViewMap> _viewMap;
+    std::vector<std::shared_ptr<KSIconRotationContainer>> _rotationContainers;
+    bool _rotating = false;
     std::vector<std::shared_ptr<KSIcon>> _removedIcons;
     bool _iconsNeedLayout = true;
     // The list's size when its icons were last laid out.

@@ -3,6 +3,7 @@
 #include "alerts/KSAlertManager.h"
 #include "applications/KSApplication.h"
 #include "base/KSLog.h"
+#include "homescreen/KSIconController.h"
 #include "lock/KSPasscodeController.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSSceneLayoutWorkspaceTransaction.h"
@@ -494,6 +495,11 @@ void KSToAppsWorkspaceTransaction::_didComplete() {
                                                   sharedFromThis<Object>());
         // Back on the home screen is when the management profiles' passcode message may show.
         KSPasscodeController::sharedInstance()->checkPasscodeCompliance();
+    }
+    if (!isGoingToLauncher()) {
+        if (const auto icons = KSIconController::sharedInstanceIfExists()) {
+            icons->dismissApplicationShareSheetIfPresentedCompletion(false, nullptr);
+        }
     }
     if (!isGoingToLauncher() && !_underLockScreenInForeground) {
         if (const auto& statusBar = KSWorkspaceStatusBarUpdating::shared()) {

@@ -64,7 +64,7 @@ KSSApplicationShortcutIcon::iconFromPropertyList(const Value& propertyList) {
 }
 
 bool KSSApplicationShortcutItem::operator==(const KSSApplicationShortcutItem& other) const {
-    return propertyList() == other.propertyList();
+    return _badgeView == other._badgeView && propertyList() == other.propertyList();
 }
 
 Value KSSApplicationShortcutItem::propertyList() const {

@@ -5,7 +5,17 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+class TKView;
+
+// The item that sends feedback on a beta build to the beta-testing
+// application, and the key of its user info that holds the build's store
+// item identifier (a number).
+inline constexpr std::string_view kKSSApplicationShortcutItemTypeSendBetaFeedback =
+    "com.orvane.kestrineservices.application-shortcut-item.send-beta-feedback";
+inline constexpr std::string_view kKSSApplicationShortcutItemTypeSendBetaFeedbackUserInfoItemIDKey = "itemID";
 
 // The icon of a shortcut item: one of the platform's glyphs, a template image
 // of the application's bundle, an image the application made itself, or a
@@ -111,6 +121,12 @@ public:
         _bundleIdentifierToLaunch = std::move(bundleIdentifier);
     }
 
+    // A badge the menu shows at the corner of the item's icon (the shell's
+    // unread-notification items carry their application's). It lives in this
+    // process only: the property-list form leaves it out.
+    const std::shared_ptr<TKView>& badgeView() const { return _badgeView; }
+    void setBadgeView(std::shared_ptr<TKView> badgeView) { _badgeView = std::move(badgeView); }
+
     bool operator==(const KSSApplicationShortcutItem& other) const;
 
     // The item's property-list form, a dictionary that round-trips every field.
@@ -136,6 +152,7 @@ private:
     std::shared_ptr<const KSSApplicationShortcutIcon> _icon;
     Value _userInfo;
     std::optional<std::string> _bundleIdentifierToLaunch;
+    std::shared_ptr<TKView> _badgeView;
 };
 
 // The answer to a shortcut fetch: each list only when it was asked for (and

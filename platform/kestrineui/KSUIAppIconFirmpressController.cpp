@@ -248,6 +248,12 @@ void KSUIAppIconFirmpressController::_buildPlatter(const Rect& iconFrame) {
                                  {kItemIconSide, kItemIconSide}});
             row->addSubview(imageView);
         }
+        if (const auto& badge = item.badgeView()) {
+            // Centred on the icon's upper trailing corner.
+            const Point corner{kPlatterWidth - kTitleInset, (kRowHeight - kItemIconSide) / 2};
+            badge->setCenter(corner);
+            row->addSubview(badge);
+        }
         row->addGestureRecognizer(std::make_shared<TKTapGestureRecognizer>(nullptr, [weakSelf, index](TKGestureRecognizer& tap) {
             const auto self = weakSelf.lock();
             if (self && tap.state() == TKGestureRecognizerState::Ended) {

@@ -152,5 +152,5 @@ TimeInterval RWSHIDServicesLastUserEventTime() {
 }
 
 bool RWSHIDServicesSafeToResetIdleTimer() {
-    return true;
+    return RWSUserEventTimer::sharedInstance()->isSafeToResetIdleTimer();
 }

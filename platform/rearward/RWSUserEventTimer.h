@@ -58,6 +58,10 @@ public:
     bool isIdle() const { return _idled; }
     // Media time of the last user event; the timer's creation before any.
     TimeInterval lastUserEventTime() const { return _lastUserEventTime; }
+    // Whether the server lets the shell reset its idle timer yet: from the
+    // start, unless a test plays a server that is still booting.
+    bool isSafeToResetIdleTimer() const { return _safeToResetIdleTimer; }
+    void setSafeToResetIdleTimer(bool safe) { _safeToResetIdleTimer = safe; }
 
 private:
     void _arm(TimeInterval fireTime);
@@ -71,6 +75,7 @@ private:
     // Presence mode: a user event came since the reset or the last expiry.
     bool _present = false;
     bool _notifyOnNextUserEvent = false;
+    bool _safeToResetIdleTimer = true;
     TimeInterval _lastUserEventTime;
     std::shared_ptr<RunLoopTimer> _timer;
 };
@@ -81,5 +86,5 @@ void RWSHIDServicesNotifyOnNextUserEvent();
 // Media time of the last user event.
 TimeInterval RWSHIDServicesLastUserEventTime();
 // Whether the server is far enough along for the shell to reset its idle
-// timer; the simulated server is, from the start.
+// timer (the timer's isSafeToResetIdleTimer).
 bool RWSHIDServicesSafeToResetIdleTimer();

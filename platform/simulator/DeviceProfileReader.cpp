@@ -366,6 +366,7 @@ Fault readApplication(const std::string& bundlePath, const std::string& folderNa
     fields.boolean("Enabled", application.enabled);
     fields.string("SDKVersion", application.sdkVersion, false);
     fields.integer("RatingRank", application.ratingRank, 0, INT_MAX);
+    fields.integer("StoreItemID", application.storeItemID, 0, INT_MAX);
     fields.dictionary("Behavior", behavior);
     if (fields.fault()) {
         return fields.fault();
@@ -403,6 +404,7 @@ Fault readPlaceholder(const std::string& folderPath, const std::string& folderNa
     fields.dictionary("Info", placeholder.infoDictionary);
     fields.fractions("ProgressSteps", placeholder.progressSteps);
     fields.positive("StepInterval", placeholder.stepInterval);
+    fields.integer("StoreItemID", placeholder.storeItemID, 0, INT_MAX);
     if (fields.fault()) {
         return fields.fault();
     }

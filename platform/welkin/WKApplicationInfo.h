@@ -60,6 +60,8 @@ public:
     bool isEnabled() const { return _profile.enabled; }
     // The store's content-rating rank; 0 when it has none.
     int ratingRank() const { return _profile.ratingRank; }
+    // The store's identifier of the application; 0 when it is not from the store.
+    int storeItemID() const { return _profile.storeItemID; }
     // A system (or internal) application that the user may uninstall.
     bool isRemoveableSystemApp() const;
     // A periodicals application: the info dictionary's boolean "TKPaperhall".

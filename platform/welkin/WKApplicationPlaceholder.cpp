@@ -14,7 +14,8 @@ using Phase = WKApplicationPlaceholderInstallPhase;
 WKApplicationPlaceholder::WKApplicationPlaceholder(const PlaceholderProfile& profile,
                                                    std::shared_ptr<DispatchQueue> queue,
                                                    std::weak_ptr<WKApplicationLibrary> library)
-    : _bundleIdentifier(profile.bundleIdentifier), _progressSteps(profile.progressSteps),
+    : _bundleIdentifier(profile.bundleIdentifier), _storeItemID(profile.storeItemID),
+      _progressSteps(profile.progressSteps),
       _stepInterval(profile.stepInterval), _queue(std::move(queue)), _library(std::move(library)),
       _infoDictionary(profile.infoDictionary) {}
 

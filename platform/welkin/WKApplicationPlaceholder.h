@@ -48,6 +48,8 @@ public:
     // As the download's profile gives it.
     Value infoDictionary() const;
     std::uint64_t installType() const { return kStoreInstallType; }
+    // The store's identifier of the application being downloaded; 0 when the profile gives none.
+    int storeItemID() const { return _storeItemID; }
 
     WKApplicationPlaceholderInstallState installState() const;
     WKApplicationPlaceholderInstallPhase installPhase() const;
@@ -103,6 +105,7 @@ private:
     void _tellLibraryNetworkUsageMayHaveChanged();
 
     const std::string _bundleIdentifier;
+    const int _storeItemID;
     const std::vector<double> _progressSteps;
     const TimeInterval _stepInterval;
     const std::shared_ptr<DispatchQueue> _queue;

@@ -82,6 +82,7 @@ struct ApplicationProfile {
     // A disabled application stays installed but cannot be launched.
     bool enabled = true;
     int ratingRank = 0;   // the store's content-rating rank
+    int storeItemID = 0;  // the store's identifier of the application; 0: not from the store
     std::string iconPath; // empty: the renderer draws a glyph
     // The processor modes its executable is built for; empty: unknown.
     std::vector<std::string> executableArchitectures;
@@ -96,6 +97,7 @@ struct ApplicationProfile {
 struct PlaceholderProfile {
     std::string bundleIdentifier;
     Value infoDictionary;
+    int storeItemID = 0; // the store's identifier of the application being downloaded
     std::vector<double> progressSteps; // fractions reported in order, then installed
     TimeInterval stepInterval = 1.0;
 };

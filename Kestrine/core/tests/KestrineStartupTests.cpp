@@ -1,4 +1,5 @@
 #include "core/Kestrine.h"
+#include "homescreen/KSFolderController.h"
 #include "testsupport/KSTestShell.h"
 
 #include "alerts/KSAlert.h"
@@ -118,10 +119,12 @@ std::vector<std::uint32_t> sequenceTracePoints() {
 }
 
 // The shell of a device whose setup is done, so the first screen is not
-// setup, to the end of its first turn: these tests follow the start-up.
+// setup, to the end of its start-up transition (which ends as the home
+// screen's icons have unscattered): these tests follow the start-up.
 std::shared_ptr<Kestrine> launchSetUpKestrine() {
     KSTestShell shell;
     EXPECT_TRUE(shell.boot(KSTestShell::Options().firstTurnOnly()));
+    RunLoop::advance(KSFolderController::kUnscatterDuration);
     return shell.application();
 }
 
@@ -819,6 +822,9 @@ TEST(KestrineStartupSetupTests, AFirstScreenOfSetupHoldsTheDeferredLaunchWorkUnt
 TEST(KestrineStartupIdleTests, OnceTheFirstScreenIsUpTheIdleTimerDimsAndThenLocks) {
     KSDefaults::localDefaults()->bootDefaults()->setComingFromUserPowerDown(true);
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+    // An event server that is still booting, as at a real start-up: only the
+    // shell's own start allows the idle timer.
+    RWSUserEventTimer::sharedInstance()->setSafeToResetIdleTimer(false);
     launchSetUpKestrine();
     RunLoop::runUntilIdle();
 
@@ -833,13 +839,12 @@ TEST(KestrineStartupIdleTests, OnceTheFirstScreenIsUpTheIdleTimerDimsAndThenLock
     ASSERT_NE(armed, messages.end());
     EXPECT_LT(completed, armed) << "no idle timer during the start-up transition";
 
-    // The deferred items' look at what is in front restarts the idle count.
+    // The idle count runs from the last user event, here the server's start.
     const auto timer = RWSUserEventTimer::sharedInstance();
-    ASSERT_TRUE(timer->mode() == RWSUserEventTimerMode::IdleSinceLastUserEvent ||
-                timer->mode() == RWSUserEventTimerMode::Idle);
+    ASSERT_EQ(timer->mode(), RWSUserEventTimerMode::IdleSinceLastUserEvent);
     const auto backlight = KSBacklightController::sharedInstance();
-    const double dimAfter = timer->interval();
-    RunLoop::advance(dimAfter - 0.2);
+    const double dimAt = timer->lastUserEventTime() + timer->interval();
+    RunLoop::advance(dimAt - Clock::current().mediaTime() - 0.2);
     EXPECT_FALSE(backlight->screenIsDim());
     RunLoop::advance(0.4);
     EXPECT_TRUE(backlight->screenIsDim());

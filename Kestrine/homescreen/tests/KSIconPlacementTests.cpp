@@ -1,7 +1,10 @@
 #include "homescreen/KSIconController.h"
 
+#include "homescreen/KSCenterIconZoomAnimator.h"
 #include "homescreen/KSDockIconListView.h"
+#include "homescreen/KSFolderController.h"
 #include "homescreen/KSIconListView.h"
+#include "homescreen/KSIconRotationContainer.h"
 #include "homescreen/KSRootFolderController.h"
 #include "homescreen/KSRootFolderView.h"
 #include "homescreen/tests/KSHomeScreenTestSupport.h"
@@ -22,7 +25,9 @@
 #include "toolkit/TKScrollView.h"
 
 #include "dispatch/RunLoop.h"
+#include "foundation/InternalInconsistencyException.h"
 #include "foundation/LogCapture.h"
+#include "foundation/NotificationCenter.h"
 #include "kestrinefoundation/KSIconDefaults.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "praxwarden/PWProfileConnection.h"
@@ -156,13 +161,49 @@ TEST_F(KSIconPlacementTests, AMoveAtOnceDuringTheRevealScrollStillFinishesTheIns
     EXPECT_EQ(controller->currentIconListIndex(), 0);
 }
 
-TEST_F(KSIconPlacementTests, UnscatteringCountsUntilItsCompletion) {
+// The icons come in from zoomed past the viewer on the unlock's springs;
+// the unscatter counts until half a second after its delay, when the icons
+// are back on their page (the springs' slow tail is not waited for).
+TEST_F(KSIconPlacementTests, UnscatteringZoomsTheIconsInAndCountsUntilItEnds) {
+    int announced = 0;
+    const auto token = NotificationCenter::defaultCenter()->addObserverForName(
+        KSFolderController::kUnscatterAnimationWillBeginNotification, nullptr, nullptr,
+        [&](const Notification&) { ++announced; });
+    const auto view = controller->homescreenIconViewMap()->mappedIconViewForIcon(iconOf(hometest::appID(2)));
+    ASSERT_NE(view, nullptr);
+    int calls = 0;
     bool finished = false;
-    controller->unscatterAnimatedAfterDelayWithCompletion(true, 0.5, [&](bool done) { finished = done; });
+    controller->unscatterAnimatedAfterDelayWithCompletion(true, 0.5, [&](bool done) {
+        ++calls;
+        finished = done;
+    });
+    EXPECT_EQ(announced, 1);
     EXPECT_TRUE(controller->isAnimatingForUnscatter());
-    RunLoop::advance(1);
+    RunLoop::advance(0.25);
+    EXPECT_NEAR(view->layer()->presentationLayer()->zPosition(), KSCenterIconZoomAnimator::kIconZoomedZ, 1e-6)
+        << "zoomed past the viewer until the delay is over";
+    RunLoop::advance(0.5);
+    EXPECT_TRUE(controller->isAnimatingForUnscatter());
+    const double midway = view->layer()->presentationLayer()->zPosition();
+    EXPECT_GT(midway, 0);
+    EXPECT_LT(midway, KSCenterIconZoomAnimator::kIconZoomedZ);
+    EXPECT_NE(view->superview(), controller->rootIconListAtIndex(0)) << "in the zoom";
+    RunLoop::advance(0.3);
     EXPECT_FALSE(controller->isAnimatingForUnscatter());
+    EXPECT_EQ(calls, 1);
     EXPECT_TRUE(finished);
+    EXPECT_EQ(view->layer()->zPosition(), 0);
+    EXPECT_EQ(view->superview(), controller->rootIconListAtIndex(0)) << "back on its page";
+    RunLoop::advance(10);
+    EXPECT_EQ(calls, 1) << "once";
+
+    // Without animation the icons are simply in place: no completion.
+    controller->unscatterAnimatedAfterDelayWithCompletion(false, 0, [&](bool) { ++calls; });
+    EXPECT_EQ(announced, 2);
+    EXPECT_FALSE(controller->isAnimatingForUnscatter());
+    RunLoop::advance(10);
+    EXPECT_EQ(calls, 1);
+    NotificationCenter::defaultCenter()->removeObserver(token);
 }
 
 // The idle line above the pages moves them down while it shows, stays
@@ -335,4 +376,72 @@ TEST_F(KSIconPlacementTests, APageLaidOutBeforeItHasItsSizePutsItsIconsInTheirSl
     page->setFrame(frame);
     page->layoutIfNeeded();
     EXPECT_EQ(view->frame().origin, slot);
+}
+
+// A tablet's page turns from four columns to five: every slot of the larger
+// grid cross-fades from the icon standing in it to the one that will, a slot
+// left empty fading out in the first half; at the end the icons' own views
+// stand in their new slots again.
+TEST(KSIconListRotationTests, EachSlotCrossfadesToTheIconOfTheNewGrid) {
+    const auto controller = hometest::showIdleHomeScreen(2, {768, 1024}, 2);
+    ASSERT_NE(controller, nullptr);
+    const auto page = controller->rootIconListAtIndex(0);
+    ASSERT_NE(page, nullptr);
+    const auto icons = page->icons();
+    ASSERT_EQ(icons.size(), 9u);
+    ASSERT_EQ(page->iconColumnsForCurrentOrientation(), 4u);
+    const auto containerAt = [&](std::int64_t row, std::int64_t col) -> std::shared_ptr<KSIconRotationContainer> {
+        for (const auto& container : page->rotationContainers()) {
+            if (container->coordinate() == KSIconCoordinate{row, col}) return container;
+        }
+        return nullptr;
+    };
+
+    page->prepareToRotateToInterfaceOrientation(TKInterfaceOrientation::LandscapeLeft);
+    EXPECT_TRUE(page->isRotating());
+    EXPECT_THROW(page->prepareToRotateToInterfaceOrientation(TKInterfaceOrientation::LandscapeLeft),
+                 InternalInconsistencyException);
+    for (const auto& icon : icons) {
+        const auto view = page->iconViewForIcon(icon);
+        EXPECT_TRUE(!view || view->superview() != page) << "the containers stand in for the icons' views";
+    }
+    // (2, 1) holds the fifth icon now and the sixth after the turn.
+    const auto swapped = containerAt(2, 1);
+    ASSERT_NE(swapped, nullptr);
+    const std::size_t landscapeIndex = page->indexForCoordinateForOrientation({2, 1}, TKInterfaceOrientation::LandscapeLeft);
+    ASSERT_LT(landscapeIndex, icons.size());
+    EXPECT_EQ(swapped->startView()->icon(), icons[4]);
+    EXPECT_EQ(swapped->endIcon(), icons[landscapeIndex]);
+    EXPECT_EQ(swapped->endView()->alpha(), 0) << "hidden behind the start view until the cross-fade";
+    // (3, 1) holds the folder now and nothing after.
+    const auto emptied = containerAt(3, 1);
+    ASSERT_NE(emptied, nullptr);
+    EXPECT_EQ(emptied->endIcon(), nullptr);
+    EXPECT_EQ(emptied->startView()->icon(), icons[8]);
+    // (1, 5) is new: only the end icon.
+    const auto added = containerAt(1, 5);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->startView(), added->endView());
+    EXPECT_EQ(added->endIcon(), icons[4]);
+
+    page->setOrientation(TKInterfaceOrientation::LandscapeLeft);
+    TKView::animateWithDurationAnimations(0.4, [&] { page->performRotationWithDuration(0.4); });
+    EXPECT_EQ(swapped->frame().origin, page->originForIconAtCoordinate({2, 1}));
+    EXPECT_EQ(swapped->startView()->alpha(), 0);
+    EXPECT_EQ(swapped->endView()->alpha(), 1);
+    RunLoop::advance(0.25);
+    EXPECT_NEAR(emptied->startView()->layer()->presentationLayer()->opacity(), 0, 1e-6)
+        << "a slot left empty fades out in half the time";
+
+    RunLoop::advance(0.5);
+    page->cleanupAfterRotation();
+    EXPECT_FALSE(page->isRotating());
+    EXPECT_TRUE(page->rotationContainers().empty());
+    EXPECT_EQ(swapped->superview(), nullptr);
+    for (std::size_t i = 0; i < icons.size(); ++i) {
+        const auto view = page->iconViewForIcon(icons[i]);
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->superview(), page);
+        EXPECT_EQ(view->frame().origin, page->originForIconAtIndex(i));
+    }
 }

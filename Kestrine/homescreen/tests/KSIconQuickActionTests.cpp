@@ -1,6 +1,7 @@
 #include "homescreen/KSIconController.h"
 
 #include "applications/KSApplicationPlaceholder.h"
+#include "applications/KSApplicationController.h"
 #include "homescreen/KSApplicationPlaceholderController.h"
 #include "homescreen/KSIconListView.h"
 #include "homescreen/KSRootFolderController.h"
@@ -11,6 +12,7 @@
 #include "icons/KSFolderIcon.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSIconView.h"
+#include "icons/KSIconBadgeView.h"
 #include "icons/KSIconViewMap.h"
 #include "icons/KSLeafIcon.h"
 #include "kestrineui/KSUIAppIconFirmpressController.h"
@@ -22,6 +24,8 @@
 #include "toolkit/TKApplicationPerformanceTests.h"
 #include "dispatch/RunLoop.h"
 #include "rearward/RWSTouchInjector.h"
+#include "shopfront/SFProductShareSheetViewController.h"
+#include "testsupport/KSTestDevice.h"
 #include "toolkit/TKWindow.h"
 #include "welkin/TKApplicationShortcutItemAction.h"
 #include "welkin/WKApplicationLibrary.h"
@@ -68,6 +72,12 @@ protected:
             1, {375, 667}, 2,
             [](std::vector<ApplicationProfile>& profiles) {
                 profiles[2].infoDictionary.set("TKApplicationShortcutItems", declaredItems());
+                // From the store: app 7, app 8 as a beta, and app 9 of the system's.
+                profiles[7].storeItemID = 4201;
+                profiles[8].storeItemID = 4202;
+                profiles[8].beta = true;
+                profiles[9].storeItemID = 4203;
+                profiles[9].type = 1;
             },
             Value{{"pressure-touch", true}});
         ASSERT_NE(controller, nullptr);
@@ -226,6 +236,10 @@ TEST_F(KSIconQuickActionTests, AFolderOffersTheUnreadNotificationsOfItsFourMostB
     EXPECT_EQ(launched, (std::vector<std::string>{appID(7), appID(6), appID(5), appID(4),
                                                   KSIconController::kShortcutItemTypeRenameFolder}));
     EXPECT_EQ(items.front().type(), KSIconController::kShortcutItemTypeUnreadNotifications);
+    const auto badge = std::dynamic_pointer_cast<KSIconBadgeView>(items.front().badgeView());
+    ASSERT_NE(badge, nullptr) << "each unread-notifications item carries its application's badge";
+    EXPECT_EQ(badge->text(), "7");
+    EXPECT_EQ(items.back().badgeView(), nullptr);
     EXPECT_EQ(items.back().localizedTitle(), "Rename");
     RWSTouchInjector::sharedInstance()->touchUp(finger);
 
@@ -245,6 +259,7 @@ TEST_F(KSIconQuickActionTests, ADownloadOffersToPauseOrResumeAndCancelAndToGoFir
         download.bundleIdentifier = bundleIdentifier;
         download.infoDictionary = Value{{"BundleIdentifier", bundleIdentifier}, {"BundleDisplayName", "Fresh"}};
         download.progressSteps = {0.1, 0.2, 0.3, 1};
+        if (bundleIdentifier == "com.example.stored") download.storeItemID = 4300;
         download.stepInterval = 30;
         WKApplicationLibrary::sharedInstance()->addPlaceholder(download);
         RunLoop::advance(1);
@@ -296,6 +311,88 @@ TEST_F(KSIconQuickActionTests, ADownloadOffersToPauseOrResumeAndCancelAndToGoFir
     EXPECT_EQ(controller->model()->downloadingIconForBundleIdentifier("com.example.fresh"), nullptr);
     EXPECT_EQ(counter(KSIconController::kQuickActionSelectedCounterFormat, "unknown"), 3)
         << "a download the registry does not know counts as unknown";
+
+    // A download of the store's may be shared: its product's sheet.
+    startDownload("com.example.stored");
+    const auto stored = controller->model()->downloadingIconForBundleIdentifier("com.example.stored");
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(titlesFor(stored).back(), "Share Fresh");
+    choose("Share Fresh");
+    const auto sheet = std::dynamic_pointer_cast<SFProductShareSheetViewController>(controller->presentedViewController());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->itemID(), 4300);
+    const auto page = controller->currentIconListIndex();
+    controller->handleHomeButtonTap();
+    RunLoop::advance(1);
+    EXPECT_EQ(controller->presentedViewController(), nullptr) << "a home press takes the sheet away first";
+    EXPECT_EQ(controller->currentIconListIndex(), page);
+}
+
+// A store application offers to share itself after its own items, a beta
+// build to send feedback once the beta-testing application is there, and a
+// system application neither; the share item presents the store's sheet.
+TEST_F(KSIconQuickActionTests, StoreApplicationsOfferToShareOrToSendBetaFeedback) {
+    const auto itemsOf = [this](std::size_t app) {
+        const long finger = press(icon(app), 0.7);
+        std::vector<KSSApplicationShortcutItem> items;
+        if (menu()->state() == Menu::Showing) items = menu()->applicationShortcutItems();
+        RWSTouchInjector::sharedInstance()->touchUp(finger);
+        if (!items.empty()) {
+            RWSTouchInjector::sharedInstance()->tap({20, 640});
+            RunLoop::advance(Menu::kDismissalDuration);
+        }
+        return items;
+    };
+
+    ASSERT_EQ(KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(appID(7))->itemID(), 4201);
+    auto items = itemsOf(7);
+    ASSERT_EQ(items.size(), 1u) << "app 7 declares no items of its own";
+    EXPECT_EQ(items[0].type(), KSIconController::kShortcutItemTypeShare);
+    EXPECT_EQ(items[0].localizedTitle(), "Share " + *icon(7)->displayName());
+    const auto glyph = std::dynamic_pointer_cast<const KSSApplicationShortcutSystemIcon>(items[0].icon());
+    ASSERT_NE(glyph, nullptr);
+    EXPECT_EQ(glyph->type(), 6);
+
+    items = itemsOf(8);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].type(), KSIconController::kShortcutItemTypeShare) << "no beta-testing application yet";
+    EXPECT_TRUE(itemsOf(9).empty()) << "a system application offers neither";
+
+    WKApplicationLibrary::sharedInstance()->installApplication(
+        KSTestDevice::application(std::string(KSApplicationController::kProbelarkBundleIdentifier)));
+    RunLoop::advance(1);
+    ASSERT_NE(KSApplicationController::sharedInstance()->probelarkApplication(), nullptr);
+    // The new icon was revealed on a later page.
+    controller->scrollToIconListAtIndexAnimate(0, false);
+    RunLoop::advance(1);
+    items = itemsOf(8);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].type(), kKSSApplicationShortcutItemTypeSendBetaFeedback);
+    EXPECT_EQ(items[0].localizedTitle(), "Send Beta Feedback");
+    EXPECT_EQ(items[0].bundleIdentifierToLaunch(), std::string(KSApplicationController::kProbelarkBundleIdentifier));
+    EXPECT_EQ(items[0].userInfo()[std::string(kKSSApplicationShortcutItemTypeSendBetaFeedbackUserInfoItemIDKey)].integerValue(),
+              4202);
+
+    // Sharing presents the store's sheet for the product, and nothing opens;
+    // leaving for an application takes the sheet away.
+    const long finger = press(icon(7), 0.7);
+    ASSERT_EQ(menu()->state(), Menu::Showing);
+    RWSTouchInjector::sharedInstance()->touchUp(finger);
+    ASSERT_TRUE(menu()->activateApplicationShortcutItemAtIndex(0));
+    RunLoop::advance(1);
+    const auto sheet = std::dynamic_pointer_cast<SFProductShareSheetViewController>(controller->presentedViewController());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->itemID(), 4201);
+    EXPECT_EQ(sheet->activityItems(), std::vector<std::string>{SFProductShareSheetViewController::productPageURL(4201)});
+    EXPECT_TRUE(KSWorkspaceForegroundApplications().empty());
+    bool dismissed = false;
+    controller->dismissApplicationShareSheetIfPresentedCompletion(false, [&] { dismissed = true; });
+    RunLoop::advance(1);
+    EXPECT_TRUE(dismissed);
+    EXPECT_EQ(controller->presentedViewController(), nullptr);
+    dismissed = false;
+    controller->dismissApplicationShareSheetIfPresentedCompletion(false, [&] { dismissed = true; });
+    EXPECT_TRUE(dismissed) << "with no sheet the completion runs at once";
 }
 
 TEST_F(KSIconQuickActionTests, UsageCountersAreKeptByTheKindOfIcon) {

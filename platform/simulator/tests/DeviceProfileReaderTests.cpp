@@ -42,6 +42,7 @@ TEST_F(DeviceProfileReaderTests, ReadsTheDeviceItsApplicationsAndPlaceholders) {
             {"Beta", true},
             {"Enabled", false},
             {"RatingRank", 300},
+            {"StoreItemID", 4242},
             {"Behavior",
              Value{{"LaunchTime", 2.5},
                    {"FailNextLaunches", 3},
@@ -64,7 +65,8 @@ TEST_F(DeviceProfileReaderTests, ReadsTheDeviceItsApplicationsAndPlaceholders) {
     folder.write("Placeholders/com.example.tidepool/Placeholder.plist",
                  Value{{"Info", Value{{"BundleIdentifier", "com.example.tidepool"}}},
                        {"ProgressSteps", Value::array({0, 0.5, 0.5, 1})},
-                       {"StepInterval", 2}});
+                       {"StepInterval", 2},
+                       {"StoreItemID", 4343}});
 
     DeviceProfileReader::Result result = read();
 
@@ -90,6 +92,7 @@ TEST_F(DeviceProfileReaderTests, ReadsTheDeviceItsApplicationsAndPlaceholders) {
     EXPECT_EQ(application.bundleIdentifier, "com.example.tumbler");
     EXPECT_EQ(application.type, 1);
     EXPECT_EQ(application.ratingRank, 300);
+    EXPECT_EQ(application.storeItemID, 4242);
     EXPECT_EQ(application.infoDictionary["BundleDisplayName"], Value("Tumbler"));
     EXPECT_EQ(application.localizedInfoDictionaries["de"]["BundleDisplayName"], Value("Taumler"));
     EXPECT_EQ(application.entitlements, (Value{{"com.example.entitled", true}}));
@@ -122,6 +125,7 @@ TEST_F(DeviceProfileReaderTests, ReadsTheDeviceItsApplicationsAndPlaceholders) {
     EXPECT_EQ(placeholder.bundleIdentifier, "com.example.tidepool");
     EXPECT_EQ(placeholder.progressSteps, (std::vector<double>{0, 0.5, 0.5, 1}));
     EXPECT_EQ(placeholder.stepInterval, 2);
+    EXPECT_EQ(placeholder.storeItemID, 4343);
     EXPECT_EQ(profile.applicationWithBundleIdentifier("com.example.tidepool"), nullptr);
 }
 
