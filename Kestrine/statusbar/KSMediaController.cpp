@@ -340,7 +340,9 @@ bool KSMediaController::_trackFlag(const char* key) const {
 void KSMediaController::_nowPlayingServiceChanged() {
     KS_ASSERT_MAIN_THREAD();
     const NowPlayingState state = NowPlayingService::current()->state();
-    const NowPlayingState last = _lastNowPlayingState ? *_lastNowPlayingState : NowPlayingState{};
+    static const NowPlayingState kNothingReported{};
+    const auto previous = _lastNowPlayingState;
+    const NowPlayingState& last = previous ? *previous : kNothingReported;
     _lastNowPlayingState = std::make_shared<const NowPlayingState>(state);
     if (state.applicationPID != last.applicationPID) {
         _nowPlayingPIDChanged(state);
