@@ -6,6 +6,7 @@
 #include "search/KSMultiplexedHostingObserver.h"
 
 #include "base/KSLog.h"
+#include "base/KSWindowHost.h"
 
 #include "kestrinefoundation/KSFLoggingMethodProem.h"
 #include "kestrinefoundation/KSFTouchPassThroughView.h"
@@ -396,11 +397,25 @@ void KSIsolationTankController::viewWillTransitionToSizeWithTransitionCoordinato
     if (requester != _activeRequester) {
         return;
     }
+    // The tank window is turned to the interface's orientation and placed over
+    // the screen, as the other windows that do not autorotate; the content
+    // takes the host's size from the interface's top-left corner. The scene is
+    // drawn in the screen's portrait space and turned back in the host views.
+    TKInterfaceOrientation orientation = TKInterfaceOrientation::Portrait;
+    if (const auto& windowHost = KSWindowHost::shared()) {
+        orientation = windowHost->activeInterfaceOrientation();
+    }
+    _isolationWindow->_setRotatableViewOrientationDurationForce(orientation, 0, true);
+    _isolationWindow->_placeOverScreenInInterfaceOrientationWithDuration(0);
     const Rect frame{Point{0, 0}, size};
     if (_scene && _scene->isValid()) {
-        _scene->updateSettingsWithBlock([frame](WKSMutableSceneSettings& settings) { settings.setFrame(frame); });
+        const bool portrait = orientation == TKInterfaceOrientation::Portrait;
+        const Rect sceneFrame = portrait ? frame : TKScreen::mainScreen()->bounds();
+        _scene->updateSettingsWithBlock([sceneFrame, orientation](WKSMutableSceneSettings& settings) {
+            settings.setFrame(sceneFrame);
+            settings.setInterfaceOrientation(orientation);
+        });
     }
-    _isolationWindow->setFrame(frame);
     view()->setFrame(frame);
     _isolatedViewController->view()->setFrame(frame);
     _isolatedViewController->view()->layoutIfNeeded();

@@ -38,7 +38,8 @@ class WKSceneHostManager;
 // presentations and text selections made inside the tank. When a host view
 // moves on the screen while a requester is active, it posts
 // "KSIsolationTankRectDidChangeNotification" with the tank window as object
-// and the host view's screen rect ("x", "y", "width", "height") under
+// and the host view's rect on the screen, in the interface's orientation
+// ("x", "y", "width", "height"), under
 // "KSIsolationTankRectInScreenSpaceKey".
 // Made and invalidated by KSIsolationManager. Main thread only.
 inline constexpr std::string_view KSIsolationTankRectDidChangeNotification = "KSIsolationTankRectDidChangeNotification";

@@ -1,7 +1,9 @@
 #include "search/KSMultiplexedHostView.h"
 
 #include "foundation/InternalInconsistencyException.h"
+#include "graphics/InterfaceOrientation.h"
 #include "toolkit/TKLayerHost.h"
+#include "toolkit/TKScreen.h"
 #include "toolkit/TKWindow.h"
 
 #include <algorithm>
@@ -96,7 +98,11 @@ void KSMultiplexedHostView::_reportScreenRect() {
     const Rect inWindow = convertRectToView(bounds(), nullptr);
     const Point one = window->convertPointToScreen(inWindow.origin);
     const Point other = window->convertPointToScreen({inWindow.maxX(), inWindow.maxY()});
+    const Rect portrait{{std::min(one.x, other.x), std::min(one.y, other.y)},
+                        {std::abs(other.x - one.x), std::abs(other.y - one.y)}};
+    // In the space of the interface, as the tank's content is laid out.
+    const std::shared_ptr<TKScreen> screen = window->screen() ? window->screen() : TKScreen::mainScreen();
     observer->_hostViewScreenRectDidChange(
-        *this, {{std::min(one.x, other.x), std::min(one.y, other.y)},
-                {std::abs(other.x - one.x), std::abs(other.y - one.y)}});
+        *this, TKRectFromPortraitToInterfaceOrientation(portrait, screen->bounds().size,
+                                                        window->interfaceOrientation()));
 }

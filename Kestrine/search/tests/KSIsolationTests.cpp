@@ -12,6 +12,7 @@
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/Value.h"
+#include "toolkit/TKScreen.h"
 #include "toolkit/TKView.h"
 #include "toolkit/TKWindow.h"
 
@@ -192,9 +193,21 @@ TEST(KSIsolationTankTests, AHostViewThatMovesWhileHostingTellsWhereTheTankNowSho
     EXPECT_EQ(rects[0]["width"].doubleValue(), 200);
     EXPECT_EQ(rects[0]["height"].doubleValue(), 300);
 
+    // With the host's interface turned, the rect is in the turned interface's
+    // space, where the tank's content is laid out: there the portrait left
+    // edge is the top.
+    window->_setRotatableViewOrientationDurationForce(TKInterfaceOrientation::LandscapeLeft, 0, true);
+    hostView->setFrame({{40, 60}, {200, 300}});
+    ASSERT_EQ(rects.size(), 2u);
+    const double screenHeight = TKScreen::mainScreen()->bounds().height();
+    EXPECT_EQ(rects[1]["x"].doubleValue(), screenHeight - origin.y - 300);
+    EXPECT_EQ(rects[1]["y"].doubleValue(), origin.x);
+    EXPECT_EQ(rects[1]["width"].doubleValue(), 300);
+    EXPECT_EQ(rects[1]["height"].doubleValue(), 200);
+
     // Out of every window, a move is told to nobody.
     hostView->removeFromSuperview();
     hostView->setFrame({{0, 0}, {100, 100}});
-    EXPECT_EQ(rects.size(), 1u);
+    EXPECT_EQ(rects.size(), 2u);
     NotificationCenter::defaultCenter()->removeObserver(token);
 }
