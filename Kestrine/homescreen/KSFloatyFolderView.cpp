@@ -12,6 +12,8 @@
 #include "settings/KSPrototypeController.h"
 #include "settings/KSReachabilitySettings.h"
 #include "settings/KSRootSettings.h"
+#include "sillwork/SWAnimationSettings.h"
+#include "sillwork/SWUIAnimationFactory.h"
 
 #include "analytics/AnalyticsCounters.h"
 #include "dispatch/DispatchQueue.h"
@@ -352,6 +354,41 @@ void KSFloatyFolderView::setLegibilitySettings(std::shared_ptr<const TKLegibilit
     enumeratePageBackgroundViewsUsingBlock([this](const auto& background, bool&) {
         background->backgroundView()->setLegibilitySettings(legibilitySettings());
     });
+}
+
+void KSFloatyFolderView::setAccessibilityLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings) {
+    KSFolderView::setAccessibilityLegibilitySettings(std::move(settings));
+    pageControl()->setLegibilitySettings(accessibilityLegibilitySettings());
+}
+
+void KSFloatyFolderView::willTransitionAnimated(bool animated, const std::shared_ptr<SWUIAnimationFactory>& settings) {
+    KSFolderView::willTransitionAnimated(animated, settings);
+    _updateScalingViewLocation();
+    if (animated && settings && settings->settings() && settings->settings()->duration() > 0)
+        _fadeOtherPageBackgroundsToAlpha(0, 0.15);
+}
+
+void KSFloatyFolderView::didTransitionAnimated(bool animated) {
+    KSFolderView::didTransitionAnimated(animated);
+    _fadeOtherPageBackgroundsToAlpha(1, animated ? 0.3 : 0);
+}
+
+void KSFloatyFolderView::_fadeOtherPageBackgroundsToAlpha(double alpha, double duration) {
+    if (!_displayingMultipleIconLists) return;
+    std::vector<std::shared_ptr<KSFloatyFolderBackgroundClipView>> others;
+    const auto current = currentIconListView();
+    for (const auto& [list, background] : _pageBackgroundViewsForIconListViews) {
+        if (list != current) others.push_back(background);
+    }
+    const auto change = [others, alpha] {
+        for (const auto& background : others)
+            background->setAlpha(alpha);
+    };
+    if (duration > 0) {
+        TKView::animateWithDurationDelayOptionsAnimationsCompletion(duration, 0, 0, change, nullptr);
+    } else {
+        change();
+    }
 }
 
 // --- Gestures

@@ -110,6 +110,12 @@ public:
     void fadeContentForMagnificationFraction(double fraction) override;
     void fadeContentForMinificationFraction(double fraction) override;
     void setLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings) override;
+    // The page control takes them as its legibility settings.
+    void setAccessibilityLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings) override;
+    // With several pages, the other pages' backgrounds fade out while the
+    // folder zooms and come back once it has ended.
+    void willTransitionAnimated(bool animated, const std::shared_ptr<SWUIAnimationFactory>& settings) override;
+    void didTransitionAnimated(bool animated) override;
 
     // The page background for a page rectangle: the folder background's size,
     // centred on whole pixels, lowered a little on large phones.
@@ -173,6 +179,7 @@ private:
     void _convertToSingleIconListAnimated(bool animated);
     void _updateScalingViewLocation();
     void _setPageBackgroundsAlphaExceptCurrent(double alpha);
+    void _fadeOtherPageBackgroundsToAlpha(double alpha, double duration);
 
     std::shared_ptr<KSFloatyFolderBackgroundClipView> _scrollClipView;
     std::shared_ptr<TKTapGestureRecognizer> _tapGesture;

@@ -269,6 +269,7 @@ void KSFolderController::treeNodeViewControllerWillPerformOperation(
             if (_contentView) _contentView->setEditingAnimated(_isEditing && !push, false);
             _driveBackgroundViewThroughTransition(push, coordinator);
         }
+        _driveContentViewThroughTransition(coordinator);
     } else if (_backgroundView) {
         // An inner controller's own push or pop, such as an application
         // launching from the open folder: the blur holds still meanwhile.
@@ -335,6 +336,19 @@ void KSFolderController::_scaleBackdropWithLeafZoom(const std::shared_ptr<KSLeaf
             }
             background->setFrozen(false);
         });
+}
+
+void KSFolderController::_driveContentViewThroughTransition(
+    const std::shared_ptr<KSViewControllerTransitionContext>& coordinator) {
+    const auto contentView = _contentView;
+    if (!contentView) return;
+    const bool animated = coordinator && coordinator->isAnimated();
+    contentView->willTransitionAnimated(animated, coordinator ? coordinator->transitionAnimationFactory() : nullptr);
+    const auto completion = [contentView, animated](const TKViewControllerTransitionCoordinator&) {
+        contentView->didTransitionAnimated(animated);
+    };
+    if (!coordinator || !coordinator->animateAlongsideTransitionCompletion(nullptr, completion))
+        contentView->didTransitionAnimated(animated);
 }
 
 void KSFolderController::_driveBackgroundViewThroughTransition(

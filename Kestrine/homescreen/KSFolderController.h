@@ -239,6 +239,8 @@ private:
     void _removeFakeStatusBar();
     void _fadeHomescreenAndDockIfNecessaryForFolderOpen(bool open);
     void _updateHomescreenAndDockFade();
+    // The content view holds scrolling off while its folder opens or closes an inner one.
+    void _driveContentViewThroughTransition(const std::shared_ptr<KSViewControllerTransitionContext>& coordinator);
     void _driveBackgroundViewThroughTransition(bool push,
                                                const std::shared_ptr<KSViewControllerTransitionContext>& coordinator);
     void _scaleBackdropWithLeafZoom(const std::shared_ptr<KSLeafIconViewController>& leaf, bool push,

@@ -613,7 +613,7 @@ void KSFolderView::prepareToOpen() {
 }
 
 void KSFolderView::willRotateToInterfaceOrientation(TKInterfaceOrientation orientation) {
-    prepareForTransition();
+    willTransitionAnimated(true, nullptr);
     ++_disableUpdatingCurrentIconListCount;
     // A turn that comes before the last one ended takes over from it.
     if (_rotatingIconList) _rotatingIconList->cleanupAfterRotation();
@@ -639,7 +639,7 @@ void KSFolderView::didRotateFromInterfaceOrientation(TKInterfaceOrientation) {
     if (_rotatingIconList) _rotatingIconList->cleanupAfterRotation();
     _rotatingIconList = nullptr;
     resetContentOffsetToCurrentPage();
-    cleanUpAfterTransition();
+    didTransitionAnimated(true);
     const auto blocks = std::exchange(_rotationCompletionBlocks, {});
     for (const auto& block : blocks) block();
 }

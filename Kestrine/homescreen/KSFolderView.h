@@ -15,6 +15,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class KSFolder;
@@ -23,6 +24,7 @@ class KSIconLayoutOverrideStrategy;
 class KSIconListView;
 class KSIconPageIndicatorImageSetCache;
 class KSIconViewMap;
+class SWUIAnimationFactory;
 class TKLegibilitySettings;
 class TKScrollView;
 
@@ -123,6 +125,13 @@ public:
     virtual void setStatusBarHeight(double height);
     const std::shared_ptr<const TKLegibilitySettings>& legibilitySettings() const { return _legibilitySettings; }
     virtual void setLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings);
+    // Kept for subclasses, which choose where they show.
+    const std::shared_ptr<const TKLegibilitySettings>& accessibilityLegibilitySettings() const {
+        return _accessibilityLegibilitySettings;
+    }
+    virtual void setAccessibilityLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings) {
+        _accessibilityLegibilitySettings = std::move(settings);
+    }
 
     // --- Reachability: how far the content moved down, and the move itself
     // (the base view does not move and only runs the completion).
@@ -158,6 +167,11 @@ public:
     void prepareToOpen();
     void prepareForTransition() { _setScrollingDisabledForReason(true, kSignificantAnimationReason); }
     void cleanUpAfterTransition() { _setScrollingDisabledForReason(false, kSignificantAnimationReason); }
+    // A zoom or a rotation: scrolling is held off until it has ended.
+    virtual void willTransitionAnimated(bool /*animated*/, const std::shared_ptr<SWUIAnimationFactory>& /*settings*/) {
+        prepareForTransition();
+    }
+    virtual void didTransitionAnimated(bool /*animated*/) { cleanUpAfterTransition(); }
     bool isRotating() const { return _rotating; }
     void willRotateToInterfaceOrientation(TKInterfaceOrientation orientation);
     virtual void willAnimateRotationToInterfaceOrientation(TKInterfaceOrientation orientation, double duration);
@@ -276,4 +290,5 @@ private:
     std::shared_ptr<KSFolder> _folder;
     TKInterfaceOrientation _orientation;
     std::shared_ptr<const TKLegibilitySettings> _legibilitySettings;
+    std::shared_ptr<const TKLegibilitySettings> _accessibilityLegibilitySettings;
 };

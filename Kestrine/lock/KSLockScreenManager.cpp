@@ -5,6 +5,7 @@
 #include "alerts/KSAlertObserver.h"
 #include "animations/KSScreenFadeAnimationController.h"
 #include "backlight/KSBacklightController.h"
+#include "backlight/KSBacklightFactor.h"
 #include "backlight/KSSoundController.h"
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
@@ -45,6 +46,7 @@
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
+#include "analytics/AnalyticsCounters.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
@@ -62,6 +64,7 @@
 #include "kestrineui/KSUIUnlockSource.h"
 #include "kestrineuiservices/KSUIBiometricResource.h"
 #include "kestrineuiservices/KSUIPasscodeBiometricResource.h"
+#include "kestrineuiservices/KSUIPasscodeLockView.h"
 #include "rearward/RWSDisplayServices.h"
 #include "rearward/RWSHIDEvent.h"
 #include "sillwork/SWBlockSentinel.h"
@@ -108,6 +111,7 @@ constexpr int kUnlockSourceRemoteLock = 19;
 constexpr int kUnlockSourcePasscode = 14;
 constexpr int kUnlockSourceTessel = 22;
 constexpr const char* kTesselDisabledReasonUIUnlocked = "UI Unlocked";
+constexpr const char* kPasscodeTypeAnalyticsKey = "com.orvane.passcode.PasscodeType";
 constexpr const char* kTesselDisabledReasonScreenOff = "Screen off";
 constexpr const char* kPreArmDisabledReasonSetup = "Setup";
 constexpr const char* kPreArmDisabledReasonDeviceBlocked = "Device blocked";
@@ -734,15 +738,29 @@ void KSLockScreenManager::_setUILocked(bool locked) {
 void KSLockScreenManager::_reallySetUILocked(bool locked) {
     _isUILocked = locked;
     KSLogCommon().log("Interface locked: %d", locked);
+    KSSetPocketTouchesExpected(locked);
     _postLockCompletedNotification(locked);
     if (locked) {
+        _setTesselCoordinatorDisabledForReason(false, kTesselDisabledReasonUIUnlocked);
         _clearAuthenticationLockAssertion();
     } else {
+        if (_tesselCoordinator) _tesselCoordinator->setAuthenticated(_userAuth->isAuthenticated());
+        _setTesselCoordinatorDisabledForReason(true, kTesselDisabledReasonUIUnlocked);
         _createAuthenticationAssertion();
+        AnalyticsCounters::sharedInstance()->setValueForScalarKey(kPasscodeTypeAnalyticsKey, _analyticsPasscodeType());
     }
-    _setTesselCoordinatorDisabledForReason(!locked, kTesselDisabledReasonUIUnlocked);
     if (const auto alertItems = KSAlertItemsController::sharedInstanceIfExists()) {
         alertItems->setInUILockedMode(locked);
+    }
+}
+
+std::int64_t KSLockScreenManager::_analyticsPasscodeType() const {
+    if (!_userAuth->hasPasscodeSet()) return 0;
+    switch (KSUICurrentPasscodeStyleForUser()) {
+    case KSUIPasscodeStyleFourDigits: return 1;
+    case KSUIPasscodeStyleNumeric: return 3;
+    case KSUIPasscodeStyleAlphanumeric: return 2;
+    default: return -1;
     }
 }
 

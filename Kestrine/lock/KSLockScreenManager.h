@@ -285,6 +285,8 @@ private:
                                                 bool isRetry);
     void _setUILocked(bool locked);
     void _reallySetUILocked(bool locked);
+    // What the analytics keep of the passcode's kind: 0 for none, -1 for six digits or one unknown.
+    std::int64_t _analyticsPasscodeType() const;
     void _sendUILockStateChangedNotification();
     void _postLockCompletedNotification(bool locked);
     void _createAuthenticationAssertion();

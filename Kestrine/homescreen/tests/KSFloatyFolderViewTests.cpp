@@ -23,6 +23,7 @@
 #include "settings/KSRootSettings.h"
 
 #include "dispatch/RunLoop.h"
+#include "sillwork/SWUIAnimationFactory.h"
 #include "graphics/TKColor.h"
 #include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKEventInjector.h"
@@ -139,21 +140,26 @@ public:
     int closeRequests = 0;
 };
 
-} // namespace
-
-TEST(KSFloatyFolderView, OnALargePhoneInLandscapeThePagesShowSideBySideOnBackgroundsOfTheirOwn) {
+// A three-page folder's view on a large phone in landscape, on its first page.
+std::shared_ptr<KSFloatyFolderView> sideBySideFolderView(const std::shared_ptr<FolderViewOwner>& owner) {
     useDevice(1, {414, 736}, 2);
     const auto folder = KSFolder::withMaxListCountMaxIconCountInLists(3, 9);
     folder->addEmptyList();
     folder->addEmptyList();
-    ASSERT_EQ(folder->listCount(), 3u);
-    const auto owner = std::make_shared<FolderViewOwner>();
     const auto view = KSFloatyFolderView::make(folder, TKInterfaceOrientation::LandscapeRight, nullptr);
     view->setDelegate(owner);
     view->setFrame(Rect::make(0, 0, 736, 414));
     view->resetIconListViews();
     view->setCurrentPageIndexAnimated(0, false);
     view->layoutIfNeeded();
+    return view;
+}
+
+} // namespace
+
+TEST(KSFloatyFolderView, OnALargePhoneInLandscapeThePagesShowSideBySideOnBackgroundsOfTheirOwn) {
+    const auto owner = std::make_shared<FolderViewOwner>();
+    const auto view = sideBySideFolderView(owner);
 
     ASSERT_TRUE(view->isDisplayingMultipleIconLists()) << "made so, without animation";
     const auto& backgrounds = view->pageBackgroundViews();
@@ -200,6 +206,39 @@ TEST(KSFloatyFolderView, OnALargePhoneInLandscapeThePagesShowSideBySideOnBackgro
     EXPECT_EQ(view->scrollView()->superview(), view->scrollClipView());
     for (const auto& list : view->iconListViews())
         EXPECT_EQ(list->superview(), view->scrollView());
+}
+
+TEST(KSFloatyFolderView, WhileItZoomsTheOtherPagesBackgroundsFadeOutAndScrollingWaits) {
+    const auto owner = std::make_shared<FolderViewOwner>();
+    const auto view = sideBySideFolderView(owner);
+    const auto& backgrounds = view->pageBackgroundViews();
+    ASSERT_EQ(backgrounds.size(), 3u);
+
+    // Without animation (or with no time to animate) the backgrounds stay.
+    view->willTransitionAnimated(false, SWUIAnimationFactory::factoryWithDuration(0.3));
+    view->willTransitionAnimated(true, SWUIAnimationFactory::factoryWithDuration(0));
+    EXPECT_EQ(backgrounds[1]->alpha(), 1.0);
+    EXPECT_FALSE(view->scrollView()->isScrollEnabled());
+    view->didTransitionAnimated(false);
+    EXPECT_TRUE(view->scrollView()->isScrollEnabled());
+
+    view->willTransitionAnimated(true, SWUIAnimationFactory::factoryWithDuration(0.3));
+    RunLoop::advance(0.2);
+    EXPECT_EQ(backgrounds[0]->alpha(), 1.0) << "the current page's stays";
+    EXPECT_EQ(backgrounds[1]->alpha(), 0.0);
+    EXPECT_EQ(backgrounds[2]->alpha(), 0.0);
+    EXPECT_FALSE(view->scrollView()->isScrollEnabled());
+    view->didTransitionAnimated(true);
+    RunLoop::advance(0.4);
+    for (const auto& background : backgrounds)
+        EXPECT_EQ(background->alpha(), 1.0);
+    EXPECT_TRUE(view->scrollView()->isScrollEnabled());
+
+    // The page control shows the accessibility legibility settings.
+    const auto settings = std::make_shared<const TKLegibilitySettings>(2, TKColor::whiteColor());
+    view->setAccessibilityLegibilitySettings(settings);
+    EXPECT_EQ(view->accessibilityLegibilitySettings(), settings);
+    EXPECT_EQ(view->pageControl()->legibilitySettings(), settings);
 }
 
 // The standard home screen with its folder "Stuff" open after a tap on its icon.
@@ -264,10 +303,16 @@ TEST_F(KSOpenFolderTests, ATappedFolderShowsItsIconsInItsBoxAndTheHomeButtonClos
     EXPECT_EQ(folderView->scalingView()->superview(), folderView) << "the zoom gave the box back";
     EXPECT_EQ(folderView->subviews().back(), folderView->titleTextField()) << "under the title";
 
+    // The home pages do not scroll while the folder zooms back into its icon.
+    const auto rootView = controller->_rootFolderController()->contentView();
+    ASSERT_TRUE(rootView->scrollView()->isScrollEnabled());
     controller->handleHomeButtonTap();
+    RunLoop::advance(0.05);
+    EXPECT_FALSE(rootView->scrollView()->isScrollEnabled());
     RunLoop::advance(kFolderZoomTime);
     EXPECT_FALSE(controller->hasOpenFolder());
     EXPECT_EQ(folderView->window(), nullptr);
+    EXPECT_TRUE(rootView->scrollView()->isScrollEnabled());
     const auto folderIconView = controller->homescreenIconViewMap()->mappedIconViewForIcon(folderIcon);
     ASSERT_NE(folderIconView, nullptr);
     EXPECT_EQ(folderIconView->iconImageAlpha(), 1.0) << "the folder icon shows again";

@@ -16,6 +16,7 @@
 #include "update/KSSyncController.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
 
+#include "analytics/AnalyticsCounters.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"
 #include "foundation/NotificationCenter.h"
@@ -26,9 +27,11 @@
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSLockScreenDefaults.h"
 #include "kestrineuiservices/KSUIBiometricResource.h"
+#include "kestrineuiservices/KSUIPasscodeLockView.h"
 #include "kestrineservices/KSSEventObserver.h"
 #include "kestrineservices/KSSLockStateNotifications.h"
 #include "rearward/RWSHIDEvent.h"
+#include "rearward/RWSHIDUIState.h"
 #include "sillwork/SWEventQueueLock.h"
 #include "welkin/WKSystemService.h"
 #include "welkin/WKSystemServiceDelegate.h"
@@ -170,15 +173,42 @@ TEST_F(KSLockScreenManagerTests, LockingAndUnlockingTellTheSystemInOrder) {
     EXPECT_EQ(system->getState(kKSSLockStateNotifyKey), 1u);
     EXPECT_EQ(system->getState("com.orvane.kestrine.lockcomplete"), 1u);
     EXPECT_TRUE(system->check(lockComplete));
+    EXPECT_TRUE(RWSHIDUIState::sharedInstance()->arePocketTouchesExpected()) << "a locked phone may be in a pocket";
 
     EXPECT_TRUE(manager->unlockUIFromSourceWithOptions(kHomeButton, Value()));
     RunLoop::advance(0);
+    EXPECT_FALSE(RWSHIDUIState::sharedInstance()->arePocketTouchesExpected());
+    EXPECT_EQ(AnalyticsCounters::sharedInstance()->valueForScalarKey("com.orvane.passcode.PasscodeType"), 0)
+        << "no passcode";
     EXPECT_EQ(states, (std::vector<bool>{true, false}));
     EXPECT_EQ(system->getState(kKSSLockStateNotifyKey), 0u);
     EXPECT_EQ(system->getState("com.orvane.kestrine.lockcomplete"), 0u);
     EXPECT_FALSE(system->check(lockComplete)) << "posted on lock only";
     EXPECT_TRUE(system->check(unlockedEvent)) << "other processes hear of the unlock";
     EXPECT_TRUE(logged("_finishUIUnlockFromSource: 11"));
+}
+
+TEST_F(KSLockScreenManagerTests, AnUnlockTellsTheAnalyticsTheKindOfPasscode) {
+    const struct {
+        KSUIPasscodeStyle style;
+        std::int64_t recorded;
+    } cases[] = {
+        {KSUIPasscodeStyleFourDigits, 1},
+        {KSUIPasscodeStyleSixDigits, -1},
+        {KSUIPasscodeStyleNumeric, 3},
+        {KSUIPasscodeStyleAlphanumeric, 2},
+    };
+    for (const auto& c : cases) {
+        KSUISetCurrentPasscodeStyleForUser(c.style);
+        lockWithPasscode();
+        manager->attemptUnlockWithPasscode(kPasscode);
+        RunLoop::advance(1);
+        ASSERT_FALSE(manager->isUILocked()) << c.style;
+        EXPECT_EQ(AnalyticsCounters::sharedInstance()->valueForScalarKey("com.orvane.passcode.PasscodeType"),
+                  c.recorded)
+            << c.style;
+    }
+    KSUISetCurrentPasscodeStyleForUser(KSUIPasscodeStyleFourDigits);
 }
 
 // No road unlocks without a credential.
