@@ -567,14 +567,17 @@ TEST_F(KestrineBootTimeTests, TheBootTimeIsWrittenToTheShellsOwnFolderOnlyWhenAs
     ASSERT_TRUE(UserDefaults::forDomain(KSDefaultsDomain)
                     ->setObjectForKey(Value(true), "recordBootTimeTillDidFinishLaunching"));
     RunLoop::advance(12.5);
+    // Launching finishes in the boot's first turn, before the start-up unscatter runs.
+    const double launchedAtMediaTime = Clock::current().mediaTime();
+    const double launchedAt = Clock::current().now().timeIntervalSince1970();
     launchSetUpKestrine();
 
     EXPECT_EQ(FileManager::deletingLastPathComponent(KSBootToNowTimePath()),
               FileManager::join(FileManager::libraryDirectory(), "Kestrine"));
     const auto record = PropertyList::readFile(KSBootToNowTimePath());
     ASSERT_TRUE(record) << record.error->message;
-    EXPECT_EQ(record.value["bootToNowTimeInSeconds"], Value(Clock::current().mediaTime()));
-    EXPECT_EQ(record.value["timeWhenFinishedBooting"], Value(Clock::current().now().timeIntervalSince1970()));
+    EXPECT_EQ(record.value["bootToNowTimeInSeconds"], Value(launchedAtMediaTime));
+    EXPECT_EQ(record.value["timeWhenFinishedBooting"], Value(launchedAt));
 }
 
 // A save killed in an earlier run (here: a child whose write stops it past
@@ -924,9 +927,10 @@ TEST(KestrineCarrierDebuggingTests, TwoSecondsAfterLaunchTheDeviceDecidesOnCarri
         TestEnvironment::tearDown();
         TestEnvironment::setUp();
         useDeviceForCarrierDebugging(c.canForce, c.internal);
+        const double launchedAt = Clock::current().mediaTime();
         launchSetUpKestrine();
         const auto alerts = KSAlertItemsController::sharedInstance();
-        RunLoop::advance(1.5);
+        RunLoop::advance(launchedAt + 1.5 - Clock::current().mediaTime());
         EXPECT_FALSE(alerts->hasAlertOfClass<KSCarrierDebuggingAlert>());
         EXPECT_FALSE(recordedCarrierDebuggingVersion());
         RunLoop::advance(3);
