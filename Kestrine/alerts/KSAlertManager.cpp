@@ -23,7 +23,6 @@
 #include "toolkit/TKScreen.h"
 #include "welkin/WKApplicationProcess.h"
 #include "welkin/WKDisplayManager.h"
-#include "welkin/WKProcessManager.h"
 #include "welkin/WKSDisplay.h"
 #include "welkin/WKSMutableSceneClientSettings.h"
 #include "welkin/WKSMutableSceneSettings.h"
@@ -42,18 +41,6 @@ namespace {
 
 // Grows by one per manager, so that two managers of one screen get scenes of their own.
 unsigned sceneCounter = 0;
-
-// The shell's own process as the client of its local alert scenes, which
-// belong to the alert scene workspace.
-class AlertSceneClientProvider final : public WKSceneClientProvider {
-public:
-    std::shared_ptr<WKProcess> clientProcess() const override {
-        return WKProcessManager::sharedInstance()->systemApplicationProcess();
-    }
-    std::string sceneWorkspaceIdentifier() const override {
-        return std::string(KSSceneManager::kAlertSceneWorkspaceIdentifier);
-    }
-};
 
 std::vector<std::shared_ptr<KSAlert>> without(std::vector<std::shared_ptr<KSAlert>> alerts,
                                               const std::shared_ptr<KSAlert>& alert) {
@@ -155,7 +142,10 @@ std::shared_ptr<WKScene> KSAlertManager::alertScene() {
     _alertScene =
         WKSceneManager::sharedInstance()
             ->createSceneWithIdentifierDisplaySettingsInitialClientSettingsClientProviderTransitionContext(
-                identifier, display, settings, nullptr, std::make_shared<AlertSceneClientProvider>(), nullptr);
+                identifier, display, settings, nullptr,
+                std::make_shared<WKSystemApplicationSceneClientProvider>(
+                    std::string(KSSceneManager::kAlertSceneWorkspaceIdentifier)),
+                nullptr);
     if (_alertScene) {
         _alertScene->layerManager()->addObserver(_self());
     }

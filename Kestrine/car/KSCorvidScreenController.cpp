@@ -41,7 +41,6 @@
 #include "toolkit/TKScreen.h"
 #include "welkin/WKDisplayLayoutElement.h"
 #include "welkin/WKApplicationProcess.h"
-#include "welkin/WKProcessManager.h"
 #include "welkin/WKSMutableSceneSettings.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneLayer.h"
@@ -88,18 +87,6 @@ std::shared_ptr<Window> makeWindow(const std::shared_ptr<KSCorvidSessionConfigur
     window->setWindowLevel(level);
     return window;
 }
-
-// The shell draws the car's now-playing scene itself, in the now-playing
-// layout element's scene workspace.
-class NowPlayingSceneClientProvider final : public WKSceneClientProvider {
-public:
-    std::shared_ptr<WKProcess> clientProcess() const override {
-        return WKProcessManager::sharedInstance()->systemApplicationProcess();
-    }
-    std::string sceneWorkspaceIdentifier() const override {
-        return std::string(KSSDisplayLayoutElementNowPlayingIdentifier);
-    }
-};
 
 template <class Window> void hideAndDrop(std::shared_ptr<Window>& window) {
     if (window) {
@@ -564,7 +551,10 @@ std::shared_ptr<WKScene> KSCorvidScreenController::_newNowPlayingScene() const {
     return WKSceneManager::sharedInstance()
         ->createSceneWithIdentifierDisplaySettingsInitialClientSettingsClientProviderTransitionContext(
             fmt::format("com.orvane.kestrine.car.nowPlaying-{}", static_cast<const void*>(this)), _dizDisplay,
-            settings, nullptr, std::make_shared<NowPlayingSceneClientProvider>(), nullptr);
+            settings, nullptr,
+            std::make_shared<WKSystemApplicationSceneClientProvider>(
+                std::string(KSSDisplayLayoutElementNowPlayingIdentifier)),
+            nullptr);
 }
 
 std::shared_ptr<WKScene>

@@ -11,7 +11,6 @@
 #include "toolkit/TKScreen.h"
 #include "welkin/WKApplicationProcess.h"
 #include "welkin/WKDisplayManager.h"
-#include "welkin/WKProcessManager.h"
 #include "welkin/WKSDisplay.h"
 #include "welkin/WKSMutableSceneSettings.h"
 #include "welkin/WKScene.h"
@@ -28,17 +27,6 @@
 #include <utility>
 
 namespace {
-
-// The shell's own process draws the window scenes.
-class WindowSceneClientProvider final : public WKSceneClientProvider {
-public:
-    std::shared_ptr<WKProcess> clientProcess() const override {
-        return WKProcessManager::sharedInstance()->systemApplicationProcess();
-    }
-    std::string sceneWorkspaceIdentifier() const override {
-        return std::string(KSSceneManager::kWindowSceneWorkspaceIdentifier);
-    }
-};
 
 // The window scenes made for hosting windows that have no scene of their own,
 // each with the requesters hosting it. A singleton of the registry.
@@ -89,7 +77,10 @@ struct WindowScenes {
         auto scene =
             WKSceneManager::sharedInstance()
                 ->createSceneWithIdentifierDisplaySettingsInitialClientSettingsClientProviderTransitionContext(
-                    identifier, display, settings, nullptr, std::make_shared<WindowSceneClientProvider>(), nullptr);
+                    identifier, display, settings, nullptr,
+                    std::make_shared<WKSystemApplicationSceneClientProvider>(
+                        std::string(KSSceneManager::kWindowSceneWorkspaceIdentifier)),
+                    nullptr);
         if (!scene) {
             return nullptr;
         }

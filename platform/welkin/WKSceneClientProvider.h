@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 class WKProcess;
 
@@ -16,4 +17,19 @@ public:
     virtual std::shared_ptr<WKProcess> clientProcess() const = 0;
     // The scene workspace of the scenes made for this provider; empty for none.
     virtual std::string sceneWorkspaceIdentifier() const { return {}; }
+};
+
+// Scenes that the system application's own process draws, in the scene
+// workspace it is made with (the shell's alert, window and car now-playing
+// scenes).
+class WKSystemApplicationSceneClientProvider final : public WKSceneClientProvider {
+public:
+    explicit WKSystemApplicationSceneClientProvider(std::string sceneWorkspaceIdentifier)
+        : _sceneWorkspaceIdentifier(std::move(sceneWorkspaceIdentifier)) {}
+
+    std::shared_ptr<WKProcess> clientProcess() const override;
+    std::string sceneWorkspaceIdentifier() const override { return _sceneWorkspaceIdentifier; }
+
+private:
+    std::string _sceneWorkspaceIdentifier;
 };
