@@ -1,8 +1,11 @@
 #include "graphics/PNGCodec.h"
 
+#include <libdeflate.h>
 #include <png.h>
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <fmt/format.h>
 
 namespace {
@@ -25,6 +28,47 @@ std::uint8_t unpremultiply(std::uint8_t component, std::uint8_t alpha) {
         return 0;
     }
     return static_cast<std::uint8_t>(std::min(255, (component * 255 + alpha / 2) / alpha));
+}
+
+// A pixel as its native word: alpha, red, green, blue from the high byte down.
+std::uint32_t pixelWord(const std::uint8_t* pixel) {
+    std::uint32_t word;
+    std::memcpy(&word, pixel, sizeof word);
+    return word;
+}
+
+// The longest chunk a PNG file may hold.
+constexpr std::size_t kLargestChunk = 0x7fffffff;
+
+struct CompressorFreer {
+    void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
+};
+
+void storeBigEndian(std::uint8_t* at, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        *at++ = static_cast<std::uint8_t>(value >> shift);
+    }
+}
+
+void appendBigEndian(PNGCodec::Bytes& bytes, std::uint32_t value) {
+    bytes.resize(bytes.size() + 4);
+    storeBigEndian(bytes.data() + bytes.size() - 4, value);
+}
+
+// Completes the chunk at `start`, whose `length` bytes of data end `bytes`
+// after the room left for its length and type: those, and its check value.
+void finishChunk(PNGCodec::Bytes& bytes, std::size_t start, const char (&type)[5], std::size_t length) {
+    storeBigEndian(bytes.data() + start, static_cast<std::uint32_t>(length));
+    std::copy(type, type + 4, bytes.data() + start + 4);
+    // The check value covers the type and the data.
+    appendBigEndian(bytes, libdeflate_crc32(0, bytes.data() + start + 4, 4 + length));
+}
+
+void appendChunk(PNGCodec::Bytes& bytes, const char (&type)[5], const std::uint8_t* data, std::size_t length) {
+    const std::size_t start = bytes.size();
+    bytes.resize(start + 8);
+    bytes.insert(bytes.end(), data, data + length);
+    finishChunk(bytes, start, type, length);
 }
 
 } // namespace
@@ -66,75 +110,87 @@ std::variant<PNGCodec::DecodedImage, std::string> PNGCodec::decode(const Bytes& 
     return DecodedImage{std::move(pixels), hasAlpha};
 }
 
+bool PNGCodec::isOpaque(const TKPixelBuffer& pixels) {
+    // Row by row, every pixel's word taken together, with no test inside a
+    // row, so that the compiler can take many pixels at once.
+    const std::size_t width = static_cast<std::size_t>(pixels.width());
+    for (int y = 0; y < pixels.height(); ++y) {
+        const std::uint8_t* row = pixels.data() + static_cast<std::size_t>(y) * pixels.bytesPerRow();
+        std::uint32_t all = 0xffffffff;
+        for (std::size_t x = 0; x < width; ++x) {
+            all &= pixelWord(row + x * TKPixelBuffer::kBytesPerPixel);
+        }
+        if (all >> 24 != 255) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::variant<PNGCodec::Bytes, std::string> PNGCodec::encode(const TKPixelBuffer& pixels, bool hasAlpha) {
     const std::size_t width = static_cast<std::size_t>(pixels.width());
-    constexpr std::size_t kPixel = TKPixelBuffer::kBytesPerPixel;
-    // A row whose pixels are all opaque is written straight from the buffer
-    // (premultiplied and straight colour are then the same); any other row is
-    // unpremultiplied into this one row first.
-    Bytes row(kPixel * width);
-    const auto rowToWrite = [&](int y) -> const std::uint8_t* {
-        const std::uint8_t* in = pixels.data() + static_cast<std::size_t>(y) * pixels.bytesPerRow();
+    const std::size_t height = static_cast<std::size_t>(pixels.height());
+    const std::size_t channels = hasAlpha ? 4 : 3;
+    const std::size_t rowLength = 1 + channels * width;
+    // The image data the file compresses: each row its filter byte (none:
+    // on pictures of the screen, flat colour beside smooth wallpaper,
+    // unfiltered rows compress both faster and smaller at the fastest
+    // level than rows taken as their difference from the row above), then
+    // red, green, blue and alpha, alpha straight. Every byte is written
+    // below, so none is cleared first.
+    const std::size_t rowsLength = rowLength * height;
+    const auto rows = std::make_unique_for_overwrite<std::uint8_t[]>(rowsLength);
+    for (std::size_t y = 0; y < height; ++y) {
+        const std::uint8_t* in = pixels.data() + y * pixels.bytesPerRow();
+        std::uint8_t* out = rows.get() + y * rowLength;
+        *out++ = 0;
         if (!hasAlpha) {
-            return in;
-        }
-        std::size_t x = 0;
-        while (x < width && in[x * kPixel + 3] == 255) {
-            ++x;
-        }
-        if (x == width) {
-            return in;
-        }
-        std::copy(in, in + row.size(), row.begin());
-        for (; x < width; ++x) {
-            std::uint8_t* pixel = row.data() + x * kPixel;
-            for (std::size_t component = 0; component < 3; ++component) {
-                pixel[component] = unpremultiply(pixel[component], pixel[3]);
+            for (std::size_t x = 0; x < width; ++x, in += 4, out += 3) {
+                const std::uint32_t pixel = pixelWord(in);
+                out[0] = static_cast<std::uint8_t>(pixel >> 16);
+                out[1] = static_cast<std::uint8_t>(pixel >> 8);
+                out[2] = static_cast<std::uint8_t>(pixel);
             }
+            continue;
         }
-        return row.data();
-    };
-    Bytes encoded;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
+        for (std::size_t x = 0; x < width; ++x, in += 4, out += 4) {
+            const std::uint32_t pixel = pixelWord(in);
+            const auto alpha = static_cast<std::uint8_t>(pixel >> 24);
+            if (alpha == 255) {
+                out[0] = static_cast<std::uint8_t>(pixel >> 16);
+                out[1] = static_cast<std::uint8_t>(pixel >> 8);
+                out[2] = static_cast<std::uint8_t>(pixel);
+            } else {
+                out[0] = unpremultiply(in[2], alpha);
+                out[1] = unpremultiply(in[1], alpha);
+                out[2] = unpremultiply(in[0], alpha);
+            }
+            out[3] = alpha;
+        }
+    }
+    // Speed over size: a picture of the screen is written whenever one is
+    // asked for, so the data is compressed once, whole, at the fastest
+    // level, into the file's one data chunk.
+    const std::unique_ptr<libdeflate_compressor, CompressorFreer> compressor(libdeflate_alloc_compressor(1));
+    if (!compressor) {
         return std::string("cannot encode PNG: out of memory");
     }
-    // libpng reports a failure by jumping back here; nothing below needs unwinding.
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return std::string("cannot encode PNG");
+    const std::size_t bound = libdeflate_zlib_compress_bound(compressor.get(), rowsLength);
+    const auto compressed = std::make_unique_for_overwrite<std::uint8_t[]>(bound);
+    const std::size_t compressedLength =
+        libdeflate_zlib_compress(compressor.get(), rows.get(), rowsLength, compressed.get(), bound);
+    if (compressedLength == 0 || compressedLength > kLargestChunk) {
+        return std::string("cannot encode PNG: the picture is too large");
     }
-    // One pass straight into the result, rather than a pass to learn the size and another to write.
-    png_set_write_fn(
-        png, &encoded,
-        [](png_structp writer, png_bytep data, png_size_t length) {
-            auto* bytes = static_cast<Bytes*>(png_get_io_ptr(writer));
-            bytes->insert(bytes->end(), data, data + length);
-        },
-        nullptr);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(pixels.width()), static_cast<png_uint_32>(pixels.height()), 8,
-                 hasAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    // Speed over size: a picture of the screen is written whenever one is
-    // asked for. The fastest compression, and no row filter: on pictures of
-    // the screen (flat colour beside smooth wallpaper) unfiltered rows
-    // compress both faster and smaller at this level than rows taken as
-    // their difference from the row above.
-    png_set_compression_level(png, 1);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    // The rows are in the buffer's order: blue, green, red, then alpha or a
-    // byte that an opaque picture leaves out.
-    png_set_bgr(png);
-    png_write_info(png, info);
-    if (!hasAlpha) {
-        png_set_filler(png, 0, PNG_FILLER_AFTER);
-    }
-    for (int y = 0; y < pixels.height(); ++y) {
-        png_write_row(png, rowToWrite(y));
-    }
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
+    Bytes encoded(std::begin(kSignature), std::end(kSignature));
+    encoded.reserve(sizeof kSignature + 25 + 12 + compressedLength + 12);
+    Bytes header;
+    appendBigEndian(header, static_cast<std::uint32_t>(width));
+    appendBigEndian(header, static_cast<std::uint32_t>(height));
+    // 8 bits a component, RGB (2) or RGBA (6), deflate, adaptive filtering, not interlaced.
+    header.insert(header.end(), {8, static_cast<std::uint8_t>(hasAlpha ? 6 : 2), 0, 0, 0});
+    appendChunk(encoded, "IHDR", header.data(), header.size());
+    appendChunk(encoded, "IDAT", compressed.get(), compressedLength);
+    appendChunk(encoded, "IEND", nullptr, 0);
     return encoded;
 }

@@ -5,6 +5,7 @@
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/Logger.h"
 #include "graphics/TKBezierPath.h"
+#include "graphics/PNGCodec.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKGraphicsContext.h"
 #include "graphics/TKImage.h"
@@ -872,15 +873,14 @@ void TKRenderer::renderLayerInContext(const std::shared_ptr<TKLayer>& layer, TKG
 }
 
 bool TKRenderer::writePNG(const TKPixelBuffer& pixels, const std::string& path) {
-    const auto image = TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
-        std::make_shared<const TKPixelBuffer>(pixels), 1, TKImageOrientation::Up,
-        TKImageAlphaInfo::PremultipliedFirst);
-    const std::optional<TKImage::Bytes> data = image->pngData();
-    if (!data) {
-        rendererLog().error("Could not encode the picture for %s", path);
+    // A picture with no translucent pixel (a screen, nearly always) loses
+    // nothing written without alpha, a quarter fewer bytes to compress.
+    auto encoded = PNGCodec::encode(pixels, !PNGCodec::isOpaque(pixels));
+    if (const auto* reason = std::get_if<std::string>(&encoded)) {
+        rendererLog().error("Could not encode the picture for %s: %s", path, *reason);
         return false;
     }
-    if (std::optional<std::string> error = FileManager::writeAtomically(path, *data)) {
+    if (std::optional<std::string> error = FileManager::writeAtomically(path, std::get<PNGCodec::Bytes>(encoded))) {
         rendererLog().error("Could not write the picture to %s: %s", path, *error);
         return false;
     }

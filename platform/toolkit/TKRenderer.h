@@ -67,6 +67,7 @@ public:
     // the layer sits in (its superlayer's bounds space).
     static void renderLayerInContext(const std::shared_ptr<TKLayer>& layer, TKGraphicsContext& context);
 
-    // Writes the pixels as a PNG file (atomically); false, with a log line, on failure.
+    // Writes the pixels as a PNG file (atomically), without alpha when every
+    // pixel is opaque; false, with a log line, on failure.
     static bool writePNG(const TKPixelBuffer& pixels, const std::string& path);
 };

@@ -425,6 +425,18 @@ TEST(TKRendererTests, ShadowFallsAtItsOffset) {
     EXPECT_EQ(surface->pixelBuffer().pixelAt(2, 2), (TKPixel{255, 255, 255, 255}));
 }
 
+TEST(TKRendererTests, AnOpaquePictureIsWrittenWithoutAlphaAndReadsBackTheSame) {
+    auto layer = layerWithFrameColor(Rect::make(0, 0, 5, 3), TKColor::withRedGreenBlueAlpha(0.2, 0.6, 1, 1));
+    auto surface = TKRenderer::surfaceWithLayerScale(layer, 1);
+    surface->pixelBuffer().setPixelAt(4, 2, {255, 0, 7, 255});
+    const std::string path = FileManager::join(TestEnvironment::home(), "pictures/opaque.png");
+    ASSERT_TRUE(TKRenderer::writePNG(surface->pixelBuffer(), path));
+    auto image = TKImage::imageWithContentsOfFile(path);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->alphaInfo(), TKImageAlphaInfo::None);
+    EXPECT_EQ(*image->pixelBuffer(), surface->pixelBuffer());
+}
+
 TEST(TKRendererTests, WritesPNGAndRefusesImpossibleSizes) {
     auto layer = layerWithFrameColor(Rect::make(0, 0, 3, 2), TKColor::withRedGreenBlueAlpha(0, 1, 0, 0.5));
     auto surface = TKRenderer::surfaceWithLayerScale(layer, 1);
