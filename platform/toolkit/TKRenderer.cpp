@@ -64,6 +64,11 @@ ShownLayer prepare(const std::shared_ptr<TKLayer>& layer) {
     } else {
         layer->displayIfNeeded();
     }
+    // A layer with no animation shows its model values as they are: it is
+    // read in place, not copied for the frame.
+    if (!layer->_hasAnimations()) {
+        return {layer, layer};
+    }
     return {layer, layer->presentationLayer()};
 }
 
