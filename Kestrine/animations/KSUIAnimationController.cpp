@@ -21,6 +21,8 @@
 #include "kestrineservices/KSLoggingSubsystem.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -29,6 +31,85 @@ template <class T> void addUnique(std::vector<T>& values, const T& value) {
         values.push_back(value);
     }
 }
+
+using ContextPointer = std::shared_ptr<TKViewControllerContextTransitioning>;
+
+// A controller that animates its transition itself as the animator of its
+// own context. Like the interactor it holds the controller weakly: the
+// context, which the controller holds, would otherwise keep a controller
+// dropped in the middle of its transition alive. Each protocol the
+// controller takes is taken here too, since the context judges an animator
+// by what it is.
+template <class Protocol> class SelfAnimator : public Protocol {
+public:
+    explicit SelfAnimator(const std::shared_ptr<Protocol>& controller) : _controller(controller) {}
+
+    TimeInterval transitionDuration(const ContextPointer& context) override {
+        const auto controller = _controller.lock();
+        return controller ? controller->transitionDuration(context) : 0;
+    }
+    void animateTransition(const ContextPointer& context) override {
+        if (const auto controller = _controller.lock()) {
+            controller->animateTransition(context);
+        }
+    }
+    void animationEnded(bool transitionCompleted) override {
+        if (const auto controller = _controller.lock()) {
+            controller->animationEnded(transitionCompleted);
+        }
+    }
+    std::shared_ptr<SWUIAnimationFactory> transitionAnimationFactory(const ContextPointer& context) override {
+        const auto controller = _controller.lock();
+        return controller ? controller->transitionAnimationFactory(context) : nullptr;
+    }
+    std::optional<std::uint64_t> transitionAnimationOptions(const ContextPointer& context) override {
+        const auto controller = _controller.lock();
+        return controller ? controller->transitionAnimationOptions(context) : std::nullopt;
+    }
+    std::optional<bool> supportsRestarting() const override {
+        const auto controller = _controller.lock();
+        return controller ? controller->supportsRestarting() : std::nullopt;
+    }
+
+protected:
+    std::weak_ptr<Protocol> _controller;
+};
+
+template <class Protocol> class ReversibleSelfAnimator : public SelfAnimator<Protocol> {
+public:
+    using SelfAnimator<Protocol>::SelfAnimator;
+
+    void cancelTransitionWithCompletionSpeedCompletionCurve(const ContextPointer& context, double completionSpeed,
+                                                            std::int64_t completionCurve) override {
+        if (const auto controller = this->_controller.lock()) {
+            controller->cancelTransitionWithCompletionSpeedCompletionCurve(context, completionSpeed, completionCurve);
+        }
+    }
+};
+
+class InteractiveSelfAnimator final
+    : public ReversibleSelfAnimator<KSViewControllerInteractiveAnimatedTransitioning> {
+public:
+    using ReversibleSelfAnimator::ReversibleSelfAnimator;
+
+    void updateTransitionWithPercentComplete(const ContextPointer& context, double percentComplete) override {
+        if (const auto controller = _controller.lock()) {
+            controller->updateTransitionWithPercentComplete(context, percentComplete);
+        }
+    }
+    void finishInteractiveTransitionWithCompletionSpeedCompletionCurve(const ContextPointer& context,
+                                                                       double completionSpeed,
+                                                                       std::int64_t completionCurve) override {
+        if (const auto controller = _controller.lock()) {
+            controller->finishInteractiveTransitionWithCompletionSpeedCompletionCurve(context, completionSpeed,
+                                                                                      completionCurve);
+        }
+    }
+    double percentComplete() const override {
+        const auto controller = _controller.lock();
+        return controller ? controller->percentComplete() : 0;
+    }
+};
 
 } // namespace
 
@@ -314,6 +395,20 @@ std::shared_ptr<KSViewControllerAnimatedTransitioning> KSUIAnimationController::
     return std::make_shared<KSUIAnimationControllerAnimator>(self);
 }
 
+std::shared_ptr<KSViewControllerAnimatedTransitioning> KSUIAnimationController::_contextAnimator() {
+    const auto animator = _transitionAnimator();
+    if (dynamic_cast<const KSUIAnimationController*>(animator.get()) != this) {
+        return animator;
+    }
+    if (const auto interactive = std::dynamic_pointer_cast<KSViewControllerInteractiveAnimatedTransitioning>(animator)) {
+        return std::make_shared<InteractiveSelfAnimator>(interactive);
+    }
+    if (const auto reversible = std::dynamic_pointer_cast<KSViewControllerReversibleAnimatedTransitioning>(animator)) {
+        return std::make_shared<ReversibleSelfAnimator<KSViewControllerReversibleAnimatedTransitioning>>(reversible);
+    }
+    return std::make_shared<SelfAnimator<KSViewControllerAnimatedTransitioning>>(animator);
+}
+
 std::vector<std::shared_ptr<TKView>> KSUIAnimationController::_viewsForAnimationStepping() const {
     if (_transitionWindow) {
         return {_transitionWindow};
@@ -542,7 +637,7 @@ void KSUIAnimationController::_runAnimationBlock(std::function<void(bool)> compl
 void KSUIAnimationController::__startAnimation() {
     _assertState("__startAnimation", {KSUIAnimationControllerState::Waiting});
     _setAnimationState(KSUIAnimationControllerState::Running);
-    _transition->setAnimator(_transitionAnimator());
+    _transition->setAnimator(_contextAnimator());
     if (_stepper) {
         if (!_interactor) {
             _interactor = std::make_shared<Interactor>(sharedFromThis<KSUIAnimationController>());

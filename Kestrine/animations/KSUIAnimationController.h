@@ -197,6 +197,9 @@ private:
     void _assertState(const char* method, std::initializer_list<KSUIAnimationControllerState> expected) const;
     void _setAnimationState(KSUIAnimationControllerState state) { _animationState = state; }
     void _runAnimationBlock(std::function<void(bool)> completion);
+    // The transition animator as the context holds it: this controller, when
+    // it is its own animator, only referred to.
+    std::shared_ptr<KSViewControllerAnimatedTransitioning> _contextAnimator();
     void __noteAnimationDidTerminate();
     void __reportAnimationCompletion();
     void _notifyObserversOfAnimationCompletion();

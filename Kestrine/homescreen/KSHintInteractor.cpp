@@ -10,27 +10,40 @@ KSHintInteractor::KSHintInteractor(std::shared_ptr<TKInteractionProgress> intera
 }
 
 void KSHintInteractor::startInteractiveTransition(const std::shared_ptr<TKViewControllerContextTransitioning>& context) {
-    _transitionContext = std::dynamic_pointer_cast<KSViewControllerContextTransitioning>(context);
-    KS_PARAMETER_ASSERT(_transitionContext != nullptr);
+    const auto shellContext = std::dynamic_pointer_cast<KSViewControllerContextTransitioning>(context);
+    KS_PARAMETER_ASSERT(shellContext != nullptr);
+    _transitionContext = shellContext;
     _interactionProgress->addProgressObserver(sharedFromThis<KSHintInteractor>());
     _updateInteractionPercentComplete(_interactionProgress->percentComplete());
 }
 
 void KSHintInteractor::updateTransition(double percentComplete) {
-    _transitionContext->updateInteractiveTransition(percentComplete);
+    if (const auto context = _transitionContext.lock()) {
+        context->updateInteractiveTransition(percentComplete);
+    }
 }
 
-void KSHintInteractor::finishInteractiveTransition() { _transitionContext->finishInteractiveTransition(); }
+void KSHintInteractor::finishInteractiveTransition() {
+    if (const auto context = _transitionContext.lock()) {
+        context->finishInteractiveTransition();
+    }
+}
 
-void KSHintInteractor::cancelTransition() { _transitionContext->cancelInteractiveTransition(); }
+void KSHintInteractor::cancelTransition() {
+    if (const auto context = _transitionContext.lock()) {
+        context->cancelInteractiveTransition();
+    }
+}
 
 bool KSHintInteractor::_contextIsInteractive() const {
-    return _transitionContext != nullptr && _transitionContext->isInteractive();
+    const auto context = _transitionContext.lock();
+    return context && context->isInteractive();
 }
 
 void KSHintInteractor::_updateInteractionPercentComplete(double fraction) {
     const double value = SWIntervalValueForFraction(_hintInterval, fraction);
-    if (_contextIsInteractive() && value != _transitionContext->percentComplete()) {
+    const auto context = _transitionContext.lock();
+    if (context && context->isInteractive() && value != context->percentComplete()) {
         updateTransition(value);
     }
 }

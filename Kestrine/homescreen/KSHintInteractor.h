@@ -35,7 +35,8 @@ private:
     void _updateInteractionPercentComplete(double fraction);
     bool _contextIsInteractive() const;
 
-    std::shared_ptr<KSViewControllerContextTransitioning> _transitionContext;
+    // The context holds this interactor, so the interactor only refers to it.
+    std::weak_ptr<KSViewControllerContextTransitioning> _transitionContext;
     SWInterval _hintInterval;
     std::shared_ptr<TKInteractionProgress> _interactionProgress;
 };

@@ -45,11 +45,13 @@ KSHomeScreenIconTransitionAnimator::KSHomeScreenIconTransitionAnimator(
       _childViewController(std::move(childViewController)), _operation(operation) {}
 
 bool KSHomeScreenIconTransitionAnimator::_isCancelled() const {
-    return _transitionContext && _transitionContext->transitionWasCancelled();
+    const auto context = _transitionContext.lock();
+    return context && context->transitionWasCancelled();
 }
 
 bool KSHomeScreenIconTransitionAnimator::_wasRestarted() const {
-    return _transitionContext && _transitionContext->transitionWasRestarted();
+    const auto context = _transitionContext.lock();
+    return context && context->transitionWasRestarted();
 }
 
 KSHomeScreenIconTransitionOperation KSHomeScreenIconTransitionAnimator::currentOperation() const {
@@ -65,22 +67,23 @@ std::shared_ptr<KSIconAnimationSettings> KSHomeScreenIconTransitionAnimator::_cu
         if (const auto delegate = _delegate.lock()) {
             _currentSettingsOperation = operation;
             _currentSettingsCache =
-                delegate->animatorAnimationSettingsForOperation(*this, operation, _folderController, _childViewController);
+                delegate->animatorAnimationSettingsForOperation(*this, operation, folderController(), _childViewController);
         }
     }
     return _currentSettingsCache;
 }
 
 void KSHomeScreenIconTransitionAnimator::cancel() {
-    if (_transitionContext && !_isCancelled()) {
-        _transitionContext->cancelTransition();
+    const auto context = _transitionContext.lock();
+    if (context && !_isCancelled()) {
+        context->cancelTransition();
     }
 }
 
 void KSHomeScreenIconTransitionAnimator::restart() {
     if (_isCancelled()) {
         _needsTransitionTokenIncrementOnNextUpdate = true;
-        _transitionContext->restartTransition();
+        _transitionContext.lock()->restartTransition();
     }
 }
 
@@ -128,8 +131,8 @@ KSIconAnimator::Completion KSHomeScreenIconTransitionAnimator::_completionForNew
     std::weak_ptr<KSHomeScreenIconTransitionAnimator> weakSelf = sharedFromThis<KSHomeScreenIconTransitionAnimator>();
     return [weakSelf, token, didComplete](bool) {
         const auto self = weakSelf.lock();
-        if (self && self->_transitionToken == token && self->_transitionContext) {
-            const auto context = self->_transitionContext;
+        const auto context = self ? self->_transitionContext.lock() : nullptr;
+        if (context && self->_transitionToken == token) {
             context->completeTransition(didComplete);
         }
     };
@@ -215,7 +218,7 @@ void KSHomeScreenIconTransitionAnimator::cancelTransitionWithCompletionSpeedComp
     const auto settings = _currentSettings();
     _iconAnimator->setSettings(settings);
     const auto operation = currentOperation();
-    if (!_transitionContext->wasPreviousPhaseInteractive()) {
+    if (!_transitionContext.lock()->wasPreviousPhaseInteractive()) {
         _iconAnimator->animateToFraction(endFraction(operation), 0, std::move(reversed));
         return;
     }
@@ -245,18 +248,18 @@ void KSHomeScreenIconTransitionAnimator::animationEnded(bool) {
         _iconAnimator->setDelegate({});
         _iconAnimator->cleanup();
     }
-    _transitionContext = nullptr;
+    _transitionContext.reset();
 }
 
 void KSHomeScreenIconTransitionAnimator::iconAnimatorWasInvalidated(KSIconAnimator&) {
     ++_transitionToken;
-    if (!_transitionContext) {
+    const auto context = _transitionContext.lock();
+    if (!context) {
         return;
     }
     if (!_isCancelled()) {
         cancel();
     } else {
-        const auto context = _transitionContext;
         context->completeTransition(false);
     }
 }

@@ -50,7 +50,9 @@ public:
          std::shared_ptr<KSTreeNodeViewController> childViewController, Operation operation);
 
     const std::shared_ptr<KSIconAnimator>& iconAnimator() const { return _iconAnimator; }
-    const std::shared_ptr<KSFolderController>& folderController() const { return _folderController; }
+    // The folder controller holds the transition this animator serves, so the
+    // animator only refers to it; none once it is gone.
+    std::shared_ptr<KSFolderController> folderController() const { return _folderController.lock(); }
     const std::shared_ptr<KSTreeNodeViewController>& childViewController() const { return _childViewController; }
     Operation operation() const { return _operation; }
     // The operation in effect: the other one while the transition is cancelled.
@@ -99,14 +101,15 @@ private:
     // generation it was made in is still the newest.
     KSIconAnimator::Completion _completionForNewGeneration(bool didComplete);
 
-    std::shared_ptr<KSViewControllerContextTransitioning> _transitionContext;
+    // The context owns this animator, so the animator only refers to it.
+    std::weak_ptr<KSViewControllerContextTransitioning> _transitionContext;
     std::uint64_t _transitionToken = 0;
     std::shared_ptr<KSIconAnimationSettings> _currentSettingsCache;
     Operation _currentSettingsOperation = Operation::Opening;
     bool _receivedFirstInteractiveUpdate = false;
     bool _needsTransitionTokenIncrementOnNextUpdate = false;
     std::shared_ptr<KSIconAnimator> _iconAnimator;
-    std::shared_ptr<KSFolderController> _folderController;
+    std::weak_ptr<KSFolderController> _folderController;
     std::shared_ptr<KSTreeNodeViewController> _childViewController;
     Operation _operation;
     TimeInterval _initialDelay = 0;

@@ -28,8 +28,8 @@ void completeLater(KSIconAnimator::Completion completion, bool finished) {
 } // namespace
 
 KSIconAnimator::KSIconAnimator(std::shared_ptr<KSFolderController> folderController)
-    : _folderController(std::move(folderController)),
-      _animationContext(_folderController ? _folderController->animationContext() : nullptr) {
+    : _folderController(folderController),
+      _animationContext(folderController ? folderController->animationContext() : nullptr) {
     const auto window = _animationContext ? _animationContext->animationWindow() : nullptr;
     _windowIsRotating = window && window->isRotating();
     if (!_windowIsRotating) {
@@ -65,7 +65,8 @@ std::shared_ptr<SWUIAnimationFactory> KSIconAnimator::centralAnimationFactory() 
 }
 
 std::shared_ptr<TKView> KSIconAnimator::referenceView() const {
-    return _folderController ? _folderController->contentView() : nullptr;
+    const auto controller = folderController();
+    return controller ? controller->contentView() : nullptr;
 }
 
 void KSIconAnimator::prepare() {

@@ -63,7 +63,7 @@ public:
     virtual bool isPastPointOfNoReturn() const { return false; }
     bool isAnimating() const { return _animating; }
 
-    const std::shared_ptr<KSFolderController>& folderController() const { return _folderController; }
+    std::shared_ptr<KSFolderController> folderController() const { return _folderController.lock(); }
     const std::shared_ptr<KSFolderControllerAnimationContext>& animationContext() const { return _animationContext; }
     // "<Class:0x...>": the reason under which the animator holds the icons' rotation.
     const std::string& instanceIdentifier() const;
@@ -106,7 +106,7 @@ private:
     void _allowRotationOnMainWindowIfNecessary(bool allow) const;
     void _failPendedAnimationContexts();
 
-    std::shared_ptr<KSFolderController> _folderController;
+    std::weak_ptr<KSFolderController> _folderController;
     std::shared_ptr<KSFolderControllerAnimationContext> _animationContext;
     std::shared_ptr<KSIconAnimationSettings> _settings;
     std::weak_ptr<KSIconAnimatorDelegate> _delegate;

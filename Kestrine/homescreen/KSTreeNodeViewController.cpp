@@ -378,8 +378,16 @@ void KSTreeNodeViewController::_performOperation(KSTreeNodeOperation operation, 
     context->setWantsAnimation(animated);
     context->setAnimator(animator);
     context->setInteractor(interactor);
-    context->setViewControllerForKey(from, TKTransitionContextFromViewControllerKey);
-    context->setViewControllerForKey(to, TKTransitionContextToViewControllerKey);
+    // This controller holds the transition, which only refers to it.
+    const auto name = [&](const std::shared_ptr<KSTreeNodeViewController>& controller, std::string_view key) {
+        if (controller == self) {
+            context->setRunningViewControllerForKey(controller, key);
+        } else {
+            context->setViewControllerForKey(controller, key);
+        }
+    };
+    name(from, TKTransitionContextFromViewControllerKey);
+    name(to, TKTransitionContextToViewControllerKey);
     if (operation == KSTreeNodeOperation::Push) {
         context->setViewForKey(to->view(), TKTransitionContextToViewKey);
     } else {
@@ -436,13 +444,13 @@ void KSTreeNodeViewController::_performOperation(KSTreeNodeOperation operation, 
 bool KSTreeNodeViewController::_childWillBeAdded(const std::shared_ptr<KSTreeNodeViewController>& child) {
     KS_ASSERT(_currentTransition, "Must be called during a transition");
     const bool initial = !_currentTransition->isCancelled();
-    return _frameForViewController(*child, *_transitionFrom, *_transitionTo, initial) == Rect();
+    return _frameForViewController(*child, *_transitionFrom.lock(), *_transitionTo.lock(), initial) == Rect();
 }
 
 bool KSTreeNodeViewController::_childWillBeRemoved(const std::shared_ptr<KSTreeNodeViewController>& child) {
     KS_ASSERT(_currentTransition, "Must be called during a transition");
     const bool initial = _currentTransition->isCancelled();
-    return _frameForViewController(*child, *_transitionFrom, *_transitionTo, initial) == Rect();
+    return _frameForViewController(*child, *_transitionFrom.lock(), *_transitionTo.lock(), initial) == Rect();
 }
 
 void KSTreeNodeViewController::_updateChildState(const std::shared_ptr<KSTreeNodeViewController>& child) {
@@ -700,7 +708,7 @@ void KSTreeNodeViewController::transitionWillReverse(const std::shared_ptr<KSVie
 
 void KSTreeNodeViewController::transitionDidReverse(const std::shared_ptr<KSViewControllerTransitionContext>& context) {
     _assertCurrentTransition(context);
-    for (const auto& controller : {_transitionFrom, _transitionTo}) {
+    for (const auto& controller : {_transitionFrom.lock(), _transitionTo.lock()}) {
         if (controller.get() != this) {
             _updateChildState(controller);
         }
@@ -709,7 +717,7 @@ void KSTreeNodeViewController::transitionDidReverse(const std::shared_ptr<KSView
 
 void KSTreeNodeViewController::transitionWillFinish(const std::shared_ptr<KSViewControllerTransitionContext>& context) {
     _assertCurrentTransition(context);
-    for (const auto& controller : {_transitionFrom, _transitionTo}) {
+    for (const auto& controller : {_transitionFrom.lock(), _transitionTo.lock()}) {
         if (controller.get() != this) {
             _finalizeChildState(controller);
         }
@@ -722,8 +730,8 @@ void KSTreeNodeViewController::transitionDidFinish(const std::shared_ptr<KSViewC
     _currentTransitionOperation = KSTreeNodeOperation::None;
     context->setDelegate({});
     _currentTransition = nullptr;
-    _transitionFrom = nullptr;
-    _transitionTo = nullptr;
+    _transitionFrom.reset();
+    _transitionTo.reset();
     if (cancelled) {
         _toExpandedViewController = _fromExpandedViewController;
         _toExpandedChildTreeNode = _fromExpandedChildTreeNode;

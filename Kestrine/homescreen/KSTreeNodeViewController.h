@@ -183,9 +183,11 @@ private:
     std::shared_ptr<KSTreeNode> _toExpandedChildTreeNode;
     KSTreeNodeOperation _currentTransitionOperation = KSTreeNodeOperation::None;
     std::shared_ptr<KSViewControllerTransitionContext> _currentTransition;
-    // The from and to controllers of the transition in flight, as given.
-    std::shared_ptr<KSTreeNodeViewController> _transitionFrom;
-    std::shared_ptr<KSTreeNodeViewController> _transitionTo;
+    // The from and to controllers of the transition in flight, as given. One
+    // is this controller and the transition holds the other, so both are only
+    // referred to.
+    std::weak_ptr<KSTreeNodeViewController> _transitionFrom;
+    std::weak_ptr<KSTreeNodeViewController> _transitionTo;
     std::function<void()> _currentTransitionContinuation;
     Completion _clientOperationCompletion;
     ObserverList<KSTreeNodeViewControllerTransitionObserver> _transitionObservers;

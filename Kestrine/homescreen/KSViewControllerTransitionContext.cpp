@@ -38,7 +38,12 @@ void KSViewControllerTransitionContext::setInteractor(
 
 void KSViewControllerTransitionContext::setViewControllerForKey(std::shared_ptr<TKViewController> viewController,
                                                                 std::string_view key) {
-    _viewControllersByKey[std::string(key)] = std::move(viewController);
+    _viewControllersByKey[std::string(key)] = {std::move(viewController), {}};
+}
+
+void KSViewControllerTransitionContext::setRunningViewControllerForKey(
+    const std::shared_ptr<TKViewController>& viewController, std::string_view key) {
+    _viewControllersByKey[std::string(key)] = {nullptr, viewController};
 }
 
 void KSViewControllerTransitionContext::setViewForKey(std::shared_ptr<TKView> view, std::string_view key) {
@@ -57,7 +62,10 @@ void KSViewControllerTransitionContext::setFinalFrameForViewController(
 
 std::shared_ptr<TKViewController> KSViewControllerTransitionContext::viewControllerForKey(std::string_view key) const {
     const auto found = _viewControllersByKey.find(key);
-    return found == _viewControllersByKey.end() ? nullptr : found->second;
+    if (found == _viewControllersByKey.end()) {
+        return nullptr;
+    }
+    return found->second.held ? found->second.held : found->second.referred.lock();
 }
 
 std::shared_ptr<TKView> KSViewControllerTransitionContext::viewForKey(std::string_view key) const {

@@ -49,7 +49,10 @@ public:
     const std::shared_ptr<KSViewControllerInteractiveTransitioning>& interactor() const { return _interactor; }
     // Before the start, or while the transition is cancelled.
     void setInteractor(std::shared_ptr<KSViewControllerInteractiveTransitioning> interactor);
+    // The context holds the controllers it names, but for the one that runs
+    // the transition and holds the context: that one it only refers to.
     void setViewControllerForKey(std::shared_ptr<TKViewController> viewController, std::string_view key);
+    void setRunningViewControllerForKey(const std::shared_ptr<TKViewController>& viewController, std::string_view key);
     void setViewForKey(std::shared_ptr<TKView> view, std::string_view key);
     void setInitialFrameForViewController(const Rect& frame, const std::shared_ptr<TKViewController>& viewController);
     void setFinalFrameForViewController(const Rect& frame, const std::shared_ptr<TKViewController>& viewController);
@@ -133,7 +136,11 @@ private:
 
     std::int64_t _presentationStyle = -1;
     AffineTransform _targetTransform;
-    std::map<std::string, std::shared_ptr<TKViewController>, std::less<>> _viewControllersByKey;
+    struct NamedViewController {
+        std::shared_ptr<TKViewController> held;
+        std::weak_ptr<TKViewController> referred;
+    };
+    std::map<std::string, NamedViewController, std::less<>> _viewControllersByKey;
     std::map<std::string, std::shared_ptr<TKView>, std::less<>> _viewsByKey;
     std::map<const TKViewController*, Rect> _initialFramesByViewController;
     std::map<const TKViewController*, Rect> _finalFramesByViewController;

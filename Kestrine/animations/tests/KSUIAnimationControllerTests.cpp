@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,32 @@ protected:
     bool _waitsForApplicationActivationIfNecessary() const override { return waitsForActivation; }
 };
 
+// An animation that animates its transition itself and can run it back,
+// recording what its context asks of it.
+class SelfAnimatingAnimation final : public PendingAnimation, public KSViewControllerReversibleAnimatedTransitioning {
+public:
+    TimeInterval transitionDuration(const std::shared_ptr<TKViewControllerContextTransitioning>&) override {
+        return 0.4;
+    }
+    void animateTransition(const std::shared_ptr<TKViewControllerContextTransitioning>&) override {
+        calls.push_back("animate");
+    }
+    void cancelTransitionWithCompletionSpeedCompletionCurve(const std::shared_ptr<TKViewControllerContextTransitioning>&,
+                                                            double, std::int64_t) override {
+        calls.push_back("cancel");
+    }
+    std::optional<bool> supportsRestarting() const override { return true; }
+    void animationEnded(bool transitionCompleted) override {
+        calls.push_back(transitionCompleted ? "ended:YES" : "ended:NO");
+    }
+    std::vector<std::string> calls;
+
+protected:
+    std::shared_ptr<KSViewControllerAnimatedTransitioning> _transitionAnimator() override {
+        return sharedFromThis<SelfAnimatingAnimation>();
+    }
+};
+
 class FixedProvider : public KSUIAnimationControllerTransitionContextProvider {
 public:
     std::vector<std::shared_ptr<KSWorkspaceApplication>> activating;
@@ -80,6 +108,35 @@ TEST(KSUIAnimationController, ReleasedWhileRunningDoesNotCrash) {
     ASSERT_EQ(controller->animationState(), KSUIAnimationControllerState::Running);
     controller.reset();
     RunLoop::runUntilIdle();
+}
+
+// Its context only refers to a controller that is its own animator, so one
+// dropped in the middle of its transition (its transaction gone) is let go.
+TEST(KSUIAnimationController, AControllerAnimatingItsOwnTransitionIsLetGoWhenReleasedWhileRunning) {
+    auto controller = std::make_shared<SelfAnimatingAnimation>();
+    controller->begin();
+    ASSERT_EQ(controller->calls, std::vector<std::string>{"animate"});
+    ASSERT_TRUE(controller->transition()->isTransitioning());
+    const std::weak_ptr<SelfAnimatingAnimation> released = controller;
+
+    controller.reset();
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(released.expired());
+}
+
+TEST(KSUIAnimationController, AControllerAnimatingItsOwnTransitionIsTakenForWhatItIs) {
+    auto controller = std::make_shared<SelfAnimatingAnimation>();
+    controller->begin();
+    EXPECT_DOUBLE_EQ(controller->transition()->transitionDuration(), 0.4);
+    EXPECT_TRUE(controller->transitionSupportsCancelling());
+    EXPECT_TRUE(controller->transitionSupportsRestarting());
+
+    controller->cancelTransition();
+    controller->transition()->completeTransition(false);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(controller->calls, (std::vector<std::string>{"animate", "cancel", "ended:NO"}));
+    EXPECT_TRUE(controller->transitionWasCancelled());
+    EXPECT_EQ(controller->animationState(), KSUIAnimationControllerState::CleanedUp);
 }
 
 TEST(KSUIAnimationController, ConcurrentChildStartsTogetherAndSerialChildAfterTheAnimation) {

@@ -14,14 +14,18 @@
 #include "telephony/KSTelephonyAirplaneModeAlertItem.h"
 #include "telephony/KSTelephonyManager.h"
 #include "base/KSApplicationTestingManager.h"
+#include "homescreen/KSIconController.h"
+#include "homescreen/KSRootFolderController.h"
 #include "testsupport/KSShellTest.h"
 #include "testsupport/KSTestDevice.h"
 #include "workspace/KSWorkspaceDialRequest.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
+#include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"
 #include "foundation/FileProgress.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/SingletonRegistry.h"
 #include "kestrineui/KSUINotificationNames.h"
 #include "sillwork/SWPlatform.h"
 #include "simulator/SimulatedDevice.h"
@@ -136,6 +140,18 @@ TEST_F(KestrineURLOpeningTests, AURLOpensInItsApplicationWithTheURLAnnounced) {
     const auto front = KSWorkspaceForegroundPrimaryApplication();
     ASSERT_TRUE(front);
     EXPECT_EQ(front->bundleIdentifier(), "com.orvane.maps");
+}
+
+// A shell ended while a launch's zoom is still running lets its home screen go.
+TEST_F(KestrineURLOpeningTests, AShellEndedWhileALaunchZoomsLetsItsHomeScreenGo) {
+    const std::weak_ptr<KSRootFolderController> root = KSIconController::sharedInstance()->_rootFolderController();
+    ASSERT_FALSE(root.expired());
+    open("search://com.orvane.maps");
+    ASSERT_TRUE(root.lock()->isTransitioning()) << "the zoom is still running";
+
+    SingletonRegistry::resetAll();
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(root.expired());
 }
 
 TEST_F(KestrineURLOpeningTests, AnUnhandledURLIsRefusedAndShownCutToAHundredCharacters) {

@@ -80,6 +80,23 @@ TEST(KSHintInteractor, TheTransitionFollowsTheInteractionUpToTheHintAndEndsWithI
     }
 }
 
+// The context holds its interactor, which only refers back to it: a hinted
+// transition dropped in flight goes, and the interaction then moves nothing.
+TEST(KSHintInteractor, AHintedTransitionDroppedInFlightIsLetGo) {
+    HintedTransition transition(0.3);
+    transition.progress->setPercentComplete(0.5);
+    const std::weak_ptr<KSViewControllerTransitionContext> context = transition.context;
+    const std::weak_ptr<KSHintInteractor> interactor = transition.interactor;
+
+    transition.context.reset();
+    transition.interactor.reset();
+    EXPECT_TRUE(context.expired());
+    EXPECT_TRUE(interactor.expired());
+    transition.progress->setPercentComplete(1.0);
+    transition.progress->endInteraction(true);
+    EXPECT_EQ(transition.animator->updates.size(), 1u);
+}
+
 TEST(KSHintInteractor, AZeroHintKeepsTheTransitionAtZeroAndANegativeOneIsRefused) {
     HintedTransition transition(0.0);
     transition.progress->setPercentComplete(0.8);

@@ -82,6 +82,23 @@ TEST(KSHomeScreenIconTransitionAnimator, OpeningAnimatesFromZeroToOneAfterTheIni
     EXPECT_EQ(transition.iconAnimator->delegate(), nullptr);
 }
 
+// The context holds its animator, which only refers back to it: a transition
+// whose owner drops it in flight goes, with its animator.
+TEST(KSHomeScreenIconTransitionAnimator, ATransitionDroppedInFlightIsLetGoWithItsAnimator) {
+    Transition transition(Operation::Opening);
+    transition.context->startTransition();
+    ASSERT_TRUE(transition.context->isTransitioning());
+    const std::weak_ptr<KSViewControllerTransitionContext> context = transition.context;
+    const std::weak_ptr<KSHomeScreenIconTransitionAnimator> animator = transition.animator;
+
+    transition.context.reset();
+    transition.animator.reset();
+    EXPECT_TRUE(context.expired());
+    EXPECT_TRUE(animator.expired());
+    // The icon animation ending afterwards finds nothing to complete.
+    transition.iconAnimator->pending[0](true);
+}
+
 TEST(KSHomeScreenIconTransitionAnimator, ACancelRunsBackAndOnlyTheNewestAnimationCompletes) {
     Transition transition(Operation::Opening);
     transition.context->startTransition();

@@ -214,6 +214,27 @@ TEST_F(KSTreeNodeViewControllerTest, RequestsWhileTransitioningAreRefusedAndACan
     EXPECT_EQ(child->view()->superview(), nullptr);
 }
 
+// The controller holds its transition, which only refers back to it: a
+// controller dropped in the middle of a transition goes, and the transition
+// left names the child it holds but no longer the controller.
+TEST_F(KSTreeNodeViewControllerTest, AControllerDroppedInTheMiddleOfATransitionIsLetGo) {
+    root->pushExpandedTreeNode(node(0), true, [](bool) {});
+    const auto context = root->transitionCoordinator();
+    ASSERT_NE(context, nullptr);
+    const auto child = navigation->controllerFor(node(0));
+    ASSERT_EQ(context->viewControllerForKey(TKTransitionContextFromViewControllerKey), root);
+    ASSERT_EQ(context->viewControllerForKey(TKTransitionContextToViewControllerKey), child);
+    const std::weak_ptr<KSTreeNodeViewController> dropped = root;
+
+    root.reset();
+    EXPECT_TRUE(dropped.expired());
+    EXPECT_EQ(context->viewControllerForKey(TKTransitionContextFromViewControllerKey), nullptr);
+    EXPECT_EQ(context->viewControllerForKey(TKTransitionContextToViewControllerKey), child);
+    EXPECT_EQ(child->parentViewController(), nullptr);
+    // This test's animator holds the context it was handed: let that go too.
+    navigation->animator->context.reset();
+}
+
 TEST_F(KSTreeNodeViewControllerTest, AnAnimatedPopFinishesWhenItsAnimationDoes) {
     ASSERT_EQ(push(node(0)), true);
     const auto child = navigation->controllerFor(node(0));
