@@ -15,7 +15,6 @@
 #include "foundation/SystemNotificationCenter.h"
 #include "foundation/UserDefaults.h"
 #include "kestrinefoundation/KSFWallpaperConfiguration.h"
-#include "kestrinefoundation/KSFWallpaperVariant.h"
 #include "kestrinefoundation/KSHardwareDefaults.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 
@@ -100,10 +99,9 @@ void resetWiFiAndNetworkConfiguration(KSResetProgressStack& stack) {
 
 void restoreDefaultWallpapers() {
     onMain([] {
-        if (const auto controller = KSWallpaperController::sharedInstanceIfExists()) {
-            controller->wallpaperConfigurationManager()->setWallpaperConfigurationForLocations(
-                nullptr, KSFWallpaperLocationBoth);
-        }
+        // The device reboots once the reset ends; until then the wallpaper shown stays.
+        KSWallpaperController::sharedInstance()->wallpaperConfigurationManager()
+            ->restoreDefaultWallpaperForAllVariantsAndNotify(false);
     });
 }
 

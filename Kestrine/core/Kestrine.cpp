@@ -145,6 +145,7 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 #include "foundation/SystemNotificationCenter.h"
+#include "kestrinefoundation/KSFWallpaperConfiguration.h"
 #include "kestrinefoundation/KSMiscellaneousDefaults.h"
 #include "kestrinefoundation/KSPowerDefaults.h"
 #include "kestrinefoundation/KSRotationDefaults.h"
@@ -267,6 +268,14 @@ constexpr std::array<std::string_view, 2> kStartupPluginTypes = {"servicebundle"
 struct KSAppSlot {
     std::shared_ptr<Kestrine> application;
 };
+
+// Brings the stored wallpapers into their current form before anything shows
+// them; a stored form that cannot be read gives way to the defaults, announced.
+void migrateWallpaperConfiguration() {
+    KSFWallpaperConfigurationManager manager;
+    manager.performMigrationWithFailureHandler(
+        [&manager] { manager.restoreDefaultWallpaperForAllVariantsAndNotify(true); });
+}
 
 std::shared_ptr<KSAppSlot> appSlot() {
     return SharedInstance<KSAppSlot>::get([] { return std::make_shared<KSAppSlot>(); });
@@ -553,6 +562,7 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     _authenticationController->setPolicy(std::make_shared<KSDefaultAuthenticationPolicy>());
     _lockOutController = KSDeviceLockOutController::sharedInstance();
     KSTracePoint(kTracePointLockOutControllerMade);
+    migrateWallpaperConfiguration();
     KSMainWorkspace::start();
     KSOrientationTallydLogger::sharedInstance();
     KSRegisterServicesPorts();

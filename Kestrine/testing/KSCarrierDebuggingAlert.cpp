@@ -1,16 +1,15 @@
 #include "testing/KSCarrierDebuggingAlert.h"
 
+#include "applications/KSPlatformController.h"
 #include "base/KSDefaults.h"
 
-#include "deviceinfo/DeviceInfo.h"
 #include "kestrinefoundation/KSMiscellaneousDefaults.h"
 
 namespace {
 
 // None while the device does not say.
 std::optional<std::string> systemBuildVersion() {
-    std::string build = DeviceInfo::current()->buildVersion();
-    return build.empty() ? std::nullopt : std::optional(std::move(build));
+    return KSPlatformController::sharedInstance()->systemBuildVersion();
 }
 
 } // namespace

@@ -13,7 +13,6 @@
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 
-#include "deviceinfo/DeviceInfo.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/FileManager.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -75,10 +74,6 @@ constexpr std::uint64_t kLowMemoryLimit = 1073741825;
 // The light foreground blur image is at least this many pixels on a side.
 constexpr double kLightForegroundBlurImageMinimumPixels = 100;
 constexpr double kEpsilon = std::numeric_limits<float>::epsilon();
-// The default wallpapers a device profile ships.
-constexpr const char* kProfileWallpaperFolder = "Wallpapers";
-constexpr const char* kLockScreenWallpaperFile = "LockScreen.png";
-constexpr const char* kHomeScreenWallpaperFile = "HomeScreen.png";
 const Rect kUnitRect = Rect::make(0, 0, 1, 1);
 // The name of a composed wallpaper set for both locations.
 constexpr const char* kSharedComposedWallpaperName = "SharedComposedWallpaper";
@@ -148,7 +143,6 @@ void KSWallpaperController::_initWithOrientationVariant(std::int64_t orientation
 
     _previewCache = std::make_shared<KSWallpaperPreviewSnapshotCache>(KSFMappedImageCache::wallpaperCache(),
                                                                       sharedFromThis<KSWallpaperController>());
-    _loadProfileWallpapers();
     _updateWallpaperForLocationsOptionsWithCompletion(KSFWallpaperLocationBoth, 0, nullptr);
     setVariant(variant);
 
@@ -181,28 +175,6 @@ KSWallpaperController::~KSWallpaperController() {
     }
     for (auto* view : {&_lockscreenWallpaperView, &_homescreenWallpaperView, &_sharedWallpaperView}) {
         if (*view) (*view)->invalidate();
-    }
-}
-
-void KSWallpaperController::_loadProfileWallpapers() {
-    const std::shared_ptr<DeviceInfo> device = DeviceInfo::current();
-    auto& manager = *wallpaperConfigurationManager();
-    for (const auto& [variant, name] : {std::pair{KSWallpaperVariantLockScreen, kLockScreenWallpaperFile},
-                                        std::pair{KSWallpaperVariantHomeScreen, kHomeScreenWallpaperFile}}) {
-        const std::string path =
-            FileManager::join(FileManager::join(device->resourceFolder(), kProfileWallpaperFolder), name);
-        if (!FileManager::fileExists(path)) continue;
-        const auto data = FileManager::readFile(path);
-        const auto image = data ? TKImage::purgeableImageWithDataScale(*data, device->mainScreenScale()) : nullptr;
-        if (!image) {
-            KSLogCommon().error("Unreadable default wallpaper %{public}@", path);
-            continue;
-        }
-        KSFWallpaperOptions options;
-        options.name = name;
-        manager.setWallpaperConfigurationForLocations(
-            std::make_shared<const KSFWallpaperConfiguration>(KSFWallpaperTypeStatic, image, options),
-            KSFWallpaperLocationForVariant(variant));
     }
 }
 
@@ -521,19 +493,10 @@ void KSWallpaperController::_reloadWallpaperAndFlushCachesCompletionHandler(bool
         DispatchQueue::main()->async([weakSelf, completion] {
             const auto self = weakSelf.lock();
             if (!self) return;
-            // The fresh manager holds what the old one stored: here the
-            // configurations live only in the manager, so nothing may be lost with it.
+            // The fresh manager reads the stored wallpapers again.
             auto fresh = std::make_shared<KSFWallpaperConfigurationManager>();
             if (const auto& old = self->_wallpaperConfigurationManager) {
                 old->setDelegate(std::weak_ptr<KSFWallpaperConfigurationManagerDelegate>());
-                const auto lock = old->lockScreenWallpaperConfiguration();
-                const auto home = old->homeScreenWallpaperConfiguration();
-                if (lock == home) {
-                    fresh->setWallpaperConfigurationForLocations(lock, KSFWallpaperLocationBoth);
-                } else {
-                    fresh->setWallpaperConfigurationForLocations(lock, KSFWallpaperLocationLockScreen);
-                    fresh->setWallpaperConfigurationForLocations(home, KSFWallpaperLocationHomeScreen);
-                }
             }
             fresh->setDelegate(self);
             self->_wallpaperConfigurationManager = fresh;

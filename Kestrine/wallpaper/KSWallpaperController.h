@@ -327,8 +327,6 @@ public:
 
 private:
     void _initWithOrientationVariant(std::int64_t orientation, std::int64_t variant);
-    // The device profile's "Wallpapers/LockScreen.png" and "HomeScreen.png", when it has them.
-    void _loadProfileWallpapers();
     void _updateWallpaperForLocationsOptionsWithCompletion(KSFWallpaperLocations locations, std::uint64_t options,
                                                            const std::function<void()>& completion);
     void _updateSharedWallpaper(std::uint64_t options);

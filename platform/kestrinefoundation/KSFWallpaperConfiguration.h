@@ -7,9 +7,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TKImage;
@@ -84,6 +87,17 @@ private:
 };
 
 class KSFWallpaperConfigurationManager;
+class KSFWallpaperConfigurationStore;
+
+// Pictures whose encoded form is at hand (read from a file), by the
+// configuration that shows them.
+using KSFWallpaperEncodedPictures = std::map<const KSFWallpaperConfiguration*, std::vector<std::uint8_t>>;
+
+// Posted system-wide when the stored wallpapers change, so that other
+// processes read them again.
+inline constexpr std::string_view KSFWallpaperExternalChangeNotification =
+    "com.orvane.kestrinefoundation.wallpaper.externalchange";
+void _KSFWallpaperPostExternalChangeNotificationBecauseIAmKestrine();
 
 class KSFWallpaperConfigurationManagerDelegate {
 public:
@@ -93,11 +107,17 @@ public:
         KSFWallpaperConfigurationManager& manager, KSFWallpaperLocations locations) = 0;
 };
 
-// The stored wallpaper of each variant. One configuration set for both
-// locations is shared by the two variants. Main thread only.
+// The stored wallpaper of each variant, kept between starts by
+// KSFWallpaperConfigurationStore. One configuration set for both locations is
+// shared by the two variants. A change is told to the delegate and posted
+// system-wide (KSFWallpaperExternalChangeNotification). Main thread only.
 class KSFWallpaperConfigurationManager final : public Object {
 public:
-    KSFWallpaperConfigurationManager() = default;
+    // Reads the stored wallpapers. Where none are stored, or what is stored
+    // cannot be read (logged; performMigrationWithFailureHandler deals with
+    // it), the device's default wallpapers are shown, and nothing is written.
+    KSFWallpaperConfigurationManager();
+    ~KSFWallpaperConfigurationManager() override;
 
     void setDelegate(const std::weak_ptr<KSFWallpaperConfigurationManagerDelegate>& delegate) {
         _delegate = delegate;
@@ -129,6 +149,17 @@ public:
     void setProceduralWallpaperIdentifierOptionsForVariants(const std::optional<std::string>& identifier,
                                                             const Value& options, KSFWallpaperLocations locations);
 
+    // Brings the stored wallpapers into the current form: on the first start
+    // the older form's pictures, or else the device's defaults, are stored;
+    // a current form is left as it is. A stored form that cannot be read is
+    // kept aside (never written over), logged, and `failureHandler` is
+    // called; nothing else is thrown away.
+    void performMigrationWithFailureHandler(const std::function<void()>& failureHandler);
+
+    // Stores the device's default wallpapers for both variants; tells the
+    // delegate and posts the change only when `notify` is true.
+    void restoreDefaultWallpaperForAllVariantsAndNotify(bool notify);
+
     // The stored thumbnails follow the configurations; nothing is kept apart
     // from them, so there is nothing to regenerate.
     void regenerateStaticWallpaperThumbnailImages() {}
@@ -136,6 +167,23 @@ public:
     std::string description() const override;
 
 private:
-    std::array<std::shared_ptr<const KSFWallpaperConfiguration>, 2> _configurations;
+    using Configurations = std::array<std::shared_ptr<const KSFWallpaperConfiguration>, 2>;
+    // Stores `configurations`, then takes them; answers the locations whose
+    // configuration changed. A failed write is logged; the wallpapers are
+    // taken all the same.
+    KSFWallpaperLocations _storeConfigurations(const Configurations& configurations,
+                                               const KSFWallpaperEncodedPictures& encoded);
+    void _noteChangedLocations(KSFWallpaperLocations changed);
+    // Never written over: an unreadable store is moved aside before anything is stored.
+    void _keepUnreadableStoreAside();
+
+    Configurations _configurations;
+    std::unique_ptr<KSFWallpaperConfigurationStore> _store;
+    // Why the stored form could not be read when the manager was made; empty when it could.
+    std::string _unreadableProblem;
+    bool _storedFormMissing = false;
+    // The defaults' pictures as read while nothing is stored, kept for the
+    // first write to store as they are.
+    KSFWallpaperEncodedPictures _defaultPictures;
     std::weak_ptr<KSFWallpaperConfigurationManagerDelegate> _delegate;
 };

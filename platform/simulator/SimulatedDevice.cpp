@@ -163,6 +163,12 @@ bool SimulatedDevice::hasProfile() const {
 }
 
 Value SimulatedDevice::answerForCapability(std::string_view name) const {
+    // The build is given once, at the profile's top level; the capability
+    // question asks for it too.
+    if (name == kBuildVersionCapability) {
+        const std::string& build = profile()->buildVersion;
+        return build.empty() ? Value() : Value(build);
+    }
     return profile()->capabilities[name];
 }
 

@@ -62,6 +62,9 @@ public:
     // A profile was loaded or set.
     bool hasProfile() const;
 
+    // The capability question whose answer is the profile's build ("BuildVersion").
+    static constexpr std::string_view kBuildVersionCapability = "BuildVersion";
+
     Value answerForCapability(std::string_view name) const override;
     std::string buildVersion() const override;
     Size mainScreenSize() const override;

@@ -60,8 +60,8 @@ TEST(KSPlatformControllerTests, TheMostSpecificDefaultLayoutIsTaken) {
     DeviceProfile device;
     device.path = FileManager::join(TestEnvironment::home(), "profile");
     device.screenSize = Size{375, 667};
-    device.capabilities = Value{{std::string(KSPlatformController::kDeviceClassCapability), Value("Phone")},
-                                {std::string(KSPlatformController::kBuildVersionCapability), Value("14A1")}};
+    device.buildVersion = "14A1";
+    device.capabilities = Value{{std::string(KSPlatformController::kDeviceClassCapability), Value("Phone")}};
     ASSERT_FALSE(FileManager::createDirectory(device.path));
     SimulatedDevice::sharedInstance()->setProfile(device);
     auto write = [&](const std::string& name, const std::string& identifier) {

@@ -8,14 +8,19 @@
 #include "core/KSRestartManager.h"
 #include "testsupport/KSShellTest.h"
 #include "update/KSSyncController.h"
+#include "wallpaper/KSWallpaperController.h"
 
 #include "cardfold/CDPassLibrary.h"
 #include "foundation/Clock.h"
 #include "foundation/FileManager.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/SystemNotificationCenter.h"
+#include "graphics/TKImage.h"
+#include "graphics/TKPixelBuffer.h"
 #include "foundation/UserDefaults.h"
 #include "harness/TestEnvironment.h"
 #include "kestrinefoundation/KSFObliterationController.h"
+#include "kestrinefoundation/KSFWallpaperConfiguration.h"
 #include "kestrinefoundation/KSHardwareDefaults.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "welkin/WKSystemServiceExit.h"
@@ -226,6 +231,15 @@ TEST_F(KSResetFlowTests, AllSettingsGoBackButTheKeptOnesTheLanguageAndTheCoverFl
     global->setLanguages(std::vector<std::string>{"fr", "en"});
     UserDefaults::anyApplication()->setObjectForKey(Value(3), "OrvaneCustomSetting");
     KSDefaults::localDefaults()->hardwareDefaults()->setHasSeenACaseLatchCoverOnce(true);
+    const auto wallpaper = KSWallpaperController::sharedInstance();
+    wallpaper->setWallpaperImageForVariant(
+        TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(std::make_shared<TKPixelBuffer>(10, 20), 1,
+                                                               TKImageOrientation::Up, TKImageAlphaInfo::None),
+        KSWallpaperVariantHomeScreen);
+    const auto shownHome = wallpaper->homescreenWallpaperView();
+    const auto center = SystemNotificationCenter::sharedInstance();
+    const int wallpaperChanges = center->registerCheck(std::string(KSFWallpaperExternalChangeNotification));
+    center->check(wallpaperChanges);
     ASSERT_TRUE(resetManager->prepareToResetInMode(1));
 
     runReset(3);
@@ -242,6 +256,12 @@ TEST_F(KSResetFlowTests, AllSettingsGoBackButTheKeptOnesTheLanguageAndTheCoverFl
     EXPECT_EQ(global->locale(), "en_US");
     EXPECT_EQ(global->languages(), (std::vector<std::string>{"fr", "en"}));
     EXPECT_TRUE(KSDefaults::localDefaults()->hardwareDefaults()->hasSeenACaseLatchCoverOnce());
+    // The device's own wallpapers are stored, quietly: the reboot shows them.
+    const auto storedHome = KSFWallpaperConfigurationManager().homeScreenWallpaperConfiguration();
+    ASSERT_TRUE(storedHome);
+    EXPECT_EQ(storedHome->wallpaperOptions().name, "HomeScreen.png");
+    EXPECT_FALSE(center->check(wallpaperChanges));
+    EXPECT_EQ(wallpaper->homescreenWallpaperView(), shownHome);
     EXPECT_FLOAT_EQ(resetManager->progress(), 1.0F);
     EXPECT_LE(highestProgress, 1.0F) << "the bar never runs past its end";
 }

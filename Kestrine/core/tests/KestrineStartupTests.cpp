@@ -22,6 +22,7 @@
 #include "kestrinefoundation/KSAbstractDefaults.h"
 #include "kestrinefoundation/KSBootDefaults.h"
 #include "kestrinefoundation/KSFKeyBag.h"
+#include "kestrinefoundation/KSFWallpaperConfigurationStore.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSMiscellaneousDefaults.h"
 #include "kestrinefoundation/KSPowerDefaults.h"
@@ -41,6 +42,7 @@
 #include "update/KSSetupManager.h"
 #include "update/KSSoftwareUpdateController.h"
 #include "update/KSSyncController.h"
+#include "wallpaper/KSWallpaperController.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
@@ -57,6 +59,8 @@
 #include "foundation/SingletonRegistry.h"
 #include "foundation/SystemNotificationCenter.h"
 #include "foundation/UserDefaults.h"
+#include "graphics/TKImage.h"
+#include "graphics/TKPixelBuffer.h"
 #include "harness/TestEnvironment.h"
 #include "photos/PhotoLibrary.h"
 #include "praxwarden/PWProfileConnection.h"
@@ -963,4 +967,55 @@ TEST(KestrineCarrierDebuggingTests, TheAlertShowsOncePerSystemBuild) {
     KSDefaults::localDefaults()->miscellaneousDefaults()->setCarrierDebuggingAlertVersion("14F90");
     iconController->showCarrierDebuggingAlertIfNeeded();
     EXPECT_TRUE(alerts->hasAlertOfClass<KSCarrierDebuggingAlert>());
+}
+
+// The wallpaper is kept between runs of the shell.
+TEST(KestrineWallpaperStartupTests, AWallpaperSetIsShownAgainAfterARestart) {
+    ASSERT_EQ(SimulatedDevice::sharedInstance()->loadEmbeddedProfile("phone"), std::nullopt);
+    launchSetUpKestrine();
+    auto pixels = std::make_shared<TKPixelBuffer>(30, 60);
+    KSWallpaperController::sharedInstance()->setWallpaperImageForVariant(
+        TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(pixels, 2, TKImageOrientation::Up,
+                                                               TKImageAlphaInfo::None),
+        KSWallpaperVariantHomeScreen);
+
+    // The supervisor starts the shell again over the same home.
+    SingletonRegistry::resetAll();
+    ASSERT_EQ(SimulatedDevice::sharedInstance()->loadEmbeddedProfile("phone"), std::nullopt);
+    launchSetUpKestrine();
+    const auto controller = KSWallpaperController::sharedInstance();
+    const auto home = controller->wallpaperConfigurationManager()->homeScreenWallpaperConfiguration();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(home->wallpaperImage());
+    EXPECT_EQ(home->wallpaperImage()->pixelWidth(), 30);
+    EXPECT_EQ(home->wallpaperImage()->pixelHeight(), 60);
+    ASSERT_TRUE(controller->homescreenWallpaperView());
+    EXPECT_TRUE(controller->homescreenWallpaperView()->isDisplayingWallpaperWithConfigurationForVariant(
+        *home, KSWallpaperVariantHomeScreen));
+    const auto lock = controller->wallpaperConfigurationManager()->lockScreenWallpaperConfiguration();
+    ASSERT_TRUE(lock);
+    EXPECT_EQ(lock->wallpaperOptions().name, "LockScreen.png") << "the lock screen keeps the device's own";
+}
+
+// A stored wallpaper the boot cannot read gives way to the defaults, said in
+// the log and to other processes, and is kept aside.
+TEST(KestrineWallpaperStartupTests, AnUnreadableStoredWallpaperGivesWayToTheDefaultsAtBoot) {
+    ASSERT_EQ(SimulatedDevice::sharedInstance()->loadEmbeddedProfile("phone"), std::nullopt);
+    const std::string stored = KSFWallpaperConfigurationStore::propertyListPath();
+    ASSERT_EQ(FileManager::writeAtomically(stored, std::string("<plist>torn")), std::nullopt);
+    const auto center = SystemNotificationCenter::sharedInstance();
+    const int changes = center->registerCheck(std::string(KSFWallpaperExternalChangeNotification));
+    center->check(changes);
+
+    launchSetUpKestrine();
+
+    EXPECT_FALSE(TestEnvironment::logs().recordsContaining("Wallpaper migration failed").empty());
+    EXPECT_TRUE(center->check(changes));
+    EXPECT_TRUE(FileManager::fileExists(
+        FileManager::join(KSFWallpaperConfigurationStore::folderPath() + ".corrupt-1", "Wallpaper.plist")));
+    const auto manager = KSWallpaperController::sharedInstance()->wallpaperConfigurationManager();
+    ASSERT_TRUE(manager->homeScreenWallpaperConfiguration());
+    EXPECT_EQ(manager->homeScreenWallpaperConfiguration()->wallpaperOptions().name, "HomeScreen.png");
+    EXPECT_EQ(KSFWallpaperConfigurationStore().read().state, KSFWallpaperConfigurationStore::State::Read)
+        << "the defaults are stored in place of what could not be read";
 }

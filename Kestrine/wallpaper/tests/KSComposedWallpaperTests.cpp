@@ -291,7 +291,14 @@ TEST_F(KSComposedWallpaperControllerTests, ReloadingWithFlushKeepsTheWallpaperIn
     RunLoop::runUntilIdle();
     EXPECT_EQ(completions, 2);
     EXPECT_NE(controller->wallpaperConfigurationManager(), before);
-    EXPECT_EQ(controller->wallpaperConfigurationManager()->lockScreenWallpaperConfiguration(), lock);
+    // The fresh manager reads the stored wallpaper again.
+    const auto reread = controller->wallpaperConfigurationManager()->lockScreenWallpaperConfiguration();
+    ASSERT_TRUE(reread);
+    EXPECT_NE(reread, lock);
+    EXPECT_EQ(reread->wallpaperType(), lock->wallpaperType());
+    ASSERT_TRUE(reread->wallpaperImage());
+    EXPECT_EQ(reread->wallpaperImage()->pixelWidth(), 40);
+    EXPECT_EQ(reread->wallpaperImage()->pixelHeight(), 80);
 }
 
 } // namespace

@@ -37,6 +37,7 @@ TEST(SimulatedDeviceTests, UntilAProfileIsLoadedTheDeviceIsEmpty) {
     ASSERT_NE(profile, nullptr);
     EXPECT_TRUE(profile->applications.empty());
     EXPECT_TRUE(SimulatedDevice::capabilityAnswer("main-screen-pitch").isNull());
+    EXPECT_TRUE(SimulatedDevice::capabilityAnswer("BuildVersion").isNull());
     expectPlatformDefaults();
 }
 
@@ -76,6 +77,9 @@ TEST(SimulatedDeviceTests, TheEmbeddedProfilesLoadWithTheirApplicationsAndPlaceh
         EXPECT_EQ(TKScreen::mainScreen()->userInterfaceIdiom(), expected.idiom);
         EXPECT_EQ(SimulatedDevice::capabilityAnswer("main-screen-pitch").integerValue(), expected.pitch);
         EXPECT_TRUE(SimulatedDevice::capabilityAnswer("ProductVersion").isString());
+        // The build is asked for as a capability too.
+        EXPECT_FALSE(profile->buildVersion.empty());
+        EXPECT_EQ(SimulatedDevice::capabilityAnswer("BuildVersion"), Value(profile->buildVersion));
 
         EXPECT_GE(profile->applications.size(), 18u);
         EXPECT_GE(profile->placeholders.size(), 2u);
