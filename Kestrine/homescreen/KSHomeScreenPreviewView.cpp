@@ -62,7 +62,7 @@ void KSHomeScreenPreviewView::_build(const Rect& frame, const std::shared_ptr<KS
         _viewMap->setLegibilitySettings(legibility);
         _folderContent = std::make_shared<KSRootFolderView>(model->rootFolder(), TKInterfaceOrientation::Portrait, _viewMap);
         _folderContent->setDelegate(std::static_pointer_cast<KSFolderViewDelegate>(sharedFromThis<KSHomeScreenPreviewView>()));
-        _folderContent->_setUpRootFolderView();
+        _folderContent->_setUpRootFolderView(true);
         _folderContent->setLegibilitySettings(legibility);
         addSubview(_folderContent);
         _folderContent->setFrame(_folderContentFrame());
