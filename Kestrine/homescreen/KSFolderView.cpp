@@ -14,6 +14,7 @@
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
 #include "graphics/TKColor.h"
+#include "settings/KSFolderSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSReachabilitySettings.h"
 #include "settings/KSRootSettings.h"
@@ -317,8 +318,6 @@ void KSFolderView::_setScrollViewContentOffsetAnimated(const Point& offset, bool
     if (!_scrollView) return;
     const bool moves = _scrollView->contentOffset() != offset;
     ++_ignoreScrollingDidEndNotificationsCount;
-    // A move without animation stops an animated scroll where it lands.
-    _animatedScrolling = animated && moves;
     _scrollView->setContentOffsetAnimated(offset, animated);
     KS_ASSERT(_ignoreScrollingDidEndNotificationsCount > 0, "_ignoreScrollingDidEndNotifications mismatch");
     --_ignoreScrollingDidEndNotificationsCount;
@@ -350,6 +349,13 @@ void KSFolderView::resetContentOffsetToCurrentPage() {
 
 void KSFolderView::updateIconListIndexAndVisibility(bool force) {
     if (_disableUpdatingCurrentIconListCount > 0 || !_scrollView) return;
+    const bool oneColumn = KSPrototypeController::sharedInstance()->rootSettings()->folderSettings()->oneColumnAtATime();
+    // A deceleration back onto the current page changes nothing.
+    if (!oneColumn && !force && !_scrollView->isDragging() && !_scrollView->isTracking() &&
+        _scrollView->isDecelerating() &&
+        _pageIndexForOffset(_scrollView->decelerationTargetContentOffset().x) == _currentPageIndex) {
+        return;
+    }
     const std::int64_t oldMin = _minVisibleListViewIndex;
     const std::int64_t oldMax = _maxVisibleListViewIndex;
     const std::int64_t oldMinAnimating = _minAnimatingListViewIndex;
@@ -374,27 +380,89 @@ void KSFolderView::updateIconListIndexAndVisibility(bool force) {
     _maxVisibleListViewIndex = std::min<std::int64_t>(_maxVisibleListViewIndex, count - 1);
     const bool changed = oldMin != _minVisibleListViewIndex || oldMax != _maxVisibleListViewIndex ||
                          page != _currentPageIndex;
-    const bool animatingChanged = _animatedScrolling && (oldMinAnimating != _minAnimatingListViewIndex ||
-                                                         oldMaxAnimating != _maxAnimatingListViewIndex);
+    const bool animatingChanged = _scrollView->isAnimatingScroll() && (oldMinAnimating != _minAnimatingListViewIndex ||
+                                                                      oldMaxAnimating != _maxAnimatingListViewIndex);
+    const auto show = [&](std::int64_t index, std::size_t from, std::size_t to, bool animating) {
+        if (index < 0) return;
+        if (const auto view = iconListViewAtIndex(static_cast<std::size_t>(index))) {
+            view->showIconImagesFromColumnToColumn(from, to, columns, animating);
+        }
+    };
     if (changed || animatingChanged || force) {
-        const auto hide = [&](std::int64_t index) {
-            if (const auto view = iconListViewAtIndex(static_cast<std::size_t>(index))) {
-                view->showIconImagesFromColumnToColumn(KSNotFound, KSNotFound, columns, false);
-            }
-        };
         for (std::int64_t index = std::max<std::int64_t>(oldMin, 0);
              index < std::min(_minVisibleListViewIndex, oldMax + 1); ++index) {
-            hide(index);
+            show(index, KSNotFound, KSNotFound, false);
         }
-        for (std::int64_t index = std::max(_maxVisibleListViewIndex + 1, oldMin); index <= oldMax; ++index) hide(index);
-        for (std::int64_t index = _minVisibleListViewIndex; index <= _maxVisibleListViewIndex; ++index) {
-            const auto view = iconListViewAtIndex(static_cast<std::size_t>(index));
-            if (!view) continue;
-            const bool animating = index >= _minAnimatingListViewIndex && index <= _maxAnimatingListViewIndex;
-            view->showIconImagesFromColumnToColumn(0, columns - 1, columns, animating);
+        for (std::int64_t index = std::max(_maxVisibleListViewIndex + 1, oldMin); index <= oldMax; ++index) {
+            show(index, KSNotFound, KSNotFound, false);
+        }
+        if (!oneColumn) {
+            for (std::int64_t index = _minVisibleListViewIndex; index <= _maxVisibleListViewIndex; ++index) {
+                show(index, 0, columns - 1,
+                     index >= _minAnimatingListViewIndex && index <= _maxAnimatingListViewIndex);
+            }
         }
     }
+    if (oneColumn) _showVisibleColumnsOfPage(page, columns, force);
     _setCurrentPageIndexDeferringPageControlUpdate(page, _scrollView->isDragging() || _scrollView->isTracking());
+}
+
+// One column at a time: of the current page only the columns still on
+// screen show, and of the next page those that have come on.
+void KSFolderView::_showVisibleColumnsOfPage(std::int64_t page, std::size_t columns, bool force) {
+    std::int64_t column = 0;
+    std::int64_t onScreen = 0;
+    lowestVisibleIconListIndexAndColumnColumnsOnScreenTotalListsColumnsPerList(&column, &onScreen,
+                                                                               _iconListViews.size(), columns);
+    const bool columnChanged = column != std::exchange(_firstDisplayedColumnOnCurrentList, column);
+    if (!force && page == _currentPageIndex && !columnChanged) return;
+    const auto count = static_cast<std::int64_t>(_iconListViews.size());
+    const auto cols = static_cast<std::int64_t>(columns);
+    if (page >= 0 && page < count) {
+        iconListViewAtIndex(static_cast<std::size_t>(page))
+            ->showIconImagesFromColumnToColumn(static_cast<std::size_t>(column), columns - 1, columns,
+                                              page >= _minAnimatingListViewIndex && page <= _maxAnimatingListViewIndex);
+    }
+    if (page >= -1 && page + 1 < count) {
+        const std::int64_t last = column + onScreen - cols - 1;
+        const auto next = iconListViewAtIndex(static_cast<std::size_t>(page + 1));
+        if (last < 0) {
+            next->showIconImagesFromColumnToColumn(KSNotFound, KSNotFound, columns, false);
+        } else {
+            next->showIconImagesFromColumnToColumn(0, static_cast<std::size_t>(last), columns,
+                                                  page + 1 >= _minAnimatingListViewIndex &&
+                                                      page < _maxAnimatingListViewIndex);
+        }
+    }
+}
+
+std::int64_t KSFolderView::lowestVisibleIconListIndexAndColumnColumnsOnScreenTotalListsColumnsPerList(
+    std::int64_t* column, std::int64_t* columnsOnScreen, std::size_t totalLists, std::size_t columnsPerList) const {
+    const auto lists = static_cast<std::int64_t>(totalLists);
+    const auto perList = static_cast<std::int64_t>(columnsPerList);
+    if (columnsOnScreen) *columnsOnScreen = perList + 1;
+    const double width = _scrollView ? _scrollView->frame().width() : 0;
+    // Measured from the first list's page, so minus pages before it do not count.
+    const double first = _shouldReverseLayoutDirection() ? 0 : _scrollOffsetForFirstListView();
+    const double x = (_scrollView ? _scrollView->contentOffset().x : 0) - first +
+                     static_cast<double>(std::numeric_limits<float>::epsilon());
+    if (lists == 0 || x < 0 || width <= 0) {
+        if (column) *column = lists == 0 ? 0 : perList - 1;
+        return 0;
+    }
+    const auto list = static_cast<std::int64_t>(x / width);
+    if (list >= lists) {
+        if (column) *column = perList - 1;
+        return lists - 1;
+    }
+    if (column) {
+        const auto within = static_cast<double>(std::fmod(static_cast<float>(x), static_cast<float>(width)));
+        const auto view = iconListViewAtIndex(static_cast<std::size_t>(list));
+        const auto at = view ? static_cast<std::int64_t>(view->columnAtPoint({within, 0})) : 0;
+        *column = std::clamp<std::int64_t>(at, 0, std::max<std::int64_t>(perList - 1, 0));
+        if (columnsOnScreen) *columnsOnScreen = within < 0.5 ? perList : perList + 1;
+    }
+    return list;
 }
 
 void KSFolderView::layoutIconListsDominoForceRelayout(double duration, bool domino, bool force) {
@@ -408,7 +476,7 @@ void KSFolderView::layoutIconListsDominoForceRelayout(double duration, bool domi
 // --- Scrolling
 
 bool KSFolderView::_scrollViewThinksItsScrolling() const {
-    return _scrollView && (_scrollView->isDragging() || _scrollView->isDecelerating() || _animatedScrolling);
+    return _scrollView && (_scrollView->isDragging() || _scrollView->isDecelerating() || _scrollView->isAnimatingScroll());
 }
 
 bool KSFolderView::isScrolling() {
@@ -431,7 +499,6 @@ void KSFolderView::setScrolling(bool scrolling) {
         return;
     }
     _setPageControlDisabledForReason(false, kScrollingReason);
-    _animatedScrolling = false;
     updateIconListIndexAndVisibility(true);
     _updatePageControlToIndex(_currentPageIndex);
     if (wallpaper) wallpaper->resumeColorSamplingForReason(kColorSamplingReason);
@@ -480,7 +547,6 @@ void KSFolderView::scrollViewDidEndDecelerating(const std::shared_ptr<TKScrollVi
 
 void KSFolderView::scrollViewDidEndScrollingAnimation(const std::shared_ptr<TKScrollView>&) {
     if (_ignoreScrollingDidEndNotificationsCount > 0) return;
-    _animatedScrolling = false;
     setScrolling(false);
 }
 

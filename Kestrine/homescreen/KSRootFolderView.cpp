@@ -936,7 +936,7 @@ void KSRootFolderView::_currentPageIndexDidChange() {
     KSFolderView::_currentPageIndexDidChange();
     if (!_searchableTodayViewController) return;
     const auto gesture = KSSearchGesture::sharedInstance();
-    if (isPullDownSearchVisibleOrTransitioning()) gesture->resetAnimated(isScrolling());
+    if (isPullDownSearchVisibleOrTransitioning()) gesture->resetAnimated(scrollView()->isAnimatingScroll());
     layoutSearchableViews();
     gesture->setDisabledForReason(currentPageIndex() < 0, kShowingSearchableTodayViewReason);
     if (_slideOverTransition || isScrolling()) return;

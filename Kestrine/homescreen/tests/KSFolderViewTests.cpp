@@ -1,11 +1,21 @@
 #include "homescreen/KSFolderView.h"
 
 #include "homescreen/KSFolderIconListView.h"
+#include "homescreen/KSRootFolderController.h"
+#include "homescreen/KSRootFolderView.h"
+#include "homescreen/tests/KSHomeScreenTestSupport.h"
+#include "icons/KSIconModel.h"
+#include "icons/KSLeafIcon.h"
+#include "icons/KSIconViewMap.h"
 #include "icons/KSFolder.h"
 #include "icons/KSIconListModel.h"
 #include "icons/tests/DeviceScreenTestSupport.h"
 
 #include "dispatch/RunLoop.h"
+#include "settings/KSFolderSettings.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
+#include "toolkit/TKEventInjector.h"
 #include "toolkit/TKScrollView.h"
 #include "toolkit/TKWindow.h"
 
@@ -189,4 +199,110 @@ TEST_F(KSFolderViewTests, DisableReasonsAreCounted) {
     EXPECT_FALSE(view->scrollView()->isScrollEnabled());
     view->_setScrollingDisabledForReason(false, "b");
     EXPECT_TRUE(view->scrollView()->isScrollEnabled());
+}
+
+namespace {
+
+// The idle home screen's root pages: page 0 holds apps 2 to 9 in two rows of
+// four and the folder below app 2; page 1 holds app 12 in its first column.
+class KSFolderViewColumnTests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        controller = hometest::showIdleHomeScreen(1, {375, 667}, 2);
+        ASSERT_TRUE(controller);
+        view = controller->_rootFolderController()->rootFolderView();
+        ASSERT_TRUE(view);
+        ASSERT_EQ(view->currentPageIndex(), 0);
+    }
+
+    static void setOneColumnAtATime(bool on) {
+        KSPrototypeController::sharedInstance()->rootSettings()->folderSettings()->oneColumnAtATime = on;
+    }
+
+    bool shows(std::size_t app) const {
+        const auto icon = controller->model()->leafIconForIdentifier(hometest::appID(app));
+        return icon && controller->homescreenIconViewMap()->mappedIconViewForIcon(icon) != nullptr;
+    }
+
+    // Apps of pages 0 and 1 by column: 2, 6 | 3, 7 | 4, 8 | 5, 9 and 12 on the next page.
+    std::vector<bool> shown() const {
+        std::vector<bool> result;
+        for (const std::size_t app : {2, 6, 3, 7, 4, 8, 5, 9, 12}) result.push_back(shows(app));
+        return result;
+    }
+
+    // The pages held still `x` points right of page 0.
+    void holdPagesAt(double x) {
+        view->scrollView()->setContentOffset({view->_scrollOffsetForPageAtIndex(0) + x, 0});
+    }
+
+    std::shared_ptr<KSIconController> controller;
+    std::shared_ptr<KSRootFolderView> view;
+};
+
+} // namespace
+
+// One column at a time, the current page shows only its columns still on
+// screen and the next page only the columns that have come on; at rest on a
+// page the next one shows nothing.
+TEST_F(KSFolderViewColumnTests, OneColumnAtATimeShowsOnlyTheColumnsOnScreen) {
+    setOneColumnAtATime(true);
+    holdPagesAt(150);
+    EXPECT_EQ(view->currentPageIndex(), 0);
+    EXPECT_EQ(view->firstDisplayedColumnOnCurrentList(), 1);
+    std::int64_t column = -1;
+    std::int64_t onScreen = 0;
+    EXPECT_EQ(view->lowestVisibleIconListIndexAndColumnColumnsOnScreenTotalListsColumnsPerList(&column, &onScreen,
+                                                                                                2, 4),
+              0);
+    EXPECT_EQ(column, 1);
+    EXPECT_EQ(onScreen, 5) << "a column cut on each side";
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, true, true, true, true, true, true, true}));
+
+    holdPagesAt(300);
+    EXPECT_EQ(view->firstDisplayedColumnOnCurrentList(), 3);
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, false, false, false, false, true, true, true}));
+
+    holdPagesAt(0);
+    EXPECT_EQ(view->firstDisplayedColumnOnCurrentList(), 0);
+    EXPECT_EQ(shown(), (std::vector<bool>{true, true, true, true, true, true, true, true, false}))
+        << "all of the page, none of the next";
+    view->lowestVisibleIconListIndexAndColumnColumnsOnScreenTotalListsColumnsPerList(&column, &onScreen, 2, 4);
+    EXPECT_EQ(onScreen, 4);
+
+    // The other ends: before the first list, past the last, and no lists.
+    holdPagesAt(-40);
+    EXPECT_EQ(view->lowestVisibleIconListIndexAndColumnColumnsOnScreenTotalListsColumnsPerList(&column, nullptr, 2, 4),
+              0);
+    EXPECT_EQ(column, 3);
+    holdPagesAt(2 * 375);
+    EXPECT_EQ(view->lowestVisibleIconListIndexAndColumnColumnsOnScreenTotalListsColumnsPerList(&column, nullptr, 2, 4),
+              1);
+    EXPECT_EQ(column, 3);
+    EXPECT_EQ(view->lowestVisibleIconListIndexAndColumnColumnsOnScreenTotalListsColumnsPerList(&column, nullptr, 0, 4),
+              0);
+    EXPECT_EQ(column, 0);
+}
+
+// Without it, the pages next to the current one show whole.
+TEST_F(KSFolderViewColumnTests, PageByPageBothPagesOnScreenShowWhole) {
+    setOneColumnAtATime(false);
+    holdPagesAt(150);
+    EXPECT_EQ(shown(), std::vector<bool>(9, true));
+}
+
+// A flick too short to turn the page settles back onto it: the page stays
+// current and the pages beside it keep their icons.
+TEST_F(KSFolderViewColumnTests, ADecelerationBackOntoTheCurrentPageKeepsItsPage) {
+    setOneColumnAtATime(false);
+    const std::int64_t changes = static_cast<std::int64_t>(view->pageControl()->currentPage());
+    ASSERT_TRUE(TKEventInjector::sharedInstance()->swipe({300, 400}, {240, 400}, 0.5, 10));
+    RunLoop::advance(0.5);
+    ASSERT_TRUE(view->scrollView()->isDecelerating());
+    EXPECT_EQ(view->scrollView()->decelerationTargetContentOffset().x, view->_scrollOffsetForPageAtIndex(0));
+    RunLoop::advance(2);
+    EXPECT_FALSE(view->isScrolling());
+    EXPECT_EQ(view->currentPageIndex(), 0);
+    EXPECT_EQ(view->pageControl()->currentPage(), changes);
+    EXPECT_EQ(shown(), std::vector<bool>(9, true));
 }
