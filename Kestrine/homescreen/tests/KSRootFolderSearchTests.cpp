@@ -1,6 +1,7 @@
 #include "homescreen/KSDockIconListView.h"
 #include "homescreen/KSDockView.h"
 #include "homescreen/KSHomeScreenPreviewView.h"
+#include "homescreen/KSIconPageIndicatorImageSetCache.h"
 #include "homescreen/KSRootFolderController.h"
 #include "homescreen/KSRootFolderLayoutWrapperView.h"
 #include "homescreen/KSRootFolderView.h"
@@ -102,6 +103,7 @@ TEST_F(KSRootFolderSearchTests, APreviewsRootFolderViewLeavesSearchToTheLiveHome
     EXPECT_EQ(still->_minusPageCount(), 0) << "no today page";
     EXPECT_EQ(still->_searchableTodayViewVisibilityProgress(), 0);
     EXPECT_EQ(still->pageControl()->alpha(), 0);
+    EXPECT_EQ(still->pageControl()->imageSetCache(), KSIconPageIndicatorImageSetCache::homescreenPageIndicatorImageSetCache());
     EXPECT_EQ(still->currentPageIndex(), 0);
     ASSERT_TRUE(still->dockView());
     EXPECT_TRUE(std::dynamic_pointer_cast<TKImageView>(still->dockView()->backgroundView())) << "a still dock";
