@@ -13,6 +13,7 @@
 #include "analytics/AnalyticsCounters.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/Value.h"
 #include "graphics/TKColor.h"
 #include "settings/KSFolderSettings.h"
 #include "settings/KSPrototypeController.h"
@@ -262,7 +263,11 @@ void KSFolderView::updateIconListViews() {
     for (const auto& view : _iconListViews) {
         if (std::find(ordered.begin(), ordered.end(), view) == ordered.end()) leftover.push_back(view);
     }
-    if (!leftover.empty()) KSLogIcon().info("removing leftover views: %@", static_cast<std::uint64_t>(leftover.size()));
+    if (!leftover.empty()) {
+        Value::Array descriptions;
+        for (const auto& view : leftover) descriptions.emplace_back(view->description());
+        KSLogIcon().info("removing leftover views: %@", Value(std::move(descriptions)));
+    }
     for (const auto& view : leftover) _removeIconListView(view);
     _iconListViews.clear();
     for (const auto& view : ordered) _addIconListView(view);
