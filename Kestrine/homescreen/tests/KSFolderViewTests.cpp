@@ -205,16 +205,8 @@ namespace {
 
 // The idle home screen's root pages: page 0 holds apps 2 to 9 in two rows of
 // four and the folder below app 2; page 1 holds app 12 in its first column.
-class KSFolderViewColumnTests : public ::testing::Test {
+class KSFolderViewColumnTests : public hometest::IdlePhoneHomeScreenTest {
 protected:
-    void SetUp() override {
-        controller = hometest::showIdleHomeScreen(1, {375, 667}, 2);
-        ASSERT_TRUE(controller);
-        view = controller->_rootFolderController()->rootFolderView();
-        ASSERT_TRUE(view);
-        ASSERT_EQ(view->currentPageIndex(), 0);
-    }
-
     static void setOneColumnAtATime(bool on) {
         KSPrototypeController::sharedInstance()->rootSettings()->folderSettings()->oneColumnAtATime = on;
     }
@@ -235,9 +227,6 @@ protected:
     void holdPagesAt(double x) {
         view->scrollView()->setContentOffset({view->_scrollOffsetForPageAtIndex(0) + x, 0});
     }
-
-    std::shared_ptr<KSIconController> controller;
-    std::shared_ptr<KSRootFolderView> view;
 };
 
 } // namespace
