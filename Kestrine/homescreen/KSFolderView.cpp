@@ -537,8 +537,8 @@ void KSFolderView::scrollViewDidScroll(const std::shared_ptr<TKScrollView>&) {
     isScrolling();
     updateIconListIndexAndVisibility(false);
     // The icons' plates follow the pages as they move over the wallpaper.
-    if (_rotating || _currentPageIndex < _minusPageCount()) return;
-    const auto list = static_cast<std::size_t>(_currentPageIndex - _minusPageCount());
+    if (_rotating || !doesPageContainIconListView(_currentPageIndex)) return;
+    const auto list = static_cast<std::size_t>(_currentPageIndex);
     for (std::size_t index = list; index < std::min(list + 2, _iconListViews.size()); ++index) {
         _placeIconListOverWallpaper(*_iconListViews[index]);
     }

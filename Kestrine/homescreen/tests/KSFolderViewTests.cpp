@@ -295,3 +295,17 @@ TEST_F(KSFolderViewColumnTests, ADecelerationBackOntoTheCurrentPageKeepsItsPage)
     EXPECT_EQ(view->pageControl()->currentPage(), changes);
     EXPECT_EQ(shown(), std::vector<bool>(9, true));
 }
+
+// As the pages move, the current page and the next one take their place over
+// the wallpaper, on the home screen too, where the today page comes first.
+TEST_F(KSFolderViewColumnTests, TheCurrentAndNextPagesFollowTheWallpaperAsThePagesMove) {
+    holdPagesAt(100);
+    ASSERT_EQ(view->currentPageIndex(), 0);
+    for (std::size_t index = 0; index < 2; ++index) {
+        const auto list = view->iconListViewAtIndex(index);
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list->wallpaperRelativeFrame(), view->scrollView()->convertRectToView(list->frame(), view)) << index;
+        EXPECT_EQ(list->wallpaperRelativeFrame().origin.x, 375.0 * static_cast<double>(index) - 100) << index;
+    }
+}
+
