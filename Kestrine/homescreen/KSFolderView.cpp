@@ -11,6 +11,7 @@
 #include "wallpaper/KSWallpaperController.h"
 
 #include "analytics/AnalyticsCounters.h"
+#include "foundation/Clock.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/Value.h"
@@ -27,6 +28,8 @@
 #include "toolkit/TKScrollView.h"
 #include "toolkit/TKSwipeGestureRecognizer.h"
 #include "toolkit/TKTapGestureRecognizer.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <array>
@@ -503,6 +506,12 @@ void KSFolderView::setScrolling(bool scrolling) {
         NotificationCenter::defaultCenter()->post(kWillBeginScrollingNotification, sharedFromThis<KSFolderView>());
         return;
     }
+    if (KSLogIcon().isEnabled(LogLevel::Info)) {
+        _scrollFrameCount = 0;
+        Value::Array frames;
+        for (auto& frame : std::exchange(_scrollFrames, {})) frames.emplace_back(std::move(frame));
+        KSLogIcon().info("Scroll frames: %{public}@", Value(std::move(frames)));
+    }
     _setPageControlDisabledForReason(false, kScrollingReason);
     updateIconListIndexAndVisibility(true);
     _updatePageControlToIndex(_currentPageIndex);
@@ -530,17 +539,29 @@ void KSFolderView::_setPageControlDisabledForReason(bool disabled, const std::st
     if (_pageControl) _pageControl->setUserInteractionEnabled(_pageControlDisabledReasons.empty());
 }
 
-void KSFolderView::scrollViewWillBeginDragging(const std::shared_ptr<TKScrollView>&) { setScrolling(true); }
+void KSFolderView::scrollViewWillBeginDragging(const std::shared_ptr<TKScrollView>&) {
+    setScrolling(true);
+    _scrollFrameCount = 0;
+}
 
-void KSFolderView::scrollViewDidScroll(const std::shared_ptr<TKScrollView>&) {
+void KSFolderView::scrollViewDidScroll(const std::shared_ptr<TKScrollView>& scrollView) {
+    const bool timed = KSLogIcon().isEnabled(LogLevel::Debug);
+    const TimeInterval start = timed ? Clock::current().mediaTime() : 0;
     if (_scrollViewThinksItsScrolling()) setScrolling(true);
     isScrolling();
     updateIconListIndexAndVisibility(false);
     // The icons' plates follow the pages as they move over the wallpaper.
-    if (_rotating || !doesPageContainIconListView(_currentPageIndex)) return;
-    const auto list = static_cast<std::size_t>(_currentPageIndex);
-    for (std::size_t index = list; index < std::min(list + 2, _iconListViews.size()); ++index) {
-        _placeIconListOverWallpaper(*_iconListViews[index]);
+    if (!_rotating && doesPageContainIconListView(_currentPageIndex)) {
+        const auto list = static_cast<std::size_t>(_currentPageIndex);
+        for (std::size_t index = list; index < std::min(list + 2, _iconListViews.size()); ++index) {
+            _placeIconListOverWallpaper(*_iconListViews[index]);
+        }
+    }
+    if (timed) {
+        // Logged together when the scroll ends.
+        _scrollFrames.push_back(fmt::format("scroll view did scroll time: frame={}, offset: {}, time: {:f} ms",
+                                            ++_scrollFrameCount, scrollView->contentOffset().description(),
+                                            (Clock::current().mediaTime() - start) * 1000));
     }
 }
 

@@ -281,6 +281,9 @@ private:
     bool _isScalingViewBorrowed = false;
     std::shared_ptr<KSIconViewMap> _viewMap;
     std::shared_ptr<const KSIconLayoutOverrideStrategy> _iconLayoutOverrideStrategy;
+    // The current scroll's frames, timed while debug logging is on, logged when it ends.
+    std::vector<std::string> _scrollFrames;
+    std::uint32_t _scrollFrameCount = 0;
     std::uint64_t _ignoreScrollingDidEndNotificationsCount = 0;
     std::vector<Completion> _scrollCompletionBlocks;
     std::vector<std::function<void()>> _rotationCompletionBlocks;

@@ -12,6 +12,7 @@
 #include "icons/tests/DeviceScreenTestSupport.h"
 
 #include "dispatch/RunLoop.h"
+#include "harness/TestEnvironment.h"
 #include "settings/KSFolderSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
@@ -130,6 +131,24 @@ TEST_F(KSFolderViewTests, SettingPagesAtOnceOrAnimated) {
     EXPECT_EQ(view->pageControl()->currentPage(), 2);
     EXPECT_EQ(delegate->pages.back(), 2);
     EXPECT_FALSE(view->isScrolling());
+}
+
+// Each frame of a scroll is timed and the frames are logged together when it ends.
+TEST_F(KSFolderViewTests, AScrollsFramesAreLoggedWhenItEnds) {
+    makeView(3);
+    view->setCurrentPageIndexAnimated(0, false);
+    ASSERT_TRUE(view->setCurrentPageIndexAnimated(2, true));
+    RunLoop::advance(1);
+    ASSERT_FALSE(view->isScrolling());
+    bool logged = false;
+    for (const auto& message : TestEnvironment::logs().messages()) {
+        if (message.starts_with("Scroll frames: ")) {
+            logged = true;
+            EXPECT_NE(message.find("scroll view did scroll time: frame=1, offset: {"), std::string::npos) << message;
+            EXPECT_NE(message.find(" ms"), std::string::npos) << message;
+        }
+    }
+    EXPECT_TRUE(logged);
 }
 
 // A move without animation made while an animated scroll runs ends that
