@@ -3,6 +3,7 @@
 #include "base/KSGeometryHelpers.h"
 #include "homescreen/KSFolderView.h"
 #include "homescreen/KSIconLayoutOverrideStrategy.h"
+#include "icons/KSIconView.h"
 
 #include "toolkit/TKScreen.h"
 
@@ -68,4 +69,18 @@ void KSFolderContainerView::layoutSubviews() {
     if (_backgroundView && _backgroundView->transform() == AffineTransform::identity()) {
         _backgroundView->setFrame(bounds());
     }
+}
+
+void KSIconContentView::setOrientation(TKInterfaceOrientation orientation) {
+    const bool orthogonal = TKInterfaceOrientationIsPortrait(orientation) != TKInterfaceOrientationIsPortrait(_orientation);
+    _orientation = orientation;
+    if (orthogonal) {
+        setNeedsLayout();
+        layoutIfNeeded();
+    }
+}
+
+void KSIconContentView::didAddSubview(const std::shared_ptr<TKView>& subview) {
+    KSFolderContainerView::didAddSubview(subview);
+    if (std::dynamic_pointer_cast<KSIconView>(subview)) bringSubviewToFront(subview);
 }

@@ -51,7 +51,10 @@ public:
         : KSFolderContainerView(nullptr, statusBarHeight), _orientation(orientation) {}
 
     TKInterfaceOrientation orientation() const { return _orientation; }
-    void setOrientation(TKInterfaceOrientation orientation) { _orientation = orientation; }
+    // A turn between portrait and landscape lays the content out at once.
+    void setOrientation(TKInterfaceOrientation orientation);
+    // An icon view put here (a dragged icon, one flying between levels) stands in front.
+    void didAddSubview(const std::shared_ptr<TKView>& subview) override;
 
 private:
     TKInterfaceOrientation _orientation;

@@ -8,9 +8,14 @@
 #include "icons/KSIconView.h"
 #include "settings/KSFolderZoomSettings.h"
 
+#include "dispatch/DispatchQueue.h"
+#include "sillwork/SWSpringAnimationSettings.h"
 #include "sillwork/SWUIAnimationFactory.h"
 #include "toolkit/TKImageView.h"
 #include "toolkit/TKViewAnimation.h"
+
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -20,6 +25,35 @@ std::shared_ptr<KSFloatyFolderView> floatyViewOf(const std::shared_ptr<KSFolderC
 
 constexpr TKViewAnimationOptions kFromCurrentState =
     TKViewAnimationOptionAllowUserInteraction | TKViewAnimationOptionBeginFromCurrentState;
+
+// A cross-fade within a hundredth of its end differs from it by a few colour
+// levels in a few pixels: nobody sees the rest.
+constexpr double kCrossfadeVisibleEpsilon = 0.01;
+
+// The folder cross-fades run on a heavily overdamped spring: it is within a
+// hundredth of its end after about a second and creeps the rest of the way
+// for more than half a second again, unseen, while the folder still counts as
+// animating and the home screen turns taps away. So a cross-fade's share of
+// the zoom's completion comes when it ends or once it is that close, whichever
+// is first; the springs of the zoom and the fades are waited for whole.
+KSIconAnimator::Completion visiblyEndedCrossfadeCompletion(const std::shared_ptr<const SWUIAnimationFactory>& factory,
+                                                           double additionalDelay,
+                                                           KSIconAnimator::Completion completion) {
+    const auto settings = factory ? factory->effectiveSettings() : nullptr;
+    const auto spring = std::dynamic_pointer_cast<const SWSpringAnimationSettings>(settings);
+    if (!completion || !spring || spring->settlingDuration() <= 0) return completion;
+    const double visible = SWSpringAnimationSettings::settlingDurationForSpring(
+        spring->mass(), spring->stiffness(), spring->damping(), kCrossfadeVisibleEpsilon, spring->initialVelocity());
+    if (visible >= spring->settlingDuration()) return completion;
+    auto ended = std::make_shared<bool>(false);
+    auto once = [ended, completion = std::move(completion)](bool finished) {
+        if (!std::exchange(*ended, true)) completion(finished);
+    };
+    const double at = spring->delay() + additionalDelay * SWUIAnimationFactory::globalSlowDownFactor() +
+                      spring->duration() * visible / spring->settlingDuration();
+    DispatchQueue::main()->after(at, [once] { once(true); });
+    return once;
+}
 
 } // namespace
 
@@ -122,10 +156,11 @@ void KSInnerFolderIconZoomAnimator::_animateToFractionAfterDelayWithSharedComple
         isAnimating() ? kFromCurrentState : TKViewAnimationOptionAllowUserInteraction;
     KSIconZoomAnimator::_animateToFractionAfterDelayWithSharedCompletion(fraction, delay, completion);
     const auto settings = _folderSettings();
+    const auto crossfade =
+        KSIconAnimationFactoryForSettings(settings ? settings->effectiveCrossfadeAnimationSettings() : nullptr);
     SWUIAnimationFactory::animateWithFactoryAdditionalDelayOptionsActionsCompletion(
-        KSIconAnimationFactoryForSettings(settings ? settings->effectiveCrossfadeAnimationSettings()
-                                                   : nullptr),
-        delay, options, [this, fraction] { _applyIconCrossfadeFraction(fraction); }, completion);
+        crossfade, delay, options, [this, fraction] { _applyIconCrossfadeFraction(fraction); },
+        visiblyEndedCrossfadeCompletion(crossfade, delay, completion));
     SWUIAnimationFactory::animateWithFactoryAdditionalDelayOptionsActionsCompletion(
         centralAnimationFactory(), delay, options,
         [this, fraction] { _applyIconTransformFraction(fraction); }, completion);
@@ -217,15 +252,15 @@ void KSFolderIconZoomAnimator::_performAnimationToFraction(
                                                          completion);
     const auto folderSettings = _folderSettings();
     const std::weak_ptr<KSFolderIconView> target = targetFolderIconView();
+    const auto crossfade = KSIconAnimationFactoryForSettings(
+        folderSettings ? folderSettings->effectiveCrossfadeAnimationSettings() : nullptr);
     SWUIAnimationFactory::animateWithFactoryAdditionalDelayOptionsActionsCompletion(
-        KSIconAnimationFactoryForSettings(
-            folderSettings ? folderSettings->effectiveCrossfadeAnimationSettings() : nullptr),
-        delay, alreadyAnimating ? kFromCurrentState : TKViewAnimationOptionAllowUserInteraction,
+        crossfade, delay, alreadyAnimating ? kFromCurrentState : TKViewAnimationOptionAllowUserInteraction,
         [target, fraction] {
             if (const auto view = target.lock())
                 view->setFloatyFolderCrossfadeFraction(fraction);
         },
-        completion);
+        visiblyEndedCrossfadeCompletion(crossfade, delay, completion));
     if (_innerZoomAnimator) {
         _innerZoomAnimator->animateToFraction(1 - fraction, delay, completion);
     } else if (completion) {

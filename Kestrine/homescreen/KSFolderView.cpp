@@ -11,9 +11,12 @@
 #include "wallpaper/KSWallpaperController.h"
 
 #include "analytics/AnalyticsCounters.h"
+#include "foundation/Clock.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/Value.h"
 #include "graphics/TKColor.h"
+#include "settings/KSFolderSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSReachabilitySettings.h"
 #include "settings/KSRootSettings.h"
@@ -25,6 +28,8 @@
 #include "toolkit/TKScrollView.h"
 #include "toolkit/TKSwipeGestureRecognizer.h"
 #include "toolkit/TKTapGestureRecognizer.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <array>
@@ -261,7 +266,11 @@ void KSFolderView::updateIconListViews() {
     for (const auto& view : _iconListViews) {
         if (std::find(ordered.begin(), ordered.end(), view) == ordered.end()) leftover.push_back(view);
     }
-    if (!leftover.empty()) KSLogIcon().info("removing leftover views: %@", static_cast<std::uint64_t>(leftover.size()));
+    if (!leftover.empty()) {
+        Value::Array descriptions;
+        for (const auto& view : leftover) descriptions.emplace_back(view->description());
+        KSLogIcon().info("removing leftover views: %@", Value(std::move(descriptions)));
+    }
     for (const auto& view : leftover) _removeIconListView(view);
     _iconListViews.clear();
     for (const auto& view : ordered) _addIconListView(view);
@@ -317,8 +326,6 @@ void KSFolderView::_setScrollViewContentOffsetAnimated(const Point& offset, bool
     if (!_scrollView) return;
     const bool moves = _scrollView->contentOffset() != offset;
     ++_ignoreScrollingDidEndNotificationsCount;
-    // A move without animation stops an animated scroll where it lands.
-    _animatedScrolling = animated && moves;
     _scrollView->setContentOffsetAnimated(offset, animated);
     KS_ASSERT(_ignoreScrollingDidEndNotificationsCount > 0, "_ignoreScrollingDidEndNotifications mismatch");
     --_ignoreScrollingDidEndNotificationsCount;
@@ -350,6 +357,13 @@ void KSFolderView::resetContentOffsetToCurrentPage() {
 
 void KSFolderView::updateIconListIndexAndVisibility(bool force) {
     if (_disableUpdatingCurrentIconListCount > 0 || !_scrollView) return;
+    const bool oneColumn = KSPrototypeController::sharedInstance()->rootSettings()->folderSettings()->oneColumnAtATime();
+    // A deceleration back onto the current page changes nothing.
+    if (!oneColumn && !force && !_scrollView->isDragging() && !_scrollView->isTracking() &&
+        _scrollView->isDecelerating() &&
+        _pageIndexForOffset(_scrollView->decelerationTargetContentOffset().x) == _currentPageIndex) {
+        return;
+    }
     const std::int64_t oldMin = _minVisibleListViewIndex;
     const std::int64_t oldMax = _maxVisibleListViewIndex;
     const std::int64_t oldMinAnimating = _minAnimatingListViewIndex;
@@ -374,27 +388,89 @@ void KSFolderView::updateIconListIndexAndVisibility(bool force) {
     _maxVisibleListViewIndex = std::min<std::int64_t>(_maxVisibleListViewIndex, count - 1);
     const bool changed = oldMin != _minVisibleListViewIndex || oldMax != _maxVisibleListViewIndex ||
                          page != _currentPageIndex;
-    const bool animatingChanged = _animatedScrolling && (oldMinAnimating != _minAnimatingListViewIndex ||
-                                                         oldMaxAnimating != _maxAnimatingListViewIndex);
+    const bool animatingChanged = _scrollView->isAnimatingScroll() && (oldMinAnimating != _minAnimatingListViewIndex ||
+                                                                      oldMaxAnimating != _maxAnimatingListViewIndex);
+    const auto show = [&](std::int64_t index, std::size_t from, std::size_t to, bool animating) {
+        if (index < 0) return;
+        if (const auto view = iconListViewAtIndex(static_cast<std::size_t>(index))) {
+            view->showIconImagesFromColumnToColumn(from, to, columns, animating);
+        }
+    };
     if (changed || animatingChanged || force) {
-        const auto hide = [&](std::int64_t index) {
-            if (const auto view = iconListViewAtIndex(static_cast<std::size_t>(index))) {
-                view->showIconImagesFromColumnToColumn(KSNotFound, KSNotFound, columns, false);
-            }
-        };
         for (std::int64_t index = std::max<std::int64_t>(oldMin, 0);
              index < std::min(_minVisibleListViewIndex, oldMax + 1); ++index) {
-            hide(index);
+            show(index, KSNotFound, KSNotFound, false);
         }
-        for (std::int64_t index = std::max(_maxVisibleListViewIndex + 1, oldMin); index <= oldMax; ++index) hide(index);
-        for (std::int64_t index = _minVisibleListViewIndex; index <= _maxVisibleListViewIndex; ++index) {
-            const auto view = iconListViewAtIndex(static_cast<std::size_t>(index));
-            if (!view) continue;
-            const bool animating = index >= _minAnimatingListViewIndex && index <= _maxAnimatingListViewIndex;
-            view->showIconImagesFromColumnToColumn(0, columns - 1, columns, animating);
+        for (std::int64_t index = std::max(_maxVisibleListViewIndex + 1, oldMin); index <= oldMax; ++index) {
+            show(index, KSNotFound, KSNotFound, false);
+        }
+        if (!oneColumn) {
+            for (std::int64_t index = _minVisibleListViewIndex; index <= _maxVisibleListViewIndex; ++index) {
+                show(index, 0, columns - 1,
+                     index >= _minAnimatingListViewIndex && index <= _maxAnimatingListViewIndex);
+            }
         }
     }
+    if (oneColumn) _showVisibleColumnsOfPage(page, columns, force);
     _setCurrentPageIndexDeferringPageControlUpdate(page, _scrollView->isDragging() || _scrollView->isTracking());
+}
+
+// One column at a time: of the current page only the columns still on
+// screen show, and of the next page those that have come on.
+void KSFolderView::_showVisibleColumnsOfPage(std::int64_t page, std::size_t columns, bool force) {
+    std::int64_t column = 0;
+    std::int64_t onScreen = 0;
+    lowestVisibleIconListIndexAndColumnColumnsOnScreenTotalListsColumnsPerList(&column, &onScreen,
+                                                                               _iconListViews.size(), columns);
+    const bool columnChanged = column != std::exchange(_firstDisplayedColumnOnCurrentList, column);
+    if (!force && page == _currentPageIndex && !columnChanged) return;
+    const auto count = static_cast<std::int64_t>(_iconListViews.size());
+    const auto cols = static_cast<std::int64_t>(columns);
+    if (page >= 0 && page < count) {
+        iconListViewAtIndex(static_cast<std::size_t>(page))
+            ->showIconImagesFromColumnToColumn(static_cast<std::size_t>(column), columns - 1, columns,
+                                              page >= _minAnimatingListViewIndex && page <= _maxAnimatingListViewIndex);
+    }
+    if (page >= -1 && page + 1 < count) {
+        const std::int64_t last = column + onScreen - cols - 1;
+        const auto next = iconListViewAtIndex(static_cast<std::size_t>(page + 1));
+        if (last < 0) {
+            next->showIconImagesFromColumnToColumn(KSNotFound, KSNotFound, columns, false);
+        } else {
+            next->showIconImagesFromColumnToColumn(0, static_cast<std::size_t>(last), columns,
+                                                  page + 1 >= _minAnimatingListViewIndex &&
+                                                      page < _maxAnimatingListViewIndex);
+        }
+    }
+}
+
+std::int64_t KSFolderView::lowestVisibleIconListIndexAndColumnColumnsOnScreenTotalListsColumnsPerList(
+    std::int64_t* column, std::int64_t* columnsOnScreen, std::size_t totalLists, std::size_t columnsPerList) const {
+    const auto lists = static_cast<std::int64_t>(totalLists);
+    const auto perList = static_cast<std::int64_t>(columnsPerList);
+    if (columnsOnScreen) *columnsOnScreen = perList + 1;
+    const double width = _scrollView ? _scrollView->frame().width() : 0;
+    // Measured from the first list's page, so minus pages before it do not count.
+    const double first = _shouldReverseLayoutDirection() ? 0 : _scrollOffsetForFirstListView();
+    const double x = (_scrollView ? _scrollView->contentOffset().x : 0) - first +
+                     static_cast<double>(std::numeric_limits<float>::epsilon());
+    if (lists == 0 || x < 0 || width <= 0) {
+        if (column) *column = lists == 0 ? 0 : perList - 1;
+        return 0;
+    }
+    const auto list = static_cast<std::int64_t>(x / width);
+    if (list >= lists) {
+        if (column) *column = perList - 1;
+        return lists - 1;
+    }
+    if (column) {
+        const auto within = static_cast<double>(std::fmod(static_cast<float>(x), static_cast<float>(width)));
+        const auto view = iconListViewAtIndex(static_cast<std::size_t>(list));
+        const auto at = view ? static_cast<std::int64_t>(view->columnAtPoint({within, 0})) : 0;
+        *column = std::clamp<std::int64_t>(at, 0, std::max<std::int64_t>(perList - 1, 0));
+        if (columnsOnScreen) *columnsOnScreen = within < 0.5 ? perList : perList + 1;
+    }
+    return list;
 }
 
 void KSFolderView::layoutIconListsDominoForceRelayout(double duration, bool domino, bool force) {
@@ -408,7 +484,7 @@ void KSFolderView::layoutIconListsDominoForceRelayout(double duration, bool domi
 // --- Scrolling
 
 bool KSFolderView::_scrollViewThinksItsScrolling() const {
-    return _scrollView && (_scrollView->isDragging() || _scrollView->isDecelerating() || _animatedScrolling);
+    return _scrollView && (_scrollView->isDragging() || _scrollView->isDecelerating() || _scrollView->isAnimatingScroll());
 }
 
 bool KSFolderView::isScrolling() {
@@ -430,8 +506,13 @@ void KSFolderView::setScrolling(bool scrolling) {
         NotificationCenter::defaultCenter()->post(kWillBeginScrollingNotification, sharedFromThis<KSFolderView>());
         return;
     }
+    if (KSLogIcon().isEnabled(LogLevel::Info)) {
+        _scrollFrameCount = 0;
+        Value::Array frames;
+        for (auto& frame : std::exchange(_scrollFrames, {})) frames.emplace_back(std::move(frame));
+        KSLogIcon().info("Scroll frames: %{public}@", Value(std::move(frames)));
+    }
     _setPageControlDisabledForReason(false, kScrollingReason);
-    _animatedScrolling = false;
     updateIconListIndexAndVisibility(true);
     _updatePageControlToIndex(_currentPageIndex);
     if (wallpaper) wallpaper->resumeColorSamplingForReason(kColorSamplingReason);
@@ -458,17 +539,29 @@ void KSFolderView::_setPageControlDisabledForReason(bool disabled, const std::st
     if (_pageControl) _pageControl->setUserInteractionEnabled(_pageControlDisabledReasons.empty());
 }
 
-void KSFolderView::scrollViewWillBeginDragging(const std::shared_ptr<TKScrollView>&) { setScrolling(true); }
+void KSFolderView::scrollViewWillBeginDragging(const std::shared_ptr<TKScrollView>&) {
+    setScrolling(true);
+    _scrollFrameCount = 0;
+}
 
-void KSFolderView::scrollViewDidScroll(const std::shared_ptr<TKScrollView>&) {
+void KSFolderView::scrollViewDidScroll(const std::shared_ptr<TKScrollView>& scrollView) {
+    const bool timed = KSLogIcon().isEnabled(LogLevel::Debug);
+    const TimeInterval start = timed ? Clock::current().mediaTime() : 0;
     if (_scrollViewThinksItsScrolling()) setScrolling(true);
     isScrolling();
     updateIconListIndexAndVisibility(false);
     // The icons' plates follow the pages as they move over the wallpaper.
-    if (_rotating || _currentPageIndex < _minusPageCount()) return;
-    const auto list = static_cast<std::size_t>(_currentPageIndex - _minusPageCount());
-    for (std::size_t index = list; index < std::min(list + 2, _iconListViews.size()); ++index) {
-        _placeIconListOverWallpaper(*_iconListViews[index]);
+    if (!_rotating && doesPageContainIconListView(_currentPageIndex)) {
+        const auto list = static_cast<std::size_t>(_currentPageIndex);
+        for (std::size_t index = list; index < std::min(list + 2, _iconListViews.size()); ++index) {
+            _placeIconListOverWallpaper(*_iconListViews[index]);
+        }
+    }
+    if (timed) {
+        // Logged together when the scroll ends.
+        _scrollFrames.push_back(fmt::format("scroll view did scroll time: frame={}, offset: {}, time: {:f} ms",
+                                            ++_scrollFrameCount, scrollView->contentOffset().description(),
+                                            (Clock::current().mediaTime() - start) * 1000));
     }
 }
 
@@ -480,7 +573,6 @@ void KSFolderView::scrollViewDidEndDecelerating(const std::shared_ptr<TKScrollVi
 
 void KSFolderView::scrollViewDidEndScrollingAnimation(const std::shared_ptr<TKScrollView>&) {
     if (_ignoreScrollingDidEndNotificationsCount > 0) return;
-    _animatedScrolling = false;
     setScrolling(false);
 }
 

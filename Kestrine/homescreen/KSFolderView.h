@@ -101,7 +101,15 @@ public:
     void resetContentOffsetToCurrentPage();
     virtual void layoutIconListsDominoForceRelayout(double duration, bool domino, bool force);
     void updateIconListIndexAndVisibility() { updateIconListIndexAndVisibility(false); }
+    // Shows the icon images of the pages next to the current one and hides
+    // the others; with the folder settings' one column at a time, only the
+    // columns on screen show as the pages scroll.
     virtual void updateIconListIndexAndVisibility(bool force);
+    // The leftmost list on screen, with the first of its columns on screen
+    // and how many columns the screen shows (either may be nullptr).
+    std::int64_t lowestVisibleIconListIndexAndColumnColumnsOnScreenTotalListsColumnsPerList(
+        std::int64_t* column, std::int64_t* columnsOnScreen, std::size_t totalLists, std::size_t columnsPerList) const;
+    std::int64_t firstDisplayedColumnOnCurrentList() const { return _firstDisplayedColumnOnCurrentList; }
 
     // --- Scrolling
     bool isScrolling();
@@ -250,6 +258,7 @@ protected:
     void _setCurrentPageIndexDeferringPageControlUpdate(std::int64_t index, bool defer);
 
 private:
+    void _showVisibleColumnsOfPage(std::int64_t page, std::size_t columns, bool force);
     void _addIconListViewsForModels(const std::vector<std::shared_ptr<KSIconListModel>>& lists);
     std::shared_ptr<KSIconListView> _iconListViewForList(const KSIconListModel* list) const;
     void _setScrollViewContentOffsetAnimated(const Point& offset, bool animated);
@@ -267,10 +276,14 @@ private:
     std::int64_t _minAnimatingListViewIndex = 0;
     std::int64_t _maxAnimatingListViewIndex = -1;
     std::int64_t _disableUpdatingCurrentIconListCount = 0;
-    bool _animatedScrolling = false;
+    // The first column of the current page on screen, in one-column-at-a-time mode.
+    std::int64_t _firstDisplayedColumnOnCurrentList = 0;
     bool _isScalingViewBorrowed = false;
     std::shared_ptr<KSIconViewMap> _viewMap;
     std::shared_ptr<const KSIconLayoutOverrideStrategy> _iconLayoutOverrideStrategy;
+    // The current scroll's frames, timed while debug logging is on, logged when it ends.
+    std::vector<std::string> _scrollFrames;
+    std::uint32_t _scrollFrameCount = 0;
     std::uint64_t _ignoreScrollingDidEndNotificationsCount = 0;
     std::vector<Completion> _scrollCompletionBlocks;
     std::vector<std::function<void()>> _rotationCompletionBlocks;

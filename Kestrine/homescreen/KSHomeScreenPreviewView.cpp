@@ -2,6 +2,7 @@
 
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSIconListView.h"
+#include "homescreen/KSIconPageIndicatorImageSetCache.h"
 #include "homescreen/KSRootIconListView.h"
 #include "homescreen/KSRootFolderController.h"
 #include "homescreen/KSRootFolderView.h"
@@ -62,7 +63,8 @@ void KSHomeScreenPreviewView::_build(const Rect& frame, const std::shared_ptr<KS
         _viewMap->setLegibilitySettings(legibility);
         _folderContent = std::make_shared<KSRootFolderView>(model->rootFolder(), TKInterfaceOrientation::Portrait, _viewMap);
         _folderContent->setDelegate(std::static_pointer_cast<KSFolderViewDelegate>(sharedFromThis<KSHomeScreenPreviewView>()));
-        _folderContent->_setUpRootFolderView();
+        _folderContent->_setUpRootFolderView(true);
+        _folderContent->setIconPageIndicatorImageSetCache(KSIconPageIndicatorImageSetCache::homescreenPageIndicatorImageSetCache());
         _folderContent->setLegibilitySettings(legibility);
         addSubview(_folderContent);
         _folderContent->setFrame(_folderContentFrame());

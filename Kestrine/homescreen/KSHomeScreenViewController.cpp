@@ -1,6 +1,7 @@
 #include "homescreen/KSHomeScreenViewController.h"
 
 #include "backlight/KSBacklightController.h"
+#include "hardware/KSReachabilityManager.h"
 #include "base/KSWindow.h"
 #include "homescreen/KSHomeScreenRotationHost.h"
 #include "homescreen/KSHomeScreenView.h"
@@ -17,6 +18,8 @@
 #include <utility>
 
 namespace {
+
+constexpr const char* kMainWindowRotationReason = "MainWindowRotation";
 
 // The home screen turns with the device where its rotation style says so.
 bool wantsToolkitRotation() {
@@ -115,6 +118,10 @@ void KSHomeScreenViewController::_rotateToInterfaceOrientationDuration(TKInterfa
     if (icons) {
         icons->_willRotateToInterfaceOrientationDuration(orientation, duration);
     }
+    // The screen does not shift down for one hand while it turns.
+    if (const auto reachability = KSReachabilityManager::sharedInstanceIfExists()) {
+        reachability->setReachabilityTemporarilyDisabledForReason(true, kMainWindowRotationReason);
+    }
     window->_setRotatableViewOrientationDurationForce(orientation, duration, false);
     window->setAutorotatesForceUpdateInterfaceOrientation(true, true);
     // The window keeps the screen's frame; its root view turns inside it and
@@ -135,5 +142,8 @@ void KSHomeScreenViewController::_rotateToInterfaceOrientationDuration(TKInterfa
                 icons->_didRotateFromInterfaceOrientation(fromOrientation);
             }
             KSBacklightController::sharedInstance()->resetLockScreenIdleTimer();
+            if (const auto reachability = KSReachabilityManager::sharedInstanceIfExists()) {
+                reachability->setReachabilityTemporarilyDisabledForReason(false, kMainWindowRotationReason);
+            }
         });
 }

@@ -132,7 +132,7 @@ void KSRootFolderController::setIdleText(const std::optional<std::string>& text)
 
 std::shared_ptr<KSFolderView> KSRootFolderController::_makeContentView() {
     auto view = std::make_shared<KSRootFolderView>(rootFolder(), orientation(), viewMap());
-    view->_setUpRootFolderView();
+    view->_setUpRootFolderView(false);
     return view;
 }
 

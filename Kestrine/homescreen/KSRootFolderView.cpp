@@ -79,18 +79,18 @@ KSRootFolderView::KSRootFolderView(std::shared_ptr<KSRootFolder> folder, TKInter
                                    std::shared_ptr<KSIconViewMap> viewMap)
     : KSFolderView(folder, orientation, std::move(viewMap)) {}
 
-void KSRootFolderView::_setUpRootFolderView() {
+void KSRootFolderView::_setUpRootFolderView(bool forSnapshot) {
     _setUp();
     scalingView()->addSubview(scrollView());
     scalingView()->addSubview(pageControl());
     const auto root = std::dynamic_pointer_cast<KSRootFolder>(folder());
     if (root && root->supportsDock()) {
         auto dockList = std::make_shared<KSDockIconListView>(root->dock(), orientation(), viewMap());
-        _dockView = KSDockView::withDockListViewForSnapshot(std::move(dockList), false);
+        _dockView = KSDockView::withDockListViewForSnapshot(std::move(dockList), forSnapshot);
         scalingView()->addSubview(_dockView);
     }
     _resetSearchScrollTrackingState();
-    _setUpSearchableViews();
+    if (!forSnapshot) _setUpSearchableViews();
 }
 
 void KSRootFolderView::_setUpSearchableViews() {
@@ -534,6 +534,8 @@ double KSRootFolderView::_scrollOffsetForPageAtIndex(std::int64_t index) const {
 
 void KSRootFolderView::layoutSearchableViews() {
     if (!_searchPulldownWrapperView) {
+        // A snapshot: no search fades the page control in, so it stays out.
+        pageControl()->setAlpha(0);
         scrollView()->setFrame(_baseScrollViewFrame());
         return;
     }
@@ -934,7 +936,7 @@ void KSRootFolderView::_currentPageIndexDidChange() {
     KSFolderView::_currentPageIndexDidChange();
     if (!_searchableTodayViewController) return;
     const auto gesture = KSSearchGesture::sharedInstance();
-    if (isPullDownSearchVisibleOrTransitioning()) gesture->resetAnimated(isScrolling());
+    if (isPullDownSearchVisibleOrTransitioning()) gesture->resetAnimated(scrollView()->isAnimatingScroll());
     layoutSearchableViews();
     gesture->setDisabledForReason(currentPageIndex() < 0, kShowingSearchableTodayViewReason);
     if (_slideOverTransition || isScrolling()) return;

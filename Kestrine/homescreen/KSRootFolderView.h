@@ -50,7 +50,11 @@ public:
 
     KSRootFolderView(std::shared_ptr<KSRootFolder> folder, TKInterfaceOrientation orientation,
                      std::shared_ptr<KSIconViewMap> viewMap);
-    void _setUpRootFolderView();
+    // Builds the pages and the dock. A view for a snapshot (the wallpaper
+    // settings' still picture of the home screen) has no search or today
+    // pieces: it neither observes nor aims the shared search gesture, which
+    // stays the live home screen's, and its dock draws a still background.
+    void _setUpRootFolderView(bool forSnapshot);
 
     const std::shared_ptr<KSDockView>& dockView() const { return _dockView; }
     // Lends the dock out (a rotation carries it in a window of its own); while

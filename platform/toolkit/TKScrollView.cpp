@@ -300,6 +300,15 @@ void TKScrollView::setBounds(const Rect& bounds) {
     }
 }
 
+Point TKScrollView::decelerationTargetContentOffset() const {
+    if (!_decelerating || !_motion) {
+        return contentOffset();
+    }
+    return {_motion->x.to, _motion->y.to};
+}
+
+bool TKScrollView::isAnimatingScroll() const { return _motion && _motion->animation; }
+
 // --- Behaviour
 
 void TKScrollView::setScrollEnabled(bool enabled) {

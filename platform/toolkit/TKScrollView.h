@@ -150,6 +150,11 @@ public:
     bool isDragging() const { return _dragging; }
     // The content moves on after a drag.
     bool isDecelerating() const { return _decelerating; }
+    // Where a deceleration under way comes to rest; the content offset when
+    // none is.
+    Point decelerationTargetContentOffset() const;
+    // The content moves to an offset set with animation (not after a drag).
+    bool isAnimatingScroll() const;
 
     // The recognizer that drags the content; attached to this view once it is
     // in a view tree (or asked for).

@@ -505,3 +505,23 @@ TEST(KSFolderTransitions, WithReduceTransparencyTheHomePagesHideBehindAnOpenFold
     }
     TKAccessibilitySettings::sharedInstance()->setReduceTransparencyEnabled(false);
 }
+
+// The home button closes the folder: the zoom and the cross-fade run on
+// (half a second in it is still closing), and once the cross-fade is within a
+// hundredth of its end, a little over a second in, the close is over, not
+// after the spring's unseen creep to 1.7 s, so a tap on the folder then opens it.
+TEST_F(KSOpenFolderTests, ATapOnTheFolderRightAfterItsCloseIsVisiblyDoneOpensIt) {
+    controller->handleHomeButtonTap();
+    RunLoop::advance(0.5);
+    EXPECT_TRUE(controller->hasOpenFolder());
+    EXPECT_TRUE(controller->hasAnimatingFolder());
+    RunLoop::advance(0.7);
+    EXPECT_FALSE(controller->hasOpenFolder());
+    EXPECT_FALSE(controller->hasAnimatingFolder());
+    const auto iconView = controller->homescreenIconViewMap()->mappedIconViewForIcon(folderIcon);
+    ASSERT_NE(iconView, nullptr);
+    EXPECT_EQ(iconView->iconImageAlpha(), 1.0);
+    tap(iconView->convertPointToView(iconView->iconImageCenter(), nullptr));
+    RunLoop::advance(kFolderZoomTime);
+    EXPECT_TRUE(controller->hasOpenFolder());
+}

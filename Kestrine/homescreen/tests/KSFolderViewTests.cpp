@@ -1,11 +1,22 @@
 #include "homescreen/KSFolderView.h"
 
 #include "homescreen/KSFolderIconListView.h"
+#include "homescreen/KSRootFolderController.h"
+#include "homescreen/KSRootFolderView.h"
+#include "homescreen/tests/KSHomeScreenTestSupport.h"
+#include "icons/KSIconModel.h"
+#include "icons/KSLeafIcon.h"
+#include "icons/KSIconViewMap.h"
 #include "icons/KSFolder.h"
 #include "icons/KSIconListModel.h"
 #include "icons/tests/DeviceScreenTestSupport.h"
 
 #include "dispatch/RunLoop.h"
+#include "harness/TestEnvironment.h"
+#include "settings/KSFolderSettings.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
+#include "toolkit/TKEventInjector.h"
 #include "toolkit/TKScrollView.h"
 #include "toolkit/TKWindow.h"
 
@@ -122,6 +133,24 @@ TEST_F(KSFolderViewTests, SettingPagesAtOnceOrAnimated) {
     EXPECT_FALSE(view->isScrolling());
 }
 
+// Each frame of a scroll is timed and the frames are logged together when it ends.
+TEST_F(KSFolderViewTests, AScrollsFramesAreLoggedWhenItEnds) {
+    makeView(3);
+    view->setCurrentPageIndexAnimated(0, false);
+    ASSERT_TRUE(view->setCurrentPageIndexAnimated(2, true));
+    RunLoop::advance(1);
+    ASSERT_FALSE(view->isScrolling());
+    bool logged = false;
+    for (const auto& message : TestEnvironment::logs().messages()) {
+        if (message.starts_with("Scroll frames: ")) {
+            logged = true;
+            EXPECT_NE(message.find("scroll view did scroll time: frame=1, offset: {"), std::string::npos) << message;
+            EXPECT_NE(message.find(" ms"), std::string::npos) << message;
+        }
+    }
+    EXPECT_TRUE(logged);
+}
+
 // A move without animation made while an animated scroll runs ends that
 // scroll where it lands: its completion runs and the view stops scrolling.
 TEST_F(KSFolderViewTests, AMoveAtOnceEndsTheAnimatedScrollItCuts) {
@@ -190,3 +219,112 @@ TEST_F(KSFolderViewTests, DisableReasonsAreCounted) {
     view->_setScrollingDisabledForReason(false, "b");
     EXPECT_TRUE(view->scrollView()->isScrollEnabled());
 }
+
+namespace {
+
+// The idle home screen's root pages: page 0 holds apps 2 to 9 in two rows of
+// four and the folder below app 2; page 1 holds app 12 in its first column.
+class KSFolderViewColumnTests : public hometest::IdlePhoneHomeScreenTest {
+protected:
+    static void setOneColumnAtATime(bool on) {
+        KSPrototypeController::sharedInstance()->rootSettings()->folderSettings()->oneColumnAtATime = on;
+    }
+
+    bool shows(std::size_t app) const {
+        const auto icon = controller->model()->leafIconForIdentifier(hometest::appID(app));
+        return icon && controller->homescreenIconViewMap()->mappedIconViewForIcon(icon) != nullptr;
+    }
+
+    // Apps of pages 0 and 1 by column: 2, 6 | 3, 7 | 4, 8 | 5, 9 and 12 on the next page.
+    std::vector<bool> shown() const {
+        std::vector<bool> result;
+        for (const std::size_t app : {2, 6, 3, 7, 4, 8, 5, 9, 12}) result.push_back(shows(app));
+        return result;
+    }
+
+    // The pages held still `x` points right of page 0.
+    void holdPagesAt(double x) {
+        view->scrollView()->setContentOffset({view->_scrollOffsetForPageAtIndex(0) + x, 0});
+    }
+};
+
+} // namespace
+
+// One column at a time, the current page shows only its columns still on
+// screen and the next page only the columns that have come on; at rest on a
+// page the next one shows nothing.
+TEST_F(KSFolderViewColumnTests, OneColumnAtATimeShowsOnlyTheColumnsOnScreen) {
+    setOneColumnAtATime(true);
+    holdPagesAt(150);
+    EXPECT_EQ(view->currentPageIndex(), 0);
+    EXPECT_EQ(view->firstDisplayedColumnOnCurrentList(), 1);
+    std::int64_t column = -1;
+    std::int64_t onScreen = 0;
+    EXPECT_EQ(view->lowestVisibleIconListIndexAndColumnColumnsOnScreenTotalListsColumnsPerList(&column, &onScreen,
+                                                                                                2, 4),
+              0);
+    EXPECT_EQ(column, 1);
+    EXPECT_EQ(onScreen, 5) << "a column cut on each side";
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, true, true, true, true, true, true, true}));
+
+    holdPagesAt(300);
+    EXPECT_EQ(view->firstDisplayedColumnOnCurrentList(), 3);
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, false, false, false, false, true, true, true}));
+
+    holdPagesAt(0);
+    EXPECT_EQ(view->firstDisplayedColumnOnCurrentList(), 0);
+    EXPECT_EQ(shown(), (std::vector<bool>{true, true, true, true, true, true, true, true, false}))
+        << "all of the page, none of the next";
+    view->lowestVisibleIconListIndexAndColumnColumnsOnScreenTotalListsColumnsPerList(&column, &onScreen, 2, 4);
+    EXPECT_EQ(onScreen, 4);
+
+    // The other ends: before the first list, past the last, and no lists.
+    holdPagesAt(-40);
+    EXPECT_EQ(view->lowestVisibleIconListIndexAndColumnColumnsOnScreenTotalListsColumnsPerList(&column, nullptr, 2, 4),
+              0);
+    EXPECT_EQ(column, 3);
+    holdPagesAt(2 * 375);
+    EXPECT_EQ(view->lowestVisibleIconListIndexAndColumnColumnsOnScreenTotalListsColumnsPerList(&column, nullptr, 2, 4),
+              1);
+    EXPECT_EQ(column, 3);
+    EXPECT_EQ(view->lowestVisibleIconListIndexAndColumnColumnsOnScreenTotalListsColumnsPerList(&column, nullptr, 0, 4),
+              0);
+    EXPECT_EQ(column, 0);
+}
+
+// Without it, the pages next to the current one show whole.
+TEST_F(KSFolderViewColumnTests, PageByPageBothPagesOnScreenShowWhole) {
+    setOneColumnAtATime(false);
+    holdPagesAt(150);
+    EXPECT_EQ(shown(), std::vector<bool>(9, true));
+}
+
+// A flick too short to turn the page settles back onto it: the page stays
+// current and the pages beside it keep their icons.
+TEST_F(KSFolderViewColumnTests, ADecelerationBackOntoTheCurrentPageKeepsItsPage) {
+    setOneColumnAtATime(false);
+    const std::int64_t changes = static_cast<std::int64_t>(view->pageControl()->currentPage());
+    ASSERT_TRUE(TKEventInjector::sharedInstance()->swipe({300, 400}, {240, 400}, 0.5, 10));
+    RunLoop::advance(0.5);
+    ASSERT_TRUE(view->scrollView()->isDecelerating());
+    EXPECT_EQ(view->scrollView()->decelerationTargetContentOffset().x, view->_scrollOffsetForPageAtIndex(0));
+    RunLoop::advance(2);
+    EXPECT_FALSE(view->isScrolling());
+    EXPECT_EQ(view->currentPageIndex(), 0);
+    EXPECT_EQ(view->pageControl()->currentPage(), changes);
+    EXPECT_EQ(shown(), std::vector<bool>(9, true));
+}
+
+// As the pages move, the current page and the next one take their place over
+// the wallpaper, on the home screen too, where the today page comes first.
+TEST_F(KSFolderViewColumnTests, TheCurrentAndNextPagesFollowTheWallpaperAsThePagesMove) {
+    holdPagesAt(100);
+    ASSERT_EQ(view->currentPageIndex(), 0);
+    for (std::size_t index = 0; index < 2; ++index) {
+        const auto list = view->iconListViewAtIndex(index);
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list->wallpaperRelativeFrame(), view->scrollView()->convertRectToView(list->frame(), view)) << index;
+        EXPECT_EQ(list->wallpaperRelativeFrame().origin.x, 375.0 * static_cast<double>(index) - 100) << index;
+    }
+}
+

@@ -4,6 +4,8 @@
 #include "base/KSWindow.h"
 #include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSIconController.h"
+#include "homescreen/KSRootFolderController.h"
+#include "homescreen/KSRootFolderView.h"
 #include "icons/KSFolderIcon.h"
 #include "icons/tests/DeviceScreenTestSupport.h"
 #include "lock/KSLockScreenManager.h"
@@ -98,5 +100,19 @@ inline std::shared_ptr<KSFolderIcon> openStandardFolder(const std::shared_ptr<KS
     EXPECT_TRUE(controller->hasOpenFolder());
     return folderIcon;
 }
+
+// Tests on the idle phone home screen (375 x 667 points at scale 2) and its root folder view.
+class IdlePhoneHomeScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        controller = showIdleHomeScreen(1, {375, 667}, 2);
+        ASSERT_TRUE(controller);
+        view = controller->_rootFolderController()->rootFolderView();
+        ASSERT_TRUE(view);
+    }
+
+    std::shared_ptr<KSIconController> controller;
+    std::shared_ptr<KSRootFolderView> view;
+};
 
 } // namespace hometest

@@ -2,12 +2,16 @@
 
 #include "core/KSUIController.h"
 #include "core/Kestrine.h"
+#include "hardware/KSReachabilityManager.h"
 #include "homescreen/KSFolderContainerView.h"
 #include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSRootFolder.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSLeafIcon.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSReachabilitySettings.h"
+#include "settings/KSRootSettings.h"
 #include "testsupport/KSTestShell.h"
 
 #include "dispatch/RunLoop.h"
@@ -155,3 +159,22 @@ TEST_P(KSHomeScreenDefaultFolderTests, TheDefaultFolderKeepsVisibleApplications)
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, KSHomeScreenDefaultFolderTests, ::testing::Values("phone", "tablet"));
+
+// While the home screen turns, reachability cannot begin; once it has turned it can.
+TEST_F(KSHomeScreenViewControllerTests, ReachabilityWaitsForTheTurnToEnd) {
+    KSPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings()->allowOnAllDevices = true;
+    const auto reachability = KSReachabilityManager::sharedInstance();
+    reachability->setReachabilityEnabled(true);
+    rotate("landscape-left");
+    // Back to portrait, where reachability is allowed.
+    shell.run("rotate portrait");
+    RunLoop::advance(0.05);
+    reachability->toggleReachability();
+    EXPECT_FALSE(reachability->reachabilityModeActive()) << "mid-turn";
+    RunLoop::advance(2);
+    ASSERT_EQ(window->activeInterfaceOrientation(), TKInterfaceOrientation::Portrait);
+    reachability->toggleReachability();
+    EXPECT_TRUE(reachability->reachabilityModeActive());
+    reachability->deactivateReachabilityModeForObserver(nullptr);
+    KSPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings()->allowOnAllDevices = false;
+}

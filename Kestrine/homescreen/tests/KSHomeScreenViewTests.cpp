@@ -1,4 +1,6 @@
+#include "homescreen/KSFolderContainerView.h"
 #include "homescreen/KSHomeScreenView.h"
+#include "icons/KSIconView.h"
 
 #include "toolkit/TKWindow.h"
 
@@ -22,4 +24,27 @@ TEST(KSHomeScreenViewTests, InAWindowItTakesTheWindowsBounds) {
     view->removeFromSuperview();
     view->setFrame(Rect::make(1, 2, 3, 4));
     EXPECT_EQ(view->frame(), Rect::make(1, 2, 3, 4));
+}
+
+// The content view lays its folder levels out at once when it turns between
+// portrait and landscape (not for a half turn), and an icon view put into it
+// stands in front of what is there, wherever it was put.
+TEST(KSIconContentViewTests, ItLaysOutAtOnceOnAQuarterTurnAndKeepsIconViewsInFront) {
+    const auto content = std::make_shared<KSIconContentView>(TKInterfaceOrientation::Portrait, 20);
+    EXPECT_TRUE(content->clipsToBounds());
+    const auto child = KSFolderContainerView::make(nullptr, 20);
+    content->setChildFolderContainerView(child);
+    content->setFrame(Rect::make(0, 0, 667, 375));
+    content->setOrientation(TKInterfaceOrientation::PortraitUpsideDown);
+    EXPECT_NE(child->frame(), content->bounds()) << "a half turn waits for the next layout";
+    content->setOrientation(TKInterfaceOrientation::LandscapeLeft);
+    EXPECT_EQ(content->orientation(), TKInterfaceOrientation::LandscapeLeft);
+    EXPECT_EQ(child->frame(), content->bounds());
+
+    const auto icon = std::make_shared<KSIconView>();
+    content->insertSubviewAtIndex(icon, 0);
+    EXPECT_EQ(content->subviews().back(), icon);
+    const auto plain = std::make_shared<TKView>();
+    content->insertSubviewAtIndex(plain, 0);
+    EXPECT_EQ(content->subviews().front(), plain) << "other views go where they are put";
 }

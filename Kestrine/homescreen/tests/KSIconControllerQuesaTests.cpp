@@ -19,18 +19,9 @@
 
 namespace {
 
-class KSIconControllerQuesaTests : public testing::Test {
+class KSIconControllerQuesaTests : public hometest::IdlePhoneHomeScreenTest {
 protected:
-    void SetUp() override {
-        controller = hometest::showIdleHomeScreen(1, {375, 667}, 2);
-        ASSERT_TRUE(controller);
-        view = controller->_rootFolderController()->rootFolderView();
-        ASSERT_TRUE(view);
-    }
     static void settle() { RunLoop::advance(3); }
-
-    std::shared_ptr<KSIconController> controller;
-    std::shared_ptr<KSRootFolderView> view;
 };
 
 } // namespace

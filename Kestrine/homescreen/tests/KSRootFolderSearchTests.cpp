@@ -1,5 +1,7 @@
 #include "homescreen/KSDockIconListView.h"
 #include "homescreen/KSDockView.h"
+#include "homescreen/KSHomeScreenPreviewView.h"
+#include "homescreen/KSIconPageIndicatorImageSetCache.h"
 #include "homescreen/KSRootFolderController.h"
 #include "homescreen/KSRootFolderLayoutWrapperView.h"
 #include "homescreen/KSRootFolderView.h"
@@ -19,6 +21,8 @@
 #include "toolkit/TKApplicationPerformanceTests.h"
 #include "toolkit/TKEventInjector.h"
 #include "toolkit/TKScrollView.h"
+#include "toolkit/TKImageView.h"
+#include "wallpaper/KSWallpaperController.h"
 #include "widgets/WGWidgetDiscoveryController.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +85,35 @@ TEST_F(KSRootFolderSearchTests, TheTodayPageLiesLeftOfTheFirstPageAndBothHostsBe
     EXPECT_FALSE(view->isPullDownSearchVisibleOrTransitioning());
     EXPECT_TRUE(view->_searchPulldownWrapper()->isHidden());
     EXPECT_EQ(KSSearchGesture::sharedInstance()->targetView(), view->scrollView());
+}
+
+// The wallpaper settings' still picture of the home screen builds its root
+// folder view for a snapshot: no search or today pieces, no page dots, a
+// still dock, and the search gesture stays with the live home screen, whose
+// pull-down search still comes.
+TEST_F(KSRootFolderSearchTests, APreviewsRootFolderViewLeavesSearchToTheLiveHomeScreen) {
+    const auto preview = KSHomeScreenPreviewView::withFrame(Rect::make(0, 0, kWidth, 667), controller,
+                                                            KSWallpaperController::sharedInstance());
+    const auto& still = preview->folderContent();
+    ASSERT_TRUE(still);
+    EXPECT_EQ(KSSearchGesture::sharedInstance()->targetView(), view->scrollView());
+    EXPECT_FALSE(still->pullDownSearchViewController());
+    EXPECT_FALSE(still->searchableTodayViewController());
+    EXPECT_FALSE(still->_searchPulldownWrapper());
+    EXPECT_EQ(still->_minusPageCount(), 0) << "no today page";
+    EXPECT_EQ(still->_searchableTodayViewVisibilityProgress(), 0);
+    EXPECT_EQ(still->pageControl()->alpha(), 0);
+    EXPECT_EQ(still->pageControl()->imageSetCache(), KSIconPageIndicatorImageSetCache::homescreenPageIndicatorImageSetCache());
+    EXPECT_EQ(still->currentPageIndex(), 0);
+    ASSERT_TRUE(still->dockView());
+    EXPECT_TRUE(std::dynamic_pointer_cast<TKImageView>(still->dockView()->backgroundView())) << "a still dock";
+    EXPECT_FALSE(std::dynamic_pointer_cast<TKImageView>(view->dockView()->backgroundView()));
+
+    ASSERT_TRUE(injector().swipe({200, 250}, {200, 450}, 0.5, 20));
+    settle();
+    EXPECT_TRUE(view->isPullDownSearchVisible());
+    EXPECT_EQ(still->scrollView()->frame().origin.y, still->_scrollViewFrameForDockEdge(still->dockEdge()).origin.y)
+        << "the picture's pages stay put";
 }
 
 TEST_F(KSRootFolderSearchTests, PullingDownShowsSearchOverThePagesAndTheGestureResetTakesItAway) {

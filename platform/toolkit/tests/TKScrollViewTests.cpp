@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -53,12 +54,14 @@ public:
     }
     void scrollViewDidEndScrollingAnimation(const std::shared_ptr<TKScrollView>&) override {
         log.push_back("didEndScrollingAnimation");
+        if (onEndScrollingAnimation) onEndScrollingAnimation();
     }
 
     std::vector<std::string> log;
     std::vector<Point> offsets;
     Point releaseVelocity;
     std::optional<Point> replacementTarget;
+    std::function<void()> onEndScrollingAnimation;
 };
 
 // A window filling the main screen (375 x 667) with a horizontal paging scroll
@@ -125,6 +128,36 @@ TEST_F(TKScrollViewTest, FlickLandsOnTheNextPageWithCallbacksInOrder) {
     // The content moves on towards the page, never past it.
     EXPECT_TRUE(std::is_sorted(delegate->offsets.begin(), delegate->offsets.end(),
                                [](const Point& a, const Point& b) { return a.x < b.x; }));
+}
+
+// While the content decelerates it tells where it will rest; an animated
+// offset is a scroll animation, a deceleration is not, and neither is once
+// its end is reported.
+TEST_F(TKScrollViewTest, ADecelerationTellsItsTargetAndAnAnimationSaysItRuns) {
+    EXPECT_EQ(scrollView->decelerationTargetContentOffset(), (Point{0, 0}));
+    swipe(300, 100, 0.2, 10);
+    RunLoop::advance(0.2);
+    ASSERT_TRUE(scrollView->isDecelerating());
+    EXPECT_LT(scrollView->contentOffset().x, kPage);
+    EXPECT_EQ(scrollView->decelerationTargetContentOffset(), (Point{kPage, 0}));
+    EXPECT_FALSE(scrollView->isAnimatingScroll());
+    settle();
+    EXPECT_EQ(scrollView->decelerationTargetContentOffset(), (Point{kPage, 0}));
+
+    scrollView->setContentOffsetAnimated({2 * kPage, 0}, true);
+    EXPECT_TRUE(scrollView->isAnimatingScroll());
+    EXPECT_FALSE(scrollView->isDecelerating());
+    EXPECT_EQ(scrollView->decelerationTargetContentOffset(), scrollView->contentOffset()) << "not a deceleration";
+    bool animatingAtItsEnd = true;
+    delegate->onEndScrollingAnimation = [&] { animatingAtItsEnd = scrollView->isAnimatingScroll(); };
+    settle();
+    EXPECT_FALSE(animatingAtItsEnd);
+    EXPECT_FALSE(scrollView->isAnimatingScroll());
+
+    // An offset set at once stops it.
+    scrollView->setContentOffsetAnimated({0, 0}, true);
+    scrollView->setContentOffset({kPage, 0});
+    EXPECT_FALSE(scrollView->isAnimatingScroll());
 }
 
 TEST_F(TKScrollViewTest, ReleaseChoosesThePage) {
