@@ -607,8 +607,12 @@ std::set<std::string> KSIconController::visibleIconStateDisplayIdentifiers() con
 }
 
 void KSIconController::_iconVisibilityChanged(const Notification& notification) {
+    const Value& toHide = notification.userInfo()[KSIconModel::KSIconModelIconsToHideKey];
+    const Value& toShow = notification.userInfo()[KSIconModel::KSIconModelIconsToShowKey];
+    // The first tags the model is given may show and hide nothing: its layout stands.
+    if (toHide.arrayValue().empty() && toShow.arrayValue().empty()) return;
     // A hidden icon remembers the folder it leaves, for when it shows again.
-    for (const Value& hidden : notification.userInfo()[KSIconModel::KSIconModelIconsToHideKey].arrayValue()) {
+    for (const Value& hidden : toHide.arrayValue()) {
         if (const auto icon = std::dynamic_pointer_cast<KSIcon>(hidden.objectValue())) {
             if (!_previousLocationTracker) _previousLocationTracker = std::make_shared<KSIconPreviousLocationTracker>();
             _previousLocationTracker->captureLocationInfoForIconInModel(icon, *_iconModel);

@@ -71,10 +71,21 @@ void boxPassAlong(const std::uint8_t* source, std::uint8_t* target, int count, s
         add(element(index));
     }
     const int width = 2 * radius + 1;
+    // The rounded mean (sum + width / 2) / width as a multiplication and a
+    // shift: a division per byte was the slowest part of a blur. With the
+    // factor rounded up the quotient is exact while sum * width < 2^40, which
+    // holds for every width below 2^16 (a sum is at most 255 * width).
+    constexpr int shift = 40;
+    const bool multiplies = width < (1 << 16);
+    const std::uint64_t factor = ((std::uint64_t(1) << shift) + std::uint64_t(width) - 1) / std::uint64_t(width);
+    const auto mean = [&](int sum) {
+        const int rounded = sum + width / 2;
+        return std::uint8_t(multiplies ? (std::uint64_t(rounded) * factor) >> shift : std::uint64_t(rounded / width));
+    };
     for (int index = 0; index < count; ++index) {
         std::uint8_t* out = target + std::size_t(index) * step;
         for (std::size_t byte = 0; byte < length; ++byte) {
-            out[byte] = std::uint8_t((sums[byte] + width / 2) / width);
+            out[byte] = mean(sums[byte]);
         }
         add(element(index + radius + 1));
         subtract(element(index - radius));

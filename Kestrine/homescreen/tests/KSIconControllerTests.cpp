@@ -24,6 +24,7 @@
 #include "workspace/KSWorkspacePowerFunctions.h"
 
 #include "dispatch/RunLoop.h"
+#include "foundation/NotificationCenter.h"
 #include "harness/TestEnvironment.h"
 #include "sillwork/SWEventQueueLock.h"
 #include "toolkit/TKEventInjector.h"
@@ -137,6 +138,32 @@ TEST(KSIconControllerRootListTests, ARebuildKeepsThePageAndADockIconScrollsNothi
     const auto firstPageIcon = controller->rootIconListAtIndex(0)->icons().front();
     controller->scrollToIconListContainingIconAnimate(firstPageIcon, false);
     EXPECT_EQ(controller->currentIconListIndex(), 0);
+}
+
+TEST(KSIconControllerRootListTests, TagsKnownBeforeTheModelIsMadeLayItOutOnce) {
+    // At boot the restriction controller's tags reach the icon controller
+    // before anything has asked for its model: making the model then applies
+    // the tags and lays it out, and the root lists are built once.
+    useDevice(1, {375, 667}, 2);
+    KSTestDevice::install(applications(30), false);
+    const auto controller = KSIconController::sharedInstance();
+    int layouts = 0;
+    const auto token = NotificationCenter::defaultCenter()->addObserverForName(
+        KSIconModel::KSIconModelDidLayoutIconStateNotification, nullptr, nullptr,
+        [&](const Notification&) { ++layouts; });
+
+    controller->applicationRestrictionControllerDidUpdateVisibleTagsHiddenTags(nullptr, {}, {});
+    EXPECT_EQ(layouts, 1);
+    const auto root = controller->_rootFolderController();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->folder(), controller->model()->rootFolder());
+
+    // The same tags again change nothing; a layout asked for lays out once.
+    controller->applicationRestrictionControllerDidUpdateVisibleTagsHiddenTags(nullptr, {}, {});
+    EXPECT_EQ(layouts, 1);
+    ASSERT_TRUE(controller->relayout());
+    EXPECT_EQ(layouts, 2);
+    NotificationCenter::defaultCenter()->removeObserver(token);
 }
 
 TEST(KSIconControllerRootListTests, TheHomeButtonTapGoesBackToTheFirstPage) {

@@ -21,7 +21,7 @@
 #include "foundation/Clock.h"
 #include "foundation/Logger.h"
 
-#include <SDL2/SDL.h>
+#include "window/WindowLibrary.h"
 
 #include <csignal>
 #include <map>
@@ -39,17 +39,17 @@ constexpr long kDrawingObserverOrder = TKLayerTransaction::kCommitObserverOrder 
 // screen saver may run, the desktop composites it, a click that brings it
 // forward also reaches the device, and the program's signals stay its own.
 void setHints() {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    SDL_SetHint(SDL_HINT_APP_NAME, "Kestrine");
+    windowLibrary().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    windowLibrary().SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    windowLibrary().SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    windowLibrary().SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    windowLibrary().SDL_SetHint(SDL_HINT_APP_NAME, "Kestrine");
     // The run loop waits on the X connection for the windows' events.
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+    windowLibrary().SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
 }
 
 bool pinchModifierIsDown() {
-    return (SDL_GetModState() & (KMOD_CTRL | KMOD_ALT)) != 0;
+    return (windowLibrary().SDL_GetModState() & (KMOD_CTRL | KMOD_ALT)) != 0;
 }
 
 } // namespace
@@ -83,14 +83,19 @@ DeviceWindows::~DeviceWindows() {
     _keys.releaseAll();
     _car.reset();
     _main.reset();
-    SDL_Quit();
+    if (WindowLibrary::isLoaded()) {
+        windowLibrary().SDL_Quit();
+    }
 }
 
 std::optional<std::string> DeviceWindows::_start() {
+    if (std::string failure; !WindowLibrary::load(failure)) {
+        return failure;
+    }
     setHints();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (windowLibrary().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return std::string("cannot open a window (it needs an X display: is DISPLAY set?): ") +
-               SDL_GetError();
+               windowLibrary().SDL_GetError();
     }
     const bool virtualClock = Clock::current().isVirtual();
     std::string error;
@@ -140,8 +145,8 @@ void DeviceWindows::_turnDidEnd() {
     // Drawing talks to the desktop, which may hand over events with its
     // answers; the run loop would not see them waiting, so the next turn takes
     // them, before its commit.
-    SDL_PumpEvents();
-    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+    windowLibrary().SDL_PumpEvents();
+    if (windowLibrary().SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
         DispatchQueue::main()->async([weakSelf = weak_from_this()] {
             if (auto self = weakSelf.lock()) {
                 self->_handleEvents();
@@ -201,7 +206,7 @@ void DeviceWindows::_handleEvents() {
         }
     };
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (windowLibrary().SDL_PollEvent(&event)) {
         switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
             if (DisplayWindow* window = _windowWithIdentifier(event.button.windowID);

@@ -14,7 +14,7 @@
 
 #include "foundation/Logger.h"
 
-#include <SDL2/SDL.h>
+#include "window/WindowLibrary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,10 +35,10 @@ struct Made {
 
     void destroy() {
         if (renderer) {
-            SDL_DestroyRenderer(renderer);
+            windowLibrary().SDL_DestroyRenderer(renderer);
         }
         if (window) {
-            SDL_DestroyWindow(window);
+            windowLibrary().SDL_DestroyWindow(window);
         }
     }
 };
@@ -47,10 +47,10 @@ struct Made {
 Made make(const std::string& title, int width, int height, int x, int y, std::string& error) {
     Made made;
     made.window =
-        SDL_CreateWindow(title.c_str(), x, y, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
-    made.renderer = made.window ? SDL_CreateRenderer(made.window, -1, 0) : nullptr;
+        windowLibrary().SDL_CreateWindow(title.c_str(), x, y, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+    made.renderer = made.window ? windowLibrary().SDL_CreateRenderer(made.window, -1, 0) : nullptr;
     if (!made.renderer) {
-        error = std::string("cannot make a window: ") + SDL_GetError();
+        error = std::string("cannot make a window: ") + windowLibrary().SDL_GetError();
         made.destroy();
         return {};
     }
@@ -79,11 +79,11 @@ std::unique_ptr<DisplayWindow> DisplayWindow::open(const std::shared_ptr<WKSDisp
     int units = 0;
     int unitsHigh = 0;
     int pixels = 0;
-    SDL_GetWindowSize(made.window, &units, &unitsHigh);
-    SDL_GetRendererOutputSize(made.renderer, &pixels, nullptr);
+    windowLibrary().SDL_GetWindowSize(made.window, &units, &unitsHigh);
+    windowLibrary().SDL_GetRendererOutputSize(made.renderer, &pixels, nullptr);
     const double density = units > 0 && pixels > 0 ? static_cast<double>(pixels) / units : 1;
     SDL_Rect room{};
-    SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(made.window), 0), &room);
+    windowLibrary().SDL_GetDisplayUsableBounds(std::max(windowLibrary().SDL_GetWindowDisplayIndex(made.window), 0), &room);
     const WindowGeometry geometry =
         WindowGeometry::fitting(size, screen->scale(), {room.w * density, room.h * density});
     const int width = windowUnits(geometry.pixelWidth(), density);
@@ -93,8 +93,8 @@ std::unique_ptr<DisplayWindow> DisplayWindow::open(const std::shared_ptr<WKSDisp
     if (neighbour) {
         // To the right of it, as far as the desktop has room.
         int neighbourWidth = 0;
-        SDL_GetWindowPosition(neighbour->_window, &x, &y);
-        SDL_GetWindowSize(neighbour->_window, &neighbourWidth, nullptr);
+        windowLibrary().SDL_GetWindowPosition(neighbour->_window, &x, &y);
+        windowLibrary().SDL_GetWindowSize(neighbour->_window, &neighbourWidth, nullptr);
         x = std::max(room.x, std::min(x + neighbourWidth + kGapBetweenWindows, room.x + room.w - width));
     }
     // The window is made again at its size rather than resized: a renderer
@@ -118,14 +118,14 @@ DisplayWindow::DisplayWindow(std::shared_ptr<WKSDisplay> display, SDL_Window* wi
 DisplayWindow::~DisplayWindow() {
     _fingers.release();
     if (_texture) {
-        SDL_DestroyTexture(_texture);
+        windowLibrary().SDL_DestroyTexture(_texture);
     }
-    SDL_DestroyRenderer(_renderer);
-    SDL_DestroyWindow(_window);
+    windowLibrary().SDL_DestroyRenderer(_renderer);
+    windowLibrary().SDL_DestroyWindow(_window);
 }
 
 std::uint32_t DisplayWindow::identifier() const {
-    return SDL_GetWindowID(_window);
+    return windowLibrary().SDL_GetWindowID(_window);
 }
 
 bool DisplayWindow::draw() {
@@ -139,38 +139,38 @@ bool DisplayWindow::draw() {
     const TKPixelBuffer& pixels = surface->pixelBuffer();
     if (!_texture || _textureWidth != pixels.width() || _textureHeight != pixels.height()) {
         if (_texture) {
-            SDL_DestroyTexture(_texture);
+            windowLibrary().SDL_DestroyTexture(_texture);
         }
         // The pixel buffer's bytes (blue, green, red, alpha) are this format's words on the machine.
-        _texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+        _texture = windowLibrary().SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                      pixels.width(), pixels.height());
         if (!_texture) {
             ProgramLogLaunch().error(
                 "Cannot make the picture of the display %{public}@ for its window: %{public}s",
-                _display->identifier(), SDL_GetError());
+                _display->identifier(), windowLibrary().SDL_GetError());
             return false;
         }
-        SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_NONE);
+        windowLibrary().SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_NONE);
         _textureWidth = pixels.width();
         _textureHeight = pixels.height();
     }
-    SDL_UpdateTexture(_texture, nullptr, pixels.data(), static_cast<int>(pixels.bytesPerRow()));
-    if (!(SDL_GetWindowFlags(_window) & SDL_WINDOW_SHOWN)) {
-        SDL_ShowWindow(_window);
+    windowLibrary().SDL_UpdateTexture(_texture, nullptr, pixels.data(), static_cast<int>(pixels.bytesPerRow()));
+    if (!(windowLibrary().SDL_GetWindowFlags(_window) & SDL_WINDOW_SHOWN)) {
+        windowLibrary().SDL_ShowWindow(_window);
     }
     present();
     return true;
 }
 
 void DisplayWindow::present() {
-    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(_renderer);
+    windowLibrary().SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+    windowLibrary().SDL_RenderClear(_renderer);
     if (_texture) {
         // One pixel of the picture to one of the desktop: never stretched.
         const SDL_Rect placement{0, 0, _textureWidth, _textureHeight};
-        SDL_RenderCopy(_renderer, _texture, nullptr, &placement);
+        windowLibrary().SDL_RenderCopy(_renderer, _texture, nullptr, &placement);
     }
-    SDL_RenderPresent(_renderer);
+    windowLibrary().SDL_RenderPresent(_renderer);
     X11Connection::waitUntilDone(_window);
 }
 

@@ -1,14 +1,13 @@
 #include "window/X11Connection.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_syswm.h>
+#include "window/WindowLibrary.h"
 
 namespace {
 
 Display* displayOfWindow(SDL_Window* window) {
     SDL_SysWMinfo information;
     SDL_VERSION(&information.version);
-    if (!SDL_GetWindowWMInfo(window, &information) || information.subsystem != SDL_SYSWM_X11) {
+    if (!windowLibrary().SDL_GetWindowWMInfo(window, &information) || information.subsystem != SDL_SYSWM_X11) {
         return nullptr;
     }
     return information.info.x11.display;

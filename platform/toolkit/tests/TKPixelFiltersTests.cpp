@@ -1,0 +1,60 @@
+#include "toolkit/TKPixelFilters.h"
+
+#include "graphics/TKPixelBuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace {
+
+// Every pixel of `pixels` the grey `value`, opaque.
+void fill(TKPixelBuffer& pixels, std::uint8_t value) {
+    for (int y = 0; y < pixels.height(); ++y) {
+        for (int x = 0; x < pixels.width(); ++x) {
+            pixels.setPixelAt(x, y, {value, value, value, 255});
+        }
+    }
+}
+
+} // namespace
+
+TEST(TKPixelFiltersTests, ABlurOfOneColourKeepsItAtEveryValueAndWidth) {
+    // Each box's mean of equal bytes is the byte itself: no value may drift,
+    // at the top of the range least of all, whatever the box's width.
+    for (const double sigma : {0.8, 6.0, 30.0, 120.0}) {
+        for (int value = 0; value <= 255; ++value) {
+            TKPixelBuffer pixels(9, 5);
+            fill(pixels, std::uint8_t(value));
+            TKPixelFilters::gaussianBlur(pixels, sigma, TKPixelFilters::Edges::Clamped);
+            const TKPixel expected{std::uint8_t(value), std::uint8_t(value), std::uint8_t(value), 255};
+            ASSERT_EQ(pixels.pixelAt(0, 0), expected) << "sigma " << sigma << ", value " << value;
+            ASSERT_EQ(pixels.pixelAt(8, 4), expected) << "sigma " << sigma << ", value " << value;
+        }
+    }
+}
+
+TEST(TKPixelFiltersTests, ABlurIsTheRoundedMeanOfEachBox) {
+    // A blur this narrow is one box of three pixels along each axis; on one
+    // row with its edges repeated, the vertical box changes nothing, so each
+    // byte is (left + middle + right + 1) / 3, rounded half up.
+    constexpr int width = 256;
+    TKPixelBuffer pixels(width, 1);
+    for (int x = 0; x < width; ++x) {
+        // Neighbours far apart and close together, so that every remainder of
+        // the division comes up, near 0 and near 255.
+        const auto value = std::uint8_t((x * 97 + (x % 3) * 85) % 256);
+        pixels.setPixelAt(x, 0, {value, std::uint8_t(255 - value), std::uint8_t(x), 255});
+    }
+    const TKPixelBuffer before(pixels);
+    TKPixelFilters::gaussianBlur(pixels, 0.8, TKPixelFilters::Edges::Clamped);
+    for (int x = 0; x < width; ++x) {
+        const TKPixel left = before.pixelAt(x > 0 ? x - 1 : 0, 0);
+        const TKPixel middle = before.pixelAt(x, 0);
+        const TKPixel right = before.pixelAt(x < width - 1 ? x + 1 : x, 0);
+        const auto mean = [](int a, int b, int c) { return std::uint8_t((a + b + c + 1) / 3); };
+        const TKPixel expected{mean(left.red, middle.red, right.red), mean(left.green, middle.green, right.green),
+                               mean(left.blue, middle.blue, right.blue), 255};
+        ASSERT_EQ(pixels.pixelAt(x, 0), expected) << x;
+    }
+}
