@@ -159,3 +159,20 @@ TEST_F(KSCorvidNowPlayingTests, AFailedConnectionEndsTheDelayAndTheReconnectionH
         << "the first request's delay ended with it and did not run out later";
     LogCapture::end();
 }
+
+TEST_F(KSCorvidNowPlayingTests, AServiceTheDeviceDoesNotHaveIsAskedForFiveTimesThenNoMore) {
+    SimulatedDevice::sharedInstance()->setProfile(DeviceProfile{});
+    const auto sink = LogCapture::begin();
+    const auto controller = KSCorvidNowPlayingController::make();
+    controller->view();
+    RunLoop::advance(120);
+    EXPECT_FALSE(controller->isActive());
+    EXPECT_EQ(sink->recordsContaining("_reconnect - vc request failed [" + kService).size(), 5u)
+        << "the first request and four reconnections at once";
+    EXPECT_EQ(sink->recordsContaining("car now playing service " + kService + " is missing; not reconnecting (5).")
+                  .size(),
+              1u);
+    EXPECT_TRUE(sink->recordsContaining("throttling reconnection").empty()) << "no 5 s retries";
+    EXPECT_FALSE(controller->isDelayingPresentation());
+    LogCapture::end();
+}
