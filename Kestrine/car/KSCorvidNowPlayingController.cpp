@@ -16,6 +16,14 @@ double now() {
     return Date::now().timeIntervalSinceReferenceDate();
 }
 
+// The device has no such service, or the service serves no such screen:
+// asking again brings nothing.
+bool isMissingService(const std::shared_ptr<const TKViewServiceError>& error) {
+    return error && !error->isInterfaceError() &&
+           (error->code() == TKViewServiceError::ServiceNotFound ||
+            error->code() == TKViewServiceError::ViewControllerClassNotFound);
+}
+
 } // namespace
 
 std::shared_ptr<KSCorvidNowPlayingController> KSCorvidNowPlayingController::make() {
@@ -82,7 +90,7 @@ void KSCorvidNowPlayingController::nowPlayingServiceDidTerminateWithError(
     }
     KSLogCommon().error("%s - vc didTerminateWithError: %{public}@", "nowPlayingServiceDidTerminateWithError",
                         error ? error->description() : std::string("(null)"));
-    _noteServiceFailure();
+    _noteServiceFailure(false);
 }
 
 // --- Connecting
@@ -119,7 +127,7 @@ void KSCorvidNowPlayingController::_reconnect() {
                                 kServiceBundleIdentifier, kServiceViewControllerClassName,
                                 error ? error->description() : std::string("(null)"));
             self->_presentationDelay.end();
-            self->_noteServiceFailure();
+            self->_noteServiceFailure(isMissingService(error));
         });
 }
 
@@ -157,10 +165,15 @@ void KSCorvidNowPlayingController::_switchToService(
     _service->endAppearanceTransition();
 }
 
-void KSCorvidNowPlayingController::_noteServiceFailure() {
+void KSCorvidNowPlayingController::_noteServiceFailure(bool serviceMissing) {
     _switchToService(nullptr);
     const double time = now();
     ++_reactivateAttempt;
+    if (serviceMissing && _reactivateAttempt > kImmediateReconnections) {
+        KSLogCommon().error("car now playing service %{public}@ is missing; not reconnecting (%lu).",
+                            kServiceBundleIdentifier, static_cast<unsigned long>(_reactivateAttempt));
+        return;
+    }
     bool immediately = _reactivateAttempt <= kImmediateReconnections;
     if (!immediately && time - _lastReactivationAttempt > kThrottleWindow) {
         _reactivateAttempt = 1;

@@ -15,9 +15,11 @@
 // the service's view controller, embeds it, passes on the state to show and
 // tells waiters whether it came on screen in time. When the service dies or
 // cannot be reached it asks again at once, four times; further failures
-// within 60 s of the last attempt wait 5 s each. While a request is out its
-// presentation is held back, for 10 s at most. Make it with make(); main
-// thread only.
+// within 60 s of the last attempt wait 5 s each. A service the device does
+// not have (or that serves no such screen) is asked for only those five
+// times: then the refusal is logged once more and no reconnection follows.
+// While a request is out its presentation is held back, for 10 s at most.
+// Make it with make(); main thread only.
 class KSCorvidNowPlayingController final : public TKViewController, public KSCorvidNowPlayingServiceDelegate {
 public:
     static constexpr const char* kServiceBundleIdentifier = "com.orvane.MusicUIService";
@@ -54,7 +56,8 @@ public:
 private:
     void _reconnect();
     void _switchToService(const std::shared_ptr<KSCorvidNowPlayingService>& service);
-    void _noteServiceFailure();
+    // `serviceMissing`: the device has no such service to ask again.
+    void _noteServiceFailure(bool serviceMissing);
     void _reconnectAfterFailure();
     void _notifyActive(bool active);
     void _notifyTimedOut(std::uint64_t waiter);

@@ -3,6 +3,23 @@
 #include "toolkit/TKPress.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneManager.h"
+#include "welkin/WKSceneWindowClient.h"
+
+KSCorvidNowPlayingWindow::~KSCorvidNowPlayingWindow() {
+    if (_sceneClient) {
+        _sceneClient->invalidate();
+    }
+}
+
+void KSCorvidNowPlayingWindow::setHidden(bool hidden) {
+    KSWindowSubclass::setHidden(hidden);
+    if (!_sceneClient && !hidden && scene()) {
+        _sceneClient =
+            WKSceneWindowClient::clientWithWindowScene(sharedFromThis<KSCorvidNowPlayingWindow>(), scene());
+    } else if (_sceneClient) {
+        _sceneClient->windowDidChangeVisibility();
+    }
+}
 
 void KSCorvidNowPlayingWindow::pressesEndedWithEvent(const TKPressSet& presses,
                                                      const std::shared_ptr<TKEvent>&) {

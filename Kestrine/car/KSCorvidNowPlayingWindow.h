@@ -7,12 +7,19 @@
 #include <memory>
 
 class WKSceneHostManager;
+class WKSceneWindowClient;
 
 // The car screen's now-playing window. It keeps the knob's presses to itself
 // and hands a back press nobody else took to its car-window delegate (the
-// car screen controller).
+// car screen controller). Shown, it draws into its now-playing scene, so
+// that it is seen only where that scene is hosted: in the car's layout while
+// now playing shows, nowhere while the car screen controller keeps it.
 class KSCorvidNowPlayingWindow final : public KSWindowSubclass<KSCorvidNowPlayingWindow, KSWindow> {
 public:
+    ~KSCorvidNowPlayingWindow() override;
+
+    void setHidden(bool hidden) override;
+
     std::shared_ptr<KSCorvidWindowDelegate> corvidWindowDelegate() const {
         return _corvidWindowDelegate.lock();
     }
@@ -31,4 +38,5 @@ public:
 
 private:
     std::weak_ptr<KSCorvidWindowDelegate> _corvidWindowDelegate;
+    std::shared_ptr<WKSceneWindowClient> _sceneClient;
 };

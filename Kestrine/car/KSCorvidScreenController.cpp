@@ -409,6 +409,9 @@ void KSCorvidScreenController::_buildHomeScreen() {
     _nowPlayingWindow->setUserInteractionEnabled(_showingNowPlaying);
     _nowPlayingWindow->setHidden(false);
     _nowPlayingWindow->setCorvidWindowDelegate(std::static_pointer_cast<KSCorvidWindowDelegate>(self));
+    // The window draws into its scene: until now playing comes to the front,
+    // this controller hosts the scene, so that it is seen nowhere.
+    _toggleNowPlayingVisible(_showingNowPlaying);
     _createFakeIconOperationController();
     _iconWindow = makeWindow<KSCorvidIconWindow>(_configuration, _screen, KSCarWindowLayout::Content,
                                                  TKWindowLevelNormal - 1, "CorvidIcons");

@@ -269,6 +269,12 @@ void CCUIControlCenterModuleGridView::refreshModules() {
     }
 }
 
+void CCUIControlCenterModuleGridView::setLandscape(bool landscape) {
+    if (std::exchange(_landscape, landscape) != landscape) {
+        setNeedsLayout();
+    }
+}
+
 void CCUIControlCenterModuleGridView::layoutSubviews() {
     const Rect bounds = this->bounds();
     const int columns = CCUIControlCenterModule::kGridColumns;
@@ -277,15 +283,16 @@ void CCUIControlCenterModuleGridView::layoutSubviews() {
     double y = kSpacing;
     double rowHeight = 0;
     for (const auto& module : _modules) {
-        if (used + module->columns() > columns) {
+        const int span = _landscape && module->columns() == columns ? columns / 2 : module->columns();
+        if (used + span > columns) {
             y += rowHeight + kSpacing;
             used = 0;
             rowHeight = 0;
         }
         const double x = kSpacing + used * (column + kSpacing);
-        const double width = module->columns() * column + (module->columns() - 1) * kSpacing;
+        const double width = span * column + (span - 1) * kSpacing;
         module->setFrame(Rect::make(x, y, width, module->preferredHeight()));
-        used += module->columns();
+        used += span;
         rowHeight = std::max(rowHeight, module->preferredHeight());
     }
 }

@@ -147,10 +147,15 @@ private:
 
 // The panel's modules in a grid of kGridColumns columns, filled row by row
 // in order; a module that does not fit in what is left of a row starts the
-// next one.
+// next one. Laid out for a landscape screen, which leaves the panel less
+// height, a module that spans the whole row takes half of it, so two such
+// modules share a row.
 class CCUIControlCenterModuleGridView final : public TKView {
 public:
     static constexpr double kSpacing = 12;
+
+    bool isLandscape() const { return _landscape; }
+    void setLandscape(bool landscape);
 
     void setModules(std::vector<std::shared_ptr<CCUIControlCenterModule>> modules);
     const std::vector<std::shared_ptr<CCUIControlCenterModule>>& modules() const { return _modules; }
@@ -161,6 +166,7 @@ public:
 
 private:
     std::vector<std::shared_ptr<CCUIControlCenterModule>> _modules;
+    bool _landscape = false;
 };
 
 // The standard modules, in the panel's order: connectivity and media, the

@@ -82,10 +82,13 @@ double CCUIControlCenterViewController::contentHeightForOrientation(TKInterfaceO
     return TKInterfaceOrientationIsLandscape(orientation) ? kLandscapeContentHeight : kPortraitContentHeight;
 }
 
-double CCUIControlCenterViewController::_contentHeight() const {
+bool CCUIControlCenterViewController::_isLandscape() const {
     const auto root = viewIfLoaded();
-    const bool landscape = root && root->bounds().size.width > root->bounds().size.height;
-    return landscape ? kLandscapeContentHeight : kPortraitContentHeight;
+    return root && root->bounds().size.width > root->bounds().size.height;
+}
+
+double CCUIControlCenterViewController::_contentHeight() const {
+    return _isLandscape() ? kLandscapeContentHeight : kPortraitContentHeight;
 }
 
 void CCUIControlCenterViewController::setRevealPercentage(double percentage) {
@@ -114,6 +117,7 @@ void CCUIControlCenterViewController::_layoutPlatter() {
                                   {bounds.size.width, height * 1.5}});
     }
     _pagesView->setFrame({{0, 0}, {bounds.size.width, height}});
+    _moduleGridView->setLandscape(_isLandscape());
     _moduleGridView->setFrame({{0, 0}, {bounds.size.width, height}});
     if (_modal && _modal->isViewLoaded()) {
         _modal->view()->setFrame(bounds);

@@ -99,6 +99,7 @@ public:
 private:
     friend class CCUIControlCenterRootView;
     void _layoutPlatter();
+    bool _isLandscape() const;
     double _contentHeight() const;
     void _finishPageScroll();
 

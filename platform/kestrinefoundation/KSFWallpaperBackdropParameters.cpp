@@ -42,5 +42,13 @@ KSFBackdropOutputSettings KSFBackdropOutputSettingsForWallpaperBackdropParameter
         }
         break;
     }
+    // A material of the low stacking level lies behind the others of its
+    // family (the switcher's backgrounds, its home-screen card): it takes half
+    // their wash and tint, so that one of the default or high level drawn over
+    // it, such as a folder icon's plate, stands out from it.
+    if (parameters.stackingLevel == KSFWallpaperBackdropStackingLevel::Low) {
+        output.grayscaleTintAlpha /= 2;
+        output.colorTintAlpha /= 2;
+    }
     return output;
 }

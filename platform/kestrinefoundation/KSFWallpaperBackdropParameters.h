@@ -37,6 +37,7 @@ struct KSFBackdropOutputSettings {
 };
 
 // The output of `parameters` over a wallpaper whose average colour is
-// `averageColor` (the colour tint is made from it; none without one).
+// `averageColor` (the colour tint is made from it; none without one). The low
+// stacking level takes half the wash and tint of the others.
 KSFBackdropOutputSettings KSFBackdropOutputSettingsForWallpaperBackdropParameters(
     const KSFWallpaperBackdropParameters& parameters, const std::shared_ptr<const TKColor>& averageColor);

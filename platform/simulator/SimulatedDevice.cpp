@@ -14,6 +14,7 @@
 #include "simulator/DeviceProfileReader.h"
 #include "simulator/SimulatedAudioRoutes.h"
 #include "simulator/SimulatedBluetoothRadio.h"
+#include "simulator/SimulatedCarNowPlayingViewController.h"
 #include "simulator/SimulatedEmergencyCallManager.h"
 #include "simulator/SimulatedExternalScreen.h"
 #include "simulator/SimulatedNowPlaying.h"
@@ -99,6 +100,7 @@ void SimulatedDevice::installAsPlatformBackend() {
         return DispatchQueue::isMainThread() ? SimulatedWiFi::sharedInstance() : SimulatedWiFi::sharedInstanceIfExists();
     });
     SimulatedWiFi::sharedInstance();
+    SimulatedCarNowPlayingViewController::registerWithViewServices();
 }
 
 std::shared_ptr<SimulatedDevice> SimulatedDevice::sharedInstance() {

@@ -49,6 +49,11 @@ public:
         if (const auto controller = _controller.lock())
             controller->_remoteViewDidLayout(bounds().size);
     }
+    void didMoveToWindow() override {
+        TKView::didMoveToWindow();
+        if (const auto controller = _controller.lock())
+            controller->_remoteViewDidLayout(bounds().size);
+    }
 
 private:
     const std::weak_ptr<TKRemoteViewController> _controller;
@@ -134,9 +139,13 @@ public:
     bool isConnected() const { return _phase == Phase::Connected; }
     const std::shared_ptr<TKServiceViewController>& serviceViewController() const { return _service; }
     std::uint32_t contextId() const { return _window && isConnected() ? _window->_contextId() : 0; }
-    void setServiceSize(const Size& size) {
-        if (_window && isConnected())
-            _window->setFrame({{0, 0}, size});
+    // The service draws on the screen its host shows it on (none: where it is).
+    void placeService(const Size& size, const std::shared_ptr<TKScreen>& screen) {
+        if (!_window || !isConnected())
+            return;
+        if (screen && screen != _window->screen())
+            _window->setScreen(screen);
+        _window->setFrame({{0, 0}, size});
     }
 
     // Ends the connection; the host, when told, hears it on a later turn.
@@ -325,8 +334,11 @@ std::uint32_t TKRemoteViewController::_hostedContextId() const {
 }
 
 void TKRemoteViewController::_remoteViewDidLayout(const Size& size) {
-    if (_connection)
-        _connection->setServiceSize(size);
+    if (!_connection)
+        return;
+    const auto view = viewIfLoaded();
+    const auto window = view ? view->window() : nullptr;
+    _connection->placeService(size, window ? window->screen() : nullptr);
 }
 
 void TKRemoteViewController::_hostServiceContext() {

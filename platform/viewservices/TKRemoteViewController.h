@@ -94,7 +94,8 @@ public:
 
     // The service window's render context; 0 when not connected.
     std::uint32_t _hostedContextId() const;
-    // For the view: the service's window takes the view's size.
+    // For the view: the service's window takes the view's size, and the screen of
+    // the window the view is in.
     void _remoteViewDidLayout(const Size& size);
 
 private:

@@ -171,7 +171,9 @@ TEST_F(KSCorvidHomeScreenTests, TheNowPlayingWaitAnswersWhenTheCarsNowPlayingCom
 TEST_F(KSCorvidHomeScreenTests, TheNowPlayingSceneIsInTheForegroundWhileItHasLayers) {
     const auto scene = controller->nowPlayingScene();
     ASSERT_NE(scene, nullptr);
-    ASSERT_TRUE(scene->settings()->isBackgrounded()) << "made backgrounded";
+    EXPECT_FALSE(scene->settings()->isBackgrounded()) << "the shown now-playing window's layer is in it";
+    controller->nowPlayingWindow()->setHidden(true);
+    ASSERT_TRUE(scene->settings()->isBackgrounded()) << "no layer left";
     const auto first = std::make_shared<WKSceneLayer>(0);
     const auto second = std::make_shared<WKSceneLayer>(1);
     scene->layerManager()->addLayer(first);

@@ -1,8 +1,18 @@
 #include "car/KSCorvidNowPlayingController.h"
+#include "assistant/tests/KSAssistantTesting.h"
+#include "car/KSCorvidScreenController.h"
+#include "car/KSCorvidScreenManager.h"
+#include "car/KSCorvidNowPlayingWindow.h"
+#include "testsupport/KSTestShell.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/LogCapture.h"
+#include "kestrineuiservices/MPULockScreenMediaControlsViewController.h"
+#include "simulator/SimulatedCarNowPlayingViewController.h"
 #include "simulator/SimulatedDevice.h"
+#include "toolkit/TKImageView.h"
+#include "toolkit/TKLabel.h"
+#include "toolkit/TKWindow.h"
 #include "toolkit/TKView.h"
 #include "viewservices/TKServiceViewController.h"
 #include "viewservices/TKViewServiceRegistry.h"
@@ -159,3 +169,68 @@ TEST_F(KSCorvidNowPlayingTests, AFailedConnectionEndsTheDelayAndTheReconnectionH
         << "the first request's delay ended with it and did not run out later";
     LogCapture::end();
 }
+
+TEST_F(KSCorvidNowPlayingTests, AServiceTheDeviceDoesNotHaveIsAskedForFiveTimesThenNoMore) {
+    SimulatedDevice::sharedInstance()->setProfile(DeviceProfile{});
+    const auto sink = LogCapture::begin();
+    const auto controller = KSCorvidNowPlayingController::make();
+    controller->view();
+    RunLoop::advance(120);
+    EXPECT_FALSE(controller->isActive());
+    EXPECT_EQ(sink->recordsContaining("_reconnect - vc request failed [" + kService).size(), 5u)
+        << "the first request and four reconnections at once";
+    EXPECT_EQ(sink->recordsContaining("car now playing service " + kService + " is missing; not reconnecting (5).")
+                  .size(),
+              1u);
+    EXPECT_TRUE(sink->recordsContaining("throttling reconnection").empty()) << "no 5 s retries";
+    EXPECT_FALSE(controller->isDelayingPresentation());
+    LogCapture::end();
+}
+
+namespace {
+
+// The shipped phone with a car attached: its music UI service serves the
+// car's now-playing screen.
+TEST(KSCorvidNowPlayingOnTheShippedPhoneTests, NowPlayingOnTheCarShowsWhatPlaysWithItsControls) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("phone")));
+    // With the voice assistant on, the car's screen is not locked out.
+    KSAssistantTestingInstallPlugin(true);
+    const auto sink = LogCapture::begin();
+    shell.perform("attach car");
+    RunLoop::advance(3);
+    // The phone asks whether to lock it; home puts the question away.
+    shell.perform("press home");
+    RunLoop::advance(6);
+    const auto manager = KSCorvidScreenManager::sharedInstance();
+    const auto screen = manager ? manager->currentScreenController() : nullptr;
+    ASSERT_NE(screen, nullptr);
+    const auto nowPlaying = screen->nowPlayingController();
+    ASSERT_NE(nowPlaying, nullptr);
+    EXPECT_TRUE(nowPlaying->isActive());
+    const auto served = nowPlaying->service()->serviceViewControllerProxy<SimulatedCarNowPlayingViewController>();
+    ASSERT_NE(served, nullptr) << "the device's own service serves the screen";
+    EXPECT_EQ(served->statusLabel()->text(), "Not Playing");
+    EXPECT_EQ(screen->nowPlayingWindow()->alpha(), 0) << "not drawn over the launcher while now playing is not in front";
+
+    // The now-playing icon of the car's launcher: nothing plays, so Music comes.
+    KSCorvidScreenController::_launchNowPlaying();
+    RunLoop::advance(5);
+    shell.perform("now-playing com.orvane.Music");
+    RunLoop::advance(1);
+    ASSERT_TRUE(served->stateContext());
+    EXPECT_EQ(served->stateContext()->stateName(), std::optional<std::string>("nowplaying"));
+    EXPECT_EQ(served->stateContext()->associatedBundleIdentifier(), "com.orvane.Music");
+    const auto controls = served->mediaControls();
+    EXPECT_EQ(controls->titleLabel()->text(), "Music");
+    EXPECT_TRUE(controls->playPauseButton()->showsPause());
+    EXPECT_TRUE(controls->artworkView()->image()) << "the controls appeared with their screen";
+    EXPECT_EQ(served->statusLabel()->text(), "");
+    EXPECT_EQ(served->view()->bounds().size, nowPlaying->view()->bounds().size) << "it fills the car's screen";
+    EXPECT_TRUE(served->view()->window() && !served->view()->window()->isHidden());
+    EXPECT_TRUE(sink->recordsContaining("vc request failed").empty());
+    EXPECT_TRUE(sink->recordsContaining("Cannot make a process").empty());
+    LogCapture::end();
+}
+
+} // namespace

@@ -494,3 +494,49 @@ TEST_F(KSControlCenterModuleTests, TappingTheModulesChangesTheSystem) {
 }
 
 } // namespace
+
+// On the tablet held in landscape the panel has less height than upright:
+// the two sliders share a row, so every module, the toggles of the last row
+// too, lies on the screen within the panel's landscape height, and a finger
+// reaches them.
+TEST(KSControlCenterInLandscapeTests, EveryModuleFitsThePanelsLandscapeHeightOnTheScreen) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("tablet")));
+    RunLoop::advance(1.1);
+    shell.perform("rotate landscape-left");
+    RunLoop::advance(2);
+    const auto controlCenter = KSControlCenterController::sharedInstanceIfExists();
+    ASSERT_TRUE(controlCenter);
+    controlCenter->presentAnimated(false);
+    RunLoop::advance(0.1);
+    ASSERT_TRUE(controlCenter->isFullyRevealed());
+
+    const auto panel = controlCenter->_controlCenterViewController();
+    const auto grid = panel->moduleGridView();
+    EXPECT_TRUE(grid->isLandscape());
+    const auto module = [&grid](const std::string& identifier) { return grid->moduleWithIdentifier(identifier); };
+    EXPECT_EQ(module("brightness")->frame().origin.y, module("volume")->frame().origin.y);
+    EXPECT_LT(module("brightness")->frame().maxX(), module("volume")->frame().origin.x);
+
+    const auto window = controlCenter->_controlCenterWindow();
+    const Rect screen = TKScreen::mainScreen()->bounds();
+    const Rect panelOnScreen = panel->view()->convertRectToView(panel->platterContainerFrame(), nullptr);
+    for (const auto& each : grid->modules()) {
+        SCOPED_TRACE(each->identifier());
+        EXPECT_LE(each->frame().maxY(), CCUIControlCenterViewController::kLandscapeContentHeight);
+        const Rect frame = each->convertRectToView(each->bounds(), nullptr);
+        const Point corners[] = {window->convertPointToScreen(frame.origin),
+                                 window->convertPointToScreen({frame.maxX(), frame.maxY()})};
+        for (const Point& corner : corners) {
+            EXPECT_TRUE(screen.containsPoint(corner)) << corner.x << ", " << corner.y;
+        }
+        EXPECT_TRUE(panelOnScreen.containsRect(frame));
+    }
+
+    const auto silent = std::dynamic_pointer_cast<CCUIToggleModule>(module("silent"));
+    const auto button = silent->button();
+    const Point middle = button->convertPointToView({button->bounds().midX(), button->bounds().midY()}, nullptr);
+    ASSERT_TRUE(RWSTouchInjector::sharedInstance()->tap(window->convertPointToScreen(middle)));
+    RunLoop::advance(0.5);
+    EXPECT_TRUE(KSMediaController::sharedInstance()->isRingerMuted());
+}

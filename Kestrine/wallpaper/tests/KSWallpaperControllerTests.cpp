@@ -450,6 +450,27 @@ TEST_F(KSWallpaperControllerTests, TheLightForegroundBlurImageIsLighterThanTheWa
     EXPECT_GT(plate.red + plate.green + plate.blue, grey.red + grey.green + grey.blue + 60) << plate.description();
 }
 
+TEST_F(KSWallpaperControllerTests, AFolderPlateStandsOutFromTheSwitchersHomeCardWallpaper) {
+    // The home-screen card of the switcher shows the wallpaper in the
+    // switcher's foreground style, a light tinted blur of the low stacking
+    // level; the plates over it are cut from the light foreground image.
+    const TKPixel grey{90, 90, 90, 255};
+    controller->setWallpaperImageForVariant(solidPicture(grey), kHome);
+    const auto plateImage = controller->homescreenLightForegroundBlurImage();
+    ASSERT_NE(plateImage, nullptr);
+    KSWallpaperStyle style = 30;
+    const auto card = controller->_getImageInRectWithZoomFactorForVariantStyle(Rect::make(0, 0, 40, 80), 1, kHome,
+                                                                               style);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(style, 30) << "drawn in the switcher's foreground style";
+    const auto sum = [](const TKPixel& pixel) { return pixel.red + pixel.green + pixel.blue; };
+    const TKPixel plate =
+        plateImage->uprightPixelBuffer()->pixelAt(plateImage->pixelWidth() / 2, plateImage->pixelHeight() / 2);
+    const TKPixel behind = card->uprightPixelBuffer()->pixelAt(card->pixelWidth() / 2, card->pixelHeight() / 2);
+    EXPECT_GT(sum(behind), sum(grey)) << "the card's wallpaper is washed lighter too: " << behind.description();
+    EXPECT_GT(sum(plate), sum(behind) + 30) << plate.description() << " over " << behind.description();
+}
+
 TEST_F(KSWallpaperControllerTests, TellsItsDelegateOfItsOwnVariantOnly) {
     controller->setWallpaperImageForVariant(solidPicture({0, 0, 0, 255}), KSWallpaperVariantLockScreen);
     const auto provider = KSWallpaperLegibilitySettingsProvider::initWithVariant(KSWallpaperVariantLockScreen);

@@ -4,6 +4,8 @@
 #include "graphics/TKColor.h"
 #include "wallpaper/KSWallpaperStyleInfo.h"
 
+#include "kestrinefoundation/KSFWallpaperBackdropParameters.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -54,6 +56,22 @@ TEST(KSWallpaperStyleTests, BackdropParametersOfAStyle) {
     EXPECT_TRUE(KSWallpaperColorIsNearWhite(TKColor::withRedGreenBlueAlpha(0.97, 0.97, 0.96, 1)));
     EXPECT_FALSE(KSWallpaperColorIsNearWhite(TKColor::withRedGreenBlueAlpha(1, 0.8, 0.8, 1)));
     EXPECT_FALSE(KSWallpaperColorIsNearWhite(nullptr));
+}
+
+TEST(KSWallpaperStyleTests, TheLowStackingLevelTakesHalfTheWashAndTintOfItsFamily) {
+    const auto average = TKColor::withRedGreenBlueAlpha(0.2, 0.5, 0.4, 1);
+    const auto plate = KSFBackdropOutputSettingsForWallpaperBackdropParameters(
+        KSWallpaperBackdropParametersForStyle(24, average), average);
+    const auto card = KSFBackdropOutputSettingsForWallpaperBackdropParameters(
+        KSWallpaperBackdropParametersForStyle(30, average), average);
+    ASSERT_GT(plate.grayscaleTintAlpha, 0);
+    ASSERT_GT(plate.colorTintAlpha, 0);
+    EXPECT_DOUBLE_EQ(card.grayscaleTintLevel, plate.grayscaleTintLevel) << "the same light family";
+    EXPECT_DOUBLE_EQ(card.grayscaleTintAlpha, plate.grayscaleTintAlpha / 2);
+    EXPECT_DOUBLE_EQ(card.colorTintAlpha, plate.colorTintAlpha / 2);
+    const auto light = KSFBackdropOutputSettingsForWallpaperBackdropParameters(
+        KSWallpaperBackdropParametersForStyle(12, average), average);
+    EXPECT_DOUBLE_EQ(light.grayscaleTintAlpha, plate.grayscaleTintAlpha) << "the default level keeps the full wash";
 }
 
 TEST(KSWallpaperStyleTests, TransitionStatesAndPriorityNames) {

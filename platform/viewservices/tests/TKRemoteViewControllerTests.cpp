@@ -9,7 +9,11 @@
 #include "welkin/WKProcessManager.h"
 
 #include "dispatch/RunLoop.h"
+#include "graphics/TKColor.h"
+#include "graphics/TKPixelSurface.h"
 #include "toolkit/TKEventDispatcher.h"
+#include "toolkit/TKRenderer.h"
+#include "toolkit/TKScreen.h"
 #include "toolkit/TKTouch.h"
 #include "toolkit/TKView.h"
 #include "toolkit/TKWindow.h"
@@ -241,6 +245,30 @@ TEST_F(TKRemoteViewControllerTests, ATouchOnTheRemoteViewReachesTheServicesView)
     dispatcher->touchUp(dispatcher->touchDown({60, 130}, nullptr, TKTouchType::Direct));
     ASSERT_TRUE(served);
     EXPECT_EQ(served->content->events, std::vector<std::string>{"began 10,30"});
+}
+
+TEST_F(TKRemoteViewControllerTests, AHostOnAnotherScreenShowsTheServicesContentThere) {
+    const Answer answer = request();
+    ASSERT_TRUE(answer.controller);
+    ASSERT_TRUE(served);
+    const auto car = TKScreen::withSizeScaleIdiom({200, 100}, 1, TKUserInterfaceIdiom::Unspecified);
+    const auto window = std::make_shared<TKWindow>(Rect{{0, 0}, {200, 100}});
+    window->setScreen(car);
+    window->setBackgroundColor(TKColor::blackColor());
+    const auto remoteView = answer.controller->view();
+    remoteView->setFrame({{0, 0}, {100, 100}});
+    window->addSubview(remoteView);
+    window->setHidden(false);
+    window->layoutIfNeeded();
+    served->content->setBackgroundColor(TKColor::whiteColor());
+    EXPECT_EQ(served->view()->window()->screen(), car) << "the service draws on its host's screen";
+
+    const auto surface = TKRenderer::surfaceWithScreenScale(car, 1);
+    ASSERT_TRUE(surface);
+    const TKPixel shown = surface->pixelBuffer().pixelAt(50, 50);
+    EXPECT_EQ(shown.red, 255) << shown.description();
+    const TKPixel beside = surface->pixelBuffer().pixelAt(150, 50);
+    EXPECT_EQ(beside.red, 0) << beside.description();
 }
 
 TEST_F(TKRemoteViewControllerTests, TheDevicesOwnServicesAndExtensionsAnswerWhatTheirApplicationsDeclare) {
