@@ -492,7 +492,7 @@ bool KSFoyerViewController::routeEvent(const std::shared_ptr<const KSFoyerEvent>
     if (!isActiveParticipant()) {
         return false;
     }
-    KSLogFoyer().debug("%@ Sending event: %@", KSFLoggingMethodProem(this), event->description());
+    KSLogFoyer().debug("%@ Sending event: %@", KSFLoggingMethodProem(this), event);
     if (event->isConsumable()) {
         bool handled = false;
         if (_modalPresentationController->participantState() == KSFoyerParticipantState::Active) {

@@ -171,7 +171,7 @@ void KSFoyerViewController::updateActiveAppearanceForReason(const std::string& r
         if (!_activePresentation || !presentation->isEqual(*_activePresentation)) {
             _activePresentation = presentation;
             _updateLocalAppearanceForPresentation();
-            KSLogFoyer().debug("%@ New presentation: %@", KSFLoggingMethodProem(this), presentation->description());
+            KSLogFoyer().debug("%@ New presentation: %@", KSFLoggingMethodProem(this), presentation);
         }
     }
 

@@ -179,7 +179,7 @@ void KSFoyerViewController::handleActionFromSender(const std::shared_ptr<const K
     if (!action || !isActiveParticipant()) {
         return;
     }
-    KSLogFoyer().debug("%@ %@ fromSender: %@", KSFLoggingMethodProem(this), action->description(),
+    KSLogFoyer().debug("%@ %@ fromSender: %@", KSFLoggingMethodProem(this), action,
                        sender ? sender->foyerIdentifier() : std::string("(null)"));
     switch (action->type()) {
     case KSFoyerActionType::None:

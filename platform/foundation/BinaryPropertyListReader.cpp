@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 using Format = BinaryPropertyListFormat;
@@ -17,18 +18,57 @@ namespace {
 // make the reader allocate.
 constexpr std::uint64_t kKeyCopiesPerByte = 64;
 
+// Whether no byte is above 0x7f, looked at eight bytes at a time.
+bool isASCII(const std::uint8_t* bytes, std::uint64_t count) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    std::uint64_t seen = 0;
+    std::uint64_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        seen |= word;
+    }
+    for (; i < count; ++i) {
+        seen |= bytes[i];
+    }
+    return (seen & kHighBits) == 0;
+}
+
 } // namespace
 
+thread_local BinaryPropertyListReader::Tables BinaryPropertyListReader::_keptTables;
+
 BinaryPropertyListReader::BinaryPropertyListReader(const std::uint8_t* bytes, std::size_t length)
-    : _bytes(bytes), _length(length) {}
+    : _bytes(bytes), _length(length) {
+    _tables.swap(_keptTables);
+}
+
+BinaryPropertyListReader::~BinaryPropertyListReader() {
+    _tables.clear();
+    if (_tables.objects.capacity() <= kKeptTableSize) {
+        _tables.swap(_keptTables);
+    }
+}
+
+void BinaryPropertyListReader::Tables::swap(Tables& other) noexcept {
+    states.swap(other.states);
+    objects.swap(other.objects);
+}
+
+void BinaryPropertyListReader::Tables::clear() noexcept {
+    states.clear();
+    objects.clear();
+}
 
 PropertyList::ReadResult BinaryPropertyListReader::read() {
     PropertyList::ReadResult result;
     result.format = PropertyList::Format::Binary;
-    if (!readTrailer() || !readObject(_topObject, 0, result.value)) {
-        result.value = Value();
+    if (!readTrailer() || !readObject(_topObject, 0)) {
         result.error = PropertyList::Error{"binary property list: " + _error};
+        return result;
     }
+    // Nothing refers to the top object (that would be a cycle), so it can move out.
+    result.value = std::move(_tables.objects[_topObject]);
     return result;
 }
 
@@ -68,33 +108,34 @@ bool BinaryPropertyListReader::readTrailer() {
     }
     _untakenBytes = _offsetTableOffset - Format::kHeaderSize;
     _uncopiedKeyBytes = kKeyCopiesPerByte * _untakenBytes;
-    _states.assign(_objectCount, State::Unread);
-    _objects.resize(_objectCount);
+    _tables.states.assign(_objectCount, State::Unread);
+    _tables.objects.resize(_objectCount);
     return true;
 }
 
-bool BinaryPropertyListReader::readObject(std::uint64_t index, int depth, Value& out) {
-    switch (_states[index]) {
+const Value* BinaryPropertyListReader::readObject(std::uint64_t index, int depth) {
+    switch (_tables.states[index]) {
     case State::Read:
-        out = _objects[index];
-        return true;
+        return &_tables.objects[index];
     case State::Reading:
-        return failObject(index, "contains itself (a reference cycle)");
+        failObject(index, "contains itself (a reference cycle)");
+        return nullptr;
     case State::Unread:
         break;
     }
     std::uint64_t offset =
         Format::readUnsigned(_bytes + _offsetTableOffset + index * _offsetSize, _offsetSize);
     if (offset < Format::kHeaderSize || offset >= _offsetTableOffset) {
-        return failObject(index, "lies at offset " + std::to_string(offset) + ", outside the object area");
+        failObject(index, "lies at offset " + std::to_string(offset) + ", outside the object area");
+        return nullptr;
     }
-    _states[index] = State::Reading;
-    if (!readObjectAt(index, offset, depth, out)) {
-        return false;
+    _tables.states[index] = State::Reading;
+    // Read straight into the table, which is never resized while reading.
+    if (!readObjectAt(index, offset, depth, _tables.objects[index])) {
+        return nullptr;
     }
-    _states[index] = State::Read;
-    _objects[index] = out;
-    return true;
+    _tables.states[index] = State::Read;
+    return &_tables.objects[index];
 }
 
 bool BinaryPropertyListReader::readObjectAt(std::uint64_t index, std::uint64_t offset, int depth,
@@ -205,10 +246,8 @@ bool BinaryPropertyListReader::readString(std::uint64_t index, std::uint64_t off
     if (type == Format::kData) {
         out = Value::data(bytes, count);
     } else if (type == Format::kASCIIString) {
-        for (std::uint64_t i = 0; i < count; ++i) {
-            if (bytes[i] >= 0x80) {
-                return failObject(index, "is an ASCII string with a byte above 0x7f");
-            }
+        if (!isASCII(bytes, count)) {
+            return failObject(index, "is an ASCII string with a byte above 0x7f");
         }
         out = Value(std::string(reinterpret_cast<const char*>(bytes), count));
     } else {
@@ -241,12 +280,12 @@ bool BinaryPropertyListReader::readContainer(std::uint64_t index, std::uint64_t 
         array.reserve(count);
         for (std::uint64_t i = 0; i < count; ++i) {
             std::uint64_t reference = 0;
-            Value item;
+            const Value* item = nullptr;
             if (!readReference(index, contents + i * _referenceSize, reference) ||
-                !readObject(reference, depth + 1, item)) {
+                !(item = readObject(reference, depth + 1))) {
                 return false;
             }
-            array.push_back(std::move(item));
+            array.push_back(*item);
         }
         out = Value(std::move(array));
         return true;
@@ -256,26 +295,26 @@ bool BinaryPropertyListReader::readContainer(std::uint64_t index, std::uint64_t 
     for (std::uint64_t i = 0; i < count; ++i) {
         std::uint64_t keyReference = 0;
         std::uint64_t valueReference = 0;
-        Value key;
-        Value item;
+        const Value* key = nullptr;
+        const Value* item = nullptr;
         if (!readReference(index, contents + i * _referenceSize, keyReference) ||
             !readReference(index, values + i * _referenceSize, valueReference) ||
-            !readObject(keyReference, depth + 1, key) || !readObject(valueReference, depth + 1, item)) {
+            !(key = readObject(keyReference, depth + 1)) || !(item = readObject(valueReference, depth + 1))) {
             return false;
         }
-        if (!key.isString()) {
+        if (!key->isString()) {
             return failObject(index, "is a dictionary with a key that is not a string (object " +
                                          std::to_string(keyReference) + ")");
         }
         // Unlike the values, each dictionary holds its own copy of its keys.
-        const std::string& keyText = key.stringValue();
+        const std::string& keyText = key->stringValue();
         if (keyText.size() > _uncopiedKeyBytes) {
             return failObject(index, "is one of too many dictionaries sharing long keys");
         }
         _uncopiedKeyBytes -= keyText.size();
         // Keys are usually in order, so the end is the right place to start looking.
         const std::size_t before = dictionary.size();
-        dictionary.emplace_hint(dictionary.end(), keyText, std::move(item));
+        dictionary.emplace_hint(dictionary.end(), keyText, *item);
         if (dictionary.size() == before) {
             return failObject(index, "is a dictionary with the key \"" + keyText + "\" twice");
         }

@@ -19,14 +19,32 @@
 class BinaryPropertyListReader {
 public:
     BinaryPropertyListReader(const std::uint8_t* bytes, std::size_t length);
+    ~BinaryPropertyListReader();
+    BinaryPropertyListReader(const BinaryPropertyListReader&) = delete;
+    BinaryPropertyListReader& operator=(const BinaryPropertyListReader&) = delete;
 
     PropertyList::ReadResult read();
 
 private:
     enum class State : std::uint8_t { Unread, Reading, Read };
+    // One entry per object of the file.
+    struct Tables {
+        std::vector<State> states;
+        std::vector<Value> objects;
+
+        void swap(Tables& other) noexcept;
+        void clear() noexcept;
+    };
+    // Files of up to this many objects leave their tables to the next read on
+    // the same thread, so that reading a layout or a preference file again
+    // allocates nothing for them (and their large blocks do not make the
+    // allocator merge the small ones freed before).
+    static constexpr std::size_t kKeptTableSize = 4096;
 
     bool readTrailer();
-    bool readObject(std::uint64_t index, int depth, Value& out);
+    // The object, read on its first use and kept for every later one; null
+    // when the file is refused (`_error` says why).
+    const Value* readObject(std::uint64_t index, int depth);
     bool readObjectAt(std::uint64_t index, std::uint64_t offset, int depth, Value& out);
     bool readInteger(std::uint64_t index, std::uint64_t offset, std::uint8_t marker, Value& out);
     bool readReal(std::uint64_t index, std::uint64_t offset, std::uint8_t marker, Value& out);
@@ -53,7 +71,7 @@ private:
     std::uint64_t _offsetTableOffset = 0;
     std::uint64_t _untakenBytes = 0;
     std::uint64_t _uncopiedKeyBytes = 0;
-    std::vector<State> _states;
-    std::vector<Value> _objects;
+    Tables _tables;
+    static thread_local Tables _keptTables;
     std::string _error;
 };

@@ -228,6 +228,10 @@ bool UserDefaults::setObjectForKey(const Value& value, const std::string& key) {
     Observations changed;
     {
         std::lock_guard lock(_mutex);
+        // The value already stored, and on disk: nothing changes, nothing is written.
+        if (!_dirty && _stored[key] == value) {
+            return true;
+        }
         Value stored = _stored;
         stored.set(key, value);
         // Encoding the whole domain first refuses what a property list cannot hold.

@@ -48,8 +48,9 @@ private:
 // Reads never fail: a key that is absent, or stored with another type, reads
 // as the registered default when that has the type, else as 0, NO or absent.
 // Every change is written at once (to a temporary file renamed into place, so
-// an interrupted write leaves the old file whole); a failed write is logged
-// and retried by the next change or synchronize(). A file that cannot be read
+// an interrupted write leaves the old file whole); storing the value a key
+// already holds is no change and writes nothing. A failed write is logged and
+// retried by the next change or synchronize(). A file that cannot be read
 // as a dictionary is logged and kept aside, and the domain starts from its
 // defaults; a file that cannot be kept aside is left alone and not written.
 //

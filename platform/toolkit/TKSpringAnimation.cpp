@@ -32,7 +32,14 @@ void TKSpringAnimation::setInitialVelocity(double velocity) {
 
 void TKSpringAnimation::updateSolver() {
     _solver = TKSpringSolver(_mass, _stiffness, _damping, _initialVelocity);
-    _settlingDuration = _solver.settlingDuration();
+    _settlingDuration.reset();
+}
+
+TimeInterval TKSpringAnimation::settlingDuration() const {
+    if (!_settlingDuration) {
+        _settlingDuration = _solver.settlingDuration();
+    }
+    return *_settlingDuration;
 }
 
 TimeInterval TKSpringAnimation::effectiveDuration() const {

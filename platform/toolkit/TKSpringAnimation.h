@@ -3,6 +3,8 @@
 #include "toolkit/TKBasicAnimation.h"
 #include "toolkit/TKSpringSolver.h"
 
+#include <optional>
+
 // A basic animation whose ends are joined by the motion of a damped spring
 // (TKSpringSolver) rather than a curve: the value at time t is
 // interpolate(from, to, 1 - x(t)), so it overshoots and settles.
@@ -32,8 +34,9 @@ public:
 
     const TKSpringSolver& solver() const { return _solver; }
     // From when on the value stays within TKSpringSolver::kDefaultEpsilon (of
-    // the distance from-to) of the end.
-    TimeInterval settlingDuration() const { return _settlingDuration; }
+    // the distance from-to) of the end. Found when first asked: most springs
+    // are given their parameters one by one and then a duration of their own.
+    TimeInterval settlingDuration() const;
     // The set duration when positive, else the settling duration.
     TimeInterval effectiveDuration() const override;
 
@@ -51,5 +54,5 @@ private:
     double _damping = 10;
     double _initialVelocity = 0;
     TKSpringSolver _solver{_mass, _stiffness, _damping, _initialVelocity};
-    TimeInterval _settlingDuration = _solver.settlingDuration();
+    mutable std::optional<TimeInterval> _settlingDuration;
 };

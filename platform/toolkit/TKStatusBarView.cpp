@@ -214,7 +214,12 @@ std::shared_ptr<const TKColor> TKStatusBarView::foregroundColor() const {
     return _requestedStyle == kDefaultStyle ? TKColor::blackColor() : TKColor::whiteColor();
 }
 
+// The bars set their colour again at every change of their style, mostly to the one they
+// have: only a new colour draws the bar again.
 void TKStatusBarView::setForegroundColor(std::shared_ptr<const TKColor> color) {
+    if (ObjectsEqual(color.get(), _foregroundColor.get())) {
+        return;
+    }
     _foregroundColor = std::move(color);
     setNeedsDisplay();
 }

@@ -566,6 +566,36 @@ TEST(PropertyListTests, ObjectsReferencedManyTimesAreReadOnce) {
     EXPECT_EQ(objectCount(written.bytes), kLevels + 1);
 }
 
+// Each read on a thread reuses the tables of the one before: nothing a refused or a large
+// file left in them shows in the next read.
+TEST(PropertyListTests, EachReadStartsFromCleanTablesWhateverTheReadBeforeLeft) {
+    // An array holding [the array that holds itself]: refused halfway through.
+    const std::string cycle = rawPlist({raw("\xa1\x01"), raw("\xa1\x01")});
+    // The same number of objects, each read for the first time.
+    const std::string small = rawPlist({raw("\xa1\x01"), raw("\x51x")});
+    Value::Array many;
+    for (int i = 0; i < 5000; ++i) {
+        many.push_back("item" + std::to_string(i));
+    }
+    const auto large = PropertyList::write(Value(many), PropertyList::Format::Binary);
+    ASSERT_TRUE(large);
+    ASSERT_GT(objectCount(large.bytes), 4096u);
+
+    const auto expectSmall = [&] {
+        const auto read = PropertyList::read(small);
+        ASSERT_TRUE(read) << read.error->message;
+        EXPECT_EQ(read.value, Value::array({Value("x")}));
+    };
+    const auto refused = PropertyList::read(cycle);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error->message, "binary property list: object 1 contains itself (a reference cycle)");
+    expectSmall();
+    const auto read = PropertyList::read(large.bytes);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read.value, Value(many));
+    expectSmall();
+}
+
 TEST(PropertyListTests, ReaderAcceptsEveryOffsetAndReferenceSizeAndTheRarerEncodings) {
     for (std::size_t size = 1; size <= 8; ++size) {
         SCOPED_TRACE(size);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr const char* kDomain = "com.orvane.kestrine";
@@ -123,6 +125,31 @@ TEST_F(UserDefaultsTests, StoredFileIsABinaryPropertyList) {
     ASSERT_TRUE(read);
     EXPECT_EQ(read.format, PropertyList::Format::Binary);
     EXPECT_EQ(read.value, (Value{{"count", 5}}));
+}
+
+// Each write renames a new file into place, so the file's inode tells whether it was written.
+TEST_F(UserDefaultsTests, StoringTheValueAKeyAlreadyHoldsWritesNothing) {
+    auto defaults = UserDefaults::forDomain(kDomain);
+    const auto inode = [] {
+        struct stat status {};
+        return ::stat(domainPath().c_str(), &status) == 0 ? status.st_ino : ino_t{0};
+    };
+    const Value recents = Value::array({Value::array({Value("App"), Value("com.orvane.mobilenotes")})});
+    ASSERT_TRUE(defaults->setObjectForKey(recents, "recentDisplayItems"));
+    const auto written = inode();
+    ASSERT_NE(written, ino_t{0});
+
+    EXPECT_TRUE(defaults->setObjectForKey(
+        Value::array({Value::array({Value("App"), Value("com.orvane.mobilenotes")})}), "recentDisplayItems"));
+    EXPECT_EQ(inode(), written);
+
+    // A value of another type is a change, even where it reads the same.
+    ASSERT_TRUE(defaults->setObjectForKey(1, "count"));
+    const auto withCount = inode();
+    EXPECT_NE(withCount, written);
+    EXPECT_TRUE(defaults->setObjectForKey(true, "count"));
+    EXPECT_NE(inode(), withCount);
+    EXPECT_EQ(afterRestart()->objectForKey("count"), Value(true));
 }
 
 TEST_F(UserDefaultsTests, ACorruptFileIsLoggedKeptAsideAndTheDomainStartsFromItsDefaults) {

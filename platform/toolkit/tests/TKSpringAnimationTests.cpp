@@ -148,3 +148,14 @@ TEST(TKSpringAnimation, ACopyKeepsTheSpring) {
     EXPECT_DOUBLE_EQ(copy->settlingDuration(), animation->settlingDuration());
     EXPECT_DOUBLE_EQ(valueAt(*copy, 0.1), valueAt(*animation, 0.1));
 }
+
+// The settling time is found when asked, so it must follow every change of the spring after it.
+TEST(TKSpringAnimation, TheSettlingTimeFollowsAChangeMadeAfterItWasRead) {
+    auto animation = springFrom0To100({1, 100, 10, 0});
+    const TimeInterval loose = animation->settlingDuration();
+    EXPECT_DOUBLE_EQ(loose, TKSpringSolver(1, 100, 10, 0).settlingDuration());
+    animation->setDamping(20);
+    EXPECT_DOUBLE_EQ(animation->settlingDuration(), TKSpringSolver(1, 100, 20, 0).settlingDuration());
+    EXPECT_NE(animation->settlingDuration(), loose);
+    EXPECT_DOUBLE_EQ(animation->effectiveDuration(), animation->settlingDuration());
+}

@@ -103,6 +103,12 @@ TEST(TKStatusBarViewTests, ItsStyleColoursTheItemsAndWithoutTheForegroundItDraws
     coloured.bar->setForegroundColor(TKColor::withRedGreenBlueAlpha(1, 0, 0, 1));
     EXPECT_EQ(coloured.nub().red, 255);
     EXPECT_EQ(coloured.nub().green, 0);
+    // The same colour again (an equal one) leaves the drawing as it is; another draws anew.
+    coloured.bar->setForegroundColor(TKColor::withRedGreenBlueAlpha(1, 0, 0, 1));
+    EXPECT_FALSE(coloured.bar->needsDisplay());
+    coloured.bar->setForegroundColor(nullptr);
+    EXPECT_TRUE(coloured.bar->needsDisplay());
+    EXPECT_EQ(coloured.nub().red, 0);
     const Bar bar(true);
     EXPECT_EQ(bar.bar->sizeThatFits({}), (Size{kWidth, TKStatusBar::kDefaultHeight}));
     bar.bar->requestStyle(TKStatusBar::kFirstDoubleHeightStyle);
