@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -271,11 +272,13 @@ public:
             // row by row on the compositor's slowest road, and once more for
             // each span of a rounded clip (a folder's backdrop).
             const Entry& entry =
-                _entryInTargetPixelsFor(_small, kSmallEntriesKept, cairo, pattern.get(), pixels, *targetToPixels, *box);
+                _entryInTargetPixelsFor(_small, kSmallEntriesKept, kSmallPixelsKept, cairo, pattern.get(), pixels,
+                                        *targetToPixels, *box);
             return patternOverEntry(cairo, entry, -entry.box.x, -entry.box.y);
         }
         const Entry& entry =
-            upright ? _entryInTargetPixelsFor(_entries, kEntriesKept, cairo, pattern.get(), pixels, *targetToPixels, *box)
+            upright ? _entryInTargetPixelsFor(_entries, kEntriesKept, kAnyNumberOfPixels, cairo, pattern.get(), pixels,
+                                              *targetToPixels, *box)
                     : _entryFor(pattern.get(), pixels, *targetToPixels, *box);
         return patternOverEntry(cairo, entry, -entry.box.x, -entry.box.y);
     }
@@ -299,9 +302,12 @@ private:
     // is drawn as it is.
     static constexpr double kLeastMagnification = 0.5;
     static constexpr std::size_t kEntriesKept = 4;
-    // Small turned images filtered (each under 256 by 256 of the target's pixels), kept apart so
-    // that they never push out a wallpaper's copy.
+    static constexpr long kAnyNumberOfPixels = std::numeric_limits<long>::max();
+    // Small turned images filtered (each under 256 by 256 of the target's
+    // pixels), kept apart so that they never push out a wallpaper's copy;
+    // a page scrolled makes a copy for every place it passes.
     static constexpr std::size_t kSmallEntriesKept = 32;
+    static constexpr long kSmallPixelsKept = 512 * 1024;
     // Enough for every icon and label of a turned home screen and the folders over it.
     static constexpr std::size_t kUprightEntriesKept = 128;
     static constexpr long kUprightPixelsKept = 1024 * 1024;
@@ -373,17 +379,9 @@ private:
             cairo_matrix_t entryToPixels = targetToPixels;
             entryToPixels.x0 = cx;
             entryToPixels.y0 = cy;
-            _upright.insert(_upright.begin(), Entry{pixels, targetToPixels, PixelBox{0, 0, width, height},
-                                                    {paintedCopy(pattern, width, height, entryToPixels), {}}});
-            long kept = 0;
-            const auto beyond = std::ranges::find_if(_upright, [&kept](const Entry& entry) {
-                kept += entry.box.area();
-                return kept > kUprightPixelsKept;
-            });
-            _upright.erase(beyond, _upright.end());
-            if (_upright.size() > kUprightEntriesKept) {
-                _upright.pop_back();
-            }
+            _keepEntry(_upright, kUprightEntriesKept, kUprightPixelsKept,
+                       Entry{pixels, targetToPixels, PixelBox{0, 0, width, height},
+                             {paintedCopy(pattern, width, height, entryToPixels), {}}});
             found = _upright.begin();
         } else {
             std::rotate(_upright.begin(), found, found + 1);
@@ -406,7 +404,8 @@ private:
         cairo_matrix_t entryToPixels;
         cairo_matrix_multiply(&entryToPixels, &entryToTarget, &targetToPixels);
         cairo_surface_t* surface = paintedCopy(pattern, box.width, box.height, entryToPixels);
-        return _keepEntry(_entries, kEntriesKept, Entry{pixels, targetToPixels, box, {surface, {}}});
+        return _keepEntry(_entries, kEntriesKept, kAnyNumberOfPixels,
+                          Entry{pixels, targetToPixels, box, {surface, {}}});
     }
 
     // The copy kept in `entries` of the image for the transform, covering the box.
@@ -423,8 +422,16 @@ private:
         return nullptr;
     }
 
-    static const Entry& _keepEntry(std::vector<Entry>& entries, std::size_t most, Entry entry) {
+    // Keeps the entry first in `entries`, which then hold at most `most`
+    // entries and `mostPixels` pixels in all, the most recent ones.
+    static const Entry& _keepEntry(std::vector<Entry>& entries, std::size_t most, long mostPixels, Entry entry) {
         entries.insert(entries.begin(), std::move(entry));
+        long kept = 0;
+        const auto beyond = std::ranges::find_if(entries, [&](const Entry& each) {
+            kept += each.box.area();
+            return kept > mostPixels;
+        });
+        entries.erase(beyond, entries.end());
         if (entries.size() > most) {
             entries.pop_back();
         }
@@ -439,10 +446,10 @@ private:
     // that the compositor samples each pixel exactly as it would drawing the image
     // straight onto the target: frames drawn from the copy show the same
     // pixels.
-    static const Entry& _entryInTargetPixelsFor(std::vector<Entry>& entries, std::size_t most, cairo_t* cairo,
-                                           cairo_pattern_t* pattern,
-                                           const std::shared_ptr<const TKPixelBuffer>& pixels,
-                                           const cairo_matrix_t& targetToPixels, const PixelBox& box) {
+    static const Entry& _entryInTargetPixelsFor(std::vector<Entry>& entries, std::size_t most, long mostPixels,
+                                                cairo_t* cairo, cairo_pattern_t* pattern,
+                                                const std::shared_ptr<const TKPixelBuffer>& pixels,
+                                                const cairo_matrix_t& targetToPixels, const PixelBox& box) {
         if (const Entry* kept = _keptEntry(entries, pixels, targetToPixels, box)) {
             return *kept;
         }
@@ -473,7 +480,7 @@ private:
         }
         cairo_surface_mark_dirty(surface);
         cairo_surface_destroy(reach);
-        return _keepEntry(entries, most, Entry{pixels, targetToPixels, box, {surface, {}}});
+        return _keepEntry(entries, most, mostPixels, Entry{pixels, targetToPixels, box, {surface, {}}});
     }
 
     std::mutex _mutex;
