@@ -174,7 +174,7 @@ std::optional<FileManager::Bytes> FileManager::readFile(const std::string& path)
     return bytes;
 }
 
-std::optional<std::string> FileManager::writeAtomically(const std::string& path, const Bytes& bytes) {
+std::optional<std::string> FileManager::writeAtomically(const std::string& path, const Bytes& bytes, Sync sync) {
     std::string parent = deletingLastPathComponent(path);
     if (!parent.empty()) {
         if (auto error = createDirectory(parent)) {
@@ -187,7 +187,7 @@ std::optional<std::string> FileManager::writeAtomically(const std::string& path,
         return errorText("cannot create", temporary, errno);
     }
     auto error = writeAll(fd, bytes.data(), bytes.size(), temporary);
-    if (!error && ::fsync(fd) != 0) {
+    if (!error && sync == Sync::BeforeRename && ::fsync(fd) != 0) {
         error = errorText("cannot flush", temporary, errno);
     }
     if (!error && ::fchmod(fd, 0644) != 0) {

@@ -38,10 +38,24 @@ public:
     static bool fileExists(const std::string& path);
     static bool isDirectory(const std::string& path);
     static std::optional<Bytes> readFile(const std::string& path);
-    // Writes to a temporary name beside `path`, flushes, then renames into
-    // place, so a reader sees the old file or the new one, never a part.
-    // Creates missing parent folders. Returns an error text on failure.
-    static std::optional<std::string> writeAtomically(const std::string& path, const Bytes& bytes);
+    // Whether an atomic write waits for the new file to reach the disk
+    // before renaming it into place.
+    enum class Sync {
+        // It waits: after a crash of the machine the path holds the old file
+        // or the whole new one. For everything the system reads back.
+        BeforeRename,
+        // It leaves the flush to the system: a reader still sees the old file
+        // or the whole new one, but a crash of the machine soon after may
+        // leave the new one empty. Only for files a person asked for and the
+        // system never reads back (a screenshot).
+        Skip,
+    };
+    // Writes to a temporary name beside `path`, flushes as `sync` says, then
+    // renames into place, so a reader sees the old file or the new one,
+    // never a part. Creates missing parent folders. Returns an error text on
+    // failure.
+    static std::optional<std::string> writeAtomically(const std::string& path, const Bytes& bytes,
+                                                      Sync sync = Sync::BeforeRename);
     static std::optional<std::string> writeAtomically(const std::string& path, const std::string& text);
     // Removes what atomic writes that were killed left behind: files inside
     // the home (symbolic links are not followed) named as writeAtomically

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -144,13 +145,17 @@ std::optional<cairo_matrix_t> targetToImagePixels(cairo_t* cairo, cairo_pattern_
 // Whether the image's pixels land one to one on the target's: only moved by
 // whole pixels, turned by quarter turns or mirrored (an icon on a turned
 // window, for one). Such an image looks the same sampled as it is.
+constexpr double kMatrixSlack = 1e-6;
+
+bool nearlyZero(double value) {
+    return std::abs(value) < kMatrixSlack;
+}
+
 bool landsPixelForPixel(const cairo_matrix_t& m) {
-    constexpr double kSlack = 1e-6;
-    const auto zero = [](double value) { return std::abs(value) < kSlack; };
-    const auto unit = [](double value) { return std::abs(std::abs(value) - 1) < kSlack; };
-    const auto whole = [](double value) { return std::abs(value - std::round(value)) < kSlack; };
-    const bool straight = zero(m.xy) && zero(m.yx) && unit(m.xx) && unit(m.yy);
-    const bool quarterTurned = zero(m.xx) && zero(m.yy) && unit(m.xy) && unit(m.yx);
+    const auto unit = [](double value) { return std::abs(std::abs(value) - 1) < kMatrixSlack; };
+    const auto whole = [](double value) { return std::abs(value - std::round(value)) < kMatrixSlack; };
+    const bool straight = nearlyZero(m.xy) && nearlyZero(m.yx) && unit(m.xx) && unit(m.yy);
+    const bool quarterTurned = nearlyZero(m.xx) && nearlyZero(m.yy) && unit(m.xy) && unit(m.yx);
     return (straight || quarterTurned) && whole(m.x0) && whole(m.y0);
 }
 
@@ -214,7 +219,9 @@ std::optional<PixelBox> targetPixelsUnderRect(cairo_t* cairo, const Rect& rect, 
 //   that it stays a copy while it moves;
 // - a large image drawn turned off the pixel grid (a wallpaper filled into a
 //   turned window) is kept in the target's pixels under it, for the same
-//   transform.
+//   transform, and so is a small one filtered under a quarter turn;
+// - an upright image filtered up several times is kept in the target's
+//   pixels under it.
 // Each copy is kept while its image lives; the most recent ones only, within
 // a number and a size.
 class ResampledImages {
@@ -253,12 +260,26 @@ public:
             return pattern;
         }
         const std::optional<PixelBox> box = targetPixelsUnderRect(cairo, destination, targetWidth, targetHeight);
-        if (!box || box->area() < kSmallestResampledArea) {
+        if (!box) {
             return pattern;
         }
         std::lock_guard lock(_mutex);
-        const Entry& entry = upright ? _magnifiedEntryFor(cairo, pattern.get(), pixels, *targetToPixels, *box)
-                                     : _entryFor(pattern.get(), pixels, *targetToPixels, *box);
+        if (box->area() < kSmallestResampledArea) {
+            if (!nearlyZero(targetToPixels->xx) || !nearlyZero(targetToPixels->yy)) {
+                return pattern;
+            }
+            // Filtered under a quarter turn, even a small image is sampled
+            // row by row on the compositor's slowest road, and once more for
+            // each span of a rounded clip (a folder's backdrop).
+            const Entry& entry =
+                _entryInTargetPixelsFor(_small, kSmallEntriesKept, kSmallPixelsKept, cairo, pattern.get(), pixels,
+                                        *targetToPixels, *box);
+            return patternOverEntry(cairo, entry, -entry.box.x, -entry.box.y);
+        }
+        const Entry& entry =
+            upright ? _entryInTargetPixelsFor(_entries, kEntriesKept, kAnyNumberOfPixels, cairo, pattern.get(), pixels,
+                                              *targetToPixels, *box)
+                    : _entryFor(pattern.get(), pixels, *targetToPixels, *box);
         return patternOverEntry(cairo, entry, -entry.box.x, -entry.box.y);
     }
 
@@ -281,6 +302,12 @@ private:
     // is drawn as it is.
     static constexpr double kLeastMagnification = 0.5;
     static constexpr std::size_t kEntriesKept = 4;
+    static constexpr long kAnyNumberOfPixels = std::numeric_limits<long>::max();
+    // Small turned images filtered (each under 256 by 256 of the target's
+    // pixels), kept apart so that they never push out a wallpaper's copy;
+    // a page scrolled makes a copy for every place it passes.
+    static constexpr std::size_t kSmallEntriesKept = 32;
+    static constexpr long kSmallPixelsKept = 512 * 1024;
     // Enough for every icon and label of a turned home screen and the folders over it.
     static constexpr std::size_t kUprightEntriesKept = 128;
     static constexpr long kUprightPixelsKept = 1024 * 1024;
@@ -352,17 +379,9 @@ private:
             cairo_matrix_t entryToPixels = targetToPixels;
             entryToPixels.x0 = cx;
             entryToPixels.y0 = cy;
-            _upright.insert(_upright.begin(), Entry{pixels, targetToPixels, PixelBox{0, 0, width, height},
-                                                    {paintedCopy(pattern, width, height, entryToPixels), {}}});
-            long kept = 0;
-            const auto beyond = std::ranges::find_if(_upright, [&kept](const Entry& entry) {
-                kept += entry.box.area();
-                return kept > kUprightPixelsKept;
-            });
-            _upright.erase(beyond, _upright.end());
-            if (_upright.size() > kUprightEntriesKept) {
-                _upright.pop_back();
-            }
+            _keepEntry(_upright, kUprightEntriesKept, kUprightPixelsKept,
+                       Entry{pixels, targetToPixels, PixelBox{0, 0, width, height},
+                             {paintedCopy(pattern, width, height, entryToPixels), {}}});
             found = _upright.begin();
         } else {
             std::rotate(_upright.begin(), found, found + 1);
@@ -377,7 +396,7 @@ private:
 
     const Entry& _entryFor(cairo_pattern_t* pattern, const std::shared_ptr<const TKPixelBuffer>& pixels,
                            const cairo_matrix_t& targetToPixels, const PixelBox& box) {
-        if (const Entry* kept = _keptEntry(pixels, targetToPixels, box)) {
+        if (const Entry* kept = _keptEntry(_entries, pixels, targetToPixels, box)) {
             return *kept;
         }
         cairo_matrix_t entryToTarget;
@@ -385,42 +404,53 @@ private:
         cairo_matrix_t entryToPixels;
         cairo_matrix_multiply(&entryToPixels, &entryToTarget, &targetToPixels);
         cairo_surface_t* surface = paintedCopy(pattern, box.width, box.height, entryToPixels);
-        return _keepEntry(Entry{pixels, targetToPixels, box, {surface, {}}});
+        return _keepEntry(_entries, kEntriesKept, kAnyNumberOfPixels,
+                          Entry{pixels, targetToPixels, box, {surface, {}}});
     }
 
-    // The copy kept of the image for the transform, covering the box.
-    const Entry* _keptEntry(const std::shared_ptr<const TKPixelBuffer>& pixels, const cairo_matrix_t& targetToPixels,
-                            const PixelBox& box) {
-        std::erase_if(_entries, [](const Entry& entry) { return entry.pixels.expired(); });
-        for (auto it = _entries.begin(); it != _entries.end(); ++it) {
+    // The copy kept in `entries` of the image for the transform, covering the box.
+    static const Entry* _keptEntry(std::vector<Entry>& entries, const std::shared_ptr<const TKPixelBuffer>& pixels,
+                                   const cairo_matrix_t& targetToPixels, const PixelBox& box) {
+        std::erase_if(entries, [](const Entry& entry) { return entry.pixels.expired(); });
+        for (auto it = entries.begin(); it != entries.end(); ++it) {
             if (it->pixels.lock() == pixels && sameMatrix(it->targetToPixels, targetToPixels) &&
                 it->box.contains(box)) {
-                std::rotate(_entries.begin(), it, it + 1);
-                return &_entries.front();
+                std::rotate(entries.begin(), it, it + 1);
+                return &entries.front();
             }
         }
         return nullptr;
     }
 
-    const Entry& _keepEntry(Entry entry) {
-        _entries.insert(_entries.begin(), std::move(entry));
-        if (_entries.size() > kEntriesKept) {
-            _entries.pop_back();
+    // Keeps the entry first in `entries`, which then hold at most `most`
+    // entries and `mostPixels` pixels in all, the most recent ones.
+    static const Entry& _keepEntry(std::vector<Entry>& entries, std::size_t most, long mostPixels, Entry entry) {
+        entries.insert(entries.begin(), std::move(entry));
+        long kept = 0;
+        const auto beyond = std::ranges::find_if(entries, [&](const Entry& each) {
+            kept += each.box.area();
+            return kept > mostPixels;
+        });
+        entries.erase(beyond, entries.end());
+        if (entries.size() > most) {
+            entries.pop_back();
         }
-        return _entries.front();
+        return entries.front();
     }
 
-    // An upright image filtered up, kept in the target's pixels under it.
+    // A filtered image (magnified upright, or small under a quarter turn)
+    // kept in `entries`, at most `most` of them, in the target's pixels under it.
     // The copy is painted in the target's own pixel coordinates, on a
     // surface reaching from the target's origin to the box's far corner (the
     // pixels before the box are only cleared, once, and let go with it), so
     // that the compositor samples each pixel exactly as it would drawing the image
     // straight onto the target: frames drawn from the copy show the same
     // pixels.
-    const Entry& _magnifiedEntryFor(cairo_t* cairo, cairo_pattern_t* pattern,
-                                    const std::shared_ptr<const TKPixelBuffer>& pixels,
-                                    const cairo_matrix_t& targetToPixels, const PixelBox& box) {
-        if (const Entry* kept = _keptEntry(pixels, targetToPixels, box)) {
+    static const Entry& _entryInTargetPixelsFor(std::vector<Entry>& entries, std::size_t most, long mostPixels,
+                                                cairo_t* cairo, cairo_pattern_t* pattern,
+                                                const std::shared_ptr<const TKPixelBuffer>& pixels,
+                                                const cairo_matrix_t& targetToPixels, const PixelBox& box) {
+        if (const Entry* kept = _keptEntry(entries, pixels, targetToPixels, box)) {
             return *kept;
         }
         cairo_surface_t* source = nullptr;
@@ -450,11 +480,12 @@ private:
         }
         cairo_surface_mark_dirty(surface);
         cairo_surface_destroy(reach);
-        return _keepEntry(Entry{pixels, targetToPixels, box, {surface, {}}});
+        return _keepEntry(entries, most, mostPixels, Entry{pixels, targetToPixels, box, {surface, {}}});
     }
 
     std::mutex _mutex;
     std::vector<Entry> _entries;
+    std::vector<Entry> _small;
     std::vector<Entry> _upright;
 };
 

@@ -877,7 +877,7 @@ void TKRenderer::renderLayerInContext(const std::shared_ptr<TKLayer>& layer, TKG
     renderLayer(prepare(layer), context, 1, Placement::InSuperlayer);
 }
 
-bool TKRenderer::writePNG(const TKPixelBuffer& pixels, const std::string& path) {
+bool TKRenderer::writePNG(const TKPixelBuffer& pixels, const std::string& path, FileManager::Sync sync) {
     // A picture with no translucent pixel (a screen, nearly always) loses
     // nothing written without alpha, a quarter fewer bytes to compress.
     auto encoded = PNGCodec::encode(pixels, !PNGCodec::isOpaque(pixels));
@@ -885,7 +885,7 @@ bool TKRenderer::writePNG(const TKPixelBuffer& pixels, const std::string& path) 
         rendererLog().error("Could not encode the picture for %s: %s", path, *reason);
         return false;
     }
-    if (std::optional<std::string> error = FileManager::writeAtomically(path, std::get<PNGCodec::Bytes>(encoded))) {
+    if (std::optional<std::string> error = FileManager::writeAtomically(path, std::get<PNGCodec::Bytes>(encoded), sync)) {
         rendererLog().error("Could not write the picture to %s: %s", path, *error);
         return false;
     }

@@ -2,6 +2,8 @@
 
 #include "toolkit/TKWindow.h"
 
+#include "foundation/FileManager.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,7 +69,9 @@ public:
     // the layer sits in (its superlayer's bounds space).
     static void renderLayerInContext(const std::shared_ptr<TKLayer>& layer, TKGraphicsContext& context);
 
-    // Writes the pixels as a PNG file (atomically), without alpha when every
-    // pixel is opaque; false, with a log line, on failure.
-    static bool writePNG(const TKPixelBuffer& pixels, const std::string& path);
+    // Writes the pixels as a PNG file (atomically, synced as `sync` says),
+    // without alpha when every pixel is opaque; false, with a log line, on
+    // failure.
+    static bool writePNG(const TKPixelBuffer& pixels, const std::string& path,
+                         FileManager::Sync sync = FileManager::Sync::BeforeRename);
 };

@@ -72,6 +72,23 @@ TEST(FileManagerTests, AWriteThatCannotFinishLeavesTheOldFileWhole) {
     EXPECT_EQ(FileManager::contentsOfDirectory(FileManager::homeDirectory()).size(), 1u);
 }
 
+// Without the sync a write is still atomic: the file is replaced whole, and a
+// write that cannot finish leaves what was there and no temporary.
+TEST(FileManagerTests, AWriteWithoutTheSyncIsStillAtomic) {
+    const std::string path = inHome("Pictures/screen.png");
+    ASSERT_FALSE(FileManager::writeAtomically(path, FileManager::Bytes{'o', 'l', 'd'}, FileManager::Sync::Skip));
+    ASSERT_FALSE(FileManager::writeAtomically(path, FileManager::Bytes{'n', 'e', 'w'}, FileManager::Sync::Skip));
+    EXPECT_EQ(FileManager::readFile(path), (FileManager::Bytes{'n', 'e', 'w'}));
+    const std::string folder = inHome("Pictures/busy");
+    ASSERT_FALSE(FileManager::createDirectory(folder));
+    EXPECT_TRUE(FileManager::writeAtomically(folder, FileManager::Bytes{'x'}, FileManager::Sync::Skip).has_value());
+    EXPECT_TRUE(FileManager::isDirectory(folder));
+    const auto entries = FileManager::contentsOfDirectory(inHome("Pictures"));
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].name, "busy");
+    EXPECT_EQ(entries[1].name, "screen.png");
+}
+
 TEST(FileManagerTests, APreferenceWriteInterruptedMidFileLeavesTheOldFileWhole) {
     auto defaults = UserDefaults::forDomain("com.orvane.kestrine.test");
     ASSERT_TRUE(defaults->setObjectForKey(Value("kept"), "answer"));

@@ -339,8 +339,9 @@ TEST_F(TKGraphicsContextTests, ALargeTurnedImageLandsTheSameEachTimeAndAsItself)
 // A small image filtered up many times (a blurred copy of the wallpaper
 // under the dock) is kept filtered up in the target's pixels; what the frames
 // show from that copy is, pixel for pixel, what the compositor draws of the
-// image itself: at fractional places and scales, under a rounded clip, drawn
-// again from the copy, and beside another image drawn the same way.
+// image itself: at fractional places and scales, under a rounded clip and a
+// quarter turn, drawn again from the copy, and beside another image drawn the
+// same way.
 TEST_F(TKGraphicsContextTests, AMagnifiedImageShowsTheSamePixelsAsTheCompositorDrawsOfIt) {
     const auto noise = [](unsigned seed) {
         TKPixelBuffer pixels(60, 20);
@@ -356,10 +357,14 @@ TEST_F(TKGraphicsContextTests, AMagnifiedImageShowsTheSamePixelsAsTheCompositorD
         Rect source;
         Rect destination;
         bool roundedClip;
+        // A quarter turn, as on a turned window (a folder's backdrop, small and filtered).
+        bool quarterTurned = false;
     };
     const Placing placings[] = {
         {{{0, 0}, {60, 20}}, {{3.25, 7.5}, {400.3, 183.7}}, false},
         {{{0, 4.37}, {60, 15.63}}, {{0, 301.1}, {520, 148.9}}, true},
+        {{{0, 2.5}, {60, 15}}, {{10.4, 20.7}, {118.3, 117.6}}, true, true},
+        {{{3.1, 0}, {40, 20}}, {{200.6, 33.2}, {90.5, 61.3}}, false, true},
     };
     const auto compositorDrawing = [](const TKImage& image, const Placing& placing, cairo_t* cairo) {
         TKPixelBuffer& pixels = const_cast<TKPixelBuffer&>(*image.pixelBuffer());
@@ -383,6 +388,9 @@ TEST_F(TKGraphicsContextTests, AMagnifiedImageShowsTheSamePixelsAsTheCompositorD
         cairo_surface_destroy(surface);
     };
     const auto clipped = [](TKGraphicsContext& context, const Placing& placing) {
+        if (placing.quarterTurned) {
+            context.concatCTM(AffineTransform{0, 1, -1, 0, 520, 0});
+        }
         if (placing.roundedClip) {
             context.addPath(*TKBezierPath::bezierPathWithRoundedRectCornerRadius(placing.destination.insetBy(4.3, 2.1), 19.5));
             context.clip();

@@ -36,7 +36,9 @@ void ScreenshotCommands::screenshot(const std::shared_ptr<ControlInvocation>& in
         invocation->fail("cannot draw the display " + display->identifier() + " (see the log)");
         return;
     }
-    if (!TKRenderer::writePNG(surface->pixelBuffer(), path)) {
+    // A picture a person asked for, not state the shell reads back after a
+    // crash: it is renamed into place whole, without waiting for the disk.
+    if (!TKRenderer::writePNG(surface->pixelBuffer(), path, FileManager::Sync::Skip)) {
         invocation->fail("cannot write " + path + " (see the log)");
         return;
     }
