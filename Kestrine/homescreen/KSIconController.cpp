@@ -678,14 +678,15 @@ void KSIconController::_installedAppsDidChange(const Notification& notification)
         return;
     }
     if (newApplications.empty() || !_iconModel->rootFolder()) return;
-    // Each new icon goes where it belongs; the last one is revealed.
+    // Each new icon goes where it belongs; the last one shown is revealed. An
+    // application whose icon is hidden has nothing to reveal.
     const bool animate = KSWorkspaceIsHomeScreenVisible();
     for (const auto& application : newApplications) {
         _iconModel->addIconForApplication(application);
         const std::shared_ptr<KSIcon> icon = _iconModel->applicationIconForBundleIdentifier(application->bundleIdentifier());
         if (!icon) continue;
         addNewIconToDesignatedLocationAnimateScrollToListSaveIconState(icon, animate, false, true);
-        setIconToRevealRevealingPrevious(icon, true);
+        if (_iconModel->isIconVisible(icon.get())) setIconToRevealRevealingPrevious(icon, true);
     }
     tryScrollToIconToRevealAnimated(animate);
 }

@@ -297,7 +297,14 @@ private:
                                                                 identifier + "'");
             return icon;
         }
-        return _source.leafIconForIdentifier(KSDownloadingIcon::leafIdentifierForApplicationPlaceholderBundleID(identifier));
+        if (std::shared_ptr<KSLeafIcon> icon = _source.leafIconForIdentifier(
+                KSDownloadingIcon::leafIdentifierForApplicationPlaceholderBundleID(identifier))) {
+            return icon;
+        }
+        // A saved web application's identifier was read as its clip's; a web
+        // application installed without that clip keeps its own icon, which
+        // must find its place again rather than fall to the end of the pages.
+        return _source.leafIconForIdentifier(KSWebApplication::_webAppIdentifierFromWebClipIdentifier(identifier));
     }
 
     std::shared_ptr<KSIcon> _screened(const std::shared_ptr<KSIcon>& icon) {

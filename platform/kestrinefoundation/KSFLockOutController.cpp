@@ -186,6 +186,11 @@ void KSFLockOutController::_scheduleRemainderRefresh() {
         self->_remainderRefreshScheduled = false;
         if (self->_blockTimer.startDate()) {
             self->_save();
+            // The last refresh falls when the block runs out: those who show
+            // it or refuse an unlock for it hear that it is over.
+            if (!self->_blockTimer.isRunning()) {
+                self->_noteBlockedChangedFrom(true);
+            }
         }
         self->_scheduleRemainderRefresh();
     });

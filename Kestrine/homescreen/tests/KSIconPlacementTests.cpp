@@ -83,6 +83,22 @@ TEST_F(KSIconPlacementTests, ANewApplicationsIconFindsItsPlaceAndIsRevealed) {
     EXPECT_EQ(pathOf(hometest::appID(12)), (KSIndexPath{1, 0})) << "nothing else moved";
 }
 
+// A hidden application installed takes no place on the pages, so the home
+// screen neither scrolls to one nor offers the rearrange hint for it.
+TEST_F(KSIconPlacementTests, AHiddenApplicationInstalledIsNotRevealed) {
+    ApplicationProfile hidden = KSTestDevice::application("com.orvane.unseen");
+    hidden.type = 1;
+    hidden.infoDictionary.set("KSAppTags", Value::array({"hidden"}));
+    WKApplicationLibrary::sharedInstance()->installApplication(hidden);
+    RunLoop::advance(3);
+
+    ASSERT_NE(iconOf("com.orvane.unseen"), nullptr);
+    EXPECT_FALSE(pathOf("com.orvane.unseen"));
+    EXPECT_EQ(controller->currentIconListIndex(), 0) << "no scroll";
+    EXPECT_EQ(controller->iconToReveal(), nullptr);
+    EXPECT_FALSE(KSAlertItemsController::sharedInstance()->hasAlertOfClass<KSReorderInfoAlert>());
+}
+
 // Inserting at the start of a full page pushes its last icon to the start of
 // the next page; the dock inserts no further than its count.
 TEST_F(KSIconPlacementTests, InsertingPushesIconsOnToTheNextPageAndTheDockInsertsAtItsEnd) {

@@ -200,6 +200,15 @@ TEST(KSIconStateArchiverTests, WebApplicationIdentifiersBecomeWebClipIdentifiers
         << "only an identifier longer than the prefix names a web clip";
 }
 
+TEST(KSIconStateArchiverTests, AWebApplicationWithoutItsClipKeepsItsPlaceAcrossASaveAndARead) {
+    const Value saved = rootArchive(Value::array({strings({"com.orvane.webapp-CLIP1", "a", "b"})}));
+    const auto store = std::make_shared<KSIconModelMemoryStore>(saved, Value());
+    ModelFixture fixture(store, {"a", "b", "com.orvane.webapp-CLIP1"});
+    fixture.model->layout();
+    EXPECT_EQ(layoutOf(*fixture.model), saved) << "the web application was not moved to the end";
+    EXPECT_EQ(store->currentState(), saved);
+}
+
 TEST(KSIconStateArchiverTests, DefaultFolderNamesComeFromTheFolderNamingTable) {
     ModelFixture fixture(std::make_shared<KSIconModelMemoryStore>(), {"a"});
     const Value folder{{"listType", "folder"}, {"displayName", "Stored"}, {"defaultDisplayName", "FOLDER_UTILITIES"},

@@ -65,6 +65,45 @@ TEST(KSFLockOutControllerTests, TheCountAndTheBlockSurviveARestart) {
     EXPECT_FALSE(controller->isBlocked());
 }
 
+// Each change of the blocked state as heard, for as long as it lives.
+struct BlockAnnouncements {
+    std::vector<bool> heard;
+    std::shared_ptr<Object> token = NotificationCenter::defaultCenter()->addObserverForName(
+        std::string(KSFDeviceBlockStateDidChangeNotification), nullptr, nullptr,
+        [this](const Notification&) { heard.push_back(KSFLockOutController::sharedInstance()->isBlocked()); });
+    ~BlockAnnouncements() { NotificationCenter::defaultCenter()->removeObserver(token); }
+};
+
+TEST(KSFLockOutControllerTests, ABlockThatRunsOutIsAnnounced) {
+    {
+        BlockAnnouncements announcements;
+        fail(6);
+        RunLoop::advance(59.0);
+        EXPECT_EQ(announcements.heard, std::vector<bool>({true}));
+        RunLoop::advance(1.0);
+        EXPECT_EQ(announcements.heard, std::vector<bool>({true, false})) << "the minute's block is over";
+        RunLoop::advance(600.0);
+        EXPECT_EQ(announcements.heard.size(), 2u) << "announced once";
+        // Five minutes now, of which 180 s are left when the process ends.
+        fail(1);
+        RunLoop::advance(120.0);
+    }
+    restart();
+    BlockAnnouncements announcements;
+    KSFLockOutController::sharedInstance();
+    RunLoop::advance(179.0);
+    EXPECT_TRUE(announcements.heard.empty());
+    RunLoop::advance(1.0);
+    EXPECT_EQ(announcements.heard, std::vector<bool>({false})) << "a block kept across a restart";
+
+    // A right passcode ends a block at once, and its time running out later brings nothing more.
+    fail(1);
+    KSFLockOutController::sharedInstance()->noteSuccessfulAttempt();
+    EXPECT_EQ(announcements.heard, std::vector<bool>({false, true, false}));
+    RunLoop::advance(3600.0);
+    EXPECT_EQ(announcements.heard.size(), 3u);
+}
+
 TEST(KSFLockOutControllerTests, SettingTheWallClockForwardNeverEndsABlock) {
     fail(7);
     RunLoop::advance(70.0);
