@@ -697,6 +697,18 @@ void KSIconController::applicationRestrictionControllerDidUpdateVisibleTagsHidde
     _visibleTags = visibleTags;
     _hiddenTags = hiddenTags;
     _tagsKnown = true;
+    // A model not laid out yet is laid out as it stands before the tags hide or
+    // show anything, so that a hidden icon keeps its place among the others,
+    // but the pages are built once, for the icons the tags leave showing.
+    if (_iconModel && !_iconModel->rootFolder()) {
+        {
+            const FlagScope resetting(_resettingRootIconLists);
+            _iconModel->layout();
+        }
+        _iconModel->setVisibilityOfIconsWithVisibleTagsHiddenTags(visibleTags, hiddenTags);
+        if (!_rootFolderControllerStorage) _resetRootIconLists();
+        return;
+    }
     model()->setVisibilityOfIconsWithVisibleTagsHiddenTags(visibleTags, hiddenTags);
 }
 

@@ -166,6 +166,78 @@ TEST(KSIconControllerRootListTests, TagsKnownBeforeTheModelIsMadeLayItOutOnce) {
     NotificationCenter::defaultCenter()->removeObserver(token);
 }
 
+namespace {
+
+// The identifiers of the model's pages, the dock last, and the layout it saved.
+struct LaidOut {
+    std::vector<std::vector<std::string>> lists;
+    Value saved;
+};
+
+LaidOut laidOut(KSIconController& controller) {
+    LaidOut result;
+    const auto root = controller.model()->rootFolder();
+    auto identifiers = [](const KSIconListModel& list) {
+        std::vector<std::string> names;
+        for (const auto& icon : list.icons()) names.push_back(icon->leafIdentifier().value_or("?"));
+        return names;
+    };
+    for (std::size_t page = 0; page < root->listCount(); ++page) result.lists.push_back(identifiers(*root->listAtIndex(page)));
+    result.lists.push_back(identifiers(*root->dock()));
+    KSIconModelStoreError error;
+    result.saved = controller.model()->store()->loadCurrentIconState(&error);
+    return result;
+}
+
+} // namespace
+
+TEST(KSIconControllerRootListTests, TagsBeforeTheFirstLayoutHideAnIconWhereALaterHidingWould) {
+    // The reference: laid out without tags, then the tags hide an icon of the
+    // second page, which keeps its place in the saved layout.
+    const std::set<std::string> hidden{"com.example.app12"};
+    useDevice(1, {375, 667}, 2);
+    KSTestDevice::install(applications(30), false);
+    LaidOut twoLayouts;
+    {
+        const auto controller = KSIconController::sharedInstance();
+        controller->contentView()->setFrame({{0, 0}, {375, 667}});
+        controller->model();
+        controller->applicationRestrictionControllerDidUpdateVisibleTagsHiddenTags(nullptr, {}, hidden);
+        twoLayouts = laidOut(*controller);
+    }
+
+    useDevice(1, {375, 667}, 2);
+    KSTestDevice::install(applications(30), false);
+    const auto controller = KSIconController::sharedInstance();
+    controller->contentView()->setFrame({{0, 0}, {375, 667}});
+    int builds = 0;
+    const auto token = NotificationCenter::defaultCenter()->addObserverForName(
+        KSIconModel::KSIconModelDidLayoutIconStateNotification, nullptr, nullptr, [&](const Notification&) {
+            if (controller->_rootFolderController()) ++builds;
+        });
+    controller->applicationRestrictionControllerDidUpdateVisibleTagsHiddenTags(nullptr, {}, hidden);
+    NotificationCenter::defaultCenter()->removeObserver(token);
+    const LaidOut once = laidOut(*controller);
+    EXPECT_EQ(once.lists, twoLayouts.lists);
+    EXPECT_EQ(once.saved, twoLayouts.saved) << "the hidden icon keeps its place in the saved layout";
+    ASSERT_GE(once.lists.size(), 3u);
+    EXPECT_EQ(std::ranges::count(once.lists.at(1), "com.example.app12"), 0);
+    const auto root = controller->_rootFolderController();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->folder(), controller->model()->rootFolder());
+    EXPECT_EQ(root->iconListViewCount() + 1, once.lists.size());
+    EXPECT_EQ(builds, 1) << "the pages are built for the tagged layout only";
+
+    // Shown again, the icon goes back to its place: the first page holds the
+    // first application alone, and names sort as text (app1, app10, app11, app12).
+    controller->applicationRestrictionControllerDidUpdateVisibleTagsHiddenTags(nullptr, {}, {});
+    const LaidOut shown = laidOut(*controller);
+    const auto& page = shown.lists.at(1);
+    const auto place = std::ranges::find(page, "com.example.app12");
+    ASSERT_NE(place, page.end());
+    EXPECT_EQ(place - page.begin(), 3);
+}
+
 TEST(KSIconControllerRootListTests, TheHomeButtonTapGoesBackToTheFirstPage) {
     useDevice(1, {375, 667}, 2);
     KSTestDevice::install(applications(60), false);
