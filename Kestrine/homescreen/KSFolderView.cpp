@@ -393,7 +393,7 @@ void KSFolderView::updateIconListIndexAndVisibility(bool force) {
     const auto show = [&](std::int64_t index, std::size_t from, std::size_t to, bool animating) {
         if (index < 0) return;
         if (const auto view = iconListViewAtIndex(static_cast<std::size_t>(index))) {
-            view->showIconImagesFromColumnToColumn(from, to, columns, animating);
+            _showIconImagesOfListView(*view, from, to, columns, animating);
         }
     };
     if (changed || animatingChanged || force) {
@@ -415,6 +415,16 @@ void KSFolderView::updateIconListIndexAndVisibility(bool force) {
     _setCurrentPageIndexDeferringPageControlUpdate(page, _scrollView->isDragging() || _scrollView->isTracking());
 }
 
+// Showing or hiding icon images changes no geometry the list's layer
+// should lay out again for, so that is off while it happens.
+void KSFolderView::_showIconImagesOfListView(KSIconListView& listView, std::size_t fromColumn, std::size_t toColumn,
+                                             std::size_t totalColumns, bool allowAnimations) {
+    const auto& layer = listView.layer();
+    layer->setNeedsLayoutOnGeometryChange(false);
+    listView.showIconImagesFromColumnToColumn(fromColumn, toColumn, totalColumns, allowAnimations);
+    layer->setNeedsLayoutOnGeometryChange(true);
+}
+
 // One column at a time: of the current page only the columns still on
 // screen show, and of the next page those that have come on.
 void KSFolderView::_showVisibleColumnsOfPage(std::int64_t page, std::size_t columns, bool force) {
@@ -427,19 +437,18 @@ void KSFolderView::_showVisibleColumnsOfPage(std::int64_t page, std::size_t colu
     const auto count = static_cast<std::int64_t>(_iconListViews.size());
     const auto cols = static_cast<std::int64_t>(columns);
     if (page >= 0 && page < count) {
-        iconListViewAtIndex(static_cast<std::size_t>(page))
-            ->showIconImagesFromColumnToColumn(static_cast<std::size_t>(column), columns - 1, columns,
-                                              page >= _minAnimatingListViewIndex && page <= _maxAnimatingListViewIndex);
+        _showIconImagesOfListView(*iconListViewAtIndex(static_cast<std::size_t>(page)), static_cast<std::size_t>(column),
+                                  columns - 1, columns,
+                                  page >= _minAnimatingListViewIndex && page <= _maxAnimatingListViewIndex);
     }
     if (page >= -1 && page + 1 < count) {
         const std::int64_t last = column + onScreen - cols - 1;
         const auto next = iconListViewAtIndex(static_cast<std::size_t>(page + 1));
         if (last < 0) {
-            next->showIconImagesFromColumnToColumn(KSNotFound, KSNotFound, columns, false);
+            _showIconImagesOfListView(*next, KSNotFound, KSNotFound, columns, false);
         } else {
-            next->showIconImagesFromColumnToColumn(0, static_cast<std::size_t>(last), columns,
-                                                  page + 1 >= _minAnimatingListViewIndex &&
-                                                      page < _maxAnimatingListViewIndex);
+            _showIconImagesOfListView(*next, 0, static_cast<std::size_t>(last), columns,
+                                      page + 1 >= _minAnimatingListViewIndex && page < _maxAnimatingListViewIndex);
         }
     }
 }

@@ -141,6 +141,12 @@ public:
         _accessibilityLegibilitySettings = std::move(settings);
     }
 
+    // Kept here for the folder controller while the interface turns.
+    TKInterfaceOrientation animatingToOrientation() const { return _animatingToOrientation; }
+    void setAnimatingToOrientation(TKInterfaceOrientation orientation) { _animatingToOrientation = orientation; }
+    const EdgeInsets& reachabilityStatusBarEdgeInsets() const { return _reachabilityStatusBarEdgeInsets; }
+    void setReachabilityStatusBarEdgeInsets(const EdgeInsets& insets) { _reachabilityStatusBarEdgeInsets = insets; }
+
     // --- Reachability: how far the content moved down, and the move itself
     // (the base view does not move and only runs the completion).
     virtual double reachabilityYOffset() const { return 0; }
@@ -258,6 +264,8 @@ protected:
     void _setCurrentPageIndexDeferringPageControlUpdate(std::int64_t index, bool defer);
 
 private:
+    void _showIconImagesOfListView(KSIconListView& listView, std::size_t fromColumn, std::size_t toColumn,
+                                   std::size_t totalColumns, bool allowAnimations);
     void _showVisibleColumnsOfPage(std::int64_t page, std::size_t columns, bool force);
     void _addIconListViewsForModels(const std::vector<std::shared_ptr<KSIconListModel>>& lists);
     std::shared_ptr<KSIconListView> _iconListViewForList(const KSIconListModel* list) const;
@@ -304,4 +312,6 @@ private:
     TKInterfaceOrientation _orientation;
     std::shared_ptr<const TKLegibilitySettings> _legibilitySettings;
     std::shared_ptr<const TKLegibilitySettings> _accessibilityLegibilitySettings;
+    TKInterfaceOrientation _animatingToOrientation = TKInterfaceOrientation::Unknown;
+    EdgeInsets _reachabilityStatusBarEdgeInsets;
 };
