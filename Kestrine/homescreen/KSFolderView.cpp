@@ -1,5 +1,6 @@
 #include "homescreen/KSFolderView.h"
 
+#include "base/KSApplicationTestingManager.h"
 #include "base/KSLog.h"
 #include "base/KSScreenScale.h"
 #include "hardware/KSReachabilityManager.h"
@@ -11,6 +12,7 @@
 #include "wallpaper/KSWallpaperController.h"
 
 #include "analytics/AnalyticsCounters.h"
+#include "dispatch/DispatchQueue.h"
 #include "foundation/Clock.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
@@ -22,6 +24,7 @@
 #include "settings/KSRootSettings.h"
 #include "sillwork/SWUIAnimationFactory.h"
 #include "toolkit/TKAccessibilitySettings.h"
+#include "toolkit/TKApplicationPerformanceTests.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKViewAnimation.h"
@@ -36,6 +39,7 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -522,12 +526,74 @@ void KSFolderView::setScrolling(bool scrolling) {
         KSLogIcon().info("Scroll frames: %{public}@", Value(std::move(frames)));
     }
     _setPageControlDisabledForReason(false, kScrollingReason);
+    _endScrollingTest();
     updateIconListIndexAndVisibility(true);
     _updatePageControlToIndex(_currentPageIndex);
     if (wallpaper) wallpaper->resumeColorSamplingForReason(kColorSamplingReason);
     if (delegate) delegate->folderViewDidEndScrolling(*this);
     NotificationCenter::defaultCenter()->post(kDidEndScrollingNotification, sharedFromThis<KSFolderView>());
     _runScrollCompletions();
+}
+
+namespace {
+
+constexpr const char* kScrollPageAggregateSubTest = "scrollPageAggregate";
+constexpr std::int64_t kScrollTestLastPage = 3;
+constexpr double kScrollTestStepDelay = 0.1;
+constexpr double kScrollTestTeardownDelay = 2;
+
+// Where the scroll test has got to, for every folder view of the process:
+// it pages up to the last page and back to page 0.
+struct ScrollTestState {
+    std::int64_t step = 1;
+    std::int64_t page = 0;
+};
+
+ScrollTestState& scrollTestState() {
+    static ScrollTestState state;
+    return state;
+}
+
+} // namespace
+
+void KSFolderView::_endScrollingTest() {
+    const auto testing = KSApplicationTestingManager::sharedInstanceIfExists();
+    const std::optional<std::string> test = testing ? testing->currentTestName() : std::nullopt;
+    if (!test || (*test != kScrollIconListTestName && *test != KSIconController::kScrollFolderTestName)) return;
+    const auto tests = TKApplicationPerformanceTests::sharedInstance();
+    if (const auto subTest = testing->scrollTestActiveSubtest()) {
+        tests->finishedSubTestForTest(kScrollPageAggregateSubTest, *test);
+        tests->finishedSubTestForTest(*subTest, *test);
+        testing->setScrollTestActiveSubtest(std::nullopt);
+    }
+    auto& state = scrollTestState();
+    const std::weak_ptr<KSFolderView> weakSelf = sharedFromThis<KSFolderView>();
+    if (*test == KSIconController::kScrollFolderTestName || (state.step < 0 && state.page == 0)) {
+        // A run that has come back starts from the beginning next time.
+        state = ScrollTestState{};
+        tests->finishedTestWaitForNotificationWithTeardown(*test, TKScrollViewAnimationEndedNotification, [weakSelf] {
+            DispatchQueue::main()->after(kScrollTestTeardownDelay, [weakSelf] {
+                if (const auto self = weakSelf.lock()) self->setCurrentPageIndexAnimated(0, false);
+            });
+        });
+        return;
+    }
+    if (state.step >= 1 && state.page == kScrollTestLastPage) state.step = -state.step;
+    const std::int64_t from = state.page;
+    state.page += state.step;
+    const std::int64_t to = state.page;
+    DispatchQueue::main()->after(kScrollTestStepDelay, [weakSelf, test = *test, from, to] {
+        const auto self = weakSelf.lock();
+        if (!self) return;
+        const std::string subTest = fmt::format("scrollPage{}to{}", from, to);
+        KSApplicationTestingManager::sharedInstance()->setScrollTestActiveSubtest(subTest);
+        self->setCurrentPageIndexAnimated(to, true);
+        DispatchQueue::main()->async([test, subTest] {
+            const auto tests = TKApplicationPerformanceTests::sharedInstance();
+            tests->startedSubTestForTest(kScrollPageAggregateSubTest, test);
+            tests->startedSubTestForTest(subTest, test);
+        });
+    });
 }
 
 void KSFolderView::_setScrollingDisabledForReason(bool disabled, const std::string& reason) {

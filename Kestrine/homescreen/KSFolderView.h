@@ -49,6 +49,9 @@ public:
     static constexpr const char* kScrollingReason = "KSFolderScrollingReason";
     static constexpr const char* kWillBeginScrollingNotification = "KSFolderViewWillBeginScrollingNotification";
     static constexpr const char* kDidEndScrollingNotification = "KSFolderViewDidEndScrollingNotification";
+    // The performance test that pages a folder view back and forth: the
+    // harness starts it and drags once; each end of scrolling steps it on.
+    static constexpr const char* kScrollIconListTestName = "scrollIconList";
 
     using Completion = std::function<void()>;
 
@@ -271,6 +274,9 @@ private:
     std::shared_ptr<KSIconListView> _iconListViewForList(const KSIconListModel* list) const;
     void _setScrollViewContentOffsetAnimated(const Point& offset, bool animated);
     void _runScrollCompletions();
+    // At each end of scrolling while a scroll test runs: times the page
+    // moves and scrolls to the next page, or finishes the test.
+    void _endScrollingTest();
     bool _scrollViewThinksItsScrolling() const;
     void _purgeListViews();
     void _updateTitleLegibilitySettings();

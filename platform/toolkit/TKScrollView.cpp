@@ -612,6 +612,7 @@ void TKScrollView::_frame(TimeInterval timestamp) {
     if (!finished) {
         return;
     }
+    const auto self = sharedFromThis<TKScrollView>();
     _updateScrollIndicators();
     _tellDelegate([animation](TKScrollViewDelegate& delegate, const std::shared_ptr<TKScrollView>& self) {
         if (animation) {
@@ -620,6 +621,9 @@ void TKScrollView::_frame(TimeInterval timestamp) {
             delegate.scrollViewDidEndDecelerating(self);
         }
     });
+    if (animation) {
+        NotificationCenter::defaultCenter()->post(TKScrollViewAnimationEndedNotification, self);
+    }
 }
 
 void TKScrollView::_moveContentTo(const Point& offset) {
