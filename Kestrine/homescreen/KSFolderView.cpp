@@ -128,7 +128,7 @@ KSFolderView::~KSFolderView() {
     _purgeListViews();
 }
 
-std::shared_ptr<TKScrollView> KSFolderView::_newScrollView() const { return std::make_shared<TKScrollView>(); }
+std::shared_ptr<TKScrollView> KSFolderView::_newScrollView() const { return std::make_shared<KSIconScrollView>(); }
 
 double KSFolderView::_offsetToCenterPageControlInSpaceForPageControl() const {
     return _pageControl ? roundToScale((16 - _pageControl->defaultHeight()) * 0.5) : 0;
@@ -773,6 +773,15 @@ void KSFolderView::setLegibilitySettings(std::shared_ptr<const TKLegibilitySetti
 }
 
 // --- Transitions and rotation
+
+void KSFolderView::iconScrollViewWillCancelTouchTracking(KSIconScrollView&) {
+    ++_disableUpdatingCurrentIconListCount;
+}
+
+void KSFolderView::iconScrollViewDidCancelTouchTracking(KSIconScrollView&) {
+    if (_disableUpdatingCurrentIconListCount > 0) --_disableUpdatingCurrentIconListCount;
+    resetContentOffsetToCurrentPage();
+}
 
 void KSFolderView::prepareToOpen() {
     setHidden(false);

@@ -2,10 +2,10 @@
 
 #include "homescreen/KSFolderViewDelegate.h"
 #include "homescreen/KSIconListPageControl.h"
+#include "homescreen/KSIconScrollView.h"
 
 #include "graphics/InterfaceOrientation.h"
 #include "toolkit/TKGestureRecognizerDelegate.h"
-#include "toolkit/TKScrollViewDelegate.h"
 #include "toolkit/TKTextFieldDelegate.h"
 #include "toolkit/TKView.h"
 
@@ -39,7 +39,7 @@ class TKScrollView;
 // editing. Main thread only.
 class KSFolderView : public TKView,
                      public TKGestureRecognizerDelegate,
-                     public TKScrollViewDelegate,
+                     public KSIconScrollViewDelegate,
                      public KSIconListPageControlDelegate,
                      public TKTextFieldDelegate {
 public:
@@ -216,6 +216,10 @@ public:
                                                 bool decelerate) override;
     void scrollViewDidEndDecelerating(const std::shared_ptr<TKScrollView>& scrollView) override;
     void scrollViewDidEndScrollingAnimation(const std::shared_ptr<TKScrollView>& scrollView) override;
+    // While the scroll view stops tracking a touch taken from it, the page
+    // and the visible pages stay; then the pages go back to the current one.
+    void iconScrollViewWillCancelTouchTracking(KSIconScrollView& scrollView) override;
+    void iconScrollViewDidCancelTouchTracking(KSIconScrollView& scrollView) override;
 
     // --- TKTextFieldDelegate: the title edits only in editing mode, for a
     // folder that can be renamed; the return key ends it.

@@ -150,6 +150,13 @@ protected:
         }
     }
 
+    void touchesCancelledWithEvent(const TKTouchSet& touches, const std::shared_ptr<TKEvent>& event) override {
+        if (const std::shared_ptr<TKScrollView> scrollView = _scrollView(); scrollView && scrollView->isTracking()) {
+            scrollView->cancelTouchTracking();
+        }
+        TKPanGestureRecognizer::touchesCancelledWithEvent(touches, event);
+    }
+
     void reset() override {
         TKPanGestureRecognizer::reset();
         if (const std::shared_ptr<TKScrollView> scrollView = _scrollView()) {
@@ -419,6 +426,12 @@ void TKScrollView::_endTracking() {
     if (target != contentOffset()) {
         _decelerateToOffsetWithVelocity(target, {0, 0});
     }
+}
+
+bool TKScrollView::cancelTouchTracking() {
+    const bool tracking = _tracking;
+    _endTracking();
+    return tracking;
 }
 
 bool TKScrollView::_panGestureRecognizerShouldBegin(TKPanGestureRecognizer& recognizer) {

@@ -125,6 +125,10 @@ public:
     // the axis it first moved most along. NO by default.
     bool isDirectionalLockEnabled() const { return _directionalLockEnabled; }
     void setDirectionalLockEnabled(bool enabled) { _directionalLockEnabled = enabled; }
+    // A touch the view tracks was taken from it (cancelled): it stops
+    // tracking, and content left between pages settles. Answers whether it
+    // was tracking a touch.
+    virtual bool cancelTouchTracking();
     // Turning scrolling off mid-drag cancels the drag; the content then settles.
     bool isScrollEnabled() const { return _scrollEnabled; }
     void setScrollEnabled(bool enabled);

@@ -365,6 +365,23 @@ TEST_F(KSFolderViewColumnTests, ADecelerationBackOntoTheCurrentPageKeepsItsPage)
     EXPECT_EQ(shown(), std::vector<bool>(9, true));
 }
 
+// A touch taken from the pages while they are held between two puts them
+// back on the current page at once, and afterwards the page follows them again.
+TEST_F(KSFolderViewColumnTests, ATouchTakenFromThePagesPutsThemBackOnTheCurrentPage) {
+    setOneColumnAtATime(false);
+    const auto injector = TKEventInjector::sharedInstance();
+    ASSERT_TRUE(injector->touchDown({300, 400}));
+    ASSERT_TRUE(view->scrollView()->isTracking());
+    holdPagesAt(100);
+    ASSERT_EQ(view->currentPageIndex(), 0);
+    injector->cancelAllTouches();
+    EXPECT_FALSE(view->scrollView()->isTracking());
+    EXPECT_EQ(view->scrollView()->contentOffset().x, view->_scrollOffsetForPageAtIndex(0));
+    EXPECT_FALSE(view->scrollView()->isDecelerating()) << "at once, not settling back";
+    holdPagesAt(400);
+    EXPECT_EQ(view->currentPageIndex(), 1);
+}
+
 // As the pages move, the current page and the next one take their place over
 // the wallpaper, on the home screen too, where the today page comes first.
 TEST_F(KSFolderViewColumnTests, TheCurrentAndNextPagesFollowTheWallpaperAsThePagesMove) {
