@@ -37,9 +37,9 @@ private:
 
 // The scroll view of an open folder: a touch anywhere on its superview (the
 // box) counts as inside, so the pages scroll from the box's margins too.
-class KSFloatyFolderScrollView : public TKScrollView {
+class KSFloatyFolderScrollView : public KSIconScrollView {
 public:
-    using TKScrollView::TKScrollView;
+    using KSIconScrollView::KSIconScrollView;
     bool pointInsideWithEvent(const Point& point, const std::shared_ptr<TKEvent>& event) override;
 };
 

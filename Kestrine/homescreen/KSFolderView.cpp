@@ -1,5 +1,6 @@
 #include "homescreen/KSFolderView.h"
 
+#include "base/KSApplicationTestingManager.h"
 #include "base/KSLog.h"
 #include "base/KSScreenScale.h"
 #include "hardware/KSReachabilityManager.h"
@@ -11,6 +12,7 @@
 #include "wallpaper/KSWallpaperController.h"
 
 #include "analytics/AnalyticsCounters.h"
+#include "dispatch/DispatchQueue.h"
 #include "foundation/Clock.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
@@ -22,6 +24,7 @@
 #include "settings/KSRootSettings.h"
 #include "sillwork/SWUIAnimationFactory.h"
 #include "toolkit/TKAccessibilitySettings.h"
+#include "toolkit/TKApplicationPerformanceTests.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKViewAnimation.h"
@@ -36,6 +39,7 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -124,7 +128,7 @@ KSFolderView::~KSFolderView() {
     _purgeListViews();
 }
 
-std::shared_ptr<TKScrollView> KSFolderView::_newScrollView() const { return std::make_shared<TKScrollView>(); }
+std::shared_ptr<TKScrollView> KSFolderView::_newScrollView() const { return std::make_shared<KSIconScrollView>(); }
 
 double KSFolderView::_offsetToCenterPageControlInSpaceForPageControl() const {
     return _pageControl ? roundToScale((16 - _pageControl->defaultHeight()) * 0.5) : 0;
@@ -393,7 +397,7 @@ void KSFolderView::updateIconListIndexAndVisibility(bool force) {
     const auto show = [&](std::int64_t index, std::size_t from, std::size_t to, bool animating) {
         if (index < 0) return;
         if (const auto view = iconListViewAtIndex(static_cast<std::size_t>(index))) {
-            view->showIconImagesFromColumnToColumn(from, to, columns, animating);
+            _showIconImagesOfListView(*view, from, to, columns, animating);
         }
     };
     if (changed || animatingChanged || force) {
@@ -415,6 +419,16 @@ void KSFolderView::updateIconListIndexAndVisibility(bool force) {
     _setCurrentPageIndexDeferringPageControlUpdate(page, _scrollView->isDragging() || _scrollView->isTracking());
 }
 
+// Showing or hiding icon images changes no geometry the list's layer
+// should lay out again for, so that is off while it happens.
+void KSFolderView::_showIconImagesOfListView(KSIconListView& listView, std::size_t fromColumn, std::size_t toColumn,
+                                             std::size_t totalColumns, bool allowAnimations) {
+    const auto& layer = listView.layer();
+    layer->setNeedsLayoutOnGeometryChange(false);
+    listView.showIconImagesFromColumnToColumn(fromColumn, toColumn, totalColumns, allowAnimations);
+    layer->setNeedsLayoutOnGeometryChange(true);
+}
+
 // One column at a time: of the current page only the columns still on
 // screen show, and of the next page those that have come on.
 void KSFolderView::_showVisibleColumnsOfPage(std::int64_t page, std::size_t columns, bool force) {
@@ -427,19 +441,18 @@ void KSFolderView::_showVisibleColumnsOfPage(std::int64_t page, std::size_t colu
     const auto count = static_cast<std::int64_t>(_iconListViews.size());
     const auto cols = static_cast<std::int64_t>(columns);
     if (page >= 0 && page < count) {
-        iconListViewAtIndex(static_cast<std::size_t>(page))
-            ->showIconImagesFromColumnToColumn(static_cast<std::size_t>(column), columns - 1, columns,
-                                              page >= _minAnimatingListViewIndex && page <= _maxAnimatingListViewIndex);
+        _showIconImagesOfListView(*iconListViewAtIndex(static_cast<std::size_t>(page)), static_cast<std::size_t>(column),
+                                  columns - 1, columns,
+                                  page >= _minAnimatingListViewIndex && page <= _maxAnimatingListViewIndex);
     }
     if (page >= -1 && page + 1 < count) {
         const std::int64_t last = column + onScreen - cols - 1;
         const auto next = iconListViewAtIndex(static_cast<std::size_t>(page + 1));
         if (last < 0) {
-            next->showIconImagesFromColumnToColumn(KSNotFound, KSNotFound, columns, false);
+            _showIconImagesOfListView(*next, KSNotFound, KSNotFound, columns, false);
         } else {
-            next->showIconImagesFromColumnToColumn(0, static_cast<std::size_t>(last), columns,
-                                                  page + 1 >= _minAnimatingListViewIndex &&
-                                                      page < _maxAnimatingListViewIndex);
+            _showIconImagesOfListView(*next, 0, static_cast<std::size_t>(last), columns,
+                                      page + 1 >= _minAnimatingListViewIndex && page < _maxAnimatingListViewIndex);
         }
     }
 }
@@ -513,12 +526,74 @@ void KSFolderView::setScrolling(bool scrolling) {
         KSLogIcon().info("Scroll frames: %{public}@", Value(std::move(frames)));
     }
     _setPageControlDisabledForReason(false, kScrollingReason);
+    _endScrollingTest();
     updateIconListIndexAndVisibility(true);
     _updatePageControlToIndex(_currentPageIndex);
     if (wallpaper) wallpaper->resumeColorSamplingForReason(kColorSamplingReason);
     if (delegate) delegate->folderViewDidEndScrolling(*this);
     NotificationCenter::defaultCenter()->post(kDidEndScrollingNotification, sharedFromThis<KSFolderView>());
     _runScrollCompletions();
+}
+
+namespace {
+
+constexpr const char* kScrollPageAggregateSubTest = "scrollPageAggregate";
+constexpr std::int64_t kScrollTestLastPage = 3;
+constexpr double kScrollTestStepDelay = 0.1;
+constexpr double kScrollTestTeardownDelay = 2;
+
+// Where the scroll test has got to, for every folder view of the process:
+// it pages up to the last page and back to page 0.
+struct ScrollTestState {
+    std::int64_t step = 1;
+    std::int64_t page = 0;
+};
+
+ScrollTestState& scrollTestState() {
+    static ScrollTestState state;
+    return state;
+}
+
+} // namespace
+
+void KSFolderView::_endScrollingTest() {
+    const auto testing = KSApplicationTestingManager::sharedInstanceIfExists();
+    const std::optional<std::string> test = testing ? testing->currentTestName() : std::nullopt;
+    if (!test || (*test != kScrollIconListTestName && *test != KSIconController::kScrollFolderTestName)) return;
+    const auto tests = TKApplicationPerformanceTests::sharedInstance();
+    if (const auto subTest = testing->scrollTestActiveSubtest()) {
+        tests->finishedSubTestForTest(kScrollPageAggregateSubTest, *test);
+        tests->finishedSubTestForTest(*subTest, *test);
+        testing->setScrollTestActiveSubtest(std::nullopt);
+    }
+    auto& state = scrollTestState();
+    const std::weak_ptr<KSFolderView> weakSelf = sharedFromThis<KSFolderView>();
+    if (*test == KSIconController::kScrollFolderTestName || (state.step < 0 && state.page == 0)) {
+        // A run that has come back starts from the beginning next time.
+        state = ScrollTestState{};
+        tests->finishedTestWaitForNotificationWithTeardown(*test, TKScrollViewAnimationEndedNotification, [weakSelf] {
+            DispatchQueue::main()->after(kScrollTestTeardownDelay, [weakSelf] {
+                if (const auto self = weakSelf.lock()) self->setCurrentPageIndexAnimated(0, false);
+            });
+        });
+        return;
+    }
+    if (state.step >= 1 && state.page == kScrollTestLastPage) state.step = -state.step;
+    const std::int64_t from = state.page;
+    state.page += state.step;
+    const std::int64_t to = state.page;
+    DispatchQueue::main()->after(kScrollTestStepDelay, [weakSelf, test = *test, from, to] {
+        const auto self = weakSelf.lock();
+        if (!self) return;
+        const std::string subTest = fmt::format("scrollPage{}to{}", from, to);
+        KSApplicationTestingManager::sharedInstance()->setScrollTestActiveSubtest(subTest);
+        self->setCurrentPageIndexAnimated(to, true);
+        DispatchQueue::main()->async([test, subTest] {
+            const auto tests = TKApplicationPerformanceTests::sharedInstance();
+            tests->startedSubTestForTest(kScrollPageAggregateSubTest, test);
+            tests->startedSubTestForTest(subTest, test);
+        });
+    });
 }
 
 void KSFolderView::_setScrollingDisabledForReason(bool disabled, const std::string& reason) {
@@ -698,6 +773,15 @@ void KSFolderView::setLegibilitySettings(std::shared_ptr<const TKLegibilitySetti
 }
 
 // --- Transitions and rotation
+
+void KSFolderView::iconScrollViewWillCancelTouchTracking(KSIconScrollView&) {
+    ++_disableUpdatingCurrentIconListCount;
+}
+
+void KSFolderView::iconScrollViewDidCancelTouchTracking(KSIconScrollView&) {
+    if (_disableUpdatingCurrentIconListCount > 0) --_disableUpdatingCurrentIconListCount;
+    resetContentOffsetToCurrentPage();
+}
 
 void KSFolderView::prepareToOpen() {
     setHidden(false);

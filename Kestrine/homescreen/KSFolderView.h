@@ -2,10 +2,10 @@
 
 #include "homescreen/KSFolderViewDelegate.h"
 #include "homescreen/KSIconListPageControl.h"
+#include "homescreen/KSIconScrollView.h"
 
 #include "graphics/InterfaceOrientation.h"
 #include "toolkit/TKGestureRecognizerDelegate.h"
-#include "toolkit/TKScrollViewDelegate.h"
 #include "toolkit/TKTextFieldDelegate.h"
 #include "toolkit/TKView.h"
 
@@ -39,7 +39,7 @@ class TKScrollView;
 // editing. Main thread only.
 class KSFolderView : public TKView,
                      public TKGestureRecognizerDelegate,
-                     public TKScrollViewDelegate,
+                     public KSIconScrollViewDelegate,
                      public KSIconListPageControlDelegate,
                      public TKTextFieldDelegate {
 public:
@@ -49,6 +49,9 @@ public:
     static constexpr const char* kScrollingReason = "KSFolderScrollingReason";
     static constexpr const char* kWillBeginScrollingNotification = "KSFolderViewWillBeginScrollingNotification";
     static constexpr const char* kDidEndScrollingNotification = "KSFolderViewDidEndScrollingNotification";
+    // The performance test that pages a folder view back and forth: the
+    // harness starts it and drags once; each end of scrolling steps it on.
+    static constexpr const char* kScrollIconListTestName = "scrollIconList";
 
     using Completion = std::function<void()>;
 
@@ -141,6 +144,12 @@ public:
         _accessibilityLegibilitySettings = std::move(settings);
     }
 
+    // Kept here for the folder controller while the interface turns.
+    TKInterfaceOrientation animatingToOrientation() const { return _animatingToOrientation; }
+    void setAnimatingToOrientation(TKInterfaceOrientation orientation) { _animatingToOrientation = orientation; }
+    const EdgeInsets& reachabilityStatusBarEdgeInsets() const { return _reachabilityStatusBarEdgeInsets; }
+    void setReachabilityStatusBarEdgeInsets(const EdgeInsets& insets) { _reachabilityStatusBarEdgeInsets = insets; }
+
     // --- Reachability: how far the content moved down, and the move itself
     // (the base view does not move and only runs the completion).
     virtual double reachabilityYOffset() const { return 0; }
@@ -207,6 +216,10 @@ public:
                                                 bool decelerate) override;
     void scrollViewDidEndDecelerating(const std::shared_ptr<TKScrollView>& scrollView) override;
     void scrollViewDidEndScrollingAnimation(const std::shared_ptr<TKScrollView>& scrollView) override;
+    // While the scroll view stops tracking a touch taken from it, the page
+    // and the visible pages stay; then the pages go back to the current one.
+    void iconScrollViewWillCancelTouchTracking(KSIconScrollView& scrollView) override;
+    void iconScrollViewDidCancelTouchTracking(KSIconScrollView& scrollView) override;
 
     // --- TKTextFieldDelegate: the title edits only in editing mode, for a
     // folder that can be renamed; the return key ends it.
@@ -258,11 +271,16 @@ protected:
     void _setCurrentPageIndexDeferringPageControlUpdate(std::int64_t index, bool defer);
 
 private:
+    void _showIconImagesOfListView(KSIconListView& listView, std::size_t fromColumn, std::size_t toColumn,
+                                   std::size_t totalColumns, bool allowAnimations);
     void _showVisibleColumnsOfPage(std::int64_t page, std::size_t columns, bool force);
     void _addIconListViewsForModels(const std::vector<std::shared_ptr<KSIconListModel>>& lists);
     std::shared_ptr<KSIconListView> _iconListViewForList(const KSIconListModel* list) const;
     void _setScrollViewContentOffsetAnimated(const Point& offset, bool animated);
     void _runScrollCompletions();
+    // At each end of scrolling while a scroll test runs: times the page
+    // moves and scrolls to the next page, or finishes the test.
+    void _endScrollingTest();
     bool _scrollViewThinksItsScrolling() const;
     void _purgeListViews();
     void _updateTitleLegibilitySettings();
@@ -304,4 +322,6 @@ private:
     TKInterfaceOrientation _orientation;
     std::shared_ptr<const TKLegibilitySettings> _legibilitySettings;
     std::shared_ptr<const TKLegibilitySettings> _accessibilityLegibilitySettings;
+    TKInterfaceOrientation _animatingToOrientation = TKInterfaceOrientation::Unknown;
+    EdgeInsets _reachabilityStatusBarEdgeInsets;
 };

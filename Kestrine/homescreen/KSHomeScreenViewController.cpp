@@ -9,6 +9,7 @@
 #include "homescreen/KSIconListView.h"
 #include "icons/KSIconView.h"
 #include "icons/KSIconViewMap.h"
+#include "wallpaper/KSWallpaperController.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 
 #include "foundation/InternalInconsistencyException.h"
@@ -118,6 +119,14 @@ void KSHomeScreenViewController::_rotateToInterfaceOrientationDuration(TKInterfa
     if (icons) {
         icons->_willRotateToInterfaceOrientationDuration(orientation, duration);
     }
+    // The wallpaper hears the turn as the home screen's; it decides itself
+    // whether it follows this source (it does not turn twice to one orientation).
+    const auto wallpaper = KSWallpaperController::sharedInstanceIfExists();
+    const auto to = static_cast<std::int64_t>(orientation);
+    if (wallpaper) {
+        wallpaper->orientationSourceWillRotateToInterfaceOrientationDuration(
+            KSWallpaperOrientationSource::KSUIController, to, duration);
+    }
     // The screen does not shift down for one hand while it turns.
     if (const auto reachability = KSReachabilityManager::sharedInstanceIfExists()) {
         reachability->setReachabilityTemporarilyDisabledForReason(true, kMainWindowRotationReason);
@@ -128,16 +137,24 @@ void KSHomeScreenViewController::_rotateToInterfaceOrientationDuration(TKInterfa
     // takes the turned size, so everything in it lays out for the new orientation.
     TKView::animateWithDurationAnimationsCompletion(
         duration,
-        [this, orientation, icons] {
+        [this, orientation, icons, wallpaper, to, duration] {
             if (const auto& rotation = KSHomeScreenRotationHost::shared()) {
                 rotation->rotateViewToOrientation(view(), orientation);
+            }
+            if (wallpaper) {
+                wallpaper->orientationSourceWillAnimateRotationToInterfaceOrientationDuration(
+                    KSWallpaperOrientationSource::KSUIController, to, duration);
             }
             view()->layoutIfNeeded();
             if (icons) {
                 icons->_willAnimateRotationToInterfaceOrientationDuration(orientation, 0);
             }
         },
-        [icons, fromOrientation](bool) {
+        [icons, wallpaper, fromOrientation](bool) {
+            if (wallpaper) {
+                wallpaper->orientationSourceDidRotateFromInterfaceOrientation(
+                    KSWallpaperOrientationSource::KSUIController, static_cast<std::int64_t>(fromOrientation));
+            }
             if (icons) {
                 icons->_didRotateFromInterfaceOrientation(fromOrientation);
             }

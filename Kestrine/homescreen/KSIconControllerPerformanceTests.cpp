@@ -154,9 +154,7 @@ void KSIconController::_runScrollFolderTest(std::int64_t page) {
         folder->setCurrentPageIndexAnimatedCompletion(0, false, nullptr);
         // The folder view reports the end when its scroll ends.
         tests()->startedTest(kScrollFolderTestName);
-        folder->setCurrentPageIndexAnimatedCompletion(page, true, [] {
-            tests()->finishedTest(kScrollFolderTestName);
-        });
+        folder->setCurrentPageIndexAnimatedCompletion(page, true, nullptr);
         after(kScrollFolderTestDuration, [weakSelf, state] {
             if (const auto self = weakSelf.lock()) {
                 self->popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true, [weakSelf, state](bool) {

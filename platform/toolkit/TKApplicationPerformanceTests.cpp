@@ -6,6 +6,8 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 
+#include <utility>
+
 namespace {
 
 Logger& testLog() {
@@ -39,6 +41,25 @@ void TKApplicationPerformanceTests::finishedTest(const std::string& name) {
     }
     _report(ReportKind::FinishedTest, name, {});
     _runningTest.reset();
+}
+
+void TKApplicationPerformanceTests::finishedTestWaitForNotificationWithTeardown(const std::string& name,
+                                                                                const std::string& notification,
+                                                                                std::function<void()> teardown) {
+    const auto center = NotificationCenter::defaultCenter();
+    auto token = std::make_shared<std::shared_ptr<Object>>();
+    const std::weak_ptr<TKApplicationPerformanceTests> weakSelf = sharedFromThis<TKApplicationPerformanceTests>();
+    *token = center->addObserverForName(
+        notification, nullptr, nullptr, [weakSelf, name, token, teardown = std::move(teardown)](const Notification&) {
+            // Once only: the registration goes before anything else runs.
+            if (const auto registration = std::exchange(*token, nullptr)) {
+                NotificationCenter::defaultCenter()->removeObserver(registration);
+            } else {
+                return;
+            }
+            if (const auto self = weakSelf.lock()) self->finishedTest(name);
+            if (teardown) teardown();
+        });
 }
 
 void TKApplicationPerformanceTests::startedSubTestForTest(const std::string& subTest, const std::string& test) {

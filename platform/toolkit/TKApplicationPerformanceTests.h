@@ -3,6 +3,7 @@
 #include "foundation/Object.h"
 #include "foundation/Date.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +46,11 @@ public:
     // Starts `name`, ending any other test that runs.
     void startedTest(const std::string& name);
     void finishedTest(const std::string& name);
+    // Finishes `name` when `notification` is next posted (by any object),
+    // then runs `teardown`; nothing happens if the test no longer runs then,
+    // but the tear-down.
+    void finishedTestWaitForNotificationWithTeardown(const std::string& name, const std::string& notification,
+                                                     std::function<void()> teardown);
     void startedSubTestForTest(const std::string& subTest, const std::string& test);
     void finishedSubTestForTest(const std::string& subTest, const std::string& test);
     void failedTest(const std::string& name) { failedTestWithFailure(name, {}); }

@@ -150,6 +150,13 @@ protected:
         }
     }
 
+    void touchesCancelledWithEvent(const TKTouchSet& touches, const std::shared_ptr<TKEvent>& event) override {
+        if (const std::shared_ptr<TKScrollView> scrollView = _scrollView(); scrollView && scrollView->isTracking()) {
+            scrollView->cancelTouchTracking();
+        }
+        TKPanGestureRecognizer::touchesCancelledWithEvent(touches, event);
+    }
+
     void reset() override {
         TKPanGestureRecognizer::reset();
         if (const std::shared_ptr<TKScrollView> scrollView = _scrollView()) {
@@ -421,6 +428,12 @@ void TKScrollView::_endTracking() {
     }
 }
 
+bool TKScrollView::cancelTouchTracking() {
+    const bool tracking = _tracking;
+    _endTracking();
+    return tracking;
+}
+
 bool TKScrollView::_panGestureRecognizerShouldBegin(TKPanGestureRecognizer& recognizer) {
     return _canScrollAlong(recognizer.translationInView(sharedFromThis<TKScrollView>()));
 }
@@ -612,6 +625,7 @@ void TKScrollView::_frame(TimeInterval timestamp) {
     if (!finished) {
         return;
     }
+    const auto self = sharedFromThis<TKScrollView>();
     _updateScrollIndicators();
     _tellDelegate([animation](TKScrollViewDelegate& delegate, const std::shared_ptr<TKScrollView>& self) {
         if (animation) {
@@ -620,6 +634,9 @@ void TKScrollView::_frame(TimeInterval timestamp) {
             delegate.scrollViewDidEndDecelerating(self);
         }
     });
+    if (animation) {
+        NotificationCenter::defaultCenter()->post(TKScrollViewAnimationEndedNotification, self);
+    }
 }
 
 void TKScrollView::_moveContentTo(const Point& offset) {

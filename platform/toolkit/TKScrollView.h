@@ -20,6 +20,9 @@ constexpr double TKScrollViewDecelerationRateFast = 0.99;
 // after its delegate heard that a drag begins and that it ends.
 inline constexpr const char* TKScrollViewWillBeginDraggingNotification = "TKScrollViewWillBeginDraggingNotification";
 inline constexpr const char* TKScrollViewDidEndDraggingNotification = "TKScrollViewDidEndDraggingNotification";
+// Posted the same way after the delegate heard that an animated move of the
+// content offset came to its end.
+inline constexpr const char* TKScrollViewAnimationEndedNotification = "_TKScrollViewAnimationEndedNotification";
 
 // A view whose content, larger than itself, the finger moves. The content
 // offset is the origin of the bounds: the point of the content at the view's
@@ -122,6 +125,10 @@ public:
     // the axis it first moved most along. NO by default.
     bool isDirectionalLockEnabled() const { return _directionalLockEnabled; }
     void setDirectionalLockEnabled(bool enabled) { _directionalLockEnabled = enabled; }
+    // A touch the view tracks was taken from it (cancelled): it stops
+    // tracking, and content left between pages settles. Answers whether it
+    // was tracking a touch.
+    virtual bool cancelTouchTracking();
     // Turning scrolling off mid-drag cancels the drag; the content then settles.
     bool isScrollEnabled() const { return _scrollEnabled; }
     void setScrollEnabled(bool enabled);

@@ -1,6 +1,8 @@
 #include "homescreen/KSFolderView.h"
 
+#include "base/KSApplicationTestingManager.h"
 #include "homescreen/KSFolderIconListView.h"
+#include "homescreen/KSIconController.h"
 #include "homescreen/KSRootFolderController.h"
 #include "homescreen/KSRootFolderView.h"
 #include "homescreen/tests/KSHomeScreenTestSupport.h"
@@ -16,6 +18,7 @@
 #include "settings/KSFolderSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
+#include "toolkit/TKApplicationPerformanceTests.h"
 #include "toolkit/TKEventInjector.h"
 #include "toolkit/TKScrollView.h"
 #include "toolkit/TKWindow.h"
@@ -149,6 +152,53 @@ TEST_F(KSFolderViewTests, AScrollsFramesAreLoggedWhenItEnds) {
         }
     }
     EXPECT_TRUE(logged);
+}
+
+// The paging test steps from page 0 up to page 3 and back, one animated
+// move after each end of scrolling, and a run that came back starts afresh.
+TEST_F(KSFolderViewTests, TheScrollTestPagesUpAndBackThenFinishesWhenItsLastMoveEnds) {
+    using Kind = TKApplicationPerformanceTests::ReportKind;
+    makeView(4);
+    const auto tests = TKApplicationPerformanceTests::sharedInstance();
+    const auto testing = KSApplicationTestingManager::sharedInstance();
+    const std::vector<std::string> moves = {"scrollPage0to1", "scrollPage1to2", "scrollPage2to3",
+                                            "scrollPage3to2", "scrollPage2to1", "scrollPage1to0"};
+    for (int run = 0; run < 2; ++run) {
+        testing->setCurrentTestName(std::string(KSFolderView::kScrollIconListTestName));
+        tests->startedTest(KSFolderView::kScrollIconListTestName);
+        const std::size_t before = tests->reports().size();
+        // The harness's own scroll, ending on page 0.
+        view->setCurrentPageIndexAnimated(1, false);
+        view->setCurrentPageIndexAnimated(0, true);
+        RunLoop::advance(10);
+        EXPECT_FALSE(tests->isRunningTest()) << run;
+        std::vector<std::string> started;
+        std::vector<std::string> finished;
+        for (std::size_t i = before; i < tests->reports().size(); ++i) {
+            const auto& report = tests->reports()[i];
+            if (report.subTest == "scrollPageAggregate") continue;
+            if (report.kind == Kind::StartedSubTest) started.push_back(report.subTest);
+            if (report.kind == Kind::FinishedSubTest) finished.push_back(report.subTest);
+        }
+        EXPECT_EQ(started, moves) << run;
+        EXPECT_EQ(finished, moves) << run;
+        ASSERT_FALSE(tests->reports().empty());
+        EXPECT_EQ(tests->reports().back().kind, Kind::FinishedTest);
+        EXPECT_EQ(testing->scrollTestActiveSubtest(), std::nullopt);
+        EXPECT_EQ(view->currentPageIndex(), 0);
+    }
+
+    // The folder test ends with the first scroll; its tear-down goes back to page 0.
+    testing->setCurrentTestName(std::string(KSIconController::kScrollFolderTestName));
+    tests->startedTest(KSIconController::kScrollFolderTestName);
+    view->setCurrentPageIndexAnimated(2, true);
+    RunLoop::advance(1);
+    EXPECT_FALSE(tests->isRunningTest());
+    EXPECT_EQ(tests->reports().back().kind, Kind::FinishedTest);
+    EXPECT_EQ(view->currentPageIndex(), 2);
+    RunLoop::advance(2);
+    EXPECT_EQ(view->currentPageIndex(), 0);
+    testing->setCurrentTestName(std::nullopt);
 }
 
 // A move without animation made while an animated scroll runs ends that
@@ -313,6 +363,23 @@ TEST_F(KSFolderViewColumnTests, ADecelerationBackOntoTheCurrentPageKeepsItsPage)
     EXPECT_EQ(view->currentPageIndex(), 0);
     EXPECT_EQ(view->pageControl()->currentPage(), changes);
     EXPECT_EQ(shown(), std::vector<bool>(9, true));
+}
+
+// A touch taken from the pages while they are held between two puts them
+// back on the current page at once, and afterwards the page follows them again.
+TEST_F(KSFolderViewColumnTests, ATouchTakenFromThePagesPutsThemBackOnTheCurrentPage) {
+    setOneColumnAtATime(false);
+    const auto injector = TKEventInjector::sharedInstance();
+    ASSERT_TRUE(injector->touchDown({300, 400}));
+    ASSERT_TRUE(view->scrollView()->isTracking());
+    holdPagesAt(100);
+    ASSERT_EQ(view->currentPageIndex(), 0);
+    injector->cancelAllTouches();
+    EXPECT_FALSE(view->scrollView()->isTracking());
+    EXPECT_EQ(view->scrollView()->contentOffset().x, view->_scrollOffsetForPageAtIndex(0));
+    EXPECT_FALSE(view->scrollView()->isDecelerating()) << "at once, not settling back";
+    holdPagesAt(400);
+    EXPECT_EQ(view->currentPageIndex(), 1);
 }
 
 // As the pages move, the current page and the next one take their place over

@@ -13,6 +13,7 @@
 #include "settings/KSReachabilitySettings.h"
 #include "settings/KSRootSettings.h"
 #include "testsupport/KSTestShell.h"
+#include "wallpaper/KSWallpaperController.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -177,4 +178,25 @@ TEST_F(KSHomeScreenViewControllerTests, ReachabilityWaitsForTheTurnToEnd) {
     EXPECT_TRUE(reachability->reachabilityModeActive());
     reachability->deactivateReachabilityModeForObserver(nullptr);
     KSPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings()->allowOnAllDevices = false;
+}
+
+// The wallpaper hears the home screen's own turns: a turn of the home screen
+// alone turns it too, and a turn of the device turns it once.
+TEST_F(KSHomeScreenViewControllerTests, TheWallpaperTurnsWithTheHomeScreenOnce) {
+    const auto wallpaper = KSWallpaperController::sharedInstance();
+    const auto turns = [] {
+        const auto& messages = TestEnvironment::logs().messages();
+        return std::count_if(messages.begin(), messages.end(), [](const std::string& message) {
+            return message.starts_with("Animating wallpaper orientation to ");
+        });
+    };
+    const auto before = turns();
+    rotate("landscape-left");
+    EXPECT_EQ(wallpaper->orientation(), static_cast<std::int64_t>(KSApp()->activeInterfaceOrientation()));
+    EXPECT_EQ(turns(), before + 1);
+
+    controller->forceIconInterfaceOrientationDuration(TKInterfaceOrientation::Portrait, 0.3);
+    RunLoop::advance(1);
+    EXPECT_EQ(wallpaper->orientation(), static_cast<std::int64_t>(TKInterfaceOrientation::Portrait));
+    EXPECT_EQ(turns(), before + 2);
 }

@@ -1,5 +1,6 @@
 #include "dispatch/RunLoop.h"
 #include "dispatch/RunLoopTimer.h"
+#include "foundation/NotificationCenter.h"
 #include "toolkit/TKEventInjector.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKPanGestureRecognizer.h"
@@ -158,6 +159,21 @@ TEST_F(TKScrollViewTest, ADecelerationTellsItsTargetAndAnAnimationSaysItRuns) {
     scrollView->setContentOffsetAnimated({0, 0}, true);
     scrollView->setContentOffset({kPage, 0});
     EXPECT_FALSE(scrollView->isAnimatingScroll());
+}
+
+TEST_F(TKScrollViewTest, TheEndOfAnAnimatedMoveIsPostedAfterTheDelegateHeardIt) {
+    std::vector<std::string> heard;
+    delegate->onEndScrollingAnimation = [&] { heard.emplace_back("delegate"); };
+    const auto center = NotificationCenter::defaultCenter();
+    const auto token = center->addObserverForName(TKScrollViewAnimationEndedNotification, scrollView, nullptr,
+                                                  [&](const Notification&) { heard.emplace_back("posted"); });
+    swipe(300, 100, 0.2, 10);
+    settle();
+    EXPECT_TRUE(heard.empty()) << "a deceleration is not an animated move";
+    scrollView->setContentOffsetAnimated({2 * kPage, 0}, true);
+    settle();
+    EXPECT_EQ(heard, (std::vector<std::string>{"delegate", "posted"}));
+    center->removeObserver(token);
 }
 
 TEST_F(TKScrollViewTest, ReleaseChoosesThePage) {
