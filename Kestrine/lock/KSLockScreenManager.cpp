@@ -739,6 +739,8 @@ void KSLockScreenManager::_reallySetUILocked(bool locked) {
     _isUILocked = locked;
     KSLogCommon().log("Interface locked: %d", locked);
     KSSetPocketTouchesExpected(locked);
+    // The modem may drop to its idle state quickly only while nobody uses the device.
+    KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(true)->setFastDormancySuspended(!locked);
     _postLockCompletedNotification(locked);
     if (locked) {
         _setTesselCoordinatorDisabledForReason(false, kTesselDisabledReasonUIUnlocked);

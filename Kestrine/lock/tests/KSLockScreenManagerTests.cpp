@@ -33,6 +33,7 @@
 #include "rearward/RWSHIDEvent.h"
 #include "rearward/RWSHIDUIState.h"
 #include "sillwork/SWEventQueueLock.h"
+#include "telephony/RadlTelephonyServer.h"
 #include "welkin/WKSystemService.h"
 #include "welkin/WKSystemServiceDelegate.h"
 #include "welkin/WKWorkspaceEventQueue.h"
@@ -582,7 +583,23 @@ TEST_F(KSLockScreenManagerTests, EveryLockThroughTheLockPathIsAnnouncedBeforeAnd
     EXPECT_EQ(heard, (std::vector<std::string>{"KSLockScreenUIWillLockNotification",
                                                "KSDeviceLockStateChangedNotification",
                                                "KSLockScreenUIDidLockNotification"}));
-    EXPECT_TRUE(logged("Telephony controller not checked in"));
+    // The lock manager made the telephony manager when it started, so the lock path asks it about a ringing call.
+    EXPECT_TRUE(logged("[[KSTelephonyManager sharedTelephonyManager] incomingCallExists] 0 autoLock 0 animate 0"));
+}
+
+TEST_F(KSLockScreenManagerTests, TheModemKeepsItsFastDormancySuspendedOnlyWhileUnlocked) {
+    const auto server = RadlTelephonyServer::sharedInstance();
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(server->dormancySuspendAssertions, 1);
+
+    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    RunLoop::runUntilIdle();
+    ASSERT_TRUE(manager->isUILocked());
+    EXPECT_EQ(server->dormancySuspendAssertions, 0);
+
+    ASSERT_TRUE(manager->_finishUIUnlockFromSourceWithOptions(kHomeButton, Value()));
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(server->dormancySuspendAssertions, 1);
 }
 
 // What the device around it does to the lock state.
