@@ -125,7 +125,7 @@ std::string lockSourceLogText(int source) {
     switch (source) {
     case kLockSourceLockButton: return "LOCK BUTTON";
     case kLockSourceKeyboard: return "KEYBOARD";
-    case kLockSourceCover: return "SMART COVER";
+    case kLockSourceCover: return "COVER ACCESSORY";
     case kLockSourceNotificationCenter: return "NOTIFICATION CENTER";
     case kLockSourceLiftToWake: return "LIFT-TO-WAKE";
     case kLockSourcePlugin: return "PLUGIN";

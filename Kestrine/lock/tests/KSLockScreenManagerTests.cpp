@@ -109,7 +109,7 @@ TEST_F(KSLockScreenManagerTests, LockSourcesLockByTheirRules) {
     };
     const std::vector<Case> cases = {
         {1, false, true, "LockUI from source: LOCK BUTTON"},
-        {3, false, true, "LockUI from source: SMART COVER"},
+        {3, false, true, "LockUI from source: COVER ACCESSORY"},
         {11, false, true, "LockUI from source: IDLE TIMER"},
         {7, false, false, "LockUI from source: UNKNOWN (7)"},
         {7, true, true, "LockUI from source: UNKNOWN (7)"},
