@@ -1,6 +1,15 @@
 #include "lock/KSLockScreenManager.h"
 
 #include "alerts/KSAlertItemsController.h"
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "assistant/KSAssistantController.h"
+#include "car/KSCorvidScreenManager.h"
+#include "hardware/KSHomeHardwareButton.h"
+#include "statusbar/KSMediaController.h"
+#include "statusbar/KSStatusBarStateAggregator.h"
+#include "telephony/KSConferenceManager.h"
+#include "telephony/KSInCallAlertManager.h"
 #include "alerts/KSAlertManager.h"
 #include "alerts/KSAlertObserver.h"
 #include "animations/KSScreenFadeAnimationController.h"
@@ -18,6 +27,7 @@
 #include "cover/KSFoyerViewController.h"
 #include "cover/KSHomeButtonShowPasscodeRecognizer.h"
 #include "legacylock/KSLockScreenPluginManager.h"
+#include "multitasking/KSPIPController.h"
 #include "legacylock/KSLockScreenViewController.h"
 #include "lock/KSAuthenticationFeedback.h"
 #include "lock/KSDeviceLockOutController.h"
@@ -66,6 +76,7 @@
 #include "kestrineuiservices/KSUIPasscodeBiometricResource.h"
 #include "kestrineuiservices/KSUIPasscodeLockView.h"
 #include "rearward/RWSDisplayServices.h"
+#include "rearward/RWSHIDServicesBacklight.h"
 #include "rearward/RWSHIDEvent.h"
 #include "sillwork/SWBlockSentinel.h"
 #include "sillwork/SWDescriptionBuilder.h"
@@ -116,6 +127,11 @@ constexpr const char* kTesselDisabledReasonScreenOff = "Screen off";
 constexpr const char* kPreArmDisabledReasonSetup = "Setup";
 constexpr const char* kPreArmDisabledReasonDeviceBlocked = "Device blocked";
 constexpr const char* kPreArmDisabledReasonPhoneCall = "Phone call";
+
+// The status-bar actions sent as a lock screen in screen-off mode wakes.
+constexpr std::uint32_t kStatusBarActionsForScreenOn = 9;
+// The launch alerts that show again after every unlock.
+constexpr std::uint32_t kLaunchAlertsShownOncePerUnlock = 3;
 
 // Feedback sounds of a fingerprint attempt.
 constexpr std::int64_t kFeedbackEventSuccess = 1000;
@@ -341,12 +357,15 @@ void KSLockScreenManager::_startObserving() {
 
 void KSLockScreenManager::_setTesselDisabledForReason(TesselDisabledAssertions& table, AcquireTesselDisable acquire,
                                                       bool disabled, const std::string& reason) {
+    KS_PARAMETER_ASSERT(!reason.empty());
     if (!_tesselCoordinator) {
         return;
     }
     const auto held = table.find(reason);
     if (disabled && held == table.end()) {
-        table[reason] = ((*_tesselCoordinator).*acquire)(reason);
+        if (auto assertion = ((*_tesselCoordinator).*acquire)(reason)) {
+            table[reason] = std::move(assertion);
+        }
     } else if (!disabled && held != table.end()) {
         const auto assertion = held->second;
         table.erase(held);
@@ -550,6 +569,10 @@ bool KSLockScreenManager::isLockScreenActive() const {
     return std::dynamic_pointer_cast<KSLockScreenViewControllerBase>(KSWorkspaceActiveAlert()) != nullptr;
 }
 
+bool KSLockScreenManager::isLockScreenVisible() const {
+    return isLockScreenActive() && !KSAssistantController::isAssistantVisible();
+}
+
 std::shared_ptr<KSFoyerViewController> KSLockScreenManager::foyerViewController() const {
     return std::dynamic_pointer_cast<KSFoyerViewController>(_lockScreenViewController);
 }
@@ -699,11 +722,22 @@ void KSLockScreenManager::_lockUIFromSourceWithOptionsCompletion(int source, con
 
     const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
     KSLogCommon().log("-[KSTelephonyManager inCall] %d", telephony && telephony->inCall());
-    if (!afterCall && source == kLockSourceLockButton && _shouldLockAfterEndingTelephonyCall()) {
-        // The press ends the call; the call's end locks the device.
-        KSLogCommon().log("LockUI from source: the lock button ends the call instead");
-        once(false);
-        return;
+    if (!afterCall) {
+        // The press ends the call through the in-call alert; the call's end locks the device.
+        const auto conference = KSConferenceManager::sharedInstance();
+        if (source == kLockSourceLockButton && _shouldLockAfterEndingTelephonyCall()) {
+            KSInCallAlertManager::sharedInstance()->reactivateAlertForLockButtonPress();
+            once(false);
+            return;
+        }
+        if (source == kLockSourceCover && conference->inVidlink()) {
+            KSLogCommon().log("LockUI from source: closing the cover ends the video call");
+            conference->endVidlink();
+        } else if (source == kLockSourceLockButton && _shouldLockAfterEndingVidlinkCall()) {
+            KSInCallAlertManager::sharedInstance()->reactivateAlertForLockButtonPress();
+            once(false);
+            return;
+        }
     }
 
     KSLogCommon().log("LockUI from source: Now locking");
@@ -767,6 +801,9 @@ std::int64_t KSLockScreenManager::_analyticsPasscodeType() const {
 }
 
 void KSLockScreenManager::_sendUILockStateChangedNotification() {
+    if (_isUILocked && _lockScreenViewController->shouldDisableALS()) {
+        RWSHIDServicesAmbientLightSensorDisableAutoBrightness();
+    }
     const auto center = SystemNotificationCenter::sharedInstance();
     if (_lockStateToken == 0) {
         _lockStateToken = center->registerCheck(std::string(kKSSLockStateNotifyKey));
@@ -827,6 +864,10 @@ bool KSLockScreenManager::unlockUIFromSourceWithOptions(int source, const Value&
                           "at startup and we're not ready for this yet.");
         return false;
     }
+    if (const auto corvid = KSCorvidScreenManager::sharedInstanceIfExists(); corvid && corvid->handleUnlockAttempt()) {
+        KSLogCommon().log("unlockUIFromSource: Ignoring unlock attempt due to corvid activation");
+        return false;
+    }
     const auto backlight = KSBacklightController::sharedInstanceIfExists();
     const bool screenWasOn = screenIsOn();
     const bool turnOnScreenFirst = option(options, kKSUIUnlockOptionsTurnOnScreenFirstKey);
@@ -876,8 +917,19 @@ bool KSLockScreenManager::unlockUIFromSourceWithOptions(int source, const Value&
     const bool autoUnlock = _autoUnlockRuleAggregator->shouldAutoUnlockForSource(source);
 
     if (turningOn) {
-        if (_isUILocked && (lockedOut || !autoUnlock) && source == kUnlockSourceVolumeButtons) {
-            _lockScreenViewController->setShowingMediaControls(false);
+        if (_isUILocked && (lockedOut || !autoUnlock)) {
+            if (source == kUnlockSourceVolumeButtons) {
+                _lockScreenViewController->setShowingMediaControls(false);
+            }
+            // The lock screen wakes from its screen-off mode: the status bar shows again over it.
+            if (_lockScreenViewController->isInScreenOffMode()) {
+                if (const auto aggregator = KSStatusBarStateAggregator::sharedInstanceIfExists()) {
+                    aggregator->sendStatusBarActions(kStatusBarActionsForScreenOn);
+                }
+                if (const auto media = KSMediaController::sharedInstanceIfExists()) {
+                    media->updateScreenSharingStatusBarStyleOverride();
+                }
+            }
         }
         _lockScreenViewController->setInScreenOffModeForAutoUnlock(false, autoUnlock);
     }
@@ -949,7 +1001,14 @@ bool KSLockScreenManager::_finishUIUnlockFromSourceWithOptions(int source, const
     if (const auto alertItems = KSAlertItemsController::sharedInstanceIfExists()) {
         alertItems->convertLockedAlertsToUnlockedAlerts();
     }
+    // A held home button's long press is cancelled, unless its finger is what unlocked.
+    const auto app = KSApp();
+    if (source != kUnlockSourceTessel && app && app->homeHardwareButton()) {
+        app->homeHardwareButton()->cancelLongPress();
+    }
     _setUILocked(false);
+    // Auto-brightness comes back, but not for an unlock by the cover accessory.
+    RWSHIDServicesAmbientLightSensorEnableAutoBrightness(source != kUnlockSourceCover);
     _sendUILockStateChangedNotification();
     if (const auto backlight = KSBacklightController::sharedInstanceIfExists()) {
         backlight->resetIdleTimerAndUndimForSource(KSUIConvertUnlockSourceToBacklightChangeSource(source));
@@ -957,6 +1016,12 @@ bool KSLockScreenManager::_finishUIUnlockFromSourceWithOptions(int source, const
     KSEventObserverRegistry::sharedInstance()->postEventToInterestedObservers(KSSEventObserverEventUnlocked);
     _runUnlockActionBlock(true);
     _lockScreenViewController->finishUIUnlockFromSource(source);
+    if (const auto applications = KSApplicationController::sharedInstanceIfExists()) {
+        for (const auto& application : applications->allApplications()) {
+            application->resetLaunchAlertForType(kLaunchAlertsShownOncePerUnlock);
+            application->setHasShownDataPlanAlertSinceLock(false);
+        }
+    }
     const bool withoutAnimation =
         source != kUnlockSourceTessel && _autoUnlockRuleAggregator->shouldAutoUnlockForSource(source);
     _lockScreenViewController->setFlagForDeactivationSetting(
@@ -1352,6 +1417,13 @@ bool KSLockScreenManager::_shouldLockAfterEndingTelephonyCall() const {
     return telephony && telephony->inCall() && (KSWorkspaceIsHomeScreenVisible() || !KSWorkspaceActiveAlert());
 }
 
+bool KSLockScreenManager::_shouldLockAfterEndingVidlinkCall() const {
+    const auto conference = KSConferenceManager::sharedInstance();
+    const auto pip = KSPIPController::sharedInstanceIfExists();
+    return conference->inVidlink() && (KSWorkspaceIsHomeScreenVisible() || !KSWorkspaceActiveAlert()) &&
+           !conference->vidlinkInvitationExists() && !(pip && pip->isPictureInPictureWindowVisible());
+}
+
 void KSLockScreenManager::_relockUIForButtonPressAfterCall(bool forButtonPress, bool afterCall) {
     Value::Dictionary userInfo;
     userInfo["ForButtonPress"] = forButtonPress;
@@ -1462,6 +1534,7 @@ std::string KSLockScreenManager::description() const {
     if (_isInLostMode) {
         builder.appendBoolWithName(true, "inLostMode");
     }
+    builder.appendObjectWithName(_tesselCoordinator, "tesselCoordinator");
     builder.appendObjectWithName(_lockScreenViewController, "lockScreenViewController");
     return builder.build();
 }

@@ -92,7 +92,8 @@ public:
     }
     // The main workspace's active alert is the lock-screen controller.
     bool isLockScreenActive() const;
-    bool isLockScreenVisible() const { return isLockScreenActive(); }
+    // Active, and the voice assistant is not over it.
+    bool isLockScreenVisible() const;
     // The lock-screen controller when it is the cover's root controller, else nullptr.
     std::shared_ptr<KSFoyerViewController> foyerViewController() const;
     // The cover's notification destination; nullptr without the cover.
@@ -196,6 +197,7 @@ public:
 
     // Calls.
     bool _shouldLockAfterEndingTelephonyCall() const;
+    bool _shouldLockAfterEndingVidlinkCall() const;
     bool shouldLockUIAfterEndingCall() const { return _shouldLockAfterEndingTelephonyCall(); }
     void _relockUIForButtonPressAfterCall(bool forButtonPress, bool afterCall);
 

@@ -12,6 +12,7 @@
 #include "lock/KSLockScreenUnlockRequest.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "backlight/KSBacklightController.h"
+#include "telephony/KSConferenceManager.h"
 #include "telephony/KSTelephonyManager.h"
 #include "update/KSSyncController.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
@@ -30,6 +31,8 @@
 #include "kestrineuiservices/KSUIPasscodeLockView.h"
 #include "kestrineservices/KSSEventObserver.h"
 #include "kestrineservices/KSSLockStateNotifications.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "rearward/RWSBrightness.h"
 #include "rearward/RWSHIDEvent.h"
 #include "rearward/RWSHIDUIState.h"
 #include "sillwork/SWEventQueueLock.h"
@@ -353,6 +356,52 @@ TEST_F(KSLockScreenManagerTests, TheLockButtonDuringACallEndsTheCallAndTheCallsE
     afterCall[kKSUILockOptionsLockAutomaticallyKey] = true;
     manager->lockUIFromSourceWithOptions(9, Value(afterCall));
     EXPECT_TRUE(manager->isUILocked());
+}
+
+// The lock button during a video call ends the call through the in-call
+// alert and does not lock; closing the cover ends the video call and locks.
+TEST_F(KSLockScreenManagerTests, TheLockButtonEndsAVideoCallWithoutLockingButTheCoverEndsItAndLocks) {
+    struct Case {
+        int source;
+        bool locks;
+        bool stillInVidlink;
+    };
+    const auto conference = KSConferenceManager::sharedInstance();
+    for (const Case c : {Case{kLockButton, false, true}, Case{3, true, false}}) {
+        SCOPED_TRACE(c.source);
+        ASSERT_TRUE(manager->_finishUIUnlockFromSourceWithOptions(kHomeButton, Value()));
+        conference->setInVidlink(true);
+        std::optional<bool> locked;
+        manager->lockUIFromSourceWithOptionsCompletion(c.source, Value(), [&](bool result) {
+            if (!locked) {
+                locked = result;
+            }
+        });
+        EXPECT_EQ(locked, c.locks);
+        EXPECT_EQ(manager->isUILocked(), c.locks);
+        EXPECT_EQ(conference->inVidlink(), c.stillInVidlink);
+        conference->setInVidlink(false);
+    }
+}
+
+// Auto-brightness is off behind a locked screen, and on again after an
+// unlock, except one that the cover's opening made.
+TEST_F(KSLockScreenManagerTests, AutoBrightnessIsOffWhileLockedAndOnAfterAnUnlockNotByTheCover) {
+    const auto brightness = RWSBrightness::sharedInstance();
+    for (const int unlockSource : {kHomeButton, 3}) {
+        SCOPED_TRACE(unlockSource);
+        manager->lockUIFromSourceWithOptions(kLockButton, Value());
+        ASSERT_TRUE(manager->isUILocked());
+        EXPECT_FALSE(brightness->isAutoBrightnessEnabled());
+        ASSERT_TRUE(manager->_finishUIUnlockFromSourceWithOptions(unlockSource, Value()));
+        EXPECT_EQ(brightness->isAutoBrightnessEnabled(), unlockSource != 3);
+    }
+}
+
+TEST_F(KSLockScreenManagerTests, EveryDisableByReasonTableWantsAReason) {
+    EXPECT_THROW(manager->_setCardfoldPreArmDisabledForReason(true, ""), InternalInconsistencyException);
+    EXPECT_THROW(manager->_setTesselCoordinatorDisabledForReason(true, ""), InternalInconsistencyException);
+    EXPECT_THROW(manager->setBiometricAutoUnlockingDisabledForReason(true, ""), InternalInconsistencyException);
 }
 
 TEST_F(KSLockScreenManagerTests, RemoteLockLocksFeaturesUntilTheUserUnlocks) {
