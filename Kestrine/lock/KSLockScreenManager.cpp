@@ -18,6 +18,7 @@
 #include "backlight/KSSoundController.h"
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
+#include "base/KSTracePointSink.h"
 #include "core/KSUIController.h"
 #include "core/KSUILockOptions.h"
 #include "core/Kestrine.h"
@@ -83,6 +84,7 @@
 #include "sillwork/SWFloat.h"
 #include "sillwork/SWSettingFlag.h"
 #include "sillwork/SWSimpleAssertion.h"
+#include "sillwork/SWStateCapture.h"
 #include "welkin/WKApplicationProcessExitContext.h"
 #include "welkin/WKWorkspaceEventQueue.h"
 
@@ -132,6 +134,10 @@ constexpr const char* kPreArmDisabledReasonPhoneCall = "Phone call";
 constexpr std::uint32_t kStatusBarActionsForScreenOn = 9;
 // The launch alerts that show again after every unlock.
 constexpr std::uint32_t kLaunchAlertsShownOncePerUnlock = 3;
+
+// Around the manager's creation.
+constexpr std::uint32_t kTracePointManagerCreationBegin = 0x2B842FD8;
+constexpr std::uint32_t kTracePointManagerCreationEnd = 0x2B842FDC;
 
 // Feedback sounds of a fingerprint attempt.
 constexpr std::int64_t kFeedbackEventSuccess = 1000;
@@ -183,7 +189,9 @@ bool screenIsOn() {
 std::shared_ptr<KSLockScreenManager> KSLockScreenManager::sharedInstance() {
     KS_ASSERT_MAIN_THREAD();
     auto manager = SharedInstance<KSLockScreenManager>::get([] {
+        KSTracePoint(kTracePointManagerCreationBegin);
         auto manager = std::make_shared<KSLockScreenManager>();
+        KSTracePoint(kTracePointManagerCreationEnd);
         manager->_startObserving();
         return manager;
     });
@@ -298,6 +306,9 @@ bool KSLockScreenManager::isLockScreenDisabledForAssertion() const {
 }
 
 KSLockScreenManager::~KSLockScreenManager() {
+    if (_stateCaptureAssertion) {
+        _stateCaptureAssertion->invalidate();
+    }
     NotificationCenter::defaultCenter()->removeObserver(this);
     if (const auto center = SystemNotificationCenter::sharedInstanceIfExists()) {
         center->cancel(_lockStateToken);
@@ -353,6 +364,11 @@ void KSLockScreenManager::_startObserving() {
                                                                   KSWallpaperVariantLockScreen);
     // The management profiles' passcode rules are followed from now on.
     KSPasscodeController::sharedInstance();
+    _stateCaptureAssertion =
+        SWLogAddStateCaptureBlockWithTitle("Kestrine - KSLockScreenManager", [weakSelf]() -> std::optional<std::string> {
+            const auto self = weakSelf.lock();
+            return self ? std::optional<std::string>(self->description()) : std::nullopt;
+        });
 }
 
 void KSLockScreenManager::_setTesselDisabledForReason(TesselDisabledAssertions& table, AcquireTesselDisable acquire,

@@ -24,6 +24,7 @@ class KSAuthenticationFeedback;
 class KSLockScreenTesselCoordinator;
 class KSLockScreenTesselCoordinatorDelegate;
 class SWSimpleAssertion;
+class SWStateCaptureHandle;
 class KSFAuthenticationAssertion;
 class KSFoyerNotificationDispatcher;
 class KSFoyerViewControllerDelegate;
@@ -346,4 +347,6 @@ private:
     bool _shouldTransitionShimraWallpaperToStillWhenPlaybackFinishes = false;
     // The first activation of the process puts the passcode up.
     bool _hasActivatedLockScreen = false;
+    // "Kestrine - KSLockScreenManager" in the state dumps: the description.
+    std::shared_ptr<SWStateCaptureHandle> _stateCaptureAssertion;
 };

@@ -35,7 +35,9 @@
 #include "rearward/RWSBrightness.h"
 #include "rearward/RWSHIDEvent.h"
 #include "rearward/RWSHIDUIState.h"
+#include "base/KSTracePointSink.h"
 #include "sillwork/SWEventQueueLock.h"
+#include "sillwork/SWStateCapture.h"
 #include "telephony/RadlTelephonyServer.h"
 #include "welkin/WKSystemService.h"
 #include "welkin/WKSystemServiceDelegate.h"
@@ -101,6 +103,22 @@ TEST(KSLockScreenManagerStartupTests, NothingLocksOrUnlocksBeforeTheStartupTrans
     EXPECT_TRUE(TestEnvironment::logs().containsMessage(
         "Ignoring lock attempt because we're still initializing ourselves at startup and we're not ready for this "
         "yet."));
+}
+
+TEST(KSLockScreenManagerStartupTests, ItsCreationIsTracedAndItsStateIsDumped) {
+    const auto manager = KSLockScreenManager::sharedInstance();
+    const auto traced = KSTracePointSink::sharedInstance()->emittedCodes();
+    EXPECT_NE(std::ranges::find(traced, 0x2B842FD8u), traced.end());
+    EXPECT_NE(std::ranges::find(traced, 0x2B842FDCu), traced.end());
+    std::optional<std::string> dump;
+    for (const auto& entry : SWStateCapture::sharedInstance()->captureAll()) {
+        if (entry.title == "Kestrine - KSLockScreenManager") {
+            dump = entry.text;
+        }
+    }
+    ASSERT_TRUE(dump);
+    EXPECT_NE(dump->find("UI Locked = NO"), std::string::npos) << *dump;
+    EXPECT_NE(dump->find("tesselCoordinator"), std::string::npos) << *dump;
 }
 
 TEST_F(KSLockScreenManagerTests, LockSourcesLockByTheirRules) {
