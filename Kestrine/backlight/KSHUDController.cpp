@@ -15,8 +15,6 @@
 namespace {
 
 constexpr std::string_view kOrderWindowOutMessage = "_orderWindowOut";
-// Over alerts, like the screen flash.
-constexpr TKWindowLevel kHUDWindowLevel = TKWindowLevelAlert;
 
 } // namespace
 
@@ -114,7 +112,7 @@ void KSHUDController::_orderWindowOut() {
 
 void KSHUDController::_createUI() {
     _hudWindow = KSHUDWindow::withScreenDebugName(nullptr, "HUDWindow");
-    _hudWindow->setWindowLevel(kHUDWindowLevel);
+    _hudWindow->setWindowLevel(TKWindowLevelHUD);
     _hudWindow->setUserInteractionEnabled(false);
     _hudContentView = std::make_shared<TKView>(_hudWindow->bounds());
     _hudWindow->addSubview(_hudContentView);

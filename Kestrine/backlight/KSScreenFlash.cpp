@@ -12,13 +12,6 @@
 
 #include <utility>
 
-namespace {
-
-// HUDs, and the flash with them, sit at the toolkit's alert level.
-constexpr TKWindowLevel kHUDWindowLevel = TKWindowLevelAlert;
-
-} // namespace
-
 KSScreenFlash::KSScreenFlash(std::shared_ptr<TKScreen> screen)
     : _screen(screen ? std::move(screen) : TKScreen::mainScreen()) {}
 
@@ -57,7 +50,7 @@ void KSScreenFlash::_orderWindowFrontAndThenOutWithColor(const std::shared_ptr<c
 
 void KSScreenFlash::_createUIWithColor(const std::shared_ptr<const TKColor>& color) {
     _flashWindow = KSSecureWindow::withScreenDebugName(_screen, "ScreenFlash");
-    _flashWindow->setWindowLevel(kHUDWindowLevel);
+    _flashWindow->setWindowLevel(TKWindowLevelHUD);
     _flashWindow->setUserInteractionEnabled(false);
     const Rect bounds = _screen->bounds();
     _flashView = std::make_shared<TKView>(Rect{{0, 0}, bounds.size});

@@ -57,7 +57,6 @@
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKStatusBar.h"
-#include "toolkit/TKStatusBarStyleRequest.h"
 #include "toolkit/TKView.h"
 #include "welkin/WKSMutableSceneSettings.h"
 #include "welkin/WKScene.h"
@@ -589,9 +588,7 @@ void KSLockScreenSlideUpToAppController::prepareForSlideUpAnimation() {
         std::make_shared<KSFakeStatusBarView>(Rect::make(0, 0, width, TKStatusBar::kDefaultHeight), true);
     snapshot->setOrientation(orientation);
     snapshot->layer()->setEdgeAntialiasingMask(0);
-    const auto& bar = TKStatusBar::applicationStatusBar();
-    snapshot->setStyleRequest(std::make_shared<const TKStatusBarStyleRequest>(bar.style(), false, bar.legibilityStyle(),
-                                                                              bar.foregroundColor()));
+    snapshot->setStyleRequest(TKStatusBar::applicationStatusBar().styleRequest());
     if (!_slidingStatusBarView) {
         _slidingStatusBarView = std::make_shared<TKView>(screen);
     }

@@ -1,6 +1,15 @@
 #include "lock/KSLockScreenManager.h"
 
 #include "alerts/KSAlertItemsController.h"
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "assistant/KSAssistantController.h"
+#include "car/KSCorvidScreenManager.h"
+#include "hardware/KSHomeHardwareButton.h"
+#include "statusbar/KSMediaController.h"
+#include "statusbar/KSStatusBarStateAggregator.h"
+#include "telephony/KSConferenceManager.h"
+#include "telephony/KSInCallAlertManager.h"
 #include "alerts/KSAlertManager.h"
 #include "alerts/KSAlertObserver.h"
 #include "animations/KSScreenFadeAnimationController.h"
@@ -9,6 +18,7 @@
 #include "backlight/KSSoundController.h"
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
+#include "base/KSTracePointSink.h"
 #include "core/KSUIController.h"
 #include "core/KSUILockOptions.h"
 #include "core/Kestrine.h"
@@ -18,6 +28,7 @@
 #include "cover/KSFoyerViewController.h"
 #include "cover/KSHomeButtonShowPasscodeRecognizer.h"
 #include "legacylock/KSLockScreenPluginManager.h"
+#include "multitasking/KSPIPController.h"
 #include "legacylock/KSLockScreenViewController.h"
 #include "lock/KSAuthenticationFeedback.h"
 #include "lock/KSDeviceLockOutController.h"
@@ -66,12 +77,14 @@
 #include "kestrineuiservices/KSUIPasscodeBiometricResource.h"
 #include "kestrineuiservices/KSUIPasscodeLockView.h"
 #include "rearward/RWSDisplayServices.h"
+#include "rearward/RWSHIDServicesBacklight.h"
 #include "rearward/RWSHIDEvent.h"
 #include "sillwork/SWBlockSentinel.h"
 #include "sillwork/SWDescriptionBuilder.h"
 #include "sillwork/SWFloat.h"
 #include "sillwork/SWSettingFlag.h"
 #include "sillwork/SWSimpleAssertion.h"
+#include "sillwork/SWStateCapture.h"
 #include "welkin/WKApplicationProcessExitContext.h"
 #include "welkin/WKWorkspaceEventQueue.h"
 
@@ -117,6 +130,15 @@ constexpr const char* kPreArmDisabledReasonSetup = "Setup";
 constexpr const char* kPreArmDisabledReasonDeviceBlocked = "Device blocked";
 constexpr const char* kPreArmDisabledReasonPhoneCall = "Phone call";
 
+// The status-bar actions sent as a lock screen in screen-off mode wakes.
+constexpr std::uint32_t kStatusBarActionsForScreenOn = 9;
+// The launch alerts that show again after every unlock.
+constexpr std::uint32_t kLaunchAlertsShownOncePerUnlock = 3;
+
+// Around the manager's creation.
+constexpr std::uint32_t kTracePointManagerCreationBegin = 0x2B842FD8;
+constexpr std::uint32_t kTracePointManagerCreationEnd = 0x2B842FDC;
+
 // Feedback sounds of a fingerprint attempt.
 constexpr std::int64_t kFeedbackEventSuccess = 1000;
 constexpr std::int64_t kFeedbackEventFailure = 1001;
@@ -125,7 +147,7 @@ std::string lockSourceLogText(int source) {
     switch (source) {
     case kLockSourceLockButton: return "LOCK BUTTON";
     case kLockSourceKeyboard: return "KEYBOARD";
-    case kLockSourceCover: return "SMART COVER";
+    case kLockSourceCover: return "COVER ACCESSORY";
     case kLockSourceNotificationCenter: return "NOTIFICATION CENTER";
     case kLockSourceLiftToWake: return "LIFT-TO-WAKE";
     case kLockSourcePlugin: return "PLUGIN";
@@ -167,7 +189,9 @@ bool screenIsOn() {
 std::shared_ptr<KSLockScreenManager> KSLockScreenManager::sharedInstance() {
     KS_ASSERT_MAIN_THREAD();
     auto manager = SharedInstance<KSLockScreenManager>::get([] {
+        KSTracePoint(kTracePointManagerCreationBegin);
         auto manager = std::make_shared<KSLockScreenManager>();
+        KSTracePoint(kTracePointManagerCreationEnd);
         manager->_startObserving();
         return manager;
     });
@@ -282,6 +306,9 @@ bool KSLockScreenManager::isLockScreenDisabledForAssertion() const {
 }
 
 KSLockScreenManager::~KSLockScreenManager() {
+    if (_stateCaptureAssertion) {
+        _stateCaptureAssertion->invalidate();
+    }
     NotificationCenter::defaultCenter()->removeObserver(this);
     if (const auto center = SystemNotificationCenter::sharedInstanceIfExists()) {
         center->cancel(_lockStateToken);
@@ -337,16 +364,24 @@ void KSLockScreenManager::_startObserving() {
                                                                   KSWallpaperVariantLockScreen);
     // The management profiles' passcode rules are followed from now on.
     KSPasscodeController::sharedInstance();
+    _stateCaptureAssertion =
+        SWLogAddStateCaptureBlockWithTitle("Kestrine - KSLockScreenManager", [weakSelf]() -> std::optional<std::string> {
+            const auto self = weakSelf.lock();
+            return self ? std::optional<std::string>(self->description()) : std::nullopt;
+        });
 }
 
 void KSLockScreenManager::_setTesselDisabledForReason(TesselDisabledAssertions& table, AcquireTesselDisable acquire,
                                                       bool disabled, const std::string& reason) {
+    KS_PARAMETER_ASSERT(!reason.empty());
     if (!_tesselCoordinator) {
         return;
     }
     const auto held = table.find(reason);
     if (disabled && held == table.end()) {
-        table[reason] = ((*_tesselCoordinator).*acquire)(reason);
+        if (auto assertion = ((*_tesselCoordinator).*acquire)(reason)) {
+            table[reason] = std::move(assertion);
+        }
     } else if (!disabled && held != table.end()) {
         const auto assertion = held->second;
         table.erase(held);
@@ -550,6 +585,10 @@ bool KSLockScreenManager::isLockScreenActive() const {
     return std::dynamic_pointer_cast<KSLockScreenViewControllerBase>(KSWorkspaceActiveAlert()) != nullptr;
 }
 
+bool KSLockScreenManager::isLockScreenVisible() const {
+    return isLockScreenActive() && !KSAssistantController::isAssistantVisible();
+}
+
 std::shared_ptr<KSFoyerViewController> KSLockScreenManager::foyerViewController() const {
     return std::dynamic_pointer_cast<KSFoyerViewController>(_lockScreenViewController);
 }
@@ -699,11 +738,22 @@ void KSLockScreenManager::_lockUIFromSourceWithOptionsCompletion(int source, con
 
     const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
     KSLogCommon().log("-[KSTelephonyManager inCall] %d", telephony && telephony->inCall());
-    if (!afterCall && source == kLockSourceLockButton && _shouldLockAfterEndingTelephonyCall()) {
-        // The press ends the call; the call's end locks the device.
-        KSLogCommon().log("LockUI from source: the lock button ends the call instead");
-        once(false);
-        return;
+    if (!afterCall) {
+        // The press ends the call through the in-call alert; the call's end locks the device.
+        const auto conference = KSConferenceManager::sharedInstance();
+        if (source == kLockSourceLockButton && _shouldLockAfterEndingTelephonyCall()) {
+            KSInCallAlertManager::sharedInstance()->reactivateAlertForLockButtonPress();
+            once(false);
+            return;
+        }
+        if (source == kLockSourceCover && conference->inVidlink()) {
+            KSLogCommon().log("LockUI from source: closing the cover ends the video call");
+            conference->endVidlink();
+        } else if (source == kLockSourceLockButton && _shouldLockAfterEndingVidlinkCall()) {
+            KSInCallAlertManager::sharedInstance()->reactivateAlertForLockButtonPress();
+            once(false);
+            return;
+        }
     }
 
     KSLogCommon().log("LockUI from source: Now locking");
@@ -739,6 +789,8 @@ void KSLockScreenManager::_reallySetUILocked(bool locked) {
     _isUILocked = locked;
     KSLogCommon().log("Interface locked: %d", locked);
     KSSetPocketTouchesExpected(locked);
+    // The modem may drop to its idle state quickly only while nobody uses the device.
+    KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(true)->setFastDormancySuspended(!locked);
     _postLockCompletedNotification(locked);
     if (locked) {
         _setTesselCoordinatorDisabledForReason(false, kTesselDisabledReasonUIUnlocked);
@@ -765,6 +817,9 @@ std::int64_t KSLockScreenManager::_analyticsPasscodeType() const {
 }
 
 void KSLockScreenManager::_sendUILockStateChangedNotification() {
+    if (_isUILocked && _lockScreenViewController->shouldDisableALS()) {
+        RWSHIDServicesAmbientLightSensorDisableAutoBrightness();
+    }
     const auto center = SystemNotificationCenter::sharedInstance();
     if (_lockStateToken == 0) {
         _lockStateToken = center->registerCheck(std::string(kKSSLockStateNotifyKey));
@@ -825,6 +880,10 @@ bool KSLockScreenManager::unlockUIFromSourceWithOptions(int source, const Value&
                           "at startup and we're not ready for this yet.");
         return false;
     }
+    if (const auto corvid = KSCorvidScreenManager::sharedInstanceIfExists(); corvid && corvid->handleUnlockAttempt()) {
+        KSLogCommon().log("unlockUIFromSource: Ignoring unlock attempt due to corvid activation");
+        return false;
+    }
     const auto backlight = KSBacklightController::sharedInstanceIfExists();
     const bool screenWasOn = screenIsOn();
     const bool turnOnScreenFirst = option(options, kKSUIUnlockOptionsTurnOnScreenFirstKey);
@@ -874,8 +933,19 @@ bool KSLockScreenManager::unlockUIFromSourceWithOptions(int source, const Value&
     const bool autoUnlock = _autoUnlockRuleAggregator->shouldAutoUnlockForSource(source);
 
     if (turningOn) {
-        if (_isUILocked && (lockedOut || !autoUnlock) && source == kUnlockSourceVolumeButtons) {
-            _lockScreenViewController->setShowingMediaControls(false);
+        if (_isUILocked && (lockedOut || !autoUnlock)) {
+            if (source == kUnlockSourceVolumeButtons) {
+                _lockScreenViewController->setShowingMediaControls(false);
+            }
+            // The lock screen wakes from its screen-off mode: the status bar shows again over it.
+            if (_lockScreenViewController->isInScreenOffMode()) {
+                if (const auto aggregator = KSStatusBarStateAggregator::sharedInstanceIfExists()) {
+                    aggregator->sendStatusBarActions(kStatusBarActionsForScreenOn);
+                }
+                if (const auto media = KSMediaController::sharedInstanceIfExists()) {
+                    media->updateScreenSharingStatusBarStyleOverride();
+                }
+            }
         }
         _lockScreenViewController->setInScreenOffModeForAutoUnlock(false, autoUnlock);
     }
@@ -947,7 +1017,14 @@ bool KSLockScreenManager::_finishUIUnlockFromSourceWithOptions(int source, const
     if (const auto alertItems = KSAlertItemsController::sharedInstanceIfExists()) {
         alertItems->convertLockedAlertsToUnlockedAlerts();
     }
+    // A held home button's long press is cancelled, unless its finger is what unlocked.
+    const auto app = KSApp();
+    if (source != kUnlockSourceTessel && app && app->homeHardwareButton()) {
+        app->homeHardwareButton()->cancelLongPress();
+    }
     _setUILocked(false);
+    // Auto-brightness comes back, but not for an unlock by the cover accessory.
+    RWSHIDServicesAmbientLightSensorEnableAutoBrightness(source != kUnlockSourceCover);
     _sendUILockStateChangedNotification();
     if (const auto backlight = KSBacklightController::sharedInstanceIfExists()) {
         backlight->resetIdleTimerAndUndimForSource(KSUIConvertUnlockSourceToBacklightChangeSource(source));
@@ -955,6 +1032,12 @@ bool KSLockScreenManager::_finishUIUnlockFromSourceWithOptions(int source, const
     KSEventObserverRegistry::sharedInstance()->postEventToInterestedObservers(KSSEventObserverEventUnlocked);
     _runUnlockActionBlock(true);
     _lockScreenViewController->finishUIUnlockFromSource(source);
+    if (const auto applications = KSApplicationController::sharedInstanceIfExists()) {
+        for (const auto& application : applications->allApplications()) {
+            application->resetLaunchAlertForType(kLaunchAlertsShownOncePerUnlock);
+            application->setHasShownDataPlanAlertSinceLock(false);
+        }
+    }
     const bool withoutAnimation =
         source != kUnlockSourceTessel && _autoUnlockRuleAggregator->shouldAutoUnlockForSource(source);
     _lockScreenViewController->setFlagForDeactivationSetting(
@@ -1350,6 +1433,13 @@ bool KSLockScreenManager::_shouldLockAfterEndingTelephonyCall() const {
     return telephony && telephony->inCall() && (KSWorkspaceIsHomeScreenVisible() || !KSWorkspaceActiveAlert());
 }
 
+bool KSLockScreenManager::_shouldLockAfterEndingVidlinkCall() const {
+    const auto conference = KSConferenceManager::sharedInstance();
+    const auto pip = KSPIPController::sharedInstanceIfExists();
+    return conference->inVidlink() && (KSWorkspaceIsHomeScreenVisible() || !KSWorkspaceActiveAlert()) &&
+           !conference->vidlinkInvitationExists() && !(pip && pip->isPictureInPictureWindowVisible());
+}
+
 void KSLockScreenManager::_relockUIForButtonPressAfterCall(bool forButtonPress, bool afterCall) {
     Value::Dictionary userInfo;
     userInfo["ForButtonPress"] = forButtonPress;
@@ -1460,6 +1550,7 @@ std::string KSLockScreenManager::description() const {
     if (_isInLostMode) {
         builder.appendBoolWithName(true, "inLostMode");
     }
+    builder.appendObjectWithName(_tesselCoordinator, "tesselCoordinator");
     builder.appendObjectWithName(_lockScreenViewController, "lockScreenViewController");
     return builder.build();
 }

@@ -24,6 +24,7 @@ class KSAuthenticationFeedback;
 class KSLockScreenTesselCoordinator;
 class KSLockScreenTesselCoordinatorDelegate;
 class SWSimpleAssertion;
+class SWStateCaptureHandle;
 class KSFAuthenticationAssertion;
 class KSFoyerNotificationDispatcher;
 class KSFoyerViewControllerDelegate;
@@ -92,7 +93,8 @@ public:
     }
     // The main workspace's active alert is the lock-screen controller.
     bool isLockScreenActive() const;
-    bool isLockScreenVisible() const { return isLockScreenActive(); }
+    // Active, and the voice assistant is not over it.
+    bool isLockScreenVisible() const;
     // The lock-screen controller when it is the cover's root controller, else nullptr.
     std::shared_ptr<KSFoyerViewController> foyerViewController() const;
     // The cover's notification destination; nullptr without the cover.
@@ -196,6 +198,7 @@ public:
 
     // Calls.
     bool _shouldLockAfterEndingTelephonyCall() const;
+    bool _shouldLockAfterEndingVidlinkCall() const;
     bool shouldLockUIAfterEndingCall() const { return _shouldLockAfterEndingTelephonyCall(); }
     void _relockUIForButtonPressAfterCall(bool forButtonPress, bool afterCall);
 
@@ -344,4 +347,6 @@ private:
     bool _shouldTransitionShimraWallpaperToStillWhenPlaybackFinishes = false;
     // The first activation of the process puts the passcode up.
     bool _hasActivatedLockScreen = false;
+    // "Kestrine - KSLockScreenManager" in the state dumps: the description.
+    std::shared_ptr<SWStateCaptureHandle> _stateCaptureAssertion;
 };

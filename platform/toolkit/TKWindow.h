@@ -18,6 +18,8 @@ using TKWindowLevel = double;
 constexpr TKWindowLevel TKWindowLevelNormal = 0;
 constexpr TKWindowLevel TKWindowLevelStatusBar = 1000;
 constexpr TKWindowLevel TKWindowLevelAlert = 2000;
+// The HUDs and the screen flash: with the alerts, in front of them once shown.
+constexpr TKWindowLevel TKWindowLevelHUD = TKWindowLevelAlert;
 
 // Posted with the window as object when a rotation of its interface has ended.
 inline constexpr std::string_view TKWindowDidRotateNotification = "TKWindowDidRotateNotification";

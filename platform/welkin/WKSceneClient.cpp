@@ -30,8 +30,11 @@
 #include "foundation/Logger.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKPixelSurface.h"
+#include "foundation/NotificationCenter.h"
 #include "toolkit/TKScreen.h"
+#include "toolkit/TKStatusBarServer.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -384,14 +387,42 @@ void WKSceneClient::_drawFrame(const WKSSceneSettings& settings) {
         layers->removeLayer(_statusBarLayer);
         return;
     }
+    _drawStatusBar(size, scale, orientation);
+    layers->addLayer(_statusBarLayer);
+    if (!_observesStatusBarData) {
+        _observesStatusBarData = true;
+        NotificationCenter::defaultCenter()->addObserver(
+            weak_from_this(), TKStatusBarServer::kDidPostStatusBarDataNotification, nullptr,
+            [weakSelf = weak_from_this()](const Notification&) {
+                if (auto self = std::static_pointer_cast<WKSceneClient>(weakSelf.lock())) {
+                    self->_statusBarDataDidChange();
+                }
+            });
+    }
+}
+
+void WKSceneClient::_drawStatusBar(const Size& size, double scale, TKInterfaceOrientation orientation) {
     const std::string breadcrumb = _breadcrumbTitle();
+    const int dataPostCount = TKStatusBarServer::postCount();
     if (!_statusBarSurface || _statusBarSize != size || _statusBarOrientation != orientation ||
-        _statusBarLayer->scale() != scale || _statusBarBreadcrumbTitle != breadcrumb) {
+        _statusBarLayer->scale() != scale || _statusBarBreadcrumbTitle != breadcrumb ||
+        _statusBarDataPostCount != dataPostCount) {
         _statusBarSurface = WKSceneClientPicture::statusBarSurface(size, scale, orientation, breadcrumb);
         _statusBarSize = size;
         _statusBarOrientation = orientation;
         _statusBarBreadcrumbTitle = breadcrumb;
+        _statusBarDataPostCount = dataPostCount;
     }
     _statusBarLayer->setSurfaceScale(_statusBarSurface, scale);
-    layers->addLayer(_statusBarLayer);
+}
+
+void WKSceneClient::_statusBarDataDidChange() {
+    const std::shared_ptr<WKScene> scene = _scene.lock();
+    if (!_valid || !scene) {
+        return;
+    }
+    const auto& layers = scene->layerManager()->layers();
+    if (std::ranges::find(layers, _statusBarLayer) != layers.end()) {
+        _drawStatusBar(_statusBarSize, _statusBarLayer->scale(), _statusBarOrientation);
+    }
 }

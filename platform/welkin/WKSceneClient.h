@@ -35,7 +35,9 @@ class WKSceneManager;
 //   2. it draws a new frame into the scene's layers (WKSceneClientPicture):
 //      the content layer and, unless hidden, the status-bar layer above it,
 //      at the change's frame and orientation (an application with screens
-//      draws the one it is on, and draws again when a tap moves it on);
+//      draws the one it is on, and draws again when a tap moves it on); the
+//      status bar shows what the status-bar server last posted, and a shown
+//      one is drawn again at each post;
 //   3. it answers the change's snapshot actions for its scene (unless its
 //      behaviour leaves them to expire), and its background fetches with
 //      the result its behaviour scripts (after the scripted duration);
@@ -153,7 +155,6 @@ private:
     // What the shown surface and the spare one show; none for a screen's picture.
     std::optional<ContentPicture> _shownPicture;
     std::optional<ContentPicture> _sparePicture;
-    // The status bar's picture depends only on the frame and the orientation.
     // Takes the newest valid way back among the change's actions, its quick
     // action, and keeps them all.
     void _takeBreadcrumbFromTransitionContext(const WKSSceneTransitionContext* context);
@@ -164,10 +165,18 @@ private:
 
     std::shared_ptr<TKSystemNavigationAction> _breadcrumbAction;
     std::shared_ptr<TKApplicationShortcutItemAction> _shortcutItemAction;
+    // The status bar shows what the status-bar server last posted: drawn with
+    // each frame when anything it shows has changed, and again for each post
+    // while it is shown.
+    void _drawStatusBar(const Size& size, double scale, TKInterfaceOrientation orientation);
+    void _statusBarDataDidChange();
+    bool _observesStatusBarData = false;
+    // What the status bar's picture was drawn for.
     std::string _statusBarBreadcrumbTitle;
     std::shared_ptr<TKPixelSurface> _statusBarSurface;
     Size _statusBarSize;
     TKInterfaceOrientation _statusBarOrientation{};
+    int _statusBarDataPostCount = -1;
     std::deque<PendingCommit> _pendingCommits;
     std::vector<std::shared_ptr<WKSAction>> _receivedActions;
     std::vector<std::string> _openedURLs;

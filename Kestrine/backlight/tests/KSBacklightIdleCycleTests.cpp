@@ -45,6 +45,8 @@ protected:
         KSWorkspaceNoteSystemBootComplete();
         KSLockScreenManager::sharedInstance()->_noteStartupTransitionWillBegin();
         KSLockScreenManager::sharedInstance()->_noteStartupTransitionDidBegin();
+        // The telephony manager the lock manager made has announced its calls long before.
+        RunLoop::runUntilIdle();
         controller = KSBacklightController::sharedInstance();
         controller->turnOnScreenFullyWithBacklightSource(KSBacklightChangeSourceBoot);
         controller->startAllowingIdleTimer();

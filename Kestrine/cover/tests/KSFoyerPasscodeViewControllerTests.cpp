@@ -61,6 +61,8 @@ void type(KSUIPasscodeLockView& view, const std::string& digits) {
 class KSFoyerPasscodeViewControllerTests : public testing::Test {
 protected:
     void SetUp() override {
+        // A phone: the lock manager starts its telephony.
+        startTelephony(true);
         KSWorkspaceNoteSystemBootComplete();
         manager = KSLockScreenManager::sharedInstance();
         manager->_noteStartupTransitionWillBegin();
@@ -72,7 +74,6 @@ protected:
         ASSERT_TRUE(manager->isUILocked());
         ASSERT_FALSE(authentication->isAuthenticated());
 
-        startTelephony(true);
         content->setPresenter(root);
         content->setDelegate(delegate);
         window = showInWindow(root);

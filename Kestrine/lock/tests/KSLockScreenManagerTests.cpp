@@ -12,6 +12,7 @@
 #include "lock/KSLockScreenUnlockRequest.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "backlight/KSBacklightController.h"
+#include "telephony/KSConferenceManager.h"
 #include "telephony/KSTelephonyManager.h"
 #include "update/KSSyncController.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
@@ -30,9 +31,14 @@
 #include "kestrineuiservices/KSUIPasscodeLockView.h"
 #include "kestrineservices/KSSEventObserver.h"
 #include "kestrineservices/KSSLockStateNotifications.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "rearward/RWSBrightness.h"
 #include "rearward/RWSHIDEvent.h"
 #include "rearward/RWSHIDUIState.h"
+#include "base/KSTracePointSink.h"
 #include "sillwork/SWEventQueueLock.h"
+#include "sillwork/SWStateCapture.h"
+#include "telephony/RadlTelephonyServer.h"
 #include "welkin/WKSystemService.h"
 #include "welkin/WKSystemServiceDelegate.h"
 #include "welkin/WKWorkspaceEventQueue.h"
@@ -99,6 +105,22 @@ TEST(KSLockScreenManagerStartupTests, NothingLocksOrUnlocksBeforeTheStartupTrans
         "yet."));
 }
 
+TEST(KSLockScreenManagerStartupTests, ItsCreationIsTracedAndItsStateIsDumped) {
+    const auto manager = KSLockScreenManager::sharedInstance();
+    const auto traced = KSTracePointSink::sharedInstance()->emittedCodes();
+    EXPECT_NE(std::ranges::find(traced, 0x2B842FD8u), traced.end());
+    EXPECT_NE(std::ranges::find(traced, 0x2B842FDCu), traced.end());
+    std::optional<std::string> dump;
+    for (const auto& entry : SWStateCapture::sharedInstance()->captureAll()) {
+        if (entry.title == "Kestrine - KSLockScreenManager") {
+            dump = entry.text;
+        }
+    }
+    ASSERT_TRUE(dump);
+    EXPECT_NE(dump->find("UI Locked = NO"), std::string::npos) << *dump;
+    EXPECT_NE(dump->find("tesselCoordinator"), std::string::npos) << *dump;
+}
+
 TEST_F(KSLockScreenManagerTests, LockSourcesLockByTheirRules) {
     struct Case {
         int source;
@@ -108,7 +130,7 @@ TEST_F(KSLockScreenManagerTests, LockSourcesLockByTheirRules) {
     };
     const std::vector<Case> cases = {
         {1, false, true, "LockUI from source: LOCK BUTTON"},
-        {3, false, true, "LockUI from source: SMART COVER"},
+        {3, false, true, "LockUI from source: COVER ACCESSORY"},
         {11, false, true, "LockUI from source: IDLE TIMER"},
         {7, false, false, "LockUI from source: UNKNOWN (7)"},
         {7, true, true, "LockUI from source: UNKNOWN (7)"},
@@ -354,6 +376,52 @@ TEST_F(KSLockScreenManagerTests, TheLockButtonDuringACallEndsTheCallAndTheCallsE
     EXPECT_TRUE(manager->isUILocked());
 }
 
+// The lock button during a video call ends the call through the in-call
+// alert and does not lock; closing the cover ends the video call and locks.
+TEST_F(KSLockScreenManagerTests, TheLockButtonEndsAVideoCallWithoutLockingButTheCoverEndsItAndLocks) {
+    struct Case {
+        int source;
+        bool locks;
+        bool stillInVidlink;
+    };
+    const auto conference = KSConferenceManager::sharedInstance();
+    for (const Case c : {Case{kLockButton, false, true}, Case{3, true, false}}) {
+        SCOPED_TRACE(c.source);
+        ASSERT_TRUE(manager->_finishUIUnlockFromSourceWithOptions(kHomeButton, Value()));
+        conference->setInVidlink(true);
+        std::optional<bool> locked;
+        manager->lockUIFromSourceWithOptionsCompletion(c.source, Value(), [&](bool result) {
+            if (!locked) {
+                locked = result;
+            }
+        });
+        EXPECT_EQ(locked, c.locks);
+        EXPECT_EQ(manager->isUILocked(), c.locks);
+        EXPECT_EQ(conference->inVidlink(), c.stillInVidlink);
+        conference->setInVidlink(false);
+    }
+}
+
+// Auto-brightness is off behind a locked screen, and on again after an
+// unlock, except one that the cover's opening made.
+TEST_F(KSLockScreenManagerTests, AutoBrightnessIsOffWhileLockedAndOnAfterAnUnlockNotByTheCover) {
+    const auto brightness = RWSBrightness::sharedInstance();
+    for (const int unlockSource : {kHomeButton, 3}) {
+        SCOPED_TRACE(unlockSource);
+        manager->lockUIFromSourceWithOptions(kLockButton, Value());
+        ASSERT_TRUE(manager->isUILocked());
+        EXPECT_FALSE(brightness->isAutoBrightnessEnabled());
+        ASSERT_TRUE(manager->_finishUIUnlockFromSourceWithOptions(unlockSource, Value()));
+        EXPECT_EQ(brightness->isAutoBrightnessEnabled(), unlockSource != 3);
+    }
+}
+
+TEST_F(KSLockScreenManagerTests, EveryDisableByReasonTableWantsAReason) {
+    EXPECT_THROW(manager->_setCardfoldPreArmDisabledForReason(true, ""), InternalInconsistencyException);
+    EXPECT_THROW(manager->_setTesselCoordinatorDisabledForReason(true, ""), InternalInconsistencyException);
+    EXPECT_THROW(manager->setBiometricAutoUnlockingDisabledForReason(true, ""), InternalInconsistencyException);
+}
+
 TEST_F(KSLockScreenManagerTests, RemoteLockLocksFeaturesUntilTheUserUnlocks) {
     authentication->setPasscode(kPasscode);
     authentication->setAuthenticated(true);
@@ -582,7 +650,23 @@ TEST_F(KSLockScreenManagerTests, EveryLockThroughTheLockPathIsAnnouncedBeforeAnd
     EXPECT_EQ(heard, (std::vector<std::string>{"KSLockScreenUIWillLockNotification",
                                                "KSDeviceLockStateChangedNotification",
                                                "KSLockScreenUIDidLockNotification"}));
-    EXPECT_TRUE(logged("Telephony controller not checked in"));
+    // The lock manager made the telephony manager when it started, so the lock path asks it about a ringing call.
+    EXPECT_TRUE(logged("[[KSTelephonyManager sharedTelephonyManager] incomingCallExists] 0 autoLock 0 animate 0"));
+}
+
+TEST_F(KSLockScreenManagerTests, TheModemKeepsItsFastDormancySuspendedOnlyWhileUnlocked) {
+    const auto server = RadlTelephonyServer::sharedInstance();
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(server->dormancySuspendAssertions, 1);
+
+    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    RunLoop::runUntilIdle();
+    ASSERT_TRUE(manager->isUILocked());
+    EXPECT_EQ(server->dormancySuspendAssertions, 0);
+
+    ASSERT_TRUE(manager->_finishUIUnlockFromSourceWithOptions(kHomeButton, Value()));
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(server->dormancySuspendAssertions, 1);
 }
 
 // What the device around it does to the lock state.

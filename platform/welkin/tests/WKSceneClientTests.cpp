@@ -21,10 +21,13 @@
 #include "graphics/TKColor.h"
 #include "graphics/TKPixelSurface.h"
 #include "harness/TestEnvironment.h"
+#include "toolkit/TKStatusBarServer.h"
+#include "toolkit/TKStatusBarView.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -219,6 +222,34 @@ TEST_F(WKSceneClientTests, FramesReuseTheSurfacesNoOneElseHoldsAndShowTheSamePix
     EXPECT_NE(statusBar().get(), firstStatusBar);
 }
 
+// The shell's clock, the time that comes back after an unlock, a change of
+// signal: what the status-bar server posts reaches a shown bar at once, with
+// no new frame of the application.
+TEST_F(WKSceneClientTests, AShownStatusBarIsDrawnAgainWithWhatTheServerPostsNext) {
+    std::shared_ptr<WKScene> scene = drawnScene(kMail, "mail");
+    const auto statusBar = [&] { return scene->layerManager()->layers()[1]->surface(); };
+    const std::shared_ptr<TKPixelSurface> before = statusBar();
+
+    TKStatusBarData data{};
+    data.itemIsEnabled[TKStatusBarView::kTimeItem] = 1;
+    std::snprintf(data.timeString, sizeof data.timeString, "%s", "9:41 AM");
+    TKStatusBarServer::postStatusBarData(data, 0);
+
+    EXPECT_EQ(scene->client()->frameCount(), 1);
+    ASSERT_NE(statusBar(), before);
+    const std::shared_ptr<TKPixelSurface> expected =
+        WKSceneClientPicture::statusBarSurface(kScreenSize, 1, TKInterfaceOrientation::Portrait, "");
+    ASSERT_TRUE(expected);
+    EXPECT_EQ(statusBar()->pixelBuffer(), expected->pixelBuffer());
+    EXPECT_NE(statusBar()->pixelBuffer(), before->pixelBuffer()) << "the time is drawn";
+
+    // The next frame keeps the bar drawn for the last post.
+    const std::shared_ptr<TKPixelSurface> afterPost = statusBar();
+    scene->updateSettingsWithBlock([](WKSMutableSceneSettings& settings) { settings.setLevel(settings.level() + 1); });
+    RunLoop::advance(kMailLatency);
+    EXPECT_EQ(statusBar(), afterPost);
+}
+
 TEST_F(WKSceneClientTests, ANewFrameNumberOverTheSamePictureLooksLikeAFreshFrame) {
     const auto color = WKSceneClientPicture::colorForBundleIdentifier(kMail);
     struct Case {
@@ -339,6 +370,9 @@ TEST_F(WKSceneClientTests, AClientThatHidesItsStatusBarDrawsNone) {
     std::shared_ptr<WKScene> scene = createScene(launchApplication(kMaps), "maps");
     RunLoop::advance(kMailLatency);
     EXPECT_EQ(scene->clientSettings()->statusBarContextID(), 0u);
+    EXPECT_EQ(scene->layerManager()->layers().size(), 1u);
+    // Nor does what the status-bar server posts bring one.
+    TKStatusBarServer::postStatusBarData(TKStatusBarData{}, 0);
     EXPECT_EQ(scene->layerManager()->layers().size(), 1u);
 }
 
