@@ -205,7 +205,7 @@ TEST_F(KSFWallpaperConfigurationManagerTests, RestoringTheDefaultsTellsOnlyWhenA
     center->check(posts);
     manager->setWallpaperImageWallpaperOptionsForVariants(pictureOfSize(10, 20), {}, KSFWallpaperLocationHomeScreen);
     EXPECT_EQ(delegate->changes, std::vector<KSFWallpaperLocations>{KSFWallpaperLocationHomeScreen});
-    EXPECT_TRUE(center->check(posts));
+    EXPECT_FALSE(center->check(posts)) << "the delegate that shows the change posts it";
 
     manager->restoreDefaultWallpaperForAllVariantsAndNotify(false);
     EXPECT_EQ(delegate->changes.size(), 1u);
@@ -216,7 +216,7 @@ TEST_F(KSFWallpaperConfigurationManagerTests, RestoringTheDefaultsTellsOnlyWhenA
 
     manager->restoreDefaultWallpaperForAllVariantsAndNotify(true);
     EXPECT_EQ(delegate->changes.back(), KSFWallpaperLocationBoth);
-    EXPECT_TRUE(center->check(posts));
+    EXPECT_FALSE(center->check(posts));
 }
 
 TEST_F(KSFWallpaperConfigurationManagerTests, TheOlderFormsPicturesAreTakenIn) {
