@@ -143,7 +143,8 @@ void KSWallpaperController::_initWithOrientationVariant(std::int64_t orientation
 
     _previewCache = std::make_shared<KSWallpaperPreviewSnapshotCache>(KSFMappedImageCache::wallpaperCache(),
                                                                       sharedFromThis<KSWallpaperController>());
-    _updateWallpaperForLocationsOptionsWithCompletion(KSFWallpaperLocationBoth, 0, nullptr);
+    _updateWallpaperForLocationsOptionsWithCompletion(KSFWallpaperLocationBoth, 0,
+                                                      _KSFWallpaperPostExternalChangeNotificationBecauseIAmKestrine);
     setVariant(variant);
 
     const auto center = NotificationCenter::defaultCenter();
@@ -367,7 +368,8 @@ void KSWallpaperController::setWallpaperImageForVariant(const std::shared_ptr<TK
 
 void KSWallpaperController::wallpaperConfigurationManagerDidChangeWallpaperConfigurationForVariants(
     KSFWallpaperConfigurationManager&, KSFWallpaperLocations locations) {
-    _updateWallpaperForLocationsOptionsWithCompletion(locations, kUpdateOptionRuntimeChange, nullptr);
+    _updateWallpaperForLocationsOptionsWithCompletion(locations, kUpdateOptionRuntimeChange,
+                                                      _KSFWallpaperPostExternalChangeNotificationBecauseIAmKestrine);
 }
 
 void KSWallpaperController::_updateWallpaperForLocationsOptionsWithCompletion(KSFWallpaperLocations locations,

@@ -315,6 +315,7 @@ public:
     std::string description() const override;
 
     // --- Callbacks of the configuration manager and the wallpaper views.
+    // Shows the changed wallpapers, then posts the external change.
     void wallpaperConfigurationManagerDidChangeWallpaperConfigurationForVariants(
         KSFWallpaperConfigurationManager& manager, KSFWallpaperLocations locations) override;
     void wallpaperViewDidInvalidateGeometry(KSFWallpaperView& view) override;

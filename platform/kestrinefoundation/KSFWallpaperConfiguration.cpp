@@ -140,7 +140,6 @@ void KSFWallpaperConfigurationManager::_noteChangedLocations(KSFWallpaperLocatio
     if (auto delegate = _delegate.lock()) {
         delegate->wallpaperConfigurationManagerDidChangeWallpaperConfigurationForVariants(*this, changed);
     }
-    _KSFWallpaperPostExternalChangeNotificationBecauseIAmKestrine();
 }
 
 std::shared_ptr<const KSFWallpaperConfiguration>

@@ -109,8 +109,9 @@ public:
 
 // The stored wallpaper of each variant, kept between starts by
 // KSFWallpaperConfigurationStore. One configuration set for both locations is
-// shared by the two variants. A change is told to the delegate and posted
-// system-wide (KSFWallpaperExternalChangeNotification). Main thread only.
+// shared by the two variants. A change is told to the delegate; the delegate
+// that shows the wallpapers posts KSFWallpaperExternalChangeNotification once
+// it shows them. Main thread only.
 class KSFWallpaperConfigurationManager final : public Object {
 public:
     // Reads the stored wallpapers. Where none are stored, or what is stored
@@ -157,7 +158,7 @@ public:
     void performMigrationWithFailureHandler(const std::function<void()>& failureHandler);
 
     // Stores the device's default wallpapers for both variants; tells the
-    // delegate and posts the change only when `notify` is true.
+    // delegate only when `notify` is true.
     void restoreDefaultWallpaperForAllVariantsAndNotify(bool notify);
 
     // The stored thumbnails follow the configurations; nothing is kept apart

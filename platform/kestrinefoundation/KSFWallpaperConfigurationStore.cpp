@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -74,6 +75,37 @@ bool isPNG(const std::vector<std::uint8_t>& bytes) {
     return bytes.size() >= kSignature.size() && std::equal(kSignature.begin(), kSignature.end(), bytes.begin());
 }
 
+// A picture decoded since the store last wrote, with the bytes it came from.
+struct DecodedPicture {
+    std::vector<std::uint8_t> data;
+    double scale = 1;
+    std::shared_ptr<TKImage> image;
+};
+
+// More than the two variants' pictures are kept only while files change
+// under a store that does not write.
+constexpr std::size_t kDecodedPicturesKept = 4;
+
+// A start reads the same pictures twice (the migration's manager, then the
+// wallpaper controller's): the second reader takes the images the first
+// decoded, when the bytes it reads are the same.
+std::vector<DecodedPicture>& decodedPictures() {
+    static std::vector<DecodedPicture> pictures;
+    return pictures;
+}
+
+std::shared_ptr<TKImage> decodeOnce(const std::vector<std::uint8_t>& data, double scale) {
+    std::vector<DecodedPicture>& pictures = decodedPictures();
+    for (const DecodedPicture& picture : pictures) {
+        if (picture.scale == scale && picture.data == data) return picture.image;
+    }
+    std::shared_ptr<TKImage> image = TKImage::purgeableImageWithDataScale(data, scale);
+    if (!image) return nullptr;
+    if (pictures.size() >= kDecodedPicturesKept) pictures.erase(pictures.begin());
+    pictures.push_back({data, scale, image});
+    return image;
+}
+
 // A still image read from `path`, or why it cannot be.
 std::shared_ptr<TKImage> decodePicture(const std::string& path, double scale, std::vector<std::uint8_t>* encoded,
                                        std::string& problem) {
@@ -82,7 +114,7 @@ std::shared_ptr<TKImage> decodePicture(const std::string& path, double scale, st
         problem = "the picture " + path + " is missing";
         return nullptr;
     }
-    std::shared_ptr<TKImage> image = TKImage::purgeableImageWithDataScale(*data, scale);
+    std::shared_ptr<TKImage> image = decodeOnce(*data, scale);
     if (!image) {
         problem = "the picture " + path + " cannot be decoded";
         return nullptr;
@@ -314,6 +346,12 @@ std::optional<std::string> KSFWallpaperConfigurationStore::write(const Configura
     }
     _pictureFiles = std::move(files);
     _generation = generation;
+    // Only the pictures of what is stored now can be read again.
+    std::erase_if(decodedPictures(), [&](const DecodedPicture& picture) {
+        return std::none_of(configurations.begin(), configurations.end(), [&](const auto& configuration) {
+            return configuration && configuration->wallpaperImage() == picture.image;
+        });
+    });
     // The pictures of earlier sets are no longer named by the property list.
     std::set<std::string> named{kPropertyListName};
     for (const auto& [configuration, name] : _pictureFiles) named.insert(name);

@@ -4,6 +4,8 @@
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/SystemNotificationCenter.h"
+#include "dispatch/DispatchQueue.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKImage.h"
 #include "sillwork/SWUIAnimationFactory.h"
@@ -110,6 +112,29 @@ TEST_F(KSWallpaperControllerTests, LivesInItsOwnWindowBelowTheShellAndStartsOnTh
 
     controller->setWindowLevel(TKWindowLevelNormal - 1);
     EXPECT_EQ(window->windowLevel(), TKWindowLevelNormal - 1);
+}
+
+TEST_F(KSWallpaperControllerTests, PostsTheExternalChangeOnceWhenMadeAndOnceForEachStoredChange) {
+    const auto center = SystemNotificationCenter::sharedInstance();
+    int posts = 0;
+    const int token = center->registerDispatch(std::string(KSFWallpaperExternalChangeNotification),
+                                               DispatchQueue::main(), [&](int) { ++posts; });
+    const auto made = KSWallpaperController::withOrientationVariant(1, kHome);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(posts, 1) << "the wallpapers it first shows";
+
+    const auto picture = pictureOfSize(40, 80);
+    controller->setWallpaperImageForVariant(picture, kLock);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(posts, 2);
+    EXPECT_EQ(controller->wallpaperImageForVariant(kLock), picture);
+
+    // Nothing stored changes: nothing is posted.
+    controller->setWallpaperImageForVariant(picture, kLock);
+    controller->wallpaperConfigurationManager()->restoreDefaultWallpaperForAllVariantsAndNotify(false);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(posts, 2);
+    center->cancel(token);
 }
 
 TEST_F(KSWallpaperControllerTests, SeparateWallpapersGetOneViewEachAndObserversHearTheirVariant) {

@@ -112,6 +112,28 @@ TEST_F(KSFWallpaperConfigurationManagerTests, WhatIsSetIsReadBackByTheNextManage
     EXPECT_EQ(files, (std::vector<std::string>{"LockScreen-2.png", "Wallpaper.plist"}));
 }
 
+TEST_F(KSFWallpaperConfigurationManagerTests, EachPictureIsDecodedOnceAndAgainOnlyWhenItsFileChanges) {
+    KSFWallpaperConfigurationManager first;
+    migrateExpectingSuccess(first);
+    const auto lock = first.lockScreenWallpaperConfiguration()->wallpaperImage();
+    const auto home = first.homeScreenWallpaperConfiguration()->wallpaperImage();
+
+    // The stored copies of the device's pictures are the images already decoded.
+    KSFWallpaperConfigurationManager next;
+    EXPECT_EQ(next.lockScreenWallpaperConfiguration()->wallpaperImage(), lock);
+    EXPECT_EQ(next.homeScreenWallpaperConfiguration()->wallpaperImage(), home);
+
+    const auto other = pictureOfSize(12, 24)->pngData();
+    ASSERT_TRUE(other);
+    ASSERT_EQ(FileManager::writeAtomically(storeFile("LockScreen-1.png"), *other), std::nullopt);
+    KSFWallpaperConfigurationManager changed;
+    const auto changedLock = changed.lockScreenWallpaperConfiguration()->wallpaperImage();
+    ASSERT_TRUE(changedLock);
+    EXPECT_NE(changedLock, lock);
+    EXPECT_EQ(changedLock->pixelWidth(), 12);
+    EXPECT_EQ(changed.homeScreenWallpaperConfiguration()->wallpaperImage(), home);
+}
+
 TEST_F(KSFWallpaperConfigurationManagerTests, AStoredFormThatCannotBeReadIsKeptAsideAndTheHandlerCalled) {
     const std::string plist = KSFWallpaperConfigurationStore::propertyListPath();
     // Sets one key of the stored form, or of its lock-screen configuration.
@@ -183,7 +205,7 @@ TEST_F(KSFWallpaperConfigurationManagerTests, RestoringTheDefaultsTellsOnlyWhenA
     center->check(posts);
     manager->setWallpaperImageWallpaperOptionsForVariants(pictureOfSize(10, 20), {}, KSFWallpaperLocationHomeScreen);
     EXPECT_EQ(delegate->changes, std::vector<KSFWallpaperLocations>{KSFWallpaperLocationHomeScreen});
-    EXPECT_TRUE(center->check(posts));
+    EXPECT_FALSE(center->check(posts)) << "the delegate that shows the change posts it";
 
     manager->restoreDefaultWallpaperForAllVariantsAndNotify(false);
     EXPECT_EQ(delegate->changes.size(), 1u);
@@ -194,7 +216,7 @@ TEST_F(KSFWallpaperConfigurationManagerTests, RestoringTheDefaultsTellsOnlyWhenA
 
     manager->restoreDefaultWallpaperForAllVariantsAndNotify(true);
     EXPECT_EQ(delegate->changes.back(), KSFWallpaperLocationBoth);
-    EXPECT_TRUE(center->check(posts));
+    EXPECT_FALSE(center->check(posts));
 }
 
 TEST_F(KSFWallpaperConfigurationManagerTests, TheOlderFormsPicturesAreTakenIn) {
