@@ -114,6 +114,12 @@ public:
             application->_rotateViewToOrientation(view, orientation);
         }
     }
+    void noteInterfaceOrientationChangedDurationLogMessage(TKInterfaceOrientation orientation, double duration,
+                                                           const std::string& logMessage) override {
+        if (const std::shared_ptr<Kestrine> application = KSApp()) {
+            application->noteInterfaceOrientationChangedDurationLogMessage(orientation, duration, logMessage);
+        }
+    }
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 class TKView;
 
@@ -22,4 +23,8 @@ public:
     virtual double windowRotationDuration() = 0;
     // Turns `view` (a window's root view) to `orientation`.
     virtual void rotateViewToOrientation(const std::shared_ptr<TKView>& view, TKInterfaceOrientation orientation) = 0;
+    // Tells the shell that its interface now stands in `orientation`, turning
+    // over `duration` seconds.
+    virtual void noteInterfaceOrientationChangedDurationLogMessage(TKInterfaceOrientation orientation, double duration,
+                                                                   const std::string& logMessage) = 0;
 };

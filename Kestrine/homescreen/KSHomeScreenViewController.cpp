@@ -21,6 +21,7 @@
 namespace {
 
 constexpr const char* kMainWindowRotationReason = "MainWindowRotation";
+constexpr const char* kTransitioningMessage = "Home Screen is transitioning";
 
 // The home screen turns with the device where its rotation style says so.
 bool wantsToolkitRotation() {
@@ -80,7 +81,10 @@ void KSHomeScreenViewController::setAllowIconRotationForReason(bool allow, const
 
 void KSHomeScreenViewController::activeInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation(
     TKInterfaceOrientation /*orientation*/, double /*duration*/, TKInterfaceOrientation /*fromOrientation*/) {
-    _updateInterfaceOrientationFromActiveInterfaceOrientation(true);
+    // The shell hearing of the home screen's own turn does not turn it again.
+    if (!_notingOwnTurn) {
+        _updateInterfaceOrientationFromActiveInterfaceOrientation(true);
+    }
 }
 
 void KSHomeScreenViewController::_updateInterfaceOrientationFromActiveInterfaceOrientation(bool animated) {
@@ -132,6 +136,14 @@ void KSHomeScreenViewController::_rotateToInterfaceOrientationDuration(TKInterfa
         reachability->setReachabilityTemporarilyDisabledForReason(true, kMainWindowRotationReason);
     }
     window->_setRotatableViewOrientationDurationForce(orientation, duration, false);
+    // The shell's interface stands as its home screen does: a turn of the home
+    // screen alone is the shell's too (unless something holds the shell's
+    // orientation still), and the window then takes the shell's orientation.
+    if (const auto& rotation = KSHomeScreenRotationHost::shared()) {
+        const bool wasNoting = std::exchange(_notingOwnTurn, true);
+        rotation->noteInterfaceOrientationChangedDurationLogMessage(orientation, duration, kTransitioningMessage);
+        _notingOwnTurn = wasNoting;
+    }
     window->setAutorotatesForceUpdateInterfaceOrientation(true, true);
     // The window keeps the screen's frame; its root view turns inside it and
     // takes the turned size, so everything in it lays out for the new orientation.

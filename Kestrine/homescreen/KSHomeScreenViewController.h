@@ -41,4 +41,5 @@ private:
 
     std::set<std::string> _iconRotationPreventionReasons;
     bool _disableAnimationForNextIconRotation = false;
+    bool _notingOwnTurn = false;
 };

@@ -1,5 +1,6 @@
 #include "homescreen/KSHomeScreenViewController.h"
 
+#include "backlight/KSDisableActiveInterfaceOrientationChangeAssertion.h"
 #include "core/KSUIController.h"
 #include "core/Kestrine.h"
 #include "hardware/KSReachabilityManager.h"
@@ -199,4 +200,54 @@ TEST_F(KSHomeScreenViewControllerTests, TheWallpaperTurnsWithTheHomeScreenOnce) 
     RunLoop::advance(1);
     EXPECT_EQ(wallpaper->orientation(), static_cast<std::int64_t>(TKInterfaceOrientation::Portrait));
     EXPECT_EQ(turns(), before + 2);
+}
+
+namespace {
+
+std::size_t transitionNotes() {
+    return TestEnvironment::logs().recordsContaining("(message: 'Home Screen is transitioning')").size();
+}
+
+} // namespace
+
+// A turn of the device already moved the shell: the home screen's note of it
+// changes nothing and turns nothing again.
+TEST_F(KSHomeScreenViewControllerTests, TurningWithTheDeviceTheHomeScreenTellsTheShellWhichAlreadyStandsSo) {
+    const auto before = transitionNotes();
+    rotate("landscape-left");
+    ASSERT_EQ(KSApp()->activeInterfaceOrientation(), TKInterfaceOrientation::LandscapeRight);
+    EXPECT_EQ(transitionNotes(), before + 1) << "one turn, one note";
+    EXPECT_TRUE(logged("Active interface orientation not changing to 3 because we don't need to (message: 'Home "
+                       "Screen is transitioning')."));
+    EXPECT_EQ(window->activeInterfaceOrientation(), TKInterfaceOrientation::LandscapeRight);
+}
+
+// Turned on its own, the home screen takes the shell's interface with it, and
+// the window stands as it does; an assertion holding the shell still keeps
+// the shell where it was, with the refusal logged.
+TEST_F(KSHomeScreenViewControllerTests, TurnedOnItsOwnTheHomeScreenTurnsTheShellUnlessItIsHeldStill) {
+    const Size portrait = controller->view()->bounds().size;
+    rotate("landscape-left");
+    const auto before = transitionNotes();
+    controller->forceIconInterfaceOrientationDuration(TKInterfaceOrientation::Portrait, 0.3);
+    RunLoop::advance(1);
+    EXPECT_EQ(KSApp()->activeInterfaceOrientation(), TKInterfaceOrientation::Portrait);
+    EXPECT_TRUE(logged("Active interface orientation changing from 3 to 1  (message: 'Home Screen is "
+                       "transitioning')."));
+    EXPECT_EQ(transitionNotes(), before + 1) << "the shell's change does not turn the home screen again";
+    EXPECT_EQ(window->activeInterfaceOrientation(), TKInterfaceOrientation::Portrait);
+    EXPECT_EQ(controller->view()->bounds().size, portrait);
+
+    {
+        const auto held = std::make_shared<KSDisableActiveInterfaceOrientationChangeAssertion>("test");
+        controller->forceIconInterfaceOrientationDuration(TKInterfaceOrientation::LandscapeLeft, 0);
+        RunLoop::advance(1);
+        EXPECT_EQ(KSApp()->activeInterfaceOrientation(), TKInterfaceOrientation::Portrait);
+        EXPECT_FALSE(TestEnvironment::logs()
+                         .recordsContaining("Attempt to change active interface orientation from 1 to 4 (message: "
+                                            "'Home Screen is transitioning'), but changes temporarily disabled")
+                         .empty());
+        EXPECT_EQ(controller->view()->bounds().size, (Size{portrait.height, portrait.width}))
+            << "the home screen itself still turns";
+    }
 }
