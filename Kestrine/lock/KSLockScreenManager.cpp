@@ -685,6 +685,12 @@ void KSLockScreenManager::_lockUIFromSourceWithOptionsCompletion(int source, con
         }
         once(_isUILocked);
     };
+    if (KSInCallAlertManager::sharedInstance()->isEndingCallForLockButtonPress()) {
+        // The press went to the call's screen to end the call; that call's end decides the lock.
+        once(false);
+        tail();
+        return;
+    }
     switch (source) {
     case kLockSourceLockButton:
     case kLockSourceKeyboard:

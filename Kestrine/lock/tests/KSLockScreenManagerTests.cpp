@@ -13,6 +13,7 @@
 #include "lock/KSUserAuthenticationController.h"
 #include "backlight/KSBacklightController.h"
 #include "telephony/KSConferenceManager.h"
+#include "telephony/KSInCallAlertManager.h"
 #include "telephony/KSTelephonyManager.h"
 #include "update/KSSyncController.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
@@ -367,7 +368,21 @@ TEST_F(KSLockScreenManagerTests, TheLockButtonDuringACallEndsTheCallAndTheCallsE
     EXPECT_EQ(locked, false);
     EXPECT_FALSE(manager->isUILocked());
 
+    // While the press is ending the call no lock goes ahead, not even a forced one.
+    const auto inCallAlerts = KSInCallAlertManager::sharedInstance();
+    ASSERT_TRUE(inCallAlerts->isEndingCallForLockButtonPress());
+    for (const int source : {kLockButton, 15}) {
+        SCOPED_TRACE(source);
+        locked.reset();
+        manager->lockUIFromSourceWithOptionsCompletion(source, forcedLock(), [&](bool result) { locked = result; });
+        EXPECT_EQ(locked, false);
+        EXPECT_FALSE(manager->isUILocked());
+    }
+
+    // The call ends: no press is in flight any more, and the lock after the call goes ahead.
     KSTelephonyManager::sharedTelephonyManager()->setInCall(false);
+    inCallAlerts->maybeLockUIAfterCallEnded();
+    EXPECT_FALSE(inCallAlerts->isEndingCallForLockButtonPress());
     Value::Dictionary afterCall;
     afterCall[kKSUILockOptionsAfterCallKey] = true;
     afterCall[kKSUILockOptionsForceLockKey] = true;
@@ -399,6 +414,8 @@ TEST_F(KSLockScreenManagerTests, TheLockButtonEndsAVideoCallWithoutLockingButThe
         EXPECT_EQ(manager->isUILocked(), c.locks);
         EXPECT_EQ(conference->inVidlink(), c.stillInVidlink);
         conference->setInVidlink(false);
+        // The call's end: a press that was ending it is no longer in flight.
+        KSInCallAlertManager::sharedInstance()->maybeLockUIAfterCallEnded();
     }
 }
 
