@@ -810,3 +810,19 @@ TEST_F(KSLockScreenManagerTests, TheCoverAsksTheManagerToHoldFingerprintUnlockOf
     manager->attemptUnlockWithPasscodeCompletion(kPasscode, [&](bool success) { answers.push_back(success); });
     EXPECT_EQ(answers, (std::vector<bool>{false, true, false})) << "nothing to unlock the third time";
 }
+
+// Fingerprint auto-unlock is allowed only while a lock screen is the
+// front-most display; a change without a display object disallows it.
+TEST_F(KSLockScreenManagerTests, FingerprintAutoUnlockFollowsWhetherALockScreenIsInFront) {
+    const auto center = NotificationCenter::defaultCenter();
+    const auto post = [&center](const Value& userInfo) {
+        center->post("KSFrontmostDisplayChangedNotification", nullptr, userInfo);
+    };
+    ASSERT_FALSE(manager->isBiometricAutoUnlockingDisabled());
+    post(Value());
+    EXPECT_TRUE(manager->isBiometricAutoUnlockingDisabled());
+    post(Value{{"KSFrontmostDisplayKey", Value(std::static_pointer_cast<Object>(controller()))}});
+    EXPECT_FALSE(manager->isBiometricAutoUnlockingDisabled());
+    post(Value{{"KSFrontmostDisplayKey", Value(std::static_pointer_cast<Object>(authentication))}});
+    EXPECT_TRUE(manager->isBiometricAutoUnlockingDisabled()) << "another display in front";
+}
