@@ -129,6 +129,9 @@ constexpr const char* kTesselDisabledReasonScreenOff = "Screen off";
 constexpr const char* kPreArmDisabledReasonSetup = "Setup";
 constexpr const char* kPreArmDisabledReasonDeviceBlocked = "Device blocked";
 constexpr const char* kPreArmDisabledReasonPhoneCall = "Phone call";
+constexpr const char* kFrontmostDisplayChangedNotification = "KSFrontmostDisplayChangedNotification";
+constexpr const char* kFrontmostDisplayKey = "KSFrontmostDisplayKey";
+constexpr const char* kLockScreenNotTopMostReason = "LockScreenNotTopMost";
 
 // The status-bar actions sent as a lock screen in screen-off mode wakes.
 constexpr std::uint32_t kStatusBarActionsForScreenOn = 9;
@@ -336,6 +339,12 @@ void KSLockScreenManager::_startObserving() {
     observe(KSLockScreenDimmedNotification, &KSLockScreenManager::_lockScreenDimmed);
     observe(KSInGreetelModeDidChangeNotification, &KSLockScreenManager::_evaluatePreArmDisabledAssertions);
     observe(KSActiveCallStateChangedNotification, &KSLockScreenManager::_evaluatePreArmDisabledAssertions);
+    center->addObserver(weakSelf, std::string(kFrontmostDisplayChangedNotification), nullptr,
+                        [weakSelf](const Notification& notification) {
+                            if (const auto self = weakSelf.lock()) {
+                                self->_frontmostDisplayChanged(notification);
+                            }
+                        });
     center->addObserver(weakSelf, std::string(KSBacklightLevelChangedNotification), nullptr,
                         [weakSelf](const Notification& notification) {
                             if (const auto self = weakSelf.lock()) {
@@ -399,6 +408,13 @@ void KSLockScreenManager::_setCardfoldPreArmDisabledForReason(bool disabled, con
     _setTesselDisabledForReason(_tesselCardfoldPreArmDisabledAssertions,
                                 &KSLockScreenTesselCoordinator::acquireDisableCardfoldPreArmAssertionForReason, disabled,
                                 reason);
+}
+
+// Fingerprint auto-unlock only while a lock screen is the front-most display.
+void KSLockScreenManager::_frontmostDisplayChanged(const Notification& notification) {
+    const bool lockScreenInFront =
+        notification.userInfo()[kFrontmostDisplayKey].objectValueAs<KSLockScreenViewControllerBase>() != nullptr;
+    setBiometricAutoUnlockingDisabledForReason(!lockScreenInFront, kLockScreenNotTopMostReason);
 }
 
 void KSLockScreenManager::_evaluatePreArmDisabledAssertions() {
@@ -685,6 +701,12 @@ void KSLockScreenManager::_lockUIFromSourceWithOptionsCompletion(int source, con
         }
         once(_isUILocked);
     };
+    if (KSInCallAlertManager::sharedInstance()->isEndingCallForLockButtonPress()) {
+        // The press went to the call's screen to end the call; that call's end decides the lock.
+        once(false);
+        tail();
+        return;
+    }
     switch (source) {
     case kLockSourceLockButton:
     case kLockSourceKeyboard:

@@ -190,6 +190,7 @@ public:
     // and for the cover's requests: no double press brings up the payment card.
     void _setCardfoldPreArmDisabledForReason(bool disabled, const std::string& reason);
     void _evaluatePreArmDisabledAssertions();
+    void _frontmostDisplayChanged(const Notification& notification);
     // The home button's single press up and double press down while locked,
     // for the fingerprint coordinator's pass-card pre-arm.
     void noteMenuButtonSinglePress();

@@ -163,9 +163,16 @@ bool KSInCallAlertManager::handleLockButtonPressed(bool) {
     return alert->handleButtonActions({action});
 }
 
-void KSInCallAlertManager::maybeLockUIAfterCallEnded() const {
-    if (!isEndingCallForLockButtonPress())
-        return;
+void KSInCallAlertManager::maybeLockUIAfterCallEnded() {
+    if (isEndingCallForLockButtonPress())
+        _lockForLockButtonPress();
+}
+
+void KSInCallAlertManager::_lockForLockButtonPress() {
+    // No call is being ended for the presses any more: the lock goes ahead
+    // as a plain lock-button lock, and answers that come later change nothing.
+    _endingCallForLockButtonPress = false;
+    _outstandingLockButtonActionUUIDs.clear();
     if (const auto& host = KSTelephonyHost::shared())
         host->lockAfterCallDidEndForLockPress(true);
 }
@@ -207,8 +214,7 @@ void KSInCallAlertManager::_noteActionCompletedWithUnHandledEvents(
         alert->dismissalAnimationStyle() == 2) {
         // The call's screen did not end the call for the press: lock as the press asked.
         setCurrentActiveInCallAlert(nullptr);
-        if (const auto& host = KSTelephonyHost::shared())
-            host->lockAfterCallDidEndForLockPress(true);
+        _lockForLockButtonPress();
     }
 }
 

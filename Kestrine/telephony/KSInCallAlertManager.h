@@ -44,8 +44,10 @@ public:
     // service leaves the press unhandled and the alert dismisses in style 2,
     // the alert is no longer current and the device locks after the call.
     bool handleLockButtonPressed(bool unused);
-    // Locks after a call that a lock-button press is ending.
-    void maybeLockUIAfterCallEnded() const;
+    // Locks after a call that a lock-button press is ending, or when the
+    // in-call alert asked for the press could not be shown: the press is
+    // then no longer in flight.
+    void maybeLockUIAfterCallEnded();
 
     // Shows the in-call alert again, or a new one of the in-call service when
     // none is current: plainly, after a tap on the call's status bar, from
@@ -70,6 +72,8 @@ private:
     void _noteActionCompletedWithUnHandledEvents(const std::shared_ptr<KSUIRemoteAlertButtonAction>& action,
                                                  std::uint64_t unhandledEvents);
     void _removeOutstandingLockButtonAction(const UUID& identifier);
+    // Gives up the lock-button actions in flight and locks for the press.
+    void _lockForLockButtonPress();
 
     bool _endingCallForLockButtonPress = false;
     std::shared_ptr<KSAlert> _currentActiveInCallAlert;

@@ -11,6 +11,7 @@
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "telephony/KSInCallAlertManager.h"
+#include "telephony/KSTelephonyHost.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSDeactivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
@@ -37,6 +38,35 @@
 using namespace KSRemoteAlertTesting;
 
 namespace {
+
+// Stands in for the application object's lock after a call: notes each lock
+// for a lock-button press, and whether a press still seemed in flight then
+// (the lock manager would then refuse to lock).
+class LockRecordingTelephonyHost final : public KSTelephonyHost {
+public:
+    void lockAfterCallDidEndForLockPress(bool forLockPress) override {
+        locks.push_back({forLockPress, KSInCallAlertManager::sharedInstance()->isEndingCallForLockButtonPress()});
+    }
+    bool isShowingSheetsForApplication(const std::shared_ptr<KSApplication>&) override { return false; }
+    bool isBluetoothTetheringConnected() override { return false; }
+    std::function<bool()> wiFiInUseCheck() override {
+        return [] { return false; };
+    }
+
+    struct Lock {
+        bool forLockPress;
+        bool pressStillInFlight;
+        bool operator==(const Lock&) const = default;
+    };
+    std::vector<Lock> locks;
+};
+
+// Registers the stand-in for one test.
+struct RegisteredLockRecordingHost {
+    RegisteredLockRecordingHost() { KSTelephonyHost::setShared(host); }
+    ~RegisteredLockRecordingHost() { KSTelephonyHost::setShared(nullptr); }
+    const std::shared_ptr<LockRecordingTelephonyHost> host = std::make_shared<LockRecordingTelephonyHost>();
+};
 
 class KSRemoteAlertAdapterTests : public ::testing::Test {
 protected:
@@ -82,6 +112,7 @@ protected:
 
     Registration service;
     Registration inCallService;
+    RegisteredLockRecordingHost telephonyHost;
 };
 
 } // namespace
@@ -471,10 +502,14 @@ TEST_F(KSRemoteAlertAdapterTests, TheCallsScreenAnswersTheLockButtonAndAnUnhandl
         RunLoop::runUntilIdle();
         EXPECT_FALSE(inCall->isEndingCallForLockButtonPress());
         EXPECT_TRUE(adapter->remoteAlertHostViewController()->alertActions().empty()) << "the answer was noted";
-        // The call's screen stops being current when the device is to lock
-        // (the lock itself is the application object's, absent here).
+        // The call's screen stops being current when the device is to lock,
+        // and the lock comes with no press in flight, so that it goes ahead.
         EXPECT_EQ(inCall->currentActiveInCallAlert() == nullptr, test.locks);
         EXPECT_EQ(switcherAlerts->currentRemoteAlerts()->count() == 0, test.locks);
+        const auto& locks = telephonyHost.host->locks;
+        using Locks = std::vector<LockRecordingTelephonyHost::Lock>;
+        EXPECT_EQ(locks, (test.locks ? Locks{{true, false}} : Locks{}));
+        telephonyHost.host->locks.clear();
 
         inCall->noteActivatedInCallAlert(nullptr);
         EXPECT_EQ(switcherAlerts->currentRemoteAlerts()->count(), 0u);
@@ -586,6 +621,29 @@ TEST_F(KSRemoteAlertAdapterTests, TheCallsScreenComesBackAsTheCurrentInCallAlert
     ASSERT_TRUE(KSWorkspaceDeactivateAlert(adapter));
     RunLoop::advance(3);
     RunLoop::runUntilIdle();
+}
+
+// The call's screen asked for a lock-button press cannot come up (its service
+// is not installed): the press is no longer in flight and locks as a plain
+// lock-button press.
+TEST(KSInCallAlertManagerTests, ALockPressWhoseCallScreenCannotComeUpLocksAsAPlainPress) {
+    KSWorkspaceTestingApplications::installAndStartWorkspace({});
+    RunLoop::runUntilIdle();
+    const RegisteredLockRecordingHost telephonyHost;
+    const auto inCall = KSInCallAlertManager::sharedInstance();
+    RunLoop::runUntilIdle();
+
+    inCall->reactivateAlertForLockButtonPress();
+    EXPECT_TRUE(inCall->isEndingCallForLockButtonPress()) << "until the call's screen answers or fails";
+    RunLoop::advance(3);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(KSWorkspaceActiveAlert(), nullptr);
+    EXPECT_FALSE(inCall->isEndingCallForLockButtonPress());
+    EXPECT_EQ(telephonyHost.host->locks, (std::vector<LockRecordingTelephonyHost::Lock>{{true, false}}));
+
+    // Nothing is left waiting: a press the lock manager takes later is not refused for it.
+    inCall->maybeLockUIAfterCallEnded();
+    EXPECT_EQ(telephonyHost.host->locks.size(), 1u);
 }
 
 TEST_F(KSRemoteAlertAdapterTests, AServiceEndingWhileItsOwnApplicationIsInFrontGoesHomeOnlyForAnInterfaceError) {

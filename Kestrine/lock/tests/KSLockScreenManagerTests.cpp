@@ -13,6 +13,7 @@
 #include "lock/KSUserAuthenticationController.h"
 #include "backlight/KSBacklightController.h"
 #include "telephony/KSConferenceManager.h"
+#include "telephony/KSInCallAlertManager.h"
 #include "telephony/KSTelephonyManager.h"
 #include "update/KSSyncController.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
@@ -367,7 +368,21 @@ TEST_F(KSLockScreenManagerTests, TheLockButtonDuringACallEndsTheCallAndTheCallsE
     EXPECT_EQ(locked, false);
     EXPECT_FALSE(manager->isUILocked());
 
+    // While the press is ending the call no lock goes ahead, not even a forced one.
+    const auto inCallAlerts = KSInCallAlertManager::sharedInstance();
+    ASSERT_TRUE(inCallAlerts->isEndingCallForLockButtonPress());
+    for (const int source : {kLockButton, 15}) {
+        SCOPED_TRACE(source);
+        locked.reset();
+        manager->lockUIFromSourceWithOptionsCompletion(source, forcedLock(), [&](bool result) { locked = result; });
+        EXPECT_EQ(locked, false);
+        EXPECT_FALSE(manager->isUILocked());
+    }
+
+    // The call ends: no press is in flight any more, and the lock after the call goes ahead.
     KSTelephonyManager::sharedTelephonyManager()->setInCall(false);
+    inCallAlerts->maybeLockUIAfterCallEnded();
+    EXPECT_FALSE(inCallAlerts->isEndingCallForLockButtonPress());
     Value::Dictionary afterCall;
     afterCall[kKSUILockOptionsAfterCallKey] = true;
     afterCall[kKSUILockOptionsForceLockKey] = true;
@@ -399,6 +414,8 @@ TEST_F(KSLockScreenManagerTests, TheLockButtonEndsAVideoCallWithoutLockingButThe
         EXPECT_EQ(manager->isUILocked(), c.locks);
         EXPECT_EQ(conference->inVidlink(), c.stillInVidlink);
         conference->setInVidlink(false);
+        // The call's end: a press that was ending it is no longer in flight.
+        KSInCallAlertManager::sharedInstance()->maybeLockUIAfterCallEnded();
     }
 }
 
@@ -792,4 +809,20 @@ TEST_F(KSLockScreenManagerTests, TheCoverAsksTheManagerToHoldFingerprintUnlockOf
     EXPECT_FALSE(manager->isUILocked());
     manager->attemptUnlockWithPasscodeCompletion(kPasscode, [&](bool success) { answers.push_back(success); });
     EXPECT_EQ(answers, (std::vector<bool>{false, true, false})) << "nothing to unlock the third time";
+}
+
+// Fingerprint auto-unlock is allowed only while a lock screen is the
+// front-most display; a change without a display object disallows it.
+TEST_F(KSLockScreenManagerTests, FingerprintAutoUnlockFollowsWhetherALockScreenIsInFront) {
+    const auto center = NotificationCenter::defaultCenter();
+    const auto post = [&center](const Value& userInfo) {
+        center->post("KSFrontmostDisplayChangedNotification", nullptr, userInfo);
+    };
+    ASSERT_FALSE(manager->isBiometricAutoUnlockingDisabled());
+    post(Value());
+    EXPECT_TRUE(manager->isBiometricAutoUnlockingDisabled());
+    post(Value{{"KSFrontmostDisplayKey", Value(std::static_pointer_cast<Object>(controller()))}});
+    EXPECT_FALSE(manager->isBiometricAutoUnlockingDisabled());
+    post(Value{{"KSFrontmostDisplayKey", Value(std::static_pointer_cast<Object>(authentication))}});
+    EXPECT_TRUE(manager->isBiometricAutoUnlockingDisabled()) << "another display in front";
 }
