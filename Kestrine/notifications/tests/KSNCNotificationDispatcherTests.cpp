@@ -12,6 +12,7 @@
 #include "assistant/KSPolicyAggregator.h"
 #include "backlight/KSBacklightController.h"
 #include "base/KSDefaults.h"
+#include "base/KSScreenScale.h"
 #include "base/KSFeatureNotifications.h"
 #include "car/KSCorvidScreenManager.h"
 #include "cover/KSFoyerNotificationDispatcher.h"
@@ -91,6 +92,9 @@ public:
 class KSNCNotificationDispatcherTests : public testing::Test {
 protected:
     void SetUp() override {
+        // The shell caches the main screen's scale at start; a lock lays out the legacy
+        // lock screen's views, which round to it.
+        KSCacheMainScreenScale();
         // The legacy lock screen: no cover controller.
         KSDefaults::localDefaults()->lockScreenDefaults()->setUseFoyer(false);
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
