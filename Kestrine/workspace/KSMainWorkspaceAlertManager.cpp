@@ -148,6 +148,13 @@ void KSMainWorkspace::alertManagerDidChangeTopAlertFromAlertToAlert(const std::s
     const std::shared_ptr<KSAlert> active = manager ? manager->activeAlert() : nullptr;
     logAlert("-[KSMainWorkspace alertManager:didChangeTopAlertFromAlert:toAlert:]", active);
     _updateFrontMostApplicationEventPort();
+    if (const std::shared_ptr<Kestrine> app = KSApp()) {
+        // What is in front now: the top alert, or the frontmost application under none.
+        const std::shared_ptr<Object> front =
+            active ? std::static_pointer_cast<Object>(active)
+                   : std::static_pointer_cast<Object>(KSWorkspaceFrontmostApplication());
+        app->frontDisplayDidChange(front);
+    }
     if (!(from && to && from->wantsCustomBackgroundStyle())) {
         alertManagerTopAlertRequestsWallpaperStyleChangeWithAnimationFactory(manager, active, nullptr);
     }
