@@ -718,9 +718,12 @@ TEST(KestrineDeferredItemsTests, TheDeferredItemsTellWhatIsInFront) {
     launchSetUpKestrine();
     RunLoop::runUntilIdle();
 
-    ASSERT_EQ(fronts.size(), 1u);
-    const auto front = fronts.front()["KSFrontmostDisplayKey"].objectValueAs<KSAlert>();
-    EXPECT_EQ(front, KSWorkspaceActiveAlert()) << "the lock screen, or nothing on the home screen";
+    // Told when the lock screen became the top alert, and again by the deferred items.
+    ASSERT_EQ(fronts.size(), 2u);
+    for (const Value& told : fronts) {
+        const auto front = told["KSFrontmostDisplayKey"].objectValueAs<KSAlert>();
+        EXPECT_EQ(front, KSWorkspaceActiveAlert()) << "the lock screen, or nothing on the home screen";
+    }
     EXPECT_TRUE(systemCenter->check(substantialToken));
     NotificationCenter::defaultCenter()->removeObserver(observer);
 }
