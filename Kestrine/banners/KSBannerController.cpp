@@ -66,7 +66,6 @@ constexpr const char* kOrientationLockForKeyboardReason =
     "KSBannerControllerOrientationLockForKeyboardReason";
 
 constexpr const char* kLockScreenUndimmedNotification = "KSLockScreenUndimmedNotification";
-constexpr const char* kFrontmostDisplayChangedNotification = "KSFrontmostDisplayChangedNotification";
 constexpr const char* kDisplayBannerSuppressionChangedNotification =
     "KSDisplayBannerSuppressionChangedNotification";
 
@@ -149,7 +148,7 @@ void KSBannerController::_init() {
     const auto suppressionChanged = &KSBannerController::_suppressionNotification;
     for (const std::string_view name :
          {KSAggregateLockStateDidChangeNotification, KSUIPluginVisibilityDidChangeNotification,
-          std::string_view(kFrontmostDisplayChangedNotification),
+          KSFrontmostDisplayChangedNotification,
           std::string_view(kDisplayBannerSuppressionChangedNotification)}) {
         observe(name, suppressionChanged);
     }

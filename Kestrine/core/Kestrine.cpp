@@ -259,8 +259,6 @@ constexpr std::string_view kBluetoothCapability = "bluetooth";
 constexpr std::string_view kDisplayPortCapability = "displayport";
 constexpr std::string_view kBatterySaverModeNotification = "com.orvane.system.batterysavermode";
 constexpr std::string_view kBatterySaverModeDidChangeNotification = "KSBatterySaverModeDidChangeNotification";
-constexpr std::string_view kFrontmostDisplayChangedNotification = "KSFrontmostDisplayChangedNotification";
-constexpr std::string_view kFrontmostDisplayKey = "KSFrontmostDisplayKey";
 constexpr std::string_view kSubstantialTransitionNotification = "com.orvane.mobile.SubstantialTransition";
 // Loaded in this order at start-up; lock-screen and UI plug-ins load where they are used.
 constexpr std::array<std::string_view, 2> kStartupPluginTypes = {"servicebundle", "bundle"};
@@ -1209,8 +1207,8 @@ void Kestrine::frontDisplayDidChange(const std::shared_ptr<Object>& display) {
     updateProximitySettings();
     KSSheetController::sharedInstance()->dismissAllSheets();
     noteSubstantialTransitionOccured();
-    NotificationCenter::defaultCenter()->post(std::string(kFrontmostDisplayChangedNotification), nullptr,
-                                              display ? Value{{std::string(kFrontmostDisplayKey), Value(display)}}
+    NotificationCenter::defaultCenter()->post(std::string(KSFrontmostDisplayChangedNotification), nullptr,
+                                              display ? Value{{std::string(KSFrontmostDisplayKey), Value(display)}}
                                                       : Value());
 }
 

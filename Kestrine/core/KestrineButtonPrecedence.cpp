@@ -32,7 +32,6 @@ namespace {
 constexpr std::string_view kVolumeAndPowerButtonPrioritiesCapability = "volume-and-power-button-priorities";
 constexpr const char* kHomescreenDisplayChangedNotification = "KSHomescreenDisplayChangedNotification";
 constexpr const char* kHomescreenUnlockedNotification = "com.orvane.kestrine.homescreenunlocked";
-constexpr std::string_view kFrontmostDisplayChangedNotification = "KSFrontmostDisplayChangedNotification";
 
 // What one precedence computation starts from, taken on the main thread.
 struct PrecedenceInputs {
@@ -189,7 +188,7 @@ void Kestrine::_observeHomeScreenPresenceAndButtonPrecedence() {
     };
     for (const std::string_view name :
          {KSApplicationStateDidChangeNotification, KSDeviceLockStateChangedNotification,
-          kFrontmostDisplayChangedNotification, KSUIAppSwitcherRevealedNotification,
+          KSFrontmostDisplayChangedNotification, KSUIAppSwitcherRevealedNotification,
           KSUIAppSwitcherObscuredNotification}) {
         observe(name, &Kestrine::_updateHomeScreenPresenceNotification);
     }
@@ -199,7 +198,7 @@ void Kestrine::_observeHomeScreenPresenceAndButtonPrecedence() {
     _initializeVolumeAndPowerButtonPriorities();
     for (const std::string_view name :
          {KSDeviceLockStateChangedNotification, KSBacklightLevelChangedNotification, KSBacklightFadeFinishedNotification,
-          kFrontmostDisplayChangedNotification,
+          KSFrontmostDisplayChangedNotification,
           std::string_view(kApplicationsRegisteredForVolumeButtonEventsChangedNotification),
           std::string_view(kApplicationsRegisteredForLockButtonEventsChangedNotification)}) {
         observe(name, &Kestrine::_updateVolumeAndPowerButtonPrioritiesForNotification);

@@ -129,8 +129,6 @@ constexpr const char* kTesselDisabledReasonScreenOff = "Screen off";
 constexpr const char* kPreArmDisabledReasonSetup = "Setup";
 constexpr const char* kPreArmDisabledReasonDeviceBlocked = "Device blocked";
 constexpr const char* kPreArmDisabledReasonPhoneCall = "Phone call";
-constexpr const char* kFrontmostDisplayChangedNotification = "KSFrontmostDisplayChangedNotification";
-constexpr const char* kFrontmostDisplayKey = "KSFrontmostDisplayKey";
 constexpr const char* kLockScreenNotTopMostReason = "LockScreenNotTopMost";
 
 // The status-bar actions sent as a lock screen in screen-off mode wakes.
@@ -339,7 +337,7 @@ void KSLockScreenManager::_startObserving() {
     observe(KSLockScreenDimmedNotification, &KSLockScreenManager::_lockScreenDimmed);
     observe(KSInGreetelModeDidChangeNotification, &KSLockScreenManager::_evaluatePreArmDisabledAssertions);
     observe(KSActiveCallStateChangedNotification, &KSLockScreenManager::_evaluatePreArmDisabledAssertions);
-    center->addObserver(weakSelf, std::string(kFrontmostDisplayChangedNotification), nullptr,
+    center->addObserver(weakSelf, std::string(KSFrontmostDisplayChangedNotification), nullptr,
                         [weakSelf](const Notification& notification) {
                             if (const auto self = weakSelf.lock()) {
                                 self->_frontmostDisplayChanged(notification);
@@ -413,7 +411,7 @@ void KSLockScreenManager::_setCardfoldPreArmDisabledForReason(bool disabled, con
 // Fingerprint auto-unlock only while a lock screen is the front-most display.
 void KSLockScreenManager::_frontmostDisplayChanged(const Notification& notification) {
     const bool lockScreenInFront =
-        notification.userInfo()[kFrontmostDisplayKey].objectValueAs<KSLockScreenViewControllerBase>() != nullptr;
+        notification.userInfo()[std::string(KSFrontmostDisplayKey)].objectValueAs<KSLockScreenViewControllerBase>() != nullptr;
     setBiometricAutoUnlockingDisabledForReason(!lockScreenInFront, kLockScreenNotTopMostReason);
 }
 

@@ -70,7 +70,6 @@ bool isUnknownItem(int item) {
 constexpr std::string_view kBootCompleteNotification = "KSBootCompleteNotification";
 constexpr std::string_view kCurrentLocaleDidChangeNotification = "KSCurrentLocaleDidChangeNotification";
 constexpr std::string_view kBatterySaverModeDidChangeNotification = "KSBatterySaverModeDidChangeNotification";
-constexpr std::string_view kFrontmostDisplayChangedNotification = "KSFrontmostDisplayChangedNotification";
 
 constexpr std::string_view kNotChargingText = "Not Charging";
 // The record's device flags of battery saver mode and of a right-to-left interface.
@@ -233,7 +232,7 @@ void KSStatusBarStateAggregator::_registerForNotifications() {
             _coalesced([](KSStatusBarStateAggregator& self) { self.updateStatusBarItem(18); }));
     observe(KSFUserAuthenticationStateDidChangeNotification,
             _coalesced([](KSStatusBarStateAggregator& self) { self._updateLockItem(); }));
-    for (std::string_view activityChange : {kFrontmostDisplayChangedNotification,
+    for (std::string_view activityChange : {KSFrontmostDisplayChangedNotification,
                                            KSApplicationShowsProgressChangedNotification,
                                            KSApplicationPlaceholdersNetworkUsageDidChangeNotification}) {
         observe(activityChange, _coalesced([](KSStatusBarStateAggregator& self) { self.updateStatusBarItem(26); }));
