@@ -41,7 +41,7 @@
 namespace {
 
 // A fade-out darkens every other window of the shell, alerts and HUDs included.
-constexpr TKWindowLevel kFadeOutWindowLevel = TKWindowLevelAlert + 2;
+constexpr TKWindowLevel kFadeOutWindowLevel = TKWindowLevelHUD + 2;
 // A fade-in covers the lock screen only.
 constexpr TKWindowLevel kFadeInWindowLevel = KSPrototypeController::kLockScreenWindowLevel + 20;
 constexpr const char* kBacklightActivationCompleteNotification =

@@ -11,7 +11,7 @@
 namespace {
 
 // The fade covers every other window of the shell, alerts included.
-constexpr TKWindowLevel kFadeWindowLevel = TKWindowLevelAlert + 1;
+constexpr TKWindowLevel kFadeWindowLevel = TKWindowLevelHUD + 1;
 
 class FadeWindowHolder final : public Object {
 public:
