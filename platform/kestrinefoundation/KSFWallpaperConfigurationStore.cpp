@@ -4,6 +4,7 @@
 #include "foundation/FileManager.h"
 #include "foundation/Logger.h"
 #include "foundation/PropertyList.h"
+#include "graphics/PNGCodec.h"
 #include "graphics/TKImage.h"
 
 #include <fmt/core.h>
@@ -68,11 +69,6 @@ std::string shellFolderPath() {
 // A plain name of a file in the folder: no folder part, not hidden.
 bool isPlainFileName(const std::string& name) {
     return !name.empty() && name.front() != '.' && name.find('/') == std::string::npos;
-}
-
-bool isPNG(const std::vector<std::uint8_t>& bytes) {
-    static constexpr std::array<std::uint8_t, 4> kSignature = {0x89, 'P', 'N', 'G'};
-    return bytes.size() >= kSignature.size() && std::equal(kSignature.begin(), kSignature.end(), bytes.begin());
 }
 
 // A picture decoded since the store last wrote, with the bytes it came from.
@@ -332,7 +328,7 @@ std::optional<std::string> KSFWallpaperConfigurationStore::write(const Configura
                 const auto found = encoded.find(configuration.get());
                 std::optional<Bytes> data = found != encoded.end() ? std::optional(found->second) : image->pngData();
                 if (!data) return "the picture of the " + std::string(kVariantKeys[variant]) + " cannot be encoded";
-                name = fmt::format("{}-{}.{}", kVariantKeys[variant], generation, isPNG(*data) ? "png" : "jpg");
+                name = fmt::format("{}-{}.{}", kVariantKeys[variant], generation, PNGCodec::isPNGData(*data) ? "png" : "jpg");
                 if (auto error = FileManager::writeAtomically(FileManager::join(folder, name), *data)) return error;
             }
             stored.set(std::string(kImageKey), Value(name));
