@@ -33,7 +33,7 @@ void KSMobilityManagementAlert::_registrationCallbackWithCauseCode(std::int64_t 
     }
     std::string title = KSIconLocalizedString("MOBILITY_MANAGEMENT_FORMAT_STRING");
     if (const auto at = title.find("%d"); at != std::string::npos) {
-        title.replace(at, 2, std::to_string(causeCode));
+        title = title.substr(0, at) + std::to_string(causeCode) + title.substr(at + 2);
     }
     KSAlertItemsController::sharedInstance()->activateAlertItem(
         std::make_shared<KSPhoneAlertItem>(title, KSIconLocalizedString(bodies[causeCode - 2])));
