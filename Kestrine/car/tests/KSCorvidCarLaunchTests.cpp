@@ -1,5 +1,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "assistant/KSAssistantController.h"
+#include "assistant/KSAssistantWindow.h"
 #include "assistant/tests/KSAssistantTesting.h"
 #include "car/KSCorvidIconController.h"
 #include "car/KSCorvidScreenController.h"
@@ -10,6 +12,9 @@
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/RunLoop.h"
+#include "foundation/FileManager.h"
+#include "foundation/ResourceDirectory.h"
+#include "sillwork/SWPluginManager.h"
 #include "welkin/WKSDisplay.h"
 #include "welkin/WKSSceneSettings.h"
 #include "welkin/WKScene.h"
@@ -37,33 +42,52 @@ std::ostream& operator<<(std::ostream& out, const CarLaunch& launch) {
     return out << launch.bundleIdentifier << (launch.phoneLocked ? " on a locked phone" : " on an unlocked phone");
 }
 
-class KSCorvidCarLaunchTests : public ::testing::TestWithParam<CarLaunch> {};
-
-TEST_P(KSCorvidCarLaunchTests, AnApplicationOpenedOnTheCarShowsThereAndTheLockedPhoneStaysLocked) {
-    const CarLaunch& launch = GetParam();
-    KSTestShell shell;
-    ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("phone")));
+// Boots the shipped phone, with the assistant's plug-in loaded from its
+// bundle as the program does, and attaches a car; the relock prompt locks the
+// phone when left alone, or goes at a press of home.
+std::shared_ptr<KSCorvidScreenController> attachCar(KSTestShell& shell, bool lockThePhone) {
+    const auto resources = ResourceDirectory::path();
+    if (!resources) {
+        return nullptr;
+    }
+    const auto pluginFolder = FileManager::join(*resources, "PlugIns");
+    SWPluginManager::mainManager()->setShellPluginFolder(pluginFolder);
+    SWPluginManager::mainManager()->setPluginFolders({pluginFolder});
+    if (!shell.boot(KSTestShell::Options().onDevice("phone"))) {
+        return nullptr;
+    }
     // With the voice assistant on, the car's screen is not locked out.
     KSAssistantTestingInstallPlugin(true);
     shell.perform("attach car");
     RunLoop::advance(3);
-    if (launch.phoneLocked) {
-        // Left alone, the relock prompt locks the phone.
+    if (lockThePhone) {
         RunLoop::advance(12);
     } else {
         shell.perform("press home");
         RunLoop::advance(6);
     }
-    const auto lockScreen = KSLockScreenManager::sharedInstance();
-    ASSERT_EQ(lockScreen->isUILocked(), launch.phoneLocked);
     const auto manager = KSCorvidScreenManager::sharedInstance();
     const auto screen = manager ? manager->currentScreenController() : nullptr;
-    ASSERT_NE(screen, nullptr);
-    ASSERT_NE(screen->iconController(), nullptr);
-    const auto icon = screen->iconController()->leafIconForIdentifier(launch.bundleIdentifier);
-    ASSERT_NE(icon, nullptr);
+    return screen && screen->iconController() ? screen : nullptr;
+}
 
-    screen->iconController()->tapIcon(icon);
+void tapCarIcon(const KSCorvidScreenController& screen, const std::string& bundleIdentifier) {
+    const auto icon = screen.iconController()->leafIconForIdentifier(bundleIdentifier);
+    ASSERT_NE(icon, nullptr) << bundleIdentifier;
+    screen.iconController()->tapIcon(icon);
+}
+
+class KSCorvidCarLaunchTests : public ::testing::TestWithParam<CarLaunch> {};
+
+TEST_P(KSCorvidCarLaunchTests, AnApplicationOpenedOnTheCarShowsThereAndTheLockedPhoneStaysLocked) {
+    const CarLaunch& launch = GetParam();
+    KSTestShell shell;
+    const auto screen = attachCar(shell, launch.phoneLocked);
+    ASSERT_NE(screen, nullptr);
+    const auto lockScreen = KSLockScreenManager::sharedInstance();
+    ASSERT_EQ(lockScreen->isUILocked(), launch.phoneLocked);
+
+    tapCarIcon(*screen, launch.bundleIdentifier);
     RunLoop::advance(6);
     const auto application = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(
         launch.bundleIdentifier);
@@ -85,6 +109,30 @@ TEST_P(KSCorvidCarLaunchTests, AnApplicationOpenedOnTheCarShowsThereAndTheLocked
     if (!launch.phoneLocked) {
         EXPECT_EQ(KSWorkspaceFrontmostApplication(), application);
     }
+}
+
+// Messages answers on the car through the voice assistant: it comes up over
+// the launcher, and the home button at the foot of the car's status bar takes
+// it down again, so the launcher's icons open what they show.
+TEST(KSCorvidCarAssistantLaunchTests, TheCarsHomeButtonTakesDownTheAssistantAMessagingApplicationBroughtUp) {
+    KSTestShell shell;
+    const auto screen = attachCar(shell, false);
+    ASSERT_NE(screen, nullptr);
+    tapCarIcon(*screen, "com.orvane.messages");
+    RunLoop::advance(2);
+    ASSERT_EQ(screen->veskaState(), 2) << "presented";
+    ASSERT_TRUE(screen->assistantWindow() && !screen->assistantWindow()->isHidden());
+
+    shell.perform("touch 22 454 --display car");
+    RunLoop::advance(2);
+    EXPECT_EQ(screen->veskaState(), 0);
+    EXPECT_TRUE(screen->assistantWindow()->isHidden());
+    EXPECT_FALSE(KSAssistantController::isAssistantVisible());
+
+    tapCarIcon(*screen, "com.orvane.maps");
+    RunLoop::advance(6);
+    EXPECT_EQ(screen->actualTopDisplay(),
+              KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.maps"));
 }
 
 INSTANTIATE_TEST_SUITE_P(, KSCorvidCarLaunchTests,
