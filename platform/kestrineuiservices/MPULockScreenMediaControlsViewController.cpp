@@ -258,12 +258,10 @@ void MPULockScreenMediaControlsViewController::_updateFromNowPlaying() {
         return;
     }
     const NowPlayingState& state = NowPlayingService::current()->state();
-    const auto reported = [&state](std::optional<std::string> NowPlayingInfo::*key) {
-        return state.info ? ((*state.info).*key).value_or(std::string()) : std::string();
-    };
-    const std::string title = reported(&NowPlayingInfo::title);
+    const NowPlayingInfo reported = state.info.value_or(NowPlayingInfo{});
+    const std::string title = reported.title.value_or(std::string());
     _titleLabel->setText(title.empty() ? nowPlayingApplicationName(state.applicationPID) : title);
-    _artistLabel->setText(reported(&NowPlayingInfo::artist));
+    _artistLabel->setText(reported.artist.value_or(std::string()));
     _playPauseButton->setShowsPause(state.applicationIsPlaying);
 }
 
