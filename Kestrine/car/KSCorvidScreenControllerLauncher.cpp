@@ -9,13 +9,13 @@
 #include "homescreen/KSFolderController.h"
 #include "homescreen/KSFolderView.h"
 #include "applications/KSActivationSettings.h"
+#include "statusbar/KSMediaController.h"
 
+#include "audio/NowPlayingService.h"
 #include "dispatch/DispatchQueue.h"
 #include "kestrineservices/KSSCorvidIdentifiers.h"
 #include "roadlink/RLCarDevice.h"
 #include "sillwork/SWSettingFlag.h"
-#include "welkin/WKApplicationProcess.h"
-#include "welkin/WKProcessManager.h"
 #include "welkin/WKWorkspaceLog.h"
 
 namespace {
@@ -24,21 +24,11 @@ constexpr const char* kMusicNowPlayingURL = "music://cardisplay/show-now-playing
 constexpr const char* kHomeScreenAnimationRequester = "HomeScreenAnimation";
 constexpr double kFirstPageBackHold = 0.5;
 
-// The application whose audio plays now, as the process host knows it.
-std::shared_ptr<KSApplication> nowPlayingApplication(const KSApplicationController& applications) {
-    const auto processes = WKProcessManager::sharedInstanceIfExists();
-    if (!processes) {
-        return nullptr;
-    }
-    for (const auto& process : processes->allApplicationProcesses()) {
-        if (process && process->isNowPlayingWithAudio()) {
-            if (auto application =
-                    applications.applicationWithBundleIdentifier(process->bundleIdentifier())) {
-                return application;
-            }
-        }
-    }
-    return nullptr;
+// The application of the process the now-playing service reports, playing
+// or paused; nothing while it reports none.
+std::shared_ptr<KSApplication> nowPlayingServiceApplication(const KSApplicationController& applications) {
+    const std::int32_t pid = NowPlayingService::current()->state().applicationPID;
+    return pid > 0 ? applications.applicationWithPid(pid) : nullptr;
 }
 
 } // namespace
@@ -77,17 +67,22 @@ void KSCorvidScreenController::_launchNowPlaying() {
         return;
     }
     const auto music = applications->musicApplication();
-    std::shared_ptr<KSApplication> application = nowPlayingApplication(*applications);
+    std::shared_ptr<KSApplication> application = KSMediaController::sharedInstance()->nowPlayingApplication();
     if (!application) {
-        application = music;
+        // The media controller answers only for a running now-playing
+        // application: a paused one in the background is the service's answer.
+        application = nowPlayingServiceApplication(*applications);
+        if (!application) {
+            application = music;
+        }
+        if (!application) {
+            WKLogWorkspace().info(
+                "[KSCorvidScreenController] _launchNowPlaying: corvidScreen: nothing plays and no music "
+                "application is installed");
+            return;
+        }
+        application->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingAsNowPlaying);
     }
-    if (!application) {
-        WKLogWorkspace().info(
-            "[KSCorvidScreenController] _launchNowPlaying: corvidScreen: nothing plays and no music "
-            "application is installed");
-        return;
-    }
-    application->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingAsNowPlaying);
     application->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingFromCorvid);
     application->setObjectForActivationSetting(Value(std::string(KSCorvidNowPlayingIdentifier)),
                                                kKSAppActivationSettingFromIconWithLeafIdentifier);

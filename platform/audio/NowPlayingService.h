@@ -4,14 +4,17 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
-// What the now-playing application reports of its queue; a key it left out
-// is none.
+// What the now-playing application reports of its queue and of the track
+// that plays; a key it left out is none.
 struct NowPlayingInfo {
     std::optional<std::int64_t> repeatMode = std::nullopt;
     std::optional<std::int64_t> queueIndex = std::nullopt;
     std::optional<std::int64_t> totalQueueCount = std::nullopt;
+    std::optional<std::string> title = std::nullopt;
+    std::optional<std::string> artist = std::nullopt;
 
     bool operator==(const NowPlayingInfo& other) const = default;
 };

@@ -6,6 +6,8 @@
 
 #include "foundation/NotificationCenter.h"
 #include "sillwork/SWPluginClassRegistry.h"
+#include "toolkit/TKView.h"
+#include "toolkit/TKWindow.h"
 
 #include <array>
 
@@ -76,7 +78,7 @@ void KSUIPluginController::cancelPendingActivationEvent(KSUIPluginActivationEven
 
 bool KSUIPluginController::handledButtonTapFromSource(KSUIPluginEventSource /*source*/) {
     const auto currentHost = host();
-    if (!_visible || !currentHost) {
+    if (!_isShowing() || !currentHost) {
         return false;
     }
     currentHost->uiPluginWantsDismissalWithAnimation(sharedFromThis<KSUIPluginController>(), true);
@@ -85,5 +87,18 @@ bool KSUIPluginController::handledButtonTapFromSource(KSUIPluginEventSource /*so
 
 std::shared_ptr<KSUIPluginViewController> KSUIPluginController::viewControllerForActivationContext(
     const std::shared_ptr<KSUIPluginActivationContext>&) {
-    return std::make_shared<KSUIPluginViewController>();
+    auto viewController = std::make_shared<KSUIPluginViewController>();
+    _viewController = viewController;
+    return viewController;
+}
+
+bool KSUIPluginController::_isShowing() const {
+    if (_visible) {
+        return true;
+    }
+    // The host tells the plug-in its visibility on the main screen only; on
+    // the car's screen its view shows while it is in a window there.
+    const auto viewController = _viewController.lock();
+    const auto window = viewController && viewController->isViewLoaded() ? viewController->view()->window() : nullptr;
+    return window && !window->isHidden();
 }

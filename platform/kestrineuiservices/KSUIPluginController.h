@@ -51,8 +51,9 @@ std::string KSUIPluginStringForActivationEvent(KSUIPluginActivationEvent event);
 // This base is what the simulated device's plug-ins run: it wants every
 // activation event while it is supported and enabled, comes up by asking its
 // host for the activation, hands out a plain plug-in view controller, and
-// goes when a button is tapped while it shows. A plug-in overrides what it
-// does differently.
+// goes when a button is tapped while it shows: visible on the main screen, or
+// its view controller's view in a window on another (the car's). A plug-in
+// overrides what it does differently.
 // Main thread only.
 class KSUIPluginController : public Object {
 public:
@@ -91,8 +92,8 @@ public:
 
     virtual bool handledButtonDownEventFromSource(KSUIPluginEventSource /*source*/) { return false; }
     virtual bool handledButtonUpEventFromSource(KSUIPluginEventSource /*source*/) { return false; }
-    // While it is on screen, a tap of a button (the home button among them)
-    // asks the host to take it down, animated; otherwise it is not taken.
+    // While it shows, a tap of a button (the home button among them) asks the
+    // host to take it down, animated; otherwise it is not taken.
     virtual bool handledButtonTapFromSource(KSUIPluginEventSource source);
     virtual bool handledPasscodeUnlockWithCompletion(const std::function<void(bool)>& /*completion*/) {
         return false;
@@ -114,7 +115,11 @@ public:
     int preheatCount() const { return _preheatCount; }
 
 private:
+    bool _isShowing() const;
+
     std::weak_ptr<KSUIPluginControllerHost> _host;
+    // The view controller last handed out.
+    std::weak_ptr<KSUIPluginViewController> _viewController;
     bool _visible = false;
     bool _supportedAndEnabled = true;
     std::optional<KSUIPluginActivationEvent> _pendingEvent;

@@ -24,6 +24,7 @@ namespace {
 constexpr double kPlateCornerRadius = 13;
 constexpr double kTitleTop = 18;
 constexpr double kTitleHeight = 24;
+constexpr double kArtistHeight = 20;
 constexpr double kTransportSpacing = 84;
 constexpr double kTransportBottomMargin = 16;
 // The artwork is drawn once, when the controls first appear, at this size and stretched to wherever its host puts it.
@@ -173,6 +174,12 @@ void MPULockScreenMediaControlsViewController::loadView() {
     _titleLabel->setTextAlignment(TKTextAlignment::Center);
     plate->addSubview(_titleLabel);
 
+    _artistLabel = std::make_shared<TKLabel>(Rect{});
+    _artistLabel->setFont(TKFont::systemFontOfSize(15));
+    _artistLabel->setTextColor(TKColor::withWhiteAlpha(1, 0.6));
+    _artistLabel->setTextAlignment(TKTextAlignment::Center);
+    plate->addSubview(_artistLabel);
+
     const std::weak_ptr<MPULockScreenMediaControlsViewController> weakSelf =
         sharedFromThis<MPULockScreenMediaControlsViewController>();
     const auto makeButton = [&](MPUTransportButton::Kind kind, std::uint32_t command) {
@@ -198,8 +205,10 @@ void MPULockScreenMediaControlsViewController::loadView() {
 void MPULockScreenMediaControlsViewController::viewWillLayoutSubviews() {
     TKViewController::viewWillLayoutSubviews();
     const Rect bounds = view()->bounds();
-    _titleLabel->setFrame(Rect{{bounds.minX() + 16, bounds.minY() + kTitleTop},
-                               {std::max(0.0, bounds.size.width - 32), kTitleHeight}});
+    const double lineWidth = std::max(0.0, bounds.size.width - 32);
+    _titleLabel->setFrame(Rect{{bounds.minX() + 16, bounds.minY() + kTitleTop}, {lineWidth, kTitleHeight}});
+    _artistLabel->setFrame(
+        Rect{{bounds.minX() + 16, bounds.minY() + kTitleTop + kTitleHeight}, {lineWidth, kArtistHeight}});
     const double row = bounds.maxY() - kTransportBottomMargin - MPUTransportButton::kSide;
     const double middle = bounds.midX() - MPUTransportButton::kSide / 2;
     _previousTrackButton->setFrame(Rect{{middle - kTransportSpacing, row}, {MPUTransportButton::kSide, MPUTransportButton::kSide}});
@@ -249,7 +258,10 @@ void MPULockScreenMediaControlsViewController::_updateFromNowPlaying() {
         return;
     }
     const NowPlayingState& state = NowPlayingService::current()->state();
-    _titleLabel->setText(nowPlayingApplicationName(state.applicationPID));
+    const NowPlayingInfo reported = state.info.value_or(NowPlayingInfo{});
+    const std::string title = reported.title.value_or(std::string());
+    _titleLabel->setText(title.empty() ? nowPlayingApplicationName(state.applicationPID) : title);
+    _artistLabel->setText(reported.artist.value_or(std::string()));
     _playPauseButton->setShowsPause(state.applicationIsPlaying);
 }
 

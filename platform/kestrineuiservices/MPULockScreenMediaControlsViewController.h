@@ -45,7 +45,8 @@ private:
 };
 
 // The media-player library's lock-screen media controls: a plate with the
-// name of what plays and its transport controls (previous, play or pause,
+// title of what plays (the now-playing application's name while it reports
+// none) over its artist, and its transport controls (previous, play or pause,
 // next), and the current artwork as a separate view that its host places
 // where it likes. It follows the system's now-playing service while it is
 // visible (between its appearance transitions) and sends the service its
@@ -71,6 +72,7 @@ public:
 
     // What the plate shows (made with the view).
     const std::shared_ptr<TKLabel>& titleLabel() const { return _titleLabel; }
+    const std::shared_ptr<TKLabel>& artistLabel() const { return _artistLabel; }
     const std::shared_ptr<MPUTransportButton>& previousTrackButton() const { return _previousTrackButton; }
     const std::shared_ptr<MPUTransportButton>& playPauseButton() const { return _playPauseButton; }
     const std::shared_ptr<MPUTransportButton>& nextTrackButton() const { return _nextTrackButton; }
@@ -89,6 +91,7 @@ private:
 
     std::shared_ptr<TKImageView> _artworkView;
     std::shared_ptr<TKLabel> _titleLabel;
+    std::shared_ptr<TKLabel> _artistLabel;
     std::shared_ptr<MPUTransportButton> _previousTrackButton;
     std::shared_ptr<MPUTransportButton> _playPauseButton;
     std::shared_ptr<MPUTransportButton> _nextTrackButton;

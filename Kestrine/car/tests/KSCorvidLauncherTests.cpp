@@ -33,6 +33,7 @@
 #include "kestrineservices/KSSApplicationRoadlinkService.h"
 #include "kestrineservices/KSSCorvidIdentifiers.h"
 #include "services/KSApplicationServer.h"
+#include "simulator/SimulatedNowPlaying.h"
 #include "sillwork/SWAuditToken.h"
 #include "sillwork/SWProcessTable.h"
 #include "toolkit/TKAccessibilitySettings.h"
@@ -419,18 +420,27 @@ TEST_F(KSCorvidLauncherTests, PagingMovesTheFocusToTheFirstIconOfTheNewPage) {
     EXPECT_TRUE(highlighted(*nowPlaying)) << "a view that always appears focused";
 }
 
-TEST_F(KSCorvidLauncherTests, TheNowPlayingIconBringsThePlayingApplicationsNowPlayingForward) {
+TEST_F(KSCorvidLauncherTests, TheNowPlayingIconBringsTheNowPlayingApplicationsNowPlayingForwardPlayingOrPaused) {
     const auto controller = connect(first);
-    launch(kPodcasts);
-    ASSERT_TRUE(KSWorkspaceActivateKestrine());
-    RunLoop::advance(10);
-    KSWorkspaceSetApplicationNowPlayingWithAudio(registry->applicationWithBundleIdentifier(kPodcasts), true);
+    const auto podcasts = registry->applicationWithBundleIdentifier(kPodcasts);
+    for (const bool playing : {true, false}) {
+        SCOPED_TRACE(playing ? "playing" : "paused");
+        launch(kPodcasts);
+        ASSERT_TRUE(KSWorkspaceActivateKestrine());
+        RunLoop::advance(10);
+        ASSERT_GT(podcasts->pid(), 0);
+        // The podcast player reports itself to the now-playing service; in
+        // the background, paused, it is not the music application's turn.
+        SimulatedNowPlaying::sharedInstance()->setState(
+            {.applicationPID = podcasts->pid(), .applicationIsPlaying = playing, .info = NowPlayingInfo{}});
+        RunLoop::advance(1);
 
-    const auto launcher = controller->iconController();
-    launcher->tapIcon(launcher->leafIconForIdentifier(std::string(KSCorvidNowPlayingIdentifier)));
-    RunLoop::advance(15);
-    EXPECT_TRUE(controller->isShowingNowPlaying());
-    EXPECT_EQ(controller->actualTopDisplay(), registry->applicationWithBundleIdentifier(kPodcasts));
+        const auto launcher = controller->iconController();
+        launcher->tapIcon(launcher->leafIconForIdentifier(std::string(KSCorvidNowPlayingIdentifier)));
+        RunLoop::advance(15);
+        EXPECT_TRUE(controller->isShowingNowPlaying());
+        EXPECT_EQ(controller->actualTopDisplay(), podcasts);
+    }
 }
 
 TEST_F(KSCorvidLauncherTests, ABuiltInIconWithoutAnOperationOnlyFlashes) {

@@ -222,12 +222,19 @@ TEST(KSCorvidNowPlayingOnTheShippedPhoneTests, NowPlayingOnTheCarShowsWhatPlaysW
     EXPECT_EQ(served->stateContext()->stateName(), std::optional<std::string>("nowplaying"));
     EXPECT_EQ(served->stateContext()->associatedBundleIdentifier(), "com.orvane.Music");
     const auto controls = served->mediaControls();
-    EXPECT_EQ(controls->titleLabel()->text(), "Music");
+    EXPECT_EQ(controls->titleLabel()->text(), "Music") << "named after the application while it reports no title";
+    EXPECT_EQ(controls->artistLabel()->text(), "");
     EXPECT_TRUE(controls->playPauseButton()->showsPause());
     EXPECT_TRUE(controls->artworkView()->image()) << "the controls appeared with their screen";
     EXPECT_EQ(served->statusLabel()->text(), "");
     EXPECT_EQ(served->view()->bounds().size, nowPlaying->view()->bounds().size) << "it fills the car's screen";
     EXPECT_TRUE(served->view()->window() && !served->view()->window()->isHidden());
+
+    // The next track: the screen shows its title and artist as Music reports them.
+    shell.perform("now-playing com.orvane.Music --title \"Harbour Lights\" --artist \"The Quiet Tides\"");
+    RunLoop::advance(1);
+    EXPECT_EQ(controls->titleLabel()->text(), "Harbour Lights");
+    EXPECT_EQ(controls->artistLabel()->text(), "The Quiet Tides");
     EXPECT_TRUE(sink->recordsContaining("vc request failed").empty());
     EXPECT_TRUE(sink->recordsContaining("Cannot make a process").empty());
     LogCapture::end();

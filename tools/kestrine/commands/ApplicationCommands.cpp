@@ -207,8 +207,14 @@ void ApplicationCommands::nowPlaying(const std::shared_ptr<ControlInvocation>& i
         invocation->fail(bundleIdentifier + " is not running");
         return;
     }
-    const bool paused = invocation->arguments().has("--paused");
-    service->setState({.applicationPID = process->pid(), .applicationIsPlaying = !paused, .info = NowPlayingInfo{}});
+    const ControlArguments& arguments = invocation->arguments();
+    const bool paused = arguments.has("--paused");
+    const auto given = [&arguments](std::string_view option) {
+        return arguments.has(option) ? std::optional<std::string>(arguments.text(option)) : std::nullopt;
+    };
+    service->setState({.applicationPID = process->pid(),
+                       .applicationIsPlaying = !paused,
+                       .info = NowPlayingInfo{.title = given("--title"), .artist = given("--artist")}});
     // The shell hears of it on the main queue; the reply waits for it.
     const std::string text = bundleIdentifier + (paused ? " paused" : " playing");
     invocation->after(0, [invocation, text] { invocation->succeed(text); });

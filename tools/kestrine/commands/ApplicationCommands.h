@@ -10,8 +10,9 @@ class ControlInvocation;
 // "install BUNDLEID [PROFILE]", "remove BUNDLEID", "crash BUNDLEID": changes
 // of the device's applications through the application library and the
 // process host. Each replies once the change has been reported.
-// "now-playing BUNDLEID|none [--paused]": the running application the
-// now-playing service reports as playing (or paused), or none.
+// "now-playing BUNDLEID|none [--paused] [--title TITLE] [--artist ARTIST]":
+// the running application the now-playing service reports as playing (or
+// paused), with what it reports of its track, or none.
 class ApplicationCommands {
 public:
     static std::vector<ControlCommandTable::Entry> entries();

@@ -115,9 +115,10 @@ std::vector<ControlCommandSyntax> makeCatalog() {
         {"crash", {bundleIdentifier}, {}, "crashes the running application"},
         {"now-playing",
          {bundleIdentifier},
-         {P::flag("--paused")},
-         "has the now-playing service report the running application as playing (paused with --paused), or "
-         "nothing playing for none"},
+         {P::flag("--paused"), P::word("--title").withValueName("TITLE"),
+          P::word("--artist").withValueName("ARTIST")},
+         "has the now-playing service report the running application as playing (paused with --paused), with "
+         "the title and the artist of its track when given, or nothing playing for none"},
         {"attach",
          {P::choice("DISPLAY", {"car", "external"})},
          {P::number("--width", 1, kLargestDisplaySide).withValueName("POINTS"),

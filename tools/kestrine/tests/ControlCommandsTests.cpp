@@ -234,6 +234,10 @@ TEST_F(ControlCommandsTests, NowPlayingNamesARunningApplicationOrNone) {
     const auto service = SimulatedNowPlaying::sharedInstance();
     EXPECT_EQ(service->state().applicationPID, process->pid());
     EXPECT_FALSE(service->state().applicationIsPlaying);
+    EXPECT_TRUE(service->state().info == NowPlayingInfo{}) << "no track named";
+    EXPECT_EQ(shell.run("now-playing com.example.weatherly --artist \"The Quiet Tides\"").wireText(),
+              "ok com.example.weatherly playing\n");
+    EXPECT_TRUE(service->state().info == (NowPlayingInfo{.artist = "The Quiet Tides"})) << "the title is not named";
     EXPECT_EQ(shell.run("now-playing none").wireText(), "ok nothing plays\n");
     EXPECT_EQ(service->state().applicationPID, 0);
 }

@@ -1,0 +1,143 @@
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "assistant/KSAssistantController.h"
+#include "assistant/KSAssistantWindow.h"
+#include "assistant/tests/KSAssistantTesting.h"
+#include "car/KSCorvidIconController.h"
+#include "car/KSCorvidScreenController.h"
+#include "car/KSCorvidScreenManager.h"
+#include "icons/KSLeafIcon.h"
+#include "lock/KSLockScreenManager.h"
+#include "testsupport/KSTestShell.h"
+#include "workspace/KSWorkspaceFunctions.h"
+
+#include "dispatch/RunLoop.h"
+#include "foundation/FileManager.h"
+#include "foundation/ResourceDirectory.h"
+#include "sillwork/SWPluginManager.h"
+#include "welkin/WKSDisplay.h"
+#include "welkin/WKSSceneSettings.h"
+#include "welkin/WKScene.h"
+#include "welkin/WKSceneManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+namespace {
+
+// What a tap on a car launcher icon opens, with the phone locked by the
+// relock prompt or unlocked by pressing home on it.
+struct CarLaunch {
+    const char* bundleIdentifier;
+    bool phoneLocked;
+    // Maps runs on the car in a scene of its own; Music has none there and
+    // plays through the car's now-playing screen.
+    bool runsInACarScene;
+};
+
+std::ostream& operator<<(std::ostream& out, const CarLaunch& launch) {
+    return out << launch.bundleIdentifier << (launch.phoneLocked ? " on a locked phone" : " on an unlocked phone");
+}
+
+// Boots the shipped phone, with the assistant's plug-in loaded from its
+// bundle as the program does, and attaches a car; the relock prompt locks the
+// phone when left alone, or goes at a press of home.
+std::shared_ptr<KSCorvidScreenController> attachCar(KSTestShell& shell, bool lockThePhone) {
+    const auto resources = ResourceDirectory::path();
+    if (!resources) {
+        return nullptr;
+    }
+    const auto pluginFolder = FileManager::join(*resources, "PlugIns");
+    SWPluginManager::mainManager()->setShellPluginFolder(pluginFolder);
+    SWPluginManager::mainManager()->setPluginFolders({pluginFolder});
+    if (!shell.boot(KSTestShell::Options().onDevice("phone"))) {
+        return nullptr;
+    }
+    // With the voice assistant on, the car's screen is not locked out.
+    KSAssistantTestingInstallPlugin(true);
+    shell.perform("attach car");
+    RunLoop::advance(3);
+    if (lockThePhone) {
+        RunLoop::advance(12);
+    } else {
+        shell.perform("press home");
+        RunLoop::advance(6);
+    }
+    const auto manager = KSCorvidScreenManager::sharedInstance();
+    const auto screen = manager ? manager->currentScreenController() : nullptr;
+    return screen && screen->iconController() ? screen : nullptr;
+}
+
+void tapCarIcon(const KSCorvidScreenController& screen, const std::string& bundleIdentifier) {
+    const auto icon = screen.iconController()->leafIconForIdentifier(bundleIdentifier);
+    ASSERT_NE(icon, nullptr) << bundleIdentifier;
+    screen.iconController()->tapIcon(icon);
+}
+
+class KSCorvidCarLaunchTests : public ::testing::TestWithParam<CarLaunch> {};
+
+TEST_P(KSCorvidCarLaunchTests, AnApplicationOpenedOnTheCarShowsThereAndTheLockedPhoneStaysLocked) {
+    const CarLaunch& launch = GetParam();
+    KSTestShell shell;
+    const auto screen = attachCar(shell, launch.phoneLocked);
+    ASSERT_NE(screen, nullptr);
+    const auto lockScreen = KSLockScreenManager::sharedInstance();
+    ASSERT_EQ(lockScreen->isUILocked(), launch.phoneLocked);
+
+    tapCarIcon(*screen, launch.bundleIdentifier);
+    RunLoop::advance(6);
+    const auto application = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(
+        launch.bundleIdentifier);
+    ASSERT_NE(application, nullptr);
+    EXPECT_EQ(screen->actualTopDisplay(), application) << "the car shows it";
+    EXPECT_EQ(screen->isShowingNowPlaying(), !launch.runsInACarScene);
+    const auto carScene = WKSceneManager::sharedInstance()->sceneWithIdentifier(application->carSceneID());
+    if (launch.runsInACarScene) {
+        ASSERT_NE(carScene, nullptr);
+        EXPECT_TRUE(carScene->display() && carScene->display()->isCarDisplay());
+        EXPECT_FALSE(carScene->settings()->isBackgrounded());
+    } else {
+        EXPECT_EQ(carScene, nullptr);
+    }
+    // The phone's own display follows the car only while it is unlocked: a
+    // locked phone keeps its lock screen in front.
+    EXPECT_EQ(lockScreen->isUILocked(), launch.phoneLocked);
+    EXPECT_EQ(lockScreen->isLockScreenVisible(), launch.phoneLocked);
+    if (!launch.phoneLocked) {
+        EXPECT_EQ(KSWorkspaceFrontmostApplication(), application);
+    }
+}
+
+// Messages answers on the car through the voice assistant: it comes up over
+// the launcher, and the home button at the foot of the car's status bar takes
+// it down again, so the launcher's icons open what they show.
+TEST(KSCorvidCarAssistantLaunchTests, TheCarsHomeButtonTakesDownTheAssistantAMessagingApplicationBroughtUp) {
+    KSTestShell shell;
+    const auto screen = attachCar(shell, false);
+    ASSERT_NE(screen, nullptr);
+    tapCarIcon(*screen, "com.orvane.messages");
+    RunLoop::advance(2);
+    ASSERT_EQ(screen->veskaState(), 2) << "presented";
+    ASSERT_TRUE(screen->assistantWindow() && !screen->assistantWindow()->isHidden());
+
+    shell.perform("touch 22 454 --display car");
+    RunLoop::advance(2);
+    EXPECT_EQ(screen->veskaState(), 0);
+    EXPECT_TRUE(screen->assistantWindow()->isHidden());
+    EXPECT_FALSE(KSAssistantController::isAssistantVisible());
+
+    tapCarIcon(*screen, "com.orvane.maps");
+    RunLoop::advance(6);
+    EXPECT_EQ(screen->actualTopDisplay(),
+              KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.maps"));
+}
+
+INSTANTIATE_TEST_SUITE_P(, KSCorvidCarLaunchTests,
+                         ::testing::Values(CarLaunch{"com.orvane.maps", true, true},
+                                           CarLaunch{"com.orvane.Music", true, false},
+                                           CarLaunch{"com.orvane.Music", false, false}));
+
+} // namespace
