@@ -651,6 +651,11 @@ void KSFolderView::scrollViewDidEndScrollingAnimation(const std::shared_ptr<TKSc
     setScrolling(false);
 }
 
+Size KSFolderView::scrollViewContentSizeForZoomScaleWithProposedSize(const std::shared_ptr<TKScrollView>&, double,
+                                                                   const Size&) {
+    return _scrollViewContentSize();
+}
+
 void KSFolderView::pageControlDidRecieveTouchInDirection(KSIconListPageControl&, std::int64_t direction) {
     _setScrollingDisabledForReason(true, kSignificantAnimationReason);
     const std::weak_ptr<KSFolderView> weakSelf = sharedFromThis<KSFolderView>();

@@ -216,6 +216,9 @@ public:
                                                 bool decelerate) override;
     void scrollViewDidEndDecelerating(const std::shared_ptr<TKScrollView>& scrollView) override;
     void scrollViewDidEndScrollingAnimation(const std::shared_ptr<TKScrollView>& scrollView) override;
+    // Zooming never changes the pages' content size.
+    Size scrollViewContentSizeForZoomScaleWithProposedSize(const std::shared_ptr<TKScrollView>& scrollView,
+                                                           double scale, const Size& proposedSize) override;
     // While the scroll view stops tracking a touch taken from it, the page
     // and the visible pages stay; then the pages go back to the current one.
     void iconScrollViewWillCancelTouchTracking(KSIconScrollView& scrollView) override;

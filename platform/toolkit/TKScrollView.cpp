@@ -266,6 +266,23 @@ void TKScrollView::setContentInset(const EdgeInsets& insets) {
     _contentInset = insets;
 }
 
+void TKScrollView::setZoomScale(double scale) {
+    if (!(std::isfinite(scale) && scale > 0)) {
+        scrollLog().error("Refusing zoom scale %f: it must be finite and above 0", scale);
+        return;
+    }
+    if (scale == _zoomScale) {
+        return;
+    }
+    const double change = scale / _zoomScale;
+    _zoomScale = scale;
+    Size size{_contentSize.width * change, _contentSize.height * change};
+    _tellDelegate([&size, scale](TKScrollViewDelegate& delegate, const std::shared_ptr<TKScrollView>& self) {
+        size = delegate.scrollViewContentSizeForZoomScaleWithProposedSize(self, scale, size);
+    });
+    setContentSize(size);
+}
+
 void TKScrollView::setContentOffset(const Point& offset) {
     setContentOffsetAnimated(offset, false);
 }

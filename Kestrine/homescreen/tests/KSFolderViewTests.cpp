@@ -105,6 +105,16 @@ TEST_F(KSFolderViewTests, OffsetsMapToPages) {
     EXPECT_EQ(view->_pageIndexForOffset(500), 0) << "no page width";
 }
 
+TEST_F(KSFolderViewTests, ZoomingLeavesThePagesContentSizeAsItIs) {
+    makeView(3);
+    const Size pages = view->scrollView()->contentSize();
+    ASSERT_EQ(pages, (Size{3 * 320, 480}));
+    view->scrollView()->setZoomScale(2);
+    EXPECT_EQ(view->scrollView()->contentSize(), pages);
+    view->scrollView()->setZoomScale(0.5);
+    EXPECT_EQ(view->scrollView()->contentSize(), pages);
+}
+
 TEST_F(KSFolderViewTests, AFolderWithoutListsStillHasPageZero) {
     makeView(0);
     EXPECT_EQ(view->iconListViewCount(), 0u);
