@@ -311,6 +311,31 @@ void TKScrollView::setContentOffsetAnimated(const Point& offset, bool animated) 
     _startMotion(std::move(motion));
 }
 
+void TKScrollView::scrollRectToVisibleAnimated(const Rect& rect, bool animated) {
+    if (rect.isNull() || !isFinite(rect.origin) || !std::isfinite(rect.width()) || !std::isfinite(rect.height())) {
+        scrollLog().error("Refusing to scroll to rect %@: not a finite rect", rect.description());
+        return;
+    }
+    const Rect visible = bounds();
+    const Size page{visible.width() + _interpageSpacing.width, visible.height() + _interpageSpacing.height};
+    // Along one axis: the offset that shows [low, high] of the content.
+    const auto reveal = [this](double offset, double length, double low, double high, double page) {
+        if (low >= offset && high <= offset + length) {
+            return offset;
+        }
+        if (_pagingEnabled && page > 0) {
+            return std::floor((low + high) / 2 / page) * page;
+        }
+        return low < offset || high - low > length ? low : high - length;
+    };
+    const Point offset = _clampedContentOffset(
+        {reveal(visible.minX(), visible.width(), rect.minX(), rect.maxX(), page.width),
+         reveal(visible.minY(), visible.height(), rect.minY(), rect.maxY(), page.height)});
+    if (offset != contentOffset()) {
+        setContentOffsetAnimated(offset, animated);
+    }
+}
+
 void TKScrollView::setBounds(const Rect& bounds) {
     const Rect oldBounds = this->bounds();
     TKView::setBounds(bounds);

@@ -113,6 +113,13 @@ public:
     // it is there already).
     void setContentOffsetAnimated(const Point& offset, bool animated);
 
+    // Moves the content the least that shows `rect` (in content coordinates;
+    // its near edges when it is larger than the view) or, with paging, to the
+    // page that holds its centre, within the offsets the content allows.
+    // Nothing happens when it shows already; a rect that is null or not
+    // finite is refused with a log line.
+    void scrollRectToVisibleAnimated(const Rect& rect, bool animated);
+
     // --- Behaviour
     bool isPagingEnabled() const { return _pagingEnabled; }
     void setPagingEnabled(bool enabled) { _pagingEnabled = enabled; }

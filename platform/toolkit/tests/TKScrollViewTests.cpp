@@ -531,6 +531,23 @@ TEST_F(TKScrollViewTest, AZoomScaleChangeAsksTheDelegateForTheContentSize) {
     EXPECT_EQ(scrollView->zoomScale(), 0.5);
 }
 
+TEST_F(TKScrollViewTest, ScrollingToARectShowsItsPageOrMovesTheLeast) {
+    scrollView->scrollRectToVisibleAnimated(Rect::make(800, 100, 40, 40), false);
+    EXPECT_EQ(scrollView->contentOffset(), (Point{2 * kPage, 0})) << "the page that holds its centre";
+    scrollView->scrollRectToVisibleAnimated(Rect::make(800, 600, 40, 40), false);
+    EXPECT_EQ(delegate->offsets.size(), 1u) << "it shows already";
+
+    scrollView->setPagingEnabled(false);
+    scrollView->scrollRectToVisibleAnimated(Rect::make(100, 0, 40, 40), false);
+    EXPECT_EQ(scrollView->contentOffset(), (Point{100, 0})) << "its near edge at the view's";
+    scrollView->scrollRectToVisibleAnimated(Rect::make(600, 0, 40, 40), false);
+    EXPECT_EQ(scrollView->contentOffset(), (Point{640 - 375, 0})) << "its far edge at the view's";
+    scrollView->scrollRectToVisibleAnimated(Rect::make(5000, 0, 40, 40), false);
+    EXPECT_EQ(scrollView->contentOffset(), (Point{2 * kPage, 0})) << "within the content";
+    scrollView->scrollRectToVisibleAnimated(Rect::make(std::numeric_limits<double>::quiet_NaN(), 0, 40, 40), false);
+    EXPECT_EQ(scrollView->contentOffset(), (Point{2 * kPage, 0}));
+}
+
 TEST_F(TKScrollViewTest, ContentInsetsWidenTheRange) {
     scrollView->setPagingEnabled(false);
     scrollView->setContentInset({0, 50, 0, 0});
