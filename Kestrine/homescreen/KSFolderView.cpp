@@ -675,8 +675,8 @@ void KSFolderView::scrollViewDidEndScrollingAnimation(const std::shared_ptr<TKSc
     setScrolling(false);
 }
 
-Size KSFolderView::scrollViewContentSizeForZoomScaleWithProposedSize(const std::shared_ptr<TKScrollView>&, double,
-                                                                   const Size&) {
+Size KSFolderView::scrollViewContentSizeForZoomScaleWithProposedSize(const std::shared_ptr<TKScrollView>&,
+                                                                     double, const Size&) {
     return _scrollViewContentSize();
 }
 

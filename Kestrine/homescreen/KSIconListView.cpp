@@ -46,7 +46,8 @@ bool KSIconCoordinate::isValid() const { return row != kNotFound && col != kNotF
 KSIconListView::KSIconListView(std::shared_ptr<KSIconListModel> model, TKInterfaceOrientation orientation,
                                std::shared_ptr<KSIconViewMap> viewMap)
     : _model(std::move(model)), _viewMap(std::move(viewMap)), _orientation(orientation),
-      _nextIconFocusGuide(std::make_shared<TKFocusGuide>()), _previousIconFocusGuide(std::make_shared<TKFocusGuide>()) {
+      _nextIconFocusGuide(std::make_shared<TKFocusGuide>()),
+      _previousIconFocusGuide(std::make_shared<TKFocusGuide>()) {
     setAutoresizingMask(TKViewAutoresizingFlexibleHeight);
     for (const auto& guide : {_nextIconFocusGuide, _previousIconFocusGuide}) {
         guide->setEnabled(false);

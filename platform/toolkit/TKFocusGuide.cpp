@@ -21,5 +21,6 @@ std::shared_ptr<TKView> TKFocusGuide::preferredFocusedView() const {
 }
 
 void TKFocusGuide::setPreferredFocusedView(const std::shared_ptr<TKView>& view) {
-    setPreferredFocusEnvironments(view ? std::vector<std::shared_ptr<TKView>>{view} : std::vector<std::shared_ptr<TKView>>{});
+    setPreferredFocusEnvironments(view ? std::vector<std::shared_ptr<TKView>>{view}
+                                       : std::vector<std::shared_ptr<TKView>>{});
 }

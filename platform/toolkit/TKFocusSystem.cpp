@@ -53,7 +53,9 @@ void collect(const std::shared_ptr<TKView>& view, std::vector<std::shared_ptr<TK
         collect(subview, into);
 }
 
-Point centreOf(const Rect& frame) { return {frame.midX(), frame.midY()}; }
+Point centreOf(const Rect& frame) {
+    return {frame.midX(), frame.midY()};
+}
 
 // Rows from the top, each from the leading edge.
 bool readsBefore(const Point& a, const Point& b) {
@@ -152,14 +154,16 @@ std::vector<TKFocusSystem::Stop> TKFocusSystem::_stops(const std::shared_ptr<TKV
                 if (_canFocus(environment)) {
                     // A guide that would hand the focus back to where it is leads nowhere.
                     if (environment != current)
-                        stops.push_back({environment, view->convertRectToView(guide->layoutFrame(), window), true});
+                        stops.push_back(
+                            {environment, view->convertRectToView(guide->layoutFrame(), window), true});
                     break;
                 }
             }
         }
     }
-    std::stable_sort(stops.begin(), stops.end(),
-                     [](const Stop& a, const Stop& b) { return readsBefore(centreOf(a.frame), centreOf(b.frame)); });
+    std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) {
+        return readsBefore(centreOf(a.frame), centreOf(b.frame));
+    });
     return stops;
 }
 
@@ -183,7 +187,8 @@ void TKFocusSystem::_focusView(const std::shared_ptr<TKView>& view) {
 void TKFocusSystem::_scrollToShow(const std::shared_ptr<TKView>& view) {
     for (std::shared_ptr<TKView> v = view->superview(); v; v = v->superview()) {
         if (const auto scrollView = std::dynamic_pointer_cast<TKScrollView>(v))
-            scrollView->scrollRectToVisibleAnimated(view->convertRectToView(view->bounds(), scrollView), true);
+            scrollView->scrollRectToVisibleAnimated(view->convertRectToView(view->bounds(), scrollView),
+                                                    true);
     }
 }
 
@@ -214,8 +219,9 @@ bool TKFocusSystem::moveFocusInHeading(TKFocusHeading heading) {
         return true;
     }
     const auto stops = _stops(current);
-    const auto at = std::find_if(stops.begin(), stops.end(),
-                                 [&current](const Stop& stop) { return !stop.guide && stop.target == current; });
+    const auto at = std::find_if(stops.begin(), stops.end(), [&current](const Stop& stop) {
+        return !stop.guide && stop.target == current;
+    });
     if (at == stops.end())
         return false;
     switch (heading) {

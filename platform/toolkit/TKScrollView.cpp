@@ -312,7 +312,8 @@ void TKScrollView::setContentOffsetAnimated(const Point& offset, bool animated) 
 }
 
 void TKScrollView::scrollRectToVisibleAnimated(const Rect& rect, bool animated) {
-    if (rect.isNull() || !isFinite(rect.origin) || !std::isfinite(rect.width()) || !std::isfinite(rect.height())) {
+    if (rect.isNull() || !isFinite(rect.origin) || !std::isfinite(rect.width()) ||
+        !std::isfinite(rect.height())) {
         scrollLog().error("Refusing to scroll to rect %@: not a finite rect", rect.description());
         return;
     }

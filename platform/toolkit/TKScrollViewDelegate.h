@@ -50,8 +50,9 @@ public:
 
     // The content size at a new zoom scale; `proposedSize` (the content size
     // scaled by the change) unless the delegate answers another.
-    virtual Size scrollViewContentSizeForZoomScaleWithProposedSize(const std::shared_ptr<TKScrollView>& scrollView,
-                                                                   double scale, const Size& proposedSize) {
+    virtual Size
+    scrollViewContentSizeForZoomScaleWithProposedSize(const std::shared_ptr<TKScrollView>& scrollView,
+                                                      double scale, const Size& proposedSize) {
         (void)scrollView;
         (void)scale;
         return proposedSize;

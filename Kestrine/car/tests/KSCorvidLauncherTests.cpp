@@ -426,11 +426,11 @@ TEST_F(KSCorvidLauncherTests, PagingMovesTheFocusToTheFirstIconOfTheNewPage) {
 TEST_F(KSCorvidLauncherTests, TheKnobGoesOnPastAPagesLastIconToTheNextPagesFirstThroughItsFocusGuides) {
     const auto controller = connect(first);
     const auto launcher = controller->iconController();
-    launcher->importIconState(Value{
-        {KSIconStateArchiver::kKSRoadlinkIconOrderKey,
-         Value::array({strings({kPodcasts, kNavigation}), strings({KSCorvidNowPlayingIdentifier.data()}),
-                       strings({kMessages})})},
-        {KSIconStateArchiver::kKSRoadlinkHiddenIconKey, Value(Value::Array())}});
+    launcher->importIconState(
+        Value{{KSIconStateArchiver::kKSRoadlinkIconOrderKey,
+               Value::array({strings({kPodcasts, kNavigation}),
+                             strings({KSCorvidNowPlayingIdentifier.data()}), strings({kMessages})})},
+              {KSIconStateArchiver::kKSRoadlinkHiddenIconKey, Value(Value::Array())}});
     RunLoop::advance(1);
     const auto folderView =
         std::dynamic_pointer_cast<KSCorvidFolderView>(launcher->rootFolderController()->contentView());
@@ -448,17 +448,23 @@ TEST_F(KSCorvidLauncherTests, TheKnobGoesOnPastAPagesLastIconToTheNextPagesFirst
         bool enabled;
         std::shared_ptr<TKView> to;
     };
-    const auto expectGuides = [&pages](const std::vector<std::pair<Guide, Guide>>& expected, const char* when) {
+    const auto expectGuides = [&pages](const std::vector<std::pair<Guide, Guide>>& expected,
+                                       const char* when) {
         for (std::size_t page = 0; page < pages.size(); ++page) {
             const auto& [previous, next] = expected[page];
-            EXPECT_EQ(pages[page]->previousIconFocusGuide()->isEnabled(), previous.enabled) << when << ", page " << page;
-            EXPECT_EQ(pages[page]->previousIconFocusGuide()->preferredFocusedView(), previous.to) << when << ", page " << page;
-            EXPECT_EQ(pages[page]->nextIconFocusGuide()->isEnabled(), next.enabled) << when << ", page " << page;
-            EXPECT_EQ(pages[page]->nextIconFocusGuide()->preferredFocusedView(), next.to) << when << ", page " << page;
+            EXPECT_EQ(pages[page]->previousIconFocusGuide()->isEnabled(), previous.enabled)
+                << when << ", page " << page;
+            EXPECT_EQ(pages[page]->previousIconFocusGuide()->preferredFocusedView(), previous.to)
+                << when << ", page " << page;
+            EXPECT_EQ(pages[page]->nextIconFocusGuide()->isEnabled(), next.enabled)
+                << when << ", page " << page;
+            EXPECT_EQ(pages[page]->nextIconFocusGuide()->preferredFocusedView(), next.to)
+                << when << ", page " << page;
         }
     };
     const auto& bounds = pages[0]->bounds();
-    EXPECT_EQ(pages[0]->nextIconFocusGuide()->layoutFrame(), Rect::make(bounds.width(), bounds.height() + 500, 1, 1));
+    EXPECT_EQ(pages[0]->nextIconFocusGuide()->layoutFrame(),
+              Rect::make(bounds.width(), bounds.height() + 500, 1, 1));
     EXPECT_EQ(pages[0]->previousIconFocusGuide()->layoutFrame(), Rect::make(0, -500, 1, 1));
     // On the first page the first two are visible; the third keeps its guides as made, off.
     expectGuides({{{false, nullptr}, {true, firstIconView(1)}},

@@ -220,7 +220,8 @@ TEST_F(TKFocusSystemTests, FocusHandedIntoAScrollViewScrollsItToThePageThatShows
     focus->requestFocusUpdate();
     EXPECT_TRUE(focus->moveFocusInHeading(TKFocusHeading::Next));
     EXPECT_TRUE(focus->moveFocusInHeading(TKFocusHeading::Next));
-    ASSERT_EQ(focus->focusedView(), tiles[2]) << "the second page's guide is off the window, so it counts for nothing";
+    ASSERT_EQ(focus->focusedView(), tiles[2])
+        << "the second page's guide is off the window, so it counts for nothing";
     EXPECT_TRUE(focus->moveFocusInHeading(TKFocusHeading::Next));
     EXPECT_EQ(focus->focusedView(), tiles[3]);
     RunLoop::advance(1);

@@ -60,7 +60,8 @@ public:
 
     Size scrollViewContentSizeForZoomScaleWithProposedSize(const std::shared_ptr<TKScrollView>&, double scale,
                                                            const Size& proposedSize) override {
-        log.push_back("contentSizeForZoomScale " + std::to_string(scale) + " proposed " + proposedSize.description());
+        log.push_back("contentSizeForZoomScale " + std::to_string(scale) + " proposed " +
+                      proposedSize.description());
         return zoomedContentSize ? *zoomedContentSize : proposedSize;
     }
 
@@ -521,8 +522,8 @@ TEST_F(TKScrollViewTest, AZoomScaleChangeAsksTheDelegateForTheContentSize) {
     EXPECT_EQ(scrollView->zoomScale(), 0.5);
     EXPECT_EQ(scrollView->contentSize(), (Size{100, 50})) << "the delegate's answer";
     ASSERT_EQ(delegate->log.size(), 2u);
-    EXPECT_EQ(delegate->log.back(), "contentSizeForZoomScale 0.500000 proposed " +
-                                        (Size{1.5 * kPage, 0.5 * 667}).description());
+    EXPECT_EQ(delegate->log.back(),
+              "contentSizeForZoomScale 0.500000 proposed " + (Size{1.5 * kPage, 0.5 * 667}).description());
 
     scrollView->setZoomScale(0.5);
     scrollView->setZoomScale(0);
@@ -544,7 +545,8 @@ TEST_F(TKScrollViewTest, ScrollingToARectShowsItsPageOrMovesTheLeast) {
     EXPECT_EQ(scrollView->contentOffset(), (Point{640 - 375, 0})) << "its far edge at the view's";
     scrollView->scrollRectToVisibleAnimated(Rect::make(5000, 0, 40, 40), false);
     EXPECT_EQ(scrollView->contentOffset(), (Point{2 * kPage, 0})) << "within the content";
-    scrollView->scrollRectToVisibleAnimated(Rect::make(std::numeric_limits<double>::quiet_NaN(), 0, 40, 40), false);
+    scrollView->scrollRectToVisibleAnimated(Rect::make(std::numeric_limits<double>::quiet_NaN(), 0, 40, 40),
+                                            false);
     EXPECT_EQ(scrollView->contentOffset(), (Point{2 * kPage, 0}));
 }
 
