@@ -39,6 +39,8 @@ public:
     // The side margin of the pages in `bounds`.
     double _listViewSideInsetForBounds(const Rect& bounds) const;
 
+    // The knob's focus goes on from one page to the next.
+    bool shouldInstallFocusGuides() const override { return true; }
     void resetIconListViews() override;
     void updateIconListViews() override;
     void _updateScrollButtonStatesForIndex(std::int64_t index);

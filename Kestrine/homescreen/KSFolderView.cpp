@@ -9,6 +9,7 @@
 #include "homescreen/KSIconListView.h"
 #include "icons/KSFolder.h"
 #include "icons/KSIconListModel.h"
+#include "icons/KSIconView.h"
 #include "wallpaper/KSWallpaperController.h"
 
 #include "analytics/AnalyticsCounters.h"
@@ -25,6 +26,7 @@
 #include "sillwork/SWUIAnimationFactory.h"
 #include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKApplicationPerformanceTests.h"
+#include "toolkit/TKFocusGuide.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKViewAnimation.h"
@@ -413,10 +415,32 @@ void KSFolderView::updateIconListIndexAndVisibility(bool force) {
                 show(index, 0, columns - 1,
                      index >= _minAnimatingListViewIndex && index <= _maxAnimatingListViewIndex);
             }
+            if (shouldInstallFocusGuides()) _installFocusGuidesOnVisiblePages();
         }
     }
     if (oneColumn) _showVisibleColumnsOfPage(page, columns, force);
     _setCurrentPageIndexDeferringPageControlUpdate(page, _scrollView->isDragging() || _scrollView->isTracking());
+}
+
+void KSFolderView::_installFocusGuidesOnVisiblePages() {
+    const auto iconViewOfPage = [this](std::int64_t index, bool last) -> std::shared_ptr<TKView> {
+        const auto page = iconListViewAtIndex(static_cast<std::size_t>(index));
+        const auto icons = page ? page->icons() : std::vector<std::shared_ptr<KSIcon>>{};
+        if (icons.empty()) return nullptr;
+        return page->iconViewForIcon(last ? icons.back() : icons.front());
+    };
+    for (std::int64_t index = _minVisibleListViewIndex; index <= _maxVisibleListViewIndex; ++index) {
+        const auto page = iconListViewAtIndex(static_cast<std::size_t>(index));
+        if (!page) continue;
+        const auto& previous = page->previousIconFocusGuide();
+        const bool first = index == _minVisibleListViewIndex;
+        previous->setPreferredFocusedView(first ? nullptr : iconViewOfPage(index - 1, true));
+        previous->setEnabled(!first);
+        const auto& next = page->nextIconFocusGuide();
+        const bool last = index == _maxVisibleListViewIndex;
+        next->setPreferredFocusedView(last ? nullptr : iconViewOfPage(index + 1, false));
+        next->setEnabled(!last);
+    }
 }
 
 // Showing or hiding icon images changes no geometry the list's layer
@@ -649,6 +673,11 @@ void KSFolderView::scrollViewDidEndDecelerating(const std::shared_ptr<TKScrollVi
 void KSFolderView::scrollViewDidEndScrollingAnimation(const std::shared_ptr<TKScrollView>&) {
     if (_ignoreScrollingDidEndNotificationsCount > 0) return;
     setScrolling(false);
+}
+
+Size KSFolderView::scrollViewContentSizeForZoomScaleWithProposedSize(const std::shared_ptr<TKScrollView>&,
+                                                                     double, const Size&) {
+    return _scrollViewContentSize();
 }
 
 void KSFolderView::pageControlDidRecieveTouchInDirection(KSIconListPageControl&, std::int64_t direction) {

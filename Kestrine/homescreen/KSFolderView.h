@@ -108,6 +108,9 @@ public:
     // the others; with the folder settings' one column at a time, only the
     // columns on screen show as the pages scroll.
     virtual void updateIconListIndexAndVisibility(bool force);
+    // Whether the visible pages hand the focus on to each other through their
+    // icon focus guides (on the car display).
+    virtual bool shouldInstallFocusGuides() const { return false; }
     // The leftmost list on screen, with the first of its columns on screen
     // and how many columns the screen shows (either may be nullptr).
     std::int64_t lowestVisibleIconListIndexAndColumnColumnsOnScreenTotalListsColumnsPerList(
@@ -216,6 +219,9 @@ public:
                                                 bool decelerate) override;
     void scrollViewDidEndDecelerating(const std::shared_ptr<TKScrollView>& scrollView) override;
     void scrollViewDidEndScrollingAnimation(const std::shared_ptr<TKScrollView>& scrollView) override;
+    // Zooming never changes the pages' content size.
+    Size scrollViewContentSizeForZoomScaleWithProposedSize(const std::shared_ptr<TKScrollView>& scrollView,
+                                                           double scale, const Size& proposedSize) override;
     // While the scroll view stops tracking a touch taken from it, the page
     // and the visible pages stay; then the pages go back to the current one.
     void iconScrollViewWillCancelTouchTracking(KSIconScrollView& scrollView) override;
@@ -274,6 +280,9 @@ private:
     void _showIconImagesOfListView(KSIconListView& listView, std::size_t fromColumn, std::size_t toColumn,
                                    std::size_t totalColumns, bool allowAnimations);
     void _showVisibleColumnsOfPage(std::int64_t page, std::size_t columns, bool force);
+    // Points each visible page's focus guides at the last icon of the page
+    // before and the first of the page after; the outer ones lead nowhere.
+    void _installFocusGuidesOnVisiblePages();
     void _addIconListViewsForModels(const std::vector<std::shared_ptr<KSIconListModel>>& lists);
     std::shared_ptr<KSIconListView> _iconListViewForList(const KSIconListModel* list) const;
     void _setScrollViewContentOffsetAnimated(const Point& offset, bool animated);

@@ -12,6 +12,7 @@
 #include "icons/KSIconViewMap.h"
 #include "icons/KSPlaceholderIcon.h"
 #include "sillwork/SWPlatform.h"
+#include "toolkit/TKFocusGuide.h"
 #include "toolkit/TKScreen.h"
 
 #include <algorithm>
@@ -44,8 +45,26 @@ bool KSIconCoordinate::isValid() const { return row != kNotFound && col != kNotF
 
 KSIconListView::KSIconListView(std::shared_ptr<KSIconListModel> model, TKInterfaceOrientation orientation,
                                std::shared_ptr<KSIconViewMap> viewMap)
-    : _model(std::move(model)), _viewMap(std::move(viewMap)), _orientation(orientation) {
+    : _model(std::move(model)), _viewMap(std::move(viewMap)), _orientation(orientation),
+      _nextIconFocusGuide(std::make_shared<TKFocusGuide>()),
+      _previousIconFocusGuide(std::make_shared<TKFocusGuide>()) {
     setAutoresizingMask(TKViewAutoresizingFlexibleHeight);
+    for (const auto& guide : {_nextIconFocusGuide, _previousIconFocusGuide}) {
+        guide->setEnabled(false);
+        addLayoutGuide(guide);
+    }
+}
+
+void KSIconListView::setFrame(const Rect& frame) {
+    const Size oldSize = bounds().size;
+    TKView::setFrame(frame);
+    if (bounds().size != oldSize) layoutFocusGuides();
+}
+
+void KSIconListView::layoutFocusGuides() {
+    const Rect bounds = this->bounds();
+    _nextIconFocusGuide->setLayoutFrame(Rect::make(bounds.width(), bounds.height() + 500, 1, 1));
+    _previousIconFocusGuide->setLayoutFrame(Rect::make(0, -500, 1, 1));
 }
 
 const std::shared_ptr<KSIconViewMap>& KSIconListView::viewMap() const {

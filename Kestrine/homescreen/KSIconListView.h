@@ -15,6 +15,7 @@ class KSIconListModel;
 class KSIconView;
 class KSIconViewMap;
 class KSIconListView;
+class TKFocusGuide;
 
 // Takes over a list's layout while set (during a zoom): the list reports the
 // moves it would have made instead of moving views.
@@ -216,6 +217,17 @@ public:
     // Stops the animations of every mapped view of this list's icons, their jitter too.
     void removeAllIconAnimations();
 
+    // --- Focus hand-over points beyond the last icon and before the first,
+    // disabled until the owner points them at another page's icons.
+    const std::shared_ptr<TKFocusGuide>& nextIconFocusGuide() const { return _nextIconFocusGuide; }
+    const std::shared_ptr<TKFocusGuide>& previousIconFocusGuide() const { return _previousIconFocusGuide; }
+    // A change of size lays the focus guides out again.
+    void setFrame(const Rect& frame) override;
+    // The next-icon guide is a point past the bottom right corner, the
+    // previous-icon guide one above the top left, so that each lies beyond
+    // every icon of the page in reading order.
+    void layoutFocusGuides();
+
     // --- Rotation: each slot of the larger of the two grids cross-fades from
     // the icon that stands in it now to the one that will, while the slots
     // move to their new places. Layouts asked for in between wait for the end.
@@ -262,4 +274,6 @@ private:
     std::shared_ptr<KSIcon> _bouncedIcon;
     bool _layoutReversed = false;
     std::weak_ptr<KSIconListLayoutDelegate> _layoutDelegate;
+    std::shared_ptr<TKFocusGuide> _nextIconFocusGuide;
+    std::shared_ptr<TKFocusGuide> _previousIconFocusGuide;
 };

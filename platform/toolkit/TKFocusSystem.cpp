@@ -1,7 +1,9 @@
 #include "toolkit/TKFocusSystem.h"
 
 #include "dispatch/DispatchQueue.h"
+#include "toolkit/TKFocusGuide.h"
 #include "toolkit/TKScreen.h"
+#include "toolkit/TKScrollView.h"
 #include "toolkit/TKView.h"
 #include "toolkit/TKViewDelegate.h"
 #include "toolkit/TKWindow.h"
@@ -31,21 +33,46 @@ bool isShownIn(const std::shared_ptr<TKView>& view, const std::shared_ptr<TKWind
     return false;
 }
 
+// Whether some of the view shows in the window: inside the window's bounds
+// and those of every ancestor that clips.
+bool isOnScreen(const std::shared_ptr<TKView>& view, const std::shared_ptr<TKWindow>& window) {
+    Rect visible = view->convertRectToView(view->bounds(), window);
+    for (std::shared_ptr<TKView> v = view->superview(); v && v != window; v = v->superview()) {
+        if (v->clipsToBounds())
+            visible = visible.intersection(v->convertRectToView(v->bounds(), window));
+    }
+    return !visible.intersection(window->bounds()).isEmpty();
+}
+
+// Every view that is not hidden, with its subviews, front to back of the tree.
 void collect(const std::shared_ptr<TKView>& view, std::vector<std::shared_ptr<TKView>>& into) {
     if (view->isHidden())
         return;
-    if (itemOf(view))
-        into.push_back(view);
+    into.push_back(view);
     for (const auto& subview : view->subviews())
         collect(subview, into);
 }
 
-Point centreIn(const std::shared_ptr<TKView>& view, const std::shared_ptr<TKWindow>& window) {
-    const Rect frame = view->convertRectToView(view->bounds(), window);
+Point centreOf(const Rect& frame) {
     return {frame.midX(), frame.midY()};
 }
 
+// Rows from the top, each from the leading edge.
+bool readsBefore(const Point& a, const Point& b) {
+    if (std::round(a.y) != std::round(b.y))
+        return a.y < b.y;
+    return a.x < b.x;
+}
+
 } // namespace
+
+// A place a movement can land: an item, or a focus guide that hands the
+// focus to `target`. The frame is in the focus window's coordinates.
+struct TKFocusSystem::Stop {
+    std::shared_ptr<TKView> target;
+    Rect frame;
+    bool guide = false;
+};
 
 std::shared_ptr<TKFocusSystem> TKFocusSystem::focusSystemForScreen(const std::shared_ptr<TKScreen>& screen) {
     if (!screen)
@@ -99,20 +126,45 @@ std::shared_ptr<TKView> TKFocusSystem::_preferredView() const {
 }
 
 std::vector<std::shared_ptr<TKView>> TKFocusSystem::focusableViews() const {
-    const auto window = focusWindow();
     std::vector<std::shared_ptr<TKView>> views;
-    if (!window)
-        return views;
-    collect(window, views);
-    std::erase_if(views, [this](const std::shared_ptr<TKView>& view) { return !_canFocus(view); });
-    std::stable_sort(views.begin(), views.end(), [&window](const auto& a, const auto& b) {
-        const Point pa = centreIn(a, window);
-        const Point pb = centreIn(b, window);
-        if (std::round(pa.y) != std::round(pb.y))
-            return pa.y < pb.y;
-        return pa.x < pb.x;
-    });
+    for (const auto& stop : _stops(nullptr)) {
+        if (!stop.guide)
+            views.push_back(stop.target);
+    }
     return views;
+}
+
+std::vector<TKFocusSystem::Stop> TKFocusSystem::_stops(const std::shared_ptr<TKView>& current) const {
+    const auto window = focusWindow();
+    std::vector<Stop> stops;
+    if (!window)
+        return stops;
+    std::vector<std::shared_ptr<TKView>> views;
+    collect(window, views);
+    for (const auto& view : views) {
+        if (view == current || (_canFocus(view) && isOnScreen(view, window)))
+            stops.push_back({view, view->convertRectToView(view->bounds(), window)});
+        if (!isShownIn(view, window) || !isOnScreen(view, window))
+            continue;
+        for (const auto& layoutGuide : view->layoutGuides()) {
+            const auto guide = std::dynamic_pointer_cast<TKFocusGuide>(layoutGuide);
+            if (!guide || !guide->isEnabled())
+                continue;
+            for (const auto& environment : guide->preferredFocusEnvironments()) {
+                if (_canFocus(environment)) {
+                    // A guide that would hand the focus back to where it is leads nowhere.
+                    if (environment != current)
+                        stops.push_back(
+                            {environment, view->convertRectToView(guide->layoutFrame(), window), true});
+                    break;
+                }
+            }
+        }
+    }
+    std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) {
+        return readsBefore(centreOf(a.frame), centreOf(b.frame));
+    });
+    return stops;
 }
 
 void TKFocusSystem::_focusView(const std::shared_ptr<TKView>& view) {
@@ -124,10 +176,20 @@ void TKFocusSystem::_focusView(const std::shared_ptr<TKView>& view) {
         if (const auto item = itemOf(previous))
             item->didUpdateFocus(false);
     }
-    if (view)
+    if (view) {
         itemOf(view)->didUpdateFocus(true);
+        _scrollToShow(view);
+    }
     if (const auto environment = _environment())
         environment->didUpdateFocusToView(view);
+}
+
+void TKFocusSystem::_scrollToShow(const std::shared_ptr<TKView>& view) {
+    for (std::shared_ptr<TKView> v = view->superview(); v; v = v->superview()) {
+        if (const auto scrollView = std::dynamic_pointer_cast<TKScrollView>(v))
+            scrollView->scrollRectToVisibleAnimated(view->convertRectToView(view->bounds(), scrollView),
+                                                    true);
+    }
 }
 
 void TKFocusSystem::updateFocusIfNeeded() {
@@ -147,39 +209,43 @@ void TKFocusSystem::updateFocusIfNeeded() {
 
 bool TKFocusSystem::moveFocusInHeading(TKFocusHeading heading) {
     updateFocusIfNeeded();
-    const auto window = focusWindow();
-    const auto views = focusableViews();
     const auto current = focusedView();
-    if (!window || views.empty())
-        return false;
     if (!current || !_canFocus(current)) {
+        const auto views = focusableViews();
+        if (views.empty())
+            return false;
         const auto preferred = _preferredView();
         _focusView(preferred ? preferred : views.front());
         return true;
     }
-    const auto at = std::find(views.begin(), views.end(), current);
+    const auto stops = _stops(current);
+    const auto at = std::find_if(stops.begin(), stops.end(), [&current](const Stop& stop) {
+        return !stop.guide && stop.target == current;
+    });
+    if (at == stops.end())
+        return false;
     switch (heading) {
     case TKFocusHeading::Next:
-        if (at == views.end() || at + 1 == views.end())
+        if (at + 1 == stops.end())
             return false;
-        _focusView(*(at + 1));
+        _focusView((at + 1)->target);
         return true;
     case TKFocusHeading::Previous:
-        if (at == views.begin() || at == views.end())
+        if (at == stops.begin())
             return false;
-        _focusView(*(at - 1));
+        _focusView((at - 1)->target);
         return true;
     default:
         break;
     }
-    // A nudge: the nearest item whose centre lies that way.
-    const Point from = centreIn(current, window);
-    std::shared_ptr<TKView> best;
+    // A nudge: the nearest stop whose centre lies that way.
+    const Point from = centreOf(at->frame);
+    const Stop* best = nullptr;
     double bestDistance = std::numeric_limits<double>::infinity();
-    for (const auto& view : views) {
-        if (view == current)
+    for (const auto& stop : stops) {
+        if (&stop == &*at)
             continue;
-        const Point to = centreIn(view, window);
+        const Point to = centreOf(stop.frame);
         const double dx = to.x - from.x;
         const double dy = to.y - from.y;
         // Within the quarter that faces that way; diagonals belong to neither side.
@@ -189,13 +255,13 @@ bool TKFocusSystem::moveFocusInHeading(TKFocusHeading heading) {
                            (heading == TKFocusHeading::Right && dx > 0 && std::abs(dx) > std::abs(dy));
         const double distance = std::hypot(dx, dy);
         if (ahead && distance < bestDistance) {
-            best = view;
+            best = &stop;
             bestDistance = distance;
         }
     }
     if (!best)
         return false;
-    _focusView(best);
+    _focusView(best->target);
     return true;
 }
 

@@ -42,7 +42,8 @@ public:
 enum class TKFocusHeading : std::uint64_t { Up = 1, Down = 2, Left = 4, Right = 8, Next = 16, Previous = 32 };
 
 // The focus of one screen: the view that the knob's movements and its select
-// button reach, always a focus item of the screen's focus window. Nothing
+// button reach, always a focus item of the screen's focus window. A scroll
+// view the focus moves into scrolls to show the focused item. Nothing
 // has the focus without a focus window or while no item there can take it.
 // One per screen while anyone holds it (its owner, the screen's focus
 // controller, keeps it); main thread only.
@@ -73,16 +74,27 @@ public:
     }
 
     // Moves the focus one step; NO when there is nowhere to go (the knob
-    // stops at either end of the items).
+    // stops at either end of the items). The steps are the items on screen
+    // and the enabled focus guides (TKFocusGuide) of the views on screen,
+    // placed by their frames; a step onto a guide focuses the first of its
+    // environments that can take the focus, wherever that is.
     bool moveFocusInHeading(TKFocusHeading heading);
     // The select button: the focused item's answer; NO without one.
     bool selectFocusedItem();
 
-    // The items of the focus window that can take focus, in reading order
-    // (rows from the top, each from the leading edge).
+    // The items of the focus window that can take focus and show on screen
+    // (in the window's bounds and those of every ancestor that clips), in
+    // reading order (rows from the top, each from the leading edge).
     std::vector<std::shared_ptr<TKView>> focusableViews() const;
 
 private:
+    struct Stop;
+    // The places a movement from `current` can land, in reading order:
+    // `current` itself, the items on screen and the guides that hand the
+    // focus elsewhere.
+    std::vector<Stop> _stops(const std::shared_ptr<TKView>& current) const;
+    // Each scroll view the focused view lies in moves to show it.
+    static void _scrollToShow(const std::shared_ptr<TKView>& view);
     void _focusView(const std::shared_ptr<TKView>& view);
     bool _canFocus(const std::shared_ptr<TKView>& view) const;
     TKFocusEnvironment* _environment() const;

@@ -266,6 +266,23 @@ void TKScrollView::setContentInset(const EdgeInsets& insets) {
     _contentInset = insets;
 }
 
+void TKScrollView::setZoomScale(double scale) {
+    if (!(std::isfinite(scale) && scale > 0)) {
+        scrollLog().error("Refusing zoom scale %f: it must be finite and above 0", scale);
+        return;
+    }
+    if (scale == _zoomScale) {
+        return;
+    }
+    const double change = scale / _zoomScale;
+    _zoomScale = scale;
+    Size size{_contentSize.width * change, _contentSize.height * change};
+    _tellDelegate([&size, scale](TKScrollViewDelegate& delegate, const std::shared_ptr<TKScrollView>& self) {
+        size = delegate.scrollViewContentSizeForZoomScaleWithProposedSize(self, scale, size);
+    });
+    setContentSize(size);
+}
+
 void TKScrollView::setContentOffset(const Point& offset) {
     setContentOffsetAnimated(offset, false);
 }
@@ -292,6 +309,32 @@ void TKScrollView::setContentOffsetAnimated(const Point& offset, bool animated) 
     motion->x = Motion::animated(from.x, offset.x);
     motion->y = Motion::animated(from.y, offset.y);
     _startMotion(std::move(motion));
+}
+
+void TKScrollView::scrollRectToVisibleAnimated(const Rect& rect, bool animated) {
+    if (rect.isNull() || !isFinite(rect.origin) || !std::isfinite(rect.width()) ||
+        !std::isfinite(rect.height())) {
+        scrollLog().error("Refusing to scroll to rect %@: not a finite rect", rect.description());
+        return;
+    }
+    const Rect visible = bounds();
+    const Size page{visible.width() + _interpageSpacing.width, visible.height() + _interpageSpacing.height};
+    // Along one axis: the offset that shows [low, high] of the content.
+    const auto reveal = [this](double offset, double length, double low, double high, double page) {
+        if (low >= offset && high <= offset + length) {
+            return offset;
+        }
+        if (_pagingEnabled && page > 0) {
+            return std::floor((low + high) / 2 / page) * page;
+        }
+        return low < offset || high - low > length ? low : high - length;
+    };
+    const Point offset = _clampedContentOffset(
+        {reveal(visible.minX(), visible.width(), rect.minX(), rect.maxX(), page.width),
+         reveal(visible.minY(), visible.height(), rect.minY(), rect.maxY(), page.height)});
+    if (offset != contentOffset()) {
+        setContentOffsetAnimated(offset, animated);
+    }
 }
 
 void TKScrollView::setBounds(const Rect& bounds) {

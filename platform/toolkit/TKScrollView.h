@@ -97,6 +97,11 @@ public:
     // content's far edges plus the right and bottom insets, less the bounds size.
     EdgeInsets contentInset() const { return _contentInset; }
     void setContentInset(const EdgeInsets& insets);
+    // 1 unless set. A new scale asks the delegate for the content size at
+    // that scale, proposing the content size scaled by the change; a scale
+    // that is not finite and above 0 is refused with a log line.
+    double zoomScale() const { return _zoomScale; }
+    void setZoomScale(double scale);
 
     // The bounds origin. Setting it moves the content at once (outside the
     // range too) and stops a deceleration or animation under way; a
@@ -107,6 +112,13 @@ public:
     // then tells the delegate scrollViewDidEndScrollingAnimation (nothing when
     // it is there already).
     void setContentOffsetAnimated(const Point& offset, bool animated);
+
+    // Moves the content the least that shows `rect` (in content coordinates;
+    // its near edges when it is larger than the view) or, with paging, to the
+    // page that holds its centre, within the offsets the content allows.
+    // Nothing happens when it shows already; a rect that is null or not
+    // finite is refused with a log line.
+    void scrollRectToVisibleAnimated(const Rect& rect, bool animated);
 
     // --- Behaviour
     bool isPagingEnabled() const { return _pagingEnabled; }
@@ -222,6 +234,7 @@ private:
 
     Size _contentSize;
     EdgeInsets _contentInset;
+    double _zoomScale = 1;
     bool _pagingEnabled = false;
     Size _interpageSpacing;
     bool _bounces = true;

@@ -48,6 +48,16 @@ public:
         (void)scrollView;
     }
 
+    // The content size at a new zoom scale; `proposedSize` (the content size
+    // scaled by the change) unless the delegate answers another.
+    virtual Size
+    scrollViewContentSizeForZoomScaleWithProposedSize(const std::shared_ptr<TKScrollView>& scrollView,
+                                                      double scale, const Size& proposedSize) {
+        (void)scrollView;
+        (void)scale;
+        return proposedSize;
+    }
+
     // An animated setContentOffsetAnimated reached its offset.
     virtual void scrollViewDidEndScrollingAnimation(const std::shared_ptr<TKScrollView>& scrollView) {
         (void)scrollView;

@@ -8,6 +8,7 @@
 #include "graphics/TKImage.h"
 #include "toolkit/TKEventDispatcher.h"
 #include "toolkit/TKGestureEnvironment.h"
+#include "toolkit/TKLayoutGuide.h"
 #include "toolkit/TKLayoutScheduler.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKViewDelegate.h"
@@ -67,7 +68,11 @@ TKView::TKView(const Rect& frame, std::shared_ptr<TKLayer> layer) : _layer(std::
     _layer->setFrame(frame);
 }
 
-TKView::~TKView() = default;
+TKView::~TKView() {
+    for (const auto& guide : _layoutGuides) {
+        guide->_owningView = nullptr;
+    }
+}
 
 // The view becomes its layer's delegate once it is owned (a view under
 // construction has no shared self yet).
@@ -483,6 +488,25 @@ std::shared_ptr<TKView> TKView::viewWithTag(long tag) {
         }
     }
     return nullptr;
+}
+
+void TKView::addLayoutGuide(const std::shared_ptr<TKLayoutGuide>& guide) {
+    if (!guide) {
+        return;
+    }
+    if (TKView* const owner = guide->owningView()) {
+        owner->removeLayoutGuide(guide);
+    }
+    guide->_owningView = this;
+    _layoutGuides.push_back(guide);
+}
+
+void TKView::removeLayoutGuide(const std::shared_ptr<TKLayoutGuide>& guide) {
+    if (!guide || guide->owningView() != this) {
+        return;
+    }
+    std::erase(_layoutGuides, guide);
+    guide->_owningView = nullptr;
 }
 
 void TKView::willMoveToSuperview(const std::shared_ptr<TKView>&) {}

@@ -18,6 +18,7 @@
 class TKColor;
 class TKEvent;
 class TKGestureRecognizer;
+class TKLayoutGuide;
 class TKViewDelegate;
 class TKWindow;
 
@@ -168,6 +169,12 @@ public:
     virtual void didAddSubview(const std::shared_ptr<TKView>& subview);
     virtual void willRemoveSubview(const std::shared_ptr<TKView>& subview);
 
+    // --- Layout guides, in the order added. Adding a guide takes it from the
+    // view that owned it; removing one this view does not own does nothing.
+    std::vector<std::shared_ptr<TKLayoutGuide>> layoutGuides() const { return _layoutGuides; }
+    void addLayoutGuide(const std::shared_ptr<TKLayoutGuide>& guide);
+    void removeLayoutGuide(const std::shared_ptr<TKLayoutGuide>& guide);
+
     // --- Coordinates. Between any two views, in the same window, in different
     // windows (through the fixed coordinate space of the screen, so windows of
     // any level and transform convert) or outside windows. A nullptr view
@@ -296,5 +303,6 @@ private:
 
     std::weak_ptr<TKView> _superview;
     std::vector<std::shared_ptr<TKView>> _subviews;
+    std::vector<std::shared_ptr<TKLayoutGuide>> _layoutGuides;
     std::weak_ptr<TKViewDelegate> _viewDelegateReference;
 };

@@ -38,6 +38,7 @@
 #include "sillwork/SWProcessTable.h"
 #include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKButton.h"
+#include "toolkit/TKFocusGuide.h"
 #include "toolkit/TKFocusSystem.h"
 #include "toolkit/TKStatusBarView.h"
 #include "toolkit/TKWindow.h"
@@ -418,6 +419,80 @@ TEST_F(KSCorvidLauncherTests, PagingMovesTheFocusToTheFirstIconOfTheNewPage) {
     EXPECT_FALSE(highlighted(*nowPlaying));
     nowPlaying->setAlwaysAppearsFocused(true);
     EXPECT_TRUE(highlighted(*nowPlaying)) << "a view that always appears focused";
+}
+
+// Each visible page's focus guides lead to the last icon of the page before
+// and the first of the page after, those of the outermost visible pages
+// nowhere; the knob goes on through them from page to page.
+TEST_F(KSCorvidLauncherTests, TheKnobGoesOnPastAPagesLastIconToTheNextPagesFirstThroughItsFocusGuides) {
+    const auto controller = connect(first);
+    const auto launcher = controller->iconController();
+    launcher->importIconState(
+        Value{{KSIconStateArchiver::kKSRoadlinkIconOrderKey,
+               Value::array({strings({kPodcasts, kNavigation}),
+                             strings({KSCorvidNowPlayingIdentifier.data()}), strings({kMessages})})},
+              {KSIconStateArchiver::kKSRoadlinkHiddenIconKey, Value(Value::Array())}});
+    RunLoop::advance(1);
+    const auto folderView =
+        std::dynamic_pointer_cast<KSCorvidFolderView>(launcher->rootFolderController()->contentView());
+    ASSERT_NE(folderView, nullptr);
+    ASSERT_TRUE(folderView->shouldInstallFocusGuides());
+    const auto pages = folderView->iconListViews();
+    ASSERT_EQ(pages.size(), 3u);
+    const auto firstIconView = [&pages](std::size_t page) -> std::shared_ptr<TKView> {
+        return pages[page]->iconViewForIcon(pages[page]->icons().front());
+    };
+    const auto lastIconView = [&pages](std::size_t page) -> std::shared_ptr<TKView> {
+        return pages[page]->iconViewForIcon(pages[page]->icons().back());
+    };
+    struct Guide {
+        bool enabled;
+        std::shared_ptr<TKView> to;
+    };
+    const auto expectGuides = [&pages](const std::vector<std::pair<Guide, Guide>>& expected,
+                                       const char* when) {
+        for (std::size_t page = 0; page < pages.size(); ++page) {
+            const auto& [previous, next] = expected[page];
+            EXPECT_EQ(pages[page]->previousIconFocusGuide()->isEnabled(), previous.enabled)
+                << when << ", page " << page;
+            EXPECT_EQ(pages[page]->previousIconFocusGuide()->preferredFocusedView(), previous.to)
+                << when << ", page " << page;
+            EXPECT_EQ(pages[page]->nextIconFocusGuide()->isEnabled(), next.enabled)
+                << when << ", page " << page;
+            EXPECT_EQ(pages[page]->nextIconFocusGuide()->preferredFocusedView(), next.to)
+                << when << ", page " << page;
+        }
+    };
+    const auto& bounds = pages[0]->bounds();
+    EXPECT_EQ(pages[0]->nextIconFocusGuide()->layoutFrame(),
+              Rect::make(bounds.width(), bounds.height() + 500, 1, 1));
+    EXPECT_EQ(pages[0]->previousIconFocusGuide()->layoutFrame(), Rect::make(0, -500, 1, 1));
+    // On the first page the first two are visible; the third keeps its guides as made, off.
+    expectGuides({{{false, nullptr}, {true, firstIconView(1)}},
+                  {{true, lastIconView(0)}, {false, nullptr}},
+                  {{false, nullptr}, {false, nullptr}}},
+                 "on the first page");
+
+    const auto focus = TKFocusSystem::focusSystemForScreen(controller->screen());
+    controller->handleStatusBarBackPress();
+    ASSERT_EQ(focus->focusedView(), firstIconView(0));
+    const auto device = RLCarDevice::currentCarDevice();
+    device->turnKnob(static_cast<std::int64_t>(pages[0]->icons().size()) - 1);
+    ASSERT_EQ(focus->focusedView(), lastIconView(0)) << "the first page's last icon";
+    device->turnKnob(1);
+    EXPECT_EQ(focus->focusedView(), firstIconView(1)) << "on to the second page's first";
+    RunLoop::advance(2);
+    ASSERT_EQ(folderView->currentPageIndex(), 1) << "the pages follow the focus";
+    EXPECT_EQ(focus->focusedView(), firstIconView(1));
+    expectGuides({{{false, nullptr}, {true, firstIconView(1)}},
+                  {{true, lastIconView(0)}, {true, firstIconView(2)}},
+                  {{true, lastIconView(1)}, {false, nullptr}}},
+                 "on the second page");
+
+    device->turnKnob(-1);
+    EXPECT_EQ(focus->focusedView(), lastIconView(0)) << "back to the first page's last icon";
+    RunLoop::advance(2);
+    EXPECT_EQ(folderView->currentPageIndex(), 0);
 }
 
 TEST_F(KSCorvidLauncherTests, TheNowPlayingIconBringsTheNowPlayingApplicationsNowPlayingForwardPlayingOrPaused) {

@@ -20,6 +20,7 @@
 #include "settings/KSRootSettings.h"
 #include "toolkit/TKApplicationPerformanceTests.h"
 #include "toolkit/TKEventInjector.h"
+#include "toolkit/TKFocusGuide.h"
 #include "toolkit/TKScrollView.h"
 #include "toolkit/TKWindow.h"
 
@@ -103,6 +104,37 @@ TEST_F(KSFolderViewTests, OffsetsMapToPages) {
     }
     view->scrollView()->setFrame({{0, 0}, {0, 480}});
     EXPECT_EQ(view->_pageIndexForOffset(500), 0) << "no page width";
+}
+
+TEST_F(KSFolderViewTests, ZoomingLeavesThePagesContentSizeAsItIs) {
+    makeView(3);
+    const Size pages = view->scrollView()->contentSize();
+    ASSERT_EQ(pages, (Size{3 * 320, 480}));
+    view->scrollView()->setZoomScale(2);
+    EXPECT_EQ(view->scrollView()->contentSize(), pages);
+    view->scrollView()->setZoomScale(0.5);
+    EXPECT_EQ(view->scrollView()->contentSize(), pages);
+}
+
+TEST_F(KSFolderViewTests, APhoneFolderViewLeavesItsPagesFocusGuidesOff) {
+    makeView(3);
+    for (std::size_t page = 0; page < 3; ++page) {
+        for (int icon = 0; icon < 2; ++icon) {
+            const std::string name = "com.example.page" + std::to_string(page) + "." + std::to_string(icon);
+            folder->listAtIndex(page)->addIcon(std::make_shared<KSLeafIcon>(name, name));
+        }
+    }
+    ASSERT_FALSE(view->shouldInstallFocusGuides());
+    view->resetIconListViews();
+    view->setCurrentPageIndexAnimated(1, false);
+    ASSERT_EQ(view->iconListViewCount(), 3u);
+    for (const auto& page : view->iconListViews()) {
+        ASSERT_EQ(page->icons().size(), 2u);
+        for (const auto& guide : {page->previousIconFocusGuide(), page->nextIconFocusGuide()}) {
+            EXPECT_FALSE(guide->isEnabled());
+            EXPECT_EQ(guide->preferredFocusedView(), nullptr);
+        }
+    }
 }
 
 TEST_F(KSFolderViewTests, AFolderWithoutListsStillHasPageZero) {

@@ -14,6 +14,7 @@
 #include "icons/KSLeafIcon.h"
 #include "icons/KSPlaceholderIcon.h"
 #include "sillwork/SWPlatform.h"
+#include "toolkit/TKFocusGuide.h"
 #include "toolkit/TKScreen.h"
 
 #include <gtest/gtest.h>
@@ -364,4 +365,23 @@ TEST(KSIconListViewGridTests, FreeSlotsComeFromTheModelAndAFullListOffersItsLast
     EXPECT_TRUE(full->isFull());
     EXPECT_EQ(full->firstFreeSlotIndex(), KSNotFound);
     EXPECT_EQ(full->firstFreeSlotOrLastSlotIndex(), 3u);
+}
+
+TEST(KSIconListViewGridTests, TheFocusGuidesStartOffAndLieBeyondTheCornersOfThePage) {
+    useDevice(1, {375, 667}, 2);
+    const auto page = std::make_shared<KSRootIconListView>(listOf(3), kPortrait);
+    const auto& next = page->nextIconFocusGuide();
+    const auto& previous = page->previousIconFocusGuide();
+    EXPECT_EQ(page->layoutGuides(), (std::vector<std::shared_ptr<TKLayoutGuide>>{next, previous}));
+    EXPECT_FALSE(next->isEnabled());
+    EXPECT_FALSE(previous->isEnabled());
+    EXPECT_EQ(next->preferredFocusedView(), nullptr);
+
+    page->setFrame({{0, 0}, {375, 667}});
+    EXPECT_EQ(next->layoutFrame(), Rect::make(375, 1167, 1, 1)) << "past the bottom right corner";
+    EXPECT_EQ(previous->layoutFrame(), Rect::make(0, -500, 1, 1)) << "above the top left corner";
+    page->setFrame({{375, 0}, {375, 667}});
+    EXPECT_EQ(next->layoutFrame(), Rect::make(375, 1167, 1, 1)) << "in the page's own space";
+    page->setFrame({{0, 0}, {320, 480}});
+    EXPECT_EQ(next->layoutFrame(), Rect::make(320, 980, 1, 1));
 }

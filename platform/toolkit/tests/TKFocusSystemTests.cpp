@@ -1,7 +1,9 @@
 #include "toolkit/TKFocusSystem.h"
 
 #include "dispatch/RunLoop.h"
+#include "toolkit/TKFocusGuide.h"
 #include "toolkit/TKScreen.h"
+#include "toolkit/TKScrollView.h"
 #include "toolkit/TKView.h"
 #include "toolkit/TKViewController.h"
 #include "toolkit/TKWindow.h"
@@ -140,4 +142,93 @@ TEST_F(TKFocusSystemTests, TheRootViewControllersPreferredViewTakesTheFocusWhenI
     tiles[2]->focusable = false;
     focus->requestFocusUpdate();
     EXPECT_EQ(focus->focusedView(), tiles[0]);
+}
+
+// A guide beyond the last tile hands the focus to a tile off the window,
+// which no movement reaches otherwise; a guide that is disabled, empty or
+// whose view cannot take the focus is passed over.
+TEST_F(TKFocusSystemTests, AFocusGuideHandsTheFocusToItsPreferredViewAndOneThatCannotIsPassedOver) {
+    const auto beyond = std::make_shared<Tile>(Rect::make(900, 60, 100, 100));
+    window->addSubview(beyond);
+    const auto guide = std::make_shared<TKFocusGuide>();
+    guide->setLayoutFrame(Rect::make(790, 470, 1, 1));
+    window->addLayoutGuide(guide);
+    EXPECT_EQ(guide->owningView(), window.get());
+    focus->setFocusWindow(window);
+    focus->requestFocusUpdate();
+    EXPECT_EQ(focus->focusableViews().size(), 6u) << "the tile off the window is not among them";
+
+    const auto untouchable = std::make_shared<Tile>(Rect::make(900, 260, 100, 100));
+    untouchable->focusable = false;
+    window->addSubview(untouchable);
+    struct Case {
+        const char* name;
+        bool enabled;
+        std::vector<std::shared_ptr<TKView>> environments;
+    };
+    for (const auto& [name, enabled, environments] : std::vector<Case>{
+             {"disabled", false, {beyond}},
+             {"empty", true, {}},
+             {"its view takes no focus", true, {untouchable}},
+         }) {
+        guide->setEnabled(enabled);
+        guide->setPreferredFocusEnvironments(environments);
+        focus->requestFocusUpdate();
+        while (focus->moveFocusInHeading(TKFocusHeading::Next)) {
+        }
+        EXPECT_EQ(focus->focusedView(), tiles[5]) << name;
+    }
+
+    guide->setEnabled(true);
+    guide->setPreferredFocusEnvironments({untouchable, beyond});
+    EXPECT_EQ(guide->preferredFocusedView(), untouchable);
+    EXPECT_TRUE(focus->moveFocusInHeading(TKFocusHeading::Next));
+    EXPECT_EQ(focus->focusedView(), beyond) << "the first environment that can take the focus";
+
+    guide->setPreferredFocusedView(nullptr);
+    EXPECT_TRUE(guide->preferredFocusEnvironments().empty());
+    window->removeLayoutGuide(guide);
+    EXPECT_EQ(guide->owningView(), nullptr);
+    EXPECT_TRUE(window->layoutGuides().empty());
+}
+
+// Two pages of a paging scroll view: the first page's guide beyond its last
+// tile hands the focus to the second page's first tile, which scrolls into view.
+TEST_F(TKFocusSystemTests, FocusHandedIntoAScrollViewScrollsItToThePageThatShowsIt) {
+    for (const auto& tile : tiles)
+        tile->removeFromSuperview();
+    const auto pages = std::make_shared<TKScrollView>(Rect::make(0, 0, 800, 480));
+    pages->setPagingEnabled(true);
+    pages->setContentSize({1600, 480});
+    window->addSubview(pages);
+    const auto first = std::make_shared<TKView>(Rect::make(0, 0, 800, 480));
+    const auto second = std::make_shared<TKView>(Rect::make(800, 0, 800, 480));
+    pages->addSubview(first);
+    pages->addSubview(second);
+    for (std::size_t index = 0; index < tiles.size(); ++index)
+        (index < 3 ? first : second)->addSubview(tiles[index]);
+    const auto next = std::make_shared<TKFocusGuide>();
+    next->setLayoutFrame(Rect::make(800, 980, 1, 1));
+    next->setPreferredFocusedView(tiles[3]);
+    first->addLayoutGuide(next);
+    const auto previous = std::make_shared<TKFocusGuide>();
+    previous->setLayoutFrame(Rect::make(0, -500, 1, 1));
+    previous->setPreferredFocusedView(tiles[2]);
+    second->addLayoutGuide(previous);
+
+    focus->setFocusWindow(window);
+    focus->requestFocusUpdate();
+    EXPECT_TRUE(focus->moveFocusInHeading(TKFocusHeading::Next));
+    EXPECT_TRUE(focus->moveFocusInHeading(TKFocusHeading::Next));
+    ASSERT_EQ(focus->focusedView(), tiles[2])
+        << "the second page's guide is off the window, so it counts for nothing";
+    EXPECT_TRUE(focus->moveFocusInHeading(TKFocusHeading::Next));
+    EXPECT_EQ(focus->focusedView(), tiles[3]);
+    RunLoop::advance(1);
+    EXPECT_EQ(pages->contentOffset(), (Point{800, 0}));
+
+    EXPECT_TRUE(focus->moveFocusInHeading(TKFocusHeading::Previous));
+    EXPECT_EQ(focus->focusedView(), tiles[2]) << "through the second page's guide before its first tile";
+    RunLoop::advance(1);
+    EXPECT_EQ(pages->contentOffset(), (Point{0, 0}));
 }

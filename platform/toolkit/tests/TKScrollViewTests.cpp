@@ -58,8 +58,16 @@ public:
         if (onEndScrollingAnimation) onEndScrollingAnimation();
     }
 
+    Size scrollViewContentSizeForZoomScaleWithProposedSize(const std::shared_ptr<TKScrollView>&, double scale,
+                                                           const Size& proposedSize) override {
+        log.push_back("contentSizeForZoomScale " + std::to_string(scale) + " proposed " +
+                      proposedSize.description());
+        return zoomedContentSize ? *zoomedContentSize : proposedSize;
+    }
+
     std::vector<std::string> log;
     std::vector<Point> offsets;
+    std::optional<Size> zoomedContentSize;
     Point releaseVelocity;
     std::optional<Point> replacementTarget;
     std::function<void()> onEndScrollingAnimation;
@@ -501,6 +509,45 @@ TEST_F(TKScrollViewTest, BadValuesAreRefused) {
     EXPECT_EQ(scrollView->contentSize(), (Size{3 * kPage, 667}));
     EXPECT_EQ(scrollView->decelerationRate(), TKScrollViewDecelerationRateNormal);
     EXPECT_EQ(scrollView->contentInset(), EdgeInsets{});
+}
+
+TEST_F(TKScrollViewTest, AZoomScaleChangeAsksTheDelegateForTheContentSize) {
+    scrollView->setZoomScale(2);
+    EXPECT_EQ(scrollView->contentSize(), (Size{6 * kPage, 2 * 667})) << "the proposed size by default";
+    EXPECT_EQ(delegate->log, std::vector<std::string>{"contentSizeForZoomScale 2.000000 proposed " +
+                                                      (Size{6 * kPage, 2 * 667}).description()});
+
+    delegate->zoomedContentSize = Size{100, 50};
+    scrollView->setZoomScale(0.5);
+    EXPECT_EQ(scrollView->zoomScale(), 0.5);
+    EXPECT_EQ(scrollView->contentSize(), (Size{100, 50})) << "the delegate's answer";
+    ASSERT_EQ(delegate->log.size(), 2u);
+    EXPECT_EQ(delegate->log.back(),
+              "contentSizeForZoomScale 0.500000 proposed " + (Size{1.5 * kPage, 0.5 * 667}).description());
+
+    scrollView->setZoomScale(0.5);
+    scrollView->setZoomScale(0);
+    scrollView->setZoomScale(std::numeric_limits<double>::infinity());
+    EXPECT_EQ(delegate->log.size(), 2u) << "an unchanged or a refused scale asks nothing";
+    EXPECT_EQ(scrollView->zoomScale(), 0.5);
+}
+
+TEST_F(TKScrollViewTest, ScrollingToARectShowsItsPageOrMovesTheLeast) {
+    scrollView->scrollRectToVisibleAnimated(Rect::make(800, 100, 40, 40), false);
+    EXPECT_EQ(scrollView->contentOffset(), (Point{2 * kPage, 0})) << "the page that holds its centre";
+    scrollView->scrollRectToVisibleAnimated(Rect::make(800, 600, 40, 40), false);
+    EXPECT_EQ(delegate->offsets.size(), 1u) << "it shows already";
+
+    scrollView->setPagingEnabled(false);
+    scrollView->scrollRectToVisibleAnimated(Rect::make(100, 0, 40, 40), false);
+    EXPECT_EQ(scrollView->contentOffset(), (Point{100, 0})) << "its near edge at the view's";
+    scrollView->scrollRectToVisibleAnimated(Rect::make(600, 0, 40, 40), false);
+    EXPECT_EQ(scrollView->contentOffset(), (Point{640 - 375, 0})) << "its far edge at the view's";
+    scrollView->scrollRectToVisibleAnimated(Rect::make(5000, 0, 40, 40), false);
+    EXPECT_EQ(scrollView->contentOffset(), (Point{2 * kPage, 0})) << "within the content";
+    scrollView->scrollRectToVisibleAnimated(Rect::make(std::numeric_limits<double>::quiet_NaN(), 0, 40, 40),
+                                            false);
+    EXPECT_EQ(scrollView->contentOffset(), (Point{2 * kPage, 0}));
 }
 
 TEST_F(TKScrollViewTest, ContentInsetsWidenTheRange) {
