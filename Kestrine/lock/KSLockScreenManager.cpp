@@ -54,6 +54,7 @@
 #include "applications/KSActivationSettings.h"
 #include "settings/KSLockScreenSettings.h"
 #include "applications/KSDeactivationSettings.h"
+#include "scenes/KSKeyboardSuppressionManager.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
@@ -794,6 +795,10 @@ void KSLockScreenManager::_lockUI() {
     KS_ASSERT_MAIN_THREAD();
     if (_isUILocked && _uiHasBeenLockedOnce) {
         return;
+    }
+    if (KSWorkspaceForegroundApplications().size() >= 2) {
+        KSKeyboardSuppressionManager::sharedInstance()->startSuppressingKeyboardWithReasonPredicate(
+            std::string(KSSuppressKeyboardForUILock), nullptr);
     }
     _setUILocked(true);
     _uiHasBeenLockedOnce = true;

@@ -49,6 +49,9 @@ inline constexpr std::string_view KSLockScreenUIWillLockNotification = "KSLockSc
 inline constexpr std::string_view KSLockScreenUIDidLockNotification = "KSLockScreenUIDidLockNotification";
 // Posted (no object) by the lock screen when it dims.
 inline constexpr std::string_view KSLockScreenDimmedNotification = "KSLockScreenDimmedNotification";
+// The keyboards are held off under this reason from a lock over two or more
+// foreground applications until the applications come back unlocked.
+inline constexpr std::string_view KSSuppressKeyboardForUILock = "KSSuppressKeyboardForUILock";
 // Posted system-wide by the settings when the other lock screen is chosen: the shell relaunches.
 inline constexpr std::string_view KSToggleLockScreenNotification = "com.orvane.kestrine.toggleLockScreen";
 
