@@ -409,6 +409,11 @@ void KSLockScreenManager::_setCardfoldPreArmDisabledForReason(bool disabled, con
                                 reason);
 }
 
+void KSLockScreenManager::_setTesselUnlockingDisabledForReason(bool disabled, const std::string& reason) {
+    _setTesselDisabledForReason(_tesselUnlockingDisabledAssertions,
+                                &KSLockScreenTesselCoordinator::acquireDisableUnlockAssertionForReason, disabled, reason);
+}
+
 // Fingerprint auto-unlock only while a lock screen is the front-most display.
 void KSLockScreenManager::_frontmostDisplayChanged(const Notification& notification) {
     const bool lockScreenInFront =

@@ -192,6 +192,8 @@ public:
     // Held while in setup mode, while the device is blocked, during a call,
     // and for the cover's requests: no double press brings up the payment card.
     void _setCardfoldPreArmDisabledForReason(bool disabled, const std::string& reason);
+    // Holds fingerprint unlocking off (YES) for a reason of the services' clients, or lets it go again.
+    void _setTesselUnlockingDisabledForReason(bool disabled, const std::string& reason);
     void _evaluatePreArmDisabledAssertions();
     void _frontmostDisplayChanged(const Notification& notification);
     // The home button's single press up and double press down while locked,
@@ -340,6 +342,7 @@ private:
     std::map<std::string, std::shared_ptr<SWSimpleAssertion>> _tesselCoordinatorDisabledAssertions;
     std::map<std::string, std::shared_ptr<SWSimpleAssertion>> _tesselAutoUnlockDisabledAssertions;
     std::map<std::string, std::shared_ptr<SWSimpleAssertion>> _tesselCardfoldPreArmDisabledAssertions;
+    std::map<std::string, std::shared_ptr<SWSimpleAssertion>> _tesselUnlockingDisabledAssertions;
     // Whether a home-button press shows the passcode: kept until it decides or the screen goes off.
     std::shared_ptr<KSHomeButtonShowPasscodeRecognizer> _homeButtonShowPasscodeRecognizer;
     std::shared_ptr<KSPasscodeEntryAlertViewController> _passcodeEntryController;

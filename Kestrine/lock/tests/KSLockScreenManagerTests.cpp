@@ -437,6 +437,7 @@ TEST_F(KSLockScreenManagerTests, EveryDisableByReasonTableWantsAReason) {
     EXPECT_THROW(manager->_setCardfoldPreArmDisabledForReason(true, ""), InternalInconsistencyException);
     EXPECT_THROW(manager->_setTesselCoordinatorDisabledForReason(true, ""), InternalInconsistencyException);
     EXPECT_THROW(manager->setBiometricAutoUnlockingDisabledForReason(true, ""), InternalInconsistencyException);
+    EXPECT_THROW(manager->_setTesselUnlockingDisabledForReason(true, ""), InternalInconsistencyException);
 }
 
 TEST_F(KSLockScreenManagerTests, RemoteLockLocksFeaturesUntilTheUserUnlocks) {
@@ -825,4 +826,20 @@ TEST_F(KSLockScreenManagerTests, FingerprintAutoUnlockFollowsWhetherALockScreenI
     EXPECT_FALSE(manager->isBiometricAutoUnlockingDisabled());
     post(Value{{"KSFrontmostDisplayKey", Value(std::static_pointer_cast<Object>(authentication))}});
     EXPECT_TRUE(manager->isBiometricAutoUnlockingDisabled()) << "another display in front";
+}
+
+TEST_F(KSLockScreenManagerTests, FingerprintUnlockingStaysOffWhileAnyReasonHoldsIt) {
+    KSUIBiometricResource::sharedInstance()->setBiometricAuthenticationCapabilityEnabled(true);
+    const auto& coordinator = manager->tesselCoordinator();
+    ASSERT_FALSE(coordinator->isUnlockingDisabled());
+    manager->_setTesselUnlockingDisabledForReason(true, "payment");
+    manager->_setTesselUnlockingDisabledForReason(true, "payment");
+    manager->_setTesselUnlockingDisabledForReason(true, "setup");
+    EXPECT_TRUE(coordinator->isUnlockingDisabled());
+    manager->_setTesselUnlockingDisabledForReason(false, "payment");
+    EXPECT_TRUE(coordinator->isUnlockingDisabled()) << "another reason still holds it";
+    manager->_setTesselUnlockingDisabledForReason(false, "setup");
+    EXPECT_FALSE(coordinator->isUnlockingDisabled()) << "a reason is held once, however often it is given";
+    manager->_setTesselUnlockingDisabledForReason(false, "setup");
+    EXPECT_FALSE(coordinator->isUnlockingDisabled());
 }
