@@ -78,6 +78,8 @@
 #include "kestrineuiservices/KSUIPasscodeBiometricResource.h"
 #include "kestrineuiservices/KSUIPasscodeLockView.h"
 #include "rearward/RWSDisplayServices.h"
+#include "toolkit/TKKeyboardPreferences.h"
+#include "welkin/WKProcessManager.h"
 #include "rearward/RWSHIDServicesBacklight.h"
 #include "rearward/RWSHIDEvent.h"
 #include "sillwork/SWBlockSentinel.h"
@@ -95,6 +97,8 @@
 namespace {
 
 constexpr std::string_view kAttemptLockEventName = "AttemptLock";
+// The keyboard's preference that every lock request resets.
+constexpr int kKeyboardPreferenceResetOnLock = 19;
 constexpr std::string_view kLockCompleteNotification = "com.orvane.kestrine.lockcomplete";
 constexpr std::string_view kRelockedNotification = "KSLockScreenUIRelockedNotification";
 constexpr std::string_view kPendAlertsForLostModeReason = "KSLockScreenManagerPendAlertsForLostMode";
@@ -703,6 +707,7 @@ void KSLockScreenManager::_lockUIFromSourceWithOptionsCompletion(int source, con
         if (const auto uiController = KSUIController::sharedInstanceIfExists()) {
             uiController->requestApplicationEventsEnabledIfNecessary();
         }
+        TKKeyboardPreferences::sharedInstance()->setValueForPreferenceKey(Value(), kKeyboardPreferenceResetOnLock);
         once(_isUILocked);
     };
     if (KSInCallAlertManager::sharedInstance()->isEndingCallForLockButtonPress()) {
@@ -793,6 +798,7 @@ void KSLockScreenManager::_lockUIFromSourceWithOptionsCompletion(int source, con
     _activateLockScreenAnimatedAutomaticallyInScreenOffModeDimInAnimationDismissNotificationCenterCompletion(
         animated, source == kLockSourceIdleTimer || automatically, screenOffMode, animated && dim,
         source != kLockSourceNotificationCenter, completion);
+    WKProcessManager::sharedInstance()->hibernateProcessesWithPID(-1);
     tail();
 }
 

@@ -40,6 +40,8 @@
 #include "sillwork/SWEventQueueLock.h"
 #include "sillwork/SWStateCapture.h"
 #include "telephony/RadlTelephonyServer.h"
+#include "toolkit/TKKeyboardPreferences.h"
+#include "welkin/WKProcessManager.h"
 #include "welkin/WKSystemService.h"
 #include "welkin/WKSystemServiceDelegate.h"
 #include "welkin/WKWorkspaceEventQueue.h"
@@ -842,4 +844,26 @@ TEST_F(KSLockScreenManagerTests, FingerprintUnlockingStaysOffWhileAnyReasonHolds
     EXPECT_FALSE(coordinator->isUnlockingDisabled()) << "a reason is held once, however often it is given";
     manager->_setTesselUnlockingDisabledForReason(false, "setup");
     EXPECT_FALSE(coordinator->isUnlockingDisabled());
+}
+
+// Every lock request resets the keyboard's preference 19; a lock that puts
+// the lock screen up also lets every process hibernate.
+TEST_F(KSLockScreenManagerTests, ALockLetsEveryProcessHibernateAndEveryRequestResetsTheKeyboardPreference) {
+    const auto keyboard = TKKeyboardPreferences::sharedInstance();
+    keyboard->setValueForPreferenceKey(Value(true), 19);
+    keyboard->setValueForPreferenceKey(Value(true), 18);
+    const auto processes = WKProcessManager::sharedInstance();
+    const std::size_t before = processes->hibernationRequests().size();
+    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    ASSERT_TRUE(manager->isUILocked());
+    ASSERT_EQ(processes->hibernationRequests().size(), before + 1);
+    EXPECT_EQ(processes->hibernationRequests().back(), -1) << "every process";
+    EXPECT_TRUE(keyboard->valueForPreferenceKey(19).isNull());
+    EXPECT_TRUE(keyboard->valueForPreferenceKey(18).boolValue()) << "only key 19 is reset";
+
+    // A relock puts nothing up: no hibernation, but the key is reset again.
+    keyboard->setValueForPreferenceKey(Value(true), 19);
+    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    EXPECT_EQ(processes->hibernationRequests().size(), before + 1);
+    EXPECT_TRUE(keyboard->valueForPreferenceKey(19).isNull());
 }
