@@ -341,7 +341,9 @@ void KSLockScreenManager::_startObserving() {
     observe(KSResetOrRestoreStateDidChangeNotification, &KSLockScreenManager::_resetOrRestoreStateChanged);
     observe(KSLockScreenDimmedNotification, &KSLockScreenManager::_lockScreenDimmed);
     observe(KSInGreetelModeDidChangeNotification, &KSLockScreenManager::_evaluatePreArmDisabledAssertions);
+    // An answered call changes no count, but makes the device in a call all the same.
     observe(KSActiveCallStateChangedNotification, &KSLockScreenManager::_evaluatePreArmDisabledAssertions);
+    observe(KSCallCountChangedNotification, &KSLockScreenManager::_callCountChanged);
     center->addObserver(weakSelf, std::string(KSFrontmostDisplayChangedNotification), nullptr,
                         [weakSelf](const Notification& notification) {
                             if (const auto self = weakSelf.lock()) {

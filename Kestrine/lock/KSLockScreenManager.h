@@ -269,6 +269,7 @@ public:
     void _lockScreenDimmed();
     void _handleBacklightLevelChanged(const Notification& notification);
     void _handleBacklightFadeEnded();
+    void _callCountChanged() { _evaluatePreArmDisabledAssertions(); }
     void _relaunchForToggledLockScreen();
     // The screen state last derived from the backlight factor; NO until the first change.
     bool isScreenOn() const { return _isScreenOn; }

@@ -39,6 +39,7 @@
 #include "base/KSTracePointSink.h"
 #include "sillwork/SWEventQueueLock.h"
 #include "sillwork/SWStateCapture.h"
+#include "telephony/RadlCallCenter.h"
 #include "telephony/RadlTelephonyServer.h"
 #include "toolkit/TKKeyboardPreferences.h"
 #include "welkin/WKProcessManager.h"
@@ -866,4 +867,23 @@ TEST_F(KSLockScreenManagerTests, ALockLetsEveryProcessHibernateAndEveryRequestRe
     manager->lockUIFromSourceWithOptions(kLockButton, Value());
     EXPECT_EQ(processes->hibernationRequests().size(), before + 1);
     EXPECT_TRUE(keyboard->valueForPreferenceKey(19).isNull());
+}
+
+// A second call beside a ringing one changes the call count without a new
+// active-call state: the count alone holds the payment card's double press off.
+TEST_F(KSLockScreenManagerTests, ACallCountChangeHoldsThePaymentCardOffDuringACall) {
+    const auto telephony = KSTelephonyManager::sharedTelephonyManager();
+    const auto& coordinator = manager->tesselCoordinator();
+    const auto calls = RadlCallCenter::sharedInstance();
+    calls->receiveCall("555-0100");
+    ASSERT_FALSE(telephony->inCall()) << "a ringing call alone is no call yet";
+    EXPECT_FALSE(coordinator->isCardfoldPreArmDisabled());
+    int announcements = 0;
+    const auto token = NotificationCenter::defaultCenter()->addObserverForName(
+        std::string(KSActiveCallStateChangedNotification), nullptr, nullptr, [&](const Notification&) { ++announcements; });
+    calls->placeCall("555-0199");
+    NotificationCenter::defaultCenter()->removeObserver(token);
+    ASSERT_TRUE(telephony->inCall());
+    ASSERT_EQ(announcements, 0);
+    EXPECT_TRUE(coordinator->isCardfoldPreArmDisabled());
 }
