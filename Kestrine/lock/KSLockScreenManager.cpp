@@ -78,6 +78,7 @@
 #include "kestrineuiservices/KSUIPasscodeBiometricResource.h"
 #include "kestrineuiservices/KSUIPasscodeLockView.h"
 #include "rearward/RWSDisplayServices.h"
+#include "telephony/RadlCallCenter.h"
 #include "toolkit/TKKeyboardPreferences.h"
 #include "welkin/WKProcessManager.h"
 #include "rearward/RWSHIDServicesBacklight.h"
@@ -1468,7 +1469,9 @@ void KSLockScreenManager::_handleAuthenticationFeedback(const std::shared_ptr<co
 
 bool KSLockScreenManager::_shouldLockAfterEndingTelephonyCall() const {
     const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
-    return telephony && telephony->inCall() && (KSWorkspaceIsHomeScreenVisible() || !KSWorkspaceActiveAlert());
+    const auto calls = RadlCallCenter::sharedInstanceIfExists();
+    return telephony && telephony->inCall() && calls && calls->anyCallIsEndpointOnCurrentDevice() &&
+           (KSWorkspaceIsHomeScreenVisible() || !KSWorkspaceActiveAlert());
 }
 
 bool KSLockScreenManager::_shouldLockAfterEndingVidlinkCall() const {

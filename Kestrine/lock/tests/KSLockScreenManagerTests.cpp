@@ -887,3 +887,20 @@ TEST_F(KSLockScreenManagerTests, ACallCountChangeHoldsThePaymentCardOffDuringACa
     ASSERT_EQ(announcements, 0);
     EXPECT_TRUE(coordinator->isCardfoldPreArmDisabled());
 }
+
+// The lock button reactivates the in-call alert only for a call whose audio
+// is on this device; for a call heard elsewhere it locks.
+TEST_F(KSLockScreenManagerTests, TheLockButtonLocksDuringACallHeardOnAnotherDevice) {
+    const auto telephony = KSTelephonyManager::sharedTelephonyManager();
+    telephony->setInCall(true);
+    const auto calls = RadlCallCenter::sharedInstance();
+    ASSERT_FALSE(calls->currentCalls().empty());
+    EXPECT_TRUE(manager->_shouldLockAfterEndingTelephonyCall());
+    for (const auto& call : calls->currentCalls()) {
+        call->endpointOnCurrentDevice = false;
+    }
+    EXPECT_FALSE(manager->_shouldLockAfterEndingTelephonyCall());
+    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    EXPECT_TRUE(manager->isUILocked());
+    EXPECT_FALSE(KSInCallAlertManager::sharedInstance()->isEndingCallForLockButtonPress());
+}
