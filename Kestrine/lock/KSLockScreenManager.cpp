@@ -59,6 +59,7 @@
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "analytics/AnalyticsCounters.h"
+#include "devicefinding/DeviceFindingService.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
@@ -290,6 +291,7 @@ private:
 KSLockScreenManager::KSLockScreenManager()
     : _lockScreenViewController(
           newLockScreenViewController(KSDefaults::localDefaults()->lockScreenDefaults()->useFoyer())),
+      _isInLostMode(DeviceFindingService::sharedInstance()->isLostModeActive()),
       _useFoyer(KSDefaults::localDefaults()->lockScreenDefaults()->useFoyer()),
       _lockOut(applicationLockOutController()),
       _userAuth(applicationAuthenticationController()) {
@@ -321,6 +323,7 @@ KSLockScreenManager::~KSLockScreenManager() {
         center->cancel(_lockStateToken);
         center->cancel(_lockCompleteToken);
         center->cancel(_toggleLockScreenToken);
+        center->cancel(_lostModeToken);
     }
 }
 
@@ -362,6 +365,13 @@ void KSLockScreenManager::_startObserving() {
         std::string(KSToggleLockScreenNotification), DispatchQueue::main(), [weakSelf](int) {
             if (const auto self = weakSelf.lock()) {
                 self->_relaunchForToggledLockScreen();
+            }
+        });
+
+    _lostModeToken = SystemNotificationCenter::sharedInstance()->registerDispatch(
+        std::string(kDeviceFindingLostModeChangedNotification), DispatchQueue::main(), [weakSelf](int) {
+            if (const auto self = weakSelf.lock()) {
+                self->_lostModeChanged();
             }
         });
 
@@ -1532,12 +1542,40 @@ void KSLockScreenManager::_lockFeaturesForRemoteLock(bool lockFeatures) {
                                               Value(std::move(userInfo)));
 }
 
+void KSLockScreenManager::_lostModeChanged() {
+    if (DeviceFindingService::sharedInstance()->isLostModeActive()) {
+        KSLogCommon().log("Lost mode is active after receiving lost mode change notification");
+        activateLostModeForRemoteLock(true);
+    } else {
+        KSLogCommon().log("Lost mode is not active after receiving lost mode change notification");
+        exitLostModeIfNecessaryFromRemoteRequest(true);
+    }
+}
+
 void KSLockScreenManager::activateLostModeForRemoteLock(bool terminateApplications) {
     if (_isInLostMode) {
         return;
     }
     _isInLostMode = true;
+    if (const auto sessions = KSUserSessionController::sharedInstanceIfExists(); sessions && sessions->canLogout()) {
+        // The login window takes over.
+        sessions->logout();
+        return;
+    }
     _lockScreenViewController->prepareToEnterLostMode();
+    if (const auto media = KSMediaController::sharedInstanceIfExists()) {
+        media->stop();
+    }
+    if (const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false)) {
+        telephony->disconnectAllCalls();
+    }
+    KSConferenceManager::sharedInstance()->endVidlink();
+    const auto lockScreenDefaults = KSDefaults::localDefaults()->lockScreenDefaults();
+    if (_useFoyer && lockScreenDefaults->lostModeDisableFoyer()) {
+        // The legacy lock screen shows a lost device; the lock screen is chosen at launch.
+        lockScreenDefaults->setUseFoyer(false);
+        KSLockScreenSettings::_restartKestrine();
+    }
     if (!_isUILocked) {
         lockUIFromSourceWithOptions(kLockSourceLostMode, forcedAutomaticLockOptions());
     }
@@ -1546,6 +1584,7 @@ void KSLockScreenManager::activateLostModeForRemoteLock(bool terminateApplicatio
     KSAlertItemsController::sharedInstance()->setForceAlertsToPendForReason(true, std::string(kPendAlertsForLostModeReason));
     if (const auto& overlays = KSLockScreenOverlaysHost::shared()) {
         overlays->setBulletinWindowBusyForReason(true, std::string(kBusyForLostModeReason));
+        overlays->dismissNotificationCenterForLock();
     }
     if (terminateApplications) {
         KSWorkspaceTerminateAllApps(WKSApplicationTerminationReason::System, false, "entering lost mode", nullptr);
@@ -1559,6 +1598,9 @@ void KSLockScreenManager::exitLostModeIfNecessaryFromRemoteRequest(bool fromRemo
     _isInLostMode = false;
     if (fromRemote) {
         _lockFeaturesForRemoteLock(false);
+    } else {
+        // The owner proved who they are on the device: the service lets the device go.
+        DeviceFindingService::sharedInstance()->setLostModeActive(false);
     }
     KSAlertItemsController::sharedInstance()->setForceAlertsToPendForReason(false, std::string(kPendAlertsForLostModeReason));
     if (const auto& overlays = KSLockScreenOverlaysHost::shared()) {

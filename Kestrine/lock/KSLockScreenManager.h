@@ -270,6 +270,8 @@ public:
     void _handleBacklightLevelChanged(const Notification& notification);
     void _handleBacklightFadeEnded();
     void _callCountChanged() { _evaluatePreArmDisabledAssertions(); }
+    // The device-finding service put the device in the lost state, or took it out.
+    void _lostModeChanged();
     void _relaunchForToggledLockScreen();
     // The screen state last derived from the backlight factor; NO until the first change.
     bool isScreenOn() const { return _isScreenOn; }
@@ -328,6 +330,7 @@ private:
     int _lockStateToken = 0;
     int _lockCompleteToken = 0;
     int _toggleLockScreenToken = 0;
+    int _lostModeToken = 0;
     bool _isScreenOn = false;
     std::set<std::string> _biometricAutoUnlockDisabledReasons;
     // The cover's delegate, speaking for the manager (which it holds weakly).

@@ -19,6 +19,7 @@
 #include "workspace/KSWorkspacePowerFunctions.h"
 
 #include "analytics/AnalyticsCounters.h"
+#include "devicefinding/DeviceFindingService.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"
 #include "foundation/NotificationCenter.h"
@@ -903,4 +904,33 @@ TEST_F(KSLockScreenManagerTests, TheLockButtonLocksDuringACallHeardOnAnotherDevi
     manager->lockUIFromSourceWithOptions(kLockButton, Value());
     EXPECT_TRUE(manager->isUILocked());
     EXPECT_FALSE(KSInCallAlertManager::sharedInstance()->isEndingCallForLockButtonPress());
+}
+
+// The device-finding service's lost state is followed: entering it ends the
+// calls and locks; leaving it, or the owner proving who they are, ends it.
+TEST_F(KSLockScreenManagerTests, TheLostStateOfTheDeviceFindingServiceIsFollowed) {
+    const auto service = DeviceFindingService::sharedInstance();
+    const auto telephony = KSTelephonyManager::sharedTelephonyManager();
+    telephony->setInCall(true);
+    service->setLostModeActive(true);
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(logged("Lost mode is active after receiving lost mode change notification"));
+    EXPECT_TRUE(manager->isInLostMode());
+    EXPECT_TRUE(manager->isUILocked());
+    EXPECT_FALSE(telephony->inCall()) << "a lost device ends its calls";
+
+    service->setLostModeActive(false);
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(logged("Lost mode is not active after receiving lost mode change notification"));
+    EXPECT_FALSE(manager->isInLostMode());
+
+    // Proving who one is on the device also tells the service that the device is found.
+    service->setLostModeActive(true);
+    RunLoop::runUntilIdle();
+    ASSERT_TRUE(manager->isInLostMode());
+    authentication->setAuthenticated(false);
+    authentication->setAuthenticated(true);
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(manager->isInLostMode());
+    EXPECT_FALSE(service->isLostModeActive());
 }
