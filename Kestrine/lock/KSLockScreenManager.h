@@ -110,7 +110,13 @@ public:
     // NO with the reason when an unlock cannot be tried at all.
     bool _canAttemptRealUIUnlockIgnoringBacklightNonsenseWithReason(std::string* reason) const;
     const std::shared_ptr<KSFLockOutStatusProvider>& _lockOutController() const { return _lockOut; }
+    void _setLockOutController(std::shared_ptr<KSFLockOutStatusProvider> controller) {
+        _lockOut = std::move(controller);
+    }
     const std::shared_ptr<KSFUserAuthenticationController>& _userAuthController() const { return _userAuth; }
+    void _setUserAuthController(std::shared_ptr<KSFUserAuthenticationController> controller) {
+        _userAuth = std::move(controller);
+    }
 
     // Start-up: before "will begin" every lock and unlock is ignored.
     void _noteStartupTransitionWillBegin() { _allowUILockUnlock = true; }

@@ -28,6 +28,7 @@
 #include "harness/TestEnvironment.h"
 #include "kestrinefoundation/KSFSimulatedBiometricMatcher.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
+#include "kestrinefoundation/KSFLockOutStatusProvider.h"
 #include "kestrinefoundation/KSLockScreenDefaults.h"
 #include "kestrineuiservices/KSUIBiometricResource.h"
 #include "kestrineuiservices/KSUIPasscodeLockView.h"
@@ -933,4 +934,27 @@ TEST_F(KSLockScreenManagerTests, TheLostStateOfTheDeviceFindingServiceIsFollowed
     RunLoop::runUntilIdle();
     EXPECT_FALSE(manager->isInLostMode());
     EXPECT_FALSE(service->isLostModeActive());
+}
+
+namespace {
+
+class BlockedDevice final : public KSFLockOutStatusProvider {
+public:
+    bool isBlocked() const override { return true; }
+    bool isThermallyBlocked() const override { return false; }
+    bool isLockedOut() const override { return true; }
+};
+
+} // namespace
+
+TEST_F(KSLockScreenManagerTests, TheLockOutControllerGivenLaterDecidesWhetherAnUnlockMayBeTried) {
+    const auto original = manager->_lockOutController();
+    manager->_setLockOutController(std::make_shared<BlockedDevice>());
+    std::string reason;
+    EXPECT_FALSE(manager->_canAttemptRealUIUnlockIgnoringBacklightNonsenseWithReason(&reason));
+    EXPECT_EQ(reason, "Device is blocked");
+    EXPECT_TRUE(manager->_isUnlockDisabled());
+    manager->_setLockOutController(original);
+    EXPECT_TRUE(manager->_canAttemptRealUIUnlockIgnoringBacklightNonsenseWithReason(&reason));
+    EXPECT_FALSE(manager->_isUnlockDisabled());
 }
