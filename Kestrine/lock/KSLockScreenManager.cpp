@@ -338,6 +338,7 @@ void KSLockScreenManager::_startObserving() {
         });
     };
     _connectFoyerViewController();
+    _userAuth->addPrivateAuthenticationObserver(sharedFromThis<KSLockScreenManager>());
     observe(KSFUserAuthenticationStateDidChangeNotification, &KSLockScreenManager::_authenticationStateChanged);
     observe(kKSLockScreenExternalPartyWantsUILockNotification, &KSLockScreenManager::_lockUI);
     observe(kKSLockScreenExternalPartyWantsUIUnlockNotification, &KSLockScreenManager::_handleExternalUIUnlock);
@@ -549,6 +550,25 @@ void KSLockScreenManager::_authenticationStateChanged() {
     }
     if (_useFoyer) {
         _lockScreenViewController->setAuthenticated(authenticated);
+    }
+}
+
+void KSLockScreenManager::_setUserAuthController(std::shared_ptr<KSFUserAuthenticationController> controller) {
+    if (_userAuth) {
+        _userAuth->removePrivateAuthenticationObserver(this);
+    }
+    _userAuth = std::move(controller);
+    if (_userAuth) {
+        _userAuth->addPrivateAuthenticationObserver(sharedFromThis<KSLockScreenManager>());
+    }
+}
+
+void KSLockScreenManager::extendedKeybagLockStateChanged(bool locked) {
+    if (locked && !_isUILocked) {
+        Value::Dictionary options;
+        options[kKSUILockOptionsForceLockKey] = true;
+        options[kKSUILockOptionsUseScreenOffModeKey] = false;
+        lockUIFromSourceWithOptions(kLockSourceAuthenticationLost, Value(std::move(options)));
     }
 }
 

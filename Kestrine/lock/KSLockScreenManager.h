@@ -5,6 +5,7 @@
 #include "wallpaper/KSWallpaperObserver.h"
 #include "foundation/Object.h"
 #include "foundation/Value.h"
+#include "kestrinefoundation/KSFUserAuthenticationController.h"
 
 #include <cstdint>
 #include <functional>
@@ -30,7 +31,6 @@ class KSFoyerNotificationDispatcher;
 class KSFoyerViewControllerDelegate;
 class KSFoyerViewController;
 class KSFLockOutStatusProvider;
-class KSFUserAuthenticationController;
 class KSHomeButtonShowPasscodeRecognizer;
 class KSHomeButtonShowPasscodeRecognizerDelegate;
 class KSLockScreenUnlockRequest;
@@ -65,7 +65,10 @@ inline constexpr std::string_view KSToggleLockScreenNotification = "com.orvane.k
 // authenticated or needing no passcode. Before the start-up transition
 // begins, every lock and unlock request is ignored. Made on first use; main
 // thread only.
-class KSLockScreenManager final : public Object, public KSWallpaperColorProvider, public KSWallpaperObserver {
+class KSLockScreenManager final : public Object,
+                                  public KSWallpaperColorProvider,
+                                  public KSWallpaperObserver,
+                                  public KSFPrivateAuthenticationObserver {
 public:
     // Receives whether the UI is unlocked (unlock requests) or locked (locks).
     using UnlockCompletion = std::function<void(bool unlocked)>;
@@ -114,9 +117,8 @@ public:
         _lockOut = std::move(controller);
     }
     const std::shared_ptr<KSFUserAuthenticationController>& _userAuthController() const { return _userAuth; }
-    void _setUserAuthController(std::shared_ptr<KSFUserAuthenticationController> controller) {
-        _userAuth = std::move(controller);
-    }
+    // Also hears the new controller's key bag.
+    void _setUserAuthController(std::shared_ptr<KSFUserAuthenticationController> controller);
 
     // Start-up: before "will begin" every lock and unlock is ignored.
     void _noteStartupTransitionWillBegin() { _allowUILockUnlock = true; }
@@ -276,6 +278,8 @@ public:
     void _handleBacklightLevelChanged(const Notification& notification);
     void _handleBacklightFadeEnded();
     void _callCountChanged() { _evaluatePreArmDisabledAssertions(); }
+    // The key bag locking on its own locks an unlocked UI.
+    void extendedKeybagLockStateChanged(bool locked) override;
     // The device-finding service put the device in the lost state, or took it out.
     void _lostModeChanged();
     void _relaunchForToggledLockScreen();

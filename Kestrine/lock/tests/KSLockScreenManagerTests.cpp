@@ -958,3 +958,18 @@ TEST_F(KSLockScreenManagerTests, TheLockOutControllerGivenLaterDecidesWhetherAnU
     EXPECT_TRUE(manager->_canAttemptRealUIUnlockIgnoringBacklightNonsenseWithReason(&reason));
     EXPECT_FALSE(manager->_isUnlockDisabled());
 }
+
+// The key bag locking on its own locks an unlocked UI at once, without
+// screen-off mode; while locked it changes nothing.
+TEST_F(KSLockScreenManagerTests, TheKeyBagLockingLocksAnUnlockedUI) {
+    ASSERT_FALSE(manager->isUILocked());
+    authentication->setExtendedKeybagLocked(true);
+    EXPECT_TRUE(manager->isUILocked());
+    EXPECT_FALSE(controller()->isInScreenOffMode());
+
+    authentication->setExtendedKeybagLocked(false);
+    const int relocks = static_cast<int>(TestEnvironment::logs().recordsContaining("LockUI from source").size());
+    authentication->setExtendedKeybagLocked(true);
+    EXPECT_EQ(static_cast<int>(TestEnvironment::logs().recordsContaining("LockUI from source").size()), relocks)
+        << "no lock is asked for while locked";
+}
