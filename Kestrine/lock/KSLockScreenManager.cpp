@@ -253,6 +253,22 @@ private:
     std::weak_ptr<KSLockScreenManager> _manager;
 };
 
+// The lock-screen controller and the passcode entry alert going away.
+class KSLockScreenManagerAlertObserver final : public KSAlertObserver {
+public:
+    explicit KSLockScreenManagerAlertObserver(const std::shared_ptr<KSLockScreenManager>& manager)
+        : _manager(manager) {}
+
+    void alertDidDeactivate(const std::shared_ptr<KSAlert>& alert) override {
+        if (const auto manager = _manager.lock()) {
+            manager->alertDidDeactivate(alert);
+        }
+    }
+
+private:
+    std::weak_ptr<KSLockScreenManager> _manager;
+};
+
 // What the cover asks of the manager.
 class KSLockScreenManagerFoyerDelegate final : public KSFoyerViewControllerDelegate {
 public:
@@ -338,6 +354,8 @@ void KSLockScreenManager::_startObserving() {
         });
     };
     _connectFoyerViewController();
+    _alertObserver = std::make_shared<KSLockScreenManagerAlertObserver>(sharedFromThis<KSLockScreenManager>());
+    _lockScreenViewController->addObserver(_alertObserver);
     _userAuth->addPrivateAuthenticationObserver(sharedFromThis<KSLockScreenManager>());
     observe(KSFUserAuthenticationStateDidChangeNotification, &KSLockScreenManager::_authenticationStateChanged);
     observe(kKSLockScreenExternalPartyWantsUILockNotification, &KSLockScreenManager::_lockUI);
@@ -1277,22 +1295,6 @@ private:
     std::weak_ptr<KSLockScreenManager> _manager;
 };
 
-class KSLockScreenManagerPasscodeEntryObserver final : public KSAlertObserver {
-public:
-    explicit KSLockScreenManagerPasscodeEntryObserver(const std::shared_ptr<KSLockScreenManager>& manager)
-        : _manager(manager) {}
-
-    void alertDidDeactivate(const std::shared_ptr<KSAlert>& alert) override {
-        if (const auto manager = _manager.lock()) {
-            manager->_passcodeEntryAlertDidDeactivate(
-                std::dynamic_pointer_cast<KSPasscodeEntryAlertViewController>(alert));
-        }
-    }
-
-private:
-    std::weak_ptr<KSLockScreenManager> _manager;
-};
-
 } // namespace
 
 // MARK: The passcode
@@ -1303,7 +1305,7 @@ bool KSLockScreenManager::_setPasscodeVisibleAnimated(bool visible, bool animate
         setBiometricAutoUnlockingDisabledForReason(false, kApplicationRequestedDeviceUnlockReason);
         if (const auto entry = std::move(_passcodeEntryController)) {
             _passcodeEntryController = nullptr;
-            entry->removeObserver(_passcodeEntryObserver);
+            entry->removeObserver(_alertObserver);
             KSWorkspaceDeactivateAlert(entry);
         } else {
             _lockScreenViewController->setPasscodeLockVisibleAnimated(false, animated);
@@ -1338,11 +1340,9 @@ bool KSLockScreenManager::_setPasscodeVisibleAnimated(bool visible, bool animate
         if (!_passcodeEntryDelegate) {
             _passcodeEntryDelegate =
                 std::make_shared<KSLockScreenManagerPasscodeEntryDelegate>(sharedFromThis<KSLockScreenManager>());
-            _passcodeEntryObserver =
-                std::make_shared<KSLockScreenManagerPasscodeEntryObserver>(sharedFromThis<KSLockScreenManager>());
         }
         _passcodeEntryController->setDelegate(_passcodeEntryDelegate);
-        _passcodeEntryController->addObserver(_passcodeEntryObserver);
+        _passcodeEntryController->addObserver(_alertObserver);
         _passcodeEntryController->setFlagForActivationSetting(SWSettingFlagYes,
                                                               kKSAppActivationSettingAnimateOthersSuspension);
         _passcodeEntryController->setWantsToHandleItsOwnAnimation(false);
@@ -1356,13 +1356,27 @@ bool KSLockScreenManager::_setPasscodeVisibleAnimated(bool visible, bool animate
     return true;
 }
 
+void KSLockScreenManager::alertDidDeactivate(const std::shared_ptr<KSAlert>& alert) {
+    if (alert && alert == _lockScreenViewController) {
+        // The wallpaper follows the interface again.
+        const auto application = KSApp();
+        KSWallpaperController::sharedInstance()->setActiveOrientationSourceAndUpdateToOrientationUsingCrossfadeToBlack(
+            KSWallpaperOrientationSource::Default,
+            static_cast<std::int64_t>(application ? application->activeInterfaceOrientation()
+                                                  : TKInterfaceOrientation::Portrait),
+            false);
+        return;
+    }
+    _passcodeEntryAlertDidDeactivate(std::dynamic_pointer_cast<KSPasscodeEntryAlertViewController>(alert));
+}
+
 void KSLockScreenManager::_passcodeEntryAlertDidDeactivate(
     const std::shared_ptr<KSPasscodeEntryAlertViewController>& alert) {
     if (!alert || alert != _passcodeEntryController) {
         return;
     }
     // Gone without the manager asking (a success dismisses it, so does a cancel).
-    _passcodeEntryController->removeObserver(_passcodeEntryObserver);
+    _passcodeEntryController->removeObserver(_alertObserver);
     _passcodeEntryController = nullptr;
     setBiometricAutoUnlockingDisabledForReason(false, kApplicationRequestedDeviceUnlockReason);
     _runUnlockActionBlock(false);

@@ -37,6 +37,7 @@ class KSLockScreenUnlockRequest;
 class KSLockScreenViewControllerBase;
 class KSPasscodeEntryAlertViewController;
 class KSPasscodeEntryAlertViewControllerDelegate;
+class KSAlert;
 class KSAlertObserver;
 class KSWorkspaceTransitionRequest;
 class Notification;
@@ -157,6 +158,8 @@ public:
     const std::shared_ptr<KSPasscodeEntryAlertViewController>& passcodeEntryController() const {
         return _passcodeEntryController;
     }
+    // The lock screen went (the wallpaper follows the interface again), or the passcode entry alert did.
+    void alertDidDeactivate(const std::shared_ptr<KSAlert>& alert);
     // The alert went away (a cancel, a success): forget it.
     void _passcodeEntryAlertDidDeactivate(const std::shared_ptr<KSPasscodeEntryAlertViewController>& alert);
     void _passcodeEntryAlertWantsEmergencyCall();
@@ -361,7 +364,8 @@ private:
     std::shared_ptr<KSHomeButtonShowPasscodeRecognizer> _homeButtonShowPasscodeRecognizer;
     std::shared_ptr<KSPasscodeEntryAlertViewController> _passcodeEntryController;
     std::shared_ptr<KSPasscodeEntryAlertViewControllerDelegate> _passcodeEntryDelegate;
-    std::shared_ptr<KSAlertObserver> _passcodeEntryObserver;
+    // Hears the lock-screen controller and the passcode entry alert go.
+    std::shared_ptr<KSAlertObserver> _alertObserver;
     // Its delegate, speaking for the manager (which it holds weakly).
     std::shared_ptr<KSHomeButtonShowPasscodeRecognizerDelegate> _homeButtonShowPasscodeRecognizerDelegate;
     // A moving photo was still playing at the unlock: it goes still when its playback ends.

@@ -104,6 +104,24 @@ TEST_P(KSLockScreenInTheShellTests, LockingPutsTheLockScreenUpAsTheActiveAlertAn
     EXPECT_FALSE(loggedCoherencyRelock());
 }
 
+// The lock screen holds the wallpaper upright while it is up; once it has
+// gone the wallpaper follows the interface again.
+TEST_P(KSLockScreenInTheShellTests, TheWallpaperFollowsTheInterfaceAgainOnceTheLockScreenIsGone) {
+    const auto wallpaper = KSWallpaperController::sharedInstance();
+    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    RunLoop::advance(1);
+    ASSERT_TRUE(manager->isUILocked());
+    ASSERT_FALSE(manager->lockScreenViewController()->shouldAutorotate());
+    EXPECT_EQ(wallpaper->activeOrientationSource(), KSWallpaperOrientationSource::LockScreen);
+
+    KSBacklightController::sharedInstance()->turnOnScreenFullyWithBacklightSource(KSBacklightChangeSourceHomeButton);
+    KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(kKeyboard, Value()));
+    RunLoop::advance(1);
+    ASSERT_FALSE(KSWorkspaceActiveAlert());
+    EXPECT_EQ(wallpaper->activeOrientationSource(), KSWallpaperOrientationSource::Default);
+}
+
 TEST_P(KSLockScreenInTheShellTests, LockingTakesDownTheAlertItemsOfTheUnlockedSession) {
     const auto alertItems = KSAlertItemsController::sharedInstance();
     alertItems->activateAlertItem(std::make_shared<KSDiskSpaceAlertItem>());
