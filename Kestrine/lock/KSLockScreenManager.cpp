@@ -11,6 +11,8 @@
 #include "telephony/KSConferenceManager.h"
 #include "telephony/KSInCallAlertManager.h"
 #include "alerts/KSAlertManager.h"
+#include "alerts/KSModalAlertPresentationCoordinator.h"
+#include "alerts/KSRemoteAlertAdapter.h"
 #include "alerts/KSAlertObserver.h"
 #include "animations/KSScreenFadeAnimationController.h"
 #include "backlight/KSBacklightController.h"
@@ -19,6 +21,8 @@
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
 #include "base/KSTracePointSink.h"
+#include "controlcenter/KSControlCenterController.h"
+#include "core/KSSheetController.h"
 #include "core/KSUIController.h"
 #include "core/KSUILockOptions.h"
 #include "core/Kestrine.h"
@@ -29,6 +33,7 @@
 #include "cover/KSHomeButtonShowPasscodeRecognizer.h"
 #include "legacylock/KSLockScreenPluginManager.h"
 #include "multitasking/KSPIPController.h"
+#include "notifications/KSNotificationCenterController.h"
 #include "legacylock/KSLockScreenViewController.h"
 #include "lock/KSAuthenticationFeedback.h"
 #include "lock/KSDeviceLockOutController.h"
@@ -81,6 +86,8 @@
 #include "rearward/RWSDisplayServices.h"
 #include "telephony/RadlCallCenter.h"
 #include "toolkit/TKKeyboardPreferences.h"
+#include "toolkit/TKWindow.h"
+#include "toolkit/TKWindowList.h"
 #include "welkin/WKProcessManager.h"
 #include "rearward/RWSHIDServicesBacklight.h"
 #include "rearward/RWSHIDEvent.h"
@@ -546,7 +553,7 @@ void KSLockScreenManager::_setHomeButtonShowPasscodeRecognizer(
 }
 
 void KSLockScreenManager::homeButtonShowPasscodeRecognizerRequestsPasscodeUIToBeShown() {
-    if (_isScreenOn && _isUILocked && !_userAuth->isAuthenticated() && isLockScreenActive() &&
+    if (_isScreenOn && _isUILocked && !_userAuth->isAuthenticated() && isLockScreenVisible() &&
         !_isPasscodeVisible()) {
         _setPasscodeVisibleAnimated(true, true);
     }
@@ -1504,7 +1511,10 @@ void KSLockScreenManager::_handleAuthenticationFeedback(const std::shared_ptr<co
         KSSoundController::sharedInstance()->playSoundWithDefaultEnvironment(KSUISound::soundWithFeedbackEventType(
             feedback->result() == KSAuthenticationFeedback::Success ? kFeedbackEventSuccess : kFeedbackEventFailure));
     }
-    if (feedback->showPasscode() && isLockScreenVisible()) {
+    const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
+    const auto controlCenter = KSControlCenterController::sharedInstanceIfExists();
+    if (feedback->showPasscode() && isLockScreenVisible() && !(notificationCenter && notificationCenter->isVisible()) &&
+        !(controlCenter && controlCenter->isVisible())) {
         setPasscodeVisibleAnimated(true, screenIsOn());
     }
 }
@@ -1526,11 +1536,20 @@ bool KSLockScreenManager::_shouldLockAfterEndingVidlinkCall() const {
 }
 
 void KSLockScreenManager::_relockUIForButtonPressAfterCall(bool forButtonPress, bool afterCall) {
+    if (_passcodeEntryController) {
+        // The press only takes the passcode away.
+        setPasscodeVisibleAnimated(false, true);
+        return;
+    }
     Value::Dictionary userInfo;
     userInfo["ForButtonPress"] = forButtonPress;
     userInfo["AfterCall"] = afterCall;
     NotificationCenter::defaultCenter()->post(std::string(kRelockedNotification), sharedFromThis<KSLockScreenManager>(),
                                               Value(std::move(userInfo)));
+    const auto remote = std::dynamic_pointer_cast<KSRemoteAlertAdapter>(KSWorkspaceActiveAlert());
+    if (remote && remote->dismissOnUILock()) {
+        remote->dismissAlert();
+    }
     _lockScreenViewController->setInScreenOffMode(true);
     if (_userAuth->hasPasscodeSet()) {
         _userAuth->revokeAuthenticationIfNecessaryForPublicReason("Lock button");
@@ -1552,8 +1571,22 @@ bool KSLockScreenManager::handleKeyHIDEvent(const std::shared_ptr<const RWSHIDEv
 }
 
 bool KSLockScreenManager::_shouldUnlockUIOnKeyDownEvent() const {
+    // Typing into a text field is no request to unlock.
+    const auto windows = TKWindowList::sharedInstanceIfExists();
+    const auto keyWindow = windows ? windows->keyWindow() : nullptr;
+    if (keyWindow && keyWindow->firstResponder()) {
+        return false;
+    }
     const auto& overlays = KSLockScreenOverlaysHost::shared();
-    if ((overlays && overlays->isShowingModalBanner()) || !_isUILocked) {
+    const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
+    const auto controlCenter = KSControlCenterController::sharedInstanceIfExists();
+    const auto sheets = KSSheetController::sharedInstanceIfExists();
+    const auto application = KSApp();
+    const auto modalAlerts = application ? application->modalAlertPresentationCoordinator() : nullptr;
+    if ((overlays && overlays->isShowingModalBanner()) || (notificationCenter && notificationCenter->isVisible()) ||
+        (controlCenter && controlCenter->isVisible()) || (sheets && sheets->applicationForTopSheet()) ||
+        !_isUILocked || (modalAlerts && modalAlerts->isShowingSystemModalAlert()) ||
+        KSAssistantController::isAssistantVisible()) {
         return false;
     }
     return _lockScreenViewController->shouldUnlockUIOnKeyDownEvent();
