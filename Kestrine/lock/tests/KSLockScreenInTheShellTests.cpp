@@ -24,6 +24,8 @@
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/RunLoop.h"
+#include "toolkit/TKTextField.h"
+#include "toolkit/TKWindow.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SystemNotificationCenter.h"
 #include "graphics/TKColor.h"
@@ -120,6 +122,27 @@ TEST_P(KSLockScreenInTheShellTests, TheWallpaperFollowsTheInterfaceAgainOnceTheL
     RunLoop::advance(1);
     ASSERT_FALSE(KSWorkspaceActiveAlert());
     EXPECT_EQ(wallpaper->activeOrientationSource(), KSWallpaperOrientationSource::Default);
+}
+
+// A key-down on the lock screen unlocks as the lock screen says, but never
+// while a text field in the key window has the keyboard.
+TEST_P(KSLockScreenInTheShellTests, AKeyDownNeverUnlocksWhileTextEntryHasTheKeyboard) {
+    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    RunLoop::advance(1);
+    ASSERT_TRUE(manager->isUILocked());
+    const auto controller = manager->lockScreenViewController();
+    EXPECT_EQ(manager->_shouldUnlockUIOnKeyDownEvent(), controller->shouldUnlockUIOnKeyDownEvent());
+
+    const auto window = std::make_shared<TKWindow>(Rect{0, 0, 320, 100});
+    const auto field = std::make_shared<TKTextField>(Rect{0, 0, 320, 44});
+    window->addSubview(field);
+    window->makeKeyAndVisible();
+    ASSERT_TRUE(field->becomeFirstResponder());
+    EXPECT_FALSE(manager->_shouldUnlockUIOnKeyDownEvent());
+    field->resignFirstResponder();
+    EXPECT_EQ(manager->_shouldUnlockUIOnKeyDownEvent(), controller->shouldUnlockUIOnKeyDownEvent());
+    window->setHidden(true);
+    window->_resignAsKeyWindow();
 }
 
 TEST_P(KSLockScreenInTheShellTests, LockingTakesDownTheAlertItemsOfTheUnlockedSession) {
