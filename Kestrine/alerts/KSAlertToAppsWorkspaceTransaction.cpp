@@ -18,7 +18,9 @@
 #include "animations/KSUIAnimationLockScreenToAppZoomIn.h"
 #include "animations/KSUIAnimationZoomDownLockScreenToHome.h"
 #include "core/KSUIController.h"
+#include "lock/KSLockScreenManager.h"
 #include "lock/KSPasscodeEntryAlertViewController.h"
+#include "scenes/KSKeyboardSuppressionManager.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "switcher/KSUIDismissSwitcherAnimationController.h"
 #include "applications/KSActivationSettings.h"
@@ -372,6 +374,11 @@ void KSAlertToAppsWorkspaceTransaction::_removeIgnoreOcclusionsReasonFromScenes(
 void KSAlertToAppsWorkspaceTransaction::_didComplete() {
     _cleanUpAfterAnimation();
     _removeIgnoreOcclusionsReasonFromScenes();
+    // The keyboards held off when the UI locked over side-by-side applications come back.
+    const auto lockManager = KSLockScreenManager::sharedInstanceIfExists();
+    if (!lockManager || !lockManager->isUILocked()) {
+        KSKeyboardSuppressionManager::sharedInstance()->stopSuppressingKeyboardWithReason(KSSuppressKeyboardForUILock);
+    }
     KSAlertTransactionUpdateWhitePoint();
     KSToAppsWorkspaceTransaction::_didComplete();
 }

@@ -11,6 +11,8 @@
 #include "telephony/KSConferenceManager.h"
 #include "telephony/KSInCallAlertManager.h"
 #include "alerts/KSAlertManager.h"
+#include "alerts/KSModalAlertPresentationCoordinator.h"
+#include "alerts/KSRemoteAlertAdapter.h"
 #include "alerts/KSAlertObserver.h"
 #include "animations/KSScreenFadeAnimationController.h"
 #include "backlight/KSBacklightController.h"
@@ -19,6 +21,8 @@
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
 #include "base/KSTracePointSink.h"
+#include "controlcenter/KSControlCenterController.h"
+#include "core/KSSheetController.h"
 #include "core/KSUIController.h"
 #include "core/KSUILockOptions.h"
 #include "core/Kestrine.h"
@@ -29,6 +33,7 @@
 #include "cover/KSHomeButtonShowPasscodeRecognizer.h"
 #include "legacylock/KSLockScreenPluginManager.h"
 #include "multitasking/KSPIPController.h"
+#include "notifications/KSNotificationCenterController.h"
 #include "legacylock/KSLockScreenViewController.h"
 #include "lock/KSAuthenticationFeedback.h"
 #include "lock/KSDeviceLockOutController.h"
@@ -54,10 +59,12 @@
 #include "applications/KSActivationSettings.h"
 #include "settings/KSLockScreenSettings.h"
 #include "applications/KSDeactivationSettings.h"
+#include "scenes/KSKeyboardSuppressionManager.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "analytics/AnalyticsCounters.h"
+#include "devicefinding/DeviceFindingService.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
@@ -77,6 +84,11 @@
 #include "kestrineuiservices/KSUIPasscodeBiometricResource.h"
 #include "kestrineuiservices/KSUIPasscodeLockView.h"
 #include "rearward/RWSDisplayServices.h"
+#include "telephony/RadlCallCenter.h"
+#include "toolkit/TKKeyboardPreferences.h"
+#include "toolkit/TKWindow.h"
+#include "toolkit/TKWindowList.h"
+#include "welkin/WKProcessManager.h"
 #include "rearward/RWSHIDServicesBacklight.h"
 #include "rearward/RWSHIDEvent.h"
 #include "sillwork/SWBlockSentinel.h"
@@ -94,6 +106,8 @@
 namespace {
 
 constexpr std::string_view kAttemptLockEventName = "AttemptLock";
+// The keyboard's preference that every lock request resets.
+constexpr int kKeyboardPreferenceResetOnLock = 19;
 constexpr std::string_view kLockCompleteNotification = "com.orvane.kestrine.lockcomplete";
 constexpr std::string_view kRelockedNotification = "KSLockScreenUIRelockedNotification";
 constexpr std::string_view kPendAlertsForLostModeReason = "KSLockScreenManagerPendAlertsForLostMode";
@@ -246,6 +260,22 @@ private:
     std::weak_ptr<KSLockScreenManager> _manager;
 };
 
+// The lock-screen controller and the passcode entry alert going away.
+class KSLockScreenManagerAlertObserver final : public KSAlertObserver {
+public:
+    explicit KSLockScreenManagerAlertObserver(const std::shared_ptr<KSLockScreenManager>& manager)
+        : _manager(manager) {}
+
+    void alertDidDeactivate(const std::shared_ptr<KSAlert>& alert) override {
+        if (const auto manager = _manager.lock()) {
+            manager->alertDidDeactivate(alert);
+        }
+    }
+
+private:
+    std::weak_ptr<KSLockScreenManager> _manager;
+};
+
 // What the cover asks of the manager.
 class KSLockScreenManagerFoyerDelegate final : public KSFoyerViewControllerDelegate {
 public:
@@ -284,6 +314,7 @@ private:
 KSLockScreenManager::KSLockScreenManager()
     : _lockScreenViewController(
           newLockScreenViewController(KSDefaults::localDefaults()->lockScreenDefaults()->useFoyer())),
+      _isInLostMode(DeviceFindingService::sharedInstance()->isLostModeActive()),
       _useFoyer(KSDefaults::localDefaults()->lockScreenDefaults()->useFoyer()),
       _lockOut(applicationLockOutController()),
       _userAuth(applicationAuthenticationController()) {
@@ -315,6 +346,7 @@ KSLockScreenManager::~KSLockScreenManager() {
         center->cancel(_lockStateToken);
         center->cancel(_lockCompleteToken);
         center->cancel(_toggleLockScreenToken);
+        center->cancel(_lostModeToken);
     }
 }
 
@@ -329,6 +361,9 @@ void KSLockScreenManager::_startObserving() {
         });
     };
     _connectFoyerViewController();
+    _alertObserver = std::make_shared<KSLockScreenManagerAlertObserver>(sharedFromThis<KSLockScreenManager>());
+    _lockScreenViewController->addObserver(_alertObserver);
+    _userAuth->addPrivateAuthenticationObserver(sharedFromThis<KSLockScreenManager>());
     observe(KSFUserAuthenticationStateDidChangeNotification, &KSLockScreenManager::_authenticationStateChanged);
     observe(kKSLockScreenExternalPartyWantsUILockNotification, &KSLockScreenManager::_lockUI);
     observe(kKSLockScreenExternalPartyWantsUIUnlockNotification, &KSLockScreenManager::_handleExternalUIUnlock);
@@ -336,7 +371,9 @@ void KSLockScreenManager::_startObserving() {
     observe(KSResetOrRestoreStateDidChangeNotification, &KSLockScreenManager::_resetOrRestoreStateChanged);
     observe(KSLockScreenDimmedNotification, &KSLockScreenManager::_lockScreenDimmed);
     observe(KSInGreetelModeDidChangeNotification, &KSLockScreenManager::_evaluatePreArmDisabledAssertions);
+    // An answered call changes no count, but makes the device in a call all the same.
     observe(KSActiveCallStateChangedNotification, &KSLockScreenManager::_evaluatePreArmDisabledAssertions);
+    observe(KSCallCountChangedNotification, &KSLockScreenManager::_callCountChanged);
     center->addObserver(weakSelf, std::string(KSFrontmostDisplayChangedNotification), nullptr,
                         [weakSelf](const Notification& notification) {
                             if (const auto self = weakSelf.lock()) {
@@ -354,6 +391,13 @@ void KSLockScreenManager::_startObserving() {
         std::string(KSToggleLockScreenNotification), DispatchQueue::main(), [weakSelf](int) {
             if (const auto self = weakSelf.lock()) {
                 self->_relaunchForToggledLockScreen();
+            }
+        });
+
+    _lostModeToken = SystemNotificationCenter::sharedInstance()->registerDispatch(
+        std::string(kDeviceFindingLostModeChangedNotification), DispatchQueue::main(), [weakSelf](int) {
+            if (const auto self = weakSelf.lock()) {
+                self->_lostModeChanged();
             }
         });
 
@@ -406,6 +450,11 @@ void KSLockScreenManager::_setCardfoldPreArmDisabledForReason(bool disabled, con
     _setTesselDisabledForReason(_tesselCardfoldPreArmDisabledAssertions,
                                 &KSLockScreenTesselCoordinator::acquireDisableCardfoldPreArmAssertionForReason, disabled,
                                 reason);
+}
+
+void KSLockScreenManager::_setTesselUnlockingDisabledForReason(bool disabled, const std::string& reason) {
+    _setTesselDisabledForReason(_tesselUnlockingDisabledAssertions,
+                                &KSLockScreenTesselCoordinator::acquireDisableUnlockAssertionForReason, disabled, reason);
 }
 
 // Fingerprint auto-unlock only while a lock screen is the front-most display.
@@ -504,7 +553,7 @@ void KSLockScreenManager::_setHomeButtonShowPasscodeRecognizer(
 }
 
 void KSLockScreenManager::homeButtonShowPasscodeRecognizerRequestsPasscodeUIToBeShown() {
-    if (_isScreenOn && _isUILocked && !_userAuth->isAuthenticated() && isLockScreenActive() &&
+    if (_isScreenOn && _isUILocked && !_userAuth->isAuthenticated() && isLockScreenVisible() &&
         !_isPasscodeVisible()) {
         _setPasscodeVisibleAnimated(true, true);
     }
@@ -526,6 +575,25 @@ void KSLockScreenManager::_authenticationStateChanged() {
     }
     if (_useFoyer) {
         _lockScreenViewController->setAuthenticated(authenticated);
+    }
+}
+
+void KSLockScreenManager::_setUserAuthController(std::shared_ptr<KSFUserAuthenticationController> controller) {
+    if (_userAuth) {
+        _userAuth->removePrivateAuthenticationObserver(this);
+    }
+    _userAuth = std::move(controller);
+    if (_userAuth) {
+        _userAuth->addPrivateAuthenticationObserver(sharedFromThis<KSLockScreenManager>());
+    }
+}
+
+void KSLockScreenManager::extendedKeybagLockStateChanged(bool locked) {
+    if (locked && !_isUILocked) {
+        Value::Dictionary options;
+        options[kKSUILockOptionsForceLockKey] = true;
+        options[kKSUILockOptionsUseScreenOffModeKey] = false;
+        lockUIFromSourceWithOptions(kLockSourceAuthenticationLost, Value(std::move(options)));
     }
 }
 
@@ -697,6 +765,7 @@ void KSLockScreenManager::_lockUIFromSourceWithOptionsCompletion(int source, con
         if (const auto uiController = KSUIController::sharedInstanceIfExists()) {
             uiController->requestApplicationEventsEnabledIfNecessary();
         }
+        TKKeyboardPreferences::sharedInstance()->setValueForPreferenceKey(Value(), kKeyboardPreferenceResetOnLock);
         once(_isUILocked);
     };
     if (KSInCallAlertManager::sharedInstance()->isEndingCallForLockButtonPress()) {
@@ -787,6 +856,7 @@ void KSLockScreenManager::_lockUIFromSourceWithOptionsCompletion(int source, con
     _activateLockScreenAnimatedAutomaticallyInScreenOffModeDimInAnimationDismissNotificationCenterCompletion(
         animated, source == kLockSourceIdleTimer || automatically, screenOffMode, animated && dim,
         source != kLockSourceNotificationCenter, completion);
+    WKProcessManager::sharedInstance()->hibernateProcessesWithPID(-1);
     tail();
 }
 
@@ -794,6 +864,10 @@ void KSLockScreenManager::_lockUI() {
     KS_ASSERT_MAIN_THREAD();
     if (_isUILocked && _uiHasBeenLockedOnce) {
         return;
+    }
+    if (KSWorkspaceForegroundApplications().size() >= 2) {
+        KSKeyboardSuppressionManager::sharedInstance()->startSuppressingKeyboardWithReasonPredicate(
+            std::string(KSSuppressKeyboardForUILock), nullptr);
     }
     _setUILocked(true);
     _uiHasBeenLockedOnce = true;
@@ -1228,22 +1302,6 @@ private:
     std::weak_ptr<KSLockScreenManager> _manager;
 };
 
-class KSLockScreenManagerPasscodeEntryObserver final : public KSAlertObserver {
-public:
-    explicit KSLockScreenManagerPasscodeEntryObserver(const std::shared_ptr<KSLockScreenManager>& manager)
-        : _manager(manager) {}
-
-    void alertDidDeactivate(const std::shared_ptr<KSAlert>& alert) override {
-        if (const auto manager = _manager.lock()) {
-            manager->_passcodeEntryAlertDidDeactivate(
-                std::dynamic_pointer_cast<KSPasscodeEntryAlertViewController>(alert));
-        }
-    }
-
-private:
-    std::weak_ptr<KSLockScreenManager> _manager;
-};
-
 } // namespace
 
 // MARK: The passcode
@@ -1254,7 +1312,7 @@ bool KSLockScreenManager::_setPasscodeVisibleAnimated(bool visible, bool animate
         setBiometricAutoUnlockingDisabledForReason(false, kApplicationRequestedDeviceUnlockReason);
         if (const auto entry = std::move(_passcodeEntryController)) {
             _passcodeEntryController = nullptr;
-            entry->removeObserver(_passcodeEntryObserver);
+            entry->removeObserver(_alertObserver);
             KSWorkspaceDeactivateAlert(entry);
         } else {
             _lockScreenViewController->setPasscodeLockVisibleAnimated(false, animated);
@@ -1289,11 +1347,9 @@ bool KSLockScreenManager::_setPasscodeVisibleAnimated(bool visible, bool animate
         if (!_passcodeEntryDelegate) {
             _passcodeEntryDelegate =
                 std::make_shared<KSLockScreenManagerPasscodeEntryDelegate>(sharedFromThis<KSLockScreenManager>());
-            _passcodeEntryObserver =
-                std::make_shared<KSLockScreenManagerPasscodeEntryObserver>(sharedFromThis<KSLockScreenManager>());
         }
         _passcodeEntryController->setDelegate(_passcodeEntryDelegate);
-        _passcodeEntryController->addObserver(_passcodeEntryObserver);
+        _passcodeEntryController->addObserver(_alertObserver);
         _passcodeEntryController->setFlagForActivationSetting(SWSettingFlagYes,
                                                               kKSAppActivationSettingAnimateOthersSuspension);
         _passcodeEntryController->setWantsToHandleItsOwnAnimation(false);
@@ -1307,13 +1363,27 @@ bool KSLockScreenManager::_setPasscodeVisibleAnimated(bool visible, bool animate
     return true;
 }
 
+void KSLockScreenManager::alertDidDeactivate(const std::shared_ptr<KSAlert>& alert) {
+    if (alert && alert == _lockScreenViewController) {
+        // The wallpaper follows the interface again.
+        const auto application = KSApp();
+        KSWallpaperController::sharedInstance()->setActiveOrientationSourceAndUpdateToOrientationUsingCrossfadeToBlack(
+            KSWallpaperOrientationSource::Default,
+            static_cast<std::int64_t>(application ? application->activeInterfaceOrientation()
+                                                  : TKInterfaceOrientation::Portrait),
+            false);
+        return;
+    }
+    _passcodeEntryAlertDidDeactivate(std::dynamic_pointer_cast<KSPasscodeEntryAlertViewController>(alert));
+}
+
 void KSLockScreenManager::_passcodeEntryAlertDidDeactivate(
     const std::shared_ptr<KSPasscodeEntryAlertViewController>& alert) {
     if (!alert || alert != _passcodeEntryController) {
         return;
     }
     // Gone without the manager asking (a success dismisses it, so does a cancel).
-    _passcodeEntryController->removeObserver(_passcodeEntryObserver);
+    _passcodeEntryController->removeObserver(_alertObserver);
     _passcodeEntryController = nullptr;
     setBiometricAutoUnlockingDisabledForReason(false, kApplicationRequestedDeviceUnlockReason);
     _runUnlockActionBlock(false);
@@ -1441,7 +1511,10 @@ void KSLockScreenManager::_handleAuthenticationFeedback(const std::shared_ptr<co
         KSSoundController::sharedInstance()->playSoundWithDefaultEnvironment(KSUISound::soundWithFeedbackEventType(
             feedback->result() == KSAuthenticationFeedback::Success ? kFeedbackEventSuccess : kFeedbackEventFailure));
     }
-    if (feedback->showPasscode() && isLockScreenVisible()) {
+    const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
+    const auto controlCenter = KSControlCenterController::sharedInstanceIfExists();
+    if (feedback->showPasscode() && isLockScreenVisible() && !(notificationCenter && notificationCenter->isVisible()) &&
+        !(controlCenter && controlCenter->isVisible())) {
         setPasscodeVisibleAnimated(true, screenIsOn());
     }
 }
@@ -1450,7 +1523,9 @@ void KSLockScreenManager::_handleAuthenticationFeedback(const std::shared_ptr<co
 
 bool KSLockScreenManager::_shouldLockAfterEndingTelephonyCall() const {
     const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
-    return telephony && telephony->inCall() && (KSWorkspaceIsHomeScreenVisible() || !KSWorkspaceActiveAlert());
+    const auto calls = RadlCallCenter::sharedInstanceIfExists();
+    return telephony && telephony->inCall() && calls && calls->anyCallIsEndpointOnCurrentDevice() &&
+           (KSWorkspaceIsHomeScreenVisible() || !KSWorkspaceActiveAlert());
 }
 
 bool KSLockScreenManager::_shouldLockAfterEndingVidlinkCall() const {
@@ -1461,11 +1536,20 @@ bool KSLockScreenManager::_shouldLockAfterEndingVidlinkCall() const {
 }
 
 void KSLockScreenManager::_relockUIForButtonPressAfterCall(bool forButtonPress, bool afterCall) {
+    if (_passcodeEntryController) {
+        // The press only takes the passcode away.
+        setPasscodeVisibleAnimated(false, true);
+        return;
+    }
     Value::Dictionary userInfo;
     userInfo["ForButtonPress"] = forButtonPress;
     userInfo["AfterCall"] = afterCall;
     NotificationCenter::defaultCenter()->post(std::string(kRelockedNotification), sharedFromThis<KSLockScreenManager>(),
                                               Value(std::move(userInfo)));
+    const auto remote = std::dynamic_pointer_cast<KSRemoteAlertAdapter>(KSWorkspaceActiveAlert());
+    if (remote && remote->dismissOnUILock()) {
+        remote->dismissAlert();
+    }
     _lockScreenViewController->setInScreenOffMode(true);
     if (_userAuth->hasPasscodeSet()) {
         _userAuth->revokeAuthenticationIfNecessaryForPublicReason("Lock button");
@@ -1487,8 +1571,22 @@ bool KSLockScreenManager::handleKeyHIDEvent(const std::shared_ptr<const RWSHIDEv
 }
 
 bool KSLockScreenManager::_shouldUnlockUIOnKeyDownEvent() const {
+    // Typing into a text field is no request to unlock.
+    const auto windows = TKWindowList::sharedInstanceIfExists();
+    const auto keyWindow = windows ? windows->keyWindow() : nullptr;
+    if (keyWindow && keyWindow->firstResponder()) {
+        return false;
+    }
     const auto& overlays = KSLockScreenOverlaysHost::shared();
-    if ((overlays && overlays->isShowingModalBanner()) || !_isUILocked) {
+    const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
+    const auto controlCenter = KSControlCenterController::sharedInstanceIfExists();
+    const auto sheets = KSSheetController::sharedInstanceIfExists();
+    const auto application = KSApp();
+    const auto modalAlerts = application ? application->modalAlertPresentationCoordinator() : nullptr;
+    if ((overlays && overlays->isShowingModalBanner()) || (notificationCenter && notificationCenter->isVisible()) ||
+        (controlCenter && controlCenter->isVisible()) || (sheets && sheets->applicationForTopSheet()) ||
+        !_isUILocked || (modalAlerts && modalAlerts->isShowingSystemModalAlert()) ||
+        KSAssistantController::isAssistantVisible()) {
         return false;
     }
     return _lockScreenViewController->shouldUnlockUIOnKeyDownEvent();
@@ -1511,12 +1609,40 @@ void KSLockScreenManager::_lockFeaturesForRemoteLock(bool lockFeatures) {
                                               Value(std::move(userInfo)));
 }
 
+void KSLockScreenManager::_lostModeChanged() {
+    if (DeviceFindingService::sharedInstance()->isLostModeActive()) {
+        KSLogCommon().log("Lost mode is active after receiving lost mode change notification");
+        activateLostModeForRemoteLock(true);
+    } else {
+        KSLogCommon().log("Lost mode is not active after receiving lost mode change notification");
+        exitLostModeIfNecessaryFromRemoteRequest(true);
+    }
+}
+
 void KSLockScreenManager::activateLostModeForRemoteLock(bool terminateApplications) {
     if (_isInLostMode) {
         return;
     }
     _isInLostMode = true;
+    if (const auto sessions = KSUserSessionController::sharedInstanceIfExists(); sessions && sessions->canLogout()) {
+        // The login window takes over.
+        sessions->logout();
+        return;
+    }
     _lockScreenViewController->prepareToEnterLostMode();
+    if (const auto media = KSMediaController::sharedInstanceIfExists()) {
+        media->stop();
+    }
+    if (const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false)) {
+        telephony->disconnectAllCalls();
+    }
+    KSConferenceManager::sharedInstance()->endVidlink();
+    const auto lockScreenDefaults = KSDefaults::localDefaults()->lockScreenDefaults();
+    if (_useFoyer && lockScreenDefaults->lostModeDisableFoyer()) {
+        // The legacy lock screen shows a lost device; the lock screen is chosen at launch.
+        lockScreenDefaults->setUseFoyer(false);
+        KSLockScreenSettings::_restartKestrine();
+    }
     if (!_isUILocked) {
         lockUIFromSourceWithOptions(kLockSourceLostMode, forcedAutomaticLockOptions());
     }
@@ -1525,6 +1651,7 @@ void KSLockScreenManager::activateLostModeForRemoteLock(bool terminateApplicatio
     KSAlertItemsController::sharedInstance()->setForceAlertsToPendForReason(true, std::string(kPendAlertsForLostModeReason));
     if (const auto& overlays = KSLockScreenOverlaysHost::shared()) {
         overlays->setBulletinWindowBusyForReason(true, std::string(kBusyForLostModeReason));
+        overlays->dismissNotificationCenterForLock();
     }
     if (terminateApplications) {
         KSWorkspaceTerminateAllApps(WKSApplicationTerminationReason::System, false, "entering lost mode", nullptr);
@@ -1538,6 +1665,9 @@ void KSLockScreenManager::exitLostModeIfNecessaryFromRemoteRequest(bool fromRemo
     _isInLostMode = false;
     if (fromRemote) {
         _lockFeaturesForRemoteLock(false);
+    } else {
+        // The owner proved who they are on the device: the service lets the device go.
+        DeviceFindingService::sharedInstance()->setLostModeActive(false);
     }
     KSAlertItemsController::sharedInstance()->setForceAlertsToPendForReason(false, std::string(kPendAlertsForLostModeReason));
     if (const auto& overlays = KSLockScreenOverlaysHost::shared()) {

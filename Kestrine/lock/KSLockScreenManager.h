@@ -5,6 +5,7 @@
 #include "wallpaper/KSWallpaperObserver.h"
 #include "foundation/Object.h"
 #include "foundation/Value.h"
+#include "kestrinefoundation/KSFUserAuthenticationController.h"
 
 #include <cstdint>
 #include <functional>
@@ -30,13 +31,13 @@ class KSFoyerNotificationDispatcher;
 class KSFoyerViewControllerDelegate;
 class KSFoyerViewController;
 class KSFLockOutStatusProvider;
-class KSFUserAuthenticationController;
 class KSHomeButtonShowPasscodeRecognizer;
 class KSHomeButtonShowPasscodeRecognizerDelegate;
 class KSLockScreenUnlockRequest;
 class KSLockScreenViewControllerBase;
 class KSPasscodeEntryAlertViewController;
 class KSPasscodeEntryAlertViewControllerDelegate;
+class KSAlert;
 class KSAlertObserver;
 class KSWorkspaceTransitionRequest;
 class Notification;
@@ -49,6 +50,9 @@ inline constexpr std::string_view KSLockScreenUIWillLockNotification = "KSLockSc
 inline constexpr std::string_view KSLockScreenUIDidLockNotification = "KSLockScreenUIDidLockNotification";
 // Posted (no object) by the lock screen when it dims.
 inline constexpr std::string_view KSLockScreenDimmedNotification = "KSLockScreenDimmedNotification";
+// The keyboards are held off under this reason from a lock over two or more
+// foreground applications until the applications come back unlocked.
+inline constexpr std::string_view KSSuppressKeyboardForUILock = "KSSuppressKeyboardForUILock";
 // Posted system-wide by the settings when the other lock screen is chosen: the shell relaunches.
 inline constexpr std::string_view KSToggleLockScreenNotification = "com.orvane.kestrine.toggleLockScreen";
 
@@ -62,7 +66,10 @@ inline constexpr std::string_view KSToggleLockScreenNotification = "com.orvane.k
 // authenticated or needing no passcode. Before the start-up transition
 // begins, every lock and unlock request is ignored. Made on first use; main
 // thread only.
-class KSLockScreenManager final : public Object, public KSWallpaperColorProvider, public KSWallpaperObserver {
+class KSLockScreenManager final : public Object,
+                                  public KSWallpaperColorProvider,
+                                  public KSWallpaperObserver,
+                                  public KSFPrivateAuthenticationObserver {
 public:
     // Receives whether the UI is unlocked (unlock requests) or locked (locks).
     using UnlockCompletion = std::function<void(bool unlocked)>;
@@ -107,7 +114,12 @@ public:
     // NO with the reason when an unlock cannot be tried at all.
     bool _canAttemptRealUIUnlockIgnoringBacklightNonsenseWithReason(std::string* reason) const;
     const std::shared_ptr<KSFLockOutStatusProvider>& _lockOutController() const { return _lockOut; }
+    void _setLockOutController(std::shared_ptr<KSFLockOutStatusProvider> controller) {
+        _lockOut = std::move(controller);
+    }
     const std::shared_ptr<KSFUserAuthenticationController>& _userAuthController() const { return _userAuth; }
+    // Also hears the new controller's key bag.
+    void _setUserAuthController(std::shared_ptr<KSFUserAuthenticationController> controller);
 
     // Start-up: before "will begin" every lock and unlock is ignored.
     void _noteStartupTransitionWillBegin() { _allowUILockUnlock = true; }
@@ -146,6 +158,8 @@ public:
     const std::shared_ptr<KSPasscodeEntryAlertViewController>& passcodeEntryController() const {
         return _passcodeEntryController;
     }
+    // The lock screen went (the wallpaper follows the interface again), or the passcode entry alert did.
+    void alertDidDeactivate(const std::shared_ptr<KSAlert>& alert);
     // The alert went away (a cancel, a success): forget it.
     void _passcodeEntryAlertDidDeactivate(const std::shared_ptr<KSPasscodeEntryAlertViewController>& alert);
     void _passcodeEntryAlertWantsEmergencyCall();
@@ -189,6 +203,8 @@ public:
     // Held while in setup mode, while the device is blocked, during a call,
     // and for the cover's requests: no double press brings up the payment card.
     void _setCardfoldPreArmDisabledForReason(bool disabled, const std::string& reason);
+    // Holds fingerprint unlocking off (YES) for a reason of the services' clients, or lets it go again.
+    void _setTesselUnlockingDisabledForReason(bool disabled, const std::string& reason);
     void _evaluatePreArmDisabledAssertions();
     void _frontmostDisplayChanged(const Notification& notification);
     // The home button's single press up and double press down while locked,
@@ -264,6 +280,11 @@ public:
     void _lockScreenDimmed();
     void _handleBacklightLevelChanged(const Notification& notification);
     void _handleBacklightFadeEnded();
+    void _callCountChanged() { _evaluatePreArmDisabledAssertions(); }
+    // The key bag locking on its own locks an unlocked UI.
+    void extendedKeybagLockStateChanged(bool locked) override;
+    // The device-finding service put the device in the lost state, or took it out.
+    void _lostModeChanged();
     void _relaunchForToggledLockScreen();
     // The screen state last derived from the backlight factor; NO until the first change.
     bool isScreenOn() const { return _isScreenOn; }
@@ -322,6 +343,7 @@ private:
     int _lockStateToken = 0;
     int _lockCompleteToken = 0;
     int _toggleLockScreenToken = 0;
+    int _lostModeToken = 0;
     bool _isScreenOn = false;
     std::set<std::string> _biometricAutoUnlockDisabledReasons;
     // The cover's delegate, speaking for the manager (which it holds weakly).
@@ -337,11 +359,13 @@ private:
     std::map<std::string, std::shared_ptr<SWSimpleAssertion>> _tesselCoordinatorDisabledAssertions;
     std::map<std::string, std::shared_ptr<SWSimpleAssertion>> _tesselAutoUnlockDisabledAssertions;
     std::map<std::string, std::shared_ptr<SWSimpleAssertion>> _tesselCardfoldPreArmDisabledAssertions;
+    std::map<std::string, std::shared_ptr<SWSimpleAssertion>> _tesselUnlockingDisabledAssertions;
     // Whether a home-button press shows the passcode: kept until it decides or the screen goes off.
     std::shared_ptr<KSHomeButtonShowPasscodeRecognizer> _homeButtonShowPasscodeRecognizer;
     std::shared_ptr<KSPasscodeEntryAlertViewController> _passcodeEntryController;
     std::shared_ptr<KSPasscodeEntryAlertViewControllerDelegate> _passcodeEntryDelegate;
-    std::shared_ptr<KSAlertObserver> _passcodeEntryObserver;
+    // Hears the lock-screen controller and the passcode entry alert go.
+    std::shared_ptr<KSAlertObserver> _alertObserver;
     // Its delegate, speaking for the manager (which it holds weakly).
     std::shared_ptr<KSHomeButtonShowPasscodeRecognizerDelegate> _homeButtonShowPasscodeRecognizerDelegate;
     // A moving photo was still playing at the unlock: it goes still when its playback ends.

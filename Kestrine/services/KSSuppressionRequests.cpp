@@ -7,7 +7,6 @@
 #include "applications/KSApplication.h"
 #include "backlight/KSThermalController.h"
 #include "lock/KSLockScreenManager.h"
-#include "lock/KSLockScreenTesselCoordinator.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
@@ -22,7 +21,6 @@
 #include "foundation/PropertyList.h"
 #include "foundation/SingletonRegistry.h"
 #include "foundation/Strings.h"
-#include "sillwork/SWSimpleAssertion.h"
 
 #include <map>
 #include <set>
@@ -59,46 +57,37 @@ void watchPortUntilDeath(std::uint32_t right, std::function<void()> undo) {
 }
 
 // Fingerprint unlocking held off per reason, by as many holders as gave it:
-// the coordinator's assertion for a reason ends with the last of them.
+// the lock manager lets the reason go with the last of them.
 class BiometricUnlockSuppressions final {
 public:
     static BiometricUnlockSuppressions& shared() {
         return *SharedInstance<BiometricUnlockSuppressions>::get(
             [] { return std::make_shared<BiometricUnlockSuppressions>(); });
     }
-    // NO without a fingerprint coordinator.
+    // NO without a lock manager.
     bool add(const std::string& reason) {
-        Held& held = _held[reason];
-        if (held.holders == 0) {
-            const auto manager = KSLockScreenManager::sharedInstanceIfExists();
-            const auto& coordinator = manager ? manager->tesselCoordinator() : nullptr;
-            if (!coordinator) {
-                _held.erase(reason);
-                return false;
-            }
-            held.assertion = coordinator->acquireDisableUnlockAssertionForReason(reason);
+        const auto manager = KSLockScreenManager::sharedInstanceIfExists();
+        if (!manager) {
+            return false;
         }
-        ++held.holders;
+        if (_holders[reason]++ == 0) {
+            manager->_setTesselUnlockingDisabledForReason(true, reason);
+        }
         return true;
     }
     void remove(const std::string& reason) {
-        const auto held = _held.find(reason);
-        if (held == _held.end() || --held->second.holders > 0) {
+        const auto held = _holders.find(reason);
+        if (held == _holders.end() || --held->second > 0) {
             return;
         }
-        const std::shared_ptr<SWSimpleAssertion> assertion = held->second.assertion;
-        _held.erase(held);
-        if (assertion) {
-            assertion->invalidate();
+        _holders.erase(held);
+        if (const auto manager = KSLockScreenManager::sharedInstanceIfExists()) {
+            manager->_setTesselUnlockingDisabledForReason(false, reason);
         }
     }
 
 private:
-    struct Held {
-        int holders = 0;
-        std::shared_ptr<SWSimpleAssertion> assertion;
-    };
-    std::map<std::string, Held> _held;
+    std::map<std::string, int> _holders;
 };
 
 void addAssertionRequests(KSServicesRequestTable& services, KSServicesRequestTable& backgroundAppServices) {

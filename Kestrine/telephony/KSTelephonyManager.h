@@ -29,6 +29,8 @@ struct RadlResult;
 // video call is in progress was evaluated again.
 inline constexpr std::string_view KSActiveCallStateChangedNotification =
     "KSActiveCallStateChangedNotification";
+// Posted (no object) whenever the number of telephone calls changes.
+inline constexpr std::string_view KSCallCountChangedNotification = "KSCallCountChangedNotification";
 // Posted (no object) when the emergency call-back mode starts or ends.
 inline constexpr std::string_view KSEmergencyCallbackModeChangedNotification =
     "KSEmergencyCallbackModeChangedNotification";

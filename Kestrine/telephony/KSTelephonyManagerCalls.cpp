@@ -274,7 +274,7 @@ void KSTelephonyManager::callEventHandler(const std::shared_ptr<RadlCall>& call)
         _announceActiveCallState();
     }
     if (count != tracking->lastCallCount) {
-        NotificationCenter::defaultCenter()->post("KSCallCountChangedNotification");
+        NotificationCenter::defaultCenter()->post(std::string(KSCallCountChangedNotification));
     }
     if (update) {
         updateKestrine();
@@ -326,7 +326,7 @@ void KSTelephonyManager::handleCallControlFailure() {
     updateCalls();
     KSCallTrackingState::shared()->activeCallState = _activeCall || _outgoingCall;
     _announceActiveCallState();
-    NotificationCenter::defaultCenter()->post("KSCallCountChangedNotification");
+    NotificationCenter::defaultCenter()->post(std::string(KSCallCountChangedNotification));
 }
 
 void KSTelephonyManager::updateKestrine() {

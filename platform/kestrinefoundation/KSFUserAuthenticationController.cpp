@@ -48,6 +48,15 @@ std::shared_ptr<KSFUserAuthenticationController> KSFUserAuthenticationController
     return SharedInstance<KSFUserAuthenticationController>::ifExists();
 }
 
+void KSFUserAuthenticationController::setExtendedKeybagLocked(bool locked) {
+    KS_ASSERT_MAIN_THREAD();
+    if (_extendedKeybagLocked == locked) {
+        return;
+    }
+    _extendedKeybagLocked = locked;
+    _privateObservers.notify(&KSFPrivateAuthenticationObserver::extendedKeybagLockStateChanged, locked);
+}
+
 void KSFUserAuthenticationController::setAuthenticated(bool authenticated) {
     KS_ASSERT_MAIN_THREAD();
     const bool firstTime = authenticated && !_authenticatedSinceBoot;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Object.h"
+#include "foundation/ObserverList.h"
 
 #include <cstdint>
 #include <memory>
@@ -30,6 +31,14 @@ inline constexpr std::string_view KSFUserAuthenticationStateWasAuthenticatedKey 
 // included) is counted by the lock-out controller, and kept, before the
 // attempt's handler hears of it; a blocked device refuses every attempt.
 // A registry singleton; main thread only.
+// Told when the key bag's extended lock state changes: the data protection
+// locks its keys again on its own, even while the UI is unlocked.
+class KSFPrivateAuthenticationObserver {
+public:
+    virtual ~KSFPrivateAuthenticationObserver() = default;
+    virtual void extendedKeybagLockStateChanged(bool locked) = 0;
+};
+
 class KSFUserAuthenticationController final : public Object {
 public:
     static std::shared_ptr<KSFUserAuthenticationController> sharedInstance();
@@ -71,6 +80,18 @@ public:
     const std::shared_ptr<KSFAuthenticationPolicy>& policy() const { return _policy; }
     void setPolicy(std::shared_ptr<KSFAuthenticationPolicy> policy) { _policy = std::move(policy); }
 
+    // Held weakly.
+    void addPrivateAuthenticationObserver(const std::shared_ptr<KSFPrivateAuthenticationObserver>& observer) {
+        _privateObservers.add(observer);
+    }
+    void removePrivateAuthenticationObserver(const KSFPrivateAuthenticationObserver* observer) {
+        _privateObservers.remove(observer);
+    }
+    bool isExtendedKeybagLocked() const { return _extendedKeybagLocked; }
+    // Simulation: the key bag locks (YES) or unlocks on its own; the private
+    // observers hear of each change.
+    void setExtendedKeybagLocked(bool locked);
+
     // Live assertions of each type (KSFAuthenticationAssertion keeps them).
     int assertionCountOfType(std::int32_t type) const;
     void _assertionBegan(std::int32_t type);
@@ -86,4 +107,6 @@ private:
     std::vector<std::uint8_t> _salt;
     std::vector<std::uint8_t> _passcodeDigest;
     int _assertionCounts[2] = {0, 0};
+    bool _extendedKeybagLocked = false;
+    ObserverList<KSFPrivateAuthenticationObserver> _privateObservers;
 };

@@ -34,6 +34,10 @@ std::shared_ptr<RadlCall> RadlCallCenter::displayedCall() const {
     return nullptr;
 }
 
+bool RadlCallCenter::anyCallIsEndpointOnCurrentDevice() const {
+    return std::ranges::any_of(_calls, [](const auto& call) { return call->endpointOnCurrentDevice; });
+}
+
 std::shared_ptr<RadlCall> RadlCallCenter::incomingVideoCall() const {
     const auto found = std::find_if(_videoCalls.begin(), _videoCalls.end(),
                                     [](const auto& c) { return c->status == RadlCallStatus::Ringing; });

@@ -41,6 +41,8 @@ public:
     bool outgoing = false;
     // A video call (kept apart from the telephone calls).
     bool video = false;
+    // The call's audio is on this device (NO for a call this device only relays or shows).
+    bool endpointOnCurrentDevice = true;
     std::string audioCategory;
     std::string audioMode;
     double duration = 0;
@@ -67,6 +69,8 @@ public:
     std::shared_ptr<RadlCall> callWithStatus(RadlCallStatus status) const;
     // The call the in-call screen shows: ringing, else sending, else active, else held.
     std::shared_ptr<RadlCall> displayedCall() const;
+    // Some current telephone call has its audio on this device.
+    bool anyCallIsEndpointOnCurrentDevice() const;
     std::shared_ptr<RadlCall> incomingVideoCall() const;
     std::shared_ptr<RadlCall> activeVideoCall() const;
 

@@ -159,6 +159,16 @@ void WKProcessManager::failNextLaunchesForBundleIdentifier(int count, const std:
     _launchFailuresByBundleIdentifier.insert_or_assign(bundleIdentifier, std::max(count, 0));
 }
 
+void WKProcessManager::hibernateProcessesWithPID(pid_t pid) {
+    std::lock_guard lock(_mutex);
+    _hibernationRequests.push_back(pid);
+}
+
+std::vector<pid_t> WKProcessManager::hibernationRequests() const {
+    std::lock_guard lock(_mutex);
+    return _hibernationRequests;
+}
+
 void WKProcessManager::addObserver(const std::shared_ptr<WKProcessManagerObserver>& observer) {
     _observers.add(observer);
 }

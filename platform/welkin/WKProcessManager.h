@@ -88,6 +88,13 @@ public:
     // profile says; 0 lets them succeed again.
     void failNextLaunchesForBundleIdentifier(int count, const std::string& bundleIdentifier);
 
+    // The kernel's call that lets processes hibernate (their memory written
+    // out while they are not needed); -1 asks it of every process. The
+    // simulation keeps nothing in memory to write out: it only keeps each
+    // request's pid, oldest first, for tests to see.
+    void hibernateProcessesWithPID(pid_t pid);
+    std::vector<pid_t> hibernationRequests() const;
+
     // Held weakly (Objects, as every observer of the system is); told on the
     // process-event queue.
     void addObserver(const std::shared_ptr<WKProcessManagerObserver>& observer);
@@ -112,5 +119,6 @@ private:
     std::vector<std::shared_ptr<WKExtensionProcess>> _extensionProcesses;
     pid_t _nextPID = kFirstApplicationPID;
     std::map<std::string, int, std::less<>> _launchFailuresByBundleIdentifier;
+    std::vector<pid_t> _hibernationRequests;
     WKLockedObserverList<WKProcessManagerObserver> _observers;
 };

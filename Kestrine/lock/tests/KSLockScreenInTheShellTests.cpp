@@ -24,6 +24,8 @@
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/RunLoop.h"
+#include "toolkit/TKTextField.h"
+#include "toolkit/TKWindow.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SystemNotificationCenter.h"
 #include "graphics/TKColor.h"
@@ -102,6 +104,45 @@ TEST_P(KSLockScreenInTheShellTests, LockingPutsTheLockScreenUpAsTheActiveAlertAn
     EXPECT_FALSE(KSWorkspaceMainAlertManager()->containsAlert(controller));
     EXPECT_FALSE(KSMainWorkspace::sharedInstance()->currentTransaction());
     EXPECT_FALSE(loggedCoherencyRelock());
+}
+
+// The lock screen holds the wallpaper upright while it is up; once it has
+// gone the wallpaper follows the interface again.
+TEST_P(KSLockScreenInTheShellTests, TheWallpaperFollowsTheInterfaceAgainOnceTheLockScreenIsGone) {
+    const auto wallpaper = KSWallpaperController::sharedInstance();
+    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    RunLoop::advance(1);
+    ASSERT_TRUE(manager->isUILocked());
+    ASSERT_FALSE(manager->lockScreenViewController()->shouldAutorotate());
+    EXPECT_EQ(wallpaper->activeOrientationSource(), KSWallpaperOrientationSource::LockScreen);
+
+    KSBacklightController::sharedInstance()->turnOnScreenFullyWithBacklightSource(KSBacklightChangeSourceHomeButton);
+    KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(kKeyboard, Value()));
+    RunLoop::advance(1);
+    ASSERT_FALSE(KSWorkspaceActiveAlert());
+    EXPECT_EQ(wallpaper->activeOrientationSource(), KSWallpaperOrientationSource::Default);
+}
+
+// A key-down on the lock screen unlocks as the lock screen says, but never
+// while a text field in the key window has the keyboard.
+TEST_P(KSLockScreenInTheShellTests, AKeyDownNeverUnlocksWhileTextEntryHasTheKeyboard) {
+    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    RunLoop::advance(1);
+    ASSERT_TRUE(manager->isUILocked());
+    const auto controller = manager->lockScreenViewController();
+    EXPECT_EQ(manager->_shouldUnlockUIOnKeyDownEvent(), controller->shouldUnlockUIOnKeyDownEvent());
+
+    const auto window = std::make_shared<TKWindow>(Rect{0, 0, 320, 100});
+    const auto field = std::make_shared<TKTextField>(Rect{0, 0, 320, 44});
+    window->addSubview(field);
+    window->makeKeyAndVisible();
+    ASSERT_TRUE(field->becomeFirstResponder());
+    EXPECT_FALSE(manager->_shouldUnlockUIOnKeyDownEvent());
+    field->resignFirstResponder();
+    EXPECT_EQ(manager->_shouldUnlockUIOnKeyDownEvent(), controller->shouldUnlockUIOnKeyDownEvent());
+    window->setHidden(true);
+    window->_resignAsKeyWindow();
 }
 
 TEST_P(KSLockScreenInTheShellTests, LockingTakesDownTheAlertItemsOfTheUnlockedSession) {

@@ -19,6 +19,7 @@
 #include "workspace/KSWorkspacePowerFunctions.h"
 
 #include "analytics/AnalyticsCounters.h"
+#include "devicefinding/DeviceFindingService.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"
 #include "foundation/NotificationCenter.h"
@@ -27,6 +28,7 @@
 #include "harness/TestEnvironment.h"
 #include "kestrinefoundation/KSFSimulatedBiometricMatcher.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
+#include "kestrinefoundation/KSFLockOutStatusProvider.h"
 #include "kestrinefoundation/KSLockScreenDefaults.h"
 #include "kestrineuiservices/KSUIBiometricResource.h"
 #include "kestrineuiservices/KSUIPasscodeLockView.h"
@@ -39,7 +41,10 @@
 #include "base/KSTracePointSink.h"
 #include "sillwork/SWEventQueueLock.h"
 #include "sillwork/SWStateCapture.h"
+#include "telephony/RadlCallCenter.h"
 #include "telephony/RadlTelephonyServer.h"
+#include "toolkit/TKKeyboardPreferences.h"
+#include "welkin/WKProcessManager.h"
 #include "welkin/WKSystemService.h"
 #include "welkin/WKSystemServiceDelegate.h"
 #include "welkin/WKWorkspaceEventQueue.h"
@@ -437,6 +442,7 @@ TEST_F(KSLockScreenManagerTests, EveryDisableByReasonTableWantsAReason) {
     EXPECT_THROW(manager->_setCardfoldPreArmDisabledForReason(true, ""), InternalInconsistencyException);
     EXPECT_THROW(manager->_setTesselCoordinatorDisabledForReason(true, ""), InternalInconsistencyException);
     EXPECT_THROW(manager->setBiometricAutoUnlockingDisabledForReason(true, ""), InternalInconsistencyException);
+    EXPECT_THROW(manager->_setTesselUnlockingDisabledForReason(true, ""), InternalInconsistencyException);
 }
 
 TEST_F(KSLockScreenManagerTests, RemoteLockLocksFeaturesUntilTheUserUnlocks) {
@@ -825,4 +831,145 @@ TEST_F(KSLockScreenManagerTests, FingerprintAutoUnlockFollowsWhetherALockScreenI
     EXPECT_FALSE(manager->isBiometricAutoUnlockingDisabled());
     post(Value{{"KSFrontmostDisplayKey", Value(std::static_pointer_cast<Object>(authentication))}});
     EXPECT_TRUE(manager->isBiometricAutoUnlockingDisabled()) << "another display in front";
+}
+
+TEST_F(KSLockScreenManagerTests, FingerprintUnlockingStaysOffWhileAnyReasonHoldsIt) {
+    KSUIBiometricResource::sharedInstance()->setBiometricAuthenticationCapabilityEnabled(true);
+    const auto& coordinator = manager->tesselCoordinator();
+    ASSERT_FALSE(coordinator->isUnlockingDisabled());
+    manager->_setTesselUnlockingDisabledForReason(true, "payment");
+    manager->_setTesselUnlockingDisabledForReason(true, "payment");
+    manager->_setTesselUnlockingDisabledForReason(true, "setup");
+    EXPECT_TRUE(coordinator->isUnlockingDisabled());
+    manager->_setTesselUnlockingDisabledForReason(false, "payment");
+    EXPECT_TRUE(coordinator->isUnlockingDisabled()) << "another reason still holds it";
+    manager->_setTesselUnlockingDisabledForReason(false, "setup");
+    EXPECT_FALSE(coordinator->isUnlockingDisabled()) << "a reason is held once, however often it is given";
+    manager->_setTesselUnlockingDisabledForReason(false, "setup");
+    EXPECT_FALSE(coordinator->isUnlockingDisabled());
+}
+
+// Every lock request resets the keyboard's preference 19; a lock that puts
+// the lock screen up also lets every process hibernate.
+TEST_F(KSLockScreenManagerTests, ALockLetsEveryProcessHibernateAndEveryRequestResetsTheKeyboardPreference) {
+    const auto keyboard = TKKeyboardPreferences::sharedInstance();
+    keyboard->setValueForPreferenceKey(Value(true), 19);
+    keyboard->setValueForPreferenceKey(Value(true), 18);
+    const auto processes = WKProcessManager::sharedInstance();
+    const std::size_t before = processes->hibernationRequests().size();
+    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    ASSERT_TRUE(manager->isUILocked());
+    ASSERT_EQ(processes->hibernationRequests().size(), before + 1);
+    EXPECT_EQ(processes->hibernationRequests().back(), -1) << "every process";
+    EXPECT_TRUE(keyboard->valueForPreferenceKey(19).isNull());
+    EXPECT_TRUE(keyboard->valueForPreferenceKey(18).boolValue()) << "only key 19 is reset";
+
+    // A relock puts nothing up: no hibernation, but the key is reset again.
+    keyboard->setValueForPreferenceKey(Value(true), 19);
+    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    EXPECT_EQ(processes->hibernationRequests().size(), before + 1);
+    EXPECT_TRUE(keyboard->valueForPreferenceKey(19).isNull());
+}
+
+// A second call beside a ringing one changes the call count without a new
+// active-call state: the count alone holds the payment card's double press off.
+TEST_F(KSLockScreenManagerTests, ACallCountChangeHoldsThePaymentCardOffDuringACall) {
+    const auto telephony = KSTelephonyManager::sharedTelephonyManager();
+    const auto& coordinator = manager->tesselCoordinator();
+    const auto calls = RadlCallCenter::sharedInstance();
+    calls->receiveCall("555-0100");
+    ASSERT_FALSE(telephony->inCall()) << "a ringing call alone is no call yet";
+    EXPECT_FALSE(coordinator->isCardfoldPreArmDisabled());
+    int announcements = 0;
+    const auto token = NotificationCenter::defaultCenter()->addObserverForName(
+        std::string(KSActiveCallStateChangedNotification), nullptr, nullptr, [&](const Notification&) { ++announcements; });
+    calls->placeCall("555-0199");
+    NotificationCenter::defaultCenter()->removeObserver(token);
+    ASSERT_TRUE(telephony->inCall());
+    ASSERT_EQ(announcements, 0);
+    EXPECT_TRUE(coordinator->isCardfoldPreArmDisabled());
+}
+
+// The lock button reactivates the in-call alert only for a call whose audio
+// is on this device; for a call heard elsewhere it locks.
+TEST_F(KSLockScreenManagerTests, TheLockButtonLocksDuringACallHeardOnAnotherDevice) {
+    const auto telephony = KSTelephonyManager::sharedTelephonyManager();
+    telephony->setInCall(true);
+    const auto calls = RadlCallCenter::sharedInstance();
+    ASSERT_FALSE(calls->currentCalls().empty());
+    EXPECT_TRUE(manager->_shouldLockAfterEndingTelephonyCall());
+    for (const auto& call : calls->currentCalls()) {
+        call->endpointOnCurrentDevice = false;
+    }
+    EXPECT_FALSE(manager->_shouldLockAfterEndingTelephonyCall());
+    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    EXPECT_TRUE(manager->isUILocked());
+    EXPECT_FALSE(KSInCallAlertManager::sharedInstance()->isEndingCallForLockButtonPress());
+}
+
+// The device-finding service's lost state is followed: entering it ends the
+// calls and locks; leaving it, or the owner proving who they are, ends it.
+TEST_F(KSLockScreenManagerTests, TheLostStateOfTheDeviceFindingServiceIsFollowed) {
+    const auto service = DeviceFindingService::sharedInstance();
+    const auto telephony = KSTelephonyManager::sharedTelephonyManager();
+    telephony->setInCall(true);
+    service->setLostModeActive(true);
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(logged("Lost mode is active after receiving lost mode change notification"));
+    EXPECT_TRUE(manager->isInLostMode());
+    EXPECT_TRUE(manager->isUILocked());
+    EXPECT_FALSE(telephony->inCall()) << "a lost device ends its calls";
+
+    service->setLostModeActive(false);
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(logged("Lost mode is not active after receiving lost mode change notification"));
+    EXPECT_FALSE(manager->isInLostMode());
+
+    // Proving who one is on the device also tells the service that the device is found.
+    service->setLostModeActive(true);
+    RunLoop::runUntilIdle();
+    ASSERT_TRUE(manager->isInLostMode());
+    authentication->setAuthenticated(false);
+    authentication->setAuthenticated(true);
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(manager->isInLostMode());
+    EXPECT_FALSE(service->isLostModeActive());
+}
+
+namespace {
+
+class BlockedDevice final : public KSFLockOutStatusProvider {
+public:
+    bool isBlocked() const override { return true; }
+    bool isThermallyBlocked() const override { return false; }
+    bool isLockedOut() const override { return true; }
+};
+
+} // namespace
+
+TEST_F(KSLockScreenManagerTests, TheLockOutControllerGivenLaterDecidesWhetherAnUnlockMayBeTried) {
+    const auto original = manager->_lockOutController();
+    manager->_setLockOutController(std::make_shared<BlockedDevice>());
+    std::string reason;
+    EXPECT_FALSE(manager->_canAttemptRealUIUnlockIgnoringBacklightNonsenseWithReason(&reason));
+    EXPECT_EQ(reason, "Device is blocked");
+    EXPECT_TRUE(manager->_isUnlockDisabled());
+    manager->_setLockOutController(original);
+    EXPECT_TRUE(manager->_canAttemptRealUIUnlockIgnoringBacklightNonsenseWithReason(&reason));
+    EXPECT_FALSE(manager->_isUnlockDisabled());
+}
+
+// The key bag locking on its own locks an unlocked UI at once, without
+// screen-off mode; while locked it changes nothing.
+TEST_F(KSLockScreenManagerTests, TheKeyBagLockingLocksAnUnlockedUI) {
+    ASSERT_FALSE(manager->isUILocked());
+    authentication->setExtendedKeybagLocked(true);
+    EXPECT_TRUE(manager->isUILocked());
+    EXPECT_FALSE(controller()->isInScreenOffMode());
+
+    authentication->setExtendedKeybagLocked(false);
+    const int relocks = static_cast<int>(TestEnvironment::logs().recordsContaining("LockUI from source").size());
+    authentication->setExtendedKeybagLocked(true);
+    EXPECT_EQ(static_cast<int>(TestEnvironment::logs().recordsContaining("LockUI from source").size()), relocks)
+        << "no lock is asked for while locked";
 }

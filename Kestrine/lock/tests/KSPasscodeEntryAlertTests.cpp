@@ -3,6 +3,7 @@
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenUnlockRequest.h"
+#include "lock/KSLockScreenViewControllerBase.h"
 #include "lock/KSPasscodeEntryAlertView.h"
 #include "lock/KSUIPasscodeViewWithLockScreenStyle.h"
 #include "lock/KSUserAuthenticationController.h"
@@ -10,6 +11,7 @@
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "dispatch/RunLoop.h"
+#include "foundation/NotificationCenter.h"
 #include "kestrinefoundation/KSFFoyerPresentationGraphicsQuality.h"
 #include "kestrinefoundation/KSFSimulatedBiometricMatcher.h"
 #include "kestrineuiservices/KSUIPasscodeLockView.h"
@@ -234,4 +236,35 @@ TEST(KSPasscodeEntryAlertInTheShellTests, ARequestFromTheWorkspaceAsksForThePass
     EXPECT_FALSE(manager->isUILocked());
     EXPECT_FALSE(manager->isPasscodeEntryAlertVisible());
     EXPECT_NE(KSWorkspaceActiveAlert(), alert);
+}
+
+// A relock while the passcode entry alert is up only takes the alert away:
+// no relock is announced and the lock screen stays lit.
+TEST(KSPasscodeEntryAlertInTheShellTests, ARelockWhileThePasscodeAlertIsUpOnlyTakesItAway) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options()));
+    const auto manager = KSLockScreenManager::sharedInstance();
+    KSUserAuthenticationController::sharedInstance()->setPasscode(kPasscode);
+    manager->lockUIFromSourceWithOptions(1, Value());
+    RunLoop::advance(1);
+    manager->setPasscodeVisibleAnimated(false, false);
+    auto request = std::make_shared<KSLockScreenUnlockRequest>();
+    request->setName("open an application");
+    request->setSource(9);
+    request->setIntent(KSLockScreenUnlockRequest::AuthenticateAndDismiss);
+    manager->unlockWithRequestCompletion(request, nullptr);
+    RunLoop::advance(1);
+    ASSERT_TRUE(manager->isPasscodeEntryAlertVisible());
+    manager->lockScreenViewController()->setInScreenOffMode(false);
+    int relocks = 0;
+    const auto token = NotificationCenter::defaultCenter()->addObserverForName(
+        "KSLockScreenUIRelockedNotification", nullptr, nullptr, [&](const Notification&) { ++relocks; });
+
+    manager->lockUIFromSourceWithOptions(1, Value());
+    RunLoop::advance(1);
+    NotificationCenter::defaultCenter()->removeObserver(token);
+    EXPECT_FALSE(manager->isPasscodeEntryAlertVisible());
+    EXPECT_EQ(relocks, 0);
+    EXPECT_FALSE(manager->lockScreenViewController()->isInScreenOffMode());
+    EXPECT_TRUE(manager->isUILocked());
 }
