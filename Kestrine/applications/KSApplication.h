@@ -203,6 +203,8 @@ public:
     const Value& externalAccessoryProtocols() const { return _appInfo->externalAccessoryProtocols(); }
     const std::string& carDisplayName() const { return _appInfo->carDisplayName(); }
     const std::vector<std::string>& tags() const { return _appInfo->tags(); }
+    const std::vector<std::string>& folderNames() const { return _appInfo->folderNames(); }
+    const std::optional<std::string>& fallbackFolderName() const { return _appInfo->fallbackFolderName(); }
     int ratingRank() const { return _appInfo->ratingRank(); }
     bool suspendingUnsupported() const { return _appInfo->isAppSuspendingUnsupported(); }
     bool enabled() const { return _appInfo->isEnabled(); }

@@ -532,7 +532,7 @@ bool KSFolderView::isScrolling() {
 void KSFolderView::setScrolling(bool scrolling) {
     if (scrolling == _isScrolling) return;
     _isScrolling = scrolling;
-    KSLogIcon().info("%{public}@", scrolling ? "YES" : "NO");
+    KSLogIcon().info("%{public}@ %{public}@", "-[KSFolderView setScrolling:]", scrolling ? "YES" : "NO");
     const auto wallpaper = KSWallpaperController::sharedInstanceIfExists();
     const auto delegate = _delegate.lock();
     if (scrolling) {

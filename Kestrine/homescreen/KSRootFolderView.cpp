@@ -883,6 +883,16 @@ void KSRootFolderView::scrollViewDidEndScrollingAnimation(const std::shared_ptr<
     if (!scrollView->isTracking()) _cleanUpAfterScrolling();
 }
 
+// A drag cut off half way can leave the current page on the today page
+// while the today page never came: the pages go back to the first page.
+void KSRootFolderView::iconScrollViewDidCancelTouchTracking(KSIconScrollView& scrollView) {
+    KSFolderView::iconScrollViewDidCancelTouchTracking(scrollView);
+    if (currentPageIndex() >= 0 || isSearchableTodayViewVisible()) return;
+    KSLogIcon().info("%{public}@ Home Screen page mismatch, forcing page zero",
+                     "-[KSRootFolderView iconScrollViewDidCancelTouchTracking:]");
+    setCurrentPageIndexAnimated(0, true);
+}
+
 void KSRootFolderView::_cleanUpAfterScrolling() {
     if (!_scrollToSearchIsDraggingOrAnimating || isScrolling()) return;
     const bool complete = _slideOverAnimator && SWFloatEqualToFloat(_slideOverAnimator->percentComplete(), 1);

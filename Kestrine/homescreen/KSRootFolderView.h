@@ -163,6 +163,8 @@ public:
                                                 bool decelerate) override;
     void scrollViewDidEndDecelerating(const std::shared_ptr<TKScrollView>& scrollView) override;
     void scrollViewDidEndScrollingAnimation(const std::shared_ptr<TKScrollView>& scrollView) override;
+    // After the base: a current page left on the today page that does not show goes back to page 0.
+    void iconScrollViewDidCancelTouchTracking(KSIconScrollView& scrollView) override;
 
     // --- KSSearchGestureObserver
     void searchGestureStartedShowing(KSSearchGesture& gesture, bool showing) override;

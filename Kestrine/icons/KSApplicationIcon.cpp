@@ -137,6 +137,19 @@ std::shared_ptr<TKImage> KSApplicationIcon::getUnmaskedIconImage(int format) {
     return memoryMappedIconImageForIconImage(_loadUnmaskedIconImageForFormat(format));
 }
 
+std::vector<std::string> KSApplicationIcon::folderTitleOptions() const {
+    const auto application = this->application();
+    return application ? application->folderNames() : std::vector<std::string>{};
+}
+
+std::optional<std::string> KSApplicationIcon::folderFallbackTitle() const {
+    const auto application = this->application();
+    if (!application) return std::nullopt;
+    if (const auto& fallback = application->fallbackFolderName()) return fallback;
+    const auto& names = application->folderNames();
+    return names.empty() ? std::nullopt : std::optional<std::string>(names.front());
+}
+
 std::string KSApplicationIcon::automationID() const {
     return "BTN " + applicationBundleID().value_or("");
 }

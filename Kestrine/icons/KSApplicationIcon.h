@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class KSApplication;
 
@@ -54,6 +55,10 @@ public:
     std::shared_ptr<TKImage> _loadUnmaskedIconImageForFormat(int format) const;
     // The same, for format 2 the kept square image when there is one. Main thread only.
     std::shared_ptr<TKImage> getUnmaskedIconImage(int format) override;
+
+    // The application's folder names; its fallback folder name, else the first of them.
+    std::vector<std::string> folderTitleOptions() const override;
+    std::optional<std::string> folderFallbackTitle() const override;
 
     // "BTN " and the application's bundle identifier.
     std::string automationID() const override;

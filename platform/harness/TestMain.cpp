@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 // Wraps every test in a fresh environment.
@@ -13,6 +15,9 @@ class EnvironmentListener : public testing::EmptyTestEventListener {
 } // namespace
 
 int main(int argc, char** argv) {
+    // CTest names the source tree; a program run by hand takes the one it was
+    // built from, so that its fixtures, goldens and fonts are the same.
+    ::setenv("KS_SOURCE_DIR", KS_BUILD_SOURCE_DIR, 0);
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new EnvironmentListener);
     return RUN_ALL_TESTS();

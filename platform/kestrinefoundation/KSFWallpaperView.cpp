@@ -71,9 +71,10 @@ std::shared_ptr<TKImage> KSFWallpaperView::_blurredImageWithOutput(const KSFBack
     auto image = KSFBlurredWallpaperImage(*picture, output.blurRadius);
     if (!image) return nullptr;
     const double scale = image->scale();
-    const Rect whole = Rect::make(0, 0, picture->size().width, picture->size().height);
+    // The tint covers the blurred copy's own pixels, every one of them whole.
+    const Rect whole = Rect::make(0, 0, image->size().width, image->size().height);
     if (washAlpha > 0 || tintAlpha > 0) {
-        const auto tinted = TKGraphicsContext::bitmapContextWithSizeScaleColorModelOpaque(picture->size(), scale,
+        const auto tinted = TKGraphicsContext::bitmapContextWithSizeScaleColorModelOpaque(image->size(), scale,
                                                                                           TKBitmapColorModel::RGB, true);
         if (!tinted) return nullptr;
         tinted->drawImageInRect(*image, whole);
@@ -93,10 +94,15 @@ std::shared_ptr<TKImage> KSFWallpaperView::_blurredImageWithOutput(const KSFBack
 
 std::shared_ptr<TKImage> KSFBlurredWallpaperImage(const TKImage& picture, double radius, double resolution) {
     const double scale = picture.scale() * resolution;
+    // The picture is stretched over whole pixels: a last column or row it
+    // covered only in part would keep some of the black the canvas starts
+    // with, and a dark line would edge the copy where it is shown scaled up.
+    const Size covered{std::max(1.0, std::round(picture.size().width * scale)) / scale,
+                       std::max(1.0, std::round(picture.size().height * scale)) / scale};
     const auto context =
-        TKGraphicsContext::bitmapContextWithSizeScaleColorModelOpaque(picture.size(), scale, TKBitmapColorModel::RGB, true);
+        TKGraphicsContext::bitmapContextWithSizeScaleColorModelOpaque(covered, scale, TKBitmapColorModel::RGB, true);
     if (!context) return nullptr;
-    context->drawImageInRect(picture, Rect::make(0, 0, picture.size().width, picture.size().height));
+    context->drawImageInRect(picture, Rect::make(0, 0, covered.width, covered.height));
     TKPixelBuffer pixels(context->pixelBuffer());
     TKPixelFilters::gaussianBlur(pixels, radius * scale, TKPixelFilters::Edges::Clamped);
     return TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(

@@ -172,8 +172,13 @@ void KSUIAppIconFirmpressController::_presentAnimatedWithCompletionHandler(bool 
     }
     auto items = dataSource->appIconFirmpressControllerApplicationShortcutItemsForGestureRecognizer(*this, *recognizer);
     if (!items || items->empty()) {
-        firmpressLog().info("Nothing to offer for the firm press; closing it");
-        dismissAnimatedWithCompletionHandler(false, std::move(completion));
+        // Nothing was shown, so nothing is dismissed: the press stays the
+        // icon's own touch, which a lift taps and a hold long-presses.
+        firmpressLog().info("Nothing to offer for the firm press; leaving the touch to the icon");
+        _tearDown();
+        if (completion) {
+            completion();
+        }
         return;
     }
     _items = std::move(*items);
@@ -340,6 +345,18 @@ void KSUIAppIconFirmpressController::_finishDismissal() {
         return;
     }
     const auto recognizer = activeGestureRecognizer();
+    _tearDown();
+    _dismissing = false;
+    const auto delegate = _delegate.lock();
+    if (delegate && recognizer) {
+        delegate->appIconFirmpressControllerDidDismissForGestureRecognizer(*this, *recognizer);
+    }
+    for (const auto& completion : std::exchange(_dismissalCompletions, {})) {
+        completion();
+    }
+}
+
+void KSUIAppIconFirmpressController::_tearDown() {
     if (_window) {
         _window->setHidden(true);
     }
@@ -349,15 +366,7 @@ void KSUIAppIconFirmpressController::_finishDismissal() {
     _platterView.reset();
     _items.clear();
     _recognizer.reset();
-    _dismissing = false;
     _setState(Idle);
-    const auto delegate = _delegate.lock();
-    if (delegate && recognizer) {
-        delegate->appIconFirmpressControllerDidDismissForGestureRecognizer(*this, *recognizer);
-    }
-    for (const auto& completion : std::exchange(_dismissalCompletions, {})) {
-        completion();
-    }
 }
 
 void KSUIAppIconFirmpressController::_setState(State state) {

@@ -39,7 +39,8 @@ public:
     virtual std::optional<std::string>
     appIconFirmpressControllerApplicationShortcutWidgetBundleIdentifierForGestureRecognizer(
         KSUIAppIconFirmpressController& controller, KSUIFirmpressGestureRecognizer& recognizer) = 0;
-    // The menu's items, in order; none (nothing to offer) closes the press.
+    // The menu's items, in order. With none (nothing to offer) the peek ends
+    // without a dismissal and the press stays the icon's own touch.
     virtual std::optional<std::vector<KSSApplicationShortcutItem>>
     appIconFirmpressControllerApplicationShortcutItemsForGestureRecognizer(
         KSUIAppIconFirmpressController& controller, KSUIFirmpressGestureRecognizer& recognizer) = 0;
@@ -85,7 +86,9 @@ public:
 // force (peeking); once the press is firm the items of the icon show in a
 // platter beside a floating copy of the icon (showing), and stay after the
 // finger lifts, until an item is chosen or a touch lands outside the
-// platter. A press that lifts before it is firm ends the peek. While it peeks
+// platter. A press that lifts before it is firm ends the peek, and so does a
+// firm press on an icon with nothing to offer, which goes on as the icon's own
+// touch (a tap when it lifts, a long press when it is held). While it peeks
 // or shows the app-wide record (KSUIIconFirmpressController) says so, and a
 // dismissal asked there closes it. Main thread only.
 class KSUIAppIconFirmpressController final : public Object {
@@ -161,6 +164,8 @@ private:
     void _buildPlatter(const Rect& iconFrame);
     void _setState(State state);
     void _finishDismissal();
+    // The window goes and the menu is idle again; nobody is told.
+    void _tearDown();
 
     std::weak_ptr<KSUIAppIconFirmpressControllerDataSource> _dataSource;
     std::weak_ptr<KSUIAppIconFirmpressControllerDelegate> _delegate;

@@ -473,6 +473,13 @@ void TKScrollView::_endTracking() {
 
 bool TKScrollView::cancelTouchTracking() {
     const bool tracking = _tracking;
+    // The drag ends here, before whatever the delegate does about the
+    // cancel, rather than when the recognizer hears of it; a touch taken
+    // away flings nothing, and the content settles as the tracking ends.
+    if (_dragging) {
+        _dragging = false;
+        _tellDidEndDraggingWillDecelerate(false);
+    }
     _endTracking();
     return tracking;
 }
@@ -572,15 +579,19 @@ void TKScrollView::_endDraggingWithVelocity(const Point& velocity) {
 
     _dragging = false;
     const bool decelerate = target != offset;
-    _tellDelegate([decelerate](TKScrollViewDelegate& delegate, const std::shared_ptr<TKScrollView>& self) {
-        delegate.scrollViewDidEndDraggingWillDecelerate(self, decelerate);
-    });
-    NotificationCenter::defaultCenter()->post(TKScrollViewDidEndDraggingNotification, sharedFromThis<TKScrollView>());
+    _tellDidEndDraggingWillDecelerate(decelerate);
     // Unless the delegate has set the content moving itself meanwhile.
     if (decelerate && !_motion) {
         _decelerateToOffsetWithVelocity(target, velocity);
     }
     _updateScrollIndicators();
+}
+
+void TKScrollView::_tellDidEndDraggingWillDecelerate(bool decelerate) {
+    _tellDelegate([decelerate](TKScrollViewDelegate& delegate, const std::shared_ptr<TKScrollView>& self) {
+        delegate.scrollViewDidEndDraggingWillDecelerate(self, decelerate);
+    });
+    NotificationCenter::defaultCenter()->post(TKScrollViewDidEndDraggingNotification, sharedFromThis<TKScrollView>());
 }
 
 Point TKScrollView::_targetContentOffsetForVelocity(const Point& velocity) const {

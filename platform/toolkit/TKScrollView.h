@@ -137,9 +137,10 @@ public:
     // the axis it first moved most along. NO by default.
     bool isDirectionalLockEnabled() const { return _directionalLockEnabled; }
     void setDirectionalLockEnabled(bool enabled) { _directionalLockEnabled = enabled; }
-    // A touch the view tracks was taken from it (cancelled): it stops
-    // tracking, and content left between pages settles. Answers whether it
-    // was tracking a touch.
+    // A touch the view tracks was taken from it (cancelled): a drag ends at
+    // once without decelerating, it stops tracking, and content left between
+    // pages settles.
+    // Answers whether it was tracking a touch.
     virtual bool cancelTouchTracking();
     // Turning scrolling off mid-drag cancels the drag; the content then settles.
     bool isScrollEnabled() const { return _scrollEnabled; }
@@ -213,6 +214,7 @@ private:
     void _beginDragging();
     void _dragWithTranslation(const Point& translation);
     void _endDraggingWithVelocity(const Point& velocity);
+    void _tellDidEndDraggingWillDecelerate(bool decelerate);
 
     // Where the content comes to rest when the finger lifts at `velocity`
     // (points per millisecond).

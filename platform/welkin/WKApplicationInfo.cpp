@@ -57,9 +57,21 @@ WKApplicationInfo::WKApplicationInfo(const ApplicationProfile& profile)
     : _profile(profile), _infoDictionary(dictionaryOrEmpty(profile.infoDictionary)),
       _localizedInfoDictionary(localizedDictionaryForPreferredLanguages(profile.localizedInfoDictionaries)),
       _entitlements(dictionaryOrEmpty(profile.entitlements)) {
-    const std::string_view key = ApplicationProfile::kBundleDisplayNameKey;
-    const Value& localizedName = _localizedInfoDictionary[key];
-    _displayName = (localizedName.isString() ? localizedName : _infoDictionary[key]).stringValue("");
+    // A localized value of the key's kind wins over the info dictionary's own.
+    const auto localizedOr = [this](std::string_view key, bool (Value::*isKind)() const) -> const Value& {
+        const Value& localized = _localizedInfoDictionary[key];
+        return (localized.*isKind)() ? localized : _infoDictionary[key];
+    };
+    _displayName = localizedOr(ApplicationProfile::kBundleDisplayNameKey, &Value::isString).stringValue("");
+    for (const Value& name : localizedOr(ApplicationProfile::kFolderNamesKey, &Value::isArray).arrayValue()) {
+        if (name.isString()) {
+            _folderNames.push_back(name.stringValue());
+        }
+    }
+    if (const Value& fallback = localizedOr(ApplicationProfile::kFallbackFolderNameKey, &Value::isString);
+        fallback.isString()) {
+        _fallbackFolderName = fallback.stringValue();
+    }
     const Value& hidden = _infoDictionary["TKStatusBarHidden"];
     _defaults.statusBarHidden = hidden.isBoolean() && hidden.boolValue();
     _defaults.interfaceOrientation = interfaceOrientationNamed(_infoDictionary["TKInterfaceOrientation"]);

@@ -35,6 +35,13 @@ public:
     // "BundleDisplayName" of the info dictionary, the localized one winning;
     // empty when neither has one.
     const std::string& displayName() const { return _displayName; }
+    // The names a folder made with the application's icon may take, best
+    // first: "FolderNames" of the info dictionary (an array of strings), the
+    // localized one winning; empty when neither has one.
+    const std::vector<std::string>& folderNames() const { return _folderNames; }
+    // The name such a folder takes when its icons share none:
+    // "FallbackFolderName" (a string), the localized one winning; none when absent.
+    const std::optional<std::string>& fallbackFolderName() const { return _fallbackFolderName; }
 
     // Always a dictionary.
     const Value& infoDictionary() const { return _infoDictionary; }
@@ -104,5 +111,7 @@ private:
     Value _localizedInfoDictionary;
     Value _entitlements;
     std::string _displayName;
+    std::vector<std::string> _folderNames;
+    std::optional<std::string> _fallbackFolderName;
     Defaults _defaults;
 };

@@ -67,6 +67,10 @@ struct ApplicationProfile {
     static constexpr std::string_view kBundleShortVersionKey = "BundleShortVersion";
     // An array of interface orientations (1 portrait, 2 upside down, 3 landscape right, 4 landscape left).
     static constexpr std::string_view kSupportedInterfaceOrientationsKey = "SupportedInterfaceOrientations";
+    // The names a folder of the application's icon may take (an array of
+    // strings, best first), and the one it takes when no name is shared (a string).
+    static constexpr std::string_view kFolderNamesKey = "FolderNames";
+    static constexpr std::string_view kFallbackFolderNameKey = "FallbackFolderName";
 
     std::string bundleIdentifier;
     int type = 2;                    // 0 internal, 1 system, 2 user

@@ -168,13 +168,16 @@ TEST_F(KSFolderViewTests, SettingPagesAtOnceOrAnimated) {
     EXPECT_FALSE(view->isScrolling());
 }
 
-// Each frame of a scroll is timed and the frames are logged together when it ends.
+// The start and the end of a scroll are logged, and each frame of it is timed
+// and the frames are logged together when it ends.
 TEST_F(KSFolderViewTests, AScrollsFramesAreLoggedWhenItEnds) {
     makeView(3);
     view->setCurrentPageIndexAnimated(0, false);
     ASSERT_TRUE(view->setCurrentPageIndexAnimated(2, true));
     RunLoop::advance(1);
     ASSERT_FALSE(view->isScrolling());
+    EXPECT_EQ(TestEnvironment::logs().recordsContaining("-[KSFolderView setScrolling:] YES").size(), 1u);
+    EXPECT_EQ(TestEnvironment::logs().recordsContaining("-[KSFolderView setScrolling:] NO").size(), 1u);
     bool logged = false;
     for (const auto& message : TestEnvironment::logs().messages()) {
         if (message.starts_with("Scroll frames: ")) {

@@ -693,6 +693,47 @@ TEST_F(KSIconEditingTests, ReleasingOverAnApplicationMakesAFolderOfBothThatOpens
     EXPECT_EQ(controller->_openFolderController()->folder(), folder);
 }
 
+// A new folder takes the folder name its two applications share that stands
+// first in both their lists; with none shared, the grabbed application's
+// fallback name, else its first name, else the recipient's.
+TEST(KSIconFolderNamingTests, ANewFolderTakesTheBestSharedNameElseAFallback) {
+    const auto names = [](std::vector<std::string> list) {
+        Value::Array array;
+        for (auto& name : list) array.push_back(Value(std::move(name)));
+        return Value(std::move(array));
+    };
+    const auto controller = hometest::showIdleHomeScreen(1, {375, 667}, 2, [&](std::vector<ApplicationProfile>& apps) {
+        apps[2].infoDictionary.set("FolderNames", names({"Productivity", "Utilities", "Travel"}));
+        apps[3].infoDictionary.set("FolderNames", names({"Travel", "Utilities"}));
+        apps[4].infoDictionary.set("FolderNames", names({"Photo & Video"}));
+        apps[5].infoDictionary.set("FolderNames", names({"Social"}));
+        apps[5].infoDictionary.set("FallbackFolderName", "Friends");
+        // A name in the user's language wins over the bundle's own.
+        apps[6].infoDictionary.set("FolderNames", names({"Games"}));
+        apps[6].localizedInfoDictionaries = Value{{"en", Value{{"FolderNames", names({"Photo & Video"})}}}};
+    });
+    ASSERT_NE(controller, nullptr);
+    const auto icon = [&](std::size_t i) { return controller->model()->leafIconForIdentifier(appID(i)); };
+    struct Case {
+        std::size_t grabbed;
+        std::size_t recipient;
+        const char* name;
+    };
+    for (const Case& c : std::vector<Case>{{2, 3, "Utilities"},
+                                           {3, 2, "Travel"},
+                                           {2, 4, "Productivity"},
+                                           {4, 2, "Photo & Video"},
+                                           {4, 5, "Photo & Video"},
+                                           {5, 4, "Friends"},
+                                           {6, 4, "Photo & Video"},
+                                           {7, 5, "Friends"},
+                                           {7, 8, "Folder"}}) {
+        EXPECT_EQ(KSIconController::_proposedFolderNameForGrabbedIconRecipientIcon(*icon(c.grabbed), *icon(c.recipient)),
+                  c.name)
+            << "app " << c.grabbed << " onto app " << c.recipient;
+    }
+}
+
 TEST_F(KSIconEditingTests, AFolderADropMadeAndLeftWithOneIconTurnsBackIntoItWhenItClosesButOnlyTheFirstTime) {
     const auto moved = icon(2);
     const auto recipient = icon(5);

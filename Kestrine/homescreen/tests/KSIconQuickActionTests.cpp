@@ -166,12 +166,30 @@ TEST_F(KSIconQuickActionTests, AFirmPressShowsTheItemsBesideAFloatingIconAndACho
     EXPECT_EQ(chosen->localizedTitle(), "Search");
 }
 
-TEST_F(KSIconQuickActionTests, AnIconWithNothingToOfferShowsNoMenuAndATapOutsideClosesOne) {
-    const long bare = press(icon(3), 0.7);
-    EXPECT_EQ(menu()->state(), Menu::Idle) << "app 3 declares no items";
-    RWSTouchInjector::sharedInstance()->touchUp(bare);
+// App 3 declares no items: its firm press shows nothing and stays the icon's
+// own touch, which a lift taps and a hold long-presses.
+TEST_F(KSIconQuickActionTests, AFirmPressOnAnIconWithNothingToOfferIsItsOwnTapOrLongPress) {
+    const long held = press(icon(3), 0.7);
+    EXPECT_EQ(menu()->state(), Menu::Idle);
+    EXPECT_FALSE(KSUIIconFirmpressController::_isPeekingOrShowing());
+    RunLoop::advance(1);
+    EXPECT_TRUE(controller->isEditing()) << "held, it is a long press";
+    EXPECT_EQ(controller->grabbedIcon(), icon(3));
+    ASSERT_TRUE(RWSTouchInjector::sharedInstance()->touchUp(held));
+    RunLoop::advance(1);
+    controller->setIsEditing(false);
     RunLoop::advance(1);
 
+    const long tapped = press(icon(3), 0.7);
+    EXPECT_EQ(menu()->state(), Menu::Idle);
+    ASSERT_TRUE(RWSTouchInjector::sharedInstance()->touchUp(tapped));
+    RunLoop::advance(10);
+    const auto foreground = KSWorkspaceForegroundApplications();
+    ASSERT_EQ(foreground.size(), 1u) << "lifted, it is a tap";
+    EXPECT_EQ(foreground.front()->bundleIdentifier(), appID(3));
+}
+
+TEST_F(KSIconQuickActionTests, ATapOutsideTheMenuClosesIt) {
     const long finger = press(icon(2), 0.7);
     ASSERT_EQ(menu()->state(), Menu::Showing);
     RWSTouchInjector::sharedInstance()->touchUp(finger);
@@ -336,11 +354,14 @@ TEST_F(KSIconQuickActionTests, StoreApplicationsOfferToShareOrToSendBetaFeedback
         const long finger = press(icon(app), 0.7);
         std::vector<KSSApplicationShortcutItem> items;
         if (menu()->state() == Menu::Showing) items = menu()->applicationShortcutItems();
-        RWSTouchInjector::sharedInstance()->touchUp(finger);
-        if (!items.empty()) {
-            RWSTouchInjector::sharedInstance()->tap({20, 640});
-            RunLoop::advance(Menu::kDismissalDuration);
+        if (items.empty()) {
+            // Without a menu the press is the icon's own touch: taken away, it opens nothing.
+            RWSTouchInjector::sharedInstance()->cancelAllTouches();
+            return items;
         }
+        RWSTouchInjector::sharedInstance()->touchUp(finger);
+        RWSTouchInjector::sharedInstance()->tap({20, 640});
+        RunLoop::advance(Menu::kDismissalDuration);
         return items;
     };
 

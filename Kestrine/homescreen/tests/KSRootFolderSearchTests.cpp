@@ -17,6 +17,7 @@
 #include "base/KSExtensionHandling.h"
 
 #include "dispatch/RunLoop.h"
+#include "foundation/LogCapture.h"
 #include "foundation/NotificationCenter.h"
 #include "toolkit/TKApplicationPerformanceTests.h"
 #include "toolkit/TKEventInjector.h"
@@ -381,4 +382,60 @@ TEST_F(KSRootFolderSearchTests, AWidgetIsDebuggedOnTheTodayPage) {
     EXPECT_EQ(results[0], std::nullopt);
     EXPECT_EQ(KSWidgetController::sharedInstance()->_widgetDiscoveryController()->lastDebuggedWidgetIdentifier(),
               "com.example.widget");
+}
+
+// Touches taken away in the middle of a drag onto the today page leave the
+// pages on page 0 when the today page never came; on the today page itself,
+// or on a list page, they change nothing.
+TEST_F(KSRootFolderSearchTests, TouchesCancelledOffTheTodayPageGoBackToPageZero) {
+    const auto sink = LogCapture::begin();
+    const auto dragRightBy = [](double distance) {
+        const auto finger = injector().touchDown({50, 300});
+        for (double x = 60; x <= 50 + distance; x += 10) {
+            injector().touchMove(*finger, {x, 300});
+            RunLoop::advance(0.02);
+        }
+        return finger;
+    };
+    const auto mismatches = [&sink] {
+        return sink->recordsContaining("-[KSRootFolderView iconScrollViewDidCancelTouchTracking:] Home Screen page "
+                                       "mismatch, forcing page zero")
+            .size();
+    };
+
+    dragRightBy(kWidth / 2 + 20);
+    ASSERT_EQ(view->currentPageIndex(), -1) << "past half way the today page is current";
+    ASSERT_FALSE(view->isSearchableTodayViewVisible());
+    injector().cancelAllTouches();
+    EXPECT_EQ(mismatches(), 1u);
+    settle();
+    EXPECT_EQ(view->currentPageIndex(), 0);
+    EXPECT_EQ(view->scrollView()->contentOffset().x, kWidth);
+    EXPECT_FALSE(view->isSearchableTodayViewVisible());
+    EXPECT_FALSE(view->_currentSlideOverTransition());
+
+    // On the today page the page and what shows agree.
+    view->setCurrentPageIndexAnimated(-1, false);
+    ASSERT_TRUE(view->isSearchableTodayViewVisible());
+    const auto onToday = injector().touchDown({300, 300});
+    injector().touchMove(*onToday, {290, 300});
+    RunLoop::advance(0.02);
+    injector().cancelAllTouches();
+    settle();
+    EXPECT_EQ(view->currentPageIndex(), -1);
+    EXPECT_TRUE(view->isSearchableTodayViewVisible());
+
+    // Towards the next list page.
+    view->setCurrentPageIndexAnimated(0, false);
+    const auto towardsNext = injector().touchDown({300, 300});
+    for (double x = 290; x >= 200; x -= 10) {
+        injector().touchMove(*towardsNext, {x, 300});
+        RunLoop::advance(0.02);
+    }
+    injector().cancelAllTouches();
+    settle();
+    EXPECT_GE(view->currentPageIndex(), 0);
+    EXPECT_FALSE(view->isSearchableTodayViewVisible());
+    EXPECT_EQ(mismatches(), 1u) << "only the first cancel met a mismatch";
+    LogCapture::end();
 }

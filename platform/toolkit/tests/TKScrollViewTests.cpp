@@ -452,6 +452,30 @@ TEST_F(TKScrollViewTest, DisablingScrollingMidDragEndsTheDragAndSettles) {
     EXPECT_EQ(delegate->log.back(), "didEndDecelerating");
 }
 
+// The drag has ended by the time the cancel returns, so what the caller does
+// next (a move of its own) is not undone when the recognizer hears of it.
+TEST_F(TKScrollViewTest, CancellingTouchTrackingMidDragEndsTheDragAtOnceAndSettles) {
+    const auto finger = injector().touchDown({300, 300});
+    ASSERT_TRUE(finger);
+    for (double x = 290; x >= 100; x -= 10) {
+        injector().touchMove(*finger, {x, 300});
+        RunLoop::advance(0.02);
+    }
+    ASSERT_TRUE(scrollView->isDragging());
+    delegate->log.clear();
+    EXPECT_TRUE(scrollView->cancelTouchTracking());
+    EXPECT_FALSE(scrollView->isDragging());
+    EXPECT_FALSE(scrollView->isTracking());
+    EXPECT_EQ(delegate->log, (std::vector<std::string>{"didEndDragging decelerate NO", "willBeginDecelerating"}))
+        << "half way between pages, the content settles";
+    scrollView->setContentOffsetAnimated({2 * kPage, 0}, true);
+    injector().cancelAllTouches();
+    settle();
+    EXPECT_EQ(scrollView->contentOffset(), (Point{2 * kPage, 0}));
+    EXPECT_EQ(std::count(delegate->log.begin(), delegate->log.end(), "didEndDragging decelerate NO"), 1);
+    EXPECT_FALSE(scrollView->cancelTouchTracking()) << "nothing tracked any more";
+}
+
 TEST_F(TKScrollViewTest, LeavingTheWindowMidDragEndsIt) {
     swipe(300, 50, 2.5, 25);
     RunLoop::advance(1);
