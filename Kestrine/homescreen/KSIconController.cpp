@@ -756,6 +756,9 @@ const std::shared_ptr<KSIconViewMap>& KSIconController::homescreenIconViewMap() 
     if (!_homescreenIconViewMap) {
         _homescreenIconViewMap = KSIconViewMap::withIconModelScreenDelegateViewDelegate(
             model(), TKScreen::mainScreen(), sharedFromThis<KSIconController>(), sharedFromThis<KSIconController>());
+        // The home screen is first built beneath the lock screen: its labels are
+        // made when it is first painted.
+        if (_homescreenIconViewMap) _homescreenIconViewMap->setDefersLabelsUntilPainted(true);
     }
     return _homescreenIconViewMap;
 }

@@ -35,6 +35,7 @@
 #include "sillwork/SWTimer.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/NotificationCenter.h"
+#include "toolkit/TKRenderer.h"
 #include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKImpactFeedbackBehavior.h"
 #include "toolkit/TKEvent.h"
@@ -148,6 +149,7 @@ KSIconView::KSIconView(std::uint64_t contentType) : _contentType(contentType) {
 }
 
 KSIconView::~KSIconView() {
+    if (_defersLabelUntilPainted) TKRenderer::cancelActionBeforeLayerIsPainted(*layer());
     NotificationCenter::defaultCenter()->removeObserver(_backgroundContrastObserver);
     if (_icon) _icon->removeObserver(this);
     if (_closeBoxParallaxSettings) _closeBoxParallaxSettings->removeKeyObserver(this);
@@ -345,7 +347,31 @@ std::shared_ptr<const TKLegibilitySettings> KSIconView::_legibilitySettingsWithP
     return _legibilitySettings;
 }
 
+void KSIconView::setDefersLabelUntilPainted(bool defers) {
+    if (defers == _defersLabelUntilPainted) return;
+    _defersLabelUntilPainted = defers;
+    if (defers) {
+        _removeLabelView();
+        const std::weak_ptr<KSIconView> weakSelf = sharedFromThis<KSIconView>();
+        TKRenderer::performBeforeLayerIsPainted(*layer(), [weakSelf] {
+            if (const auto self = weakSelf.lock()) self->_willBePaintedWithoutLabel();
+        });
+        return;
+    }
+    TKRenderer::cancelActionBeforeLayerIsPainted(*layer());
+    _updateLabel();
+    // It may be painted before the next layout: the label takes its place now.
+    performWithoutAnimation([this] { _layOutLabel(); });
+}
+
+void KSIconView::_willBePaintedWithoutLabel() {
+    if (!_defersLabelUntilPainted) return;
+    if (const auto observer = _observer.lock()) observer->iconViewWillBePaintedWithoutItsLabel(*this);
+    setDefersLabelUntilPainted(false);
+}
+
 void KSIconView::_updateLabel() {
+    if (_defersLabelUntilPainted) return;
     std::shared_ptr<const KSIconLabelImageParameters> parameters;
     std::shared_ptr<const TKLegibilitySettings> settings = _legibilitySettings;
     if (!_hideLabel) {
@@ -668,10 +694,14 @@ void KSIconView::layoutSubviews() {
         _currentImageViewStorage->setFrame(_frameForImageView());
         if (_crossfadeViewStorage) _crossfadeViewStorage->layoutIfNeeded();
     }
-    if (_labelView) _labelView->setFrame(_frameForLabel());
-    if (_labelAccessoryView) _labelAccessoryView->setFrame(_frameForLabelAccessoryViewWithLabelFrame(_frameForLabel()));
+    _layOutLabel();
     if (_accessoryViewStorage) _accessoryViewStorage->setFrame(_frameForAccessoryView());
     if (_closeBox && _closeBox->superview().get() == this) _closeBox->setCenter(_centerForCloseBox());
+}
+
+void KSIconView::_layOutLabel() {
+    if (_labelView) _labelView->setFrame(_frameForLabel());
+    if (_labelAccessoryView) _labelAccessoryView->setFrame(_frameForLabelAccessoryViewWithLabelFrame(_frameForLabel()));
 }
 
 Point KSIconView::_centerForCloseBox() const {

@@ -133,6 +133,11 @@ public:
     void setLabelHidden(bool hidden);
     void setLabelAccessoryViewHidden(bool hidden);
     void invalidateLabelLayoutGeometry() { _updateLabel(); }
+    // While deferred, the view makes no label (and lets go of the one it has):
+    // it makes it when it is first painted, telling its observer first, or
+    // when it stops deferring.
+    bool defersLabelUntilPainted() const { return _defersLabelUntilPainted; }
+    void setDefersLabelUntilPainted(bool defers);
     // The parameters of the label's image; views that draw their label
     // differently (the car display's focused icons) build their own.
     virtual std::shared_ptr<const KSIconLabelImageParameters> _labelImageParameters() const;
@@ -279,6 +284,9 @@ private:
     void _setIconAnimated(const std::shared_ptr<KSIcon>& icon, bool animated);
     void _updateIconImageViewAnimated(bool animated);
     void _updateLabel();
+    // The renderer is about to paint the view while its label waits for that.
+    void _willBePaintedWithoutLabel();
+    void _layOutLabel();
     void _removeLabelView();
     // The enhance-background-contrast setting changed: the label is made again.
     void _backgroundContrastDidChange();
@@ -324,6 +332,7 @@ private:
     bool _launchDisabled = false;
     bool _allowJitter = true;
     bool _hideLabel = false;
+    bool _defersLabelUntilPainted = false;
     bool _enabled = true;
     bool _isEditing = false;
     bool _isGrabbed = false;

@@ -148,6 +148,7 @@ std::shared_ptr<KSIconView> KSIconViewMap::_iconViewForIcon(const std::shared_pt
     view->setLocation(location);
     view->setDelegate(_viewDelegate.lock());
     view->setObserver(sharedFromThis<KSIconViewMap>());
+    view->setDefersLabelUntilPainted(_defersLabelsUntilPainted);
     view->setLegibilitySettings(_legibilitySettings);
     view->setIcon(icon);
     delegate->viewMapConfigureIconView(*this, *view);
@@ -210,6 +211,7 @@ void KSIconViewMap::purgeIconFromMap(const std::shared_ptr<KSIcon>& icon) {
     if (!icon) return;
     _stopObservingIcon(icon);
     _iconViewsForIcons.erase(icon);
+    _labelsOwed.erase(icon);
     if (const auto label = takeEntry(_labelsForIcons, icon)) KSIconLabelImage::checkinLabelImage(label);
     if (const auto light = takeEntry(_lightLegibilityImagesForIcons, icon)) {
         KSIconLabelLegibilityImage::checkinLegibilityImage(light);
@@ -247,6 +249,20 @@ void KSIconViewMap::invalidate() {
     recycleAndPurgeAll();
 }
 
+// --- Labels deferred until painted
+
+void KSIconViewMap::setDefersLabelsUntilPainted(bool defers) {
+    if (defers == _defersLabelsUntilPainted) return;
+    _defersLabelsUntilPainted = defers;
+    std::vector<std::shared_ptr<KSIconView>> views;
+    for (const auto& [icon, view] : _iconViewsForIcons) views.push_back(view);
+    for (const auto& view : views) view->setDefersLabelUntilPainted(defers);
+    if (defers) return;
+    for (const auto& icon : std::exchange(_labelsOwed, {})) {
+        if (const auto location = _locationForIcon(icon)) _cacheLabelImagesForIconLocation(icon, *location);
+    }
+}
+
 // --- Legibility
 
 void KSIconViewMap::setLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings) {
@@ -256,6 +272,7 @@ void KSIconViewMap::setLegibilitySettings(std::shared_ptr<const TKLegibilitySett
     _legibilitySettings = std::move(settings);
     std::vector<std::shared_ptr<KSIcon>> labelled;
     for (const auto& [icon, label] : _labelsForIcons) labelled.push_back(icon);
+    labelled.insert(labelled.end(), _labelsOwed.begin(), _labelsOwed.end());
     for (const auto& icon : labelled) {
         _cacheImagesForIcon(icon);
         if (const auto view = mappedIconViewForIcon(icon)) view->setLegibilitySettings(_legibilitySettings);
@@ -283,18 +300,23 @@ KSIconViewMap::cachedAccessoryImagesForIcon(const std::shared_ptr<KSIcon>& icon)
                                                    : found->second;
 }
 
-void KSIconViewMap::_cacheImagesForIcon(const std::shared_ptr<KSIcon>& icon) {
-    const auto delegate = _iconDelegate();
-    KSIconLocation location = KSIconLocation::None;
-    if (const auto view = mappedIconViewForIcon(icon)) {
-        location = view->location();
-    } else if (delegate) {
-        location = delegate->viewMapLocationForIcon(*this, *icon);
-    } else {
-        return;
+std::optional<KSIconLocation> KSIconViewMap::_locationForIcon(const std::shared_ptr<KSIcon>& icon) {
+    if (const auto view = mappedIconViewForIcon(icon)) return view->location();
+    if (const auto delegate = _iconDelegate()) {
+        return delegate->viewMapLocationForIcon(*this, *icon);
     }
-    _cacheLabelImagesForIconLocation(icon, location);
-    _cacheAccessoryImagesForIconLocation(icon, location);
+    return std::nullopt;
+}
+
+void KSIconViewMap::_cacheImagesForIcon(const std::shared_ptr<KSIcon>& icon) {
+    const std::optional<KSIconLocation> location = _locationForIcon(icon);
+    if (!location) return;
+    if (_defersLabelsUntilPainted) {
+        _labelsOwed.insert(icon);
+    } else {
+        _cacheLabelImagesForIconLocation(icon, *location);
+    }
+    _cacheAccessoryImagesForIconLocation(icon, *location);
 }
 
 void KSIconViewMap::_cacheLabelImagesForIconLocation(const std::shared_ptr<KSIcon>& icon, KSIconLocation location) {

@@ -9,6 +9,7 @@
 #include "icons/KSReusableViewMap.h"
 
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -69,6 +70,13 @@ public:
     void purgeRecycledIconViewsForClass(std::type_index viewClass) { purgeViewsForClass(viewClass); }
     void invalidate() override;
 
+    // While deferred, the map's views leave their labels and the map draws none
+    // ahead of need, until one of its views is first painted: then every view
+    // makes its label and the map draws those owed. For a home screen that boots
+    // beneath the lock screen, whose labels are not needed until it shows.
+    bool defersLabelsUntilPainted() const { return _defersLabelsUntilPainted; }
+    void setDefersLabelsUntilPainted(bool defers);
+
     const std::shared_ptr<const TKLegibilitySettings>& legibilitySettings() const { return _legibilitySettings; }
     void setLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings);
 
@@ -88,6 +96,7 @@ public:
                                                const KSNodeIdentifierSet&) override {}
     // KSIconViewObserver
     void iconViewDidChangeLocation(KSIconView& iconView) override;
+    void iconViewWillBePaintedWithoutItsLabel(KSIconView&) override { setDefersLabelsUntilPainted(false); }
 
 private:
     void _startObserving();
@@ -95,6 +104,8 @@ private:
     std::shared_ptr<KSIconView> _iconViewForIcon(const std::shared_ptr<KSIcon>& icon);
     void _addIconViewForIcon(const std::shared_ptr<KSIconView>& iconView, const std::shared_ptr<KSIcon>& icon);
     void _recycleIconView(const std::shared_ptr<KSIconView>& iconView);
+    // Where the icon is shown: its view's location, else the delegate's; none without either.
+    std::optional<KSIconLocation> _locationForIcon(const std::shared_ptr<KSIcon>& icon);
     void _cacheImagesForIcon(const std::shared_ptr<KSIcon>& icon);
     void _cacheLabelImagesForIconLocation(const std::shared_ptr<KSIcon>& icon, KSIconLocation location);
     void _cacheAccessoryImagesForIconLocation(const std::shared_ptr<KSIcon>& icon, KSIconLocation location);
@@ -123,4 +134,7 @@ private:
     std::unordered_map<const KSIcon*, std::weak_ptr<KSIcon>> _observedIcons;
     std::weak_ptr<KSIconIndexNode> _observedRootFolder;
     std::shared_ptr<const TKLegibilitySettings> _legibilitySettings;
+    bool _defersLabelsUntilPainted = false;
+    // The icons whose labels were to be drawn ahead of need while deferred.
+    KSIconSet _labelsOwed;
 };

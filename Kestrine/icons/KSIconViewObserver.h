@@ -7,4 +7,6 @@ class KSIconViewObserver {
 public:
     virtual ~KSIconViewObserver() = default;
     virtual void iconViewDidChangeLocation(KSIconView&) {}
+    // The view, whose label waits for its first paint, is about to be painted.
+    virtual void iconViewWillBePaintedWithoutItsLabel(KSIconView&) {}
 };

@@ -50,6 +50,27 @@ std::unordered_map<const TKLayer*, AffineTransform>& drawnSpaces() {
     return spaces;
 }
 
+// What is to be done before each layer is next painted (performBeforeLayerIsPainted).
+std::unordered_map<const TKLayer*, std::function<void()>>& actionsBeforePainting() {
+    static std::unordered_map<const TKLayer*, std::function<void()>> actions;
+    return actions;
+}
+
+void runActionBeforePainting(const TKLayer& layer) {
+    auto& actions = actionsBeforePainting();
+    if (actions.empty()) {
+        return;
+    }
+    const auto found = actions.find(&layer);
+    if (found == actions.end()) {
+        return;
+    }
+    // Taken out first: the action may ask for another.
+    const std::function<void()> action = std::move(found->second);
+    actions.erase(found);
+    action();
+}
+
 // A layer of the tree with what it shows now.
 struct ShownLayer {
     std::shared_ptr<TKLayer> model;
@@ -509,6 +530,9 @@ void drawBody(const ShownLayer& layer, TKGraphicsContext& context, double alpha,
     }
     const bool skipped = isPaintingSkipped();
     const bool whole = parts == BodyParts::Whole;
+    if (!skipped && whole) {
+        runActionBeforePainting(*layer.model);
+    }
     if (auto backdrop = backdropViewOf(*layer.model); backdrop && !skipped && whole) {
         drawBackdrop(*backdrop, shown, context, below);
     }
@@ -875,6 +899,15 @@ void TKRenderer::renderLayerInContext(const std::shared_ptr<TKLayer>& layer, TKG
     const CoverScope scope(nullptr);
     drawnSpaces().clear();
     renderLayer(prepare(layer), context, 1, Placement::InSuperlayer);
+}
+
+void TKRenderer::performBeforeLayerIsPainted(const TKLayer& layer, std::function<void()> action) {
+    KS_PARAMETER_ASSERT(action != nullptr);
+    actionsBeforePainting()[&layer] = std::move(action);
+}
+
+void TKRenderer::cancelActionBeforeLayerIsPainted(const TKLayer& layer) {
+    actionsBeforePainting().erase(&layer);
 }
 
 bool TKRenderer::writePNG(const TKPixelBuffer& pixels, const std::string& path, FileManager::Sync sync) {

@@ -4,6 +4,7 @@
 
 #include "foundation/FileManager.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,15 @@ public:
     // Draws the layer's tree into `context`, whose user space is the space
     // the layer sits in (its superlayer's bounds space).
     static void renderLayerInContext(const std::shared_ptr<TKLayer>& layer, TKGraphicsContext& context);
+
+    // Runs `action` once, just before `layer` is next painted into a picture,
+    // before its contents and sublayers are: for a view that makes part of what
+    // it shows only once it is seen. A layer beneath the opaque cover of a
+    // picture of the screen, hidden or transparent is not painted. A later call
+    // for the same layer takes the place of an earlier one.
+    static void performBeforeLayerIsPainted(const TKLayer& layer, std::function<void()> action);
+    // Forgets the layer's action, if it has one.
+    static void cancelActionBeforeLayerIsPainted(const TKLayer& layer);
 
     // Writes the pixels as a PNG file (atomically, synced as `sync` says),
     // without alpha when every pixel is opaque; false, with a log line, on

@@ -8,7 +8,10 @@
 #include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSRootFolder.h"
+#include "icons/KSIconListModel.h"
 #include "icons/KSIconModel.h"
+#include "icons/KSIconView.h"
+#include "icons/KSIconViewMap.h"
 #include "icons/KSLeafIcon.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSReachabilitySettings.h"
@@ -19,6 +22,7 @@
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "harness/TestEnvironment.h"
+#include "toolkit/TKRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +87,54 @@ TEST(KSHomeScreenUnderTheLockScreenTests, TurnedWhileLockedTheHomeScreenComesBac
     const auto window = KSUIController::sharedInstance()->window();
     const Size screen = window->bounds().size;
     EXPECT_EQ(window->homeScreenViewController()->view()->bounds().size, (Size{screen.height, screen.width}));
+}
+
+namespace {
+
+// The labels of the dock's and the first page's icons, counted.
+struct ShownLabels {
+    std::size_t icons = 0;
+    std::size_t labelViews = 0;
+    std::size_t laidOut = 0;
+};
+
+ShownLabels labelsOfTheDockAndTheFirstPage() {
+    const auto controller = KSIconController::sharedInstance();
+    const auto& map = controller->homescreenIconViewMap();
+    const auto root = controller->model()->rootFolder();
+    ShownLabels labels;
+    for (const auto& list : {root->dock(), root->listAtIndex(0)}) {
+        for (const auto& icon : list->icons()) {
+            const auto view = map->mappedIconViewForIcon(icon);
+            if (!view) continue;
+            ++labels.icons;
+            labels.labelViews += view->labelView() != nullptr;
+            labels.laidOut += view->labelView() && view->labelView()->frame().width() > 0;
+        }
+    }
+    return labels;
+}
+
+} // namespace
+
+TEST(KSHomeScreenUnderTheLockScreenTests, TheLabelsAreMadeWhenTheHomeScreenIsFirstPainted) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().withoutUnlocking()));
+    RunLoop::advance(2);
+    const ShownLabels underTheLockScreen = labelsOfTheDockAndTheFirstPage();
+    ASSERT_GT(underTheLockScreen.icons, 4u);
+    EXPECT_EQ(underTheLockScreen.labelViews, 0u);
+    // A picture of the lock screen paints nothing of the home screen beneath it.
+    ASSERT_TRUE(TKRenderer::surfaceWithScreenScale(nullptr, 1));
+    EXPECT_EQ(labelsOfTheDockAndTheFirstPage().labelViews, 0u);
+
+    shell.turnOnScreenAndUnlock();
+    RunLoop::advance(2);
+    ASSERT_TRUE(TKRenderer::surfaceWithScreenScale(nullptr, 1));
+    const ShownLabels shown = labelsOfTheDockAndTheFirstPage();
+    EXPECT_EQ(shown.icons, underTheLockScreen.icons);
+    EXPECT_EQ(shown.labelViews, shown.icons);
+    EXPECT_EQ(shown.laidOut, shown.icons) << "each label has its place in the picture that first shows it";
 }
 
 TEST_F(KSHomeScreenViewControllerTests, ReasonsHoldTheHomeScreenStillAndTheLastOneToGoLetsItCatchUp) {

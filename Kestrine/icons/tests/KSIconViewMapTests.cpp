@@ -11,6 +11,7 @@
 #include "icons/KSIconView.h"
 #include "icons/KSPlaceholderIcon.h"
 #include "toolkit/TKLegibilitySettings.h"
+#include "toolkit/TKRenderer.h"
 #include "toolkit/TKScreen.h"
 
 #include <gtest/gtest.h>
@@ -176,6 +177,37 @@ TEST_F(KSIconViewMapTests, NewLegibilityReachesTheMappedViewsAndAnEqualOneChange
     map->setLegibilitySettings(light);
     EXPECT_EQ(map->legibilitySettings(), light);
     EXPECT_EQ(view->legibilitySettings(), light);
+}
+
+TEST_F(KSIconViewMapTests, DeferredLabelsWaitForAnyViewsFirstPaintAndTakeTheLegibilityGivenMeanwhile) {
+    map->invalidate();
+    map = KSIconViewMap::withIconModelScreenDelegateViewDelegate(fixture->model, TKScreen::mainScreen(), mapDelegate,
+                                                                 viewDelegate);
+    ASSERT_NE(map, nullptr);
+    map->setDefersLabelsUntilPainted(true);
+    fixture->model->layout();
+    const auto a = map->iconViewForIcon(icon("a"));
+    const auto b = map->iconViewForIcon(icon("b"));
+    ASSERT_TRUE(a && b);
+    for (const auto& view : {a, b}) {
+        view->setFrame(Rect::make(0, 0, 60, 74));
+        view->layoutIfNeeded();
+    }
+    EXPECT_EQ(a->labelView(), nullptr);
+    EXPECT_EQ(map->cachedLabelImageForIcon(icon("c")), nullptr) << "nothing is drawn ahead of need either";
+    const auto light = std::make_shared<const TKLegibilitySettings>(2, nullptr);
+    map->setLegibilitySettings(light);
+
+    ASSERT_NE(TKRenderer::surfaceWithLayerScale(a->layer(), 1), nullptr);
+    EXPECT_FALSE(map->defersLabelsUntilPainted());
+    ASSERT_NE(a->labelView(), nullptr);
+    ASSERT_NE(b->labelView(), nullptr) << "every view makes its label with the first paint";
+    EXPECT_GT(b->labelView()->frame().width(), 0) << "in its place";
+    EXPECT_EQ(b->legibilitySettings(), light);
+    EXPECT_NE(map->cachedLabelImageForIcon(icon("c")), nullptr) << "the map draws those it owed";
+    const auto later = map->iconViewForIcon(icon("c"));
+    ASSERT_NE(later, nullptr);
+    EXPECT_FALSE(later->defersLabelUntilPainted()) << "views made after the first paint do not wait";
 }
 
 TEST_F(KSIconViewMapTests, AnInvalidatedMapLetsEveryViewGo) {

@@ -566,6 +566,48 @@ TEST(TKRendererTests, WhatIsDrawnOverAnOpaqueLayerReadsItAndStaysOnTop) {
     EXPECT_EQ(surface->pixelBuffer().pixelAt(0, 10), (TKPixel{0, 255, 0, 255})) << "the border is on top";
 }
 
+// A view that makes what it shows once it is painted: beneath an opaque cover
+// or hidden it is not, and the picture that first shows it has what the
+// action added; the action runs once, and a cancelled one never.
+TEST(TKRendererTests, AnActionBeforePaintingRunsOnceWhenTheLayerIsFirstPaintedAndNotWhileCovered) {
+    TKScreen::setMainScreen(TKScreen::withSizeScaleIdiom({20, 20}, 1, TKUserInterfaceIdiom::Phone));
+    auto below = std::make_shared<TKWindow>();
+    below->setBackgroundColor(rgba(1, 0, 0));
+    auto late = std::make_shared<TKView>(Rect::make(0, 0, 20, 20));
+    below->addSubview(late);
+    below->setHidden(false);
+    int runs = 0;
+    TKRenderer::performBeforeLayerIsPainted(*late->layer(), [&] {
+        ++runs;
+        late->addSubview(viewWithFrameColor(Rect::make(0, 0, 10, 20), rgba(0, 1, 0)));
+    });
+    auto cover = std::make_shared<TKWindow>();
+    cover->setWindowLevel(TKWindowLevelAlert);
+    cover->addSubview(viewWithFrameColor(Rect::make(0, 0, 20, 20), rgba(0, 0, 1)));
+    cover->setHidden(false);
+
+    ASSERT_NE(TKRenderer::surfaceWithScreenScale(nullptr, 1), nullptr);
+    EXPECT_EQ(runs, 0) << "beneath the opaque cover";
+    cover->setHidden(true);
+    late->setHidden(true);
+    ASSERT_NE(TKRenderer::surfaceWithScreenScale(nullptr, 1), nullptr);
+    EXPECT_EQ(runs, 0) << "hidden";
+
+    late->setHidden(false);
+    auto surface = TKRenderer::surfaceWithScreenScale(nullptr, 1);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(surface->pixelBuffer().pixelAt(5, 10), (TKPixel{0, 255, 0, 255})) << "the first picture shows it";
+    EXPECT_EQ(surface->pixelBuffer().pixelAt(15, 10), (TKPixel{255, 0, 0, 255}));
+    ASSERT_NE(TKRenderer::surfaceWithScreenScale(nullptr, 1), nullptr);
+    EXPECT_EQ(runs, 1) << "once";
+
+    TKRenderer::performBeforeLayerIsPainted(*late->layer(), [&] { ++runs; });
+    TKRenderer::cancelActionBeforeLayerIsPainted(*late->layer());
+    ASSERT_NE(TKRenderer::surfaceWithScreenScale(nullptr, 1), nullptr);
+    EXPECT_EQ(runs, 1) << "cancelled";
+}
+
 namespace {
 
 // Light or dark vibrant content tinted towards one colour.
