@@ -6,12 +6,16 @@
 #include "car/KSCorvidIconController.h"
 #include "car/KSCorvidScreenController.h"
 #include "car/KSCorvidScreenManager.h"
+#include "homescreen/KSFolderController.h"
+#include "icons/KSIconView.h"
+#include "icons/KSIconViewMap.h"
 #include "icons/KSLeafIcon.h"
 #include "lock/KSLockScreenManager.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/RunLoop.h"
+#include "foundation/LogCapture.h"
 #include "foundation/FileManager.h"
 #include "foundation/ResourceDirectory.h"
 #include "sillwork/SWPluginManager.h"
@@ -87,8 +91,17 @@ TEST_P(KSCorvidCarLaunchTests, AnApplicationOpenedOnTheCarShowsThereAndTheLocked
     const auto lockScreen = KSLockScreenManager::sharedInstance();
     ASSERT_EQ(lockScreen->isUILocked(), launch.phoneLocked);
 
+    // The car's launcher zoom finds the tapped icon's view on its page, and
+    // gives the icon its image back at the end.
+    const auto log = LogCapture::begin();
     tapCarIcon(*screen, launch.bundleIdentifier);
     RunLoop::advance(6);
+    LogCapture::end();
+    EXPECT_TRUE(log->recordsContaining("Could not find icon view").empty());
+    const auto icon = screen->iconController()->leafIconForIdentifier(launch.bundleIdentifier);
+    const auto iconView = screen->iconController()->currentFolderController()->viewMap()->iconViewForIcon(icon);
+    ASSERT_NE(iconView, nullptr);
+    EXPECT_EQ(iconView->iconImageAlpha(), 1);
     const auto application = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(
         launch.bundleIdentifier);
     ASSERT_NE(application, nullptr);
