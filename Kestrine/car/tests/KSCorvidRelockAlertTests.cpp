@@ -1,7 +1,9 @@
 #include "car/tests/KSCorvidWorkspaceTesting.h"
 
 #include "alerts/KSAlertManager.h"
+#include "car/KSCorvidAlertWindow.h"
 #include "car/KSCorvidLoggingAlertItem.h"
+#include "car/KSCorvidWindowDelegate.h"
 #include "car/KSCorvidRelockUIAlert.h"
 #include "car/KSTestCorvidAlert.h"
 #include "lock/KSLockScreenManager.h"
@@ -101,6 +103,25 @@ TEST_F(KSCorvidRelockAlertTests, TheRecipeShowsOneRedAlertOnTheCarAndVolumeDownT
     recipe.handleVolumeIncrease();
     EXPECT_NE(recipe.alert(), nullptr);
     EXPECT_NE(recipe.alert(), first);
+}
+
+TEST_F(KSCorvidRelockAlertTests, ACarAlertShowsInACarAlertWindowBesideTheStatusBarThatHandsBackPressesToTheCar) {
+    const auto controller = plugInCar();
+    RunLoop::advance(5);
+    ASSERT_EQ(controller->state(), KSCorvidScreenControllerState::Active);
+    KSCorvidAlertRecipe recipe;
+    recipe.handleVolumeIncrease();
+    RunLoop::advance(2);
+    ASSERT_NE(controller->alertManager()->activeAlert(), nullptr);
+    const auto window = std::dynamic_pointer_cast<KSCorvidAlertWindow>(controller->alertManager()->alertWindow());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->_debugName(), "KSCorvidAlertWindow");
+    EXPECT_EQ(window->windowLevel(), KSCorvidAlertWindow::kWindowLevel);
+    EXPECT_EQ(window->screen(), controller->screen());
+    // The scene stands beside the status bar; the window fills it.
+    const Rect sceneFrame = controller->sceneFrameForAlerts(controller->screen());
+    EXPECT_EQ(window->frame(), Rect({0, 0}, sceneFrame.size));
+    EXPECT_EQ(window->corvidWindowDelegate().get(), static_cast<KSCorvidWindowDelegate*>(controller.get()));
 }
 
 TEST_F(KSCorvidRelockAlertTests, TheLoggingItemsShowOnTheCarAndStayWhenThePhoneLocks) {
