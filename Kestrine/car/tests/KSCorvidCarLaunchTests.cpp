@@ -1,6 +1,8 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "assistant/KSAssistantController.h"
+#include "assistant/KSAssistantRootViewController.h"
+#include "kestrineuiservices/KSUIPluginViewController.h"
 #include "assistant/KSAssistantWindow.h"
 #include "assistant/tests/KSAssistantTesting.h"
 #include "car/KSCorvidIconController.h"
@@ -19,6 +21,8 @@
 #include "foundation/FileManager.h"
 #include "foundation/ResourceDirectory.h"
 #include "sillwork/SWPluginManager.h"
+#include "graphics/TKColor.h"
+#include "toolkit/TKLabel.h"
 #include "welkin/WKSDisplay.h"
 #include "welkin/WKSSceneSettings.h"
 #include "welkin/WKScene.h"
@@ -26,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -47,21 +52,29 @@ std::ostream& operator<<(std::ostream& out, const CarLaunch& launch) {
 }
 
 // Boots the shipped phone, with the assistant's plug-in loaded from its
-// bundle as the program does, and attaches a car; the relock prompt locks the
-// phone when left alone, or goes at a press of home.
-std::shared_ptr<KSCorvidScreenController> attachCar(KSTestShell& shell, bool lockThePhone) {
+// bundle as the program does.
+bool bootPhone(KSTestShell& shell) {
     const auto resources = ResourceDirectory::path();
     if (!resources) {
-        return nullptr;
+        return false;
     }
     const auto pluginFolder = FileManager::join(*resources, "PlugIns");
     SWPluginManager::mainManager()->setShellPluginFolder(pluginFolder);
     SWPluginManager::mainManager()->setPluginFolders({pluginFolder});
     if (!shell.boot(KSTestShell::Options().onDevice("phone"))) {
+        return false;
+    }
+    KSAssistantTestingInstallPlugin(true);
+    return true;
+}
+
+// Boots the phone and attaches a car (with the voice assistant on, the car's
+// screen is not locked out); the relock prompt locks the phone when left
+// alone, or goes at a press of home.
+std::shared_ptr<KSCorvidScreenController> attachCar(KSTestShell& shell, bool lockThePhone) {
+    if (!bootPhone(shell)) {
         return nullptr;
     }
-    // With the voice assistant on, the car's screen is not locked out.
-    KSAssistantTestingInstallPlugin(true);
     shell.perform("attach car");
     RunLoop::advance(3);
     if (lockThePhone) {
@@ -79,6 +92,25 @@ void tapCarIcon(const KSCorvidScreenController& screen, const std::string& bundl
     const auto icon = screen.iconController()->leafIconForIdentifier(bundleIdentifier);
     ASSERT_NE(icon, nullptr) << bundleIdentifier;
     screen.iconController()->tapIcon(icon);
+}
+
+// The device's assistant shows what takes the taps while it is up: the
+// screen under it dimmed, and the word "Listening".
+void expectListeningPanelIn(const std::shared_ptr<KSAssistantWindow>& window) {
+    ASSERT_TRUE(window && !window->isHidden());
+    const auto root = window->assistantRootViewController();
+    const auto panel = root ? root->assistantController() : nullptr;
+    ASSERT_NE(panel, nullptr);
+    const auto view = panel->view();
+    EXPECT_EQ(view->frame(), window->bounds());
+    EXPECT_EQ(view->alpha(), 1);
+    ASSERT_NE(view->backgroundColor(), nullptr);
+    EXPECT_GT(view->backgroundColor()->alpha(), 0.5);
+    const auto subviews = view->subviews();
+    EXPECT_TRUE(std::any_of(subviews.begin(), subviews.end(), [](const auto& subview) {
+        const auto label = std::dynamic_pointer_cast<TKLabel>(subview);
+        return label && label->text() == "Listening";
+    }));
 }
 
 class KSCorvidCarLaunchTests : public ::testing::TestWithParam<CarLaunch> {};
@@ -134,7 +166,7 @@ TEST(KSCorvidCarAssistantLaunchTests, TheCarsHomeButtonTakesDownTheAssistantAMes
     tapCarIcon(*screen, "com.orvane.messages");
     RunLoop::advance(2);
     ASSERT_EQ(screen->veskaState(), 2) << "presented";
-    ASSERT_TRUE(screen->assistantWindow() && !screen->assistantWindow()->isHidden());
+    expectListeningPanelIn(screen->assistantWindow());
 
     shell.perform("touch 22 454 --display car");
     RunLoop::advance(2);
@@ -146,6 +178,19 @@ TEST(KSCorvidCarAssistantLaunchTests, TheCarsHomeButtonTakesDownTheAssistantAMes
     RunLoop::advance(6);
     EXPECT_EQ(screen->actualTopDisplay(),
               KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.maps"));
+}
+
+// Without a car, holding home brings the assistant up on the phone.
+TEST(KSCorvidCarAssistantLaunchTests, TheAssistantShowsItIsListeningOnThePhoneToo) {
+    KSTestShell shell;
+    ASSERT_TRUE(bootPhone(shell));
+    RunLoop::advance(2);
+    shell.perform("press home");
+    RunLoop::advance(2);
+    shell.perform("press home --duration 1.5");
+    RunLoop::advance(2);
+    ASSERT_TRUE(KSAssistantController::isAssistantVisible());
+    expectListeningPanelIn(KSAssistantController::sharedInstance()->window());
 }
 
 INSTANTIATE_TEST_SUITE_P(, KSCorvidCarLaunchTests,
