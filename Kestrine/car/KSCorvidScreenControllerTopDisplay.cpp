@@ -180,7 +180,9 @@ void KSCorvidScreenController::updateStatusBarStateForDisplay(const std::shared_
     if (!_screen || display != _effectiveTopDisplay || !_statusBarViewController) {
         return;
     }
-    const auto* settings = settingsOf(display);
+    // While the assistant presents or shows, the bar keeps the launcher's style over it.
+    const bool assistantUp = _veskaState == 1 || _veskaState == 2;
+    const auto* settings = assistantUp ? nullptr : settingsOf(display);
     if (!settings) {
         _statusBarViewController->updateStatusBarWithRequestedStyleAnimationFactory(kCarStatusBarStyleDefault,
                                                                                     factory);
