@@ -112,6 +112,11 @@ void KSAlertWindow::displayAlert(const std::shared_ptr<KSAlert>& alert) {
 
 void KSAlertWindow::noteInterfaceOrientationChangingToAnimatedWithActivatingAlert(
     TKInterfaceOrientation orientation, bool animated, const std::shared_ptr<KSAlert>& alert) {
+    // The orientation is the shell's, the main screen's: another screen's
+    // alert window (the car's) keeps its own.
+    if (screen() != TKScreen::mainScreen()) {
+        return;
+    }
     if (!alert || !TKInterfaceOrientationMaskContainsInterfaceOrientation(alert->supportedInterfaceOrientations(),
                                                                          orientation)) {
         return;
