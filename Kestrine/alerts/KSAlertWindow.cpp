@@ -20,13 +20,19 @@ std::shared_ptr<KSAlertWindow> KSAlertWindow::withScreenRootViewControllerDebugN
     KS_ASSERT(rootViewController != nullptr, "must provide a valid rootViewController object");
     auto window = _withScreenLayoutStrategyDebugNameRootViewControllerScene(
         std::move(screen), nullptr, std::move(debugName), rootViewController, std::move(scene));
-    window->_alertWindowController = std::move(rootViewController);
-    window->_alertWindowController->setAlertWindowViewControllerDelegate(window);
-    window->setWindowLevel(kWindowLevel);
-    if (window->scene()) {
-        window->_sceneClient = WKSceneWindowClient::clientWithWindowScene(window, window->scene());
-    }
+    window->_finishMakingWithRootViewController(std::move(rootViewController));
     return window;
+}
+
+void KSAlertWindow::_finishMakingWithRootViewController(
+    std::shared_ptr<KSAlertWindowViewController> rootViewController) {
+    const auto self = sharedFromThis<KSAlertWindow>();
+    _alertWindowController = std::move(rootViewController);
+    _alertWindowController->setAlertWindowViewControllerDelegate(self);
+    setWindowLevel(kWindowLevel);
+    if (scene()) {
+        _sceneClient = WKSceneWindowClient::clientWithWindowScene(self, scene());
+    }
 }
 
 KSAlertWindow::~KSAlertWindow() {
@@ -106,6 +112,11 @@ void KSAlertWindow::displayAlert(const std::shared_ptr<KSAlert>& alert) {
 
 void KSAlertWindow::noteInterfaceOrientationChangingToAnimatedWithActivatingAlert(
     TKInterfaceOrientation orientation, bool animated, const std::shared_ptr<KSAlert>& alert) {
+    // The orientation is the shell's, the main screen's: another screen's
+    // alert window (the car's) keeps its own.
+    if (screen() != TKScreen::mainScreen()) {
+        return;
+    }
     if (!alert || !TKInterfaceOrientationMaskContainsInterfaceOrientation(alert->supportedInterfaceOrientations(),
                                                                          orientation)) {
         return;

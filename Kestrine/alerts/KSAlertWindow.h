@@ -85,6 +85,12 @@ public:
         _alertWindowDelegate = delegate;
     }
 
+protected:
+    // The rest of an alert window's making, after the designated initialiser
+    // gave it `rootViewController`: the window becomes the controller's
+    // delegate, lies at the alert window level and draws into its scene.
+    void _finishMakingWithRootViewController(std::shared_ptr<KSAlertWindowViewController> rootViewController);
+
 private:
     std::shared_ptr<KSAlertWindowViewController> _alertWindowController;
     std::weak_ptr<KSAlertWindowDelegate> _alertWindowDelegate;

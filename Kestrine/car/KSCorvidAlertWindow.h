@@ -3,14 +3,24 @@
 #include "alerts/KSAlertWindow.h"
 
 #include <memory>
+#include <string>
 
+class KSAlertWindowViewController;
 class KSCorvidWindowDelegate;
+class KSWindowLayoutStrategy;
+class TKScreen;
+class WKScene;
 
 // The full-screen alert window of a car display. A back press that ends on
 // it goes to its car-window delegate; no press reaches the base window.
 class KSCorvidAlertWindow final : public KSWindowSubclass<KSCorvidAlertWindow, KSAlertWindow> {
 public:
     static constexpr TKWindowLevel kWindowLevel = TKWindowLevelNormal + 2;
+
+    // A missing screen or root view controller is a programming error.
+    static std::shared_ptr<KSCorvidAlertWindow> withScreenRootViewControllerLayoutStrategyDebugNameScene(
+        std::shared_ptr<TKScreen> screen, std::shared_ptr<KSAlertWindowViewController> rootViewController,
+        std::shared_ptr<KSWindowLayoutStrategy> strategy, std::string debugName, std::shared_ptr<WKScene> scene);
 
     std::shared_ptr<KSCorvidWindowDelegate> corvidWindowDelegate() const {
         return _corvidWindowDelegate.lock();

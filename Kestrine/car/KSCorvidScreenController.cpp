@@ -672,8 +672,9 @@ void KSCorvidScreenController::_updateVehicleInfo() {
 }
 
 Rect KSCorvidScreenController::sceneFrameForAlerts(const std::shared_ptr<TKScreen>& screen) const {
-    const KSCarWindowLayoutStrategy strategy(_configuration, KSCarWindowLayout::Alert);
-    return strategy.frameForScreenBounds(screen ? screen->bounds() : Rect());
+    // Beside the status bar: the screen's bounds less the status bar's strip.
+    return KSCarWindowLayoutStrategy::statusBarEdgeInsetsForConfiguration(_configuration.get())
+        .insetRect(screen ? screen->bounds() : Rect());
 }
 
 double KSCorvidScreenController::sceneLevelForAlerts() const {

@@ -308,6 +308,10 @@ public:
     // KSAlertManagerDelegate: a dismissed car alert goes through the workspace.
     std::optional<bool> alertManagerShouldDeactivateDismissedAlert(const std::shared_ptr<KSAlertManager>& manager,
                                                                    const std::shared_ptr<KSAlert>& alert) override;
+    // KSAlertManagerDelegate: car alerts show in a car alert window laid out
+    // in their scene, whose unhandled back presses come here.
+    std::shared_ptr<KSAlertWindow> alertManagerNewAlertWindowForScene(const std::shared_ptr<KSAlertManager>& manager,
+                                                                      const std::shared_ptr<WKScene>& scene) override;
     // KSAlertManagerObserver: the car's screen is borrowed while car alerts are up.
     void alertManagerWillActivateAlertOverAlerts(const Manager& manager, const Alert& alert,
                                                  const Alerts& alerts) override;

@@ -146,8 +146,8 @@ void KSCorvidScreenController::_dismissVeskaSlidingFrontApplicationOverWithFacto
     const std::shared_ptr<SWUIAnimationFactory>& factory, std::function<void()> completion) {
     const auto root = _veskaWindow ? _veskaWindow->assistantRootViewController() : nullptr;
     const auto rootView = root ? root->view() : nullptr;
-    // The front application slides up over the assistant where the car may show it.
-    const auto front = KSWorkspaceFrontmostApplication();
+    // The top application slides up over the assistant where the car may show it.
+    const auto front = KSWorkspaceTopApplication();
     const auto policy = front ? _configuration->policyForApp(*front) : nullptr;
     const auto scene = policy && policy->canDisplayOnCarScreen() ? carSceneForApplication(front) : nullptr;
     const auto hostManager = scene ? scene->hostManager() : nullptr;

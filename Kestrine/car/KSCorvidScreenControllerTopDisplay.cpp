@@ -8,11 +8,14 @@
 #include "alerts/KSAlertManager.h"
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSAlertWindow.h"
+#include "alerts/KSAlertWindowViewController.h"
 #include "alerts/KSRemoteAlertAdapter.h"
 #include "backlight/KSScreenshotManager.h"
 #include "applications/KSApplication.h"
 #include "assistant/KSAssistantController.h"
 #include "applications/KSApplicationController.h"
+#include "car/KSCarWindowLayoutStrategy.h"
+#include "car/KSCorvidAlertWindow.h"
 #include "car/KSCorvidIconController.h"
 #include "car/KSCorvidIconWindow.h"
 #include "car/KSCorvidLoggingAlertItem.h"
@@ -177,7 +180,9 @@ void KSCorvidScreenController::updateStatusBarStateForDisplay(const std::shared_
     if (!_screen || display != _effectiveTopDisplay || !_statusBarViewController) {
         return;
     }
-    const auto* settings = settingsOf(display);
+    // While the assistant presents or shows, the bar keeps the launcher's style over it.
+    const bool assistantUp = _veskaState == 1 || _veskaState == 2;
+    const auto* settings = assistantUp ? nullptr : settingsOf(display);
     if (!settings) {
         _statusBarViewController->updateStatusBarWithRequestedStyleAnimationFactory(kCarStatusBarStyleDefault,
                                                                                     factory);
@@ -673,6 +678,17 @@ KSCorvidScreenController::alertManagerShouldDeactivateDismissedAlert(const std::
                                                                      const std::shared_ptr<KSAlert>& alert) {
     KSWorkspaceDeactivateCorvidAlert(alert, sharedFromThis<KSCorvidScreenController>());
     return false;
+}
+
+std::shared_ptr<KSAlertWindow>
+KSCorvidScreenController::alertManagerNewAlertWindowForScene(const std::shared_ptr<KSAlertManager>&,
+                                                             const std::shared_ptr<WKScene>& scene) {
+    const auto window = KSCorvidAlertWindow::withScreenRootViewControllerLayoutStrategyDebugNameScene(
+        _screen, std::make_shared<KSAlertWindowViewController>(_screen),
+        KSCarWindowLayoutStrategy::strategyWithConfigurationLayout(_configuration, KSCarWindowLayout::Alert),
+        "KSCorvidAlertWindow", scene);
+    window->setCorvidWindowDelegate(sharedFromThis<KSCorvidScreenController>());
+    return window;
 }
 
 void KSCorvidScreenController::alertManagerWillActivateAlertOverAlerts(const Manager&, const Alert&,

@@ -107,8 +107,10 @@ void KSUICorvidLauncherZoomAnimation::_prepareZoom() {
         _iconAnimator = std::make_shared<KSCenterAppIconZoomAnimator>(folderController, _viewToAnimate);
         _iconAnimator->setSettings(settings.centerLaunchSettings());
     }
-    _setReferenceIconViewIsInTransitionIfAppropriate(true);
+    // The animator knows the reference icon view from the page it takes in
+    // prepare until its clean-up.
     _iconAnimator->prepare();
+    _setReferenceIconViewIsInTransitionIfAppropriate(true);
     _iconAnimator->setFraction(_startFraction());
 }
 
@@ -211,6 +213,7 @@ void KSUICorvidLauncherZoomAnimation::_cleanupHosting() {
 }
 
 void KSUICorvidLauncherZoomAnimation::_cleanupAnimation() {
+    _setReferenceIconViewIsInTransitionIfAppropriate(false);
     if (_iconAnimator) {
         _iconAnimator->cleanup();
     }
@@ -218,7 +221,6 @@ void KSUICorvidLauncherZoomAnimation::_cleanupAnimation() {
         launcher->setIconLayoutOverrideStrategy(nullptr);
     }
     _cleanupHosting();
-    _setReferenceIconViewIsInTransitionIfAppropriate(false);
     if (_viewToAnimate) {
         _viewToAnimate->removeFromSuperview();
         _viewToAnimate = nullptr;

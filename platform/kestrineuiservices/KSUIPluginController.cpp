@@ -5,7 +5,11 @@
 #include "kestrineuiservices/KSUIPluginViewController.h"
 
 #include "foundation/NotificationCenter.h"
+#include "graphics/TKColor.h"
 #include "sillwork/SWPluginClassRegistry.h"
+#include "graphics/TKFont.h"
+#include "toolkit/TKLabel.h"
+#include "toolkit/TKLayer.h"
 #include "toolkit/TKView.h"
 #include "toolkit/TKWindow.h"
 
@@ -14,6 +18,52 @@
 // The simulated device's UI plug-ins ("Assistant.uibundle") name this base
 // as their principal class.
 static const SWPluginClassRegistrar<KSUIPluginController> registrar("KSUIPluginController");
+
+namespace {
+
+// What the plug-in shows while it is up: the screen under it dimmed, and a
+// ring over the word "Listening" in the middle, so that a user sees what
+// takes the taps.
+class ListeningViewController final : public KSUIPluginViewController {
+public:
+    static constexpr double kRingDiameter = 72;
+    static constexpr double kRingBorderWidth = 3;
+    static constexpr double kLabelGap = 16;
+    static constexpr double kLabelHeight = 24;
+
+    void loadView() override {
+        auto backdrop = std::make_shared<TKView>(Rect{});
+        backdrop->setBackgroundColor(TKColor::withWhiteAlpha(0, 0.6));
+        _ring = std::make_shared<TKView>(Rect{{0, 0}, {kRingDiameter, kRingDiameter}});
+        _ring->setBackgroundColor(TKColor::withWhiteAlpha(1, 0.2));
+        _ring->layer()->setCornerRadius(kRingDiameter / 2);
+        _ring->layer()->setBorderWidth(kRingBorderWidth);
+        _ring->layer()->setBorderColor(TKColor::whiteColor());
+        backdrop->addSubview(_ring);
+        _label = std::make_shared<TKLabel>(Rect{});
+        _label->setText("Listening");
+        _label->setFont(TKFont::systemFontOfSize(TKLabel::kDefaultFontSize));
+        _label->setTextColor(TKColor::whiteColor());
+        _label->setTextAlignment(TKTextAlignment::Center);
+        backdrop->addSubview(_label);
+        setView(std::move(backdrop));
+    }
+
+    void viewWillLayoutSubviews() override {
+        KSUIPluginViewController::viewWillLayoutSubviews();
+        const Rect bounds = view()->bounds();
+        const double blockHeight = kRingDiameter + kLabelGap + kLabelHeight;
+        const double top = bounds.midY() - blockHeight / 2;
+        _ring->setFrame(Rect{{bounds.midX() - kRingDiameter / 2, top}, {kRingDiameter, kRingDiameter}});
+        _label->setFrame(Rect{{bounds.minX(), top + kRingDiameter + kLabelGap}, {bounds.width(), kLabelHeight}});
+    }
+
+private:
+    std::shared_ptr<TKView> _ring;
+    std::shared_ptr<TKLabel> _label;
+};
+
+} // namespace
 
 std::string KSUIPluginStringForActivationEvent(KSUIPluginActivationEvent event) {
     static constexpr std::array<std::string_view, 12> names{
@@ -87,7 +137,7 @@ bool KSUIPluginController::handledButtonTapFromSource(KSUIPluginEventSource /*so
 
 std::shared_ptr<KSUIPluginViewController> KSUIPluginController::viewControllerForActivationContext(
     const std::shared_ptr<KSUIPluginActivationContext>&) {
-    auto viewController = std::make_shared<KSUIPluginViewController>();
+    auto viewController = std::make_shared<ListeningViewController>();
     _viewController = viewController;
     return viewController;
 }

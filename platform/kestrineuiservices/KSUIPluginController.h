@@ -50,10 +50,10 @@ std::string KSUIPluginStringForActivationEvent(KSUIPluginActivationEvent event);
 //
 // This base is what the simulated device's plug-ins run: it wants every
 // activation event while it is supported and enabled, comes up by asking its
-// host for the activation, hands out a plain plug-in view controller, and
-// goes when a button is tapped while it shows: visible on the main screen, or
-// its view controller's view in a window on another (the car's). A plug-in
-// overrides what it does differently.
+// host for the activation, hands out a view controller that dims the screen
+// and shows that it listens, and goes when a button is tapped while it shows:
+// visible on the main screen, or its view controller's view in a window on
+// another (the car's). A plug-in overrides what it does differently.
 // Main thread only.
 class KSUIPluginController : public Object {
 public:

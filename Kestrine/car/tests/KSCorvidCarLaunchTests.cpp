@@ -1,20 +1,28 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "assistant/KSAssistantController.h"
+#include "assistant/KSAssistantRootViewController.h"
+#include "kestrineuiservices/KSUIPluginViewController.h"
 #include "assistant/KSAssistantWindow.h"
 #include "assistant/tests/KSAssistantTesting.h"
 #include "car/KSCorvidIconController.h"
 #include "car/KSCorvidScreenController.h"
 #include "car/KSCorvidScreenManager.h"
+#include "homescreen/KSFolderController.h"
+#include "icons/KSIconView.h"
+#include "icons/KSIconViewMap.h"
 #include "icons/KSLeafIcon.h"
 #include "lock/KSLockScreenManager.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/RunLoop.h"
+#include "foundation/LogCapture.h"
 #include "foundation/FileManager.h"
 #include "foundation/ResourceDirectory.h"
 #include "sillwork/SWPluginManager.h"
+#include "graphics/TKColor.h"
+#include "toolkit/TKLabel.h"
 #include "welkin/WKSDisplay.h"
 #include "welkin/WKSSceneSettings.h"
 #include "welkin/WKScene.h"
@@ -22,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -43,21 +52,29 @@ std::ostream& operator<<(std::ostream& out, const CarLaunch& launch) {
 }
 
 // Boots the shipped phone, with the assistant's plug-in loaded from its
-// bundle as the program does, and attaches a car; the relock prompt locks the
-// phone when left alone, or goes at a press of home.
-std::shared_ptr<KSCorvidScreenController> attachCar(KSTestShell& shell, bool lockThePhone) {
+// bundle as the program does.
+bool bootPhone(KSTestShell& shell) {
     const auto resources = ResourceDirectory::path();
     if (!resources) {
-        return nullptr;
+        return false;
     }
     const auto pluginFolder = FileManager::join(*resources, "PlugIns");
     SWPluginManager::mainManager()->setShellPluginFolder(pluginFolder);
     SWPluginManager::mainManager()->setPluginFolders({pluginFolder});
     if (!shell.boot(KSTestShell::Options().onDevice("phone"))) {
+        return false;
+    }
+    KSAssistantTestingInstallPlugin(true);
+    return true;
+}
+
+// Boots the phone and attaches a car (with the voice assistant on, the car's
+// screen is not locked out); the relock prompt locks the phone when left
+// alone, or goes at a press of home.
+std::shared_ptr<KSCorvidScreenController> attachCar(KSTestShell& shell, bool lockThePhone) {
+    if (!bootPhone(shell)) {
         return nullptr;
     }
-    // With the voice assistant on, the car's screen is not locked out.
-    KSAssistantTestingInstallPlugin(true);
     shell.perform("attach car");
     RunLoop::advance(3);
     if (lockThePhone) {
@@ -77,6 +94,25 @@ void tapCarIcon(const KSCorvidScreenController& screen, const std::string& bundl
     screen.iconController()->tapIcon(icon);
 }
 
+// The device's assistant shows what takes the taps while it is up: the
+// screen under it dimmed, and the word "Listening".
+void expectListeningPanelIn(const std::shared_ptr<KSAssistantWindow>& window) {
+    ASSERT_TRUE(window && !window->isHidden());
+    const auto root = window->assistantRootViewController();
+    const auto panel = root ? root->assistantController() : nullptr;
+    ASSERT_NE(panel, nullptr);
+    const auto view = panel->view();
+    EXPECT_EQ(view->frame(), window->bounds());
+    EXPECT_EQ(view->alpha(), 1);
+    ASSERT_NE(view->backgroundColor(), nullptr);
+    EXPECT_GT(view->backgroundColor()->alpha(), 0.5);
+    const auto subviews = view->subviews();
+    EXPECT_TRUE(std::any_of(subviews.begin(), subviews.end(), [](const auto& subview) {
+        const auto label = std::dynamic_pointer_cast<TKLabel>(subview);
+        return label && label->text() == "Listening";
+    }));
+}
+
 class KSCorvidCarLaunchTests : public ::testing::TestWithParam<CarLaunch> {};
 
 TEST_P(KSCorvidCarLaunchTests, AnApplicationOpenedOnTheCarShowsThereAndTheLockedPhoneStaysLocked) {
@@ -87,8 +123,17 @@ TEST_P(KSCorvidCarLaunchTests, AnApplicationOpenedOnTheCarShowsThereAndTheLocked
     const auto lockScreen = KSLockScreenManager::sharedInstance();
     ASSERT_EQ(lockScreen->isUILocked(), launch.phoneLocked);
 
+    // The car's launcher zoom finds the tapped icon's view on its page, and
+    // gives the icon its image back at the end.
+    const auto log = LogCapture::begin();
     tapCarIcon(*screen, launch.bundleIdentifier);
     RunLoop::advance(6);
+    LogCapture::end();
+    EXPECT_TRUE(log->recordsContaining("Could not find icon view").empty());
+    const auto icon = screen->iconController()->leafIconForIdentifier(launch.bundleIdentifier);
+    const auto iconView = screen->iconController()->currentFolderController()->viewMap()->iconViewForIcon(icon);
+    ASSERT_NE(iconView, nullptr);
+    EXPECT_EQ(iconView->iconImageAlpha(), 1);
     const auto application = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(
         launch.bundleIdentifier);
     ASSERT_NE(application, nullptr);
@@ -121,7 +166,7 @@ TEST(KSCorvidCarAssistantLaunchTests, TheCarsHomeButtonTakesDownTheAssistantAMes
     tapCarIcon(*screen, "com.orvane.messages");
     RunLoop::advance(2);
     ASSERT_EQ(screen->veskaState(), 2) << "presented";
-    ASSERT_TRUE(screen->assistantWindow() && !screen->assistantWindow()->isHidden());
+    expectListeningPanelIn(screen->assistantWindow());
 
     shell.perform("touch 22 454 --display car");
     RunLoop::advance(2);
@@ -133,6 +178,19 @@ TEST(KSCorvidCarAssistantLaunchTests, TheCarsHomeButtonTakesDownTheAssistantAMes
     RunLoop::advance(6);
     EXPECT_EQ(screen->actualTopDisplay(),
               KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.maps"));
+}
+
+// Without a car, holding home brings the assistant up on the phone.
+TEST(KSCorvidCarAssistantLaunchTests, TheAssistantShowsItIsListeningOnThePhoneToo) {
+    KSTestShell shell;
+    ASSERT_TRUE(bootPhone(shell));
+    RunLoop::advance(2);
+    shell.perform("press home");
+    RunLoop::advance(2);
+    shell.perform("press home --duration 1.5");
+    RunLoop::advance(2);
+    ASSERT_TRUE(KSAssistantController::isAssistantVisible());
+    expectListeningPanelIn(KSAssistantController::sharedInstance()->window());
 }
 
 INSTANTIATE_TEST_SUITE_P(, KSCorvidCarLaunchTests,

@@ -1,11 +1,18 @@
 #include "car/tests/KSCorvidWorkspaceTesting.h"
 
 #include "alerts/KSAlertManager.h"
+#include "alerts/KSAlertWindowViewController.h"
+#include "car/KSCarWindowLayoutStrategy.h"
+#include "car/KSCorvidAlertWindow.h"
 #include "car/KSCorvidLoggingAlertItem.h"
+#include "car/KSCorvidWindowDelegate.h"
 #include "car/KSCorvidRelockUIAlert.h"
 #include "car/KSTestCorvidAlert.h"
 #include "lock/KSLockScreenManager.h"
 #include "testing/KSCorvidAlertRecipe.h"
+#include "toolkit/TKScreen.h"
+#include "welkin/WKSSceneSettings.h"
+#include "welkin/WKScene.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +108,33 @@ TEST_F(KSCorvidRelockAlertTests, TheRecipeShowsOneRedAlertOnTheCarAndVolumeDownT
     recipe.handleVolumeIncrease();
     EXPECT_NE(recipe.alert(), nullptr);
     EXPECT_NE(recipe.alert(), first);
+}
+
+TEST_F(KSCorvidRelockAlertTests, ACarAlertShowsInACarAlertWindowBesideTheStatusBarThatHandsBackPressesToTheCar) {
+    const auto controller = plugInCar();
+    RunLoop::advance(5);
+    ASSERT_EQ(controller->state(), KSCorvidScreenControllerState::Active);
+    KSCorvidAlertRecipe recipe;
+    recipe.handleVolumeIncrease();
+    RunLoop::advance(2);
+    ASSERT_NE(controller->alertManager()->activeAlert(), nullptr);
+    const auto window = std::dynamic_pointer_cast<KSCorvidAlertWindow>(controller->alertManager()->alertWindow());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->_debugName(), "KSCorvidAlertWindow");
+    EXPECT_EQ(window->windowLevel(), KSCorvidAlertWindow::kWindowLevel);
+    EXPECT_EQ(window->screen(), controller->screen());
+    // The scene stands beside the status bar (a left-hand drive car's is on
+    // the left); the window fills it.
+    const Rect screenBounds = controller->screen()->bounds();
+    const double strip = KSCarWindowLayoutStrategy::kStatusBarWidth;
+    const Rect sceneFrame({strip, 0}, {screenBounds.width() - strip, screenBounds.height()});
+    EXPECT_EQ(controller->sceneFrameForAlerts(controller->screen()), sceneFrame);
+    EXPECT_EQ(controller->alertManager()->alertScene()->settings()->frame(), sceneFrame);
+    EXPECT_EQ(window->frame(), Rect({0, 0}, sceneFrame.size));
+    // The phone's orientation turns nothing on the car: the alert fills its window.
+    EXPECT_EQ(window->alertWindowController()->view()->frame(), window->bounds());
+    EXPECT_EQ(controller->alertManager()->activeAlert()->view()->frame(), window->bounds());
+    EXPECT_EQ(window->corvidWindowDelegate().get(), static_cast<KSCorvidWindowDelegate*>(controller.get()));
 }
 
 TEST_F(KSCorvidRelockAlertTests, TheLoggingItemsShowOnTheCarAndStayWhenThePhoneLocks) {

@@ -186,7 +186,8 @@ TEST(KSCorvidScreenControllerTests, TheCarWindowsStandAtTheirLevelsAndFrames) {
             EXPECT_EQ(expected.window->windowLevel(), expected.level);
             EXPECT_EQ(expected.window->frame(), expected.frame);
         }
-        EXPECT_EQ(controller->sceneFrameForAlerts(screen), (Rect{{0, 0}, {756, 480}}));
+        // The alert scene stands beside the status bar, as the launcher does.
+        EXPECT_EQ(controller->sceneFrameForAlerts(screen), testCase.content);
         EXPECT_EQ(controller->sceneLevelForAlerts(), 2);
         EXPECT_TRUE(controller->assistantWindow()->isHidden());
     }

@@ -157,6 +157,16 @@ TEST(KSCorvidTopDisplayTests, TheTopDisplaysStatusBarSettingsStyleAndHideTheCarS
     EXPECT_TRUE(statusBar->isStatusBarHidden());
     EXPECT_EQ(statusBar->statusBarHideReasons(), std::set<std::string>{"topDisplay"});
 
+    // The assistant over it shows the bar in the launcher's style; its
+    // dismissal gives the alert its own back.
+    ASSERT_TRUE(controller->presentVeskaViewController(false, std::make_shared<KSUIPluginViewController>()));
+    EXPECT_EQ(statusBar->requestedStyle(), KSCorvidScreenController::kCarStatusBarStyleDefault);
+    EXPECT_FALSE(statusBar->isStatusBarHidden());
+    controller->dismissVeskaWithAnimationFactoryCompletion(0, nullptr, nullptr);
+    EXPECT_EQ(controller->veskaState(), 0);
+    EXPECT_EQ(statusBar->requestedStyle(), 401);
+    EXPECT_TRUE(statusBar->isStatusBarHidden());
+
     controller->setEffectiveTopDisplay(nullptr, false, nullptr);
     EXPECT_EQ(statusBar->requestedStyle(), KSCorvidScreenController::kCarStatusBarStyleDefault);
     EXPECT_FALSE(statusBar->isStatusBarHidden());
