@@ -252,10 +252,11 @@ Rect WKSceneClientPicture::breadcrumbFrameForInterfaceSize(const Size& interface
     return Rect::make(0, kStatusBarHeight, interfaceSize.width / 3, kBreadcrumbHeight);
 }
 
-std::shared_ptr<TKPixelSurface> WKSceneClientPicture::statusBarSurface(const Size& frameSize, double scale,
-                                                                       TKInterfaceOrientation orientation,
-                                                                       const std::string& breadcrumbTitle) {
-    std::optional<OrientedCanvas> canvas = orientedCanvas(frameSize, scale, orientation);
+std::shared_ptr<TKPixelSurface>
+WKSceneClientPicture::statusBarSurface(const Size& frameSize, double scale,
+                                       TKInterfaceOrientation orientation, const std::string& breadcrumbTitle,
+                                       std::shared_ptr<TKPixelSurface> reuse) {
+    std::optional<OrientedCanvas> canvas = orientedCanvas(frameSize, scale, orientation, std::move(reuse));
     if (!canvas) {
         return nullptr;
     }
