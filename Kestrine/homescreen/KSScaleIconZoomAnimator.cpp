@@ -16,6 +16,7 @@
 #include "toolkit/TKViewAnimation.h"
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -36,10 +37,12 @@ std::shared_ptr<KSFolderController> showingPageOf(std::shared_ptr<KSFolderContro
 
 std::string describePoint(const Point& point) { return LogFormat::format("{%f, %f}", {point.x, point.y}); }
 
-// Anchors `view` at `anchor` (unit coordinates) without moving it; an anchor that is not a number is a broken geometry.
-void anchorKeepingFrame(const std::shared_ptr<TKView>& view, const Point& anchor, const std::string& failure) {
+// Anchors `view` at `anchor` (unit coordinates) without moving it; an anchor that is not a number is a broken
+// geometry, described by `failure` (only then: it describes views).
+void anchorKeepingFrame(const std::shared_ptr<TKView>& view, const Point& anchor,
+                        const std::function<std::string()>& failure) {
     if (std::isnan(anchor.x) || std::isnan(anchor.y)) {
-        RaiseInternalInconsistency(failure);
+        RaiseInternalInconsistency(failure());
     }
     view->layer()->setAnchorPointKeepingFrame(anchor);
 }
@@ -131,10 +134,11 @@ void KSScaleIconZoomAnimator::_prepareAnimation() {
         const auto center = reference->convertPointToView(reference->iconImageCenter(), _scalingView);
         const auto bounds = _scalingView->bounds();
         const Point anchor{center.x / bounds.width(), center.y / bounds.height()};
-        anchorKeepingFrame(_scalingView, anchor,
-                           "Home screen zoom scaling point anchor is NaN: scalingView: " + _scalingView->description() +
-                               ", scalingViewAnchor: " + describePoint(anchor) +
-                               ", referenceIconCenter: " + describePoint(center) + geometry());
+        anchorKeepingFrame(_scalingView, anchor, [&] {
+            return "Home screen zoom scaling point anchor is NaN: scalingView: " +
+                   _scalingView->description() + ", scalingViewAnchor: " + describePoint(anchor) +
+                   ", referenceIconCenter: " + describePoint(center) + geometry();
+        });
     }
 
     _targetIconPositioningView = std::make_shared<TKView>(Rect());
@@ -151,12 +155,14 @@ void KSScaleIconZoomAnimator::_prepareAnimation() {
     const Point camera{(targetCenter.x * kx - modelCenter.x) / (kx - 1), (targetCenter.y * ky - modelCenter.y) / (ky - 1)};
     const auto bounds = _targetIconPositioningView->bounds();
     const Point anchor{camera.x / bounds.width(), camera.y / bounds.height()};
-    anchorKeepingFrame(_targetIconPositioningView, anchor,
-                       "Target icon zoom scaling point anchor is NaN: targetIconPositioningView: " +
-                           _targetIconPositioningView->description() +
-                           ", targetIconPositioningViewAnchor: " + describePoint(anchor) +
-                           ", targetCenter: " + describePoint(targetCenter) + ", modelCenter: " +
-                           describePoint(modelCenter) + ", cameraPosition: " + describePoint(camera) + geometry());
+    anchorKeepingFrame(_targetIconPositioningView, anchor, [&] {
+        return "Target icon zoom scaling point anchor is NaN: targetIconPositioningView: " +
+               _targetIconPositioningView->description() +
+               ", targetIconPositioningViewAnchor: " + describePoint(anchor) +
+               ", targetCenter: " + describePoint(targetCenter) +
+               ", modelCenter: " + describePoint(modelCenter) + ", cameraPosition: " + describePoint(camera) +
+               geometry();
+    });
 }
 
 void KSScaleIconZoomAnimator::_applyZoomFraction(double fraction) {

@@ -379,6 +379,10 @@ private:
         if (layout.precision) {
             text = firstCharacters(text, static_cast<std::size_t>(*layout.precision));
         }
+        // Without a width there is nothing to pad: long descriptions go uncounted.
+        if (layout.width == 0) {
+            return std::string(text);
+        }
         std::size_t count = characterCount(text);
         std::size_t width = static_cast<std::size_t>(layout.width);
         if (count >= width) {

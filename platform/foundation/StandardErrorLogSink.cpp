@@ -13,12 +13,24 @@ std::string StandardErrorLogSink::formatTime(Date time) {
         fraction += 1000;
         seconds -= 1;
     }
-    std::time_t whole = static_cast<std::time_t>(seconds);
-    std::tm parts{};
-    gmtime_r(&whole, &parts);
-    char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03lldZ", parts.tm_year + 1900,
-                  parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec, fraction);
+    // Lines come many to a second: the calendar part is worked out once a second.
+    thread_local long long cachedSeconds = 0;
+    thread_local std::string cachedText;
+    if (cachedText.empty() || cachedSeconds != seconds) {
+        std::time_t whole = static_cast<std::time_t>(seconds);
+        std::tm parts{};
+        gmtime_r(&whole, &parts);
+        char text[64];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.", parts.tm_year + 1900,
+                      parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec);
+        cachedSeconds = seconds;
+        cachedText = text;
+    }
+    std::string text = cachedText;
+    text += static_cast<char>('0' + fraction / 100);
+    text += static_cast<char>('0' + fraction / 10 % 10);
+    text += static_cast<char>('0' + fraction % 10);
+    text += 'Z';
     return text;
 }
 

@@ -711,16 +711,19 @@ std::vector<TKMediaTiming> TKLayer::_timingChain() const {
     return chain;
 }
 
+// Both walk up through the time parents and apply each level from the root
+// down, as TKMediaTiming::localTimeForMediaTime does with a chain, without
+// gathering one: the animation scheduler asks them of every animated layer
+// at each change of the layer tree.
 TimeInterval TKLayer::_localTimeForMediaTime(TimeInterval mediaTime) const {
-    return TKMediaTiming::localTimeForMediaTime(_timingChain(), mediaTime);
+    const std::shared_ptr<TKLayer> parent = _timeParent();
+    const TimeInterval parentTime = parent ? parent->_localTimeForMediaTime(mediaTime) : mediaTime;
+    return _model.timing.localTimeForParentTime(parentTime);
 }
 
 double TKLayer::_effectiveSpeed() const {
-    double speed = 1;
-    for (const TKMediaTiming& timing : _timingChain()) {
-        speed *= timing.speed;
-    }
-    return speed;
+    const std::shared_ptr<TKLayer> parent = _timeParent();
+    return (parent ? parent->_effectiveSpeed() : 1.0) * _model.timing.speed;
 }
 
 TimeInterval TKLayer::convertTimeFromLayer(TimeInterval time, const std::shared_ptr<TKLayer>& layer) const {

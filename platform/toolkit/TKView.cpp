@@ -406,6 +406,10 @@ void TKView::_moveToSuperview(const std::shared_ptr<TKView>& newSuperview, std::
         const std::size_t position = std::min(index, siblings.size());
         siblings.insert(siblings.begin() + static_cast<long>(position), self);
         newSuperview->_placeLayerOfSubviewAtIndex(position);
+        // Whatever is marked below this view is now below the new superview too.
+        if (_subtreeNeedsLayout) {
+            newSuperview->_markSubtreeNeedsLayout();
+        }
     } else {
         _layer->removeFromSuperlayer();
     }
@@ -609,6 +613,7 @@ void TKView::sizeToFit() {
 
 void TKView::setNeedsLayout() {
     _needsLayout = true;
+    _markSubtreeNeedsLayout();
     if (std::shared_ptr<TKWindow> window = this->window()) {
         TKLayoutScheduler::sharedInstance()->scheduleLayoutForWindow(window);
     }
@@ -624,14 +629,23 @@ void TKView::layoutIfNeeded() {
     start->_layoutTreeIfNeeded();
 }
 
+void TKView::_markSubtreeNeedsLayout() {
+    // Each superview is held by its own superview or owner while this runs.
+    for (TKView* view = this; view && !view->_subtreeNeedsLayout; view = view->superview().get()) {
+        view->_subtreeNeedsLayout = true;
+    }
+}
+
 void TKView::_layoutTreeIfNeeded() {
     // Layout code may drop this view from the tree; keep it alive for the walk.
     const std::shared_ptr<Object> keepAlive = weak_from_this().lock();
+    // Cleared first: a view marked while this tree is laid out marks it again.
+    _subtreeNeedsLayout = false;
     if (_needsLayout) {
         _layoutNow();
     }
     for (const auto& subview : subviews()) {
-        if (subview->superview().get() == this) {
+        if (subview->_subtreeNeedsLayout && subview->superview().get() == this) {
             subview->_layoutTreeIfNeeded();
         }
     }

@@ -287,6 +287,9 @@ private:
     void _resizeWithOldSuperviewSize(const Size& oldSize);
     void _layoutTreeIfNeeded();
     void _layoutNow();
+    // Marks this view and its ancestors as holding a view that needs layout,
+    // up to the first one marked already.
+    void _markSubtreeNeedsLayout();
     // Runs `change`, which sets the layer properties `keyPaths`, so that an
     // open animation block animates them.
     void _changeLayer(std::initializer_list<const char*> keyPaths, const std::function<void()>& change);
@@ -298,6 +301,9 @@ private:
     TKViewAutoresizing _autoresizingMask = TKViewAutoresizingNone;
     bool _autoresizesSubviews = true;
     bool _needsLayout = false;
+    // This view or one below it may need layout; a layout pass walks only
+    // into marked views. Every ancestor of a marked view is marked.
+    bool _subtreeNeedsLayout = false;
     // The bounds' size the backing image was drawn at; none yet.
     std::optional<Size> _drawnSize;
 

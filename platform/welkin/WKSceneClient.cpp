@@ -407,7 +407,12 @@ void WKSceneClient::_drawStatusBar(const Size& size, double scale, TKInterfaceOr
     if (!_statusBarSurface || _statusBarSize != size || _statusBarOrientation != orientation ||
         _statusBarLayer->scale() != scale || _statusBarBreadcrumbTitle != breadcrumb ||
         _statusBarDataPostCount != dataPostCount) {
-        _statusBarSurface = WKSceneClientPicture::statusBarSurface(size, scale, orientation, breadcrumb);
+        std::shared_ptr<TKPixelSurface> spare = std::exchange(_spareStatusBarSurface, _statusBarSurface);
+        if (spare && spare.use_count() > 1) {
+            spare = nullptr;
+        }
+        _statusBarSurface =
+            WKSceneClientPicture::statusBarSurface(size, scale, orientation, breadcrumb, std::move(spare));
         _statusBarSize = size;
         _statusBarOrientation = orientation;
         _statusBarBreadcrumbTitle = breadcrumb;

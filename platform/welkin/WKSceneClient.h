@@ -174,6 +174,8 @@ private:
     // What the status bar's picture was drawn for.
     std::string _statusBarBreadcrumbTitle;
     std::shared_ptr<TKPixelSurface> _statusBarSurface;
+    // The bar drawn before the shown one, drawn into again when no one else holds it.
+    std::shared_ptr<TKPixelSurface> _spareStatusBarSurface;
     Size _statusBarSize;
     TKInterfaceOrientation _statusBarOrientation{};
     int _statusBarDataPostCount = -1;

@@ -116,6 +116,21 @@ TKTextLayout lineOfText(const std::string& text, double fontSize, std::shared_pt
     return TKTextLayout(TKAttributedString(text, attributes), Size{width, fontSize * 2}, 1);
 }
 
+// The height of a name's line, as lineOfText lays it out. A frame that redraws
+// only its number needs no more of the name than this, so the last one asked
+// for is kept.
+double nameLineHeight(const std::string& name, double width) {
+    thread_local std::string keptName;
+    thread_local double keptWidth = -1;
+    thread_local double keptHeight = 0;
+    if (keptWidth != width || keptName != name) {
+        keptHeight = lineOfText(name, kNameFontSize, TKColor::blackColor(), width).size().height;
+        keptName = name;
+        keptWidth = width;
+    }
+    return keptHeight;
+}
+
 // Centred lines that wrap within `width`.
 TKTextLayout paragraphOfText(const std::string& text, double fontSize, std::shared_ptr<const TKColor> color,
                              double width) {
@@ -161,10 +176,14 @@ WKSceneClientPicture::contentSurface(const Size& frameSize, double scale, TKInte
     const Size size = canvas->interfaceSize;
 
     std::shared_ptr<const TKColor> ink = inkForColor(color);
-    TKTextLayout title = lineOfText(name, kNameFontSize, ink, size.width);
+    std::optional<TKTextLayout> title;
+    if (!onlyTheFrameLine) {
+        title.emplace(lineOfText(name, kNameFontSize, ink, size.width));
+    }
+    const double titleHeight = title ? title->size().height : nameLineHeight(name, size.width);
     TKTextLayout frame = lineOfText("Frame " + std::to_string(frameNumber), kFrameFontSize, ink, size.width);
-    const double top = (size.height - title.size().height - kLineGap - frame.size().height) / 2;
-    const double frameTop = top + title.size().height + kLineGap;
+    const double top = (size.height - titleHeight - kLineGap - frame.size().height) / 2;
+    const double frameTop = top + titleHeight + kLineGap;
     if (onlyTheFrameLine) {
         // Nothing but the background lies below the title's line: the band
         // from the middle of the gap down past the frame line holds all of
@@ -173,7 +192,7 @@ WKSceneClientPicture::contentSurface(const Size& frameSize, double scale, TKInte
         context.setFillColor(color);
         context.fillRect(Rect::make(0, bandTop, size.width, frame.size().height + kLineGap / 2 + kFrameFontSize));
     } else {
-        title.drawInContextAtPoint(context, Point{(size.width - title.size().width) / 2, top});
+        title->drawInContextAtPoint(context, Point{(size.width - title->size().width) / 2, top});
     }
     frame.drawInContextAtPoint(context, Point{(size.width - frame.size().width) / 2, frameTop});
     return canvas->surface;
@@ -233,10 +252,11 @@ Rect WKSceneClientPicture::breadcrumbFrameForInterfaceSize(const Size& interface
     return Rect::make(0, kStatusBarHeight, interfaceSize.width / 3, kBreadcrumbHeight);
 }
 
-std::shared_ptr<TKPixelSurface> WKSceneClientPicture::statusBarSurface(const Size& frameSize, double scale,
-                                                                       TKInterfaceOrientation orientation,
-                                                                       const std::string& breadcrumbTitle) {
-    std::optional<OrientedCanvas> canvas = orientedCanvas(frameSize, scale, orientation);
+std::shared_ptr<TKPixelSurface>
+WKSceneClientPicture::statusBarSurface(const Size& frameSize, double scale,
+                                       TKInterfaceOrientation orientation, const std::string& breadcrumbTitle,
+                                       std::shared_ptr<TKPixelSurface> reuse) {
+    std::optional<OrientedCanvas> canvas = orientedCanvas(frameSize, scale, orientation, std::move(reuse));
     if (!canvas) {
         return nullptr;
     }

@@ -52,7 +52,8 @@ public:
     // drawn below its left end as "◀ Title".
     static std::shared_ptr<TKPixelSurface> statusBarSurface(const Size& frameSize, double scale,
                                                             TKInterfaceOrientation orientation,
-                                                            const std::string& breadcrumbTitle = {});
+                                                            const std::string& breadcrumbTitle = {},
+                                                            std::shared_ptr<TKPixelSurface> reuse = nullptr);
     // Where the way back lies in the interface of that size, in points.
     static Rect breadcrumbFrameForInterfaceSize(const Size& interfaceSize);
 };

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -121,6 +122,19 @@ TEST_F(LoggerTests, StandardErrorLineCarriesTimeLevelAndCategory) {
               "2027-01-01 01:01:01.234Z Info com.orvane.kestrine:Icon: Prox state changed: TRUE");
     EXPECT_EQ(StandardErrorLogSink::formatTime(Date::withTimeIntervalSince1970(-0.5)),
               "1969-12-31 23:59:59.500Z");
+}
+
+TEST_F(LoggerTests, StandardErrorTimesFollowEachOtherWithinAndAcrossSeconds) {
+    // In this order: the same second twice, the next one, and back.
+    const std::pair<double, const char*> cases[] = {
+        {86400.0625, "1970-01-02 00:00:00.062Z"}, {86400.875, "1970-01-02 00:00:00.875Z"},
+        {86401.0, "1970-01-02 00:00:01.000Z"},    {86400.125, "1970-01-02 00:00:00.125Z"},
+        {-0.5, "1969-12-31 23:59:59.500Z"},       {0.25, "1970-01-01 00:00:00.250Z"},
+    };
+    for (const auto& [seconds, text] : cases) {
+        EXPECT_EQ(StandardErrorLogSink::formatTime(Date::withTimeIntervalSince1970(seconds)), text)
+            << seconds;
+    }
 }
 
 TEST_F(LoggerTests, StandardErrorLeavesDebugOutUntilAskedFor) {

@@ -46,6 +46,9 @@ TEST(TimeTests, DateDescriptionIsUTC) {
     EXPECT_EQ(Date::distantFuture().description(), "4001-01-01 00:00:00 +0000");
     // Rounding to the millisecond carries into the seconds.
     EXPECT_EQ(Date::withTimeIntervalSince1970(59.9996).description(), "1970-01-01 00:01:00 +0000");
+    // Another time within the second just described, and the one before it.
+    EXPECT_EQ(Date::withTimeIntervalSince1970(60.125).description(), "1970-01-01 00:01:00.125 +0000");
+    EXPECT_EQ(Date::withTimeIntervalSince1970(59.5).description(), "1970-01-01 00:00:59.500 +0000");
     EXPECT_FALSE(Date::withTimeIntervalSinceReferenceDate(NAN).description().empty());
     EXPECT_FALSE(Date::withTimeIntervalSinceReferenceDate(1e300).description().empty());
 }

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -351,6 +352,63 @@ TEST(TKViewTest, AViewMarkedBehindThePassIsLaidOutInTheSameCommit) {
     RunLoop::runUntilIdle();
     EXPECT_EQ(*log,
               (TKEventLog{"parent: layoutSubviews", "child: layoutSubviews", "parent: layoutSubviews"}));
+}
+
+namespace {
+
+// Marks another view, deeper in the tree, while laying out, once.
+class OtherMarkingView : public TKRecordingView {
+public:
+    using TKRecordingView::TKRecordingView;
+    void layoutSubviews() override {
+        TKRecordingView::layoutSubviews();
+        if (const auto marked = std::exchange(other, nullptr)) {
+            marked->setNeedsLayout();
+        }
+    }
+    std::shared_ptr<TKView> other;
+};
+
+} // namespace
+
+TEST(TKViewTest, AViewMarkedUnderAPassedBranchIsLaidOutInTheSameCommit) {
+    auto log = std::make_shared<TKEventLog>();
+    auto window = std::make_shared<TKWindow>();
+    auto parent = std::make_shared<TKRecordingView>("parent", log);
+    auto first = std::make_shared<TKRecordingView>("first", log);
+    auto leaf = std::make_shared<TKRecordingView>("leaf", log);
+    auto second = std::make_shared<OtherMarkingView>("second", log);
+    first->addSubview(leaf);
+    parent->addSubview(first);
+    parent->addSubview(second);
+    window->addSubview(parent);
+    RunLoop::runUntilIdle();
+    log->clear();
+
+    // The first branch is behind the pass when the second marks its leaf.
+    second->other = leaf;
+    parent->setNeedsLayout();
+    second->setNeedsLayout();
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(*log, (TKEventLog{"parent: layoutSubviews", "second: layoutSubviews", "leaf: layoutSubviews"}));
+}
+
+TEST(TKViewTest, AMarkedViewInABranchOutOfTheTreeIsLaidOutOnceTheBranchIsBack) {
+    auto log = std::make_shared<TKEventLog>();
+    auto window = std::make_shared<TKWindow>();
+    auto holder = std::make_shared<TKRecordingView>("holder", log);
+    auto branch = std::make_shared<TKRecordingView>("branch", log);
+    auto leaf = std::make_shared<TKRecordingView>("leaf", log);
+    branch->addSubview(leaf);
+    window->addSubview(holder);
+    RunLoop::runUntilIdle();
+    // Marked while its branch is in no tree.
+    leaf->setNeedsLayout();
+
+    holder->addSubview(branch);
+    log->clear();
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(*log, (TKEventLog{"holder: layoutSubviews", "branch: layoutSubviews", "leaf: layoutSubviews"}));
 }
 
 TEST(TKViewTest, AViewThatAlwaysMarksItselfCannotHangTheLoop) {

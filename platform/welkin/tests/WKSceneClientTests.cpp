@@ -250,6 +250,35 @@ TEST_F(WKSceneClientTests, AShownStatusBarIsDrawnAgainWithWhatTheServerPostsNext
     EXPECT_EQ(statusBar(), afterPost);
 }
 
+TEST_F(WKSceneClientTests, AStatusBarIsDrawnAgainIntoTheBarBeforeTheShownOneWhenNoOneHoldsIt) {
+    std::shared_ptr<WKScene> scene = drawnScene(kMail, "mail");
+    const auto statusBar = [&] { return scene->layerManager()->layers()[1]->surface(); };
+    const auto post = [](const char* time) {
+        TKStatusBarData data{};
+        data.itemIsEnabled[TKStatusBarView::kTimeItem] = 1;
+        std::snprintf(data.timeString, sizeof data.timeString, "%s", time);
+        TKStatusBarServer::postStatusBarData(data, 0);
+    };
+    const auto fresh = [] {
+        return WKSceneClientPicture::statusBarSurface(kScreenSize, 1, TKInterfaceOrientation::Portrait, "");
+    };
+    const TKPixelSurface* first = statusBar().get();
+    post("9:41 AM");
+    ASSERT_NE(statusBar().get(), first) << "the bar shown is never drawn over";
+    post("9:42 AM");
+    EXPECT_EQ(statusBar().get(), first);
+    EXPECT_EQ(statusBar()->pixelBuffer(), fresh()->pixelBuffer()) << "drawn as a new bar would be";
+
+    // A bar someone else still holds is left alone.
+    const std::shared_ptr<TKPixelSurface> kept = statusBar();
+    post("9:43 AM");
+    post("9:44 AM");
+    EXPECT_NE(statusBar(), kept);
+    EXPECT_EQ(statusBar()->pixelBuffer(), fresh()->pixelBuffer());
+    post("9:42 AM");
+    EXPECT_EQ(kept->pixelBuffer(), fresh()->pixelBuffer()) << "a kept bar does not change";
+}
+
 TEST_F(WKSceneClientTests, ANewFrameNumberOverTheSamePictureLooksLikeAFreshFrame) {
     const auto color = WKSceneClientPicture::colorForBundleIdentifier(kMail);
     struct Case {
