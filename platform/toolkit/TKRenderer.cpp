@@ -1065,7 +1065,7 @@ std::optional<std::vector<Rect>> changedPixels(const std::vector<DrawnLayer>& be
     return std::move(region.rects());
 }
 
-// The last picture of the screen made for TKRenderer::surfaceWithScreenScale
+// The last picture of a screen made for TKRenderer::surfaceWithScreenScale
 // and what its layers drew, for the next one to redraw only what changed.
 struct KeptPicture {
     std::weak_ptr<TKScreen> screen;
@@ -1074,8 +1074,15 @@ struct KeptPicture {
     std::vector<DrawnLayer> layers;
 };
 
-KeptPicture& keptPicture() {
-    static KeptPicture picture;
+// The screen's kept picture (one for each screen drawn, a display of its own
+// each); those of screens gone are let go.
+KeptPicture& keptPictureOf(const std::shared_ptr<TKScreen>& screen) {
+    static std::map<const TKScreen*, KeptPicture> pictures;
+    std::erase_if(pictures, [](const auto& entry) { return entry.second.screen.expired(); });
+    KeptPicture& picture = pictures[screen.get()];
+    if (picture.screen.lock() != screen) {
+        picture = KeptPicture{screen, 0, nullptr, {}};
+    }
     return picture;
 }
 
@@ -1191,7 +1198,7 @@ std::shared_ptr<TKPixelSurface> surfaceOfWindows(const std::shared_ptr<TKScreen>
     if (!keep) {
         return surfaceOfSizeScale(size, scale, draw, cover != nullptr);
     }
-    KeptPicture& kept = keptPicture();
+    KeptPicture& kept = keptPictureOf(target);
     const std::optional<std::vector<Rect>> region =
         changedPixels(kept.layers, survey.layers(), Rect{{0, 0}, pixelSizeOf(size, scale)});
     std::shared_ptr<TKPixelSurface> surface =

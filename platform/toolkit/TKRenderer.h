@@ -49,9 +49,9 @@ public:
     // front, in the screen's space at `scale` pixels per point. nullptr
     // (logged) when no surface of that size can be made.
     //
-    // The renderer keeps the last such picture and what each of its layers
-    // drew. When no one else holds it at the next call for the same screen
-    // and scale, that picture is redrawn in place, only where something
+    // The renderer keeps the last such picture of each screen and what each
+    // of its layers drew. When no one else holds it at the next call for that
+    // screen at the same scale, that picture is redrawn in place, only where something
     // changed: where each layer whose stamp (TKLayer::_drawingStamp), place,
     // transform, opacity, clip or group changed, or that came or went, drew
     // before and draws now, with every layer there from the bottom up, and
