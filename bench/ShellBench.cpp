@@ -10,6 +10,10 @@
 #include "BenchShell.h"
 
 #include "backlight/KSBacklightController.h"
+#include "homescreen/KSFolderView.h"
+#include "homescreen/KSIconController.h"
+#include "homescreen/KSRootFolderController.h"
+#include "homescreen/KSRootFolderView.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
 
@@ -17,6 +21,7 @@
 
 #include "toolkit/TKRenderer.h"
 #include "toolkit/TKScreen.h"
+#include "toolkit/TKScrollView.h"
 
 #include "dispatch/RunLoop.h"
 #include "dispatch/RunLoopObserver.h"
@@ -26,6 +31,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -59,17 +65,54 @@ double processSeconds() {
 // The orientation of each layout's argument.
 constexpr const char* kOrientations[] = {"portrait", "landscape-left"};
 
-void BM_HomeScreenFrame(benchmark::State& state) {
+// Runs `frames` with the home screen shown in the orientation of the
+// argument, its first picture already drawn, and turns it upright again.
+void withHomeScreenTurned(benchmark::State& state, const std::function<void(const std::shared_ptr<TKScreen>&)>& frames) {
     BenchShell& shell = BenchShell::shared();
     showHomeScreen(shell);
     shell.mustRun(std::string("rotate ") + kOrientations[state.range(0)]);
     shell.mustRun("advance 1");
     const std::shared_ptr<TKScreen> screen = mainScreen();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(TKRenderer::surfaceWithScreenScale(screen, screen->scale()));
-    }
+    TKRenderer::surfaceWithScreenScale(screen, screen->scale());
+    frames(screen);
     shell.mustRun("rotate portrait");
     shell.mustRun("advance 1");
+}
+
+// A frame of the home screen at rest, a minute after the last (the virtual
+// clock's minute is not timed): the status bar's time changes, and the hands
+// of a live clock icon where the page shows one.
+void BM_HomeScreenFrame(benchmark::State& state) {
+    withHomeScreenTurned(state, [&](const std::shared_ptr<TKScreen>& screen) {
+        for (auto _ : state) {
+            state.PauseTiming();
+            RunLoop::advance(60);
+            state.ResumeTiming();
+            benchmark::DoNotOptimize(TKRenderer::surfaceWithScreenScale(screen, screen->scale()));
+        }
+    });
+}
+
+// A frame of a scroll between pages: the pages move by one step of a finger
+// swiping across a page in 18 frames (0.3 s), forth and back; the step and
+// what the shell does with it (one turn of the main run loop) are not timed.
+void BM_HomeScreenScrollFrame(benchmark::State& state) {
+    withHomeScreenTurned(state, [&](const std::shared_ptr<TKScreen>& screen) {
+        const std::shared_ptr<TKScrollView> pages =
+            KSIconController::sharedInstance()->_rootFolderController()->rootFolderView()->scrollView();
+        const Point rest = pages->contentOffset();
+        const double step = pages->bounds().width() / 18;
+        bool forth = true;
+        for (auto _ : state) {
+            state.PauseTiming();
+            pages->setContentOffset({rest.x + (forth ? step : 0), rest.y});
+            forth = !forth;
+            RunLoop::advance(1.0 / 60);
+            state.ResumeTiming();
+            benchmark::DoNotOptimize(TKRenderer::surfaceWithScreenScale(screen, screen->scale()));
+        }
+        pages->setContentOffset(rest);
+    });
 }
 
 void BM_ScreenshotCommand(benchmark::State& state) {
@@ -166,6 +209,7 @@ void BM_TapIconLiveApplicationHome(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_HomeScreenFrame)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HomeScreenScrollFrame)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScreenshotCommand)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdleLockScreenMinute)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TapIconLiveApplicationHome)->Unit(benchmark::kMillisecond);

@@ -537,6 +537,25 @@ void clipToDevicePixelsAround(cairo_t* cairo, const Rect& rect) {
     cairo_set_matrix(cairo, &userToDevice);
 }
 
+// Narrows the clip to the rectangles of device pixels, keeping the path.
+void clipToDeviceRects(cairo_t* cairo, const std::vector<Rect>& rects) {
+    cairo_path_t* path = cairo_copy_path(cairo);
+    cairo_matrix_t userToDevice;
+    cairo_get_matrix(cairo, &userToDevice);
+    cairo_identity_matrix(cairo);
+    cairo_new_path(cairo);
+    for (const Rect& rect : rects) {
+        cairo_rectangle(cairo, rect.minX(), rect.minY(), rect.width(), rect.height());
+    }
+    const cairo_fill_rule_t rule = cairo_get_fill_rule(cairo);
+    cairo_set_fill_rule(cairo, CAIRO_FILL_RULE_WINDING);
+    cairo_clip(cairo);
+    cairo_set_fill_rule(cairo, rule);
+    cairo_set_matrix(cairo, &userToDevice);
+    cairo_append_path(cairo, path);
+    cairo_path_destroy(path);
+}
+
 // The source through the shape (a cairo drawing call: fill, stroke, paint)
 // and the device-space mask, if any, under the operator and clip in force.
 void drawThroughShape(cairo_t* cairo, cairo_pattern_t* source, cairo_surface_t* mask,
@@ -1058,6 +1077,9 @@ void TKGraphicsContext::drawWithCairo(const std::function<void(cairo_t*)>& draw)
     if (current.blendMode == TKBlendMode::Normal && current.alpha == 1 && !current.mask &&
         _colorModel == TKBitmapColorModel::RGB) {
         cairo_save(_cairo);
+        if (!_drawingLimit.empty()) {
+            clipToDeviceRects(_cairo, _drawingLimit);
+        }
         draw(_cairo);
         cairo_restore(_cairo);
         return;
@@ -1085,6 +1107,9 @@ void TKGraphicsContext::composite(cairo_pattern_t* source, const std::function<v
         return;
     }
     cairo_save(_cairo);
+    if (!_drawingLimit.empty()) {
+        clipToDeviceRects(_cairo, _drawingLimit);
+    }
     if (within) {
         // Every operator used is bounded by the shape, so clipping to whole
         // device pixels around a rectangle that holds it changes no pixel.

@@ -91,6 +91,13 @@ public:
     // when the context is opaque.
     std::shared_ptr<TKImage> makeImage() const;
 
+    // Keeps every drawing from now on within these rectangles of whole device
+    // pixels (none: no limit), for a picture redrawn only where it changed.
+    // Unlike a clip, the limit leaves alone what the context keeps of the
+    // images it draws, so each pixel within it is the one an unlimited
+    // drawing makes.
+    void limitDrawingToDevicePixels(std::vector<Rect> rects) { _drawingLimit = std::move(rects); }
+
     void saveGState();
     // A restore without a matching save is logged and ignored.
     void restoreGState();
@@ -220,4 +227,5 @@ private:
     cairo_surface_t* _surface;
     cairo_t* _cairo;
     std::vector<GraphicsState> _states;
+    std::vector<Rect> _drawingLimit;
 };

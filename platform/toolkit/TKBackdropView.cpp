@@ -49,4 +49,10 @@ void TKBackdropView::applySettings(const std::shared_ptr<const TKBackdropViewSet
 
 void TKBackdropView::setBlurRadius(double radius) {
     _blurRadius = std::isfinite(radius) ? std::max(radius, 0.0) : 0;
+    layer()->_drawingDidChange();
+}
+
+void TKBackdropView::setTintColor(std::shared_ptr<const TKColor> color) {
+    _tintColor = std::move(color);
+    layer()->_drawingDidChange();
 }

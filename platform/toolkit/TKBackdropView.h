@@ -23,7 +23,7 @@ public:
     void setBlurRadius(double radius);
     // Laid over the blurred picture; none (nullptr) by default.
     std::shared_ptr<const TKColor> tintColor() const { return _tintColor; }
-    void setTintColor(std::shared_ptr<const TKColor> color) { _tintColor = std::move(color); }
+    void setTintColor(std::shared_ptr<const TKColor> color);
 
     // The settings last transitioned to (the defaults at first).
     const std::shared_ptr<const TKBackdropViewSettings>& inputSettings() const { return _inputSettings; }

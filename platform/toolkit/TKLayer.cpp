@@ -305,9 +305,15 @@ const std::vector<std::string>& compositingFilterNames() {
     return names;
 }
 
+// A new stamp for a layer made or changed (main-thread only).
+std::uint64_t nextDrawingStamp() {
+    static std::uint64_t stamps = 0;
+    return ++stamps;
+}
+
 } // namespace
 
-TKLayer::TKLayer() {
+TKLayer::TKLayer() : _stamp(nextDrawingStamp()) {
     _model.borderColor = TKColor::blackColor();
     _model.shadowColor = TKColor::blackColor();
     _model.contentsGravity = TKLayerContentsGravityResize;
@@ -364,9 +370,19 @@ template <class T> void TKLayer::_setPlainProperty(T& storage, T value) {
 }
 
 void TKLayer::_didChangeProperty() {
+    _stamp = nextDrawingStamp();
     if (!_isPresentation) {
         TKLayerTransaction::activate();
     }
+}
+
+void TKLayer::_drawingDidChange() {
+    _stamp = nextDrawingStamp();
+}
+
+void TKLayer::setDelegate(std::weak_ptr<TKLayerDelegate> delegate) {
+    _delegate = std::move(delegate);
+    _stamp = nextDrawingStamp();
 }
 
 void TKLayer::_setNamedValue(std::string& storage, const std::string& value, const char* what,
@@ -638,7 +654,8 @@ void TKLayer::_insertSublayer(const std::shared_ptr<TKLayer>& layer, std::size_t
     }
     _sublayers.insert(_sublayers.begin() + static_cast<long>(std::min(index, _sublayers.size())), layer);
     layer->_superlayer = sharedFromThis<TKLayer>();
-    _didChangeProperty();
+    // The layer moved; what its superlayer draws itself did not change.
+    layer->_didChangeProperty();
     _timingDidChange();
 }
 
@@ -649,7 +666,7 @@ void TKLayer::removeFromSuperlayer() {
     }
     std::erase_if(parent->_sublayers, [this](const auto& sublayer) { return sublayer.get() == this; });
     _superlayer.reset();
-    parent->_didChangeProperty();
+    _didChangeProperty();
     _timingDidChange();
 }
 

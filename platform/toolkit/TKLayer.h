@@ -9,6 +9,7 @@
 #include "toolkit/TKMediaTiming.h"
 #include "toolkit/TKViewGeometry.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -244,7 +245,7 @@ public:
     const std::string& name() const { return _model.name; }
     void setName(std::string name);
     std::weak_ptr<TKLayerDelegate> delegate() const { return _delegate; }
-    void setDelegate(std::weak_ptr<TKLayerDelegate> delegate) { _delegate = std::move(delegate); }
+    void setDelegate(std::weak_ptr<TKLayerDelegate> delegate);
 
     // --- The layer tree
     std::shared_ptr<TKLayer> superlayer() const { return _superlayer.lock(); }
@@ -364,6 +365,15 @@ public:
     // ever among them).
     bool _hasAnimationsInFlight() const;
     void _fireDueAnimationEvents(TimeInterval now);
+    // Changes each time something the renderer draws of this layer changes
+    // (a property, its delegate, its place among its superlayer's sublayers),
+    // and differs between any two layers made: the renderer redraws only the
+    // layers whose stamp, place or what lies above them changed since the
+    // last picture.
+    std::uint64_t _drawingStamp() const { return _stamp; }
+    // For a delegate that draws the layer with settings of its own (a
+    // backdrop's blur and tint): they changed.
+    void _drawingDidChange();
 
 protected:
     // A new layer of this class with this layer's model values (for presentationLayer()).
@@ -447,6 +457,7 @@ private:
     static void _stopEntry(const std::shared_ptr<AnimationEntry>& entry, bool finished);
 
     Model _model;
+    std::uint64_t _stamp;
     bool _viewBacked = false;
     bool _isPresentation = false;
     bool _needsLayout = false;

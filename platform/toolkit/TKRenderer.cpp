@@ -202,27 +202,47 @@ void drawDistanceField(const TKDistanceFieldLayer& field, const TKImage& image, 
     context.drawImageInRect(*shape, destination);
 }
 
-void drawContentsObject(const TKLayer& shown, const std::shared_ptr<Object>& contents,
-                        TKGraphicsContext& context) {
-    const auto image = std::dynamic_pointer_cast<TKImage>(contents);
+// The part of a contents image shown (in its points) and where it goes in the bounds.
+struct ContentsPlacement {
+    std::shared_ptr<TKImage> image;
+    Rect source;
+    Rect destination;
+};
+
+std::optional<ContentsPlacement> contentsPlacementOf(const TKLayer& shown, const std::shared_ptr<Object>& contents) {
+    auto image = std::dynamic_pointer_cast<TKImage>(contents);
     if (!image) {
-        return;
+        return std::nullopt;
     }
     const Rect unit = shown.contentsRect();
     const Size imageSize = image->size();
     const Rect source{{unit.minX() * imageSize.width, unit.minY() * imageSize.height},
                       {unit.width() * imageSize.width, unit.height() * imageSize.height}};
     if (source.isEmpty()) {
-        return;
+        return std::nullopt;
     }
     // Contents are contentsScale pixels per point, whatever the image's own scale.
     const double points = image->scale() / shown.contentsScale();
     const Rect destination = contentsDestination(shown, {source.width() * points, source.height() * points});
-    if (const auto* field = dynamic_cast<const TKDistanceFieldLayer*>(&shown)) {
-        drawDistanceField(*field, *image, source, destination, context);
+    return ContentsPlacement{std::move(image), source, destination};
+}
+
+void drawContentsObject(const TKLayer& shown, const std::shared_ptr<Object>& contents,
+                        TKGraphicsContext& context) {
+    const std::optional<ContentsPlacement> placed = contentsPlacementOf(shown, contents);
+    if (!placed) {
         return;
     }
-    context.drawImageFromRectInRect(*image, source, destination);
+    if (const auto* field = dynamic_cast<const TKDistanceFieldLayer*>(&shown)) {
+        drawDistanceField(*field, *placed->image, placed->source, placed->destination, context);
+        return;
+    }
+    context.drawImageFromRectInRect(*placed->image, placed->source, placed->destination);
+}
+
+// The contents transition running on the layer, if any.
+std::shared_ptr<const TKTransitionAnimation> contentsTransitionOf(const ShownLayer& layer) {
+    return std::dynamic_pointer_cast<const TKTransitionAnimation>(layer.model->animationForKey("contents"));
 }
 
 // The contents; while a "contents" transition runs, the old contents at
@@ -230,8 +250,7 @@ void drawContentsObject(const TKLayer& shown, const std::shared_ptr<Object>& con
 // the picture is their mix rather than the new drawn over a faded old.
 void drawContents(const ShownLayer& layer, TKGraphicsContext& context, double alpha) {
     const TKLayer& shown = *layer.shown;
-    const auto transition =
-        std::dynamic_pointer_cast<const TKTransitionAnimation>(layer.model->animationForKey("contents"));
+    const auto transition = contentsTransitionOf(layer);
     const std::optional<double> fraction =
         transition ? transition->curvedProgressAtTime(
                          layer.model->convertTimeFromLayer(Clock::current().mediaTime(), nullptr))
@@ -378,6 +397,41 @@ bool isPaintingSkipped() {
     return coverToReach() != nullptr;
 }
 
+// While a picture is redrawn only where it changed: the pixels redrawn, and
+// those each layer's tree paints (whole device pixels). A layer whose tree
+// paints none of the pixels redrawn is not drawn.
+struct Redrawing {
+    std::vector<Rect> region;
+    std::unordered_map<const TKLayer*, Rect> reaches;
+};
+
+const Redrawing*& redrawingNow() {
+    static const Redrawing* redrawing = nullptr;
+    return redrawing;
+}
+
+// The redrawing of one picture; a picture made while another is drawn has none.
+class RedrawScope {
+public:
+    explicit RedrawScope(const Redrawing* redrawing) : _outer(redrawingNow()) { redrawingNow() = redrawing; }
+    ~RedrawScope() { redrawingNow() = _outer; }
+    RedrawScope(const RedrawScope&) = delete;
+    RedrawScope& operator=(const RedrawScope&) = delete;
+
+private:
+    const Redrawing* _outer;
+};
+
+bool paintsNothingRedrawn(const TKLayer& layer) {
+    const Redrawing* redrawing = redrawingNow();
+    if (!redrawing) {
+        return false;
+    }
+    const auto reach = redrawing->reaches.find(&layer);
+    return reach != redrawing->reaches.end() &&
+           std::ranges::none_of(redrawing->region, [&](const Rect& rect) { return rect.intersects(reach->second); });
+}
+
 // Whether the layer is drawn as a group of its own (a picture composited
 // with its opacity, mask, filters, shadow or blend mode, or a vibrant blend).
 bool isDrawnAsGroup(const ShownLayer& layer);
@@ -391,73 +445,6 @@ bool keepsRectanglesUpright(const AffineTransform& transform) {
            (std::abs(transform.a) < kSlack && std::abs(transform.d) < kSlack);
 }
 
-// Finds, in the order of drawing, the last layer that alone paints every
-// pixel of `target` (device pixels) opaquely: a layer at full opacity under
-// ancestors at full opacity, none drawn as a group or pinned to another, whose
-// opaque background or opaque contents image covers the target within every
-// clip above it. Layer hosts are not looked into.
-class CoverSearch {
-public:
-    explicit CoverSearch(const Rect& target) : _target(target) {}
-
-    // `root` drawn where it sits, at `scale` device pixels a point.
-    void searchWindow(const std::shared_ptr<TKLayer>& root, double scale) {
-        visit(prepare(root), AffineTransform::makeScale(scale, scale), _target);
-    }
-    const TKLayer* cover() const { return _cover; }
-
-private:
-    void visit(const ShownLayer& layer, const AffineTransform& parentToDevice, const std::optional<Rect>& clip) {
-        const TKLayer& shown = *layer.shown;
-        if (shown.isHidden() || shown.opacity() < 1 || layer.model->matchMoveLayer() || isDrawnAsGroup(layer)) {
-            return;
-        }
-        const AffineTransform toDevice = shown.geometry().transformToSuperview().concat(parentToDevice);
-        const bool upright = keepsRectanglesUpright(toDevice);
-        if (upright && clip && clip->containsRect(_target)) {
-            if (const auto& background = shown.backgroundColor();
-                background && background->alpha() >= 1 && shown.cornerRadius() <= 0 &&
-                toDevice.applyToRect(shown.bounds()).containsRect(_target)) {
-                _cover = layer.model.get();
-            }
-        }
-        std::optional<Rect> inside = clip;
-        if (shown.masksToBounds()) {
-            inside = upright && shown.cornerRadius() <= 0 && clip
-                         ? std::optional(clip->intersection(toDevice.applyToRect(shown.bounds())))
-                         : std::nullopt;
-        }
-        if (upright && inside && inside->containsRect(_target) && coversWithContents(layer, toDevice)) {
-            _cover = layer.model.get();
-        }
-        if (!shown.sublayerTransform().isAffine()) {
-            return;
-        }
-        const AffineTransform sublayersToDevice = sublayersToLayer(shown).concat(toDevice);
-        const std::vector<ShownLayer> sublayers = sublayersInDrawingOrder(layer);
-        for (const ShownLayer& sublayer : sublayers) {
-            visit(sublayer, sublayersToDevice, inside);
-        }
-    }
-
-    // An opaque image drawn as it is (no contents transition, the whole image)
-    // whose destination covers the target.
-    bool coversWithContents(const ShownLayer& layer, const AffineTransform& toDevice) const {
-        const TKLayer& shown = *layer.shown;
-        const auto image = std::dynamic_pointer_cast<TKImage>(shown.contents());
-        if (!image || image->alphaInfo() != TKImageAlphaInfo::None ||
-            shown.contentsRect() != Rect::make(0, 0, 1, 1) || layer.model->animationForKey("contents")) {
-            return false;
-        }
-        const double points = image->scale() / shown.contentsScale();
-        const Size natural{image->size().width * points, image->size().height * points};
-        return toDevice.applyToRect(contentsDestination(shown, natural)).containsRect(_target);
-    }
-
-    Rect _target;
-    const TKLayer* _cover = nullptr;
-};
-
 // The screen whose picture is being made.
 std::shared_ptr<TKScreen>& screenBeingDrawn() {
     static std::shared_ptr<TKScreen> screen;
@@ -466,7 +453,9 @@ std::shared_ptr<TKScreen>& screenBeingDrawn() {
 
 // A layer host shows the visible window of its context as its contents, the
 // window's origin at the host's.
-void drawHostedWindow(const TKLayer& model, TKGraphicsContext& context, double alpha) {
+// Calls `draw` with the window a layer host shows, when it shows one that is
+// not being drawn already.
+void withHostedWindow(const TKLayer& model, const std::function<void(const std::shared_ptr<TKWindow>&)>& draw) {
     const auto* host = dynamic_cast<const TKLayerHost*>(&model);
     const std::shared_ptr<TKWindow> window =
         host ? TKWindowList::sharedInstance()->visibleWindowWithContextId(host->contextId(), screenBeingDrawn())
@@ -474,8 +463,14 @@ void drawHostedWindow(const TKLayer& model, TKGraphicsContext& context, double a
     if (!window || !hostedContextsBeingDrawn().insert(host->contextId()).second) {
         return;
     }
-    renderLayer(prepare(window->layer()), context, alpha, Placement::InBounds);
+    draw(window);
     hostedContextsBeingDrawn().erase(host->contextId());
+}
+
+void drawHostedWindow(const TKLayer& model, TKGraphicsContext& context, double alpha) {
+    withHostedWindow(model, [&](const std::shared_ptr<TKWindow>& window) {
+        renderLayer(prepare(window->layer()), context, alpha, Placement::InBounds);
+    });
 }
 
 std::shared_ptr<TKBackdropView> backdropViewOf(const TKLayer& layer) {
@@ -736,22 +731,22 @@ void drawVibrant(const ShownLayer& layer, const VibrantBlend& blend, TKGraphicsC
     }
 }
 
-// From the context's user space to the layer's: where it sits, or over the
-// rectangle of the layer it is pinned to.
-AffineTransform placementOf(const ShownLayer& layer, const TKGraphicsContext& context, Placement placement) {
+// From the user space under `ctm` (to device pixels) to the layer's: where it
+// sits, or over the rectangle of the layer it is pinned to.
+AffineTransform placementOf(const ShownLayer& layer, const AffineTransform& ctm, Placement placement) {
     const TKLayer& shown = *layer.shown;
     if (const std::shared_ptr<TKLayer> pin = layer.model->matchMoveLayer()) {
         const auto space = drawnSpaces().find(pin.get());
         const Rect bounds = shown.bounds();
         const Rect target = layer.model->matchMoveRect();
         if (space != drawnSpaces().end() && bounds.size.width > 0 && bounds.size.height > 0 &&
-            context.ctm().isInvertible()) {
+            ctm.isInvertible()) {
             const AffineTransform boundsToTarget =
                 AffineTransform::makeTranslation(-bounds.minX(), -bounds.minY())
                     .concat(AffineTransform::makeScale(target.size.width / bounds.size.width,
                                                        target.size.height / bounds.size.height))
                     .concat(AffineTransform::makeTranslation(target.minX(), target.minY()));
-            return boundsToTarget.concat(space->second).concat(context.ctm().invert());
+            return boundsToTarget.concat(space->second).concat(ctm.invert());
         }
     }
     return placement == Placement::InSuperlayer
@@ -773,8 +768,11 @@ void renderLayer(const ShownLayer& layer, TKGraphicsContext& context, double alp
     if (shown.isHidden() || shown.opacity() <= 0 || alpha <= 0) {
         return;
     }
-    const AffineTransform toParent = placementOf(layer, context, placement);
+    const AffineTransform toParent = placementOf(layer, context.ctm(), placement);
     drawnSpaces()[layer.model.get()] = toParent.concat(context.ctm());
+    if (paintsNothingRedrawn(*layer.model)) {
+        return;
+    }
     context.saveGState();
     // A group before the cover is painted over whole; the cover is never in one.
     if (isDrawnAsGroup(layer) && !isPaintingSkipped()) {
@@ -789,6 +787,327 @@ void renderLayer(const ShownLayer& layer, TKGraphicsContext& context, double alp
         drawBody(layer, context, alpha * shown.opacity(), context);
     }
     context.restoreGState();
+}
+
+// What one layer drew into a picture of the screen: enough to tell, at the
+// next picture, whether its pixels may have changed.
+struct DrawnLayer {
+    const TKLayer* layer = nullptr;
+    // Its drawing stamp; 0 for a layer with animations, which may show
+    // something else at every picture.
+    std::uint64_t stamp = 0;
+    // The layer it is drawn in (the layer host, for a window one shows; none
+    // for a window of the screen), and the one drawn just before it there.
+    const TKLayer* superlayer = nullptr;
+    const TKLayer* previous = nullptr;
+    AffineTransform toDevice;
+    double alpha = 1;
+    // Whole device pixels: what the clips above it leave, what it paints
+    // itself (with a pixel around for antialiasing), and for a backdrop what
+    // it reads of the picture below it (null for any other layer).
+    Rect clip;
+    Rect box;
+    Rect reads = Rect::null();
+    // The nearest layer drawn as a group that it is drawn in, by its index
+    // among the picture's layers.
+    std::optional<std::size_t> group;
+    // Drawn in (or as) a group whose blur or shadow reaches past what is drawn.
+    bool spreads = false;
+    // What it and all drawn in it paint (not compared: it follows from the rest).
+    Rect reach = Rect::null();
+
+    bool drawsAsBefore(const DrawnLayer& before) const {
+        return stamp != 0 && stamp == before.stamp && superlayer == before.superlayer &&
+               previous == before.previous && toDevice == before.toDevice && alpha == before.alpha &&
+               clip == before.clip && box == before.box && reads == before.reads && spreads == before.spreads &&
+               group.has_value() == before.group.has_value();
+    }
+};
+
+// The whole device pixels a rectangle of user space touches, and one more
+// around them.
+Rect pixelsAround(const AffineTransform& toDevice, const Rect& rect) {
+    return toDevice.applyToRect(rect).integral().insetBy(-1, -1);
+}
+
+// Walks the screen's windows in the order they are drawn, as the drawing
+// will, before anything is painted: records what each layer draws
+// (DrawnLayer), and finds the cover, the last layer that alone paints every
+// pixel of `target` (device pixels) opaquely: a layer at full opacity under
+// ancestors at full opacity, none drawn as a group or pinned to another, whose
+// opaque background or opaque contents image covers the target within every
+// clip above it. The cover is not looked for in a layer host or a mask.
+class FrameSurvey {
+public:
+    FrameSurvey(const Rect& target, double scale) : _target(target), _scale(scale) {}
+
+    // `root` drawn where it sits, at `scale` device pixels a point, after `previous`.
+    void surveyWindow(const std::shared_ptr<TKLayer>& root, const TKLayer* previous) {
+        const Around around{_target, _target, true, 1, std::nullopt, false, nullptr};
+        visit(prepare(root), pointsToPixels(_scale), Placement::InSuperlayer, around, previous);
+    }
+    const TKLayer* cover() const { return _cover; }
+    std::vector<DrawnLayer>& layers() { return _layers; }
+
+private:
+    // What a layer's superlayer passes on to it.
+    struct Around {
+        Rect clip;
+        // The clip while it is a rectangle (none once it is not), for the cover.
+        std::optional<Rect> coverClip;
+        bool coverable;
+        double alpha;
+        std::optional<std::size_t> group;
+        bool spreads;
+        const TKLayer* superlayer;
+    };
+
+    // What the layer's tree paints.
+    Rect visit(const ShownLayer& layer, const AffineTransform& ctm, Placement placement, const Around& around,
+               const TKLayer* previous) {
+        const TKLayer& shown = *layer.shown;
+        const double alpha = around.alpha * shown.opacity();
+        if (shown.isHidden() || shown.opacity() <= 0 || alpha <= 0) {
+            return Rect::null();
+        }
+        const AffineTransform toDevice = placementOf(layer, ctm, placement).concat(ctm);
+        drawnSpaces()[layer.model.get()] = toDevice;
+        const bool group = isDrawnAsGroup(layer);
+        const bool spreads =
+            around.spreads || (group && (shown.shadowOpacity() > 0 ||
+                                         !std::ranges::all_of(shown.filters(), [](const auto& filter) {
+                                             return TKPixelFilters::colorMatrixOfFilter(*filter).has_value();
+                                         })));
+        const std::size_t index = _layers.size();
+        _layers.push_back(DrawnLayer{layer.model.get(), layer.model->_hasAnimations() ? 0 : layer.model->_drawingStamp(),
+                                     around.superlayer, previous, toDevice, alpha, around.clip,
+                                     ownPixels(layer, toDevice).intersection(around.clip), backdropReads(layer, toDevice),
+                                     around.group, spreads});
+
+        Around inside{around.clip, around.coverClip, around.coverable, alpha,
+                      group ? std::optional(index) : around.group, spreads, layer.model.get()};
+        if (shown.masksToBounds()) {
+            inside.clip = around.clip.intersection(pixelsAround(toDevice, shown.bounds()));
+        }
+        inside.coverable = inside.coverable && shown.opacity() >= 1 && !layer.model->matchMoveLayer() && !group;
+        if (inside.coverable) {
+            searchCover(layer, toDevice, inside);
+        }
+        Rect reach = _layers[index].box;
+        withHostedWindow(*layer.model, [&](const std::shared_ptr<TKWindow>& window) {
+            Around hosted = inside;
+            hosted.coverable = false;
+            reach = reach.unionWith(visit(prepare(window->layer()), toDevice, Placement::InBounds, hosted, nullptr));
+        });
+        const AffineTransform sublayersToDevice = sublayersToLayer(shown).concat(toDevice);
+        const TKLayer* before = nullptr;
+        for (const ShownLayer& sublayer : sublayersInDrawingOrder(layer)) {
+            reach = reach.unionWith(visit(sublayer, sublayersToDevice, Placement::InSuperlayer, inside, before));
+            before = sublayer.model.get();
+        }
+        if (const std::shared_ptr<TKLayer> mask = layer.model->mask(); mask && group) {
+            Around masking = inside;
+            masking.clip = around.clip;
+            masking.coverable = false;
+            visit(prepare(mask), toDevice, Placement::InSuperlayer, masking, nullptr);
+        }
+        _layers[index].reach = reach;
+        return reach;
+    }
+
+    // What the layer paints itself: its bounds, and its contents where they
+    // reach past them unclipped (the old contents too while a transition runs).
+    static Rect ownPixels(const ShownLayer& layer, const AffineTransform& toDevice) {
+        const TKLayer& shown = *layer.shown;
+        Rect own = shown.bounds();
+        if (!shown.masksToBounds()) {
+            const auto transition = contentsTransitionOf(layer);
+            for (const auto& contents : {shown.contents(), transition ? transition->fromContents() : nullptr}) {
+                if (const std::optional<ContentsPlacement> placed = contentsPlacementOf(shown, contents)) {
+                    own = own.unionWith(placed->destination);
+                }
+            }
+        }
+        return pixelsAround(toDevice, own);
+    }
+
+    // A backdrop's pixels below it that its blur reads, as drawBackdrop reads them.
+    Rect backdropReads(const ShownLayer& layer, const AffineTransform& toDevice) const {
+        const std::shared_ptr<TKBackdropView> backdrop = backdropViewOf(*layer.model);
+        if (!backdrop) {
+            return Rect::null();
+        }
+        const double margin = std::ceil(3 * backdrop->blurRadius() * _scale);
+        return pixelsAround(toDevice, layer.shown->bounds()).insetBy(-margin, -margin).intersection(_target);
+    }
+
+    // Whether the layer covers the target; narrows the cover's clip for its sublayers.
+    void searchCover(const ShownLayer& layer, const AffineTransform& toDevice, Around& inside) {
+        const TKLayer& shown = *layer.shown;
+        const bool upright = keepsRectanglesUpright(toDevice);
+        if (upright && inside.coverClip && inside.coverClip->containsRect(_target)) {
+            if (const auto& background = shown.backgroundColor();
+                background && background->alpha() >= 1 && shown.cornerRadius() <= 0 &&
+                toDevice.applyToRect(shown.bounds()).containsRect(_target)) {
+                _cover = layer.model.get();
+            }
+        }
+        if (shown.masksToBounds()) {
+            inside.coverClip = upright && shown.cornerRadius() <= 0 && inside.coverClip
+                                   ? std::optional(inside.coverClip->intersection(toDevice.applyToRect(shown.bounds())))
+                                   : std::nullopt;
+        }
+        if (upright && inside.coverClip && inside.coverClip->containsRect(_target) &&
+            coversWithContents(layer, toDevice)) {
+            _cover = layer.model.get();
+        }
+        inside.coverable = shown.sublayerTransform().isAffine();
+    }
+
+    // An opaque image drawn as it is (no contents transition, the whole image)
+    // whose destination covers the target.
+    bool coversWithContents(const ShownLayer& layer, const AffineTransform& toDevice) const {
+        const TKLayer& shown = *layer.shown;
+        const std::optional<ContentsPlacement> placed = contentsPlacementOf(shown, shown.contents());
+        if (!placed || placed->image->alphaInfo() != TKImageAlphaInfo::None ||
+            shown.contentsRect() != Rect::make(0, 0, 1, 1) || layer.model->animationForKey("contents")) {
+            return false;
+        }
+        return toDevice.applyToRect(placed->destination).containsRect(_target);
+    }
+
+    Rect _target;
+    double _scale;
+    const TKLayer* _cover = nullptr;
+    std::vector<DrawnLayer> _layers;
+};
+
+// Rectangles of whole device pixels, merged where they overlap.
+class PixelRegion {
+public:
+    void add(Rect rect) {
+        if (rect.isEmpty()) {
+            return;
+        }
+        for (auto it = _rects.begin(); it != _rects.end();) {
+            if (it->intersects(rect)) {
+                rect = rect.unionWith(*it);
+                _rects.erase(it);
+                it = _rects.begin();
+            } else {
+                ++it;
+            }
+        }
+        _rects.push_back(rect);
+        if (_rects.size() > kMostRects) {
+            Rect all = Rect::null();
+            for (const Rect& each : _rects) {
+                all = all.unionWith(each);
+            }
+            _rects = {all};
+        }
+    }
+    bool intersects(const Rect& rect) const {
+        return std::ranges::any_of(_rects, [&](const Rect& each) { return each.intersects(rect); });
+    }
+    bool contains(const Rect& rect) const {
+        return std::ranges::any_of(_rects, [&](const Rect& each) { return each.containsRect(rect); });
+    }
+    std::vector<Rect>& rects() { return _rects; }
+
+private:
+    static constexpr std::size_t kMostRects = 8;
+    std::vector<Rect> _rects;
+};
+
+// Each layer's index in a picture; none when a layer was drawn twice.
+std::optional<std::unordered_map<const TKLayer*, std::size_t>> indexOfLayers(const std::vector<DrawnLayer>& layers) {
+    std::unordered_map<const TKLayer*, std::size_t> indexes;
+    for (std::size_t index = 0; index < layers.size(); ++index) {
+        if (!indexes.emplace(layers[index].layer, index).second) {
+            return std::nullopt;
+        }
+    }
+    return indexes;
+}
+
+// The device pixels of `target` that may differ between the picture of
+// `before` and that of `now`: where each layer that changed (or whose group
+// did, or that came or went) drew before and draws now, and then all that a
+// backdrop reads where it shows any of those. None when that cannot be told
+// (a change under a blur or a shadow, a layer drawn twice) or it is all of it.
+std::optional<std::vector<Rect>> changedPixels(const std::vector<DrawnLayer>& before,
+                                               const std::vector<DrawnLayer>& now, const Rect& target) {
+    const auto beforeIndex = indexOfLayers(before);
+    if (!beforeIndex || !indexOfLayers(now)) {
+        return std::nullopt;
+    }
+    PixelRegion region;
+    std::vector<bool> seen(before.size(), false);
+    std::vector<bool> changed(now.size(), false);
+    for (std::size_t index = 0; index < now.size(); ++index) {
+        const DrawnLayer& layer = now[index];
+        const auto found = beforeIndex->find(layer.layer);
+        const DrawnLayer* old = found != beforeIndex->end() ? &before[found->second] : nullptr;
+        changed[index] = !old || !layer.drawsAsBefore(*old) ||
+                         (layer.group && (changed[*layer.group] || before[*old->group].layer != now[*layer.group].layer));
+        if (old) {
+            seen[found->second] = true;
+        }
+        if (!changed[index]) {
+            continue;
+        }
+        if (layer.spreads || (old && old->spreads)) {
+            return std::nullopt;
+        }
+        region.add(layer.box);
+        if (old) {
+            region.add(old->box);
+        }
+    }
+    for (std::size_t index = 0; index < before.size(); ++index) {
+        if (!seen[index]) {
+            if (before[index].spreads) {
+                return std::nullopt;
+            }
+            region.add(before[index].box);
+        }
+    }
+    // A backdrop redrawn reads its pixels below as redrawn too.
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const DrawnLayer& layer : now) {
+            if (!layer.reads.isNull() && region.intersects(layer.reads) && !region.contains(layer.reads)) {
+                region.add(layer.reads);
+                grew = true;
+            }
+        }
+    }
+    if (region.contains(target)) {
+        return std::nullopt;
+    }
+    return std::move(region.rects());
+}
+
+// The last picture of a screen made for TKRenderer::surfaceWithScreenScale
+// and what its layers drew, for the next one to redraw only what changed.
+struct KeptPicture {
+    std::weak_ptr<TKScreen> screen;
+    double scale = 0;
+    std::shared_ptr<TKPixelSurface> surface;
+    std::vector<DrawnLayer> layers;
+};
+
+// The screen's kept picture (one for each screen drawn, a display of its own
+// each); those of screens gone are let go.
+KeptPicture& keptPictureOf(const std::shared_ptr<TKScreen>& screen) {
+    static std::map<const TKScreen*, KeptPicture> pictures;
+    std::erase_if(pictures, [](const auto& entry) { return entry.second.screen.expired(); });
+    KeptPicture& picture = pictures[screen.get()];
+    if (picture.screen.lock() != screen) {
+        picture = KeptPicture{screen, 0, nullptr, {}};
+    }
+    return picture;
 }
 
 // The pixels of a picture `size` points large at `scale` device pixels a point.
@@ -819,9 +1138,46 @@ std::shared_ptr<TKPixelSurface> surfaceOfSizeScale(const Size& size, double scal
     return surface;
 }
 
+// The picture kept for the screen at that scale redrawn within `region`
+// (device pixels), from the bottom up; nullptr when it cannot be drawn in
+// place, being held by someone else or of another screen, scale or size.
+std::shared_ptr<TKPixelSurface> keptPictureRedrawn(const KeptPicture& kept, const std::shared_ptr<TKScreen>& screen,
+                                                   double scale, const Size& size, bool covered,
+                                                   const std::optional<std::vector<Rect>>& region,
+                                                   const std::vector<DrawnLayer>& layers,
+                                                   const std::function<void(TKGraphicsContext&)>& draw) {
+    const Size pixels = pixelSizeOf(size, scale);
+    if (!region || !kept.surface || kept.surface.use_count() > 1 || kept.screen.lock() != screen ||
+        kept.scale != scale || kept.surface->width() != pixels.width || kept.surface->height() != pixels.height) {
+        return nullptr;
+    }
+    if (region->empty()) {
+        return kept.surface;
+    }
+    Redrawing redrawing{*region, {}};
+    for (const DrawnLayer& layer : layers) {
+        redrawing.reaches.emplace(layer.layer, layer.reach);
+    }
+    const RedrawScope scope(&redrawing);
+    auto context = TKGraphicsContext::contextWithPixelSurfaceScale(kept.surface, scale);
+    context->limitDrawingToDevicePixels(*region);
+    if (!covered) {
+        context->setBlendMode(TKBlendMode::Copy);
+        context->setFillColor(TKColor(0, 0));
+        context->fillRect(Rect{{0, 0}, size});
+        context->setBlendMode(TKBlendMode::Normal);
+    }
+    draw(*context);
+    context->pixelBuffer();
+    return kept.surface;
+}
+
+// The picture of the screen's windows. When `keep`, it is kept with what its
+// layers drew, and the next such picture redraws only what changed since.
 std::shared_ptr<TKPixelSurface> surfaceOfWindows(const std::shared_ptr<TKScreen>& screen,
                                                  std::optional<TKWindowLevel> highestLevel, double scale,
-                                                 const std::vector<std::shared_ptr<TKWindow>>& excluded = {}) {
+                                                 const std::vector<std::shared_ptr<TKWindow>>& excluded = {},
+                                                 bool keep = false) {
     const std::shared_ptr<TKScreen> target = screen ? screen : TKScreen::mainScreen();
     const std::vector<std::shared_ptr<TKWindow>> windows = TKWindowList::sharedInstance()->windowsOnScreen(target);
     // A window that a layer host shows is seen there, not again in its own place.
@@ -837,32 +1193,52 @@ std::shared_ptr<TKPixelSurface> surfaceOfWindows(const std::shared_ptr<TKScreen>
         }
     }
     const Size size = target->bounds().size;
-    CoverSearch search(Rect{{0, 0}, pixelSizeOf(size, scale)});
-    for (const auto& window : drawn) {
-        search.searchWindow(window->layer(), scale);
+    FrameSurvey survey(Rect{{0, 0}, pixelSizeOf(size, scale)}, scale);
+    // The survey finds where each layer is drawn, so a layer not drawn again
+    // (not redrawn, or past a layer not redrawn) still pins others.
+    drawnSpaces().clear();
+    const auto eachWindow = [&](const std::function<void(const std::shared_ptr<TKWindow>&)>& each) {
+        screenBeingDrawn() = target;
+        for (const auto& window : drawn) {
+            hostedContextsBeingDrawn().insert(window->_contextId());
+            each(window);
+            hostedContextsBeingDrawn().erase(window->_contextId());
+        }
+        screenBeingDrawn().reset();
+    };
+    const TKLayer* previous = nullptr;
+    eachWindow([&](const std::shared_ptr<TKWindow>& window) {
+        survey.surveyWindow(window->layer(), previous);
+        previous = window->layer().get();
+    });
+    const TKLayer* cover = survey.cover();
+    const auto draw = [&](TKGraphicsContext& context) {
+        const CoverScope scope(cover);
+        eachWindow([&](const std::shared_ptr<TKWindow>& window) {
+            renderLayer(prepare(window->layer()), context, 1, Placement::InSuperlayer);
+        });
+    };
+    const RedrawScope whole(nullptr);
+    if (!keep) {
+        return surfaceOfSizeScale(size, scale, draw, cover != nullptr);
     }
-    const TKLayer* cover = search.cover();
-    return surfaceOfSizeScale(
-        size, scale,
-        [&](TKGraphicsContext& context) {
-            drawnSpaces().clear();
-            screenBeingDrawn() = target;
-            const CoverScope scope(cover);
-            for (const auto& window : drawn) {
-                hostedContextsBeingDrawn().insert(window->_contextId());
-                renderLayer(prepare(window->layer()), context, 1, Placement::InSuperlayer);
-                hostedContextsBeingDrawn().erase(window->_contextId());
-            }
-            screenBeingDrawn().reset();
-        },
-        cover != nullptr);
+    KeptPicture& kept = keptPictureOf(target);
+    const std::optional<std::vector<Rect>> region =
+        changedPixels(kept.layers, survey.layers(), Rect{{0, 0}, pixelSizeOf(size, scale)});
+    std::shared_ptr<TKPixelSurface> surface =
+        keptPictureRedrawn(kept, target, scale, size, cover != nullptr, region, survey.layers(), draw);
+    if (!surface) {
+        surface = surfaceOfSizeScale(size, scale, draw, cover != nullptr);
+    }
+    kept = KeptPicture{target, scale, surface, std::move(survey.layers())};
+    return surface;
 }
 
 } // namespace
 
 std::shared_ptr<TKPixelSurface> TKRenderer::surfaceWithScreenScale(const std::shared_ptr<TKScreen>& screen,
                                                                    double scale) {
-    return surfaceOfWindows(screen, std::nullopt, scale);
+    return surfaceOfWindows(screen, std::nullopt, scale, {}, true);
 }
 
 std::shared_ptr<TKPixelSurface>
@@ -889,6 +1265,7 @@ std::shared_ptr<TKPixelSurface> TKRenderer::surfaceWithLayerScale(const std::sha
     KS_PARAMETER_ASSERT(layer != nullptr);
     return surfaceOfSizeScale(layer->bounds().size, scale, [&](TKGraphicsContext& context) {
         const CoverScope scope(nullptr);
+        const RedrawScope whole(nullptr);
         drawnSpaces().clear();
         renderLayer(prepare(layer), context, 1, Placement::InBounds);
     });
@@ -897,6 +1274,7 @@ std::shared_ptr<TKPixelSurface> TKRenderer::surfaceWithLayerScale(const std::sha
 void TKRenderer::renderLayerInContext(const std::shared_ptr<TKLayer>& layer, TKGraphicsContext& context) {
     KS_PARAMETER_ASSERT(layer != nullptr);
     const CoverScope scope(nullptr);
+    const RedrawScope whole(nullptr);
     drawnSpaces().clear();
     renderLayer(prepare(layer), context, 1, Placement::InSuperlayer);
 }

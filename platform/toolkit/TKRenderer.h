@@ -49,6 +49,16 @@ public:
     // The visible windows of `screen` (nullptr: the main screen), back to
     // front, in the screen's space at `scale` pixels per point. nullptr
     // (logged) when no surface of that size can be made.
+    //
+    // The renderer keeps the last such picture of each screen and what each
+    // of its layers drew. When no one else holds it at the next call for that
+    // screen at the same scale, that picture is redrawn in place, only where something
+    // changed: where each layer whose stamp (TKLayer::_drawingStamp), place,
+    // transform, opacity, clip or group changed, or that came or went, drew
+    // before and draws now, with every layer there from the bottom up, and
+    // all that a backdrop reads where it shows any of that. A change it cannot
+    // bound (under a blur or a shadow, a new size) redraws it whole. Either
+    // way its pixels are those of a whole new picture.
     static std::shared_ptr<TKPixelSurface> surfaceWithScreenScale(const std::shared_ptr<TKScreen>& screen,
                                                                   double scale);
     // The same, with only the windows whose level is at most `level`.

@@ -804,3 +804,165 @@ TEST(TKRendererTests, AGlintyStringsTextBlendsUnlessItHasACustomBackground) {
     EXPECT_EQ(pixelAtPoint(*surface, 1, 1), (TKPixel{255, 255, 255, 255})) << "the background colour shows";
     expectPixelNearColor(extremeInLetters(*surface, false), *TKColor::blackColor(), "the letters are black");
 }
+
+namespace {
+
+// A small home screen: a wallpaper, icons with labels, a clock, a folder drawn
+// as a group through a colour filter, a blurred layer, and a dock whose
+// backdrop blurs what lies below it.
+struct HomeScene {
+    std::shared_ptr<TKWindow> window;
+    std::shared_ptr<TKView> wallpaper;
+    std::vector<std::shared_ptr<TKView>> icons;
+    std::vector<std::shared_ptr<TKLabel>> labels;
+    std::shared_ptr<TKLabel> clock;
+    std::shared_ptr<TKView> folder;
+    std::shared_ptr<TKView> folderIcon;
+    std::shared_ptr<TKView> blurred;
+    std::shared_ptr<TKBackdropView> dock;
+};
+
+std::shared_ptr<TKImage> wallpaperImage(int shade) {
+    auto pixels = std::make_shared<TKPixelBuffer>(90, 150);
+    for (int y = 0; y < pixels->height(); ++y) {
+        for (int x = 0; x < pixels->width(); ++x) {
+            pixels->setPixelAt(x, y, {std::uint8_t((x * 7 + shade) % 256), std::uint8_t((y * 5) % 256),
+                                      std::uint8_t((x * y + shade) % 256), 255});
+        }
+    }
+    return TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(pixels, 1, TKImageOrientation::Up,
+                                                                   TKImageAlphaInfo::None);
+}
+
+HomeScene makeHomeScene() {
+    TKScreen::setMainScreen(TKScreen::withSizeScaleIdiom({60, 100}, kScale, TKUserInterfaceIdiom::Phone));
+    HomeScene scene;
+    scene.window = std::make_shared<TKWindow>();
+    scene.window->setBackgroundColor(TKColor::blackColor());
+    scene.wallpaper = std::make_shared<TKView>(Rect::make(0, 0, 60, 100));
+    scene.wallpaper->layer()->setContents(wallpaperImage(0));
+    scene.window->addSubview(scene.wallpaper);
+    for (int index = 0; index < 4; ++index) {
+        auto icon = viewWithFrameColor(Rect::make(4 + index * 14, 12, 10, 10), rgba(0.2 * index, 0.6, 0.9 - 0.2 * index));
+        icon->layer()->setCornerRadius(3);
+        scene.window->addSubview(icon);
+        scene.icons.push_back(icon);
+        auto label = std::make_shared<TKLabel>(Rect::make(2 + index * 14, 23, 14, 8));
+        label->setText("A" + std::to_string(index));
+        label->setFont(TKFont::systemFontOfSize(6));
+        label->setTextColor(TKColor::whiteColor());
+        scene.window->addSubview(label);
+        scene.labels.push_back(label);
+    }
+    scene.clock = std::make_shared<TKLabel>(Rect::make(15, 0, 30, 9));
+    scene.clock->setText("12:00");
+    scene.clock->setFont(TKFont::systemFontOfSize(7));
+    scene.window->addSubview(scene.clock);
+    scene.folder = std::make_shared<TKView>(Rect::make(6, 40, 14, 14));
+    scene.folder->layer()->setFilters({TKLayerFilter::colorSaturateWithAmount(0.2)});
+    scene.folderIcon = viewWithFrameColor(Rect::make(2, 2, 6, 6), rgba(0.9, 0.2, 0.1));
+    scene.folder->addSubview(scene.folderIcon);
+    scene.folder->addSubview(viewWithFrameColor(Rect::make(7, 7, 6, 6), rgba(0.1, 0.8, 0.2)));
+    scene.window->addSubview(scene.folder);
+    scene.blurred = std::make_shared<TKView>(Rect::make(36, 40, 14, 14));
+    scene.blurred->layer()->setFilters({TKLayerFilter::gaussianBlurWithRadius(1)});
+    scene.blurred->addSubview(viewWithFrameColor(Rect::make(3, 3, 8, 8), rgba(1, 1, 0)));
+    scene.window->addSubview(scene.blurred);
+    scene.dock = std::make_shared<TKBackdropView>(Rect::make(0, 80, 60, 20));
+    scene.dock->setBlurRadius(2);
+    scene.dock->setTintColor(rgba(1, 1, 1, 0.3));
+    scene.dock->addSubview(viewWithFrameColor(Rect::make(5, 5, 10, 10), rgba(0.8, 0.5, 0.1)));
+    scene.window->addSubview(scene.dock);
+    scene.window->setHidden(false);
+    return scene;
+}
+
+std::vector<std::uint8_t> bytesOf(const TKPixelSurface& surface) {
+    const TKPixelBuffer& pixels = surface.pixelBuffer();
+    return {pixels.data(), pixels.data() + pixels.byteCount()};
+}
+
+// Turned a quarter, as on a tablet held sideways.
+void turnSideways(HomeScene& scene) {
+    scene.window->setTransform(AffineTransform::makeRotation(std::numbers::pi / 2));
+    scene.window->setBounds(Rect::make(0, 0, 100, 60));
+}
+
+} // namespace
+
+// The next picture of the screen redraws only what changed since the last,
+// in the same surface; what it shows is, byte for byte, what a whole new
+// picture shows. A change it cannot bound draws a new picture whole.
+TEST(TKRendererTests, APictureRedrawnWhereItChangedIsTheWholePicture) {
+    struct Case {
+        const char* name;
+        std::function<void(HomeScene&)> change;
+        bool inPlace;
+        std::function<void(HomeScene&)> before = [](HomeScene&) {};
+    };
+    const std::vector<Case> cases{
+        {"nothing changed", [](HomeScene&) {}, true},
+        {"an icon moved", [](HomeScene& scene) { scene.icons[1]->setFrame(Rect::make(19, 15, 10, 10)); }, true},
+        {"a label changed", [](HomeScene& scene) { scene.labels[2]->setText("B2"); }, true},
+        {"the time changed", [](HomeScene& scene) { scene.clock->setText("12:01"); }, true},
+        {"a layer hidden", [](HomeScene& scene) { scene.icons[0]->setHidden(true); }, true},
+        {"an opacity", [](HomeScene& scene) { scene.icons[3]->setAlpha(0.4); }, true},
+        {"a layer removed", [](HomeScene& scene) { scene.icons[2]->removeFromSuperview(); }, true},
+        {"a badge added past an icon's corner",
+         [](HomeScene& scene) { scene.icons[1]->addSubview(viewWithFrameColor(Rect::make(7, -2, 5, 5), rgba(1, 0, 0))); },
+         true},
+        {"an icon brought in front of another", [](HomeScene& scene) {
+             scene.icons[0]->setFrame(Rect::make(12, 14, 10, 10));
+             scene.window->bringSubviewToFront(scene.icons[1]);
+         }, true},
+        {"a backdrop over a moved layer",
+         [](HomeScene& scene) { scene.icons[0]->setFrame(Rect::make(20, 86, 10, 10)); }, true},
+        {"a backdrop's tint", [](HomeScene& scene) { scene.dock->setTintColor(rgba(0, 0, 0, 0.3)); }, true},
+        {"inside a group", [](HomeScene& scene) { scene.folderIcon->setBackgroundColor(rgba(0.1, 0.1, 0.9)); }, true},
+        {"a group's filter",
+         [](HomeScene& scene) { scene.folder->layer()->setFilters({TKLayerFilter::colorSaturateWithAmount(1)}); },
+         true},
+        {"turned, an icon moved", [](HomeScene& scene) { scene.icons[1]->setFrame(Rect::make(19, 15, 10, 10)); },
+         true, turnSideways},
+        {"under a blur", [](HomeScene& scene) { scene.blurred->subviews()[0]->setBackgroundColor(rgba(0, 1, 1)); },
+         false},
+        {"an orientation change", turnSideways, false},
+        {"the wallpaper changed", [](HomeScene& scene) { scene.wallpaper->layer()->setContents(wallpaperImage(90)); },
+         false},
+    };
+    for (const Case& test : cases) {
+        HomeScene scene = makeHomeScene();
+        test.before(scene);
+        std::shared_ptr<TKPixelSurface> first = TKRenderer::surfaceWithScreenScale(nullptr, kScale);
+        ASSERT_NE(first, nullptr) << test.name;
+        const TKPixelSurface* firstSurface = first.get();
+        const std::vector<std::uint8_t> firstBytes = bytesOf(*first);
+        first.reset();
+
+        test.change(scene);
+        const std::shared_ptr<TKPixelSurface> next = TKRenderer::surfaceWithScreenScale(nullptr, kScale);
+        const std::shared_ptr<TKPixelSurface> whole =
+            TKRenderer::surfaceWithScreenExcludingWindowsScale(nullptr, {}, kScale);
+        ASSERT_NE(next, nullptr) << test.name;
+        ASSERT_NE(whole, nullptr) << test.name;
+        EXPECT_EQ(next.get() == firstSurface, test.inPlace) << test.name;
+        ASSERT_EQ(next->width(), whole->width()) << test.name;
+        ASSERT_EQ(next->height(), whole->height()) << test.name;
+        EXPECT_TRUE(bytesOf(*next) == bytesOf(*whole)) << test.name;
+        EXPECT_EQ(bytesOf(*next) == firstBytes, std::string(test.name) == "nothing changed") << test.name;
+    }
+}
+
+// A caller holding the last picture keeps it as it was: the next is a new one.
+TEST(TKRendererTests, APictureStillHeldIsNotDrawnOver) {
+    HomeScene scene = makeHomeScene();
+    const std::shared_ptr<TKPixelSurface> first = TKRenderer::surfaceWithScreenScale(nullptr, kScale);
+    ASSERT_NE(first, nullptr);
+    const std::vector<std::uint8_t> firstBytes = bytesOf(*first);
+    scene.clock->setText("12:01");
+    const std::shared_ptr<TKPixelSurface> next = TKRenderer::surfaceWithScreenScale(nullptr, kScale);
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next.get(), first.get());
+    EXPECT_TRUE(bytesOf(*first) == firstBytes);
+    EXPECT_FALSE(bytesOf(*next) == firstBytes);
+}
