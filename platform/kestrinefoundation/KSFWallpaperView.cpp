@@ -42,7 +42,9 @@ void KSFWallpaperView::setVariantWithAnimationFactoryForced(std::int64_t variant
 
 void KSFWallpaperView::setGeneratesBlurredImages(bool generates) {
     _generatesBlurredImages = generates;
-    if (!generates) _blurredImages.clear();
+    if (generates) return;
+    _blurredImages.clear();
+    _blurBase = nullptr;
 }
 
 std::shared_ptr<TKImage> KSFWallpaperView::blurredImage() {
@@ -68,9 +70,12 @@ std::shared_ptr<TKImage> KSFWallpaperView::_blurredImageWithOutput(const KSFBack
     if (const auto kept = _blurredImages.find(key); kept != _blurredImages.end()) return kept->second;
     const auto picture = snapshotImage();
     if (!picture) return nullptr;
-    auto image = KSFBlurredWallpaperImage(*picture, output.blurRadius);
-    if (!image) return nullptr;
-    const double scale = image->scale();
+    const auto base = _blurBaseOfPicture(picture);
+    const double scale = base->scale();
+    TKPixelBuffer pixels(*base->pixelBuffer());
+    TKPixelFilters::gaussianBlur(pixels, output.blurRadius * scale, TKPixelFilters::Edges::Clamped);
+    auto image = TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
+        std::make_shared<const TKPixelBuffer>(std::move(pixels)), scale, TKImageOrientation::Up, TKImageAlphaInfo::None);
     const Rect whole = Rect::make(0, 0, picture->size().width, picture->size().height);
     if (washAlpha > 0 || tintAlpha > 0) {
         const auto tinted = TKGraphicsContext::bitmapContextWithSizeScaleColorModelOpaque(picture->size(), scale,
@@ -91,16 +96,17 @@ std::shared_ptr<TKImage> KSFWallpaperView::_blurredImageWithOutput(const KSFBack
     return image;
 }
 
-std::shared_ptr<TKImage> KSFBlurredWallpaperImage(const TKImage& picture, double radius, double resolution) {
-    const double scale = picture.scale() * resolution;
-    const auto context =
-        TKGraphicsContext::bitmapContextWithSizeScaleColorModelOpaque(picture.size(), scale, TKBitmapColorModel::RGB, true);
-    if (!context) return nullptr;
-    context->drawImageInRect(picture, Rect::make(0, 0, picture.size().width, picture.size().height));
-    TKPixelBuffer pixels(context->pixelBuffer());
-    TKPixelFilters::gaussianBlur(pixels, radius * scale, TKPixelFilters::Edges::Clamped);
-    return TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
-        std::make_shared<const TKPixelBuffer>(std::move(pixels)), scale, TKImageOrientation::Up, TKImageAlphaInfo::None);
+std::shared_ptr<const TKImage> KSFWallpaperView::_blurBaseOfPicture(const std::shared_ptr<TKImage>& picture) {
+    if (_blurBase && _blurBasePicture.lock() == picture) return _blurBase;
+    auto shrunk = std::make_shared<const TKPixelBuffer>(
+        TKPixelFilters::shrunkOverBlack(*picture->uprightPixelBuffer(), KSFWallpaperBlurReduction));
+    auto base = TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
+        std::move(shrunk), picture->scale() / KSFWallpaperBlurReduction, TKImageOrientation::Up, TKImageAlphaInfo::None);
+    if (_generatesBlurredImages) {
+        _blurBase = base;
+        _blurBasePicture = picture;
+    }
+    return base;
 }
 
 void KSFWallpaperView::invalidate() {

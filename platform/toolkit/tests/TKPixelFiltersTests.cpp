@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -56,5 +57,44 @@ TEST(TKPixelFiltersTests, ABlurIsTheRoundedMeanOfEachBox) {
         const TKPixel expected{mean(left.red, middle.red, right.red), mean(left.green, middle.green, right.green),
                                mean(left.blue, middle.blue, right.blue), 255};
         ASSERT_EQ(pixels.pixelAt(x, 0), expected) << x;
+    }
+}
+
+TEST(TKPixelFiltersTests, APictureShrunkOverBlackIsTheRoundedMeanOfEachBlockWithBlackPastItsEdges) {
+    // Sides that the factor divides and sides it leaves a part of a block
+    // past, translucent pixels among opaque ones: every target byte is the
+    // mean of its block's bytes over black, rounded half up, and opaque.
+    struct Case {
+        int width, height, factor;
+    };
+    for (const Case& shape : {Case{8, 8, 4}, Case{9, 5, 4}, Case{7, 3, 2}, Case{3, 2, 4}, Case{5, 4, 1}, Case{41, 33, 16}}) {
+        TKPixelBuffer pixels(shape.width, shape.height);
+        for (int y = 0; y < shape.height; ++y) {
+            for (int x = 0; x < shape.width; ++x) {
+                const auto alpha = std::uint8_t((x + y) % 3 == 0 ? 128 : 255);
+                const auto colour = [&](int seed) { return std::uint8_t((x * 37 + y * 101 + seed) % (alpha + 1)); };
+                pixels.setPixelAt(x, y, {colour(0), colour(50), colour(200), alpha});
+            }
+        }
+        const TKPixelBuffer shrunk = TKPixelFilters::shrunkOverBlack(pixels, shape.factor);
+        const int f = shape.factor;
+        ASSERT_EQ(shrunk.width(), (shape.width + f - 1) / f);
+        ASSERT_EQ(shrunk.height(), (shape.height + f - 1) / f);
+        for (int y = 0; y < shrunk.height(); ++y) {
+            for (int x = 0; x < shrunk.width(); ++x) {
+                int red = 0, green = 0, blue = 0;
+                for (int row = y * f; row < std::min(shape.height, (y + 1) * f); ++row) {
+                    for (int column = x * f; column < std::min(shape.width, (x + 1) * f); ++column) {
+                        const TKPixel pixel = pixels.pixelAt(column, row);
+                        red += pixel.red;
+                        green += pixel.green;
+                        blue += pixel.blue;
+                    }
+                }
+                const auto mean = [&](int sum) { return std::uint8_t((sum + f * f / 2) / (f * f)); };
+                ASSERT_EQ(shrunk.pixelAt(x, y), (TKPixel{mean(red), mean(green), mean(blue), 255}))
+                    << shape.width << " x " << shape.height << " by " << f << " at " << x << ", " << y;
+            }
+        }
     }
 }
