@@ -28,6 +28,30 @@ constexpr double kPlainBlurRadius = 30;
 constexpr std::int64_t kLegibilityStyleDarkBackground = 1;
 constexpr std::int64_t kLegibilityStyleLightBackground = 2;
 
+// `base` (a picture of `size` points) blurred by `radius` points, with the
+// wash and then the tint over it where given.
+TKPixelBuffer blurredPixels(const TKImage& base, const Size& size, double radius, const TKColor* wash,
+                            const TKColor* tint) {
+    const double scale = base.scale();
+    TKPixelBuffer pixels(*base.pixelBuffer());
+    TKPixelFilters::gaussianBlur(pixels, radius * scale, TKPixelFilters::Edges::Clamped);
+    if (!wash && !tint) return pixels;
+    const auto tinted =
+        TKGraphicsContext::bitmapContextWithSizeScaleColorModelOpaque(size, scale, TKBitmapColorModel::RGB, true);
+    if (!tinted) return pixels;
+    const Rect whole = Rect::make(0, 0, size.width, size.height);
+    tinted->drawImageInRect(*TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
+                                std::make_shared<const TKPixelBuffer>(std::move(pixels)), scale,
+                                TKImageOrientation::Up, TKImageAlphaInfo::None),
+                            whole);
+    for (const TKColor* colour : {wash, tint}) {
+        if (!colour) continue;
+        tinted->setFillColor(*colour);
+        tinted->fillRect(whole);
+    }
+    return TKPixelBuffer(tinted->pixelBuffer());
+}
+
 } // namespace
 
 KSFWallpaperView::KSFWallpaperView(const Rect& frame, std::int64_t variant) : TKView(frame), _variant(variant) {}
@@ -71,27 +95,19 @@ std::shared_ptr<TKImage> KSFWallpaperView::_blurredImageWithOutput(const KSFBack
     const auto picture = snapshotImage();
     if (!picture) return nullptr;
     const auto base = _blurBaseOfPicture(picture);
-    const double scale = base->scale();
-    TKPixelBuffer pixels(*base->pixelBuffer());
-    TKPixelFilters::gaussianBlur(pixels, output.blurRadius * scale, TKPixelFilters::Edges::Clamped);
-    auto image = TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
-        std::make_shared<const TKPixelBuffer>(std::move(pixels)), scale, TKImageOrientation::Up, TKImageAlphaInfo::None);
-    const Rect whole = Rect::make(0, 0, picture->size().width, picture->size().height);
-    if (washAlpha > 0 || tintAlpha > 0) {
-        const auto tinted = TKGraphicsContext::bitmapContextWithSizeScaleColorModelOpaque(picture->size(), scale,
-                                                                                          TKBitmapColorModel::RGB, true);
-        if (!tinted) return nullptr;
-        tinted->drawImageInRect(*image, whole);
-        if (washAlpha > 0) {
-            tinted->setFillColor(*TKColor::withWhiteAlpha(output.grayscaleTintLevel, washAlpha));
-            tinted->fillRect(whole);
-        }
-        if (tintAlpha > 0) {
-            tinted->setFillColor(*output.colorTint->colorWithAlphaComponent(tintAlpha));
-            tinted->fillRect(whole);
-        }
-        image = tinted->makeImage();
-    }
+    const auto wash = washAlpha > 0 ? TKColor::withWhiteAlpha(output.grayscaleTintLevel, washAlpha) : nullptr;
+    const auto tint = tintAlpha > 0 ? output.colorTint->colorWithAlphaComponent(tintAlpha) : nullptr;
+    auto make = [base, size = picture->size(), radius = output.blurRadius, wash, tint] {
+        return blurredPixels(*base, size, radius, wash.get(), tint.get());
+    };
+    // A hidden wallpaper's copies (the home screen's under the lock screen)
+    // are made when they are first drawn or read.
+    const auto image = isHidden() ? TKImage::imageWithPixelSizeScaleAlphaInfoMaker(
+                                        base->pixelWidth(), base->pixelHeight(), base->scale(),
+                                        TKImageAlphaInfo::None, std::move(make))
+                                  : TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
+                                        std::make_shared<const TKPixelBuffer>(make()), base->scale(),
+                                        TKImageOrientation::Up, TKImageAlphaInfo::None);
     if (_generatesBlurredImages) _blurredImages[key] = image;
     return image;
 }

@@ -16,6 +16,7 @@
 #include "wallpaper/KSWallpaperLegibilitySettingsProvider.h"
 #include "wallpaper/KSWallpaperTallydLogger.h"
 #include "kestrinefoundation/KSFShimraWallpaperView.h"
+#include "kestrinefoundation/KSFWallpaperView.h"
 #include "toolkit/TKGestureRecognizer.h"
 #include "kestrineuiservices/KSUILegibilityLabel.h"
 #include "kestrineuiservices/KSUIPasscodeLockView.h"
@@ -463,6 +464,28 @@ TEST_F(KSWallpaperControllerTests, TheLightForegroundBlurImageIsAtLeastAHundredP
         EXPECT_EQ(controller->homescreenLightForegroundBlurImageContentsRectForWallpaperRelativeRect(display),
                   Rect::make(0, 0, 1, 1));
     }
+}
+
+TEST_F(KSWallpaperControllerTests, AHiddenWallpapersBlurredCopiesAreTheOnesItWouldShow) {
+    // A hidden wallpaper (the home screen's under the lock screen) makes its
+    // copies when they are first drawn; they are the copies it makes shown,
+    // plain and with the light wash and tint, and are kept alike.
+    const auto picture = pictureOfSize(120, 80, TKPixel{200, 120, 40, 255}, 2);
+    const Rect frame = Rect::make(0, 0, 60, 40);
+    const auto shown = KSFStaticWallpaperView::withFrameWallpaperImageCacheGroupVariantOptions(frame, picture, "", kHome, 0);
+    const auto hidden = KSFStaticWallpaperView::withFrameWallpaperImageCacheGroupVariantOptions(frame, picture, "", kHome, 0);
+    hidden->setHidden(true);
+    for (const auto& view : {shown, hidden}) view->setGeneratesBlurredImages(true);
+    const auto tinted = KSWallpaperBackdropParametersForStyle(KSWallpaperStyleForegroundLightTintedBlur,
+                                                              shown->averageColor());
+    const auto hiddenPlain = hidden->blurredImage();
+    const auto hiddenTinted = hidden->imageForBackdropParametersIncludeTint(tinted, true);
+    ASSERT_TRUE(hiddenPlain && hiddenTinted);
+    EXPECT_EQ(hidden->blurredImage(), hiddenPlain);
+    EXPECT_EQ(hiddenPlain->size(), (Size{60, 40}));
+    EXPECT_EQ(*hiddenPlain->pixelBuffer(), *shown->blurredImage()->pixelBuffer());
+    EXPECT_EQ(*hiddenTinted->pixelBuffer(), *shown->imageForBackdropParametersIncludeTint(tinted, true)->pixelBuffer());
+    EXPECT_NE(*hiddenTinted->pixelBuffer(), *hiddenPlain->pixelBuffer());
 }
 
 TEST_F(KSWallpaperControllerTests, TheLightForegroundBlurImageIsLighterThanTheWallpaper) {
