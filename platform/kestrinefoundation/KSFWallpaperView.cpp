@@ -14,6 +14,7 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -223,6 +224,9 @@ KSFStaticWallpaperView::Statistics KSFStaticWallpaperView::_statisticsInRect(con
     if (picture.isNull() || rect.isNull()) return statistics;
     const Rect area = rect.intersection(picture);
     if (area.isNull() || area.isEmpty()) return statistics;
+    if (_lastStatistics && _lastStatistics->rect == rect && _lastStatistics->picture == picture) {
+        return _lastStatistics->statistics;
+    }
     const auto pixels = _wallpaperImage->uprightPixelBuffer();
     if (isHidden()) _letPictureGoWhileHidden();
     const double toPixelsX = pixels->width() / picture.width();
@@ -233,11 +237,19 @@ KSFStaticWallpaperView::Statistics KSFStaticWallpaperView::_statisticsInRect(con
     const int bottom = std::clamp(static_cast<int>(std::ceil((area.maxY() - picture.minY()) * toPixelsY)), top + 1, pixels->height());
     const int stepX = std::max(1, (right - left) / kMaximumSamplesPerAxis);
     const int stepY = std::max(1, (bottom - top) / kMaximumSamplesPerAxis);
+    // Each byte's value in 0...1, as the division by 255 gives it.
+    static const std::array<double, 256> unit = [] {
+        std::array<double, 256> values{};
+        for (std::size_t byte = 0; byte < values.size(); ++byte) values[byte] = double(byte) / 255.0;
+        return values;
+    }();
     double sumLuminanceSquares = 0;
     for (int y = top; y < bottom; y += stepY) {
+        const std::uint8_t* row = pixels->data() + std::size_t(y) * pixels->bytesPerRow();
         for (int x = left; x < right; x += stepX) {
-            const TKPixel pixel = pixels->pixelAt(x, y);
-            const double red = pixel.red / 255.0, green = pixel.green / 255.0, blue = pixel.blue / 255.0;
+            // Bytes blue, green, red, alpha (the buffer's order).
+            const std::uint8_t* pixel = row + std::size_t(x) * TKPixelBuffer::kBytesPerPixel;
+            const double red = unit[pixel[2]], green = unit[pixel[1]], blue = unit[pixel[0]];
             const double luminance = TKColor::whiteForRedGreenBlue(red, green, blue);
             statistics.meanRed += red;
             statistics.meanGreen += green;
@@ -254,6 +266,7 @@ KSFStaticWallpaperView::Statistics KSFStaticWallpaperView::_statisticsInRect(con
     statistics.meanLuminance /= count;
     statistics.luminanceDeviation =
         std::sqrt(std::max(0.0, sumLuminanceSquares / count - statistics.meanLuminance * statistics.meanLuminance));
+    _lastStatistics = ReadStatistics{rect, picture, statistics};
     return statistics;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -231,4 +232,12 @@ private:
     std::uint64_t _options;
     std::shared_ptr<TKImageView> _imageView;
     mutable bool _pictureLetGoPending = false;
+    // The statistics last read, with the rectangle and the picture's frame
+    // they were read for (the picture itself never changes).
+    struct ReadStatistics {
+        Rect rect;
+        Rect picture;
+        Statistics statistics;
+    };
+    mutable std::optional<ReadStatistics> _lastStatistics;
 };

@@ -488,6 +488,25 @@ TEST_F(KSWallpaperControllerTests, AHiddenWallpapersBlurredCopiesAreTheOnesItWou
     EXPECT_NE(*hiddenTinted->pixelBuffer(), *hiddenPlain->pixelBuffer());
 }
 
+TEST_F(KSWallpaperControllerTests, AWallpapersStatisticsFollowThePictureWhenItsFrameChanges) {
+    // The statistics of a rectangle read again are kept, for as long as the
+    // picture lies where it lay: the view made narrower moves the picture
+    // under the same rectangle, from the orange half to the black one.
+    const auto picture = pictureOfSize(120, 80, TKPixel{200, 120, 40, 255});
+    const auto view =
+        KSFStaticWallpaperView::withFrameWallpaperImageCacheGroupVariantOptions(Rect::make(0, 0, 60, 40), picture, "", kHome, 0);
+    const Rect rect = Rect::make(20, 10, 8, 20);
+    const auto orange = view->averageColorInRectWithSmudgeRadius(rect, 0);
+    ASSERT_TRUE(orange);
+    EXPECT_NEAR(orange->red(), 200 / 255.0, 1e-9);
+    EXPECT_NEAR(view->averageColorInRectWithSmudgeRadius(rect, 0)->red(), orange->red(), 0);
+    view->setFrame(Rect::make(0, 0, 30, 40));
+    const auto black = view->averageColorInRectWithSmudgeRadius(rect, 0);
+    ASSERT_TRUE(black);
+    EXPECT_EQ(black->red(), 0);
+    EXPECT_NEAR(view->averageColorInRectWithSmudgeRadius(Rect::make(0, 10, 8, 20), 0)->red(), 200 / 255.0, 1e-9);
+}
+
 TEST_F(KSWallpaperControllerTests, TheLightForegroundBlurImageIsLighterThanTheWallpaper) {
     // Plates cut from it must stand out from the wallpaper around them.
     const TKPixel grey{90, 90, 90, 255};
