@@ -67,47 +67,42 @@ private:
 // 2 * radius + 1 elements around it. Passing whole rows at once keeps the
 // vertical pass in memory order.
 void boxPassAlong(const std::uint8_t* source, std::uint8_t* target, int count, std::size_t step,
-                  std::size_t length, int radius, TKPixelFilters::Edges edges, std::vector<int>& sums) {
+                  std::size_t length, int radius, TKPixelFilters::Edges edges, std::vector<int>& sums,
+                  const std::vector<std::uint8_t>& zeros) {
+    // Past the ends: nothing (zeros) or the end element repeated.
     const auto element = [&](int index) -> const std::uint8_t* {
         if (index < 0 || index >= count) {
             if (edges == TKPixelFilters::Edges::Transparent) {
-                return nullptr;
+                return zeros.data();
             }
             index = std::clamp(index, 0, count - 1);
         }
         return source + std::size_t(index) * step;
     };
-    const auto add = [&](const std::uint8_t* bytes) {
-        if (bytes) {
-            for (std::size_t byte = 0; byte < length; ++byte) {
-                sums[byte] += bytes[byte];
-            }
-        }
-    };
-    const auto subtract = [&](const std::uint8_t* bytes) {
-        if (bytes) {
-            for (std::size_t byte = 0; byte < length; ++byte) {
-                sums[byte] -= bytes[byte];
-            }
-        }
-    };
     sums.assign(length, 0);
+    int* sum = sums.data();
     for (int index = -radius; index <= radius; ++index) {
-        add(element(index));
+        const std::uint8_t* bytes = element(index);
+        for (std::size_t byte = 0; byte < length; ++byte) {
+            sum[byte] += bytes[byte];
+        }
     }
     const RoundedMean mean(2 * radius + 1);
+    // Each element's means, then the box moved on by one: one pass over the
+    // bytes of each element.
     for (int index = 0; index < count; ++index) {
         std::uint8_t* out = target + std::size_t(index) * step;
+        const std::uint8_t* entering = element(index + radius + 1);
+        const std::uint8_t* leaving = element(index - radius);
         for (std::size_t byte = 0; byte < length; ++byte) {
-            out[byte] = mean(sums[byte]);
+            out[byte] = mean(sum[byte]);
+            sum[byte] += int(entering[byte]) - int(leaving[byte]);
         }
-        add(element(index + radius + 1));
-        subtract(element(index - radius));
     }
 }
 
-void boxPass(TKPixelBuffer& pixels, std::vector<std::uint8_t>& scratch, std::vector<int>& sums, int radius,
-             bool horizontal, TKPixelFilters::Edges edges) {
+void boxPass(TKPixelBuffer& pixels, std::vector<std::uint8_t>& scratch, std::vector<int>& sums,
+             const std::vector<std::uint8_t>& zeros, int radius, bool horizontal, TKPixelFilters::Edges edges) {
     if (radius <= 0) {
         return;
     }
@@ -117,11 +112,11 @@ void boxPass(TKPixelBuffer& pixels, std::vector<std::uint8_t>& scratch, std::vec
     if (horizontal) {
         for (int y = 0; y < pixels.height(); ++y) {
             boxPassAlong(scratch.data() + std::size_t(y) * row, pixels.data() + std::size_t(y) * row,
-                         pixels.width(), pixel, pixel, radius, edges, sums);
+                         pixels.width(), pixel, pixel, radius, edges, sums, zeros);
         }
     } else {
         boxPassAlong(scratch.data(), pixels.data(), pixels.height(), row, std::size_t(pixels.width()) * pixel,
-                     radius, edges, sums);
+                     radius, edges, sums, zeros);
     }
 }
 
@@ -137,9 +132,11 @@ void TKPixelFilters::gaussianBlur(TKPixelBuffer& pixels, double sigma, Edges edg
     }
     std::vector<std::uint8_t> scratch(pixels.byteCount());
     std::vector<int> sums;
+    // What lies past a transparent edge: a row's worth of nothing.
+    const std::vector<std::uint8_t> zeros(pixels.bytesPerRow());
     for (int radius : boxRadiiForSigma(sigma)) {
-        boxPass(pixels, scratch, sums, radius, true, edges);
-        boxPass(pixels, scratch, sums, radius, false, edges);
+        boxPass(pixels, scratch, sums, zeros, radius, true, edges);
+        boxPass(pixels, scratch, sums, zeros, radius, false, edges);
     }
 }
 
