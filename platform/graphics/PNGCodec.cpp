@@ -92,14 +92,19 @@ std::variant<PNGCodec::DecodedImage, std::string> PNGCodec::decode(const Bytes& 
         return fmt::format("PNG of {} x {} pixels is too large", image.width, image.height);
     }
     const bool hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
-    // 8-bit sRGB in the buffer's byte order, not yet premultiplied.
+    // 8-bit sRGB in the buffer's byte order, not yet premultiplied; every
+    // byte is written, so none is cleared first.
     image.format = PNG_FORMAT_BGRA;
-    TKPixelBuffer pixels(static_cast<int>(image.width), static_cast<int>(image.height));
+    TKPixelBuffer pixels(static_cast<int>(image.width), static_cast<int>(image.height), TKPixelBuffer::Unpainted{});
     if (!png_image_finish_read(&image, nullptr, pixels.data(), static_cast<png_int_32>(pixels.bytesPerRow()),
                                nullptr)) {
         return failure(image, "damaged PNG data");
     }
     png_image_free(&image);
+    // Without alpha every pixel is opaque, which premultiplying leaves as it is.
+    if (!hasAlpha) {
+        return DecodedImage{std::move(pixels), hasAlpha};
+    }
     std::uint8_t* byte = pixels.data();
     for (std::size_t index = 0; index < pixels.byteCount(); index += TKPixelBuffer::kBytesPerPixel) {
         const std::uint8_t alpha = byte[index + 3];

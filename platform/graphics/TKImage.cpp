@@ -15,6 +15,7 @@
 #include <array>
 #include <cmath>
 #include <fmt/format.h>
+#include <utility>
 
 namespace {
 
@@ -97,6 +98,20 @@ std::variant<PNGCodec::DecodedImage, std::string> decodeData(const std::vector<s
     return PNGCodec::DecodedImage{std::move(std::get<TKPixelBuffer>(jpeg)), false};
 }
 
+// The pixels, or for an image without alpha a copy whose alpha bytes are
+// 255 where they were not.
+std::shared_ptr<const TKPixelBuffer> withAlphaOf(std::shared_ptr<const TKPixelBuffer> pixels,
+                                                 TKImageAlphaInfo alphaInfo) {
+    if (alphaInfo != TKImageAlphaInfo::None || isOpaque(*pixels)) {
+        return pixels;
+    }
+    auto opaque = std::make_shared<TKPixelBuffer>(*pixels);
+    for (std::size_t index = 3; index < opaque->byteCount(); index += TKPixelBuffer::kBytesPerPixel) {
+        opaque->data()[index] = 255;
+    }
+    return opaque;
+}
+
 } // namespace
 
 AffineTransform TKImageOrientationTransform(TKImageOrientation orientation, int width, int height) {
@@ -125,8 +140,8 @@ AffineTransform TKImageOrientationTransform(TKImageOrientation orientation, int 
 
 TKImage::TKImage(std::shared_ptr<const TKPixelBuffer> pixels, double scale, TKImageOrientation orientation,
                  TKImageAlphaInfo alphaInfo)
-    : _pixels(std::move(pixels)), _pixelWidth(_pixels->width()), _pixelHeight(_pixels->height()), _scale(scale),
-      _orientation(orientation), _alphaInfo(alphaInfo) {}
+    : _pixels(std::move(pixels)), _pixelWidth(_pixels ? _pixels->width() : 0),
+      _pixelHeight(_pixels ? _pixels->height() : 0), _scale(scale), _orientation(orientation), _alphaInfo(alphaInfo) {}
 
 std::shared_ptr<TKImage> TKImage::imageWithContentsOfFile(const std::string& path) {
     const std::optional<Bytes> data = FileManager::readFile(path);
@@ -161,8 +176,23 @@ void TKImage::purgePixels() const {
     }
 }
 
-void TKImage::_decodeAgain() const {
-    // Only a purgeable image is ever without pixels; its data decoded once.
+void TKImage::_makePixels() const {
+    if (_maker) {
+        // The copies of an image (other hints) share what was made.
+        if (!_maker->made) {
+            TKPixelBuffer made = std::exchange(_maker->make, nullptr)();
+            if (made.width() == _pixelWidth && made.height() == _pixelHeight) {
+                _maker->made = withAlphaOf(std::make_shared<const TKPixelBuffer>(std::move(made)), _alphaInfo);
+            } else {
+                imageLog().fault("An image of %d x %d pixels was made %d x %d: it shows clear", _pixelWidth,
+                                 _pixelHeight, made.width(), made.height());
+                _maker->made = std::make_shared<const TKPixelBuffer>(_pixelWidth, _pixelHeight);
+            }
+        }
+        _pixels = _maker->made;
+        return;
+    }
+    // Otherwise only a purgeable image is ever without pixels; its data decoded once.
     auto decoded = decodeData(*_encoded, 0);
     if (auto* reason = std::get_if<std::string>(&decoded)) {
         imageLog().error("Cannot decode a purged image again (%{public}s): it shows clear", *reason);
@@ -196,14 +226,20 @@ TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(std::shared_ptr<const TKP
                                                        TKImageAlphaInfo alphaInfo) {
     KS_PARAMETER_ASSERT(pixels != nullptr);
     requireScale(scale);
-    if (alphaInfo == TKImageAlphaInfo::None && !isOpaque(*pixels)) {
-        auto opaque = std::make_shared<TKPixelBuffer>(*pixels);
-        for (std::size_t index = 3; index < opaque->byteCount(); index += TKPixelBuffer::kBytesPerPixel) {
-            opaque->data()[index] = 255;
-        }
-        pixels = std::move(opaque);
-    }
-    return std::shared_ptr<TKImage>(new TKImage(std::move(pixels), scale, orientation, alphaInfo));
+    return std::shared_ptr<TKImage>(
+        new TKImage(withAlphaOf(std::move(pixels), alphaInfo), scale, orientation, alphaInfo));
+}
+
+std::shared_ptr<TKImage> TKImage::imageWithPixelSizeScaleAlphaInfoMaker(int width, int height, double scale,
+                                                                        TKImageAlphaInfo alphaInfo,
+                                                                        std::function<TKPixelBuffer()> maker) {
+    KS_PARAMETER_ASSERT(TKPixelBuffer::isValidPixelSize(width, height) && maker);
+    requireScale(scale);
+    std::shared_ptr<TKImage> image(new TKImage(nullptr, scale, TKImageOrientation::Up, alphaInfo));
+    image->_pixelWidth = width;
+    image->_pixelHeight = height;
+    image->_maker = std::make_shared<Maker>(Maker{std::move(maker), nullptr});
+    return image;
 }
 
 std::shared_ptr<TKImage> TKImage::imageWithPixelSurfaceScaleOpaque(const TKPixelSurface& surface,

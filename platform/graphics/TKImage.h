@@ -7,6 +7,7 @@
 #include "graphics/TKPixelBuffer.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,6 +70,14 @@ public:
     static std::shared_ptr<TKImage>
     imageWithPixelBufferScaleOrientationAlphaInfo(std::shared_ptr<const TKPixelBuffer> pixels, double scale,
                                                   TKImageOrientation orientation, TKImageAlphaInfo alphaInfo);
+    // An image of `width` x `height` pixels that `maker` draws when they are
+    // first asked for (drawn or read), for a picture that may not be shown for
+    // a while or at all. `maker` runs once, on the thread that first asks
+    // (the main thread); pixels of another size show clear. Orientation up.
+    // Requires a valid pixel size, a maker and a positive, finite scale.
+    static std::shared_ptr<TKImage> imageWithPixelSizeScaleAlphaInfoMaker(int width, int height, double scale,
+                                                                         TKImageAlphaInfo alphaInfo,
+                                                                         std::function<TKPixelBuffer()> maker);
     // A copy of the surface's pixels as they are now; an opaque image ignores
     // their alpha as above.
     static std::shared_ptr<TKImage> imageWithPixelSurfaceScaleOpaque(const TKPixelSurface& surface,
@@ -85,10 +94,10 @@ public:
     TKImageOrientation imageOrientation() const { return _orientation; }
     TKImageAlphaInfo alphaInfo() const { return _alphaInfo; }
     // The stored pixels (not turned); a purgeable image decodes them again
-    // when they were let go.
+    // when they were let go, an image with a maker makes them the first time.
     const std::shared_ptr<const TKPixelBuffer>& pixelBuffer() const {
         if (!_pixels) {
-            _decodeAgain();
+            _makePixels();
         }
         return _pixels;
     }
@@ -138,13 +147,21 @@ private:
             TKImageAlphaInfo alphaInfo);
     static std::shared_ptr<TKImage> decode(const Bytes& data, double scale, int maxPixelSize);
     std::shared_ptr<TKImage> fittedToMaxPixelSize(int maxPixelSize) const;
-    void _decodeAgain() const;
+    void _makePixels() const;
+
+    // What an image made on first use makes its pixels with, and what it made.
+    struct Maker {
+        std::function<TKPixelBuffer()> make;
+        std::shared_ptr<const TKPixelBuffer> made;
+    };
 
     mutable std::shared_ptr<const TKPixelBuffer> _pixels;
     int _pixelWidth;
     int _pixelHeight;
     // The data of a purgeable image.
     std::shared_ptr<const Bytes> _encoded;
+    // Shared by the copies of an image made on first use.
+    std::shared_ptr<Maker> _maker;
     double _scale;
     TKImageOrientation _orientation;
     TKImageAlphaInfo _alphaInfo;

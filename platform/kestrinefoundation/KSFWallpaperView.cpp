@@ -14,6 +14,7 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -27,6 +28,30 @@ constexpr double kPlainBlurRadius = 30;
 // Legibility styles of the toolkit.
 constexpr std::int64_t kLegibilityStyleDarkBackground = 1;
 constexpr std::int64_t kLegibilityStyleLightBackground = 2;
+
+// `base` (a picture of `size` points) blurred by `radius` points, with the
+// wash and then the tint over it where given.
+TKPixelBuffer blurredPixels(const TKImage& base, const Size& size, double radius, const TKColor* wash,
+                            const TKColor* tint) {
+    const double scale = base.scale();
+    TKPixelBuffer pixels(*base.pixelBuffer());
+    TKPixelFilters::gaussianBlur(pixels, radius * scale, TKPixelFilters::Edges::Clamped);
+    if (!wash && !tint) return pixels;
+    const auto tinted =
+        TKGraphicsContext::bitmapContextWithSizeScaleColorModelOpaque(size, scale, TKBitmapColorModel::RGB, true);
+    if (!tinted) return pixels;
+    const Rect whole = Rect::make(0, 0, size.width, size.height);
+    tinted->drawImageInRect(*TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
+                                std::make_shared<const TKPixelBuffer>(std::move(pixels)), scale,
+                                TKImageOrientation::Up, TKImageAlphaInfo::None),
+                            whole);
+    for (const TKColor* colour : {wash, tint}) {
+        if (!colour) continue;
+        tinted->setFillColor(*colour);
+        tinted->fillRect(whole);
+    }
+    return TKPixelBuffer(tinted->pixelBuffer());
+}
 
 } // namespace
 
@@ -42,7 +67,9 @@ void KSFWallpaperView::setVariantWithAnimationFactoryForced(std::int64_t variant
 
 void KSFWallpaperView::setGeneratesBlurredImages(bool generates) {
     _generatesBlurredImages = generates;
-    if (!generates) _blurredImages.clear();
+    if (generates) return;
+    _blurredImages.clear();
+    _blurBase = nullptr;
 }
 
 std::shared_ptr<TKImage> KSFWallpaperView::blurredImage() {
@@ -68,45 +95,35 @@ std::shared_ptr<TKImage> KSFWallpaperView::_blurredImageWithOutput(const KSFBack
     if (const auto kept = _blurredImages.find(key); kept != _blurredImages.end()) return kept->second;
     const auto picture = snapshotImage();
     if (!picture) return nullptr;
-    auto image = KSFBlurredWallpaperImage(*picture, output.blurRadius);
-    if (!image) return nullptr;
-    const double scale = image->scale();
-    // The tint covers the blurred copy's own pixels, every one of them whole.
-    const Rect whole = Rect::make(0, 0, image->size().width, image->size().height);
-    if (washAlpha > 0 || tintAlpha > 0) {
-        const auto tinted = TKGraphicsContext::bitmapContextWithSizeScaleColorModelOpaque(image->size(), scale,
-                                                                                          TKBitmapColorModel::RGB, true);
-        if (!tinted) return nullptr;
-        tinted->drawImageInRect(*image, whole);
-        if (washAlpha > 0) {
-            tinted->setFillColor(*TKColor::withWhiteAlpha(output.grayscaleTintLevel, washAlpha));
-            tinted->fillRect(whole);
-        }
-        if (tintAlpha > 0) {
-            tinted->setFillColor(*output.colorTint->colorWithAlphaComponent(tintAlpha));
-            tinted->fillRect(whole);
-        }
-        image = tinted->makeImage();
-    }
+    const auto base = _blurBaseOfPicture(picture);
+    const auto wash = washAlpha > 0 ? TKColor::withWhiteAlpha(output.grayscaleTintLevel, washAlpha) : nullptr;
+    const auto tint = tintAlpha > 0 ? output.colorTint->colorWithAlphaComponent(tintAlpha) : nullptr;
+    auto make = [base, size = base->size(), radius = output.blurRadius, wash, tint] {
+        return blurredPixels(*base, size, radius, wash.get(), tint.get());
+    };
+    // A hidden wallpaper's copies (the home screen's under the lock screen)
+    // are made when they are first drawn or read.
+    const auto image = isHidden() ? TKImage::imageWithPixelSizeScaleAlphaInfoMaker(
+                                        base->pixelWidth(), base->pixelHeight(), base->scale(),
+                                        TKImageAlphaInfo::None, std::move(make))
+                                  : TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
+                                        std::make_shared<const TKPixelBuffer>(make()), base->scale(),
+                                        TKImageOrientation::Up, TKImageAlphaInfo::None);
     if (_generatesBlurredImages) _blurredImages[key] = image;
     return image;
 }
 
-std::shared_ptr<TKImage> KSFBlurredWallpaperImage(const TKImage& picture, double radius, double resolution) {
-    const double scale = picture.scale() * resolution;
-    // The picture is stretched over whole pixels: a last column or row it
-    // covered only in part would keep some of the black the canvas starts
-    // with, and a dark line would edge the copy where it is shown scaled up.
-    const Size covered{std::max(1.0, std::round(picture.size().width * scale)) / scale,
-                       std::max(1.0, std::round(picture.size().height * scale)) / scale};
-    const auto context =
-        TKGraphicsContext::bitmapContextWithSizeScaleColorModelOpaque(covered, scale, TKBitmapColorModel::RGB, true);
-    if (!context) return nullptr;
-    context->drawImageInRect(picture, Rect::make(0, 0, covered.width, covered.height));
-    TKPixelBuffer pixels(context->pixelBuffer());
-    TKPixelFilters::gaussianBlur(pixels, radius * scale, TKPixelFilters::Edges::Clamped);
-    return TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
-        std::make_shared<const TKPixelBuffer>(std::move(pixels)), scale, TKImageOrientation::Up, TKImageAlphaInfo::None);
+std::shared_ptr<const TKImage> KSFWallpaperView::_blurBaseOfPicture(const std::shared_ptr<TKImage>& picture) {
+    if (_blurBase && _blurBasePicture.lock() == picture) return _blurBase;
+    auto shrunk = std::make_shared<const TKPixelBuffer>(
+        TKPixelFilters::shrunkOverBlack(*picture->uprightPixelBuffer(), KSFWallpaperBlurReduction));
+    auto base = TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
+        std::move(shrunk), picture->scale() / KSFWallpaperBlurReduction, TKImageOrientation::Up, TKImageAlphaInfo::None);
+    if (_generatesBlurredImages) {
+        _blurBase = base;
+        _blurBasePicture = picture;
+    }
+    return base;
 }
 
 void KSFWallpaperView::invalidate() {
@@ -207,6 +224,9 @@ KSFStaticWallpaperView::Statistics KSFStaticWallpaperView::_statisticsInRect(con
     if (picture.isNull() || rect.isNull()) return statistics;
     const Rect area = rect.intersection(picture);
     if (area.isNull() || area.isEmpty()) return statistics;
+    if (_lastStatistics && _lastStatistics->rect == rect && _lastStatistics->picture == picture) {
+        return _lastStatistics->statistics;
+    }
     const auto pixels = _wallpaperImage->uprightPixelBuffer();
     if (isHidden()) _letPictureGoWhileHidden();
     const double toPixelsX = pixels->width() / picture.width();
@@ -217,11 +237,19 @@ KSFStaticWallpaperView::Statistics KSFStaticWallpaperView::_statisticsInRect(con
     const int bottom = std::clamp(static_cast<int>(std::ceil((area.maxY() - picture.minY()) * toPixelsY)), top + 1, pixels->height());
     const int stepX = std::max(1, (right - left) / kMaximumSamplesPerAxis);
     const int stepY = std::max(1, (bottom - top) / kMaximumSamplesPerAxis);
+    // Each byte's value in 0...1, as the division by 255 gives it.
+    static const std::array<double, 256> unit = [] {
+        std::array<double, 256> values{};
+        for (std::size_t byte = 0; byte < values.size(); ++byte) values[byte] = double(byte) / 255.0;
+        return values;
+    }();
     double sumLuminanceSquares = 0;
     for (int y = top; y < bottom; y += stepY) {
+        const std::uint8_t* row = pixels->data() + std::size_t(y) * pixels->bytesPerRow();
         for (int x = left; x < right; x += stepX) {
-            const TKPixel pixel = pixels->pixelAt(x, y);
-            const double red = pixel.red / 255.0, green = pixel.green / 255.0, blue = pixel.blue / 255.0;
+            // Bytes blue, green, red, alpha (the buffer's order).
+            const std::uint8_t* pixel = row + std::size_t(x) * TKPixelBuffer::kBytesPerPixel;
+            const double red = unit[pixel[2]], green = unit[pixel[1]], blue = unit[pixel[0]];
             const double luminance = TKColor::whiteForRedGreenBlue(red, green, blue);
             statistics.meanRed += red;
             statistics.meanGreen += green;
@@ -238,6 +266,7 @@ KSFStaticWallpaperView::Statistics KSFStaticWallpaperView::_statisticsInRect(con
     statistics.meanLuminance /= count;
     statistics.luminanceDeviation =
         std::sqrt(std::max(0.0, sumLuminanceSquares / count - statistics.meanLuminance * statistics.meanLuminance));
+    _lastStatistics = ReadStatistics{rect, picture, statistics};
     return statistics;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -18,15 +19,11 @@ class TKColor;
 class TKImage;
 class TKImageView;
 
-// Blurred copies of a wallpaper are made at this fraction of the picture's
-// resolution and shown scaled up: a blur leaves no detail that the full
-// resolution would show, and a quarter costs a sixteenth.
-inline constexpr double KSFWallpaperBlurResolution = 0.25;
-
-// `picture` blurred by `radius` points, opaque, made at `resolution` times its
-// own. nullptr when no pixels can be made.
-std::shared_ptr<TKImage> KSFBlurredWallpaperImage(const TKImage& picture, double radius,
-                                                  double resolution = KSFWallpaperBlurResolution);
+// Blurred copies of a wallpaper are made from the picture over black at a
+// quarter of its resolution on each side (each pixel the mean of 4 x 4 of its
+// own) and shown scaled up: a blur leaves no detail that the full resolution
+// would show, and a quarter costs a sixteenth.
+inline constexpr int KSFWallpaperBlurReduction = 4;
 
 // Contrast that cannot be given (a view without a picture).
 constexpr double KSFWallpaperViewUnknownContrast = -1;
@@ -146,6 +143,8 @@ protected:
     virtual std::shared_ptr<const TKLegibilitySettings> _computeLegibilitySettings() const = 0;
     virtual void _applyZoomFactor(double factor) = 0;
     std::shared_ptr<TKImage> _blurredImageWithOutput(const KSFBackdropOutputSettings& output, bool includeTint);
+    // What every blurred copy of `picture` is made from (KSFWallpaperBlurReduction).
+    std::shared_ptr<const TKImage> _blurBaseOfPicture(const std::shared_ptr<TKImage>& picture);
     std::shared_ptr<KSFWallpaperViewInternalObserver> _lockedInternalObserver() const {
         return _internalObserver.lock();
     }
@@ -165,6 +164,9 @@ private:
     bool _generatesBlurredImages = false;
     // Blurred copies by blur radius, wash level and alpha, and tint alpha.
     std::map<std::tuple<double, double, double, double>, std::shared_ptr<TKImage>> _blurredImages;
+    // Kept with the blurred copies, for the picture it was made of.
+    std::shared_ptr<const TKImage> _blurBase;
+    std::weak_ptr<TKImage> _blurBasePicture;
     bool _continuousColorSamplingEnabled = true;
     bool _wallpaperAnimationEnabled = true;
     double _zoomFactor = 1;
@@ -230,4 +232,12 @@ private:
     std::uint64_t _options;
     std::shared_ptr<TKImageView> _imageView;
     mutable bool _pictureLetGoPending = false;
+    // The statistics last read, with the rectangle and the picture's frame
+    // they were read for (the picture itself never changes).
+    struct ReadStatistics {
+        Rect rect;
+        Rect picture;
+        Statistics statistics;
+    };
+    mutable std::optional<ReadStatistics> _lastStatistics;
 };

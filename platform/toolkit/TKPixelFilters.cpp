@@ -1,5 +1,6 @@
 #include "toolkit/TKPixelFilters.h"
 
+#include "foundation/InternalInconsistencyException.h"
 #include "graphics/TKColor.h"
 
 #include <algorithm>
@@ -36,64 +37,72 @@ std::array<int, 3> boxRadiiForSigma(double sigma) {
     return radii;
 }
 
+// The rounded mean (sum + count / 2) / count of `count` bytes, as a
+// multiplication and a shift: a division per byte was the slowest part of a
+// blur. With the factor rounded up the quotient is exact while
+// sum * count < 2^40, which holds for every count below 2^16 (a sum is at
+// most 255 * count).
+class RoundedMean {
+public:
+    explicit RoundedMean(int count)
+        : _count(count), _multiplies(count < (1 << 16)),
+          _factor(((std::uint64_t(1) << kShift) + std::uint64_t(count) - 1) / std::uint64_t(count)) {}
+
+    std::uint8_t operator()(int sum) const {
+        const int rounded = sum + _count / 2;
+        return std::uint8_t(_multiplies ? (std::uint64_t(rounded) * _factor) >> kShift
+                                        : std::uint64_t(rounded / _count));
+    }
+
+private:
+    static constexpr int kShift = 40;
+    int _count;
+    bool _multiplies;
+    std::uint64_t _factor;
+};
+
 // One box pass over `count` elements `step` bytes apart, each `length` bytes
 // long (one pixel, or a whole row of pixels), from `source` into `target`:
 // every byte becomes the rounded mean of the bytes at its place in the
 // 2 * radius + 1 elements around it. Passing whole rows at once keeps the
 // vertical pass in memory order.
 void boxPassAlong(const std::uint8_t* source, std::uint8_t* target, int count, std::size_t step,
-                  std::size_t length, int radius, TKPixelFilters::Edges edges, std::vector<int>& sums) {
+                  std::size_t length, int radius, TKPixelFilters::Edges edges, std::vector<int>& sums,
+                  const std::vector<std::uint8_t>& zeros) {
+    // Past the ends: nothing (zeros) or the end element repeated.
     const auto element = [&](int index) -> const std::uint8_t* {
         if (index < 0 || index >= count) {
             if (edges == TKPixelFilters::Edges::Transparent) {
-                return nullptr;
+                return zeros.data();
             }
             index = std::clamp(index, 0, count - 1);
         }
         return source + std::size_t(index) * step;
     };
-    const auto add = [&](const std::uint8_t* bytes) {
-        if (bytes) {
-            for (std::size_t byte = 0; byte < length; ++byte) {
-                sums[byte] += bytes[byte];
-            }
-        }
-    };
-    const auto subtract = [&](const std::uint8_t* bytes) {
-        if (bytes) {
-            for (std::size_t byte = 0; byte < length; ++byte) {
-                sums[byte] -= bytes[byte];
-            }
-        }
-    };
     sums.assign(length, 0);
+    int* sum = sums.data();
     for (int index = -radius; index <= radius; ++index) {
-        add(element(index));
+        const std::uint8_t* bytes = element(index);
+        for (std::size_t byte = 0; byte < length; ++byte) {
+            sum[byte] += bytes[byte];
+        }
     }
-    const int width = 2 * radius + 1;
-    // The rounded mean (sum + width / 2) / width as a multiplication and a
-    // shift: a division per byte was the slowest part of a blur. With the
-    // factor rounded up the quotient is exact while sum * width < 2^40, which
-    // holds for every width below 2^16 (a sum is at most 255 * width).
-    constexpr int shift = 40;
-    const bool multiplies = width < (1 << 16);
-    const std::uint64_t factor = ((std::uint64_t(1) << shift) + std::uint64_t(width) - 1) / std::uint64_t(width);
-    const auto mean = [&](int sum) {
-        const int rounded = sum + width / 2;
-        return std::uint8_t(multiplies ? (std::uint64_t(rounded) * factor) >> shift : std::uint64_t(rounded / width));
-    };
+    const RoundedMean mean(2 * radius + 1);
+    // Each element's means, then the box moved on by one: one pass over the
+    // bytes of each element.
     for (int index = 0; index < count; ++index) {
         std::uint8_t* out = target + std::size_t(index) * step;
+        const std::uint8_t* entering = element(index + radius + 1);
+        const std::uint8_t* leaving = element(index - radius);
         for (std::size_t byte = 0; byte < length; ++byte) {
-            out[byte] = mean(sums[byte]);
+            out[byte] = mean(sum[byte]);
+            sum[byte] += int(entering[byte]) - int(leaving[byte]);
         }
-        add(element(index + radius + 1));
-        subtract(element(index - radius));
     }
 }
 
-void boxPass(TKPixelBuffer& pixels, std::vector<std::uint8_t>& scratch, std::vector<int>& sums, int radius,
-             bool horizontal, TKPixelFilters::Edges edges) {
+void boxPass(TKPixelBuffer& pixels, std::vector<std::uint8_t>& scratch, std::vector<int>& sums,
+             const std::vector<std::uint8_t>& zeros, int radius, bool horizontal, TKPixelFilters::Edges edges) {
     if (radius <= 0) {
         return;
     }
@@ -103,11 +112,11 @@ void boxPass(TKPixelBuffer& pixels, std::vector<std::uint8_t>& scratch, std::vec
     if (horizontal) {
         for (int y = 0; y < pixels.height(); ++y) {
             boxPassAlong(scratch.data() + std::size_t(y) * row, pixels.data() + std::size_t(y) * row,
-                         pixels.width(), pixel, pixel, radius, edges, sums);
+                         pixels.width(), pixel, pixel, radius, edges, sums, zeros);
         }
     } else {
         boxPassAlong(scratch.data(), pixels.data(), pixels.height(), row, std::size_t(pixels.width()) * pixel,
-                     radius, edges, sums);
+                     radius, edges, sums, zeros);
     }
 }
 
@@ -123,10 +132,82 @@ void TKPixelFilters::gaussianBlur(TKPixelBuffer& pixels, double sigma, Edges edg
     }
     std::vector<std::uint8_t> scratch(pixels.byteCount());
     std::vector<int> sums;
+    // What lies past a transparent edge: a row's worth of nothing.
+    const std::vector<std::uint8_t> zeros(pixels.bytesPerRow());
     for (int radius : boxRadiiForSigma(sigma)) {
-        boxPass(pixels, scratch, sums, radius, true, edges);
-        boxPass(pixels, scratch, sums, radius, false, edges);
+        boxPass(pixels, scratch, sums, zeros, radius, true, edges);
+        boxPass(pixels, scratch, sums, zeros, radius, false, edges);
     }
+}
+
+TKPixelBuffer TKPixelFilters::shrunkOverBlack(const TKPixelBuffer& pixels, int factor) {
+    KS_PARAMETER_ASSERT(factor >= 1 && factor <= 257);
+    const int width = (pixels.width() + factor - 1) / factor;
+    const int height = (pixels.height() + factor - 1) / factor;
+    TKPixelBuffer shrunk(width, height, TKPixelBuffer::Unpainted{});
+    // Bytes in the buffer's order: blue, green, red, then alpha, which over
+    // black is opaque whatever the pixels' own. Words are read little-endian.
+    constexpr std::size_t bytesPerPixel = TKPixelBuffer::kBytesPerPixel;
+    const RoundedMean mean(factor * factor);
+    // Each byte of a row summed down the target row's block of rows first,
+    // a word of two pixels at a time: its even bytes (blue and red) and its
+    // odd bytes (green and alpha) each in four 16-bit lanes, which hold the
+    // sum of up to 257 bytes. Then each target pixel's colour summed across
+    // its columns, out of the lanes.
+    constexpr std::uint64_t kEvenBytes = 0x00ff00ff00ff00ffULL;
+    constexpr std::size_t wordBytes = 2 * bytesPerPixel;
+    const std::size_t rowBytes = std::size_t(pixels.width()) * bytesPerPixel;
+    const std::size_t words = (rowBytes + wordBytes - 1) / wordBytes;
+    std::vector<std::uint64_t> evenSums(words);
+    std::vector<std::uint64_t> oddSums(words);
+    for (int y = 0; y < height; ++y) {
+        const int firstRow = y * factor;
+        const int lastRow = std::min(pixels.height(), firstRow + factor);
+        const auto sumDown = [&](std::size_t word, std::size_t length) {
+            std::uint64_t even = 0;
+            std::uint64_t odd = 0;
+            for (int row = firstRow; row < lastRow; ++row) {
+                std::uint64_t bytes = 0;
+                std::memcpy(&bytes, pixels.data() + std::size_t(row) * pixels.bytesPerRow() + word * wordBytes,
+                            length);
+                even += bytes & kEvenBytes;
+                odd += (bytes >> 8) & kEvenBytes;
+            }
+            evenSums[word] = even;
+            oddSums[word] = odd;
+        };
+        const std::size_t wholeWords = rowBytes / wordBytes;
+        for (std::size_t word = 0; word < wholeWords; ++word) {
+            sumDown(word, wordBytes);
+        }
+        if (wholeWords < words) {
+            sumDown(wholeWords, bytesPerPixel);
+        }
+        std::uint8_t* target = shrunk.data() + std::size_t(y) * shrunk.bytesPerRow();
+        for (int x = 0; x < width; ++x, target += bytesPerPixel) {
+            const int firstColumn = x * factor;
+            const int lastColumn = std::min(pixels.width(), firstColumn + factor);
+            int blue = 0, green = 0, red = 0;
+            for (int column = firstColumn; column < lastColumn; ++column) {
+                const int half = 32 * (column & 1);
+                const std::uint64_t even = evenSums[std::size_t(column) / 2] >> half;
+                const std::uint64_t odd = oddSums[std::size_t(column) / 2] >> half;
+                blue += int(even & 0xffff);
+                red += int((even >> 16) & 0xffff);
+                green += int(odd & 0xffff);
+            }
+            // A block an edge cuts short is the mean of what of it lies in the
+            // picture: black counted past the edge would darken the last column
+            // and row wherever the shrunk picture is shown scaled up again.
+            const int count = (lastRow - firstRow) * (lastColumn - firstColumn);
+            const RoundedMean blockMean = count == factor * factor ? mean : RoundedMean(count);
+            target[0] = blockMean(blue);
+            target[1] = blockMean(green);
+            target[2] = blockMean(red);
+            target[3] = 255;
+        }
+    }
+    return shrunk;
 }
 
 void TKPixelFilters::applyColorMatrix(TKPixelBuffer& pixels, const TKColorMatrix& matrix) {

@@ -24,6 +24,11 @@ public:
     // The matrix that does what a colour filter does (saturation, monochrome,
     // a matrix); nullopt for a blur.
     static std::optional<TKColorMatrix> colorMatrixOfFilter(const TKLayerFilter& filter);
+    // `pixels` over opaque black, `factor` times smaller on each side (the
+    // sides rounded up): each pixel the rounded mean of a `factor` x `factor`
+    // block, or of the part of it that lies in the picture where an edge cuts
+    // it short. Requires 1 <= factor <= 257.
+    static TKPixelBuffer shrunkOverBlack(const TKPixelBuffer& pixels, int factor);
     // Every pixel made `color` at `opacity` times its alpha: a shadow's shape.
     static void tintAlpha(TKPixelBuffer& pixels, const TKColor& color, double opacity);
     // The pixels of the part `width` x `height` at (x, y), which must lie in the buffer.

@@ -16,6 +16,7 @@
 #include "wallpaper/KSWallpaperLegibilitySettingsProvider.h"
 #include "wallpaper/KSWallpaperTallydLogger.h"
 #include "kestrinefoundation/KSFShimraWallpaperView.h"
+#include "kestrinefoundation/KSFWallpaperView.h"
 #include "toolkit/TKGestureRecognizer.h"
 #include "kestrineuiservices/KSUILegibilityLabel.h"
 #include "kestrineuiservices/KSUIPasscodeLockView.h"
@@ -463,6 +464,47 @@ TEST_F(KSWallpaperControllerTests, TheLightForegroundBlurImageIsAtLeastAHundredP
         EXPECT_EQ(controller->homescreenLightForegroundBlurImageContentsRectForWallpaperRelativeRect(display),
                   Rect::make(0, 0, 1, 1));
     }
+}
+
+TEST_F(KSWallpaperControllerTests, AHiddenWallpapersBlurredCopiesAreTheOnesItWouldShow) {
+    // A hidden wallpaper (the home screen's under the lock screen) makes its
+    // copies when they are first drawn; they are the copies it makes shown,
+    // plain and with the light wash and tint, and are kept alike.
+    const auto picture = pictureOfSize(120, 80, TKPixel{200, 120, 40, 255}, 2);
+    const Rect frame = Rect::make(0, 0, 60, 40);
+    const auto shown = KSFStaticWallpaperView::withFrameWallpaperImageCacheGroupVariantOptions(frame, picture, "", kHome, 0);
+    const auto hidden = KSFStaticWallpaperView::withFrameWallpaperImageCacheGroupVariantOptions(frame, picture, "", kHome, 0);
+    hidden->setHidden(true);
+    for (const auto& view : {shown, hidden}) view->setGeneratesBlurredImages(true);
+    const auto tinted = KSWallpaperBackdropParametersForStyle(KSWallpaperStyleForegroundLightTintedBlur,
+                                                              shown->averageColor());
+    const auto hiddenPlain = hidden->blurredImage();
+    const auto hiddenTinted = hidden->imageForBackdropParametersIncludeTint(tinted, true);
+    ASSERT_TRUE(hiddenPlain && hiddenTinted);
+    EXPECT_EQ(hidden->blurredImage(), hiddenPlain);
+    EXPECT_EQ(hiddenPlain->size(), (Size{60, 40}));
+    EXPECT_EQ(*hiddenPlain->pixelBuffer(), *shown->blurredImage()->pixelBuffer());
+    EXPECT_EQ(*hiddenTinted->pixelBuffer(), *shown->imageForBackdropParametersIncludeTint(tinted, true)->pixelBuffer());
+    EXPECT_NE(*hiddenTinted->pixelBuffer(), *hiddenPlain->pixelBuffer());
+}
+
+TEST_F(KSWallpaperControllerTests, AWallpapersStatisticsFollowThePictureWhenItsFrameChanges) {
+    // The statistics of a rectangle read again are kept, for as long as the
+    // picture lies where it lay: the view made narrower moves the picture
+    // under the same rectangle, from the orange half to the black one.
+    const auto picture = pictureOfSize(120, 80, TKPixel{200, 120, 40, 255});
+    const auto view =
+        KSFStaticWallpaperView::withFrameWallpaperImageCacheGroupVariantOptions(Rect::make(0, 0, 60, 40), picture, "", kHome, 0);
+    const Rect rect = Rect::make(20, 10, 8, 20);
+    const auto orange = view->averageColorInRectWithSmudgeRadius(rect, 0);
+    ASSERT_TRUE(orange);
+    EXPECT_NEAR(orange->red(), 200 / 255.0, 1e-9);
+    EXPECT_NEAR(view->averageColorInRectWithSmudgeRadius(rect, 0)->red(), orange->red(), 0);
+    view->setFrame(Rect::make(0, 0, 30, 40));
+    const auto black = view->averageColorInRectWithSmudgeRadius(rect, 0);
+    ASSERT_TRUE(black);
+    EXPECT_EQ(black->red(), 0);
+    EXPECT_NEAR(view->averageColorInRectWithSmudgeRadius(Rect::make(0, 10, 8, 20), 0)->red(), 200 / 255.0, 1e-9);
 }
 
 TEST_F(KSWallpaperControllerTests, TheLightForegroundBlurImageIsLighterThanTheWallpaper) {

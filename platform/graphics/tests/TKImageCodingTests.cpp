@@ -291,6 +291,32 @@ TEST(TKImageCodingTests, APurgeableImageDecodesItsPixelsAgainAfterLettingThemGo)
     EXPECT_EQ(TestEnvironment::logs().recordsContaining("Refusing image data").size(), 1u);
 }
 
+// An image made on first use knows its size at once, makes its pixels once,
+// when they are first asked for, and its copies with other hints share them;
+// without alpha its pixels are made opaque; pixels of the wrong size show
+// clear and are reported.
+TEST(TKImageCodingTests, AnImageMadeOnFirstUseMakesItsPixelsOnceWhenFirstAskedFor) {
+    int made = 0;
+    const auto image = TKImage::imageWithPixelSizeScaleAlphaInfoMaker(8, 6, 2, TKImageAlphaInfo::None, [&made] {
+        ++made;
+        TKPixelBuffer pixels = SmoothPicture(8, 6);
+        pixels.setPixelAt(0, 0, {10, 20, 30, 40});
+        return pixels;
+    });
+    const auto resizable = image->resizableImageWithCapInsets({1, 1, 1, 1});
+    EXPECT_EQ(image->size(), (Size{4, 3}));
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(resizable->pixelBuffer()->pixelAt(0, 0), (TKPixel{10, 20, 30, 255}));
+    EXPECT_EQ(image->pixelBuffer(), resizable->pixelBuffer());
+    EXPECT_EQ(made, 1);
+
+    TestEnvironment::logs().clear();
+    const auto wrong = TKImage::imageWithPixelSizeScaleAlphaInfoMaker(
+        8, 6, 1, TKImageAlphaInfo::PremultipliedFirst, [] { return SmoothPicture(6, 8); });
+    EXPECT_EQ(*wrong->pixelBuffer(), TKPixelBuffer(8, 6));
+    EXPECT_EQ(TestEnvironment::logs().recordsContaining("was made 6 x 8").size(), 1u);
+}
+
 TEST(TKImageCodingTests, EveryTruncationIsHandled) {
     for (const Bytes& data : {PNGOfSize(12, 9), JPEGOfSize(24, 16)}) {
         for (std::size_t length = 0; length < data.size(); ++length) {

@@ -42,15 +42,16 @@ void expectWhiteEdges(const TKImage& image) {
 } // namespace
 
 TEST(KSFWallpaperViewTests, ABlurredCopyCoversEveryPixelOfItsEdges) {
+    // 750 pixels shrunk by four leave a last block of two columns.
     const auto picture = whitePicture();
     ASSERT_NE(picture, nullptr);
-    const auto blurred = KSFBlurredWallpaperImage(*picture, 30);
+    const auto view = KSFStaticWallpaperView::withFrameWallpaperImageCacheGroupVariantOptions(
+        Rect::make(0, 0, 375, 667), picture, "tests", 1, 0);
+    const auto blurred = view->blurredImage();
     ASSERT_NE(blurred, nullptr);
     expectWhiteEdges(*blurred);
 
     // A tinted backdrop of it, with a clear tint, too.
-    const auto view = KSFStaticWallpaperView::withFrameWallpaperImageCacheGroupVariantOptions(
-        Rect::make(0, 0, 375, 667), picture, "tests", 1, 0);
     KSFWallpaperBackdropParameters parameters = KSFWallpaperBackdropParametersMake(20, 1, 0.3);
     parameters.styleCode = 0;
     const auto tinted = view->imageForBackdropParametersIncludeTint(parameters, true);

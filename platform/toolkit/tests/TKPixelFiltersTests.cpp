@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -35,9 +36,11 @@ TEST(TKPixelFiltersTests, ABlurOfOneColourKeepsItAtEveryValueAndWidth) {
 }
 
 TEST(TKPixelFiltersTests, ABlurIsTheRoundedMeanOfEachBox) {
-    // A blur this narrow is one box of three pixels along each axis; on one
+    // A blur this narrow is one box of three pixels along each axis. On one
     // row with its edges repeated, the vertical box changes nothing, so each
-    // byte is (left + middle + right + 1) / 3, rounded half up.
+    // byte is (left + middle + right + 1) / 3, rounded half up; with nothing
+    // past the edges, the neighbours past the row's ends are 0 and the
+    // vertical box, whose other two rows are nothing, takes a third of that.
     constexpr int width = 256;
     TKPixelBuffer pixels(width, 1);
     for (int x = 0; x < width; ++x) {
@@ -46,15 +49,62 @@ TEST(TKPixelFiltersTests, ABlurIsTheRoundedMeanOfEachBox) {
         const auto value = std::uint8_t((x * 97 + (x % 3) * 85) % 256);
         pixels.setPixelAt(x, 0, {value, std::uint8_t(255 - value), std::uint8_t(x), 255});
     }
-    const TKPixelBuffer before(pixels);
-    TKPixelFilters::gaussianBlur(pixels, 0.8, TKPixelFilters::Edges::Clamped);
-    for (int x = 0; x < width; ++x) {
-        const TKPixel left = before.pixelAt(x > 0 ? x - 1 : 0, 0);
-        const TKPixel middle = before.pixelAt(x, 0);
-        const TKPixel right = before.pixelAt(x < width - 1 ? x + 1 : x, 0);
-        const auto mean = [](int a, int b, int c) { return std::uint8_t((a + b + c + 1) / 3); };
-        const TKPixel expected{mean(left.red, middle.red, right.red), mean(left.green, middle.green, right.green),
-                               mean(left.blue, middle.blue, right.blue), 255};
-        ASSERT_EQ(pixels.pixelAt(x, 0), expected) << x;
+    const auto mean = [](int a, int b, int c) { return std::uint8_t((a + b + c + 1) / 3); };
+    for (const auto edges : {TKPixelFilters::Edges::Clamped, TKPixelFilters::Edges::Transparent}) {
+        const bool clamped = edges == TKPixelFilters::Edges::Clamped;
+        TKPixelBuffer blurred(pixels);
+        TKPixelFilters::gaussianBlur(blurred, 0.8, edges);
+        const TKPixel none{};
+        for (int x = 0; x < width; ++x) {
+            const TKPixel left = x > 0 ? pixels.pixelAt(x - 1, 0) : clamped ? pixels.pixelAt(0, 0) : none;
+            const TKPixel middle = pixels.pixelAt(x, 0);
+            const TKPixel right = x < width - 1 ? pixels.pixelAt(x + 1, 0) : clamped ? middle : none;
+            const TKPixel across{mean(left.red, middle.red, right.red), mean(left.green, middle.green, right.green),
+                                 mean(left.blue, middle.blue, right.blue), mean(left.alpha, middle.alpha, right.alpha)};
+            const auto down = [&](std::uint8_t value) { return clamped ? value : mean(0, value, 0); };
+            const TKPixel expected{down(across.red), down(across.green), down(across.blue), down(across.alpha)};
+            ASSERT_EQ(blurred.pixelAt(x, 0), expected) << x << (clamped ? " clamped" : " transparent");
+        }
+    }
+}
+
+TEST(TKPixelFiltersTests, APictureShrunkOverBlackIsTheRoundedMeanOfEachBlockOrOfWhatOfItLiesInThePicture) {
+    // Sides that the factor divides and sides it leaves a part of a block
+    // past, translucent pixels among opaque ones: every target byte is the
+    // mean of its block's bytes over black (of those in the picture, for a
+    // block an edge cuts short), rounded half up, and opaque.
+    struct Case {
+        int width, height, factor;
+    };
+    for (const Case& shape : {Case{8, 8, 4}, Case{9, 5, 4}, Case{7, 3, 2}, Case{3, 2, 4}, Case{5, 4, 1}, Case{41, 33, 16}}) {
+        TKPixelBuffer pixels(shape.width, shape.height);
+        for (int y = 0; y < shape.height; ++y) {
+            for (int x = 0; x < shape.width; ++x) {
+                const auto alpha = std::uint8_t((x + y) % 3 == 0 ? 128 : 255);
+                const auto colour = [&](int seed) { return std::uint8_t((x * 37 + y * 101 + seed) % (alpha + 1)); };
+                pixels.setPixelAt(x, y, {colour(0), colour(50), colour(200), alpha});
+            }
+        }
+        const TKPixelBuffer shrunk = TKPixelFilters::shrunkOverBlack(pixels, shape.factor);
+        const int f = shape.factor;
+        ASSERT_EQ(shrunk.width(), (shape.width + f - 1) / f);
+        ASSERT_EQ(shrunk.height(), (shape.height + f - 1) / f);
+        for (int y = 0; y < shrunk.height(); ++y) {
+            for (int x = 0; x < shrunk.width(); ++x) {
+                int red = 0, green = 0, blue = 0, count = 0;
+                for (int row = y * f; row < std::min(shape.height, (y + 1) * f); ++row) {
+                    for (int column = x * f; column < std::min(shape.width, (x + 1) * f); ++column) {
+                        ++count;
+                        const TKPixel pixel = pixels.pixelAt(column, row);
+                        red += pixel.red;
+                        green += pixel.green;
+                        blue += pixel.blue;
+                    }
+                }
+                const auto mean = [&](int sum) { return std::uint8_t((sum + count / 2) / count); };
+                ASSERT_EQ(shrunk.pixelAt(x, y), (TKPixel{mean(red), mean(green), mean(blue), 255}))
+                    << shape.width << " x " << shape.height << " by " << f << " at " << x << ", " << y;
+            }
+        }
     }
 }
