@@ -12,6 +12,7 @@
 #include "icons/KSIconViewMap.h"
 #include "icons/KSPlaceholderIcon.h"
 #include "sillwork/SWPlatform.h"
+#include "toolkit/TKFocusContainerGuide.h"
 #include "toolkit/TKFocusGuide.h"
 #include "toolkit/TKScreen.h"
 
@@ -46,6 +47,7 @@ bool KSIconCoordinate::isValid() const { return row != kNotFound && col != kNotF
 KSIconListView::KSIconListView(std::shared_ptr<KSIconListModel> model, TKInterfaceOrientation orientation,
                                std::shared_ptr<KSIconViewMap> viewMap)
     : _model(std::move(model)), _viewMap(std::move(viewMap)), _orientation(orientation),
+      _pageContainerGuide(std::make_shared<TKFocusContainerGuide>()),
       _nextIconFocusGuide(std::make_shared<TKFocusGuide>()),
       _previousIconFocusGuide(std::make_shared<TKFocusGuide>()) {
     setAutoresizingMask(TKViewAutoresizingFlexibleHeight);
@@ -53,6 +55,7 @@ KSIconListView::KSIconListView(std::shared_ptr<KSIconListModel> model, TKInterfa
         guide->setEnabled(false);
         addLayoutGuide(guide);
     }
+    addLayoutGuide(_pageContainerGuide);
 }
 
 void KSIconListView::setFrame(const Rect& frame) {
@@ -63,9 +66,12 @@ void KSIconListView::setFrame(const Rect& frame) {
 
 void KSIconListView::layoutFocusGuides() {
     const Rect bounds = this->bounds();
+    _pageContainerGuide->setLayoutFrame(bounds);
     _nextIconFocusGuide->setLayoutFrame(Rect::make(bounds.width(), bounds.height() + 500, 1, 1));
     _previousIconFocusGuide->setLayoutFrame(Rect::make(0, -500, 1, 1));
 }
+
+bool KSIconListView::_allowsFocusToLeaveViaHeading(TKFocusHeading) const { return false; }
 
 const std::shared_ptr<KSIconViewMap>& KSIconListView::viewMap() const {
     if (!_viewMap) _viewMap = KSIconController::sharedInstance()->homescreenIconViewMap();

@@ -2,6 +2,7 @@
 
 #include "graphics/Geometry.h"
 #include "graphics/InterfaceOrientation.h"
+#include "toolkit/TKFocusSystem.h"
 #include "toolkit/TKView.h"
 
 #include <cstddef>
@@ -15,6 +16,7 @@ class KSIconListModel;
 class KSIconView;
 class KSIconViewMap;
 class KSIconListView;
+class TKFocusContainerGuide;
 class TKFocusGuide;
 
 // Takes over a list's layout while set (during a zoom): the list reports the
@@ -58,7 +60,7 @@ enum class KSIconListLocation : std::int64_t { HomeScreen = 1, CarDisplay = 2, D
 // list's own class, through the grid hooks below.
 class KSIconRotationContainer;
 
-class KSIconListView : public TKView {
+class KSIconListView : public TKView, public TKFocusContainerOwner {
 public:
     // Without a view map the list uses the home screen's.
     KSIconListView(std::shared_ptr<KSIconListModel> model, TKInterfaceOrientation orientation,
@@ -225,8 +227,13 @@ public:
     void setFrame(const Rect& frame) override;
     // The next-icon guide is a point past the bottom right corner, the
     // previous-icon guide one above the top left, so that each lies beyond
-    // every icon of the page in reading order.
+    // every icon of the page in reading order. The page container guide
+    // covers the bounds.
     void layoutFocusGuides();
+    const std::shared_ptr<TKFocusContainerGuide>& pageContainerGuide() const { return _pageContainerGuide; }
+    // The page is a focus container the focus leaves by no heading: only
+    // through the next-icon and previous-icon guides.
+    bool _allowsFocusToLeaveViaHeading(TKFocusHeading heading) const override;
 
     // --- Rotation: each slot of the larger of the two grids cross-fades from
     // the icon that stands in it now to the one that will, while the slots
@@ -274,6 +281,7 @@ private:
     std::shared_ptr<KSIcon> _bouncedIcon;
     bool _layoutReversed = false;
     std::weak_ptr<KSIconListLayoutDelegate> _layoutDelegate;
+    std::shared_ptr<TKFocusContainerGuide> _pageContainerGuide;
     std::shared_ptr<TKFocusGuide> _nextIconFocusGuide;
     std::shared_ptr<TKFocusGuide> _previousIconFocusGuide;
 };

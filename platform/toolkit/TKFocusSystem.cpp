@@ -1,6 +1,7 @@
 #include "toolkit/TKFocusSystem.h"
 
 #include "dispatch/DispatchQueue.h"
+#include "toolkit/TKFocusContainerGuide.h"
 #include "toolkit/TKFocusGuide.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKScrollView.h"
@@ -66,12 +67,13 @@ bool readsBefore(const Point& a, const Point& b) {
 
 } // namespace
 
-// A place a movement can land: an item, or a focus guide that hands the
-// focus to `target`. The frame is in the focus window's coordinates.
+// A place a movement can land: an item, or a focus guide of `owner` that
+// hands the focus to `target`. The frame is in the focus window's coordinates.
 struct TKFocusSystem::Stop {
     std::shared_ptr<TKView> target;
     Rect frame;
     bool guide = false;
+    const TKView* owner = nullptr;
 };
 
 std::shared_ptr<TKFocusSystem> TKFocusSystem::focusSystemForScreen(const std::shared_ptr<TKScreen>& screen) {
@@ -154,8 +156,8 @@ std::vector<TKFocusSystem::Stop> TKFocusSystem::_stops(const std::shared_ptr<TKV
                 if (_canFocus(environment)) {
                     // A guide that would hand the focus back to where it is leads nowhere.
                     if (environment != current)
-                        stops.push_back(
-                            {environment, view->convertRectToView(guide->layoutFrame(), window), true});
+                        stops.push_back({environment, view->convertRectToView(guide->layoutFrame(), window),
+                                         true, view.get()});
                     break;
                 }
             }
@@ -165,6 +167,32 @@ std::vector<TKFocusSystem::Stop> TKFocusSystem::_stops(const std::shared_ptr<TKV
         return readsBefore(centreOf(a.frame), centreOf(b.frame));
     });
     return stops;
+}
+
+void TKFocusSystem::_keepInContainer(std::vector<Stop>& stops, const std::shared_ptr<TKView>& current,
+                                     TKFocusHeading heading) const {
+    const auto window = focusWindow();
+    const Point centre = centreOf(current->convertRectToView(current->bounds(), window));
+    for (std::shared_ptr<TKView> view = current->superview(); view && view != window;
+         view = view->superview()) {
+        for (const auto& layoutGuide : view->layoutGuides()) {
+            if (!std::dynamic_pointer_cast<TKFocusContainerGuide>(layoutGuide))
+                continue;
+            const Rect container = view->convertRectToView(layoutGuide->layoutFrame(), window);
+            if (!container.containsPoint(centre))
+                continue;
+            const auto owner = dynamic_cast<const TKFocusContainerOwner*>(view.get());
+            if (!owner || owner->_allowsFocusToLeaveViaHeading(heading))
+                return;
+            std::erase_if(stops, [&](const Stop& stop) {
+                if (stop.guide)
+                    return stop.owner != view.get();
+                return stop.target != current && !(stop.target->isDescendantOfView(view) &&
+                                                   container.containsPoint(centreOf(stop.frame)));
+            });
+            return;
+        }
+    }
 }
 
 void TKFocusSystem::_focusView(const std::shared_ptr<TKView>& view) {
@@ -218,7 +246,8 @@ bool TKFocusSystem::moveFocusInHeading(TKFocusHeading heading) {
         _focusView(preferred ? preferred : views.front());
         return true;
     }
-    const auto stops = _stops(current);
+    auto stops = _stops(current);
+    _keepInContainer(stops, current, heading);
     const auto at = std::find_if(stops.begin(), stops.end(), [&current](const Stop& stop) {
         return !stop.guide && stop.target == current;
     });

@@ -41,6 +41,15 @@ public:
 // its rotation (next, previous in reading order).
 enum class TKFocusHeading : std::uint64_t { Up = 1, Down = 2, Left = 4, Right = 8, Next = 16, Previous = 32 };
 
+// A view that owns a focus container guide (TKFocusContainerGuide) can adopt
+// this to keep the focus in the container by some headings; a container whose
+// view does not adopt it lets the focus leave every way.
+class TKFocusContainerOwner {
+public:
+    virtual ~TKFocusContainerOwner() = default;
+    virtual bool _allowsFocusToLeaveViaHeading(TKFocusHeading heading) const = 0;
+};
+
 // The focus of one screen: the view that the knob's movements and its select
 // button reach, always a focus item of the screen's focus window. A scroll
 // view the focus moves into scrolls to show the focused item. Nothing
@@ -77,7 +86,9 @@ public:
     // stops at either end of the items). The steps are the items on screen
     // and the enabled focus guides (TKFocusGuide) of the views on screen,
     // placed by their frames; a step onto a guide focuses the first of its
-    // environments that can take the focus, wherever that is.
+    // environments that can take the focus, wherever that is. From an item in
+    // a focus container whose owner does not let the focus leave that way,
+    // only the container's items and its owner's guides are steps.
     bool moveFocusInHeading(TKFocusHeading heading);
     // The select button: the focused item's answer; NO without one.
     bool selectFocusedItem();
@@ -93,6 +104,10 @@ private:
     // `current` itself, the items on screen and the guides that hand the
     // focus elsewhere.
     std::vector<Stop> _stops(const std::shared_ptr<TKView>& current) const;
+    // Leaves only the stops a movement from `current` by the heading may take
+    // when the nearest focus container it lies in keeps the focus in.
+    void _keepInContainer(std::vector<Stop>& stops, const std::shared_ptr<TKView>& current,
+                          TKFocusHeading heading) const;
     // Each scroll view the focused view lies in moves to show it.
     static void _scrollToShow(const std::shared_ptr<TKView>& view);
     void _focusView(const std::shared_ptr<TKView>& view);

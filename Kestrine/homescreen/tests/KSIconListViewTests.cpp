@@ -14,6 +14,7 @@
 #include "icons/KSLeafIcon.h"
 #include "icons/KSPlaceholderIcon.h"
 #include "sillwork/SWPlatform.h"
+#include "toolkit/TKFocusContainerGuide.h"
 #include "toolkit/TKFocusGuide.h"
 #include "toolkit/TKScreen.h"
 
@@ -367,21 +368,27 @@ TEST(KSIconListViewGridTests, FreeSlotsComeFromTheModelAndAFullListOffersItsLast
     EXPECT_EQ(full->firstFreeSlotOrLastSlotIndex(), 3u);
 }
 
-TEST(KSIconListViewGridTests, TheFocusGuidesStartOffAndLieBeyondTheCornersOfThePage) {
+TEST(KSIconListViewGridTests, TheFocusGuidesStartOffAndLieBeyondTheCornersOfThePageItsContainerCoversIt) {
     useDevice(1, {375, 667}, 2);
     const auto page = std::make_shared<KSRootIconListView>(listOf(3), kPortrait);
     const auto& next = page->nextIconFocusGuide();
     const auto& previous = page->previousIconFocusGuide();
-    EXPECT_EQ(page->layoutGuides(), (std::vector<std::shared_ptr<TKLayoutGuide>>{next, previous}));
+    const auto& container = page->pageContainerGuide();
+    EXPECT_EQ(page->layoutGuides(), (std::vector<std::shared_ptr<TKLayoutGuide>>{next, previous, container}));
+    for (const auto heading : {TKFocusHeading::Up, TKFocusHeading::Down, TKFocusHeading::Left,
+                               TKFocusHeading::Right, TKFocusHeading::Next, TKFocusHeading::Previous})
+        EXPECT_FALSE(page->_allowsFocusToLeaveViaHeading(heading)) << "the focus leaves only through the guides";
     EXPECT_FALSE(next->isEnabled());
     EXPECT_FALSE(previous->isEnabled());
     EXPECT_EQ(next->preferredFocusedView(), nullptr);
 
     page->setFrame({{0, 0}, {375, 667}});
+    EXPECT_EQ(container->layoutFrame(), Rect::make(0, 0, 375, 667));
     EXPECT_EQ(next->layoutFrame(), Rect::make(375, 1167, 1, 1)) << "past the bottom right corner";
     EXPECT_EQ(previous->layoutFrame(), Rect::make(0, -500, 1, 1)) << "above the top left corner";
     page->setFrame({{375, 0}, {375, 667}});
     EXPECT_EQ(next->layoutFrame(), Rect::make(375, 1167, 1, 1)) << "in the page's own space";
     page->setFrame({{0, 0}, {320, 480}});
+    EXPECT_EQ(container->layoutFrame(), Rect::make(0, 0, 320, 480));
     EXPECT_EQ(next->layoutFrame(), Rect::make(320, 980, 1, 1));
 }

@@ -1,6 +1,7 @@
 #include "toolkit/TKFocusSystem.h"
 
 #include "dispatch/RunLoop.h"
+#include "toolkit/TKFocusContainerGuide.h"
 #include "toolkit/TKFocusGuide.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKScrollView.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +41,17 @@ public:
     void didUpdateFocusToView(const std::shared_ptr<TKView>& view) override { heard.push_back(view); }
     std::shared_ptr<TKView> preferred;
     std::vector<std::shared_ptr<TKView>> heard;
+};
+
+// A view that is a focus container over its bounds, which the focus leaves
+// only by the headings in `leaves`.
+class Keeper final : public TKView, public TKFocusContainerOwner {
+public:
+    using TKView::TKView;
+    bool _allowsFocusToLeaveViaHeading(TKFocusHeading heading) const override {
+        return std::find(leaves.begin(), leaves.end(), heading) != leaves.end();
+    }
+    std::vector<TKFocusHeading> leaves;
 };
 
 // A car-sized window with a grid of two rows of three tiles.
@@ -231,4 +244,65 @@ TEST_F(TKFocusSystemTests, FocusHandedIntoAScrollViewScrollsItToThePageThatShows
     EXPECT_EQ(focus->focusedView(), tiles[2]) << "through the second page's guide before its first tile";
     RunLoop::advance(1);
     EXPECT_EQ(pages->contentOffset(), (Point{0, 0}));
+}
+
+// The left two columns lie in a container that keeps the focus in: moves stay
+// among its tiles or go through its own guide; the third column is reached
+// only by a heading the container lets the focus leave by.
+TEST_F(TKFocusSystemTests, AFocusContainerKeepsTheFocusInButForItsOwnGuidesAndTheHeadingsItLetsItLeaveBy) {
+    const auto controller = std::make_shared<PreferringController>();
+    window->setRootViewController(controller);
+    const auto page = std::make_shared<Keeper>(Rect::make(0, 0, 400, 480));
+    window->addSubview(page);
+    for (const auto& tile : {tiles[0], tiles[1], tiles[3], tiles[4]})
+        page->addSubview(tile);
+    const auto container = std::make_shared<TKFocusContainerGuide>();
+    container->setLayoutFrame(page->bounds());
+    page->addLayoutGuide(container);
+    const auto beyond = std::make_shared<TKFocusGuide>();
+    beyond->setLayoutFrame(Rect::make(400, 460, 1, 1));
+    beyond->setPreferredFocusedView(tiles[5]);
+    page->addLayoutGuide(beyond);
+    const auto windowGuide = std::make_shared<TKFocusGuide>();
+    windowGuide->setLayoutFrame(Rect::make(380, 100, 1, 1));
+    windowGuide->setPreferredFocusedView(tiles[2]);
+    window->addLayoutGuide(windowGuide);
+    focus->setFocusWindow(window);
+
+    struct Case {
+        const char* name;
+        std::size_t from;
+        TKFocusHeading heading;
+        std::vector<TKFocusHeading> leaves;
+        std::shared_ptr<TKView> to; // none: the move is refused
+    };
+    for (const auto& [name, from, heading, leaves, to] : std::vector<Case>{
+             {"inside the container", 0, TKFocusHeading::Next, {}, tiles[1]},
+             {"past the tile outside, to the next inside", 1, TKFocusHeading::Next, {}, tiles[3]},
+             {"onto its own guide", 4, TKFocusHeading::Next, {}, tiles[5]},
+             {"refused to leave, the window's guide is no way out", 1, TKFocusHeading::Right, {}, nullptr},
+             {"let leave that way", 1, TKFocusHeading::Right, {TKFocusHeading::Right}, tiles[2]},
+             {"let leave only another way", 1, TKFocusHeading::Next, {TKFocusHeading::Right}, tiles[3]},
+         }) {
+        page->leaves = leaves;
+        controller->preferred = tiles[from];
+        focus->setNeedsFocusUpdateToPreferredView();
+        focus->updateFocusIfNeeded();
+        ASSERT_EQ(focus->focusedView(), tiles[from]) << name;
+        EXPECT_EQ(focus->moveFocusInHeading(heading), to != nullptr) << name;
+        EXPECT_EQ(focus->focusedView(), to ? to : tiles[from]) << name;
+    }
+
+    const auto open = std::make_shared<TKView>(Rect::make(400, 0, 400, 480));
+    window->addSubview(open);
+    tiles[2]->setFrame(Rect::make(100, 60, 100, 100));
+    open->addSubview(tiles[2]);
+    const auto openContainer = std::make_shared<TKFocusContainerGuide>();
+    openContainer->setLayoutFrame(open->bounds());
+    open->addLayoutGuide(openContainer);
+    controller->preferred = tiles[2];
+    focus->setNeedsFocusUpdateToPreferredView();
+    focus->updateFocusIfNeeded();
+    EXPECT_TRUE(focus->moveFocusInHeading(TKFocusHeading::Previous));
+    EXPECT_EQ(focus->focusedView(), tiles[1]) << "a container whose view does not keep the focus lets it go";
 }
