@@ -1,5 +1,7 @@
 #include "lock/KSLockScreenManager.h"
 
+#include "lock/KSLiftToWakeManager.h"
+
 #include "alerts/KSAlertItemsController.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
@@ -39,6 +41,7 @@
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSEventObserverRegistry.h"
 #include "lock/KSHomeButtonReleaseHost.h"
+#include "lock/KSLiftToWakeManager.h"
 #include "lock/KSLockScreenActionContext.h"
 #include "lock/KSLockScreenAutoUnlockAggregateRule.h"
 #include "lock/KSLockScreenDisabledAssertionManager.h"
@@ -318,6 +321,7 @@ KSLockScreenManager::KSLockScreenManager()
       _useFoyer(KSDefaults::localDefaults()->lockScreenDefaults()->useFoyer()),
       _lockOut(applicationLockOutController()),
       _userAuth(applicationAuthenticationController()) {
+    _liftToWakeManager = KSLiftToWakeManager::make();
     _lockScreenDisabledAssertionManager = std::make_shared<KSLockScreenDisabledAssertionManager>();
     _autoUnlockRuleAggregator = std::make_shared<KSLockScreenAutoUnlockAggregateRule>(_userAuth);
     _autoUnlockRuleAggregator->addAutoUnlockRule(_lockScreenDisabledAssertionManager);
