@@ -89,6 +89,7 @@
 #include "rearward/RWSDisplayServices.h"
 #include "telephony/RadlCallCenter.h"
 #include "toolkit/TKKeyboardPreferences.h"
+#include "toolkit/TKStatusBar.h"
 #include "toolkit/TKWindow.h"
 #include "toolkit/TKWindowList.h"
 #include "welkin/WKProcessManager.h"
@@ -1514,6 +1515,9 @@ void KSLockScreenManager::_handleAuthenticationFeedback(const std::shared_ptr<co
     if (feedback->vibrate()) {
         KSSoundController::sharedInstance()->playSoundWithDefaultEnvironment(KSUISound::soundWithFeedbackEventType(
             feedback->result() == KSAuthenticationFeedback::Success ? kFeedbackEventSuccess : kFeedbackEventFailure));
+    }
+    if (feedback->jiggleLock()) {
+        TKStatusBar::applicationStatusBar().jiggleLockIcon();
     }
     const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
     const auto controlCenter = KSControlCenterController::sharedInstanceIfExists();
