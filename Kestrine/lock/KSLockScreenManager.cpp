@@ -1,5 +1,7 @@
 #include "lock/KSLockScreenManager.h"
 
+#include "lock/KSLiftToWakeManager.h"
+
 #include "alerts/KSAlertItemsController.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
@@ -39,6 +41,7 @@
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSEventObserverRegistry.h"
 #include "lock/KSHomeButtonReleaseHost.h"
+#include "lock/KSLiftToWakeManager.h"
 #include "lock/KSLockScreenActionContext.h"
 #include "lock/KSLockScreenAutoUnlockAggregateRule.h"
 #include "lock/KSLockScreenDisabledAssertionManager.h"
@@ -86,6 +89,7 @@
 #include "rearward/RWSDisplayServices.h"
 #include "telephony/RadlCallCenter.h"
 #include "toolkit/TKKeyboardPreferences.h"
+#include "toolkit/TKStatusBar.h"
 #include "toolkit/TKWindow.h"
 #include "toolkit/TKWindowList.h"
 #include "welkin/WKProcessManager.h"
@@ -318,6 +322,7 @@ KSLockScreenManager::KSLockScreenManager()
       _useFoyer(KSDefaults::localDefaults()->lockScreenDefaults()->useFoyer()),
       _lockOut(applicationLockOutController()),
       _userAuth(applicationAuthenticationController()) {
+    _liftToWakeManager = KSLiftToWakeManager::make();
     _lockScreenDisabledAssertionManager = std::make_shared<KSLockScreenDisabledAssertionManager>();
     _autoUnlockRuleAggregator = std::make_shared<KSLockScreenAutoUnlockAggregateRule>(_userAuth);
     _autoUnlockRuleAggregator->addAutoUnlockRule(_lockScreenDisabledAssertionManager);
@@ -1510,6 +1515,9 @@ void KSLockScreenManager::_handleAuthenticationFeedback(const std::shared_ptr<co
     if (feedback->vibrate()) {
         KSSoundController::sharedInstance()->playSoundWithDefaultEnvironment(KSUISound::soundWithFeedbackEventType(
             feedback->result() == KSAuthenticationFeedback::Success ? kFeedbackEventSuccess : kFeedbackEventFailure));
+    }
+    if (feedback->jiggleLock()) {
+        TKStatusBar::applicationStatusBar().jiggleLockIcon();
     }
     const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
     const auto controlCenter = KSControlCenterController::sharedInstanceIfExists();

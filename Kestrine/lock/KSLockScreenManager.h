@@ -20,6 +20,7 @@ class KSUILockAnimationTransactionProvider;
 class KSLockScreenAutoUnlockAggregateRule;
 class KSLockScreenDisableAssertion;
 class KSLockScreenDisabledAssertionManager;
+class KSLiftToWakeManager;
 
 class KSAuthenticationFeedback;
 class KSLockScreenTesselCoordinator;
@@ -198,6 +199,9 @@ public:
     // The fingerprint coordinator, made with the manager: the sensor's events
     // reach the lock-screen controller through it, and its requests come back here.
     const std::shared_ptr<KSLockScreenTesselCoordinator>& tesselCoordinator() const { return _tesselCoordinator; }
+    // Lights the lock screen when the device is raised, made with the manager.
+    const std::shared_ptr<KSLiftToWakeManager>& liftToWakeManager() const { return _liftToWakeManager; }
+    void _setLiftToWakeManager(std::shared_ptr<KSLiftToWakeManager> manager) { _liftToWakeManager = std::move(manager); }
     // Holds the coordinator off (YES) for the reason, or lets it go again.
     void _setTesselCoordinatorDisabledForReason(bool disabled, const std::string& reason);
     // Held while in setup mode, while the device is blocked, during a call,
@@ -322,6 +326,7 @@ private:
     bool _attemptFinishesUIUnlock() const;
 
     std::shared_ptr<KSLockScreenViewControllerBase> _lockScreenViewController;
+    std::shared_ptr<KSLiftToWakeManager> _liftToWakeManager;
     std::shared_ptr<KSLockScreenDisabledAssertionManager> _lockScreenDisabledAssertionManager;
     std::shared_ptr<KSLockScreenAutoUnlockAggregateRule> _autoUnlockRuleAggregator;
     bool _allowDisablePasscodeLockAssertion = false;

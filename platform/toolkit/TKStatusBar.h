@@ -63,6 +63,10 @@ public:
     // lays them out afresh when it shows again.
     void forgetEitherSideItemHistory() { ++_eitherSideHistoryResetCount; }
     int eitherSideItemHistoryResetCount() const { return _eitherSideHistoryResetCount; }
+    // Shakes the lock item, as after a failed fingerprint. The renderer draws
+    // no shake here; the bar counts the requests.
+    void jiggleLockIcon() { ++_lockIconJiggleCount; }
+    int lockIconJiggleCount() const { return _lockIconJiggleCount; }
 
     // The content the bar shows, as a status-bar state provider composed it.
     const TKStatusBarData& statusBarData() const { return _data; }
@@ -155,6 +159,7 @@ private:
     std::int64_t _legibilityStyle = 0;
     bool _userInteractionEnabled = true;
     int _eitherSideHistoryResetCount = 0;
+    int _lockIconJiggleCount = 0;
     TKStatusBarData _data{};
     bool _dataChangeAnimated = false;
     bool _timeVisible = true;

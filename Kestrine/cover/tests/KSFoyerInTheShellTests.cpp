@@ -32,6 +32,7 @@
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "dispatch/RunLoop.h"
+#include "foundation/UserDefaults.h"
 #include "kestrinefoundation/KSFSimulatedBiometricMatcher.h"
 #include "motion/CMGestureManager.h"
 #include "praxwarden/PWProfileConnection.h"
@@ -148,6 +149,9 @@ TEST_F(KSFoyerInTheShellTests, AMatchingFingerWithoutAPressAuthenticatesOnTheCov
 // Without lift to wake: press the home button and keep the finger on the
 // sensor past the slow-press time, and the device opens.
 TEST_F(KSFoyerInTheShellTests, AHeldPressWithAMatchingFingerOpensTheDevice) {
+    // With lift to wake off, a press's speed decides (with it on, a press does).
+    UserDefaults::forDomain(KSDefaultsDomain)->setObjectForKey(false, "supportLiftToWake");
+    RunLoop::runUntilIdle();
     ASSERT_TRUE(std::dynamic_pointer_cast<KSHomeButtonPressSpeedTesselUnlockTrigger>(
         cover->tesselUnlockBehavior()->trigger()));
     manager->unlockUIFromSourceWithOptions(kHomeButton, Value{{kKSUIUnlockOptionsTurnOnScreenFirstKey, Value(true)}});

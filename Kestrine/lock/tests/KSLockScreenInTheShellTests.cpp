@@ -15,6 +15,7 @@
 #include "legacylock/KSLockScreenDateViewController.h"
 #include "legacylock/KSLockScreenViewController.h"
 #include "animations/KSScreenFadeAnimationController.h"
+#include "lock/KSAuthenticationFeedback.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "testsupport/KSTestShell.h"
@@ -24,6 +25,7 @@
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/RunLoop.h"
+#include "toolkit/TKStatusBar.h"
 #include "toolkit/TKTextField.h"
 #include "toolkit/TKWindow.h"
 #include "foundation/NotificationCenter.h"
@@ -104,6 +106,22 @@ TEST_P(KSLockScreenInTheShellTests, LockingPutsTheLockScreenUpAsTheActiveAlertAn
     EXPECT_FALSE(KSWorkspaceMainAlertManager()->containsAlert(controller));
     EXPECT_FALSE(KSMainWorkspace::sharedInstance()->currentTransaction());
     EXPECT_FALSE(loggedCoherencyRelock());
+}
+
+// A failed fingerprint shakes the status bar's lock; a success does not.
+TEST_P(KSLockScreenInTheShellTests, AFailedFingerprintJigglesTheLock) {
+    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    RunLoop::advance(1);
+    KSBacklightController::sharedInstance()->turnOnScreenFullyWithBacklightSource(KSBacklightChangeSourceHomeButton);
+    RunLoop::advance(1);
+    ASSERT_TRUE(manager->isLockScreenVisible());
+    const TKStatusBar& statusBar = TKStatusBar::applicationStatusBar();
+    const int before = statusBar.lockIconJiggleCount();
+    EXPECT_TRUE(manager->tesselCoordinatorRequestsAuthenticationFeedback(
+        KSAuthenticationFeedback::forFailureShowingPasscode(false)));
+    EXPECT_EQ(statusBar.lockIconJiggleCount(), before + 1);
+    EXPECT_TRUE(manager->tesselCoordinatorRequestsAuthenticationFeedback(KSAuthenticationFeedback::forSuccess()));
+    EXPECT_EQ(statusBar.lockIconJiggleCount(), before + 1);
 }
 
 // The lock screen holds the wallpaper upright while it is up; once it has

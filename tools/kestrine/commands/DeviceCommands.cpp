@@ -8,6 +8,7 @@
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 
+#include "motion/CMWakeGestureManager.h"
 #include "rearward/RWSDeviceOrientationEvent.h"
 #include "rearward/RWSOrientationService.h"
 #include "rearward/RWSProximitySensor.h"
@@ -36,7 +37,7 @@ constexpr std::pair<std::string_view, RWSDeviceOrientation> kOrientations[] = {
 
 std::vector<ControlCommandTable::Entry> DeviceCommands::entries() {
     return {{"rotate", &rotate}, {"proximity", &proximity}, {"thermal", &thermal}, {"reduce-motion", &reduceMotion},
-            {"switcher-style", &switcherStyle}, {"rotation-lock", &rotationLock}};
+            {"switcher-style", &switcherStyle}, {"rotation-lock", &rotationLock}, {"lift", &lift}};
 }
 
 void DeviceCommands::rotate(const std::shared_ptr<ControlInvocation>& invocation) {
@@ -103,4 +104,22 @@ void DeviceCommands::rotationLock(const std::shared_ptr<ControlInvocation>& invo
     }
     KSRotationLockHUDController::activateWithLocked(locked);
     invocation->succeed(std::string("rotation ") + (locked ? "locked" : "unlocked"));
+}
+
+// The device's motion sensors report the wake gesture: raised to be looked at
+// (state 1) or put down again (state 2). The shell hears it on the main
+// queue; the reply waits for it.
+void DeviceCommands::lift(const std::shared_ptr<ControlInvocation>& invocation) {
+    if (!CMWakeGestureManager::isWakeGestureAvailable()) {
+        invocation->fail("the device has no lift to wake");
+        return;
+    }
+    const bool raise = invocation->arguments().text("MOTION") == "raise";
+    const bool heard = CMWakeGestureManager::simulateWakeGestureState(raise ? CMWakeGestureManager::kStateWake
+                                                                            : CMWakeGestureManager::kStateSleep);
+    std::string text = raise ? "device raised" : "device put down";
+    if (!heard) {
+        text += " (lift to wake is off)";
+    }
+    invocation->after(0, [invocation, text] { invocation->succeed(text); });
 }

@@ -14,7 +14,8 @@ class ControlInvocation;
 // and the accessibility setting "reduce-motion on|off" (fades in place of
 // moving and zooming transitions); the switcher's tunable style
 // "switcher-style deck|table"; and "rotation-lock on|off", the side
-// switch used as rotation lock: the user's rotation lock, with its HUD.
+// switch used as rotation lock: the user's rotation lock, with its HUD; and
+// "lift raise|put-down", the wake gesture of the motion sensors.
 class DeviceCommands {
 public:
     static std::vector<ControlCommandTable::Entry> entries();
@@ -26,4 +27,5 @@ private:
     static void reduceMotion(const std::shared_ptr<ControlInvocation>& invocation);
     static void switcherStyle(const std::shared_ptr<ControlInvocation>& invocation);
     static void rotationLock(const std::shared_ptr<ControlInvocation>& invocation);
+    static void lift(const std::shared_ptr<ControlInvocation>& invocation);
 };
