@@ -11,7 +11,7 @@
 #include "icons/KSIconView.h"
 #include "icons/KSIconViewMap.h"
 #include "icons/KSPlaceholderIcon.h"
-#include "sillwork/SWPlatform.h"
+#include "sillwork/SWSharedDeviceClass.h"
 #include "toolkit/TKFocusContainerGuide.h"
 #include "toolkit/TKFocusGuide.h"
 #include "toolkit/TKScreen.h"
@@ -370,11 +370,11 @@ void KSIconListView::_updateEditingStateOfIconViews(const std::vector<std::share
 }
 
 bool KSIconListView::isPhoneClass() {
-    const std::int64_t deviceClass = SWPlatform::sharedInstance()->deviceClass();
+    const std::int64_t deviceClass = SWSharedDeviceClass();
     return deviceClass == 0 || deviceClass == 1;
 }
 
-bool KSIconListView::isTabletClass() { return SWPlatform::sharedInstance()->deviceClass() == 2; }
+bool KSIconListView::isTabletClass() { return SWSharedDeviceClass() == 2; }
 
 double KSIconListView::mainScreenHeight() {
     const std::shared_ptr<TKScreen> screen = TKScreen::mainScreen();

@@ -1,5 +1,6 @@
 #include "sillwork/SWInterfaceOrientation.h"
 #include "sillwork/SWPlatform.h"
+#include "sillwork/SWSharedDeviceClass.h"
 
 #include "foundation/SingletonRegistry.h"
 
@@ -23,6 +24,28 @@ TEST(SWPlatformTests, TheDeviceProfileSetsWhatTheDefaultsAnswer) {
     SingletonRegistry::resetAll();
     EXPECT_EQ(SWPlatform::sharedInstanceIfExists(), nullptr);
     EXPECT_EQ(SWPlatform::sharedInstance()->deviceClass(), 0);
+}
+
+TEST(SWPlatformTests, TheLockFreeDeviceClassFollowsOnlyTheSharedInstance) {
+    SingletonRegistry::resetAll();
+    EXPECT_EQ(SWSharedDeviceClass(), 0) << "before any shared instance";
+
+    SWPlatform::sharedInstance()->setDeviceClass(2);
+    EXPECT_EQ(SWSharedDeviceClass(), 2);
+
+    const auto other = std::make_shared<SWPlatform>();
+    other->setDeviceClass(1);
+    EXPECT_EQ(SWSharedDeviceClass(), 2) << "an instance that is not the shared one";
+
+    const auto dropped = SWPlatform::sharedInstance();
+    SingletonRegistry::resetAll();
+    EXPECT_EQ(SWSharedDeviceClass(), 0) << "after the shared instances are dropped";
+    dropped->setDeviceClass(2);
+    EXPECT_EQ(SWSharedDeviceClass(), 0) << "a dropped instance's setter";
+
+    SWPlatform::sharedInstance()->setDeviceClass(1);
+    EXPECT_EQ(SWSharedDeviceClass(), 1) << "the new shared instance";
+    SingletonRegistry::resetAll();
 }
 
 TEST(SWInterfaceOrientationTests, OnlyTheFourOrientationsAreValid) {
