@@ -346,9 +346,12 @@ void TKViewAnimation::_performViewPropertyChange(TKView& view, std::initializer_
         change();
         return;
     }
-    Block& block = state->_blocks.back();
+    // The change may open and close blocks of its own, and a block opened
+    // moves the others: the open block is known by its place, not by reference.
+    const std::size_t blockIndex = state->_blocks.size() - 1;
     const std::shared_ptr<TKLayer> layer = view.layer();
-    const bool fromScreen = (block.options & TKViewAnimationOptionBeginFromCurrentState) && layer->_hasAnimations();
+    const bool fromScreen =
+        (state->_blocks[blockIndex].options & TKViewAnimationOptionBeginFromCurrentState) && layer->_hasAnimations();
     const std::shared_ptr<const TKLayer> shown = fromScreen ? layer->presentationLayer() : nullptr;
     std::vector<TKAnimatableValue> before;
     for (const char* keyPath : keyPaths) {
@@ -363,6 +366,7 @@ void TKViewAnimation::_performViewPropertyChange(TKView& view, std::initializer_
         const std::unique_ptr<int, void (*)(int*)> nested(&viewPropertyChangeDepth, [](int* depth) { --*depth; });
         change();
     }
+    Block& block = state->_blocks[blockIndex];
     std::size_t index = 0;
     for (const char* keyPath : keyPaths) {
         const TKAnimatableValue after = layer->valueForKeyPath(keyPath);
@@ -413,11 +417,14 @@ void TKViewAnimation::_animateChange(Block& block, TKView& view, const std::stri
         animation->setBeginTime(layer->convertTimeFromLayer(Clock::current().mediaTime(), nullptr) + block.delay);
         animation->setFillMode(TKMediaTimingFillMode::Backwards);
     }
-    animation->setDelegate(block.group);
-    ++block.group->pending;
-    block.group->replacingOwn = replacesOwn;
+    // An animation the new one replaces stops at once, and what its
+    // completion does may open blocks that move this one: keep the group.
+    const std::shared_ptr<Group> group = block.group;
+    animation->setDelegate(group);
+    ++group->pending;
+    group->replacingOwn = replacesOwn;
     layer->addAnimationForKey(animation, keyPath);
-    block.group->replacingOwn = false;
+    group->replacingOwn = false;
 }
 
 // One keyframe animation per property: from its value before the block,

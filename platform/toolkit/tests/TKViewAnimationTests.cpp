@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +54,59 @@ TEST(TKViewAnimation, EaseOutFollowsItsCurveAndCompletesOnceAtTheEnd) {
     RunLoop::advance(1);
     EXPECT_EQ(completions.calls, std::vector<bool>{true});
     EXPECT_EQ(shownX(*view), 105);
+}
+
+// A view's change that opens blocks of its own (a layout that animates
+// other views) still animates in the block it was made in.
+TEST(TKViewAnimation, AChangeThatOpensBlocksOfItsOwnAnimatesInItsOwnBlock) {
+    auto view = makeView();
+    auto other = makeView();
+    std::function<void(int)> nest = [&](int depth) {
+        if (depth == 0) {
+            moveTo(other, 50);
+            return;
+        }
+        TKView::animateWithDurationAnimationsCompletion(4, [&] { nest(depth - 1); }, {});
+    };
+    TKView::animateWithDurationDelayOptionsAnimationsCompletion(1, 0, TKViewAnimationOptionCurveLinear, [&] {
+        TKPerformLayerChangeOfView(*view->layer(), "position", [&] {
+            // Deep enough that the open blocks must move to grow.
+            nest(64);
+            view->layer()->setPosition(Point{105, 5});
+        });
+    }, {});
+    RunLoop::runUntilIdle();
+    RunLoop::advance(0.5);
+    EXPECT_NEAR(shownX(*view), 55, 1e-9);
+    RunLoop::advance(0.5);
+    EXPECT_EQ(shownX(*view), 105);
+}
+
+// The completion of an animation a new one replaces may open blocks of its
+// own while the new one is being added.
+TEST(TKViewAnimation, AReplacedAnimationsCompletionMayOpenBlocksOfItsOwn) {
+    auto view = makeView();
+    auto other = makeView();
+    std::function<void(int)> nest = [&](int depth) {
+        if (depth == 0) {
+            moveTo(other, 50);
+            return;
+        }
+        TKView::animateWithDurationAnimationsCompletion(4, [&] { nest(depth - 1); }, {});
+    };
+    Completions first;
+    TKView::animateWithDurationAnimationsCompletion(1, [&] { moveTo(view, 100); }, [&](bool finished) {
+        first.calls.push_back(finished);
+        nest(64);
+    });
+    RunLoop::runUntilIdle();
+    RunLoop::advance(0.5);
+    TKView::animateWithDurationDelayOptionsAnimationsCompletion(
+        1, 0, TKViewAnimationOptionCurveLinear, [&] { moveTo(view, 200); }, {});
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(first.calls, std::vector<bool>{false});
+    RunLoop::advance(1);
+    EXPECT_EQ(shownX(*view), 200);
 }
 
 TEST(TKViewAnimation, ReplacingOnTheSameKeyCompletesTheFirstUnfinished) {
