@@ -36,6 +36,16 @@ void moveTo(const std::shared_ptr<TKView>& view, double x) {
     view->setCenter(Point{x, 5});
 }
 
+// `depth` blocks opened one inside the other, deep enough that the open
+// blocks must move to grow, around `innermost`.
+void openBlocksAround(int depth, const std::function<void()>& innermost) {
+    if (depth == 0) {
+        innermost();
+        return;
+    }
+    TKView::animateWithDurationAnimationsCompletion(4, [&] { openBlocksAround(depth - 1, innermost); }, {});
+}
+
 } // namespace
 
 TEST(TKViewAnimation, EaseOutFollowsItsCurveAndCompletesOnceAtTheEnd) {
@@ -61,17 +71,9 @@ TEST(TKViewAnimation, EaseOutFollowsItsCurveAndCompletesOnceAtTheEnd) {
 TEST(TKViewAnimation, AChangeThatOpensBlocksOfItsOwnAnimatesInItsOwnBlock) {
     auto view = makeView();
     auto other = makeView();
-    std::function<void(int)> nest = [&](int depth) {
-        if (depth == 0) {
-            moveTo(other, 50);
-            return;
-        }
-        TKView::animateWithDurationAnimationsCompletion(4, [&] { nest(depth - 1); }, {});
-    };
     TKView::animateWithDurationDelayOptionsAnimationsCompletion(1, 0, TKViewAnimationOptionCurveLinear, [&] {
         TKPerformLayerChangeOfView(*view->layer(), "position", [&] {
-            // Deep enough that the open blocks must move to grow.
-            nest(64);
+            openBlocksAround(64, [&] { moveTo(other, 50); });
             view->layer()->setPosition(Point{105, 5});
         });
     }, {});
@@ -87,17 +89,10 @@ TEST(TKViewAnimation, AChangeThatOpensBlocksOfItsOwnAnimatesInItsOwnBlock) {
 TEST(TKViewAnimation, AReplacedAnimationsCompletionMayOpenBlocksOfItsOwn) {
     auto view = makeView();
     auto other = makeView();
-    std::function<void(int)> nest = [&](int depth) {
-        if (depth == 0) {
-            moveTo(other, 50);
-            return;
-        }
-        TKView::animateWithDurationAnimationsCompletion(4, [&] { nest(depth - 1); }, {});
-    };
     Completions first;
     TKView::animateWithDurationAnimationsCompletion(1, [&] { moveTo(view, 100); }, [&](bool finished) {
         first.calls.push_back(finished);
-        nest(64);
+        openBlocksAround(64, [&] { moveTo(other, 50); });
     });
     RunLoop::runUntilIdle();
     RunLoop::advance(0.5);
