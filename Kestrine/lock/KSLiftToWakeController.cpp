@@ -59,16 +59,16 @@ KSLiftToWakeController::~KSLiftToWakeController() {
 
 void KSLiftToWakeController::setIdleTimerDefaults(std::shared_ptr<KSIdleTimerDefaults> defaults) {
     KS_ASSERT_MAIN_THREAD();
-    if (_defaultsObservation) {
-        _defaultsObservation->invalidate();
-    }
     _idleTimerDefaults = std::move(defaults);
     _observeDefaults();
     _reconsiderEnablement();
 }
 
 void KSLiftToWakeController::_observeDefaults() {
-    _defaultsObservation.reset();
+    if (_defaultsObservation) {
+        _defaultsObservation->invalidate();
+        _defaultsObservation.reset();
+    }
     if (!_idleTimerDefaults) {
         return;
     }
@@ -124,7 +124,7 @@ void KSLiftToWakeController::_handleBacklightLevelChanged(const Notification& no
     const double oldFactor = userInfo[std::string(KSBacklightOldFactorKey)].doubleValue();
     const double newFactor = userInfo[std::string(KSBacklightNewFactorKey)].doubleValue();
     const KSBacklightChangeSource source = userInfo[std::string(KSBacklightChangeSourceKey)].integerValue();
-    KSLogLiftToWake().debug("KSLiftToWakeController: backlight changed: %@", userInfo.description());
+    KSLogLiftToWake().debug("KSLiftToWakeController: backlight changed: %@", userInfo);
     if (source == KSBacklightChangeSourceProx) {
         return;
     }
