@@ -101,6 +101,7 @@
 #include "toolkit/TKPinchGestureRecognizer.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKStatusBar.h"
+#include "toolkit/TKStoreDemoMode.h"
 #include "toolkit/TKView.h"
 #include "welkin/WKWorkspaceEventQueue.h"
 
@@ -1471,6 +1472,10 @@ bool KSIconController::isEditingAllowed() const {
     return policy && policy->allowsHomeScreenEditing();
 }
 
+bool KSIconController::_shouldLockItemsInStoreDemoMode() const {
+    return KSDefaults::externalDefaults()->demoDefaults()->shouldLockIconsInStoreDemoMode();
+}
+
 void KSIconController::setIsEditing(bool requested) {
     setIsEditingWithFeedbackBehavior(requested, nullptr);
 }
@@ -1478,7 +1483,9 @@ void KSIconController::setIsEditing(bool requested) {
 void KSIconController::setIsEditingWithFeedbackBehavior(bool requested,
                                                         const std::shared_ptr<TKImpactFeedbackBehavior>& feedback) {
     KS_ASSERT_MAIN_THREAD();
-    const bool editing = requested && isEditingAllowed();
+    // A demonstration unit may keep its icons where they are.
+    const bool editing = requested && isEditingAllowed() &&
+                         !(TKStoreDemoMode::sharedInstance()->isRunningInStoreDemoMode() && _shouldLockItemsInStoreDemoMode());
     if (editing == _isEditing) return;
     _isEditing = editing;
     if (!editing && _expandedIcon) {
@@ -1491,10 +1498,13 @@ void KSIconController::setIsEditingWithFeedbackBehavior(bool requested,
             if (const auto view = _mappedIconView(_grabbedIcon)) view->setIsEditingAnimated(false, true);
             setGrabbedIcon(nullptr);
         }
-        for (const auto& icon : _droppedIconsAnimatingIntoPlace) {
-            if (const auto view = _mappedIconView(icon)) view->setIsEditingAnimated(false, true);
+        if (_droppedIconsInToOrOutOfFolder) {
+            for (const auto& icon : *_droppedIconsInToOrOutOfFolder) {
+                if (const auto view = _mappedIconView(icon)) view->setIsEditingAnimated(false, true);
+            }
         }
-        if (!hasOpenFolder()) compactRootIconLists();
+        // An open or closing folder compacts the pages itself once it has closed.
+        if (!hasOpenFolder() && !_closingFolder) compactRootIconLists();
         if (_iconModel) {
             _iconModel->saveIconStateIfNeeded();
             _iconModel->clearDesiredIconState();
@@ -1606,6 +1616,7 @@ bool KSIconController::_iconCanBeGrabbed(const std::shared_ptr<KSIcon>& icon) co
 
 void KSIconController::_lockScreenUIWillLock() {
     setIsEditing(false);
+    _dismissAppIconFirmpressControllerIfNecessaryAnimatedWithCompletionHandler(true, nullptr);
     if (presentedViewController()) dismissViewControllerAnimatedCompletion(true, nullptr);
 }
 

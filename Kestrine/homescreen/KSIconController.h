@@ -280,6 +280,8 @@ public:
     // Entering with a haptic armed by the press plays its impact at full weight.
     void setIsEditingWithFeedbackBehavior(bool editing, const std::shared_ptr<TKImpactFeedbackBehavior>& feedback);
     bool isEditingAllowed() const;
+    // Whether a store demonstration unit keeps its icons from being edited.
+    bool _shouldLockItemsInStoreDemoMode() const;
     // YES with no folder open, or for an icon of the open folder.
     bool _iconCanBeGrabbed(const std::shared_ptr<KSIcon>& icon) const;
     void _lockScreenUIWillLock();

@@ -42,6 +42,8 @@
 #include "workspace/KSWorkspacePowerFunctions.h"
 
 #include "dispatch/RunLoop.h"
+#include "foundation/UserDefaults.h"
+#include "toolkit/TKStoreDemoMode.h"
 #include "toolkit/TKImageView.h"
 #include "toolkit/TKLayer.h"
 #include "foundation/NotificationCenter.h"
@@ -815,4 +817,64 @@ TEST_F(KSIconEditingTests, AnIconDraggedOntoTheDockLandsThereAndThePageClosesUp)
     EXPECT_EQ(viewOf(moved)->frame().origin, dock->originForIcon(moved.get()));
     EXPECT_EQ(page->icons().size(), 8u);
     EXPECT_EQ(identifiersOf(*page)[2], appID(5)) << "the page closed the gap";
+}
+
+// A store demonstration unit keeps its icons still only when its demo
+// settings lock them; a request to edit then also ends editing that was on.
+TEST_F(KSIconEditingTests, AStoreDemoUnitThatLocksItsIconsDoesNotEdit) {
+    const auto demoSettings = UserDefaults::forDomain("com.orvane.demo-settings");
+    struct Case {
+        const char* label;
+        bool demo;
+        bool lockIcons;
+        bool editing;
+    };
+    for (const Case& c : {Case{"an ordinary device", false, true, true}, Case{"a demo unit", true, false, true},
+                          Case{"a demo unit locking its icons", true, true, false}}) {
+        controller->setIsEditing(true);
+        ASSERT_TRUE(controller->isEditing()) << c.label;
+        TKStoreDemoMode::sharedInstance()->setRunningInStoreDemoMode(c.demo);
+        demoSettings->setObjectForKey(Value(c.lockIcons), "LockIcons");
+        NotificationCounter editing(KSIconController::kEditingStateChangedNotification);
+        controller->setIsEditing(true);
+        EXPECT_EQ(controller->isEditing(), c.editing) << c.label;
+        EXPECT_EQ(editing.count, c.editing ? 0 : 1) << c.label;
+        TKStoreDemoMode::sharedInstance()->setRunningInStoreDemoMode(false);
+        controller->setIsEditing(false);
+    }
+    demoSettings->removeObjectForKey("LockIcons");
+}
+
+// The gap a removal leaves on a page closes when editing ends, unless a
+// folder is open or closing: its close compacts the pages once it has ended.
+TEST_F(KSIconEditingTests, LeavingEditingClosesGapsOnThePagesOnlyWithNoFolderOpenOrClosing) {
+    const auto folderIcon = page->icons().back();
+    enum class Folder { None, Open, Closing };
+    struct Case {
+        const char* label;
+        Folder folder;
+        std::size_t removed;
+    };
+    for (const Case& c : {Case{"no folder", Folder::None, 2}, Case{"a folder open", Folder::Open, 3},
+                          Case{"a folder closing", Folder::Closing, 4}}) {
+        if (c.folder != Folder::None) {
+            controller->pushExpandedIconWithTransitionRequestAnimatedCompletion(folderIcon, nullptr, false, nullptr);
+            RunLoop::advance(1);
+            ASSERT_TRUE(controller->hasOpenFolder()) << c.label;
+        }
+        controller->setIsEditing(true);
+        controller->removeIconCompactFolder(icon(c.removed), false);
+        ASSERT_TRUE(page->model()->needsCompacting()) << c.label;
+        if (c.folder == Folder::Closing) {
+            controller->popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true, nullptr);
+            RunLoop::advance(0.05);
+            ASSERT_NE(controller->closingFolder(), nullptr) << c.label;
+        }
+        controller->setIsEditing(false);
+        EXPECT_EQ(page->model()->needsCompacting(), c.folder != Folder::None) << c.label;
+        if (c.folder == Folder::Open) controller->popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true, nullptr);
+        RunLoop::advance(kFolderZoomTime);
+        EXPECT_FALSE(controller->hasOpenFolder()) << c.label;
+        EXPECT_FALSE(page->model()->needsCompacting()) << c.label << ": compacted once the folder has closed";
+    }
 }
