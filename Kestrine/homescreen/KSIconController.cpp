@@ -3,6 +3,7 @@
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSDeleteIconAlertItem.h"
 
+#include "accounts/AccountStore.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "homescreen/KSApplicationPlaceholderController.h"
@@ -70,9 +71,11 @@
 #include "settings/KSFolderSettings.h"
 #include "settings/KSIconColorSettings.h"
 #include "settings/KSPrototypeController.h"
+#include "shopfront/SFAccountStore.h"
 #include "shopfront/SFProductShareSheetViewController.h"
 
 #include "analytics/AnalyticsCounters.h"
+#include "assistant/KSAccountStoreManager.h"
 #include "settings/KSRootAnimationSettings.h"
 #include "settings/KSRootSettings.h"
 #include "applications/KSPlatformController.h"
@@ -209,6 +212,12 @@ void KSIconController::_startObserving() {
     center->addObserver(weakSelf, std::string(KSLockScreenUIWillLockNotification), nullptr, [weakSelf](const auto&) {
         if (const auto self = weakSelf.lock()) self->_lockScreenUIWillLock();
     });
+    for (const std::string_view accountChange :
+         {KSAccountStoreManagerPrimaryOrvaneAccountDidChangeNotification, SFAccountStoreDidChangeNotification}) {
+        center->addObserver(weakSelf, std::string(accountChange), nullptr, [weakSelf](const auto&) {
+            if (const auto self = weakSelf.lock()) self->_updateUninstallingSystemAppsRestricted();
+        });
+    }
     _updateAllowsUninstall();
     _startObservingBadgeSettings();
     KSReachabilityManager::sharedInstance()->addObserver(sharedFromThis<KSIconController>());
@@ -217,6 +226,7 @@ void KSIconController::_startObserving() {
             restrictions->addObserver(sharedFromThis<KSIconController>());
         }
     }
+    _updateUninstallingSystemAppsRestricted();
 }
 
 // --- View
@@ -1626,7 +1636,27 @@ void KSIconController::_updateAllowsUninstall() {
 }
 
 bool KSIconController::isUninstallSupportedForIcon(const std::shared_ptr<KSIcon>& icon) const {
-    return icon && _allowsUninstall && icon->isUninstallSupported();
+    if (!icon || !_allowsUninstall || !icon->isUninstallSupported()) return false;
+    const auto applicationIcon = std::dynamic_pointer_cast<KSApplicationIcon>(icon);
+    const auto application = applicationIcon ? applicationIcon->application() : nullptr;
+    return !(application && application->isSystemApplication() && _uninstallingSystemAppsRestricted);
+}
+
+void KSIconController::_updateUninstallingSystemAppsRestricted() {
+    const auto& ui = KSHomeScreenRootInterface::shared();
+    const auto primary = ui ? ui->primaryOrvaneAccount() : nullptr;
+    const auto& store = SFAccountStore::defaultStore()->activeAccount();
+    const bool primaryRestricted = primary && primary->isManaged();
+    const bool storeRestricted = store && store->isManaged();
+    KSLogIcon().debug("Checking restriction for uninstalling system apps. Orvane account restricted: %i, Tunevale Store "
+                      "account restricted: %i",
+                      static_cast<int>(primaryRestricted), static_cast<int>(storeRestricted));
+    const bool restricted = primaryRestricted || storeRestricted;
+    if (restricted == _uninstallingSystemAppsRestricted) return;
+    KSLogIcon().log("Changing restriction for uninstalling system apps to %i (Orvane account restricted: %i, Tunevale "
+                    "Store account restricted: %i)",
+                    static_cast<int>(restricted), static_cast<int>(primaryRestricted), static_cast<int>(storeRestricted));
+    setUninstallingSystemAppsRestricted(restricted);
 }
 
 void KSIconController::uninstallIconAnimate(const std::shared_ptr<KSIcon>& icon, bool animate) {

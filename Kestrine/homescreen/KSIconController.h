@@ -287,6 +287,11 @@ public:
     void _lockScreenUIWillLock();
     bool allowsUninstall() const { return _allowsUninstall; }
     void _updateAllowsUninstall();
+    // While the primary account or the store's is a managed one, the
+    // platform's own applications stay.
+    bool isUninstallingSystemAppsRestricted() const { return _uninstallingSystemAppsRestricted; }
+    void setUninstallingSystemAppsRestricted(bool restricted) { _uninstallingSystemAppsRestricted = restricted; }
+    void _updateUninstallingSystemAppsRestricted();
     bool isUninstallSupportedForIcon(const std::shared_ptr<KSIcon>& icon) const;
     void uninstallIcon(const std::shared_ptr<KSIcon>& icon) { uninstallIconAnimate(icon, true); }
     // Marks the icon uninstalled, shrinks its view away (0.2 s) and removes
@@ -768,6 +773,7 @@ private:
     void _startObservingBadgeSettings();
     std::shared_ptr<SWTimer> _folderSpringloadTimer;
     bool _allowsUninstall = true;
+    bool _uninstallingSystemAppsRestricted = false;
     std::shared_ptr<KSIcon> _lastTouchedIcon;
     std::shared_ptr<KSIcon> _iconToReveal;
     bool _isAnimatingForUnscatter = false;

@@ -41,8 +41,10 @@
 #include "workspace/KSWorkspaceHomeFunctions.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
 
+#include "accounts/AccountStore.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/UserDefaults.h"
+#include "shopfront/SFAccountStore.h"
 #include "toolkit/TKStoreDemoMode.h"
 #include "toolkit/TKImageView.h"
 #include "toolkit/TKLayer.h"
@@ -877,4 +879,60 @@ TEST_F(KSIconEditingTests, LeavingEditingClosesGapsOnThePagesOnlyWithNoFolderOpe
         EXPECT_FALSE(controller->hasOpenFolder()) << c.label;
         EXPECT_FALSE(page->model()->needsCompacting()) << c.label << ": compacted once the folder has closed";
     }
+}
+
+// An icon the store's account may not remove: a removable application of the
+// platform's own, on a device with the store.
+TEST(KSIconUninstallRestrictionTests, ASystemApplicationCannotBeRemovedWhileTheStoresAccountIsManaged) {
+    const auto controller = hometest::showIdleHomeScreen(
+        1, {375, 667}, 2,
+        [](std::vector<ApplicationProfile>& profiles) {
+            profiles[9].type = 1;
+            profiles[9].removable = true;
+        },
+        Value{{"application-store", true}});
+    ASSERT_NE(controller, nullptr);
+    const auto system = controller->model()->leafIconForIdentifier(appID(9));
+    const auto user = controller->model()->leafIconForIdentifier(appID(2));
+    ASSERT_TRUE(system && user);
+    controller->setIsEditing(true);
+    const auto closeBoxShows = [&](const std::shared_ptr<KSIcon>& icon) {
+        return controller->homescreenIconViewMap()->mappedIconViewForIcon(icon)->_isShowingCloseBox();
+    };
+    ASSERT_TRUE(controller->isUninstallSupportedForIcon(system));
+    ASSERT_TRUE(closeBoxShows(system));
+
+    const auto store = SFAccountStore::defaultStore();
+    struct Case {
+        const char* label;
+        std::shared_ptr<const Account> account;
+        bool restricted;
+    };
+    for (const Case& c : {Case{"a managed account", std::make_shared<Account>("s1", "school", true), true},
+                          Case{"an account of the user's own", std::make_shared<Account>("s2", "me", false), false},
+                          Case{"signed out", nullptr, false}}) {
+        store->setActiveAccount(c.account);
+        EXPECT_EQ(controller->isUninstallingSystemAppsRestricted(), c.restricted) << c.label;
+        EXPECT_EQ(controller->isUninstallSupportedForIcon(system), !c.restricted) << c.label;
+        controller->setIsEditing(false);
+        RunLoop::advance(0.5);
+        controller->setIsEditing(true);
+        EXPECT_EQ(closeBoxShows(system), !c.restricted) << c.label;
+        EXPECT_TRUE(controller->isUninstallSupportedForIcon(user)) << c.label << ": others' applications still go";
+    }
+    controller->setIsEditing(false);
+}
+
+// The shell's primary account counts the same as the store's.
+TEST(KSIconUninstallRestrictionTests, AManagedPrimaryAccountRestrictsRemovingSystemApplications) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot());
+    const auto controller = KSIconController::sharedInstance();
+    ASSERT_FALSE(controller->isUninstallingSystemAppsRestricted());
+    AccountStore().savePrimaryOrvaneAccount(std::make_shared<Account>("p1", "work", true));
+    RunLoop::advance(1);
+    EXPECT_TRUE(controller->isUninstallingSystemAppsRestricted());
+    AccountStore().savePrimaryOrvaneAccount(nullptr);
+    RunLoop::advance(1);
+    EXPECT_FALSE(controller->isUninstallingSystemAppsRestricted());
 }
