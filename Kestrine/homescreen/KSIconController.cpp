@@ -1789,7 +1789,7 @@ bool KSIconController::iconViewDisplaysCloseBox(KSIconView& iconView) {
 
 void KSIconController::iconCloseBoxTapped(KSIconView& iconView) {
     const auto icon = _iconOfView(iconView);
-    if (const auto& root = _rootFolderController()) root->noteUserIsInteractingWithIcons();
+    _noteUserIsInteractingWithIcons();
     // A box shown only because every icon shows one does nothing.
     if (!isUninstallSupportedForIcon(icon)) return;
     KSAlertItemsController::sharedInstance()->activateAlertItem(std::make_shared<KSDeleteIconAlertItem>(icon));

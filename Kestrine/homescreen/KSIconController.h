@@ -320,6 +320,12 @@ public:
     const std::shared_ptr<KSIcon>& recipientIcon() const { return _recipientIcon; }
     void setRecipientIconDuration(std::shared_ptr<KSIcon> icon, double duration);
     void noteGrabbedIconLocationChangedWithTouch(const std::shared_ptr<TKTouch>& touch);
+    // The latest touch of the drag; none once the icon is released.
+    const std::shared_ptr<TKTouch>& lastTouch() const { return _lastTouch; }
+    void setLastTouch(std::shared_ptr<TKTouch> touch) { _lastTouch = std::move(touch); }
+    // Something is about to cover the home screen (an alert): a dragged icon drops.
+    void noteViewCovered() { setGrabbedIcon(nullptr); }
+    void _noteUserIsInteractingWithIcons();
     void restoreScrollingAndRotationAfterUngrab();
     // Resolves a path of the root folder into the folder holding it and the
     // path within that folder (either output may be null); the list view
@@ -680,6 +686,8 @@ private:
     void _recycleAndPurgeViewForIcon(const std::shared_ptr<KSIcon>& icon);
     void _grabIcon(const std::shared_ptr<KSIcon>& icon);
     void _releaseGrabbedIcon();
+    // The last step of every release: the drag's touch and the folder controllers let it go.
+    void _endReleaseOfGrabbedIcon();
     void _compactAfterDropAtPath(const std::optional<KSIndexPath>& path);
     // The released icon's view flies into its slot at the path; `landed` runs
     // once it is there.
@@ -766,6 +774,7 @@ private:
     std::weak_ptr<KSFolder> _droppedIconsFolder;
     bool _grabbedIconIsDraggedOutOfFolderView = false;
     std::shared_ptr<KSFolder> _grabbedIconSourceFolder;
+    std::shared_ptr<TKTouch> _lastTouch;
     std::shared_ptr<KSFolder> _closingFolder;
     // Leaf identifiers whose section allows badges; none is the empty set.
     std::optional<std::set<std::string>> _displayIDsWithBadgingEnabled;

@@ -143,6 +143,24 @@ protected:
         RunLoop::advance(kFolderZoomTime);
         return std::dynamic_pointer_cast<KSFolderIcon>(page->model()->iconAtIndex(3));
     }
+    // Opens the folder, lifts its first icon (app 10) and holds it out
+    // below the folder's box until the folder starts to close; the finger,
+    // none when any of that failed.
+    std::optional<long> dragTheFolderIconOutUntilItsFolderCloses(const std::shared_ptr<KSFolderIcon>& folderIcon) const {
+        controller->iconWasTapped(folderIcon);
+        RunLoop::advance(kFolderZoomTime);
+        const auto list = controller->currentFolderIconList();
+        if (!controller->hasOpenFolder() || !list || !list->containsIcon(icon(10).get())) return std::nullopt;
+        const Point start = list->convertPointToView(list->centerForIconCoordinate(list->coordinateForIconAtIndex(0)), nullptr);
+        const auto finger = TKEventInjector::sharedInstance()->touchDown(start);
+        if (!finger) return std::nullopt;
+        RunLoop::advance(1);
+        if (controller->grabbedIcon() != icon(10)) return std::nullopt;
+        dragTo(*finger, start, {187, 620});
+        for (int step = 0; step < 40 && !controller->closingFolder(); ++step) RunLoop::advance(0.05);
+        if (controller->closingFolder() != folderIcon->folder()) return std::nullopt;
+        return finger;
+    }
     // Moves the finger in small steps so every step is a drag report.
     static void dragTo(long finger, const Point& from, const Point& to, int steps = 8) {
         for (int step = 1; step <= steps; ++step) {
@@ -437,20 +455,8 @@ TEST_F(KSIconEditingTests, AnIconLetGoWhileItsFolderClosesLandsOnThePageBehind) 
     ASSERT_NE(folderIcon, nullptr);
     const auto folder = folderIcon->folder();
     const auto moved = icon(10);
-    controller->iconWasTapped(folderIcon);
-    RunLoop::advance(kFolderZoomTime);
-    ASSERT_TRUE(controller->hasOpenFolder());
-    const auto list = controller->currentFolderIconList();
-    ASSERT_TRUE(list && list->containsIcon(moved.get()));
-    const Point start = list->convertPointToView(list->centerForIconCoordinate(list->coordinateForIconAtIndex(0)), nullptr);
-    const auto finger = TKEventInjector::sharedInstance()->touchDown(start);
+    const auto finger = dragTheFolderIconOutUntilItsFolderCloses(folderIcon);
     ASSERT_TRUE(finger);
-    RunLoop::advance(1);
-    ASSERT_EQ(controller->grabbedIcon(), moved);
-    // Out below the folder's box, held there until the folder starts to close.
-    dragTo(*finger, start, {187, 620});
-    for (int step = 0; step < 40 && !controller->closingFolder(); ++step) RunLoop::advance(0.05);
-    ASSERT_EQ(controller->closingFolder(), folder);
     ASSERT_TRUE(controller->hasAnimatingFolder());
     const auto slotPath = [&] {
         return controller->rootFolder()->indexPathForNodeIdentifier(KSPlaceholderIcon::placeholderNodeIdentifierForIcon(*moved));
@@ -935,4 +941,46 @@ TEST(KSIconUninstallRestrictionTests, AManagedPrimaryAccountRestrictsRemovingSys
     AccountStore().savePrimaryOrvaneAccount(nullptr);
     RunLoop::advance(1);
     EXPECT_FALSE(controller->isUninstallingSystemAppsRestricted());
+}
+
+// An alert coming up drops the dragged icon back into its slot.
+TEST_F(KSIconEditingTests, AnAlertCoveringTheHomeScreenDropsTheDraggedIcon) {
+    const auto alerts = KSAlertItemsController::sharedInstance();
+    KSInstallModalAlertItemPresenters(*alerts, nullptr);
+    alerts->setForceAlertsToPendForReason(false, std::string(KSForceAlertItemsToPendForBootReason));
+    const long finger = pressAndHold(1);
+    const auto moved = icon(3);
+    ASSERT_EQ(controller->grabbedIcon(), moved);
+    dragTo(finger, screenPointOfSlot(1), screenPointOfSlot(1, 10));
+    EXPECT_NE(controller->lastTouch(), nullptr) << "the drag's touch is kept";
+
+    alerts->activateAlertItem(std::make_shared<KSDeleteIconAlertItem>(icon(4)));
+    RunLoop::advance(1);
+    EXPECT_EQ(controller->grabbedIcon(), nullptr);
+    EXPECT_EQ(controller->lastTouch(), nullptr);
+    EXPECT_EQ(page->model()->indexForIcon(moved.get()), 1u) << "back in its own slot";
+    EXPECT_FALSE(viewOf(moved)->isGrabbed());
+    TKEventInjector::sharedInstance()->touchUp(finger);
+}
+
+// Dragged out of a folder that then closes, an icon whose held slot is gone
+// goes back into that folder rather than being lost.
+TEST_F(KSIconEditingTests, AnIconWithNoSlotLeftReturnsIntoTheFolderItWasDraggedOutOf) {
+    const auto folderIcon = std::dynamic_pointer_cast<KSFolderIcon>(page->icons().back());
+    ASSERT_NE(folderIcon, nullptr);
+    const auto folder = folderIcon->folder();
+    const auto moved = icon(10);
+    const auto finger = dragTheFolderIconOutUntilItsFolderCloses(folderIcon);
+    ASSERT_TRUE(finger);
+    RunLoop::advance(kFolderZoomTime);
+    ASSERT_FALSE(controller->hasOpenFolder());
+    controller->removeIconCompactFolder(KSPlaceholderIcon::grabbedIconPlaceholder(), false);
+    ASSERT_FALSE(controller->rootFolder()->indexPathForIcon(*KSPlaceholderIcon::grabbedIconPlaceholder()));
+
+    TKEventInjector::sharedInstance()->touchUp(*finger);
+    RunLoop::advance(2);
+    EXPECT_EQ(controller->grabbedIcon(), nullptr);
+    EXPECT_TRUE(folder->indexPathForIcon(*moved).has_value());
+    EXPECT_EQ(folder->orderedIcons().size(), 2u);
+    EXPECT_FALSE(controller->isDroppingIcon(moved));
 }
