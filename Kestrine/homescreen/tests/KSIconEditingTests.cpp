@@ -984,3 +984,35 @@ TEST_F(KSIconEditingTests, AnIconWithNoSlotLeftReturnsIntoTheFolderItWasDraggedO
     EXPECT_EQ(folder->orderedIcons().size(), 2u);
     EXPECT_FALSE(controller->isDroppingIcon(moved));
 }
+
+// An icon held at a page's edge steps through the pages in the reading
+// direction, never to a page before the first while editing.
+TEST_F(KSIconEditingTests, HoldingTheIconAtAnEdgeScrollsTheWayThePagesRead) {
+    const auto view = controller->_rootFolderController()->rootFolderView();
+    ASSERT_NE(view, nullptr);
+    struct Case {
+        const char* label;
+        TKSemanticContentAttribute attribute;
+        bool leftEdge;
+        std::int64_t page;
+    };
+    for (const Case& c : {Case{"left to right, right edge", TKSemanticContentAttribute::ForceLeftToRight, false, 1},
+                          Case{"left to right, left edge", TKSemanticContentAttribute::ForceLeftToRight, true, 0},
+                          Case{"right to left, left edge", TKSemanticContentAttribute::ForceRightToLeft, true, 1},
+                          Case{"right to left, right edge", TKSemanticContentAttribute::ForceRightToLeft, false, 0}}) {
+        view->setSemanticContentAttribute(c.attribute);
+        view->layoutIfNeeded();
+        controller->scrollToIconListAtIndexAnimate(0, false);
+        const long finger = pressAndHold(2);
+        ASSERT_NE(controller->grabbedIcon(), nullptr) << c.label;
+        const double x = c.leftEdge ? 5 : page->bounds().width() - 5;
+        const Point edge = page->convertPointToView({x, page->centerForIconCoordinate({1, 1}).y}, nullptr);
+        dragTo(finger, screenPointOfSlot(2), edge);
+        RunLoop::advance(KSFolderController::kAutoScrollDelay + 0.5);
+        EXPECT_EQ(controller->currentIconListIndex(), c.page) << c.label;
+        TKEventInjector::sharedInstance()->touchUp(finger);
+        RunLoop::advance(1);
+        controller->setIsEditing(false);
+        RunLoop::advance(1);
+    }
+}
