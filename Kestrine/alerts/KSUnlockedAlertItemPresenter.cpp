@@ -3,6 +3,7 @@
 #include "alerts/KSAlertItem.h"
 #include "alerts/KSSharedModalAlertItemPresenter.h"
 #include "backlight/KSBacklightController.h"
+#include "homescreen/KSIconController.h"
 
 KSUnlockedAlertItemPresenter::KSUnlockedAlertItemPresenter(
     std::shared_ptr<KSSharedModalAlertItemPresenter> sharedModalAlertItemPresenter)
@@ -10,6 +11,8 @@ KSUnlockedAlertItemPresenter::KSUnlockedAlertItemPresenter(
 
 void KSUnlockedAlertItemPresenter::presentAlertItemAnimated(const std::shared_ptr<KSAlertItem>& alertItem,
                                                             bool animated) {
+    // A dragged icon drops before the alert covers the home screen.
+    if (const auto icons = KSIconController::sharedInstanceIfExists()) icons->noteViewCovered();
     if (alertItem->undimsScreen()) {
         KSBacklightController::sharedInstance()->resetIdleTimerAndUndimForSource(KSBacklightChangeSourceNotification);
     }

@@ -1,5 +1,6 @@
 #include "core/KSHomeScreenHosts.h"
 
+#include "assistant/KSAccountStoreManager.h"
 #include "assistant/KSPolicyAggregator.h"
 #include "core/KSUIController.h"
 #include "core/Kestrine.h"
@@ -90,6 +91,11 @@ public:
         return TKStatusBar::heightForStyleOrientation(
             static_cast<long>(application->currentHomescreenStatusBarStyleWithoutConsideringAlerts()),
             application->statusBarOrientation());
+    }
+    std::shared_ptr<const Account> primaryOrvaneAccount() override {
+        const std::shared_ptr<Kestrine> application = KSApp();
+        const auto& accounts = application ? application->accountStoreController() : nullptr;
+        return accounts ? accounts->primaryOrvaneAccount() : nullptr;
     }
 };
 

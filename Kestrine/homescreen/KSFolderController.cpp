@@ -815,26 +815,37 @@ void KSFolderController::_updateAutoScrollForTouch(const std::shared_ptr<TKTouch
     const auto list = currentIconListView();
     const Point inFolder = _contentView ? touch->locationInView(_contentView) : Point{};
     const bool excluded = _autoscrollExclusionRegion().containsPoint(inFolder);
+    // Several pages on screen at once leave more time to aim.
+    const auto floaty = std::dynamic_pointer_cast<KSFloatyFolderView>(_contentView);
+    const bool multipleLists = floaty && floaty->isDisplayingMultipleIconLists();
+    const auto coversTouchVertically = [&touch](const std::shared_ptr<KSIconListView>& candidate) {
+        const double y = touch->locationInView(candidate).y;
+        return y >= candidate->bounds().minY() && y <= candidate->bounds().maxY();
+    };
     std::int64_t direction = 0;
-    if (list && !excluded) {
-        const Point inList = touch->locationInView(list);
-        if (inList.y >= list->bounds().minY() && inList.y <= list->bounds().maxY()) {
-            if (inList.x <= kAutoScrollEdge && currentPageIndex() > 0) {
-                direction = -1;
-            } else if (inList.x > list->bounds().width() - kAutoScrollEdge) {
-                direction = 1;
-            }
+    if (list && !excluded && coversTouchVertically(list)) {
+        // Pages follow the reading direction: from the right edge onwards in a right-to-left layout.
+        const bool rightToLeft = _contentView && _contentView->_shouldReverseLayoutDirection();
+        const double x = touch->locationInView(list).x;
+        if (x <= kAutoScrollEdge && (rightToLeft || currentPageIndex() > 0)) {
+            direction = rightToLeft ? 1 : -1;
+        } else if (x > list->bounds().width() - kAutoScrollEdge) {
+            direction = rightToLeft ? -1 : 1;
         }
+    } else if (multipleLists && !excluded) {
+        // Over another of the pages on show: towards it.
+        const auto lists = iconListViews();
+        const auto over = std::find_if(lists.begin(), lists.end(),
+                                       [&](const auto& candidate) { return candidate && coversTouchVertically(candidate); });
+        if (over == lists.end()) return;
+        direction = over - lists.begin() < currentPageIndex() ? -1 : 1;
     }
     if (direction == 0) {
         _cancelAutoScroll();
         return;
     }
     if (_autoScrollTimer) return;
-    // Several pages on screen at once leave more time to aim.
-    const auto floaty = std::dynamic_pointer_cast<KSFloatyFolderView>(_contentView);
-    const double delay = floaty && floaty->isDisplayingMultipleIconLists() ? kMultipleListsAutoScrollDelay
-                                                                            : kAutoScrollDelay;
+    const double delay = multipleLists ? kMultipleListsAutoScrollDelay : kAutoScrollDelay;
     _autoScrollTimer = _scheduleTimer("KSFolderControllerAutoScroll", delay,
                                       [direction, touch](KSFolderController& self) {
                                           self._autoScrollTimer = nullptr;

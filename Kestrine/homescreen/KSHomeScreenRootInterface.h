@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+class Account;
 class KSHomeScreenWindow;
 class KSIcon;
 class TKStatusBarStyleRequest;
@@ -32,4 +33,6 @@ public:
     // The status bar's height for the home screen's own style (alerts not
     // considered), in the status bar's current orientation.
     virtual double homeScreenStatusBarHeight() = 0;
+    // The primary account of the shell's account-store controller, or none.
+    virtual std::shared_ptr<const Account> primaryOrvaneAccount() = 0;
 };

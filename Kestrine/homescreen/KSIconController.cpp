@@ -3,6 +3,7 @@
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSDeleteIconAlertItem.h"
 
+#include "accounts/AccountStore.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "homescreen/KSApplicationPlaceholderController.h"
@@ -70,9 +71,11 @@
 #include "settings/KSFolderSettings.h"
 #include "settings/KSIconColorSettings.h"
 #include "settings/KSPrototypeController.h"
+#include "shopfront/SFAccountStore.h"
 #include "shopfront/SFProductShareSheetViewController.h"
 
 #include "analytics/AnalyticsCounters.h"
+#include "assistant/KSAccountStoreManager.h"
 #include "settings/KSRootAnimationSettings.h"
 #include "settings/KSRootSettings.h"
 #include "applications/KSPlatformController.h"
@@ -101,6 +104,7 @@
 #include "toolkit/TKPinchGestureRecognizer.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKStatusBar.h"
+#include "toolkit/TKStoreDemoMode.h"
 #include "toolkit/TKView.h"
 #include "welkin/WKWorkspaceEventQueue.h"
 
@@ -208,6 +212,12 @@ void KSIconController::_startObserving() {
     center->addObserver(weakSelf, std::string(KSLockScreenUIWillLockNotification), nullptr, [weakSelf](const auto&) {
         if (const auto self = weakSelf.lock()) self->_lockScreenUIWillLock();
     });
+    for (const std::string_view accountChange :
+         {KSAccountStoreManagerPrimaryOrvaneAccountDidChangeNotification, SFAccountStoreDidChangeNotification}) {
+        center->addObserver(weakSelf, std::string(accountChange), nullptr, [weakSelf](const auto&) {
+            if (const auto self = weakSelf.lock()) self->_updateUninstallingSystemAppsRestricted();
+        });
+    }
     _updateAllowsUninstall();
     _startObservingBadgeSettings();
     KSReachabilityManager::sharedInstance()->addObserver(sharedFromThis<KSIconController>());
@@ -216,6 +226,7 @@ void KSIconController::_startObserving() {
             restrictions->addObserver(sharedFromThis<KSIconController>());
         }
     }
+    _updateUninstallingSystemAppsRestricted();
 }
 
 // --- View
@@ -1471,6 +1482,10 @@ bool KSIconController::isEditingAllowed() const {
     return policy && policy->allowsHomeScreenEditing();
 }
 
+bool KSIconController::_shouldLockItemsInStoreDemoMode() const {
+    return KSDefaults::externalDefaults()->demoDefaults()->shouldLockIconsInStoreDemoMode();
+}
+
 void KSIconController::setIsEditing(bool requested) {
     setIsEditingWithFeedbackBehavior(requested, nullptr);
 }
@@ -1478,7 +1493,9 @@ void KSIconController::setIsEditing(bool requested) {
 void KSIconController::setIsEditingWithFeedbackBehavior(bool requested,
                                                         const std::shared_ptr<TKImpactFeedbackBehavior>& feedback) {
     KS_ASSERT_MAIN_THREAD();
-    const bool editing = requested && isEditingAllowed();
+    // A demonstration unit may keep its icons where they are.
+    const bool editing = requested && isEditingAllowed() &&
+                         !(TKStoreDemoMode::sharedInstance()->isRunningInStoreDemoMode() && _shouldLockItemsInStoreDemoMode());
     if (editing == _isEditing) return;
     _isEditing = editing;
     if (!editing && _expandedIcon) {
@@ -1491,10 +1508,13 @@ void KSIconController::setIsEditingWithFeedbackBehavior(bool requested,
             if (const auto view = _mappedIconView(_grabbedIcon)) view->setIsEditingAnimated(false, true);
             setGrabbedIcon(nullptr);
         }
-        for (const auto& icon : _droppedIconsAnimatingIntoPlace) {
-            if (const auto view = _mappedIconView(icon)) view->setIsEditingAnimated(false, true);
+        if (_droppedIconsInToOrOutOfFolder) {
+            for (const auto& icon : *_droppedIconsInToOrOutOfFolder) {
+                if (const auto view = _mappedIconView(icon)) view->setIsEditingAnimated(false, true);
+            }
         }
-        if (!hasOpenFolder()) compactRootIconLists();
+        // An open or closing folder compacts the pages itself once it has closed.
+        if (!hasOpenFolder() && !_closingFolder) compactRootIconLists();
         if (_iconModel) {
             _iconModel->saveIconStateIfNeeded();
             _iconModel->clearDesiredIconState();
@@ -1606,6 +1626,7 @@ bool KSIconController::_iconCanBeGrabbed(const std::shared_ptr<KSIcon>& icon) co
 
 void KSIconController::_lockScreenUIWillLock() {
     setIsEditing(false);
+    _dismissAppIconFirmpressControllerIfNecessaryAnimatedWithCompletionHandler(true, nullptr);
     if (presentedViewController()) dismissViewControllerAnimatedCompletion(true, nullptr);
 }
 
@@ -1615,7 +1636,27 @@ void KSIconController::_updateAllowsUninstall() {
 }
 
 bool KSIconController::isUninstallSupportedForIcon(const std::shared_ptr<KSIcon>& icon) const {
-    return icon && _allowsUninstall && icon->isUninstallSupported();
+    if (!icon || !_allowsUninstall || !icon->isUninstallSupported()) return false;
+    const auto applicationIcon = std::dynamic_pointer_cast<KSApplicationIcon>(icon);
+    const auto application = applicationIcon ? applicationIcon->application() : nullptr;
+    return !(application && application->isSystemApplication() && _uninstallingSystemAppsRestricted);
+}
+
+void KSIconController::_updateUninstallingSystemAppsRestricted() {
+    const auto& ui = KSHomeScreenRootInterface::shared();
+    const auto primary = ui ? ui->primaryOrvaneAccount() : nullptr;
+    const auto& store = SFAccountStore::defaultStore()->activeAccount();
+    const bool primaryRestricted = primary && primary->isManaged();
+    const bool storeRestricted = store && store->isManaged();
+    KSLogIcon().debug("Checking restriction for uninstalling system apps. Orvane account restricted: %i, Tunevale Store "
+                      "account restricted: %i",
+                      static_cast<int>(primaryRestricted), static_cast<int>(storeRestricted));
+    const bool restricted = primaryRestricted || storeRestricted;
+    if (restricted == _uninstallingSystemAppsRestricted) return;
+    KSLogIcon().log("Changing restriction for uninstalling system apps to %i (Orvane account restricted: %i, Tunevale "
+                    "Store account restricted: %i)",
+                    static_cast<int>(restricted), static_cast<int>(primaryRestricted), static_cast<int>(storeRestricted));
+    setUninstallingSystemAppsRestricted(restricted);
 }
 
 void KSIconController::uninstallIconAnimate(const std::shared_ptr<KSIcon>& icon, bool animate) {
@@ -1748,7 +1789,7 @@ bool KSIconController::iconViewDisplaysCloseBox(KSIconView& iconView) {
 
 void KSIconController::iconCloseBoxTapped(KSIconView& iconView) {
     const auto icon = _iconOfView(iconView);
-    if (const auto& root = _rootFolderController()) root->noteUserIsInteractingWithIcons();
+    _noteUserIsInteractingWithIcons();
     // A box shown only because every icon shows one does nothing.
     if (!isUninstallSupportedForIcon(icon)) return;
     KSAlertItemsController::sharedInstance()->activateAlertItem(std::make_shared<KSDeleteIconAlertItem>(icon));

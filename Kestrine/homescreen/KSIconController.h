@@ -280,11 +280,18 @@ public:
     // Entering with a haptic armed by the press plays its impact at full weight.
     void setIsEditingWithFeedbackBehavior(bool editing, const std::shared_ptr<TKImpactFeedbackBehavior>& feedback);
     bool isEditingAllowed() const;
+    // Whether a store demonstration unit keeps its icons from being edited.
+    bool _shouldLockItemsInStoreDemoMode() const;
     // YES with no folder open, or for an icon of the open folder.
     bool _iconCanBeGrabbed(const std::shared_ptr<KSIcon>& icon) const;
     void _lockScreenUIWillLock();
     bool allowsUninstall() const { return _allowsUninstall; }
     void _updateAllowsUninstall();
+    // While the primary account or the store's is a managed one, the
+    // platform's own applications stay.
+    bool isUninstallingSystemAppsRestricted() const { return _uninstallingSystemAppsRestricted; }
+    void setUninstallingSystemAppsRestricted(bool restricted) { _uninstallingSystemAppsRestricted = restricted; }
+    void _updateUninstallingSystemAppsRestricted();
     bool isUninstallSupportedForIcon(const std::shared_ptr<KSIcon>& icon) const;
     void uninstallIcon(const std::shared_ptr<KSIcon>& icon) { uninstallIconAnimate(icon, true); }
     // Marks the icon uninstalled, shrinks its view away (0.2 s) and removes
@@ -313,6 +320,12 @@ public:
     const std::shared_ptr<KSIcon>& recipientIcon() const { return _recipientIcon; }
     void setRecipientIconDuration(std::shared_ptr<KSIcon> icon, double duration);
     void noteGrabbedIconLocationChangedWithTouch(const std::shared_ptr<TKTouch>& touch);
+    // The latest touch of the drag; none once the icon is released.
+    const std::shared_ptr<TKTouch>& lastTouch() const { return _lastTouch; }
+    void setLastTouch(std::shared_ptr<TKTouch> touch) { _lastTouch = std::move(touch); }
+    // Something is about to cover the home screen (an alert): a dragged icon drops.
+    void noteViewCovered() { setGrabbedIcon(nullptr); }
+    void _noteUserIsInteractingWithIcons();
     void restoreScrollingAndRotationAfterUngrab();
     // Resolves a path of the root folder into the folder holding it and the
     // path within that folder (either output may be null); the list view
@@ -673,6 +686,8 @@ private:
     void _recycleAndPurgeViewForIcon(const std::shared_ptr<KSIcon>& icon);
     void _grabIcon(const std::shared_ptr<KSIcon>& icon);
     void _releaseGrabbedIcon();
+    // The last step of every release: the drag's touch and the folder controllers let it go.
+    void _endReleaseOfGrabbedIcon();
     void _compactAfterDropAtPath(const std::optional<KSIndexPath>& path);
     // The released icon's view flies into its slot at the path; `landed` runs
     // once it is there.
@@ -759,6 +774,7 @@ private:
     std::weak_ptr<KSFolder> _droppedIconsFolder;
     bool _grabbedIconIsDraggedOutOfFolderView = false;
     std::shared_ptr<KSFolder> _grabbedIconSourceFolder;
+    std::shared_ptr<TKTouch> _lastTouch;
     std::shared_ptr<KSFolder> _closingFolder;
     // Leaf identifiers whose section allows badges; none is the empty set.
     std::optional<std::set<std::string>> _displayIDsWithBadgingEnabled;
@@ -766,6 +782,7 @@ private:
     void _startObservingBadgeSettings();
     std::shared_ptr<SWTimer> _folderSpringloadTimer;
     bool _allowsUninstall = true;
+    bool _uninstallingSystemAppsRestricted = false;
     std::shared_ptr<KSIcon> _lastTouchedIcon;
     std::shared_ptr<KSIcon> _iconToReveal;
     bool _isAnimatingForUnscatter = false;

@@ -290,7 +290,7 @@ void KSIconController::_grabIcon(const std::shared_ptr<KSIcon>& icon) {
     const auto path = _indexPathOfIcon(icon);
     if (path) getListViewFolderRelativePathForIndexPath(&listView, nullptr, &relative, *path);
     if (!listView || relative.size() < 2) {
-        KSLogCommon().info("Icon isn't in an icon list");
+        KSLogCommon().log("Icon isn't in an icon list");
         if (const auto view = _mappedIconView(icon)) view->touchesCancelledWithEvent({}, nullptr);
         _grabbedIcon = nullptr;
         KSPlaceholderIcon::setGrabbedIcon(nullptr);
@@ -329,20 +329,27 @@ void KSIconController::_releaseGrabbedIcon() {
         // Both icons go into a new folder in the recipient's slot, which opens.
         const auto folder = createNewFolderFromRecipientIconGrabbedIcon(recipient, old);
         addIconsIntoFolderIconAnimatedOpenFolderOnFinishComplete({recipient, old}, folder->icon(), true, true, finish);
-        if (_rootFolderControllerStorage) _rootFolderControllerStorage->noteGrabbedIconDidChange(nullptr);
+        _endReleaseOfGrabbedIcon();
         return;
     } else if (placeholderPath && hasAnimatingFolder() && _closingFolder) {
         // Let go while the folder it left closes: it lands on the page behind.
         _dropIconOutOfClosingFolderWithInsertionPath(old, *placeholderPath);
-        if (_rootFolderControllerStorage) _rootFolderControllerStorage->noteGrabbedIconDidChange(nullptr);
+        _endReleaseOfGrabbedIcon();
         return;
     } else if (const auto into = _openFolderDropPath(placeholderPath); into || (placeholderPath && hasOpenFolder())) {
         // The placement waits for the flight, and for the folder when it still moves.
         _dropIconIntoOpenFolderWithInsertionPath(old, into ? *into : *placeholderPath);
-        if (_rootFolderControllerStorage) _rootFolderControllerStorage->noteGrabbedIconDidChange(nullptr);
+        _endReleaseOfGrabbedIcon();
         return;
     } else if (placeholderPath) {
         _dropIconWithInsertionPath(old, *placeholderPath);
+    } else if (const auto source = _grabbedIconSourceFolder; source && source->icon() && !source->isEmpty() &&
+                                                               source->shouldRemoveWhenEmpty()) {
+        // No slot held for it: back into the folder it was dragged out of.
+        addIconsIntoFolderIconAnimatedOpenFolderOnFinishComplete({old}, source->icon(), true, false, finish);
+    } else if (const auto sourcePath = source ? _indexPathOfIcon(source->icon()) : std::nullopt) {
+        // Into the emptied folder's own slot.
+        _dropIconWithInsertionPath(old, *sourcePath);
     } else {
         // Nowhere to return to: the first free slot of the current page.
         const auto page = currentRootIconList();
@@ -355,6 +362,11 @@ void KSIconController::_releaseGrabbedIcon() {
         }
     }
     _compactAfterDropAtPath(placeholderPath);
+    _endReleaseOfGrabbedIcon();
+}
+
+void KSIconController::_endReleaseOfGrabbedIcon() {
+    setLastTouch(nullptr);
     if (_rootFolderControllerStorage) _rootFolderControllerStorage->noteGrabbedIconDidChange(nullptr);
 }
 
@@ -725,7 +737,7 @@ void KSIconController::_iconDropDidFinish(const std::shared_ptr<KSIcon>& icon) {
     }
     NotificationCenter::defaultCenter()->post(kDidFinishDroppingNotification, icon);
     if (before != 0 && _droppedIconsAnimatingIntoPlace.empty() && _needsRelayout) {
-        KSLogCommon().info("KSIconController: requesting delayed relayout because folder finished animating.");
+        KSLogCommon().log("KSIconController: requesting delayed relayout because folder finished animating.");
         relayout();
     }
 }
@@ -740,11 +752,13 @@ void KSIconController::restoreScrollingAndRotationAfterUngrab() {
 
 void KSIconController::noteGrabbedIconLocationChangedWithTouch(const std::shared_ptr<TKTouch>& touch) {
     if (!_grabbedIcon) return;
+    setLastTouch(touch);
     const auto folderController = _currentFolderController();
     if (!folderController) return;
     auto list = folderController->iconListViewForTouch(touch);
     if (!list) list = folderController->currentIconListView();
-    if (list && !isScrolling() && _recipientIcon) {
+    // While the pages scroll or a folder moves, the icon under the touch is not yet where it shows.
+    if (list && !isScrolling() && !hasAnimatingFolder() && _recipientIcon) {
         KSIconProposedOrder order = KSIconProposedOrder::Unchanged;
         const auto icon =
             list->iconAtPointIndexProposedOrder(touch->locationInView(list), nullptr, &order, _grabbedIcon);
@@ -753,6 +767,10 @@ void KSIconController::noteGrabbedIconLocationChangedWithTouch(const std::shared
         }
     }
     if (_rootFolderControllerStorage) _rootFolderControllerStorage->noteGrabbedIconLocationDidChangeWithTouch(_grabbedIcon, touch);
+}
+
+void KSIconController::_noteUserIsInteractingWithIcons() {
+    if (_rootFolderControllerStorage) _rootFolderControllerStorage->noteUserIsInteractingWithIcons();
 }
 
 bool KSIconController::folderControllerDraggedIconDidPauseAtLocationInListView(

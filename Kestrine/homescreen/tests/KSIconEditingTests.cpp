@@ -41,7 +41,11 @@
 #include "workspace/KSWorkspaceHomeFunctions.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
 
+#include "accounts/AccountStore.h"
 #include "dispatch/RunLoop.h"
+#include "foundation/UserDefaults.h"
+#include "shopfront/SFAccountStore.h"
+#include "toolkit/TKStoreDemoMode.h"
 #include "toolkit/TKImageView.h"
 #include "toolkit/TKLayer.h"
 #include "foundation/NotificationCenter.h"
@@ -138,6 +142,24 @@ protected:
         TKEventInjector::sharedInstance()->touchUp(finger);
         RunLoop::advance(kFolderZoomTime);
         return std::dynamic_pointer_cast<KSFolderIcon>(page->model()->iconAtIndex(3));
+    }
+    // Opens the folder, lifts its first icon (app 10) and holds it out
+    // below the folder's box until the folder starts to close; the finger,
+    // none when any of that failed.
+    std::optional<long> dragTheFolderIconOutUntilItsFolderCloses(const std::shared_ptr<KSFolderIcon>& folderIcon) const {
+        controller->iconWasTapped(folderIcon);
+        RunLoop::advance(kFolderZoomTime);
+        const auto list = controller->currentFolderIconList();
+        if (!controller->hasOpenFolder() || !list || !list->containsIcon(icon(10).get())) return std::nullopt;
+        const Point start = list->convertPointToView(list->centerForIconCoordinate(list->coordinateForIconAtIndex(0)), nullptr);
+        const auto finger = TKEventInjector::sharedInstance()->touchDown(start);
+        if (!finger) return std::nullopt;
+        RunLoop::advance(1);
+        if (controller->grabbedIcon() != icon(10)) return std::nullopt;
+        dragTo(*finger, start, {187, 620});
+        for (int step = 0; step < 40 && !controller->closingFolder(); ++step) RunLoop::advance(0.05);
+        if (controller->closingFolder() != folderIcon->folder()) return std::nullopt;
+        return finger;
     }
     // Moves the finger in small steps so every step is a drag report.
     static void dragTo(long finger, const Point& from, const Point& to, int steps = 8) {
@@ -433,20 +455,8 @@ TEST_F(KSIconEditingTests, AnIconLetGoWhileItsFolderClosesLandsOnThePageBehind) 
     ASSERT_NE(folderIcon, nullptr);
     const auto folder = folderIcon->folder();
     const auto moved = icon(10);
-    controller->iconWasTapped(folderIcon);
-    RunLoop::advance(kFolderZoomTime);
-    ASSERT_TRUE(controller->hasOpenFolder());
-    const auto list = controller->currentFolderIconList();
-    ASSERT_TRUE(list && list->containsIcon(moved.get()));
-    const Point start = list->convertPointToView(list->centerForIconCoordinate(list->coordinateForIconAtIndex(0)), nullptr);
-    const auto finger = TKEventInjector::sharedInstance()->touchDown(start);
+    const auto finger = dragTheFolderIconOutUntilItsFolderCloses(folderIcon);
     ASSERT_TRUE(finger);
-    RunLoop::advance(1);
-    ASSERT_EQ(controller->grabbedIcon(), moved);
-    // Out below the folder's box, held there until the folder starts to close.
-    dragTo(*finger, start, {187, 620});
-    for (int step = 0; step < 40 && !controller->closingFolder(); ++step) RunLoop::advance(0.05);
-    ASSERT_EQ(controller->closingFolder(), folder);
     ASSERT_TRUE(controller->hasAnimatingFolder());
     const auto slotPath = [&] {
         return controller->rootFolder()->indexPathForNodeIdentifier(KSPlaceholderIcon::placeholderNodeIdentifierForIcon(*moved));
@@ -815,4 +825,194 @@ TEST_F(KSIconEditingTests, AnIconDraggedOntoTheDockLandsThereAndThePageClosesUp)
     EXPECT_EQ(viewOf(moved)->frame().origin, dock->originForIcon(moved.get()));
     EXPECT_EQ(page->icons().size(), 8u);
     EXPECT_EQ(identifiersOf(*page)[2], appID(5)) << "the page closed the gap";
+}
+
+// A store demonstration unit keeps its icons still only when its demo
+// settings lock them; a request to edit then also ends editing that was on.
+TEST_F(KSIconEditingTests, AStoreDemoUnitThatLocksItsIconsDoesNotEdit) {
+    const auto demoSettings = UserDefaults::forDomain("com.orvane.demo-settings");
+    struct Case {
+        const char* label;
+        bool demo;
+        bool lockIcons;
+        bool editing;
+    };
+    for (const Case& c : {Case{"an ordinary device", false, true, true}, Case{"a demo unit", true, false, true},
+                          Case{"a demo unit locking its icons", true, true, false}}) {
+        controller->setIsEditing(true);
+        ASSERT_TRUE(controller->isEditing()) << c.label;
+        TKStoreDemoMode::sharedInstance()->setRunningInStoreDemoMode(c.demo);
+        demoSettings->setObjectForKey(Value(c.lockIcons), "LockIcons");
+        NotificationCounter editing(KSIconController::kEditingStateChangedNotification);
+        controller->setIsEditing(true);
+        EXPECT_EQ(controller->isEditing(), c.editing) << c.label;
+        EXPECT_EQ(editing.count, c.editing ? 0 : 1) << c.label;
+        TKStoreDemoMode::sharedInstance()->setRunningInStoreDemoMode(false);
+        controller->setIsEditing(false);
+    }
+    demoSettings->removeObjectForKey("LockIcons");
+}
+
+// The gap a removal leaves on a page closes when editing ends, unless a
+// folder is open or closing: its close compacts the pages once it has ended.
+TEST_F(KSIconEditingTests, LeavingEditingClosesGapsOnThePagesOnlyWithNoFolderOpenOrClosing) {
+    const auto folderIcon = page->icons().back();
+    enum class Folder { None, Open, Closing };
+    struct Case {
+        const char* label;
+        Folder folder;
+        std::size_t removed;
+    };
+    for (const Case& c : {Case{"no folder", Folder::None, 2}, Case{"a folder open", Folder::Open, 3},
+                          Case{"a folder closing", Folder::Closing, 4}}) {
+        if (c.folder != Folder::None) {
+            controller->pushExpandedIconWithTransitionRequestAnimatedCompletion(folderIcon, nullptr, false, nullptr);
+            RunLoop::advance(1);
+            ASSERT_TRUE(controller->hasOpenFolder()) << c.label;
+        }
+        controller->setIsEditing(true);
+        controller->removeIconCompactFolder(icon(c.removed), false);
+        ASSERT_TRUE(page->model()->needsCompacting()) << c.label;
+        if (c.folder == Folder::Closing) {
+            controller->popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true, nullptr);
+            RunLoop::advance(0.05);
+            ASSERT_NE(controller->closingFolder(), nullptr) << c.label;
+        }
+        controller->setIsEditing(false);
+        EXPECT_EQ(page->model()->needsCompacting(), c.folder != Folder::None) << c.label;
+        if (c.folder == Folder::Open) controller->popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true, nullptr);
+        RunLoop::advance(kFolderZoomTime);
+        EXPECT_FALSE(controller->hasOpenFolder()) << c.label;
+        EXPECT_FALSE(page->model()->needsCompacting()) << c.label << ": compacted once the folder has closed";
+    }
+}
+
+// An icon the store's account may not remove: a removable application of the
+// platform's own, on a device with the store.
+TEST(KSIconUninstallRestrictionTests, ASystemApplicationCannotBeRemovedWhileTheStoresAccountIsManaged) {
+    const auto controller = hometest::showIdleHomeScreen(
+        1, {375, 667}, 2,
+        [](std::vector<ApplicationProfile>& profiles) {
+            profiles[9].type = 1;
+            profiles[9].removable = true;
+        },
+        Value{{"application-store", true}});
+    ASSERT_NE(controller, nullptr);
+    const auto system = controller->model()->leafIconForIdentifier(appID(9));
+    const auto user = controller->model()->leafIconForIdentifier(appID(2));
+    ASSERT_TRUE(system && user);
+    controller->setIsEditing(true);
+    const auto closeBoxShows = [&](const std::shared_ptr<KSIcon>& icon) {
+        return controller->homescreenIconViewMap()->mappedIconViewForIcon(icon)->_isShowingCloseBox();
+    };
+    ASSERT_TRUE(controller->isUninstallSupportedForIcon(system));
+    ASSERT_TRUE(closeBoxShows(system));
+
+    const auto store = SFAccountStore::defaultStore();
+    struct Case {
+        const char* label;
+        std::shared_ptr<const Account> account;
+        bool restricted;
+    };
+    for (const Case& c : {Case{"a managed account", std::make_shared<Account>("s1", "school", true), true},
+                          Case{"an account of the user's own", std::make_shared<Account>("s2", "me", false), false},
+                          Case{"signed out", nullptr, false}}) {
+        store->setActiveAccount(c.account);
+        EXPECT_EQ(controller->isUninstallingSystemAppsRestricted(), c.restricted) << c.label;
+        EXPECT_EQ(controller->isUninstallSupportedForIcon(system), !c.restricted) << c.label;
+        controller->setIsEditing(false);
+        RunLoop::advance(0.5);
+        controller->setIsEditing(true);
+        EXPECT_EQ(closeBoxShows(system), !c.restricted) << c.label;
+        EXPECT_TRUE(controller->isUninstallSupportedForIcon(user)) << c.label << ": others' applications still go";
+    }
+    controller->setIsEditing(false);
+}
+
+// The shell's primary account counts the same as the store's.
+TEST(KSIconUninstallRestrictionTests, AManagedPrimaryAccountRestrictsRemovingSystemApplications) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot());
+    const auto controller = KSIconController::sharedInstance();
+    ASSERT_FALSE(controller->isUninstallingSystemAppsRestricted());
+    AccountStore().savePrimaryOrvaneAccount(std::make_shared<Account>("p1", "work", true));
+    RunLoop::advance(1);
+    EXPECT_TRUE(controller->isUninstallingSystemAppsRestricted());
+    AccountStore().savePrimaryOrvaneAccount(nullptr);
+    RunLoop::advance(1);
+    EXPECT_FALSE(controller->isUninstallingSystemAppsRestricted());
+}
+
+// An alert coming up drops the dragged icon back into its slot.
+TEST_F(KSIconEditingTests, AnAlertCoveringTheHomeScreenDropsTheDraggedIcon) {
+    const auto alerts = KSAlertItemsController::sharedInstance();
+    KSInstallModalAlertItemPresenters(*alerts, nullptr);
+    alerts->setForceAlertsToPendForReason(false, std::string(KSForceAlertItemsToPendForBootReason));
+    const long finger = pressAndHold(1);
+    const auto moved = icon(3);
+    ASSERT_EQ(controller->grabbedIcon(), moved);
+    dragTo(finger, screenPointOfSlot(1), screenPointOfSlot(1, 10));
+    EXPECT_NE(controller->lastTouch(), nullptr) << "the drag's touch is kept";
+
+    alerts->activateAlertItem(std::make_shared<KSDeleteIconAlertItem>(icon(4)));
+    RunLoop::advance(1);
+    EXPECT_EQ(controller->grabbedIcon(), nullptr);
+    EXPECT_EQ(controller->lastTouch(), nullptr);
+    EXPECT_EQ(page->model()->indexForIcon(moved.get()), 1u) << "back in its own slot";
+    EXPECT_FALSE(viewOf(moved)->isGrabbed());
+    TKEventInjector::sharedInstance()->touchUp(finger);
+}
+
+// Dragged out of a folder that then closes, an icon whose held slot is gone
+// goes back into that folder rather than being lost.
+TEST_F(KSIconEditingTests, AnIconWithNoSlotLeftReturnsIntoTheFolderItWasDraggedOutOf) {
+    const auto folderIcon = std::dynamic_pointer_cast<KSFolderIcon>(page->icons().back());
+    ASSERT_NE(folderIcon, nullptr);
+    const auto folder = folderIcon->folder();
+    const auto moved = icon(10);
+    const auto finger = dragTheFolderIconOutUntilItsFolderCloses(folderIcon);
+    ASSERT_TRUE(finger);
+    RunLoop::advance(kFolderZoomTime);
+    ASSERT_FALSE(controller->hasOpenFolder());
+    controller->removeIconCompactFolder(KSPlaceholderIcon::grabbedIconPlaceholder(), false);
+    ASSERT_FALSE(controller->rootFolder()->indexPathForIcon(*KSPlaceholderIcon::grabbedIconPlaceholder()));
+
+    TKEventInjector::sharedInstance()->touchUp(*finger);
+    RunLoop::advance(2);
+    EXPECT_EQ(controller->grabbedIcon(), nullptr);
+    EXPECT_TRUE(folder->indexPathForIcon(*moved).has_value());
+    EXPECT_EQ(folder->orderedIcons().size(), 2u);
+    EXPECT_FALSE(controller->isDroppingIcon(moved));
+}
+
+// An icon held at a page's edge steps through the pages in the reading
+// direction, never to a page before the first while editing.
+TEST_F(KSIconEditingTests, HoldingTheIconAtAnEdgeScrollsTheWayThePagesRead) {
+    const auto view = controller->_rootFolderController()->rootFolderView();
+    ASSERT_NE(view, nullptr);
+    struct Case {
+        const char* label;
+        TKSemanticContentAttribute attribute;
+        bool leftEdge;
+        std::int64_t page;
+    };
+    for (const Case& c : {Case{"left to right, right edge", TKSemanticContentAttribute::ForceLeftToRight, false, 1},
+                          Case{"left to right, left edge", TKSemanticContentAttribute::ForceLeftToRight, true, 0},
+                          Case{"right to left, left edge", TKSemanticContentAttribute::ForceRightToLeft, true, 1},
+                          Case{"right to left, right edge", TKSemanticContentAttribute::ForceRightToLeft, false, 0}}) {
+        view->setSemanticContentAttribute(c.attribute);
+        view->layoutIfNeeded();
+        controller->scrollToIconListAtIndexAnimate(0, false);
+        const long finger = pressAndHold(2);
+        ASSERT_NE(controller->grabbedIcon(), nullptr) << c.label;
+        const double x = c.leftEdge ? 5 : page->bounds().width() - 5;
+        const Point edge = page->convertPointToView({x, page->centerForIconCoordinate({1, 1}).y}, nullptr);
+        dragTo(finger, screenPointOfSlot(2), edge);
+        RunLoop::advance(KSFolderController::kAutoScrollDelay + 0.5);
+        EXPECT_EQ(controller->currentIconListIndex(), c.page) << c.label;
+        TKEventInjector::sharedInstance()->touchUp(finger);
+        RunLoop::advance(1);
+        controller->setIsEditing(false);
+        RunLoop::advance(1);
+    }
 }

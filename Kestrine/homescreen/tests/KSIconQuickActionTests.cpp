@@ -33,6 +33,9 @@
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneClient.h"
 
+#include "lock/KSLockScreenManager.h"
+#include "foundation/NotificationCenter.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -198,6 +201,16 @@ TEST_F(KSIconQuickActionTests, ATapOutsideTheMenuClosesIt) {
     EXPECT_EQ(menu()->state(), Menu::Idle);
     RunLoop::advance(10);
     EXPECT_TRUE(KSWorkspaceForegroundApplications().empty()) << "nothing opened";
+}
+
+TEST_F(KSIconQuickActionTests, TheScreenLockingClosesTheMenu) {
+    const long finger = press(icon(2), 0.7);
+    ASSERT_EQ(menu()->state(), Menu::Showing);
+    RWSTouchInjector::sharedInstance()->touchUp(finger);
+    NotificationCenter::defaultCenter()->post(std::string(KSLockScreenUIWillLockNotification));
+    RunLoop::advance(Menu::kDismissalDuration);
+    EXPECT_EQ(menu()->state(), Menu::Idle);
+    EXPECT_EQ(controller->appIconFirmpressIconView(), nullptr);
 }
 
 TEST_F(KSIconQuickActionTests, AShortPressThatNeverGrowsFirmIsOneTapOfTheIcon) {
