@@ -302,3 +302,18 @@ TEST_F(KSLockScreenTesselCoordinatorTests, TheResourceGetsAnEmptyUnlockCredentia
     EXPECT_TRUE(read.value.isDictionary());
     EXPECT_EQ(read.value.count(), 0u);
 }
+
+TEST_F(KSLockScreenTesselCoordinatorTests, TheDescriptionListsTheLiveAssertionsByKind) {
+    start();
+    const auto call = coordinator->acquireDisableCardfoldPreArmAssertionForReason("Phone call");
+    const auto passcode = coordinator->acquireMatchingAssertionWithModeReason(1, "passcode view");
+    const std::string described = coordinator->description();
+    EXPECT_NE(described.find("matchingState = PasscodeUI"), std::string::npos) << described;
+    EXPECT_NE(described.find("disableCardfoldPrearmAssertions"), std::string::npos) << described;
+    EXPECT_NE(described.find("Phone call"), std::string::npos) << described;
+    EXPECT_NE(described.find("passcodeMatchAssertions"), std::string::npos) << described;
+    EXPECT_EQ(described.find("disableUnlockAssertions"), std::string::npos) << "empty kinds are left out";
+    call->invalidate();
+    passcode->invalidate();
+    EXPECT_EQ(coordinator->description().find("disableCardfoldPrearmAssertions"), std::string::npos);
+}
