@@ -10,6 +10,7 @@
 #include "kestrineservices/KSSCardItem.h"
 #include "praxwarden/PWProfileConnection.h"
 
+#include "harness/TestEnvironment.h"
 #include "tidings/TDBulletin.h"
 
 #include <gtest/gtest.h>
@@ -199,4 +200,67 @@ TEST(KSLockScreenActionContextFactoryTests, ASnoozedAlarmOpensTheClockOnceTheDev
     EXPECT_TRUE(context->requiresUIUnlock());
     EXPECT_EQ(context->shortLockLabel(), "view");
     EXPECT_EQ(context->lockLabel(), "slide to view");
+}
+
+TEST(KSLockScreenActionContextFactoryTests, BulletinFlagsFollowTheActionsModeAndPlugInActionsMayBeReplaced) {
+    const auto factory = KSLockScreenActionContextFactory::sharedInstance();
+    const auto action = [](std::string identifier) {
+        TDBulletinAction made;
+        made.identifier = std::move(identifier);
+        made.handler = [](std::int64_t) { return true; };
+        return made;
+    };
+    struct Case {
+        const char* name;
+        TDBulletinAction::ActivationMode mode;
+        bool canBypassPinLock;
+        bool pluginAction;
+        bool deactivates;
+        bool requiresUIUnlock;
+    };
+    const std::vector<Case> cases = {
+        {"foreground", TDBulletinAction::ActivationModeForeground, false, false, true, true},
+        {"background", TDBulletinAction::ActivationModeBackground, false, false, false, false},
+        {"foreground plug-in, passcode bypassed", TDBulletinAction::ActivationModeForeground, true, true, false, false},
+        {"foreground plug-in", TDBulletinAction::ActivationModeForeground, false, true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto chosen = action("open");
+        chosen.activationMode = c.mode;
+        chosen.canBypassPinLock = c.canBypassPinLock;
+        chosen.pluginAction = c.pluginAction;
+        const auto context =
+            factory->lockScreenActionContextForBulletin(std::make_shared<TDBulletin>(), chosen, 1, true, nullptr);
+        ASSERT_TRUE(context);
+        EXPECT_EQ(context->deactivateAwayController(), c.deactivates);
+        EXPECT_EQ(context->requiresUIUnlock(), c.requiresUIUnlock);
+        EXPECT_EQ(context->canBypassPinLock(), c.canBypassPinLock);
+    }
+
+    auto bulletin = std::make_shared<TDBulletin>();
+    bulletin->defaultAction = action("plug-in");
+    bulletin->defaultAction->pluginAction = true;
+    bulletin->alternateAction = action("alternate");
+    EXPECT_EQ(factory->lockScreenActionContextForBulletin(bulletin, bulletin->defaultAction, 1, false, nullptr)
+                  ->identifier(),
+              "alternate");
+    EXPECT_EQ(factory->lockScreenActionContextForBulletin(bulletin, bulletin->defaultAction, 1, true, nullptr)
+                  ->identifier(),
+              "plug-in");
+    TDBulletinAction withoutBlock;
+    EXPECT_FALSE(factory->lockScreenActionContextForBulletin(bulletin, withoutBlock, 1, true, nullptr));
+}
+
+TEST(KSLockScreenActionManagerTests, RegisteringTheSameProviderAgainChangesNothing) {
+    KSLockScreenActionManager manager;
+    const auto provider = std::make_shared<Provider>();
+    manager.registerLockScreenActionProviderForSource(provider, 5);
+    TestEnvironment::logs().clear();
+    manager.registerLockScreenActionProviderForSource(provider, 5);
+    EXPECT_EQ(manager.providerForSource(5), provider);
+    EXPECT_TRUE(TestEnvironment::logs().recordsContaining("existing provider").empty());
+    const auto other = std::make_shared<Provider>();
+    manager.registerLockScreenActionProviderForSource(other, 5);
+    EXPECT_EQ(manager.providerForSource(5), other) << "a different provider still replaces it";
 }
