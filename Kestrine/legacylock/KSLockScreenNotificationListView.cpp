@@ -514,16 +514,14 @@ void KSLockScreenNotificationListView::_fillCell(const std::shared_ptr<KSLockScr
             title = "Snoozing:";
         alarmCell->setPrimaryText(title);
         alarmCell->setFireDate(snoozed->fireDate());
-        // The factory has no action of its own for a snoozed alarm: the row is not swiped.
-        alarmCell->setLockScreenActionContext(nullptr);
+        alarmCell->setLockScreenActionContext(factory->lockScreenActionContextForSnoozedAlarmItem(*snoozed));
     } else if (const auto card = std::dynamic_pointer_cast<KSAwayCardListItem>(item)) {
         cell->setPrimaryText(card->title());
         cell->setSecondaryText(card->body());
         cell->setIcon(card->iconImage());
         cell->setAttachmentImage(card->cardThumbnail());
         cell->setRelevanceDateLabel(nullptr);
-        // The action-context factory has no action of its own for a card: the row is not swiped.
-        cell->setLockScreenActionContext(nullptr);
+        cell->setLockScreenActionContext(factory->lockScreenActionContextForCardItem(card->cardItem()));
     } else if (const auto alert = std::dynamic_pointer_cast<KSAwaySystemAlertItem>(item)) {
         cell->setIcon(alert->iconImage());
         cell->setPrimaryText(alert->title());

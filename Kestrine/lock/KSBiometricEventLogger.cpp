@@ -3,6 +3,7 @@
 #include "backlight/KSBacklightController.h"
 #include "base/KSAnalytics.h"
 #include "base/KSDefaults.h"
+#include "base/KSTracePointSink.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/Clock.h"
@@ -18,6 +19,8 @@
 
 namespace {
 
+// The first four events mark kernel trace points, four codes apart.
+constexpr std::uint32_t kFirstEventTraceCode = 0x2B841770;
 constexpr std::string_view kFingerprintUnlocksCounter = "com.orvane.fingerprint.ks.fingerprintUnlocks";
 constexpr const char* kEventNames[] = {"ScreenWillTurnOn", "FingerOn",             "TryAgain",
                                        "KeybagUnlock",     "UnlockAnimationStart", "PrearmMatch"};
@@ -48,7 +51,8 @@ std::shared_ptr<KSBiometricEventLogger> KSBiometricEventLogger::sharedInstanceIf
 }
 
 KSBiometricEventLogger::KSBiometricEventLogger()
-    : _logTimestamps(KSDefaults::localDefaults()->tesselDefaults()->isLogTimestampsEnabled()) {}
+    : _emitTracePoints(KSDefaults::localDefaults()->tesselDefaults()->isSignpostsEnabled()),
+      _logTimestamps(KSDefaults::localDefaults()->tesselDefaults()->isLogTimestampsEnabled()) {}
 
 void KSBiometricEventLogger::_startObserving() {
     const auto center = NotificationCenter::defaultCenter();
@@ -101,7 +105,13 @@ void KSBiometricEventLogger::_unlockAnimationWillStart() {
 }
 
 void KSBiometricEventLogger::timestampEvent(int event) const {
-    if (!_logTimestamps || event < ScreenWillTurnOn || event > PrearmMatch) {
+    if (event < ScreenWillTurnOn || event > PrearmMatch) {
+        return;
+    }
+    if (_emitTracePoints && event <= KeybagUnlock) {
+        KSTracePoint(kFirstEventTraceCode + 4 * static_cast<std::uint32_t>(event));
+    }
+    if (!_logTimestamps) {
         return;
     }
     const Clock& clock = Clock::current();

@@ -21,8 +21,9 @@ inline constexpr std::string_view KSLockScreenWillAnimateDeactivationNotificatio
 
 // Timestamps the steps of a fingerprint unlock for performance tracing and
 // counts fingerprint unlocks ("com.orvane.fingerprint.ks.fingerprintUnlocks").
-// The timestamp lines are logged only when the fingerprint preferences ask
-// for them (read once, when the logger is made). One per process, made on
+// The trace points (of the first four events) and the timestamp lines are
+// made only when the fingerprint preferences ask for them (read once, when
+// the logger is made). One per process, made on
 // first use; main thread only.
 class KSBiometricEventLogger final : public Object {
 public:
@@ -41,7 +42,8 @@ public:
     // Use sharedInstance: it also starts the observers.
     KSBiometricEventLogger();
 
-    // Logs "<seconds> TesselPerf <event name> (ticks: <seconds>)" when enabled.
+    // Events 0-3 mark trace point 0x2B841770 + 4 x event, and every event
+    // logs "<seconds> TesselPerf <event name> (ticks: <seconds>)", each when enabled.
     void timestampEvent(int event) const;
 
     // Monotonic nanoseconds of the last finger-on and key-bag unlock; 0 when none.
@@ -58,6 +60,7 @@ private:
     void _keybagUnlock();
     void _unlockAnimationWillStart();
 
+    bool _emitTracePoints = false;
     bool _logTimestamps = false;
     bool _isScreenOn = false;
     bool _fingerOnWithScreenOn = false;

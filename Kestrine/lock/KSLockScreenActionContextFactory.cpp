@@ -21,7 +21,13 @@
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
+#include "cardfold/CDPassLibrary.h"
+#include "clockservices/ClockTimerManager.h"
+#include "core/Kestrine.h"
 #include "foundation/SingletonRegistry.h"
+#include "kestrineservices/KSSCardItem.h"
+#include "kestrineui/KSLockScreenPluginContext.h"
+#include "praxwarden/PWProfileConnection.h"
 #include "sillwork/SWSettingFlag.h"
 
 #include <cctype>
@@ -32,11 +38,25 @@ constexpr std::int32_t kIntentDismissWithAuthentication = 3;
 // The unlock source of everything a lock-screen plug-in asks for.
 constexpr std::int32_t kPluginActionSource = 8;
 
+// The source from which a card item brings up the contactless payment interface.
+constexpr std::int64_t kCardItemContactlessSource = 3;
+
 std::string lowercased(std::string text) {
     for (char& character : text) {
         character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
     }
     return text;
+}
+
+// The long unlock prompt made of a short one.
+std::string lockLabelWithShortLabel(const std::string& shortLabel) {
+    return KSIconStringWithName(KSIconLocalizedString("AWAY_LOCK_LABEL_FORMAT"), shortLabel);
+}
+
+void setViewLockLabels(KSLockScreenActionContext& context) {
+    const std::string shortLabel = lowercased(KSIconLocalizedString("VIEW"));
+    context.setShortLockLabel(shortLabel);
+    context.setLockLabel(lockLabelWithShortLabel(shortLabel));
 }
 
 // A context for something that can only happen in the unlocked device: the
@@ -102,6 +122,30 @@ void activatePluginApplication(const KSLockScreenPluginAction& action, const std
     });
 }
 
+// The pass of a card item's seed index; none when the index is past the card's passes.
+std::optional<std::string> seededPassUniqueIdentifier(const KSSCardItem& cardItem) {
+    const Value& passes = cardItem.userInfo()[KSSCardItem::kUniqueIDsKey];
+    const std::uint64_t seed = cardItem.userInfo()[KSSCardItem::kSeedIndexKey].unsignedIntegerValue(0);
+    if (seed >= passes.count()) {
+        return std::nullopt;
+    }
+    return passes[static_cast<std::size_t>(seed)].asString();
+}
+
+void showCardItem(const KSSCardItem& cardItem) {
+    if (cardItem.userInfo()["useContactlessInterface"].boolValue() &&
+        CDPassLibrary::canPresentContactlessInterfaceFromSource(kCardItemContactlessSource)) {
+        std::make_shared<CDPassLibrary>()->presentContactlessInterfaceForPassWithUniqueIdentifierFromSourceCompletion(
+            seededPassUniqueIdentifier(cardItem), kCardItemContactlessSource, nullptr);
+        return;
+    }
+    auto plugin = KSLockScreenPluginContext::contextWithName(cardItem.bundleName());
+    plugin->setUserInfo(cardItem.userInfo());
+    if (const auto lockScreen = currentLockScreen()) {
+        lockScreen->enableLockScreenPluginWithContext(plugin);
+    }
+}
+
 // A context for something the lock screen itself does: nothing to unlock,
 // nothing taken away.
 std::shared_ptr<KSLockScreenActionContext> lockScreenContext(KSLockScreenActionContext::Action action) {
@@ -143,6 +187,33 @@ KSLockScreenActionContextFactory::lockScreenActionContextForFullScreenBulletinVi
             shown->performUnlockAction();
         }
     });
+}
+
+std::shared_ptr<KSLockScreenActionContext>
+KSLockScreenActionContextFactory::lockScreenActionContextForCardItem(const std::shared_ptr<KSSCardItem>& cardItem) const {
+    if (!cardItem) {
+        return nullptr;
+    }
+    const bool allowedWhileLocked =
+        !cardItem->requiresPasscode() && PWProfileConnection::sharedConnection()->effectiveBoolValueForSetting(
+                                             PWFeatureCardsWhileLockedAllowed) == PWRestrictedBoolValue::Yes;
+    auto context = std::make_shared<KSLockScreenActionContext>();
+    context->setAction([cardItem] { showCardItem(*cardItem); });
+    setViewLockLabels(*context);
+    context->setCanBypassPinLock(allowedWhileLocked);
+    context->setRequiresUIUnlock(!allowedWhileLocked);
+    return context;
+}
+
+std::shared_ptr<KSLockScreenActionContext>
+KSLockScreenActionContextFactory::lockScreenActionContextForSnoozedAlarmItem(const KSSnoozedAlarmListItem&) const {
+    auto context = unlockingContext([] {
+        if (const auto application = KSApp()) {
+            application->applicationOpenURL(std::string(kClockAlarmsURL));
+        }
+    });
+    setViewLockLabels(*context);
+    return context;
 }
 
 std::shared_ptr<KSLockScreenActionContext>
@@ -194,9 +265,8 @@ std::pair<std::string, std::string> KSLockScreenActionContextFactory::_unlockLab
         return {KSIconLocalizedString("VIEW"), KSIconLocalizedString("REMOTE_NOTIFICATIONS_LOCK_LABEL")};
     }
     std::string shortLabel = bulletin.unlockActionLabel;
-    std::string longLabel = bulletin.fullUnlockActionLabel.empty()
-                                ? KSIconStringWithName(KSIconLocalizedString("AWAY_LOCK_LABEL_FORMAT"), shortLabel)
-                                : bulletin.fullUnlockActionLabel;
+    std::string longLabel =
+        bulletin.fullUnlockActionLabel.empty() ? lockLabelWithShortLabel(shortLabel) : bulletin.fullUnlockActionLabel;
     if (!bulletin.preservesUnlockActionCase) {
         shortLabel = lowercased(std::move(shortLabel));
         longLabel = lowercased(std::move(longLabel));

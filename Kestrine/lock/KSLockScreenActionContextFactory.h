@@ -12,6 +12,8 @@
 #include <utility>
 
 class KSAlertItem;
+class KSSCardItem;
+class KSSnoozedAlarmListItem;
 class KSLockScreenFullscreenBulletinViewController;
 class KSLockScreenActionContext;
 class KSLockScreenPlugin;
@@ -34,6 +36,19 @@ public:
     // bulletin's dismissal, which it sends at most once). Default prompts.
     std::shared_ptr<KSLockScreenActionContext> lockScreenActionContextForFullScreenBulletinViewController(
         const std::shared_ptr<KSLockScreenFullscreenBulletinViewController>& controller) const;
+
+    // Shows a lock-screen card's pass: in the contactless payment interface
+    // when the card asks for it and the interface can come up, else in the
+    // card's lock-screen plug-in. It needs the passcode unless the card does
+    // not and the device management explicitly allows cards while locked.
+    // "view" prompts.
+    std::shared_ptr<KSLockScreenActionContext>
+    lockScreenActionContextForCardItem(const std::shared_ptr<KSSCardItem>& cardItem) const;
+
+    // Opens the clock application on its alarms once the UI has unlocked,
+    // whichever alarm is snoozing. "view" prompts.
+    std::shared_ptr<KSLockScreenActionContext>
+    lockScreenActionContextForSnoozedAlarmItem(const KSSnoozedAlarmListItem& snoozedAlarmItem) const;
 
     // Runs the block once the UI has unlocked.
     std::shared_ptr<KSLockScreenActionContext> lockScreenActionContextForActivityBlock(std::function<void()> block) const;

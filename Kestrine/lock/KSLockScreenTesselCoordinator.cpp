@@ -697,5 +697,15 @@ KSLockScreenTesselCoordinator::descriptionBuilderWithMultilinePrefix(std::string
         builder.appendBoolWithName(_presentingCardfoldInterface, "isPresentingCardfoldInterface");
         builder.appendBoolWithName(_pendingUnlockRequest != nullptr, "pendingUnlockRequest");
     });
+    builder.appendBodySectionWithNameMultilinePrefixBlock("assertions", multilinePrefix, [&] {
+        builder.appendArraySectionWithNameSkipIfEmpty(live(_disabledAssertions), "disableCoordinatorAssertions", true);
+        builder.appendArraySectionWithNameSkipIfEmpty(live(_disabledCardfoldPrearmAssertions),
+                                                      "disableCardfoldPrearmAssertions", true);
+        builder.appendArraySectionWithNameSkipIfEmpty(live(_disabledUnlockAssertions), "disableUnlockAssertions", true);
+        builder.appendArraySectionWithNameSkipIfEmpty(live(_disabledAutoUnlockAssertions), "disableAutoUnlockAssertions",
+                                                      true);
+        builder.appendArraySectionWithNameSkipIfEmpty(live(_activePasscodeMatchAssertions), "passcodeMatchAssertions",
+                                                      true);
+    });
     return builder;
 }

@@ -79,6 +79,7 @@ public:
 
     bool hasDefaultPass = false;
     bool presenting = false;
+    std::optional<std::string> presentedPass;
     int paymentPasses = 0;
     int removalTotal = 0;
     bool removing = false;
@@ -100,14 +101,26 @@ bool CDPassLibrary::isPresentingContactlessInterface() {
     return CDPassService::shared()->presenting;
 }
 
+std::optional<std::string> CDPassLibrary::presentedPassUniqueIdentifier() {
+    const auto service = CDPassService::shared();
+    return service->presenting ? service->presentedPass : std::nullopt;
+}
+
 void CDPassLibrary::presentContactlessInterfaceForDefaultPassFromSourceCompletion(
     std::int64_t source, PresentationCompletion completion) {
+    presentContactlessInterfaceForPassWithUniqueIdentifierFromSourceCompletion(std::nullopt, source,
+                                                                              std::move(completion));
+}
+
+void CDPassLibrary::presentContactlessInterfaceForPassWithUniqueIdentifierFromSourceCompletion(
+    const std::optional<std::string>& uniqueID, std::int64_t source, PresentationCompletion completion) {
     KS_ASSERT_MAIN_THREAD();
     const auto service = CDPassService::shared();
     service->addLibrary(sharedFromThis<CDPassLibrary>());
     const bool presented = canPresentContactlessInterfaceFromSource(source);
     if (presented) {
         service->presenting = true;
+        service->presentedPass = uniqueID;
     }
     if (completion) {
         DispatchQueue::main()->async(

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class CDPassLibrary;
@@ -43,6 +44,8 @@ public:
     // A default card exists.
     static bool canPresentContactlessInterfaceFromSource(std::int64_t source);
     static bool isPresentingContactlessInterface();
+    // The pass the interface came up for, while it is up; none for the default card.
+    static std::optional<std::string> presentedPassUniqueIdentifier();
 
     std::shared_ptr<CDPassLibraryDelegate> delegate() const { return _delegate.lock(); }
     void setDelegate(const std::shared_ptr<CDPassLibraryDelegate>& delegate) { _delegate = delegate; }
@@ -50,6 +53,9 @@ public:
     // The completion runs later on the main queue, with whether it came up.
     void presentContactlessInterfaceForDefaultPassFromSourceCompletion(std::int64_t source,
                                                                        PresentationCompletion completion);
+    // The same for the pass of `uniqueID` (the default card when none).
+    void presentContactlessInterfaceForPassWithUniqueIdentifierFromSourceCompletion(
+        const std::optional<std::string>& uniqueID, std::int64_t source, PresentationCompletion completion);
     void dismissContactlessInterface();
 
     // Whether the device holds passes of `passType`.

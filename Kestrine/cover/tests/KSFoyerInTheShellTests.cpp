@@ -17,6 +17,7 @@
 #include "core/KSUILockOptions.h"
 #include "core/Kestrine.h"
 #include "legacylock/KSLockScreenDateViewController.h"
+#include "lock/KSAccessibilityTesselUnlockTrigger.h"
 #include "lock/KSHomeButtonPressSpeedTesselUnlockTrigger.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenTesselCoordinator.h"
@@ -46,6 +47,7 @@
 #include "tidings/TDBulletin.h"
 #include "tidings/TDBulletinServer.h"
 #include "tidings/TDObserver.h"
+#include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKGestureRecognizer.h"
 #include "toolkit/TKPanGestureRecognizer.h"
 #include "toolkit/TKScrollView.h"
@@ -163,6 +165,24 @@ TEST_F(KSFoyerInTheShellTests, AHeldPressWithAMatchingFingerOpensTheDevice) {
     // The finger still rests on the sensor, which judges it again.
     KSFSimulatedBiometricMatcher::sharedInstance()->presentFinger(true);
     RunLoop::advance(1);
+    EXPECT_FALSE(manager->isUILocked());
+}
+
+// With the accessibility option of unlocking by a resting finger, a match
+// opens the device from the main page, but not with something over the cover.
+TEST_F(KSFoyerInTheShellTests, WithTheRestingFingerOptionAMatchOnTheMainPageOpensTheDevice) {
+    TKAccessibilitySettings::sharedInstance()->setRestingUnlockEnabled(true);
+    RunLoop::runUntilIdle();
+    ASSERT_TRUE(std::dynamic_pointer_cast<KSAccessibilityTesselUnlockTrigger>(cover->tesselUnlockBehavior()->trigger()));
+    ASSERT_TRUE(cover->isMainPageVisible());
+    cover->setHasContentAboveFoyer(true);
+    touchSensor(true, KSUIBiometricEventMatch);
+    EXPECT_TRUE(KSUserAuthenticationController::sharedInstance()->isAuthenticated());
+    EXPECT_TRUE(manager->isUILocked()) << "with content above the cover the match only authenticates";
+
+    KSUIBiometricResource::sharedInstance()->noteBiometricEvent(KSUIBiometricEventFingerOff);
+    cover->setHasContentAboveFoyer(false);
+    touchSensor(true, KSUIBiometricEventMatch);
     EXPECT_FALSE(manager->isUILocked());
 }
 

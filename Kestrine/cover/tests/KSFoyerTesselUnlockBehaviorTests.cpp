@@ -153,6 +153,22 @@ TEST(KSTesselUnlockTriggerTests, PressSpeedTriggerFiresOnlyWhenTheFingerStays) {
     }
 }
 
+TEST(KSTesselUnlockTriggerTests, PressSpeedTriggerRestartsItsTimerOnASecondPress) {
+    const auto trigger = std::make_shared<KSHomeButtonPressSpeedTesselUnlockTrigger>();
+    const auto delegate = std::make_shared<RecordingTriggerDelegate>();
+    trigger->setDelegate(delegate);
+    trigger->menuButtonDown();
+    RunLoop::advance(0.2);
+    trigger->menuButtonDown();
+    RunLoop::advance(0.1);
+    EXPECT_TRUE(trigger->_isTimerRunning()) << "the first press's timer would have run out";
+    EXPECT_FALSE(trigger->bioUnlock());
+    RunLoop::advance(0.2);
+    EXPECT_EQ(delegate->fired, 1);
+    trigger->screenOff();
+    EXPECT_FALSE(trigger->bioUnlock()) << "the screen going off unprimes it";
+}
+
 TEST(KSTesselUnlockTriggerTests, AccessibilityTriggerPassesItsBaseOn) {
     const auto base = std::make_shared<KSHomeButtonPressTesselUnlockTrigger>();
     const auto trigger = KSAccessibilityTesselUnlockTrigger::withFoyerViewControllerBaseTrigger(nullptr, base);

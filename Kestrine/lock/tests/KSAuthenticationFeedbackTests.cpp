@@ -4,9 +4,15 @@
 #include "lock/KSDeviceLockOutController.h"
 
 #include "base/KSAnalytics.h"
+#include "base/KSDefaults.h"
+#include "base/KSTracePointSink.h"
 
 #include "foundation/NotificationCenter.h"
+#include "foundation/UserDefaults.h"
 #include "harness/TestEnvironment.h"
+#include "kestrinefoundation/KSAbstractDefaults.h"
+#include "kestrinefoundation/KSLocalDefaults.h"
+#include "kestrinefoundation/KSTesselDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -76,4 +82,31 @@ TEST(KSBiometricEventLoggerTests, OnlyAKeybagUnlockAfterAFingerCountsAndTheAnima
     post(KSLockScreenWillAnimateDeactivationNotification);
     EXPECT_EQ(logger->fingerOnTime(), 0u);
     EXPECT_EQ(logger->keybagUnlockTime(), 0u);
+}
+
+TEST(KSBiometricEventLoggerTests, TheFirstFourEventsMarkTracePointsAndEveryEventALineWhenAsked) {
+    UserDefaults::forDomain(KSDefaultsDomain)->setObjectForKey(true, "signpostsEnabled");
+    UserDefaults::forDomain(KSDefaultsDomain)->setObjectForKey(true, "logTimestampsEnabled");
+    ASSERT_TRUE(KSDefaults::localDefaults()->tesselDefaults()->isSignpostsEnabled());
+    const auto logger = KSBiometricEventLogger::sharedInstance();
+    const auto codesBefore = KSTracePointSink::sharedInstance()->emittedCodes().size();
+    for (int event = KSBiometricEventLogger::ScreenWillTurnOn; event <= KSBiometricEventLogger::PrearmMatch; ++event) {
+        logger->timestampEvent(event);
+    }
+    const auto codes = KSTracePointSink::sharedInstance()->emittedCodes();
+    EXPECT_EQ(std::vector<std::uint32_t>(codes.begin() + static_cast<std::ptrdiff_t>(codesBefore), codes.end()),
+              (std::vector<std::uint32_t>{0x2B841770, 0x2B841774, 0x2B841778, 0x2B84177C}))
+        << "the unlock animation and the pre-arm match make no trace point";
+    const auto lines = TestEnvironment::logs().recordsContaining(" TesselPerf ");
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_NE(lines[4].message.find(" TesselPerf UnlockAnimationStart (ticks: "), std::string::npos);
+    EXPECT_NE(lines[5].message.find(" TesselPerf PrearmMatch (ticks: "), std::string::npos);
+}
+
+TEST(KSBiometricEventLoggerTests, NothingIsTracedOrLoggedUnlessAsked) {
+    const auto logger = KSBiometricEventLogger::sharedInstance();
+    const auto codesBefore = KSTracePointSink::sharedInstance()->emittedCodes().size();
+    logger->timestampEvent(KSBiometricEventLogger::FingerOn);
+    EXPECT_EQ(KSTracePointSink::sharedInstance()->emittedCodes().size(), codesBefore);
+    EXPECT_TRUE(TestEnvironment::logs().recordsContaining(" TesselPerf ").empty());
 }

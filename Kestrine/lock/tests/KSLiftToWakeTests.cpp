@@ -14,6 +14,7 @@
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"
+#include "harness/TestEnvironment.h"
 #include "kestrinefoundation/KSIdleTimerDefaults.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "motion/CMWakeGestureManager.h"
@@ -215,6 +216,19 @@ TEST_F(KSLiftToWakeInTheShellTests, NoTransitionActsWhileProximityDetectionIsOn)
     raise();
     EXPECT_FALSE(backlight()->screenIsOn());
     RWSHIDServicesRequestProximityDetectionMode(0);
+    raise();
+    EXPECT_TRUE(backlight()->screenIsOn());
+}
+
+TEST_F(KSLiftToWakeInTheShellTests, NoTransitionActsWhileThePolicyRefusesLiftToWake) {
+    // A device in lost mode stays dark when raised.
+    manager->setInLostMode(true);
+    raise();
+    EXPECT_FALSE(backlight()->screenIsOn());
+    EXPECT_FALSE(liftToWake->gestureWokeScreen());
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage(
+        "Ignoring transition - policy aggregator denied with with reason: Device is in lost mode"));
+    manager->setInLostMode(false);
     raise();
     EXPECT_TRUE(backlight()->screenIsOn());
 }

@@ -4,7 +4,13 @@
 #include "lock/KSLockScreenActionProvider.h"
 
 #include "alerts/KSAlertItem.h"
+#include "legacylock/KSSnoozedAlarmListItem.h"
 
+#include "cardfold/CDPassLibrary.h"
+#include "kestrineservices/KSSCardItem.h"
+#include "praxwarden/PWProfileConnection.h"
+
+#include "harness/TestEnvironment.h"
 #include "tidings/TDBulletin.h"
 
 #include <gtest/gtest.h>
@@ -128,4 +134,133 @@ TEST(KSLockScreenActionContextFactoryTests, AlertItemsAndActivitiesNeedTheUnlock
     EXPECT_EQ(item->lockLabel(), "slide to answer");
     EXPECT_EQ(item->shortLockLabel(), "unlock") << "an item without a short label gets the default";
     EXPECT_EQ(activity->lockLabel(), "slide to unlock");
+}
+
+
+TEST(KSLockScreenActionContextFactoryTests, ACardSkipsThePasscodeOnlyWhenItAndTheDeviceManagementAllowIt) {
+    struct Case {
+        const char* name;
+        bool cardRequiresPasscode;
+        PWRestrictedBoolValue cardsWhileLocked;
+        bool bypassesPasscode;
+    };
+    const std::vector<Case> cases = {
+        {"allowed", false, PWRestrictedBoolValue::Yes, true},
+        {"the card wants the passcode", true, PWRestrictedBoolValue::Yes, false},
+        {"the setting is not set", false, PWRestrictedBoolValue::Unset, false},
+        {"the setting says no", false, PWRestrictedBoolValue::No, false},
+    };
+    const auto factory = KSLockScreenActionContextFactory::sharedInstance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PWProfileConnection::sharedConnection()->setEffectiveBoolValueForSetting(c.cardsWhileLocked,
+                                                                                PWFeatureCardsWhileLockedAllowed);
+        const auto card = std::make_shared<KSSCardItem>("boarding pass", Value());
+        card->setRequiresPasscode(c.cardRequiresPasscode);
+        const auto context = factory->lockScreenActionContextForCardItem(card);
+        ASSERT_TRUE(context);
+        EXPECT_EQ(context->canBypassPinLock(), c.bypassesPasscode);
+        EXPECT_EQ(context->requiresUIUnlock(), !c.bypassesPasscode);
+        EXPECT_FALSE(context->deactivateAwayController()) << "the pass shows over the lock screen";
+        EXPECT_EQ(context->shortLockLabel(), "view");
+        EXPECT_EQ(context->lockLabel(), "slide to view");
+    }
+    EXPECT_FALSE(factory->lockScreenActionContextForCardItem(nullptr));
+}
+
+TEST(KSLockScreenActionContextFactoryTests, ACardThatAsksForTheContactlessInterfaceShowsItsSeededPass) {
+    CDPassLibrary::setHasDefaultPass(true);
+    const auto factory = KSLockScreenActionContextFactory::sharedInstance();
+    struct Case {
+        const char* name;
+        std::uint64_t seedIndex;
+        std::optional<std::string> presented;
+    };
+    for (const Case& c : {Case{"the seed names a pass", 1, "pass-b"}, Case{"the seed is past the passes", 2, {}}}) {
+        SCOPED_TRACE(c.name);
+        const auto card = std::make_shared<KSSCardItem>(
+            "card", Value{{"useContactlessInterface", true},
+                          {KSSCardItem::kUniqueIDsKey, Value::Array{Value("pass-a"), Value("pass-b")}},
+                          {KSSCardItem::kSeedIndexKey, Value(c.seedIndex)}});
+        factory->lockScreenActionContextForCardItem(card)->action()();
+        EXPECT_TRUE(CDPassLibrary::isPresentingContactlessInterface());
+        EXPECT_EQ(CDPassLibrary::presentedPassUniqueIdentifier(), c.presented);
+        CDPassLibrary::simulateDismissFromSource(3);
+    }
+}
+
+TEST(KSLockScreenActionContextFactoryTests, ASnoozedAlarmOpensTheClockOnceTheDeviceIsUnlocked) {
+    const auto context =
+        KSLockScreenActionContextFactory::sharedInstance()->lockScreenActionContextForSnoozedAlarmItem(
+            KSSnoozedAlarmListItem());
+    ASSERT_TRUE(context);
+    EXPECT_TRUE(context->action());
+    EXPECT_FALSE(context->canBypassPinLock());
+    EXPECT_TRUE(context->deactivateAwayController());
+    EXPECT_TRUE(context->requiresUIUnlock());
+    EXPECT_EQ(context->shortLockLabel(), "view");
+    EXPECT_EQ(context->lockLabel(), "slide to view");
+}
+
+TEST(KSLockScreenActionContextFactoryTests, BulletinFlagsFollowTheActionsModeAndPlugInActionsMayBeReplaced) {
+    const auto factory = KSLockScreenActionContextFactory::sharedInstance();
+    const auto action = [](std::string identifier) {
+        TDBulletinAction made;
+        made.identifier = std::move(identifier);
+        made.handler = [](std::int64_t) { return true; };
+        return made;
+    };
+    struct Case {
+        const char* name;
+        TDBulletinAction::ActivationMode mode;
+        bool canBypassPinLock;
+        bool pluginAction;
+        bool deactivates;
+        bool requiresUIUnlock;
+    };
+    const std::vector<Case> cases = {
+        {"foreground", TDBulletinAction::ActivationModeForeground, false, false, true, true},
+        {"background", TDBulletinAction::ActivationModeBackground, false, false, false, false},
+        {"foreground plug-in, passcode bypassed", TDBulletinAction::ActivationModeForeground, true, true, false, false},
+        {"foreground plug-in", TDBulletinAction::ActivationModeForeground, false, true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto chosen = action("open");
+        chosen.activationMode = c.mode;
+        chosen.canBypassPinLock = c.canBypassPinLock;
+        chosen.pluginAction = c.pluginAction;
+        const auto context =
+            factory->lockScreenActionContextForBulletin(std::make_shared<TDBulletin>(), chosen, 1, true, nullptr);
+        ASSERT_TRUE(context);
+        EXPECT_EQ(context->deactivateAwayController(), c.deactivates);
+        EXPECT_EQ(context->requiresUIUnlock(), c.requiresUIUnlock);
+        EXPECT_EQ(context->canBypassPinLock(), c.canBypassPinLock);
+    }
+
+    auto bulletin = std::make_shared<TDBulletin>();
+    bulletin->defaultAction = action("plug-in");
+    bulletin->defaultAction->pluginAction = true;
+    bulletin->alternateAction = action("alternate");
+    EXPECT_EQ(factory->lockScreenActionContextForBulletin(bulletin, bulletin->defaultAction, 1, false, nullptr)
+                  ->identifier(),
+              "alternate");
+    EXPECT_EQ(factory->lockScreenActionContextForBulletin(bulletin, bulletin->defaultAction, 1, true, nullptr)
+                  ->identifier(),
+              "plug-in");
+    TDBulletinAction withoutBlock;
+    EXPECT_FALSE(factory->lockScreenActionContextForBulletin(bulletin, withoutBlock, 1, true, nullptr));
+}
+
+TEST(KSLockScreenActionManagerTests, RegisteringTheSameProviderAgainChangesNothing) {
+    KSLockScreenActionManager manager;
+    const auto provider = std::make_shared<Provider>();
+    manager.registerLockScreenActionProviderForSource(provider, 5);
+    TestEnvironment::logs().clear();
+    manager.registerLockScreenActionProviderForSource(provider, 5);
+    EXPECT_EQ(manager.providerForSource(5), provider);
+    EXPECT_TRUE(TestEnvironment::logs().recordsContaining("existing provider").empty());
+    const auto other = std::make_shared<Provider>();
+    manager.registerLockScreenActionProviderForSource(other, 5);
+    EXPECT_EQ(manager.providerForSource(5), other) << "a different provider still replaces it";
 }

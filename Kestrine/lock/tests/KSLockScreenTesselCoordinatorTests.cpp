@@ -302,3 +302,91 @@ TEST_F(KSLockScreenTesselCoordinatorTests, TheResourceGetsAnEmptyUnlockCredentia
     EXPECT_TRUE(read.value.isDictionary());
     EXPECT_EQ(read.value.count(), 0u);
 }
+
+TEST_F(KSLockScreenTesselCoordinatorTests, ALaterHeldUnlockReplacesTheFirstAndOutlivesItsExpiry) {
+    CDPassLibrary::setHasDefaultPass(true);
+    start();
+    ASSERT_EQ(coordinator->_state(), KSLockScreenTesselCoordinator::AllowCardfoldPreArm);
+    const auto request = [this](std::int32_t intent) {
+        auto unlock = std::make_shared<KSLockScreenUnlockRequest>();
+        unlock->setIntent(intent);
+        return behavior->tesselUnlockBehaviorDelegate()->tesselUnlockBehaviorRequestsUnlockWithFeedback(
+            *behavior, unlock, nullptr);
+    };
+    EXPECT_TRUE(request(KSLockScreenUnlockRequest::AuthenticateOnly));
+    RunLoop::advance(0.6);
+    EXPECT_TRUE(request(KSLockScreenUnlockRequest::AuthenticateAndDismiss));
+    RunLoop::advance(0.5);
+    EXPECT_TRUE(coordinator->hasPendingUnlockRequest()) << "the first one's expiry leaves the second alone";
+
+    // Plain fingerprint unlocks again: only the later request reaches the lock manager.
+    const auto call = coordinator->acquireDisableCardfoldPreArmAssertionForReason("Phone call");
+    EXPECT_EQ(coordinator->_state(), KSLockScreenTesselCoordinator::AllowAutoUnlock);
+    EXPECT_EQ(manager->unlocks, (Intents{3}));
+    EXPECT_FALSE(coordinator->hasPendingUnlockRequest());
+    call->invalidate();
+
+    // Held with nothing to replay it, a request is dropped after a second.
+    EXPECT_TRUE(request(KSLockScreenUnlockRequest::AuthenticateAndDismiss));
+    RunLoop::advance(KSLockScreenTesselCoordinator::kPendingUnlockRequestLifetime + 0.01);
+    EXPECT_FALSE(coordinator->hasPendingUnlockRequest());
+    EXPECT_EQ(manager->unlocks, (Intents{3}));
+}
+
+TEST_F(KSLockScreenTesselCoordinatorTests, TheDescriptionListsTheLiveAssertionsByKind) {
+    start();
+    const auto call = coordinator->acquireDisableCardfoldPreArmAssertionForReason("Phone call");
+    const auto passcode = coordinator->acquireMatchingAssertionWithModeReason(1, "passcode view");
+    const std::string described = coordinator->description();
+    EXPECT_NE(described.find("matchingState = PasscodeUI"), std::string::npos) << described;
+    EXPECT_NE(described.find("disableCardfoldPrearmAssertions"), std::string::npos) << described;
+    EXPECT_NE(described.find("Phone call"), std::string::npos) << described;
+    EXPECT_NE(described.find("passcodeMatchAssertions"), std::string::npos) << described;
+    EXPECT_EQ(described.find("disableUnlockAssertions"), std::string::npos) << "empty kinds are left out";
+    call->invalidate();
+    passcode->invalidate();
+    EXPECT_EQ(coordinator->description().find("disableCardfoldPrearmAssertions"), std::string::npos);
+}
+
+TEST_F(KSLockScreenTesselCoordinatorTests, APreArmTimeoutWithTheFingerLiftedAndNoMatchUnlocksNothing) {
+    CDPassLibrary::setHasDefaultPass(true);
+    start();
+    resource->noteBiometricEvent(KSUIBiometricEventFingerOn);
+    ASSERT_TRUE(coordinator->_cardfoldPrearmRecognizer());
+    resource->noteBiometricEvent(KSUIBiometricEventFingerOff);
+    auto unlock = std::make_shared<KSLockScreenUnlockRequest>();
+    unlock->setIntent(KSLockScreenUnlockRequest::AuthenticateAndDismiss);
+    behavior->tesselUnlockBehaviorDelegate()->tesselUnlockBehaviorRequestsUnlockWithFeedback(*behavior, unlock,
+                                                                                            nullptr);
+    RunLoop::advance(KSCardfoldPrearmRecognizer::kMinimumTimeout + 0.01);
+    EXPECT_FALSE(coordinator->_cardfoldPrearmRecognizer());
+    EXPECT_EQ(coordinator->_state(), KSLockScreenTesselCoordinator::AllowCardfoldPreArm);
+    EXPECT_TRUE(coordinator->hasPendingUnlockRequest());
+    RunLoop::advance(KSLockScreenTesselCoordinator::kPendingUnlockRequestLifetime);
+    EXPECT_FALSE(coordinator->hasPendingUnlockRequest());
+    EXPECT_TRUE(manager->unlocks.empty());
+}
+
+TEST(KSCardfoldPrearmRecognizerTests, ARecognizerReleasedWhileOpenStillReportsATimeout) {
+    struct Listener : KSCardfoldPrearmRecognizerDelegate {
+        void cardfoldPrearmRecognizerDidRecognize(KSCardfoldPrearmRecognizer&) override {}
+        void cardfoldPrearmRecognizerDidFailToRecognizeForReason(KSCardfoldPrearmRecognizer&,
+                                                                 KSCardfoldPrearmFailureReason reason) override {
+            reasons.push_back(reason);
+        }
+        std::vector<KSCardfoldPrearmFailureReason> reasons;
+    };
+    const auto listener = std::make_shared<Listener>();
+    auto open = std::make_shared<KSCardfoldPrearmRecognizer>(listener);
+    open->startRecognizing();
+    open.reset();
+    EXPECT_EQ(listener->reasons, std::vector<KSCardfoldPrearmFailureReason>{KSCardfoldPrearmFailureReason::Timeout});
+    // One that never started, or was ended, goes quietly.
+    auto ended = std::make_shared<KSCardfoldPrearmRecognizer>(listener);
+    ended->startRecognizing();
+    ended->invalidate();
+    ended.reset();
+    std::make_shared<KSCardfoldPrearmRecognizer>(listener).reset();
+    RunLoop::advance(1);
+    EXPECT_EQ(listener->reasons.size(), 1u);
+}
