@@ -1354,8 +1354,7 @@ constexpr const char* kIconsReachabilityName = "Icons Reachability";
 void KSIconController::handleReachabilityModeActivated() {
     if (_shouldRespondToReachability()) {
         _performReachabilityTransactionForActivateImmediately(true, true);
-    } else if (hasAnimatingFolder()) {
-        // An activation while a folder animates is turned down at once.
+    } else if (_shouldCancelFailedReachability()) {
         KSReachabilityManager::sharedInstance()->deactivateReachabilityModeForObserver(this);
     }
 }
