@@ -91,6 +91,11 @@ public:
             static_cast<long>(application->currentHomescreenStatusBarStyleWithoutConsideringAlerts()),
             application->statusBarOrientation());
     }
+    bool isHomeScreenStatusBarDoubleHeight() override {
+        const std::shared_ptr<Kestrine> application = KSApp();
+        return application && TKStatusBar::isDoubleHeightStyle(static_cast<long>(
+                                  application->currentHomescreenStatusBarStyleWithoutConsideringAlerts()));
+    }
 };
 
 // The application object, once there is one.

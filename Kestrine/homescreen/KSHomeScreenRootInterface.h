@@ -32,4 +32,7 @@ public:
     // The status bar's height for the home screen's own style (alerts not
     // considered), in the status bar's current orientation.
     virtual double homeScreenStatusBarHeight() = 0;
+    // Whether that same style is a double-height one (a call or a recording
+    // shows its band over the home screen).
+    virtual bool isHomeScreenStatusBarDoubleHeight() = 0;
 };
