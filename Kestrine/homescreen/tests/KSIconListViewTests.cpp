@@ -17,6 +17,7 @@
 #include "sillwork/SWPlatform.h"
 #include "toolkit/TKFocusContainerGuide.h"
 #include "toolkit/TKFocusGuide.h"
+#include "toolkit/TKLayer.h"
 #include "toolkit/TKScreen.h"
 
 #include <gtest/gtest.h>
@@ -291,6 +292,18 @@ TEST(KSIconListViewGridTests, SideDockOnTallPhonesInLandscape) {
         EXPECT_EQ(origin.y, side->originForIconAtIndex(index).y + three->_additionalVerticalInsetToCenterIcons());
         EXPECT_EQ(three->indexAtPoint(center(origin)), index);
     }
+}
+
+TEST(KSIconListViewGridTests, TheDocksLayerContentsChangeWithAnAnimationAPagesDoNot) {
+    useDevice(1, {375, 667}, 2);
+    const auto dock = std::make_shared<KSDockIconListView>(listOf(4), kPortrait);
+    const auto page = listView<KSRootIconListView>(4, kPortrait, {375, 667});
+    TKView::animateWithDurationAnimations(1, [&] {
+        dock->layer()->setContents(std::make_shared<Object>());
+        page->layer()->setContents(std::make_shared<Object>());
+    });
+    EXPECT_NE(dock->layer()->animationForKey("contents"), nullptr);
+    EXPECT_EQ(page->layer()->animationForKey("contents"), nullptr);
 }
 
 TEST(KSIconListViewGridTests, PartlyFilledDockCentresItsIconsAndHitTestsThem) {
