@@ -97,6 +97,11 @@ public:
         const auto& accounts = application ? application->accountStoreController() : nullptr;
         return accounts ? accounts->primaryOrvaneAccount() : nullptr;
     }
+    bool isHomeScreenStatusBarDoubleHeight() override {
+        const std::shared_ptr<Kestrine> application = KSApp();
+        return application && TKStatusBar::isDoubleHeightStyle(static_cast<long>(
+                                  application->currentHomescreenStatusBarStyleWithoutConsideringAlerts()));
+    }
 };
 
 // The application object, once there is one.

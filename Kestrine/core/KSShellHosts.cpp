@@ -304,7 +304,7 @@ public:
         return KSIconController::sharedInstance()->iconViewDisplaysBadges(view);
     }
 
-    std::shared_ptr<KSReusableViewMapDelegate> homeScreenLabelAccessoryViewMapDelegate() override {
+    std::shared_ptr<KSReusableViewMapDelegate> homeScreenAccessoryViewMapDelegate() override {
         return KSIconController::sharedInstanceIfExists();
     }
 

@@ -44,6 +44,10 @@ std::size_t KSDockIconListView::iconRowsForInterfaceOrientation(TKInterfaceOrien
     return sideDockIn(orientation) ? iconColumnsOrRows() : 1;
 }
 
+bool KSDockIconListView::_shouldAnimatePropertyWithKey(const std::string& key) const {
+    return TKViewAnimatesPropertyByDefault(key) || key == "contents";
+}
+
 bool KSDockIconListView::isSideDock() const { return sideDockIn(orientation()); }
 
 std::size_t KSDockIconListView::visibleIconCount() const {

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "homescreen/KSRootIconListView.h"
+#include "toolkit/TKPropertyAnimating.h"
 
 // The dock's icons: one row (six on tablets, four elsewhere), or one column
 // at the side of the screen on phones that move the dock there in landscape.
 // A partly filled dock centres its icons.
-class KSDockIconListView : public KSRootIconListView {
+class KSDockIconListView : public KSRootIconListView, public TKPropertyAnimating {
 public:
     // Placed at the frame's origin with the main screen's width for the
     // orientation and the dock's height.
@@ -18,6 +19,8 @@ public:
     static std::size_t iconRowsForInterfaceOrientation(TKInterfaceOrientation orientation);
 
     KSIconListLocation iconLocation() const override { return KSIconListLocation::Dock; }
+    // The dock's layer contents change with animation too, besides what every view animates.
+    bool _shouldAnimatePropertyWithKey(const std::string& key) const override;
     bool isDock() const override { return true; }
     // The dock stands at the side of the screen as one column.
     bool isSideDock() const;

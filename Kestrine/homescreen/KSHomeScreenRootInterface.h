@@ -35,4 +35,7 @@ public:
     virtual double homeScreenStatusBarHeight() = 0;
     // The primary account of the shell's account-store controller, or none.
     virtual std::shared_ptr<const Account> primaryOrvaneAccount() = 0;
+    // Whether that same style is a double-height one (a call or a recording
+    // shows its band over the home screen).
+    virtual bool isHomeScreenStatusBarDoubleHeight() = 0;
 };

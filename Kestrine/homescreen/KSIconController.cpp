@@ -43,6 +43,8 @@
 #include "icons/KSFolderIcon.h"
 #include "icons/KSFolderIconView.h"
 #include "icons/KSIcon.h"
+#include "icons/KSIconAccessoryViewMap.h"
+#include "icons/KSIconLabelAccessoryViewMap.h"
 #include "icons/KSIconListModel.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSIconModelApplicationDataSource.h"
@@ -1365,8 +1367,7 @@ constexpr const char* kIconsReachabilityName = "Icons Reachability";
 void KSIconController::handleReachabilityModeActivated() {
     if (_shouldRespondToReachability()) {
         _performReachabilityTransactionForActivateImmediately(true, true);
-    } else if (hasAnimatingFolder()) {
-        // An activation while a folder animates is turned down at once.
+    } else if (_shouldCancelFailedReachability()) {
         KSReachabilityManager::sharedInstance()->deactivateReachabilityModeForObserver(this);
     }
 }
@@ -1815,17 +1816,87 @@ KSIconLocation KSIconController::viewMapLocationForIcon(KSIconViewMap&, const KS
 }
 
 std::vector<KSViewClass> KSIconController::viewMapShouldPrepareViewsOfClasses(KSIconViewMap&) {
-    return {KSViewClass::of<KSIconView>()};
+    return {KSViewClass::of<KSIconView>(), KSViewClass::of<KSFolderIconView>()};
 }
 
-std::size_t KSIconController::viewMapNumberOfViewsToPrepareOfClass(KSIconViewMap&, std::type_index) {
-    // The views of the dock and of the current page are mapped; the rest of
-    // the views a screenful of pages needs wait recycled.
-    return _maxIconViewsInHierarchy;
+namespace {
+
+// How many views of one class a list's icons take, and the most icons the
+// first three pages of any of its folders hold (what opening one shows).
+struct PreparedViewCount {
+    std::size_t views = 0;
+    std::size_t largestFolder = 0;
+};
+
+PreparedViewCount preparedViewCountForList(const std::shared_ptr<KSIconListModel>& list, std::type_index viewClass) {
+    PreparedViewCount count;
+    if (!list) return count;
+    const bool folderIconViews = viewClass == std::type_index(typeid(KSFolderIconView));
+    for (const auto& icon : list->icons()) {
+        if (!icon || icon->isPlaceholder()) continue;
+        if (!icon->isFolderIcon()) {
+            if (!folderIconViews) ++count.views;
+            continue;
+        }
+        if (folderIconViews) {
+            ++count.views;
+            continue;
+        }
+        std::size_t shown = 0;
+        if (const auto folder = icon->folder()) {
+            for (std::size_t page = 0; page < std::min<std::size_t>(3, folder->listCount()); ++page) {
+                const auto folderList = folder->listAtIndex(page);
+                const auto icons = folderList ? folderList->icons() : std::vector<std::shared_ptr<KSIcon>>{};
+                shown += static_cast<std::size_t>(std::count_if(icons.begin(), icons.end(), [](const auto& inner) {
+                    return inner && !inner->isPlaceholder();
+                }));
+            }
+        }
+        count.largestFolder = std::max(count.largestFolder, shown);
+    }
+    return count;
 }
 
-std::size_t KSIconController::viewMapMaxRecycledViewsOfClass(KSReusableViewMap&, std::type_index) {
-    return _maxIconViewsInHierarchy;
+} // namespace
+
+std::size_t KSIconController::viewMapNumberOfViewsToPrepareOfClass(KSIconViewMap& map, std::type_index viewClass) {
+    if (viewClass != std::type_index(typeid(KSIconView)) && viewClass != std::type_index(typeid(KSFolderIconView))) {
+        return 0;
+    }
+    // Enough for the dock, the widest three neighbouring pages a scroll shows
+    // at once and the largest folder that may open over them.
+    const auto& iconModel = map.iconModel();
+    const auto root = iconModel ? iconModel->rootFolder() : nullptr;
+    const PreparedViewCount dock = preparedViewCountForList(root ? root->dock() : nullptr, viewClass);
+    std::size_t largestFolder = dock.largestFolder;
+    std::vector<std::size_t> pages;
+    for (const auto& list : root ? root->lists() : std::vector<std::shared_ptr<KSIconListModel>>{}) {
+        const PreparedViewCount page = preparedViewCountForList(list, viewClass);
+        pages.push_back(page.views);
+        largestFolder = std::max(largestFolder, page.largestFolder);
+    }
+    std::size_t window = 0;
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+        const std::size_t first = page == 0 ? 0 : page - 1;
+        const std::size_t last = std::min(pages.size() - 1, page + 1);
+        std::size_t sum = 0;
+        for (std::size_t neighbour = first; neighbour <= last; ++neighbour) sum += pages[neighbour];
+        window = std::max(window, sum);
+    }
+    return std::min(dock.views + window + largestFolder, viewMapMaxRecycledViewsOfClass(map, viewClass));
+}
+
+std::size_t KSIconController::viewMapMaxRecycledViewsOfClass(KSReusableViewMap& map, std::type_index) {
+    if (&map == _homescreenIconViewMap.get() || &map == &KSIconLabelAccessoryViewMap::homescreenMap()) {
+        return _maxIconViewsInHierarchy;
+    }
+    if (&map == &KSIconAccessoryViewMap::homescreenMap()) {
+        // A badge for every icon of the dock and of one page.
+        static const std::size_t badges =
+            maxIconCountForDock() + maxIconCountForListInFolderClass(KSIconModelFolderClass::RootFolder);
+        return badges;
+    }
+    return 0;
 }
 
 std::shared_ptr<KSWindow> KSIconController::windowForRecycledViewsInViewMap(KSReusableViewMap&) {

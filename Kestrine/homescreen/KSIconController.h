@@ -425,6 +425,8 @@ public:
     void handleReachabilityModeDeactivated() override;
     bool _shouldRespondToReachability() const { return _shouldRespondToReachabilityForSearch(false); }
     bool _shouldRespondToReachabilityForSearch(bool searchActivated) const;
+    // An activation that comes while a folder animates is turned down at once.
+    bool _shouldCancelFailedReachability() const { return hasAnimatingFolder(); }
     bool _isReachabilityModeActive() const { return _reachabilityModeActive; }
     // Folders opening or closing and search starting take the content back.
     void _disableReachabilityImmediately(bool immediately);

@@ -100,11 +100,8 @@ void KSIconController::_runFolderOpenTest() {
         tests()->startedTest(test);
         tests()->startedSubTestForTest("delay", test);
         tests()->startedSubTestForTest("openAnimation", test);
-        tests()->startedSubTestForTest("FolderOpenAnimation", test);
-        self->pushExpandedIconWithTransitionRequestAnimatedCompletion(folderIcon, nullptr, true, [test](bool) {
-            tests()->finishedSubTestForTest("FolderOpenAnimation", test);
-            tests()->finishedTest(test);
-        });
+        // Opened as a tap opens it; the zoom reports its own span and the end of the test.
+        folderIcon->launchFromLocationContext(KSIconLocation::HomeScreen, nullptr);
         tests()->finishedSubTestForTest("delay", test);
         tests()->startedSubTestForTest("commitDelay", test);
         afterCommit([weakSelf, test, state] {
@@ -130,11 +127,9 @@ void KSIconController::_runFolderCloseTest() {
         const auto self = weakSelf.lock();
         if (!self) return;
         const std::string test = kFolderCloseTestName;
+        // The zoom reports its own span and the end of the test.
         tests()->startedTest(test);
-        tests()->startedSubTestForTest("FolderCloseAnimation", test);
-        self->popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true, [weakSelf, test, state](bool) {
-            tests()->finishedSubTestForTest("FolderCloseAnimation", test);
-            tests()->finishedTest(test);
+        self->popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true, [weakSelf, state](bool) {
             if (const auto self = weakSelf.lock()) self->_ppt_restoreHomescreenState(state);
         });
     });

@@ -38,7 +38,10 @@ void KSIconListPageControl::touchesEndedWithEvent(const TKTouchSet& touches, con
     if (!delegate || touches.size() != 1) return;
     const Point location = touches.front()->locationInView(sharedFromThis<TKView>());
     if (!bounds().containsPoint(location)) return;
-    delegate->pageControlDidRecieveTouchInDirection(*this, location.x < bounds().width() / 2 ? 0 : 1);
+    // Direction 0 is the leading half, which lies on the right in a right-to-left layout.
+    const double middle = bounds().width() / 2;
+    const bool leading = _shouldReverseLayoutDirection() ? location.x > middle : location.x < middle;
+    delegate->pageControlDidRecieveTouchInDirection(*this, leading ? 0 : 1);
 }
 
 void KSIconListPageControl::setFrame(const Rect& frame) {

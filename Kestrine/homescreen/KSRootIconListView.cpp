@@ -1,5 +1,7 @@
 #include "homescreen/KSRootIconListView.h"
 
+#include "homescreen/KSHomeScreenRootInterface.h"
+
 namespace {
 
 struct Insets {
@@ -8,7 +10,9 @@ struct Insets {
     double side;
 };
 
-Insets pageInsets(TKInterfaceOrientation orientation, bool doubleHeight) {
+Insets pageInsets(TKInterfaceOrientation orientation) {
+    const auto& root = KSHomeScreenRootInterface::shared();
+    const bool doubleHeight = root && root->isHomeScreenStatusBarDoubleHeight();
     const double height = KSIconListView::mainScreenHeight();
     const bool landscape = TKInterfaceOrientationIsLandscape(orientation);
     if (KSIconListView::isTabletClass()) {
@@ -22,8 +26,8 @@ Insets pageInsets(TKInterfaceOrientation orientation, bool doubleHeight) {
 
 } // namespace
 
-double KSRootIconListView::topIconInset() const { return pageInsets(orientation(), _doubleHeightStatusBar).top; }
+double KSRootIconListView::topIconInset() const { return pageInsets(orientation()).top; }
 
-double KSRootIconListView::bottomIconInset() const { return pageInsets(orientation(), _doubleHeightStatusBar).bottom; }
+double KSRootIconListView::bottomIconInset() const { return pageInsets(orientation()).bottom; }
 
-double KSRootIconListView::sideIconInset() const { return pageInsets(orientation(), _doubleHeightStatusBar).side; }
+double KSRootIconListView::sideIconInset() const { return pageInsets(orientation()).side; }

@@ -11,6 +11,7 @@
 #include "foundation/LogFormat.h"
 #include "sillwork/SWFloat.h"
 #include "sillwork/SWUIAnimationFactory.h"
+#include "toolkit/TKApplicationPerformanceTests.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKView.h"
 #include "toolkit/TKViewAnimation.h"
@@ -24,6 +25,9 @@ namespace {
 constexpr double kMinimumHintScale = 0.0001;
 // A second request during a two-phase zoom takes the zoom from where it is, briefly.
 constexpr TimeInterval kRedirectedZoomDuration = 0.2;
+// The performance tests whose span is this zoom's animation.
+constexpr const char* kFolderOpenTest = "FolderOpen";
+constexpr const char* kFolderCloseTest = "FolderClose";
 
 // Shows the page that holds `icon`, so that the zoom observes that page.
 std::shared_ptr<KSFolderController> showingPageOf(std::shared_ptr<KSFolderController> folderController,
@@ -206,6 +210,7 @@ void KSScaleIconZoomAnimator::_performAnimationToFraction(double fraction,
                                                           const std::shared_ptr<KSAnimationSettings>& settings,
                                                           double delay, bool alreadyAnimating, Completion completion) {
     KSIconZoomAnimator::_performAnimationToFraction(fraction, settings, delay, alreadyAnimating, completion);
+    if (!alreadyAnimating) completion = _measuredForFolderPerformanceTest(std::move(completion));
     const TKViewAnimationOptions fromCurrent =
         TKViewAnimationOptionAllowUserInteraction | TKViewAnimationOptionBeginFromCurrentState;
     const TKViewAnimationOptions options = alreadyAnimating ? fromCurrent : TKViewAnimationOptionAllowUserInteraction;
@@ -219,6 +224,22 @@ void KSScaleIconZoomAnimator::_performAnimationToFraction(double fraction,
     SWUIAnimationFactory::animateWithFactoryAdditionalDelayOptionsActionsCompletion(
         settings ? SWUIAnimationFactory::factoryWithSettings(settings->SWAnimationSettings()) : nullptr, delay, options,
         zoom, std::move(completion));
+}
+
+KSIconAnimator::Completion KSScaleIconZoomAnimator::_measuredForFolderPerformanceTest(Completion completion) {
+    const auto tests = TKApplicationPerformanceTests::sharedInstance();
+    const char* span = tests->isRunningTest(kFolderOpenTest)    ? "FolderOpenAnimation"
+                       : tests->isRunningTest(kFolderCloseTest) ? "FolderCloseAnimation"
+                                                                : nullptr;
+    if (!span) return completion;
+    const std::string test = *tests->runningTest();
+    tests->startedSubTestForTest(span, test);
+    return [span, test, completion = std::move(completion)](bool finished) {
+        const auto tests = TKApplicationPerformanceTests::sharedInstance();
+        tests->finishedSubTestForTest(span, test);
+        tests->finishedTest(test);
+        if (completion) completion(finished);
+    };
 }
 
 void KSScaleIconZoomAnimator::_cleanupAnimation() {

@@ -53,6 +53,9 @@ protected:
                                      bool alreadyAnimating, Completion completion) override;
 
 private:
+    // While the folder open or close performance test runs, the zoom's
+    // animation is its measured span, and its end the end of the test.
+    static Completion _measuredForFolderPerformanceTest(Completion completion);
     std::shared_ptr<KSScaleZoomSettings> _scaleSettings() const;
     std::shared_ptr<KSFolderView> _folderView() const;
     void _applyZoomFraction(double fraction);

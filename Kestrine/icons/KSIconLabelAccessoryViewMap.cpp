@@ -8,11 +8,7 @@
 KSIconLabelAccessoryViewMap& KSIconLabelAccessoryViewMap::homescreenMap() {
     auto& map = *SharedInstance<KSIconLabelAccessoryViewMap>::get([] { return std::make_shared<KSIconLabelAccessoryViewMap>(); });
     // The home-screen controller decides how many dots wait for reuse, once it exists.
-    if (!map.delegate()) {
-        if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
-            if (const auto delegate = host->homeScreenLabelAccessoryViewMapDelegate()) map.setDelegate(delegate);
-        }
-    }
+    KSAdoptHomeScreenAccessoryViewMapDelegate(map);
     return map;
 }
 

@@ -87,8 +87,8 @@ public:
     virtual std::shared_ptr<KSIconModel> homeScreenIconModel() { return nullptr; }
     // Whether the home screen shows badges on this icon view (yes without a home screen).
     virtual bool iconViewDisplaysBadges(const KSIconView&) { return true; }
-    // Who decides how many label accessory views the home screen keeps for reuse.
-    virtual std::shared_ptr<KSReusableViewMapDelegate> homeScreenLabelAccessoryViewMapDelegate() { return nullptr; }
+    // Who decides how many badge and label accessory views the home screen keeps for reuse.
+    virtual std::shared_ptr<KSReusableViewMapDelegate> homeScreenAccessoryViewMapDelegate() { return nullptr; }
     // Opens the application as a tap on the icon at this location does (nothing by default).
     virtual void activateApplicationFromIconLocation(const std::shared_ptr<KSApplication>&, const KSLeafIcon&,
                                                      KSIconLocation) {}
@@ -195,3 +195,12 @@ public:
     };
     virtual MainDisplayLayout mainDisplayLayout() { return {}; }
 };
+
+// A shared home-screen accessory map takes the host's delegate once there is
+// one, so that its views are kept for reuse from then on.
+inline void KSAdoptHomeScreenAccessoryViewMapDelegate(KSReusableViewMap& map) {
+    if (map.delegate()) return;
+    if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
+        if (const auto delegate = host->homeScreenAccessoryViewMapDelegate()) map.setDelegate(delegate);
+    }
+}

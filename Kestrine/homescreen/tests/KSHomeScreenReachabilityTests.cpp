@@ -134,3 +134,38 @@ TEST_F(KSHomeScreenReachabilityTests, AnOpenFolderMovesItsBoxAndTitleDownAndBack
     EXPECT_EQ(folder->scalingView()->frame(), box);
     EXPECT_EQ(folder->titleTextField()->frame().origin, title.origin);
 }
+
+TEST_F(KSHomeScreenReachabilityTests, AnActivationWhileAFolderOpensIsTurnedDownAtOnce) {
+    const auto folderIcon = controller->rootIconListAtIndex(0)->icons().back();
+    ASSERT_TRUE(folderIcon->isFolderIcon());
+    controller->pushExpandedIconWithTransitionRequestAnimatedCompletion(folderIcon, nullptr, true, nullptr);
+    RunLoop::advance(0.05);
+    ASSERT_TRUE(controller->hasAnimatingFolder());
+    reachability->toggleReachability();
+    EXPECT_FALSE(controller->_isReachabilityModeActive());
+    EXPECT_FALSE(reachability->reachabilityModeActive()) << "the manager hears the deactivation for this observer";
+    RunLoop::advance(hometest::kFolderZoomTime);
+    EXPECT_TRUE(controller->hasOpenFolder());
+    EXPECT_EQ(view->scrollView()->transform(), AffineTransform::identity());
+}
+
+TEST_F(KSHomeScreenReachabilityTests, WhileEditingThePagesStayWhereTheyAre) {
+    controller->setIsEditing(true);
+    reachability->toggleReachability();
+    RunLoop::advance(kSlide);
+    EXPECT_FALSE(controller->_isReachabilityModeActive());
+    EXPECT_EQ(view->scrollView()->transform(), AffineTransform::identity());
+    controller->setIsEditing(false);
+}
+
+TEST_F(KSHomeScreenReachabilityTests, OpeningAFolderTakesTheMovedDownPagesBackFirst) {
+    activate();
+    ASSERT_TRUE(controller->_isReachabilityModeActive());
+    const auto folderIcon = controller->rootIconListAtIndex(0)->icons().back();
+    controller->pushExpandedIconWithTransitionRequestAnimatedCompletion(folderIcon, nullptr, true, nullptr);
+    EXPECT_FALSE(controller->_isReachabilityModeActive()) << "at once, ahead of the folder";
+    RunLoop::advance(hometest::kFolderZoomTime);
+    EXPECT_TRUE(controller->hasOpenFolder());
+    EXPECT_FALSE(reachability->reachabilityModeActive());
+    EXPECT_EQ(view->scrollView()->transform(), AffineTransform::identity());
+}

@@ -1,4 +1,5 @@
 #include "homescreen/KSIconController.h"
+#include "homescreen/KSHomeScreenCapabilityPolicy.h"
 #include "homescreen/KSRootFolderController.h"
 #include "homescreen/KSRootFolderView.h"
 #include "homescreen/KSIconListView.h"
@@ -112,4 +113,21 @@ TEST_F(KSIconControllerQuesaTests, ActivatingTheTodayViewShowsTheTodayPageAndRun
     settle();
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(view->currentPageIndex(), -1);
+}
+
+TEST_F(KSIconControllerQuesaTests, WithTheTodayViewRefusedTheCompletionRunsOnceAndThePageStays) {
+    class RefusingPolicy final : public KSHomeScreenCapabilityPolicy {
+    public:
+        bool allowsHomeScreenEditing() override { return true; }
+        bool allowsTodayView() override { return false; }
+    };
+    const std::shared_ptr<KSHomeScreenCapabilityPolicy> shellPolicy = KSHomeScreenCapabilityPolicy::shared();
+    KSHomeScreenCapabilityPolicy::setShared(std::make_shared<RefusingPolicy>());
+    int completions = 0;
+    controller->activateTodayViewWithCompletion([&] { ++completions; });
+    EXPECT_EQ(completions, 1) << "at once";
+    settle();
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(view->currentPageIndex(), 0);
+    KSHomeScreenCapabilityPolicy::setShared(shellPolicy);
 }

@@ -59,6 +59,36 @@ TEST_F(KSIconListPageControlTests, ATapOnEitherHalfIsADirectionForTheDelegate) {
     control->touchesEndedWithEvent({touchAt(260)}, nullptr);
     EXPECT_EQ(delegate->directions.size(), 3u) << "two fingers, or a touch outside, reach nobody";
     EXPECT_EQ(control->currentPage(), 0) << "the control does not step pages itself";
+
+    delegate->directions.clear();
+    control->setSemanticContentAttribute(TKSemanticContentAttribute::ForceRightToLeft);
+    control->touchesEndedWithEvent({touchAt(20)}, nullptr);
+    control->touchesEndedWithEvent({touchAt(100)}, nullptr);
+    control->touchesEndedWithEvent({touchAt(180)}, nullptr);
+    EXPECT_EQ(delegate->directions, (std::vector<std::int64_t>{1, 1, 0}))
+        << "right to left, the leading half is the right one; the midpoint still counts as the next page";
+}
+
+TEST_F(KSIconListPageControlTests, TheSearchGlyphTakesThePlaceOfTheFirstDotOnlyWhenAsked) {
+    const auto settings = std::make_shared<const TKLegibilitySettings>(1, nullptr);
+    cache->setLegibilitySettings(settings);
+    control->setLegibilitySettings(settings);
+    const auto firstDot = imageOf(control->indicators()[0]);
+    const auto otherDot = imageOf(control->indicators()[1]);
+    ASSERT_NE(firstDot, nullptr);
+
+    control->setShouldShowSearchIndicator(true);
+    control->_invalidateIndicators();
+    const auto glyph = imageOf(control->indicators()[0]);
+    ASSERT_NE(glyph, nullptr);
+    EXPECT_NE(glyph, firstDot) << "index 0 is the search glyph";
+    EXPECT_EQ(imageOf(control->indicators()[1]), otherDot) << "index 1 is an ordinary dot";
+    EXPECT_EQ(cache->searchIndicatorImageSetForLegibilitySettings(settings)->enabledPageIndicatorSet()->image, glyph)
+        << "the glyph is kept in the cache for other page controls";
+
+    control->setShouldShowSearchIndicator(false);
+    control->_invalidateIndicators();
+    EXPECT_EQ(imageOf(control->indicators()[0]), firstDot);
 }
 
 TEST_F(KSIconListPageControlTests, DotsAreEmptyUntilLegibilityIsSetThenShareTheCachedImages) {

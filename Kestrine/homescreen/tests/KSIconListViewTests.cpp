@@ -1,5 +1,6 @@
 #include "homescreen/KSDockIconListView.h"
 #include "homescreen/KSFolderIconListView.h"
+#include "homescreen/KSHomeScreenRootInterface.h"
 #include "homescreen/KSIconListView.h"
 #include "homescreen/KSRootIconListView.h"
 
@@ -16,6 +17,7 @@
 #include "sillwork/SWPlatform.h"
 #include "toolkit/TKFocusContainerGuide.h"
 #include "toolkit/TKFocusGuide.h"
+#include "toolkit/TKLayer.h"
 #include "toolkit/TKScreen.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +47,24 @@ std::shared_ptr<List> listView(std::size_t icons, TKInterfaceOrientation orienta
     view->setFrame({{0, 0}, size});
     return view;
 }
+
+// The root of the interface only as far as the status bar over the home screen.
+class StatusBarRoot final : public KSHomeScreenRootInterface {
+public:
+    bool exists() override { return true; }
+    std::shared_ptr<KSHomeScreenWindow> homeScreenWindow() override { return nullptr; }
+    std::shared_ptr<TKView> homeScreenContentView() override { return nullptr; }
+    bool isAppSwitcherShowing() override { return false; }
+    void setAllowIconRotationForReason(bool, const std::string&) override {}
+    void launchIconFromHomeScreen(const std::shared_ptr<KSIcon>&) override {}
+    std::shared_ptr<const TKStatusBarStyleRequest> fakeStatusBarStyleRequestForStyle(std::int64_t) override {
+        return nullptr;
+    }
+    double homeScreenStatusBarHeight() override { return doubleHeight ? 40 : 20; }
+    bool isHomeScreenStatusBarDoubleHeight() override { return doubleHeight; }
+
+    bool doubleHeight = false;
+};
 
 Point center(const Point& origin) {
     const Size icon = KSIconView::defaultIconSize();
@@ -122,10 +142,18 @@ TEST(KSIconListViewGridTests, MetricsFollowTheDeviceClassScreenHeightAndOrientat
 TEST(KSIconListViewGridTests, DoubleHeightStatusBarShiftsPhonePageInsets) {
     useDevice(1, {375, 667}, 2);
     const auto page = listView<KSRootIconListView>(0, kPortrait, {375, 667});
+    const auto dock = listView<KSDockIconListView>(0, kPortrait, {375, 96});
     EXPECT_EQ(page->topIconInset(), 8);
-    page->setUsesDoubleHeightStatusBar(true);
+    EXPECT_EQ(page->bottomIconInset(), 13);
+    const auto root = std::make_shared<StatusBarRoot>();
+    KSHomeScreenRootInterface::setShared(root);
+    EXPECT_EQ(page->topIconInset(), 8) << "a single-height bar";
+    root->doubleHeight = true;
     EXPECT_EQ(page->topIconInset(), 18);
     EXPECT_EQ(page->bottomIconInset(), 3);
+    EXPECT_EQ(dock->bottomIconInset(), 3) << "the dock takes the page's bottom inset";
+    EXPECT_EQ(dock->topIconInset(), 14);
+    KSHomeScreenRootInterface::setShared(nullptr);
 }
 
 TEST(KSIconListViewGridTests, CoordinatesAndIndicesConvertBothWays) {
@@ -264,6 +292,18 @@ TEST(KSIconListViewGridTests, SideDockOnTallPhonesInLandscape) {
         EXPECT_EQ(origin.y, side->originForIconAtIndex(index).y + three->_additionalVerticalInsetToCenterIcons());
         EXPECT_EQ(three->indexAtPoint(center(origin)), index);
     }
+}
+
+TEST(KSIconListViewGridTests, TheDocksLayerContentsChangeWithAnAnimationAPagesDoNot) {
+    useDevice(1, {375, 667}, 2);
+    const auto dock = std::make_shared<KSDockIconListView>(listOf(4), kPortrait);
+    const auto page = listView<KSRootIconListView>(4, kPortrait, {375, 667});
+    TKView::animateWithDurationAnimations(1, [&] {
+        dock->layer()->setContents(std::make_shared<Object>());
+        page->layer()->setContents(std::make_shared<Object>());
+    });
+    EXPECT_NE(dock->layer()->animationForKey("contents"), nullptr);
+    EXPECT_EQ(page->layer()->animationForKey("contents"), nullptr);
 }
 
 TEST(KSIconListViewGridTests, PartlyFilledDockCentresItsIconsAndHitTestsThem) {

@@ -503,6 +503,31 @@ TEST_F(KSIconQuickActionTests, TheFolderOpenTestReportsItsSpansAndPutsTheLayoutB
     EXPECT_EQ(controller->_ppt_currentHomescreenState(), before) << "the test folder is gone again";
 }
 
+TEST_F(KSIconQuickActionTests, TheFolderZoomIsTheSpanOfTheFolderOpenAndCloseTestsAndEndsThem) {
+    const auto performance = TKApplicationPerformanceTests::sharedInstance();
+    const Value before = controller->_ppt_currentHomescreenState();
+    for (const auto& [run, span] : {std::pair<std::function<void()>, std::string>{
+                                        [this] { controller->_runFolderOpenTest(); }, "FolderOpenAnimation"},
+                                    {[this] { controller->_runFolderCloseTest(); }, "FolderCloseAnimation"}}) {
+        SCOPED_TRACE(span);
+        const std::size_t first = performance->reports().size();
+        run();
+        RunLoop::advance(2 * hometest::kFolderZoomTime + 2);
+        const auto seen = reportsSince(first);
+        const auto started = std::find(seen.begin(), seen.end(), std::make_pair(Kind::StartedSubTest, span));
+        const auto finished = std::find(seen.begin(), seen.end(), std::make_pair(Kind::FinishedSubTest, span));
+        ASSERT_NE(started, seen.end());
+        ASSERT_NE(finished, seen.end());
+        EXPECT_LT(started, finished);
+        ASSERT_NE(finished + 1, seen.end());
+        EXPECT_EQ(*(finished + 1), std::make_pair(Kind::FinishedTest, std::string())) << "the zoom's end ends the test";
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), std::make_pair(Kind::StartedSubTest, span)), 1)
+            << "the zoom that puts the layout back is not measured";
+        EXPECT_FALSE(performance->isRunningTest());
+        EXPECT_EQ(controller->_ppt_currentHomescreenState(), before);
+    }
+}
+
 TEST_F(KSIconQuickActionTests, ThePeekTestRampsTheForceForTwoHundredFramesBeforeItsAnimationEnds) {
     const auto performance = TKApplicationPerformanceTests::sharedInstance();
     const std::size_t first = performance->reports().size();
