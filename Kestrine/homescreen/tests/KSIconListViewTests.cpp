@@ -62,6 +62,7 @@ public:
     }
     double homeScreenStatusBarHeight() override { return doubleHeight ? 40 : 20; }
     bool isHomeScreenStatusBarDoubleHeight() override { return doubleHeight; }
+    std::shared_ptr<const Account> primaryOrvaneAccount() override { return nullptr; }
 
     bool doubleHeight = false;
 };
