@@ -77,6 +77,7 @@
 #include "settings/KSRootSettings.h"
 #include "applications/KSPlatformController.h"
 #include "applications/KSActivationSettings.h"
+#include "update/KSSyncController.h"
 #include "applications/KSDeactivationSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
@@ -542,6 +543,8 @@ void KSIconController::_selectIconModel(bool layOutNow) {
     }
     _iconModel = std::make_shared<KSIconModel>(store, std::make_shared<HomeScreenApplicationDataSource>(restricted));
     _iconModel->setDelegate(sharedFromThis<KSIconController>());
+    _iconModel->setSortsIconsAlphabetically(
+        KSPrototypeController::sharedInstance()->rootSettings()->folderSettings()->sortsIconsAlphabetically());
     _iconModel->loadAllIcons();
     _observeModel(_iconModel, true);
     _visibilityService = KSIconVisibilityService::withIconModel(_iconModel);
@@ -569,22 +572,28 @@ const std::shared_ptr<KSIconModel>& KSIconController::model() {
 }
 
 bool KSIconController::relayout() {
-    if (!_grabbedIcon && _droppedIconsAnimatingIntoPlace.empty()) {
+    if (!hasAnimatingFolder() && !_grabbedIcon && _droppedIconsAnimatingIntoPlace.empty()) {
         model()->layout();
         _needsRelayout = false;
         return true;
     }
     _needsRelayout = true;
     KSLogIcon().error("KSIconModel: delaying relayout because folder is animating or icon is dropping");
+    // A drag in progress ends: the end of its drop, or of the folder's
+    // animation, runs the relayout.
+    setGrabbedIcon(nullptr);
     return false;
 }
 
 void KSIconController::_iconModelWillLayout() {
     // The lists are rebuilt from the model: a drag in progress ends with them.
-    _cancelFolderSpringloadTimer();
-    _recipientIcon = nullptr;
-    if (std::exchange(_grabbedIcon, nullptr)) KSPlaceholderIcon::setGrabbedIcon(nullptr);
-    _droppedIconsAnimatingIntoPlace.clear();
+    setGrabbedIcon(nullptr);
+    // An icon still on its way to its slot changes the lists once it lands:
+    // the model is laid out again then.
+    if (!_droppedIconsAnimatingIntoPlace.empty()) {
+        KSLogIcon().error("KSIconModel: enqueuing relayout because icon is dropping when layout occurred (cleanup)");
+        _needsRelayout = true;
+    }
     _prepareToResetRootIconLists();
 }
 
@@ -618,10 +627,41 @@ void KSIconController::_iconVisibilityChanged(const Notification& notification) 
             _previousLocationTracker->captureLocationInfoForIconInModel(icon, *_iconModel);
         }
     }
-    // Icons shown or hidden one at a time would be placed incrementally; the
-    // placement of new icons is not here yet, so every change lays out again.
+    if (_canChangeVisibilityIncrementally(toShow, toHide)) {
+        // One icon comes or goes: it is placed or taken out where the pages stand.
+        for (const Value& shown : toShow.arrayValue()) {
+            if (const auto icon = std::dynamic_pointer_cast<KSIcon>(shown.objectValue())) {
+                addNewIconToDesignatedLocationAnimateScrollToListSaveIconState(icon, false, false, false);
+            }
+        }
+        for (const Value& hidden : toHide.arrayValue()) {
+            if (const auto icon = std::dynamic_pointer_cast<KSIcon>(hidden.objectValue())) {
+                removeIconCompactFolder(icon, true);
+                compactRootIconLists();
+            }
+        }
+        layoutIconListsDominoForceRelayout(0, false, false);
+        _iconModel->saveIconStateIfNeeded();
+        return;
+    }
     KSLogIcon().info("Relaying out icon model due to visibility changes requiring a relayout.");
     relayout();
+}
+
+bool KSIconController::_canChangeVisibilityIncrementally(const Value& toShow, const Value& toHide) const {
+    // Only pages on show are changed in place.
+    const auto root = rootFolder();
+    if (!root || root->isEmpty() || !_iconModel || _iconModel->hasDesiredIconState()) return false;
+    if (toShow.arrayValue().size() + toHide.arrayValue().size() > 1) return false;
+    // A masquerading icon stands for a group, and a system application has a
+    // place of its own in the default layout: either needs the whole layout.
+    const auto placedAlone = [](const Value& entry, bool shown) {
+        const auto icon = std::dynamic_pointer_cast<KSApplicationIcon>(entry.objectValue());
+        const auto application = icon ? icon->application() : nullptr;
+        return !icon || (!icon->masqueradeIdentifier() && !(shown && application && application->isSystemApplication()));
+    };
+    return std::ranges::all_of(toShow.arrayValue(), [&](const Value& entry) { return placedAlone(entry, true); }) &&
+           std::ranges::all_of(toHide.arrayValue(), [&](const Value& entry) { return placedAlone(entry, false); });
 }
 
 void KSIconController::_installedAppsDidChange(const Notification& notification) {
@@ -732,6 +772,7 @@ void KSIconController::noteIconStateChangedExternally() {
         if (!self) return;
         self->setIsEditing(false);
         self->popToCurrentRootIconList();
+        self->_dismissAppIconFirmpressControllerIfNecessaryAnimatedWithCompletionHandler(true, nullptr);
         self->model()->clearDesiredIconState();
         self->_iconModel->loadAllIcons();
         self->relayout();
@@ -1901,10 +1942,40 @@ KSIconController::placeholdersByDisplayIDForIconModel(KSIconModel& iconModel) co
     return KSApplicationPlaceholderController::sharedInstance()->placeholdersByDisplayID();
 }
 
+std::optional<KSIndexPath> KSIconController::iconModelCustomInsertionIndexPathForIconInRootFolder(KSIconModel&,
+                                                                                                const KSIcon& icon,
+                                                                                                const KSRootFolder&) {
+    const auto info = _previousLocationTracker ? _previousLocationTracker->previousLocationInfoForIcon(icon) : nullptr;
+    const auto root = _iconModel ? _iconModel->rootFolder() : nullptr;
+    if (!info || !root) return std::nullopt;
+    // The first free slot of a folder, as a path through its icon in the root folder.
+    const auto firstFreeSlotOf = [&root](const KSFolder& folder) -> std::optional<KSIndexPath> {
+        const auto slot = folder.indexPathForFirstFreeSlotAvoidingFirstList(false);
+        const auto folderIcon = folder.icon();
+        auto path = slot && folderIcon ? root->indexPathForIcon(*folderIcon) : std::nullopt;
+        if (path) path->insert(path->end(), slot->begin(), slot->end());
+        return path;
+    };
+    // A folder taken off the home screen counts as gone, even while a view still holds it.
+    if (const auto folder = info->folder(); folder && folder->icon() && root->indexPathForIcon(*folder->icon())) {
+        return firstFreeSlotOf(*folder);
+    }
+    if (info->folderName().empty()) return std::nullopt;
+    // The folder has gone: one of the same name takes the icon, else a new one of that name.
+    for (const auto& candidate : root->orderedIcons()) {
+        const auto folder = candidate->isFolderIcon() ? candidate->folder() : nullptr;
+        if (folder && folder->displayName() == info->folderName()) return firstFreeSlotOf(*folder);
+    }
+    const auto folder = KSFolder::withMaxListCountMaxIconCountInLists(
+        maxListCountForFolders(), maxIconCountForListInFolderClass(KSIconModelFolderClass::Folder));
+    folder->setDisplayName(info->folderName());
+    root->addIcon(KSFolderIcon::withFolder(folder));
+    return firstFreeSlotOf(*folder);
+}
+
 bool KSIconController::canSaveIconState(KSIconModel& iconModel) {
     if (&iconModel != _iconModel.get()) return false;
-    // The sync controller does not follow restores yet, so no restore holds saves back.
-    return true;
+    return KSSyncController::iconStateSavesAllowed();
 }
 
 void KSIconController::didSaveIconState(KSIconModel& iconModel) {

@@ -641,6 +641,12 @@ public:
     // The downloads in progress, each shown by its downloading icon.
     std::map<std::string, std::shared_ptr<KSApplicationPlaceholder>>
     placeholdersByDisplayIDForIconModel(KSIconModel& model) const override;
+    // An icon shown again after restrictions hid it inside a folder goes back
+    // to that folder, else to one of the folder's name (made when none is).
+    std::optional<KSIndexPath> iconModelCustomInsertionIndexPathForIconInRootFolder(KSIconModel& model,
+                                                                                    const KSIcon& icon,
+                                                                                    const KSRootFolder& root) override;
+    // Not while a restore from a backup runs.
     bool canSaveIconState(KSIconModel& model) override;
     void didSaveIconState(KSIconModel& model) override;
     void didDeleteIconState(KSIconModel& model) override;
@@ -658,6 +664,9 @@ private:
     void _iconModelDidLayout();
     void _iconModelDidReloadIcons();
     void _iconVisibilityChanged(const Notification& notification);
+    // One icon shown or hidden, on a laid-out home screen, can be placed or
+    // taken out without laying the whole model out again.
+    bool _canChangeVisibilityIncrementally(const Value& toShow, const Value& toHide) const;
     void _installedAppsDidChange(const Notification& notification);
     void _cancelPendingLaunchRetry();
     void _scheduleLaunchRetry();
