@@ -90,6 +90,7 @@
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "foundation/LogFormat.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 #include "foundation/SystemNotificationCenter.h"
@@ -317,17 +318,26 @@ private:
 void KSIconController::_prepareToResetRootIconLists() {
     // Taking the lists out lays the content view out: that layout builds nothing.
     const FlagScope resetting(_resettingRootIconLists);
+    const auto pageOf = [](const KSFolderController& controller) {
+        const std::int64_t page = controller.currentPageIndex();
+        return page == KSFolderView::kNoPage ? std::size_t{0} : static_cast<std::size_t>(std::max<std::int64_t>(page, 0));
+    };
     if (const auto& root = _rootFolderControllerStorage) {
-        if (root->folder()) {
-            const std::int64_t page = root->currentPageIndex();
-            _indexPathToResetTo = KSIndexPath{page == KSFolderView::kNoPage ? 0 : static_cast<std::size_t>(std::max<std::int64_t>(page, 0))};
+        // The open folder and its page come back with the new lists, else the root page.
+        const auto open = _openFolderController();
+        const auto openIcon = open && open->folder() ? open->folder()->icon() : nullptr;
+        if (auto path = openIcon && root->folder() ? root->folder()->indexPathForIcon(*openIcon) : std::nullopt) {
+            path->push_back(pageOf(*open));
+            _indexPathToResetTo = std::move(path);
+        } else if (root->folder()) {
+            _indexPathToResetTo = KSIndexPath{pageOf(*root)};
         }
         if (const auto view = _mappedIconView(_lastTouchedIcon); view && view->isTouchDownInIcon()) {
             view->touchesCancelledWithEvent({}, nullptr);
         }
         root->prepareToTearDown();
     }
-    // Open folders close with the lists.
+    // Open folders close with the lists; the rebuild opens them again.
     if (_expandedIcon && _expandedIcon->isFolderIcon()) _expandedIcon = nullptr;
     _rootFolderControllerStorage = nullptr;
     if (const auto content = iconContentView()) content->setChildFolderContainerView(nullptr);
@@ -373,11 +383,26 @@ void KSIconController::_resetRootIconLists() {
     _rootFolderControllerStorage->didMoveToParentViewController(sharedFromThis<KSIconController>());
     _rootFolderControllerStorage->setEditingAnimated(_isEditing, false);
     if (_idleModeText) _rootFolderControllerStorage->setIdleText(_idleModeText);
-    if (_indexPathToResetTo && !_indexPathToResetTo->empty()) {
-        _rootFolderControllerStorage->setCurrentPageIndexAnimated(static_cast<std::int64_t>(_indexPathToResetTo->front()),
-                                                                  false);
+    if (const auto path = std::exchange(_indexPathToResetTo, std::nullopt); path && !path->empty()) {
+        _restoreExpandedIndexPath(*path);
     }
-    _indexPathToResetTo.reset();
+}
+
+void KSIconController::_restoreExpandedIndexPath(const KSIndexPath& path) {
+    const auto& root = _rootFolderControllerStorage;
+    root->setCurrentPageIndexAnimated(static_cast<std::int64_t>(path.front()), false);
+    if (!root->restoreExpandedIndexPath(path)) {
+        std::string description;
+        for (const std::size_t index : path) description += (description.empty() ? "" : ", ") + std::to_string(index);
+        RaiseInternalInconsistency(LogFormat::format(
+            "restoreExpandedIndexPath: can fail but we shouldn't ever have that happen to us here : _indexPathToResetTo=%@",
+            {"[" + description + "]"}));
+    }
+    // Each folder of the path is open now; the deepest one shows the page the path ends with.
+    const auto open = _openFolderController();
+    if (!open) return;
+    _expandedIcon = open->folder() ? open->folder()->icon() : nullptr;
+    if (path.size() % 2 == 1) open->setCurrentPageIndexAnimated(static_cast<std::int64_t>(path.back()), false);
 }
 
 std::shared_ptr<KSFolderController> KSIconController::_openFolderController() const {

@@ -663,6 +663,8 @@ private:
     void _iconModelWillLayout();
     void _iconModelDidLayout();
     void _iconModelDidReloadIcons();
+    // The pages of the new root lists show the path's page, and its folders open again on their pages.
+    void _restoreExpandedIndexPath(const KSIndexPath& path);
     void _iconVisibilityChanged(const Notification& notification);
     // One icon shown or hidden, on a laid-out home screen, can be placed or
     // taken out without laying the whole model out again.

@@ -370,6 +370,44 @@ TEST_F(KSIconLaunchTests, ATapWhileAnApplicationIsInFrontLaunchesNothing) {
     EXPECT_EQ(controller->highlightedIcon(), nullptr);
 }
 
+TEST(KSIconControllerRootListTests, ARebuildOpensTheOpenFolderAgainOnItsPage) {
+    const auto controller = hometest::showIdleHomeScreen(1, {375, 667}, 2, [](std::vector<ApplicationProfile>& profiles) {
+        for (std::size_t i = profiles.size(); i < 30; ++i) profiles.push_back(KSTestDevice::application(hometest::appID(i)));
+    });
+    ASSERT_TRUE(controller);
+    Value::Array inside;
+    for (std::size_t i = 3; i < 25; ++i) inside.push_back(hometest::leaf(i));
+    ASSERT_TRUE(controller->importIconState(Value::array(
+        {Value::array({hometest::leaf(0), hometest::leaf(1)}),
+         Value::array({hometest::leaf(2),
+                       Value{{"listType", "folder"}, {"displayName", "Many"}, {"iconLists", Value::array({Value(inside)})}}})})));
+    RunLoop::runUntilIdle();
+    const auto folderIcon = controller->rootIconListAtIndex(0)->icons().at(1);
+    ASSERT_TRUE(folderIcon->isFolderIcon());
+    controller->pushExpandedIconWithTransitionRequestAnimatedCompletion(folderIcon, nullptr, false, nullptr);
+    RunLoop::advance(hometest::kFolderZoomTime);
+    ASSERT_TRUE(controller->hasOpenFolder());
+    ASSERT_GE(controller->_openFolderController()->iconListViewCount(), 3u);
+    controller->_openFolderController()->setCurrentPageIndexAnimated(2, false);
+    const auto before = controller->_rootFolderController();
+
+    ASSERT_TRUE(controller->relayout());
+    ASSERT_NE(controller->_rootFolderController(), before);
+    ASSERT_TRUE(controller->hasOpenFolder());
+    const auto open = controller->_openFolderController();
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->folder()->displayName(), "Many");
+    EXPECT_EQ(controller->expandedIcon(), open->folder()->icon());
+    EXPECT_EQ(controller->currentFolderIconListIndex(), 2);
+    EXPECT_EQ(controller->currentIconListIndex(), 0);
+
+    // Closed, it closes as any open folder does.
+    controller->popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true, nullptr);
+    RunLoop::advance(hometest::kFolderZoomTime);
+    EXPECT_FALSE(controller->hasOpenFolder());
+    EXPECT_EQ(controller->_openFolderController(), nullptr);
+}
+
 namespace {
 
 Value folder(const std::string& name, const std::vector<std::string>& identifiers) {
