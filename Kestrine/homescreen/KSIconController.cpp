@@ -100,6 +100,7 @@
 #include "sillwork/SWEventQueueLock.h"
 #include "sillwork/SWTimer.h"
 #include "toolkit/TKAccessibilitySettings.h"
+#include "toolkit/TKEventDispatcher.h"
 #include "toolkit/TKPinchGestureRecognizer.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKStatusBar.h"
@@ -333,7 +334,7 @@ void KSIconController::_prepareToResetRootIconLists() {
             _indexPathToResetTo = KSIndexPath{pageOf(*root)};
         }
         if (const auto view = _mappedIconView(_lastTouchedIcon); view && view->isTouchDownInIcon()) {
-            view->touchesCancelledWithEvent({}, nullptr);
+            TKEventDispatcher::sharedInstance()->cancelAllTouches();
         }
         root->prepareToTearDown();
     }
@@ -1388,7 +1389,7 @@ void KSIconController::dismissApplicationShareSheetIfPresentedCompletion(bool an
 void KSIconController::handleHomeButtonTap() {
     KS_ASSERT_MAIN_THREAD();
     const auto reachability = KSReachabilityManager::sharedInstanceIfExists();
-    if (reachability && reachability->reachabilityModeActive()) {
+    if (reachability && reachability->reachabilityModeActive() && _reachabilityModeActive) {
         AnalyticsAddValueForScalarKey("com.orvane.kestrine.reachability.dismissesByHome", 1);
         reachability->deactivateReachabilityModeForObserver(nullptr);
         return;
@@ -1406,9 +1407,7 @@ void KSIconController::handleHomeButtonTap() {
         return;
     }
     if (currentIconListIndex() != 0) scrollToIconListAtIndexAnimate(0, true);
-    if (const auto view = _mappedIconView(_lastTouchedIcon); view && view->isTouchDownInIcon()) {
-        view->touchesCancelledWithEvent({}, nullptr);
-    }
+    TKEventDispatcher::sharedInstance()->cancelAllTouches();
 }
 
 // --- Reachability

@@ -370,6 +370,22 @@ TEST_F(KSIconLaunchTests, ATapWhileAnApplicationIsInFrontLaunchesNothing) {
     EXPECT_EQ(controller->highlightedIcon(), nullptr);
 }
 
+TEST_F(KSIconLaunchTests, TheHomeButtonOnTheFirstPageOnlyCancelsTheTouchOnAnIcon) {
+    const auto icon = iconFor("com.example.app1");
+    const Point point = screenPointOfIcon(icon);
+    const auto finger = TKEventInjector::sharedInstance()->touchDown(point);
+    ASSERT_TRUE(finger);
+    const auto view = controller->homescreenIconViewMap()->mappedIconViewForIcon(icon);
+    ASSERT_TRUE(view->isTouchDownInIcon());
+
+    controller->handleHomeButtonTap();
+    EXPECT_FALSE(view->isTouchDownInIcon());
+    TKEventInjector::sharedInstance()->touchUp(*finger);
+    RunLoop::advance(kLaunchTime);
+    EXPECT_FALSE(isForeground(application("com.example.app1"))) << "the cancelled touch taps nothing";
+    EXPECT_EQ(controller->currentIconListIndex(), 0);
+}
+
 TEST(KSIconControllerRootListTests, ARebuildOpensTheOpenFolderAgainOnItsPage) {
     const auto controller = hometest::showIdleHomeScreen(1, {375, 667}, 2, [](std::vector<ApplicationProfile>& profiles) {
         for (std::size_t i = profiles.size(); i < 30; ++i) profiles.push_back(KSTestDevice::application(hometest::appID(i)));
