@@ -1341,6 +1341,16 @@ void KSIconController::iconWasTapped(const std::shared_ptr<KSIcon>& icon) {
             self->_scheduleLaunchRetry();
             return;
         }
+        // A folder whose own quick actions show opens once they have gone.
+        const auto& firmpressView = self->_appIconFirmpressIconView;
+        if (icon->isFolderIcon() && self->_isAppIconFirmpressControllerPeekingOrShowing() && firmpressView &&
+            firmpressView->icon() == icon) {
+            const std::weak_ptr<KSIconController> weakSelf = self;
+            self->_dismissAppIconFirmpressControllerIfNecessaryAnimatedWithCompletionHandler(true, [weakSelf, icon] {
+                if (const auto self = weakSelf.lock()) self->_launchIcon(icon);
+            });
+            return;
+        }
         self->_launchIcon(icon);
     };
     if (const auto folder = _currentFolderController()) {
@@ -1820,8 +1830,12 @@ void KSIconController::iconCloseBoxTapped(KSIconView& iconView) {
 }
 
 bool KSIconController::iconCanReceiveGrabbedIcon(KSIconView&, KSIconView&) {
-    // Folders cannot hold folders: while one is open nothing lands on its icons.
-    return !hasOpenFolder();
+    // While a folder is open its icons take a dragged icon only where folders may hold folders.
+    return !hasOpenFolder() || allowsNestedFolders();
+}
+
+bool KSIconController::allowsNestedFolders() const {
+    return KSPrototypeController::sharedInstance()->rootSettings()->folderSettings()->allowNestedFolders();
 }
 
 // --- KSIconViewMapDelegate

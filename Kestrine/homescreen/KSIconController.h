@@ -226,6 +226,8 @@ public:
     static constexpr const char* kOpenFolderChangedNotification = "KSIconOpenFolderChangedNotification";
     static constexpr const char* kFolderAnimationColorSamplingReason = "folder animation";
     bool hasAnimatingFolder() const { return _animatingFolder || _isAnimatingFolderCreation; }
+    // Whether a folder may be dropped into a folder (a tunable setting).
+    bool allowsNestedFolders() const;
     void _setHasAnimatingFolder(bool animating);
     void _setAnimatingFolderCreation(bool animating);
     // The rows of a page the folder's icons fill (a grabbed icon counts as
