@@ -227,11 +227,23 @@ void KSIconController::loadView() {
     const auto& rotation = KSHomeScreenRotationHost::shared();
     const TKInterfaceOrientation orientation =
         (rotation ? rotation->activeInterfaceOrientation() : std::nullopt).value_or(TKInterfaceOrientation::Portrait);
-    auto view = std::make_shared<KSIconContentView>(orientation, TKStatusBar::kDefaultHeight);
+    const auto& ui = KSHomeScreenRootInterface::shared();
+    auto view = std::make_shared<KSIconContentView>(
+        orientation, ui ? ui->homeScreenStatusBarHeight() : TKStatusBar::kDefaultHeight);
     view->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
     // The first layout builds the root lists for the orientation.
     view->setNeedsLayout();
     setView(std::move(view));
+}
+
+TKInterfaceOrientationMask KSIconController::supportedInterfaceOrientations() const {
+    const auto parent = parentViewController();
+    return parent ? parent->supportedInterfaceOrientations() : TKViewController::supportedInterfaceOrientations();
+}
+
+bool KSIconController::shouldAutorotate() const {
+    const auto parent = parentViewController();
+    return parent ? parent->shouldAutorotate() : TKViewController::shouldAutorotate();
 }
 
 std::shared_ptr<TKView> KSIconController::contentView() {
@@ -278,8 +290,10 @@ void KSIconController::_willRotateToInterfaceOrientationDuration(TKInterfaceOrie
                                                                 double duration) {
     _rotating = true;
     if (const auto reachability = KSReachabilityManager::sharedInstanceIfExists()) {
+        // Every observer hears it, this one too: the pages come back up before they turn.
         reachability->deactivateReachabilityModeForObserver(nullptr);
     }
+    _dismissAppIconFirmpressControllerIfNecessaryAnimatedWithCompletionHandler(true, nullptr);
     if (_rootFolderControllerStorage) _rootFolderControllerStorage->willRotateToInterfaceOrientation(orientation, duration);
 }
 
@@ -294,6 +308,7 @@ void KSIconController::_willAnimateRotationToInterfaceOrientationDuration(TKInte
 void KSIconController::_didRotateFromInterfaceOrientation(TKInterfaceOrientation orientation) {
     resetCurrentVisibleIconListImageVisibilityAndJitterState();
     if (_rootFolderControllerStorage) _rootFolderControllerStorage->didRotateFromInterfaceOrientation(orientation);
+    KSSearchGesture::sharedInstance()->updateForRotation();
     _rotating = false;
 }
 

@@ -101,6 +101,9 @@ public:
     void loadView() override;
     void viewWillLayoutSubviews() override;
     bool shouldAutomaticallyForwardAppearanceMethods() const override { return false; }
+    // As the parent view controller answers; the platform's answer without one.
+    TKInterfaceOrientationMask supportedInterfaceOrientations() const override;
+    bool shouldAutorotate() const override;
     // The home screen's content: the view the home UI root puts in its window.
     std::shared_ptr<TKView> contentView();
     std::shared_ptr<KSIconContentView> iconContentView();
