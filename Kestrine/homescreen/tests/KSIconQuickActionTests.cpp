@@ -286,6 +286,18 @@ TEST_F(KSIconQuickActionTests, ATapOnAFolderWhoseQuickActionsShowClosesThemThenO
     EXPECT_TRUE(controller->hasOpenFolder());
 }
 
+TEST_F(KSIconQuickActionTests, ARotationOfTheHomeScreenDismissesTheMenu) {
+    const long finger = press(icon(2), 0.7);
+    ASSERT_EQ(menu()->state(), Menu::Showing);
+    RWSTouchInjector::sharedInstance()->touchUp(finger);
+
+    controller->_willRotateToInterfaceOrientationDuration(TKInterfaceOrientation::LandscapeLeft, 0.3);
+    controller->_didRotateFromInterfaceOrientation(TKInterfaceOrientation::Portrait);
+    RunLoop::advance(Menu::kDismissalDuration);
+    EXPECT_EQ(menu()->state(), Menu::Idle);
+    EXPECT_FALSE(controller->isRotating());
+}
+
 TEST_F(KSIconQuickActionTests, ADownloadOffersToPauseOrResumeAndCancelAndToGoFirstWhenOthersWait) {
     KSApplicationPlaceholderController::sharedInstance();
     const auto startDownload = [](const std::string& bundleIdentifier) {
