@@ -482,14 +482,7 @@ void KSCorvidIconController::willUnarchiveIconModelWithMetadata(KSIconModel&, co
         metadata[KSIconStateArchiver::kKSRoadlinkMaxColumnsKey].unsignedIntegerValue());
 }
 
-bool KSCorvidIconController::canSaveIconState(KSIconModel&) {
-    const auto sync = KSSyncController::sharedInstanceIfExists();
-    if (sync && sync->restoreState() == 1) {
-        KSLogCommon().log("Icon state save prevented due to in progress restore");
-        return false;
-    }
-    return true;
-}
+bool KSCorvidIconController::canSaveIconState(KSIconModel&) { return KSSyncController::iconStateSavesAllowed(); }
 
 // --- KSIconViewMapDelegate
 

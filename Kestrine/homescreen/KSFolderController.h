@@ -133,6 +133,10 @@ public:
                                           TreeNodeCompletion completion);
     // NO without an inner controller.
     void popFolderAnimatedCompletion(bool animated, TreeNodeCompletion completion);
+    // Opens, without animation, the folders a path names (list index and icon
+    // index for each level) and closes every other; a path that does not lead
+    // through existing folders closes them all. Whether that finished.
+    bool restoreExpandedIndexPath(const KSIndexPath& path);
     virtual bool shouldOpenFolderIcon(const std::shared_ptr<KSFolderIcon>& folderIcon) const;
     const std::shared_ptr<KSFolderContainerView>& containerView() const { return _containerView; }
     // The blurred backdrop behind the open inner folder; none while no inner folder is open.

@@ -82,6 +82,7 @@
 #include "settings/KSRootSettings.h"
 #include "applications/KSPlatformController.h"
 #include "applications/KSActivationSettings.h"
+#include "update/KSSyncController.h"
 #include "applications/KSDeactivationSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
@@ -94,6 +95,7 @@
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "foundation/LogFormat.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 #include "foundation/SystemNotificationCenter.h"
@@ -103,6 +105,7 @@
 #include "sillwork/SWEventQueueLock.h"
 #include "sillwork/SWTimer.h"
 #include "toolkit/TKAccessibilitySettings.h"
+#include "toolkit/TKEventDispatcher.h"
 #include "toolkit/TKPinchGestureRecognizer.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKStatusBar.h"
@@ -237,11 +240,23 @@ void KSIconController::loadView() {
     const auto& rotation = KSHomeScreenRotationHost::shared();
     const TKInterfaceOrientation orientation =
         (rotation ? rotation->activeInterfaceOrientation() : std::nullopt).value_or(TKInterfaceOrientation::Portrait);
-    auto view = std::make_shared<KSIconContentView>(orientation, TKStatusBar::kDefaultHeight);
+    const auto& ui = KSHomeScreenRootInterface::shared();
+    auto view = std::make_shared<KSIconContentView>(
+        orientation, ui ? ui->homeScreenStatusBarHeight() : TKStatusBar::kDefaultHeight);
     view->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
     // The first layout builds the root lists for the orientation.
     view->setNeedsLayout();
     setView(std::move(view));
+}
+
+TKInterfaceOrientationMask KSIconController::supportedInterfaceOrientations() const {
+    const auto parent = parentViewController();
+    return parent ? parent->supportedInterfaceOrientations() : TKViewController::supportedInterfaceOrientations();
+}
+
+bool KSIconController::shouldAutorotate() const {
+    const auto parent = parentViewController();
+    return parent ? parent->shouldAutorotate() : TKViewController::shouldAutorotate();
 }
 
 std::shared_ptr<TKView> KSIconController::contentView() {
@@ -288,8 +303,10 @@ void KSIconController::_willRotateToInterfaceOrientationDuration(TKInterfaceOrie
                                                                 double duration) {
     _rotating = true;
     if (const auto reachability = KSReachabilityManager::sharedInstanceIfExists()) {
+        // Every observer hears it, this one too: the pages come back up before they turn.
         reachability->deactivateReachabilityModeForObserver(nullptr);
     }
+    _dismissAppIconFirmpressControllerIfNecessaryAnimatedWithCompletionHandler(true, nullptr);
     if (_rootFolderControllerStorage) _rootFolderControllerStorage->willRotateToInterfaceOrientation(orientation, duration);
 }
 
@@ -304,6 +321,7 @@ void KSIconController::_willAnimateRotationToInterfaceOrientationDuration(TKInte
 void KSIconController::_didRotateFromInterfaceOrientation(TKInterfaceOrientation orientation) {
     resetCurrentVisibleIconListImageVisibilityAndJitterState();
     if (_rootFolderControllerStorage) _rootFolderControllerStorage->didRotateFromInterfaceOrientation(orientation);
+    KSSearchGesture::sharedInstance()->updateForRotation();
     _rotating = false;
 }
 
@@ -329,17 +347,26 @@ private:
 void KSIconController::_prepareToResetRootIconLists() {
     // Taking the lists out lays the content view out: that layout builds nothing.
     const FlagScope resetting(_resettingRootIconLists);
+    const auto pageOf = [](const KSFolderController& controller) {
+        const std::int64_t page = controller.currentPageIndex();
+        return page == KSFolderView::kNoPage ? std::size_t{0} : static_cast<std::size_t>(std::max<std::int64_t>(page, 0));
+    };
     if (const auto& root = _rootFolderControllerStorage) {
-        if (root->folder()) {
-            const std::int64_t page = root->currentPageIndex();
-            _indexPathToResetTo = KSIndexPath{page == KSFolderView::kNoPage ? 0 : static_cast<std::size_t>(std::max<std::int64_t>(page, 0))};
+        // The open folder and its page come back with the new lists, else the root page.
+        const auto open = _openFolderController();
+        const auto openIcon = open && open->folder() ? open->folder()->icon() : nullptr;
+        if (auto path = openIcon && root->folder() ? root->folder()->indexPathForIcon(*openIcon) : std::nullopt) {
+            path->push_back(pageOf(*open));
+            _indexPathToResetTo = std::move(path);
+        } else if (root->folder()) {
+            _indexPathToResetTo = KSIndexPath{pageOf(*root)};
         }
         if (const auto view = _mappedIconView(_lastTouchedIcon); view && view->isTouchDownInIcon()) {
-            view->touchesCancelledWithEvent({}, nullptr);
+            TKEventDispatcher::sharedInstance()->cancelAllTouches();
         }
         root->prepareToTearDown();
     }
-    // Open folders close with the lists.
+    // Open folders close with the lists; the rebuild opens them again.
     if (_expandedIcon && _expandedIcon->isFolderIcon()) _expandedIcon = nullptr;
     _rootFolderControllerStorage = nullptr;
     if (const auto content = iconContentView()) content->setChildFolderContainerView(nullptr);
@@ -385,11 +412,26 @@ void KSIconController::_resetRootIconLists() {
     _rootFolderControllerStorage->didMoveToParentViewController(sharedFromThis<KSIconController>());
     _rootFolderControllerStorage->setEditingAnimated(_isEditing, false);
     if (_idleModeText) _rootFolderControllerStorage->setIdleText(_idleModeText);
-    if (_indexPathToResetTo && !_indexPathToResetTo->empty()) {
-        _rootFolderControllerStorage->setCurrentPageIndexAnimated(static_cast<std::int64_t>(_indexPathToResetTo->front()),
-                                                                  false);
+    if (const auto path = std::exchange(_indexPathToResetTo, std::nullopt); path && !path->empty()) {
+        _restoreExpandedIndexPath(*path);
     }
-    _indexPathToResetTo.reset();
+}
+
+void KSIconController::_restoreExpandedIndexPath(const KSIndexPath& path) {
+    const auto& root = _rootFolderControllerStorage;
+    root->setCurrentPageIndexAnimated(static_cast<std::int64_t>(path.front()), false);
+    if (!root->restoreExpandedIndexPath(path)) {
+        std::string description;
+        for (const std::size_t index : path) description += (description.empty() ? "" : ", ") + std::to_string(index);
+        RaiseInternalInconsistency(LogFormat::format(
+            "restoreExpandedIndexPath: can fail but we shouldn't ever have that happen to us here : _indexPathToResetTo=%@",
+            {"[" + description + "]"}));
+    }
+    // Each folder of the path is open now; the deepest one shows the page the path ends with.
+    const auto open = _openFolderController();
+    if (!open) return;
+    _expandedIcon = open->folder() ? open->folder()->icon() : nullptr;
+    if (path.size() % 2 == 1) open->setCurrentPageIndexAnimated(static_cast<std::int64_t>(path.back()), false);
 }
 
 std::shared_ptr<KSFolderController> KSIconController::_openFolderController() const {
@@ -555,6 +597,8 @@ void KSIconController::_selectIconModel(bool layOutNow) {
     }
     _iconModel = std::make_shared<KSIconModel>(store, std::make_shared<HomeScreenApplicationDataSource>(restricted));
     _iconModel->setDelegate(sharedFromThis<KSIconController>());
+    _iconModel->setSortsIconsAlphabetically(
+        KSPrototypeController::sharedInstance()->rootSettings()->folderSettings()->sortsIconsAlphabetically());
     _iconModel->loadAllIcons();
     _observeModel(_iconModel, true);
     _visibilityService = KSIconVisibilityService::withIconModel(_iconModel);
@@ -582,22 +626,28 @@ const std::shared_ptr<KSIconModel>& KSIconController::model() {
 }
 
 bool KSIconController::relayout() {
-    if (!_grabbedIcon && _droppedIconsAnimatingIntoPlace.empty()) {
+    if (!hasAnimatingFolder() && !_grabbedIcon && _droppedIconsAnimatingIntoPlace.empty()) {
         model()->layout();
         _needsRelayout = false;
         return true;
     }
     _needsRelayout = true;
     KSLogIcon().error("KSIconModel: delaying relayout because folder is animating or icon is dropping");
+    // A drag in progress ends: the end of its drop, or of the folder's
+    // animation, runs the relayout.
+    setGrabbedIcon(nullptr);
     return false;
 }
 
 void KSIconController::_iconModelWillLayout() {
     // The lists are rebuilt from the model: a drag in progress ends with them.
-    _cancelFolderSpringloadTimer();
-    _recipientIcon = nullptr;
-    if (std::exchange(_grabbedIcon, nullptr)) KSPlaceholderIcon::setGrabbedIcon(nullptr);
-    _droppedIconsAnimatingIntoPlace.clear();
+    setGrabbedIcon(nullptr);
+    // An icon still on its way to its slot changes the lists once it lands:
+    // the model is laid out again then.
+    if (!_droppedIconsAnimatingIntoPlace.empty()) {
+        KSLogIcon().error("KSIconModel: enqueuing relayout because icon is dropping when layout occurred (cleanup)");
+        _needsRelayout = true;
+    }
     _prepareToResetRootIconLists();
 }
 
@@ -631,10 +681,41 @@ void KSIconController::_iconVisibilityChanged(const Notification& notification) 
             _previousLocationTracker->captureLocationInfoForIconInModel(icon, *_iconModel);
         }
     }
-    // Icons shown or hidden one at a time would be placed incrementally; the
-    // placement of new icons is not here yet, so every change lays out again.
+    if (_canChangeVisibilityIncrementally(toShow, toHide)) {
+        // One icon comes or goes: it is placed or taken out where the pages stand.
+        for (const Value& shown : toShow.arrayValue()) {
+            if (const auto icon = std::dynamic_pointer_cast<KSIcon>(shown.objectValue())) {
+                addNewIconToDesignatedLocationAnimateScrollToListSaveIconState(icon, false, false, false);
+            }
+        }
+        for (const Value& hidden : toHide.arrayValue()) {
+            if (const auto icon = std::dynamic_pointer_cast<KSIcon>(hidden.objectValue())) {
+                removeIconCompactFolder(icon, true);
+                compactRootIconLists();
+            }
+        }
+        layoutIconListsDominoForceRelayout(0, false, false);
+        _iconModel->saveIconStateIfNeeded();
+        return;
+    }
     KSLogIcon().info("Relaying out icon model due to visibility changes requiring a relayout.");
     relayout();
+}
+
+bool KSIconController::_canChangeVisibilityIncrementally(const Value& toShow, const Value& toHide) const {
+    // Only pages on show are changed in place.
+    const auto root = rootFolder();
+    if (!root || root->isEmpty() || !_iconModel || _iconModel->hasDesiredIconState()) return false;
+    if (toShow.arrayValue().size() + toHide.arrayValue().size() > 1) return false;
+    // A masquerading icon stands for a group, and a system application has a
+    // place of its own in the default layout: either needs the whole layout.
+    const auto placedAlone = [](const Value& entry, bool shown) {
+        const auto icon = std::dynamic_pointer_cast<KSApplicationIcon>(entry.objectValue());
+        const auto application = icon ? icon->application() : nullptr;
+        return !icon || (!icon->masqueradeIdentifier() && !(shown && application && application->isSystemApplication()));
+    };
+    return std::ranges::all_of(toShow.arrayValue(), [&](const Value& entry) { return placedAlone(entry, true); }) &&
+           std::ranges::all_of(toHide.arrayValue(), [&](const Value& entry) { return placedAlone(entry, false); });
 }
 
 void KSIconController::_installedAppsDidChange(const Notification& notification) {
@@ -745,6 +826,7 @@ void KSIconController::noteIconStateChangedExternally() {
         if (!self) return;
         self->setIsEditing(false);
         self->popToCurrentRootIconList();
+        self->_dismissAppIconFirmpressControllerIfNecessaryAnimatedWithCompletionHandler(true, nullptr);
         self->model()->clearDesiredIconState();
         self->_iconModel->loadAllIcons();
         self->relayout();
@@ -1287,6 +1369,16 @@ void KSIconController::iconWasTapped(const std::shared_ptr<KSIcon>& icon) {
             self->_scheduleLaunchRetry();
             return;
         }
+        // A folder whose own quick actions show opens once they have gone.
+        const auto& firmpressView = self->_appIconFirmpressIconView;
+        if (icon->isFolderIcon() && self->_isAppIconFirmpressControllerPeekingOrShowing() && firmpressView &&
+            firmpressView->icon() == icon) {
+            const std::weak_ptr<KSIconController> weakSelf = self;
+            self->_dismissAppIconFirmpressControllerIfNecessaryAnimatedWithCompletionHandler(true, [weakSelf, icon] {
+                if (const auto self = weakSelf.lock()) self->_launchIcon(icon);
+            });
+            return;
+        }
         self->_launchIcon(icon);
     };
     if (const auto folder = _currentFolderController()) {
@@ -1335,7 +1427,7 @@ void KSIconController::dismissApplicationShareSheetIfPresentedCompletion(bool an
 void KSIconController::handleHomeButtonTap() {
     KS_ASSERT_MAIN_THREAD();
     const auto reachability = KSReachabilityManager::sharedInstanceIfExists();
-    if (reachability && reachability->reachabilityModeActive()) {
+    if (reachability && reachability->reachabilityModeActive() && _reachabilityModeActive) {
         AnalyticsAddValueForScalarKey("com.orvane.kestrine.reachability.dismissesByHome", 1);
         reachability->deactivateReachabilityModeForObserver(nullptr);
         return;
@@ -1353,9 +1445,7 @@ void KSIconController::handleHomeButtonTap() {
         return;
     }
     if (currentIconListIndex() != 0) scrollToIconListAtIndexAnimate(0, true);
-    if (const auto view = _mappedIconView(_lastTouchedIcon); view && view->isTouchDownInIcon()) {
-        view->touchesCancelledWithEvent({}, nullptr);
-    }
+    TKEventDispatcher::sharedInstance()->cancelAllTouches();
 }
 
 // --- Reachability
@@ -1797,8 +1887,12 @@ void KSIconController::iconCloseBoxTapped(KSIconView& iconView) {
 }
 
 bool KSIconController::iconCanReceiveGrabbedIcon(KSIconView&, KSIconView&) {
-    // Folders cannot hold folders: while one is open nothing lands on its icons.
-    return !hasOpenFolder();
+    // While a folder is open its icons take a dragged icon only where folders may hold folders.
+    return !hasOpenFolder() || allowsNestedFolders();
+}
+
+bool KSIconController::allowsNestedFolders() const {
+    return KSPrototypeController::sharedInstance()->rootSettings()->folderSettings()->allowNestedFolders();
 }
 
 // --- KSIconViewMapDelegate
@@ -2013,10 +2107,40 @@ KSIconController::placeholdersByDisplayIDForIconModel(KSIconModel& iconModel) co
     return KSApplicationPlaceholderController::sharedInstance()->placeholdersByDisplayID();
 }
 
+std::optional<KSIndexPath> KSIconController::iconModelCustomInsertionIndexPathForIconInRootFolder(KSIconModel&,
+                                                                                                const KSIcon& icon,
+                                                                                                const KSRootFolder&) {
+    const auto info = _previousLocationTracker ? _previousLocationTracker->previousLocationInfoForIcon(icon) : nullptr;
+    const auto root = _iconModel ? _iconModel->rootFolder() : nullptr;
+    if (!info || !root) return std::nullopt;
+    // The first free slot of a folder, as a path through its icon in the root folder.
+    const auto firstFreeSlotOf = [&root](const KSFolder& folder) -> std::optional<KSIndexPath> {
+        const auto slot = folder.indexPathForFirstFreeSlotAvoidingFirstList(false);
+        const auto folderIcon = folder.icon();
+        auto path = slot && folderIcon ? root->indexPathForIcon(*folderIcon) : std::nullopt;
+        if (path) path->insert(path->end(), slot->begin(), slot->end());
+        return path;
+    };
+    // A folder taken off the home screen counts as gone, even while a view still holds it.
+    if (const auto folder = info->folder(); folder && folder->icon() && root->indexPathForIcon(*folder->icon())) {
+        return firstFreeSlotOf(*folder);
+    }
+    if (info->folderName().empty()) return std::nullopt;
+    // The folder has gone: one of the same name takes the icon, else a new one of that name.
+    for (const auto& candidate : root->orderedIcons()) {
+        const auto folder = candidate->isFolderIcon() ? candidate->folder() : nullptr;
+        if (folder && folder->displayName() == info->folderName()) return firstFreeSlotOf(*folder);
+    }
+    const auto folder = KSFolder::withMaxListCountMaxIconCountInLists(
+        maxListCountForFolders(), maxIconCountForListInFolderClass(KSIconModelFolderClass::Folder));
+    folder->setDisplayName(info->folderName());
+    root->addIcon(KSFolderIcon::withFolder(folder));
+    return firstFreeSlotOf(*folder);
+}
+
 bool KSIconController::canSaveIconState(KSIconModel& iconModel) {
     if (&iconModel != _iconModel.get()) return false;
-    // The sync controller does not follow restores yet, so no restore holds saves back.
-    return true;
+    return KSSyncController::iconStateSavesAllowed();
 }
 
 void KSIconController::didSaveIconState(KSIconModel& iconModel) {

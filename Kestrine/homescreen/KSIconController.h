@@ -101,6 +101,9 @@ public:
     void loadView() override;
     void viewWillLayoutSubviews() override;
     bool shouldAutomaticallyForwardAppearanceMethods() const override { return false; }
+    // As the parent view controller answers; the platform's answer without one.
+    TKInterfaceOrientationMask supportedInterfaceOrientations() const override;
+    bool shouldAutorotate() const override;
     // The home screen's content: the view the home UI root puts in its window.
     std::shared_ptr<TKView> contentView();
     std::shared_ptr<KSIconContentView> iconContentView();
@@ -226,6 +229,8 @@ public:
     static constexpr const char* kOpenFolderChangedNotification = "KSIconOpenFolderChangedNotification";
     static constexpr const char* kFolderAnimationColorSamplingReason = "folder animation";
     bool hasAnimatingFolder() const { return _animatingFolder || _isAnimatingFolderCreation; }
+    // Whether a folder may be dropped into a folder (a tunable setting).
+    bool allowsNestedFolders() const;
     void _setHasAnimatingFolder(bool animating);
     void _setAnimatingFolderCreation(bool animating);
     // The rows of a page the folder's icons fill (a grabbed icon counts as
@@ -656,6 +661,12 @@ public:
     // The downloads in progress, each shown by its downloading icon.
     std::map<std::string, std::shared_ptr<KSApplicationPlaceholder>>
     placeholdersByDisplayIDForIconModel(KSIconModel& model) const override;
+    // An icon shown again after restrictions hid it inside a folder goes back
+    // to that folder, else to one of the folder's name (made when none is).
+    std::optional<KSIndexPath> iconModelCustomInsertionIndexPathForIconInRootFolder(KSIconModel& model,
+                                                                                    const KSIcon& icon,
+                                                                                    const KSRootFolder& root) override;
+    // Not while a restore from a backup runs.
     bool canSaveIconState(KSIconModel& model) override;
     void didSaveIconState(KSIconModel& model) override;
     void didDeleteIconState(KSIconModel& model) override;
@@ -672,7 +683,12 @@ private:
     void _iconModelWillLayout();
     void _iconModelDidLayout();
     void _iconModelDidReloadIcons();
+    // The pages of the new root lists show the path's page, and its folders open again on their pages.
+    void _restoreExpandedIndexPath(const KSIndexPath& path);
     void _iconVisibilityChanged(const Notification& notification);
+    // One icon shown or hidden, on a laid-out home screen, can be placed or
+    // taken out without laying the whole model out again.
+    bool _canChangeVisibilityIncrementally(const Value& toShow, const Value& toHide) const;
     void _installedAppsDidChange(const Notification& notification);
     void _cancelPendingLaunchRetry();
     void _scheduleLaunchRetry();

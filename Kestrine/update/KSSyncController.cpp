@@ -293,6 +293,15 @@ void KSSyncController::_reboot(const std::string& reason, double delay) {
     });
 }
 
+bool KSSyncController::iconStateSavesAllowed() {
+    const auto sync = sharedInstanceIfExists();
+    if (sync && sync->restoreState() == 1) {
+        KSLogCommon().log("Icon state save prevented due to in progress restore");
+        return false;
+    }
+    return true;
+}
+
 void KSSyncController::setRestoring(bool restoring) {
     _setStateAndPost(_restoring, restoring);
 }

@@ -79,6 +79,9 @@ public:
     // complete, 3 cancelling, 4 failed; resets 1 in progress, 2 complete; 0 unknown.
     std::int64_t restoreState() const { return _restoreState; }
     void setRestoreState(std::int64_t state) { _restoreState = state; }
+    // Icon layouts are not saved while a restore runs: the restore brings its
+    // own. A refusal is logged.
+    static bool iconStateSavesAllowed();
     std::int64_t resetState() const { return _resetState; }
     void setResetState(std::int64_t state) { _resetState = state; }
 

@@ -379,6 +379,16 @@ void TKEventDispatcher::touchCancel(const std::shared_ptr<TKTouch>& touch) {
     }
 }
 
+void TKEventDispatcher::cancelAllTouches() {
+    KS_ASSERT_MAIN_THREAD();
+    const auto touches = _touches;
+    for (const std::shared_ptr<TrackedTouch>& tracked : touches) {
+        if (!tracked->finished) {
+            _dispatchTouch(tracked, TKTouchPhase::Cancelled);
+        }
+    }
+}
+
 void TKEventDispatcher::_dispatchTouch(const std::shared_ptr<TrackedTouch>& tracked, TKTouchPhase phase) {
     const std::shared_ptr<TKTouch>& touch = tracked->touch;
     touch->_setPhase(phase);

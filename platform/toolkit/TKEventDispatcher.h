@@ -103,6 +103,8 @@ public:
     void touchMove(const std::shared_ptr<TKTouch>& touch, const Point& screenPoint);
     void touchUp(const std::shared_ptr<TKTouch>& touch);
     void touchCancel(const std::shared_ptr<TKTouch>& touch);
+    // Every touch down is cancelled; its finger then delivers nothing more.
+    void cancelAllTouches();
     // The finger presses with `force`, from 0 (resting on the glass) to 1 (as
     // hard as the screen reads): its touches move in place, so recognizers
     // read the new force. Nothing for a touch that is already up.

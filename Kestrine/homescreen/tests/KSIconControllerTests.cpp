@@ -8,6 +8,9 @@
 #include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSIconListView.h"
 #include "homescreen/KSRootFolderController.h"
+#include "homescreen/tests/KSHomeScreenTestSupport.h"
+#include "icons/KSFolder.h"
+#include "icons/KSFolderIcon.h"
 #include "icons/KSIconListModel.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSIconView.h"
@@ -17,6 +20,7 @@
 #include "icons/tests/DeviceScreenTestSupport.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "update/KSSyncController.h"
 #include "testsupport/KSTestDevice.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -25,6 +29,7 @@
 
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/SystemNotificationCenter.h"
 #include "harness/TestEnvironment.h"
 #include "sillwork/SWEventQueueLock.h"
 #include "toolkit/TKEventInjector.h"
@@ -363,4 +368,284 @@ TEST_F(KSIconLaunchTests, ATapWhileAnApplicationIsInFrontLaunchesNothing) {
     EXPECT_TRUE(TestEnvironment::logs().recordsContaining("ActivateApplication = com.example.app1").empty())
         << "the home screen is not idle";
     EXPECT_EQ(controller->highlightedIcon(), nullptr);
+}
+
+TEST_F(KSIconLaunchTests, TheHomeButtonOnTheFirstPageOnlyCancelsTheTouchOnAnIcon) {
+    const auto icon = iconFor("com.example.app1");
+    const Point point = screenPointOfIcon(icon);
+    const auto finger = TKEventInjector::sharedInstance()->touchDown(point);
+    ASSERT_TRUE(finger);
+    const auto view = controller->homescreenIconViewMap()->mappedIconViewForIcon(icon);
+    ASSERT_TRUE(view->isTouchDownInIcon());
+
+    controller->handleHomeButtonTap();
+    EXPECT_FALSE(view->isTouchDownInIcon());
+    TKEventInjector::sharedInstance()->touchUp(*finger);
+    RunLoop::advance(kLaunchTime);
+    EXPECT_FALSE(isForeground(application("com.example.app1"))) << "the cancelled touch taps nothing";
+    EXPECT_EQ(controller->currentIconListIndex(), 0);
+}
+
+TEST(KSIconControllerRootListTests, ARebuildOpensTheOpenFolderAgainOnItsPage) {
+    const auto controller = hometest::showIdleHomeScreen(1, {375, 667}, 2, [](std::vector<ApplicationProfile>& profiles) {
+        for (std::size_t i = profiles.size(); i < 30; ++i) profiles.push_back(KSTestDevice::application(hometest::appID(i)));
+    });
+    ASSERT_TRUE(controller);
+    Value::Array inside;
+    for (std::size_t i = 3; i < 25; ++i) inside.push_back(hometest::leaf(i));
+    ASSERT_TRUE(controller->importIconState(Value::array(
+        {Value::array({hometest::leaf(0), hometest::leaf(1)}),
+         Value::array({hometest::leaf(2),
+                       Value{{"listType", "folder"}, {"displayName", "Many"}, {"iconLists", Value::array({Value(inside)})}}})})));
+    RunLoop::runUntilIdle();
+    const auto folderIcon = controller->rootIconListAtIndex(0)->icons().at(1);
+    ASSERT_TRUE(folderIcon->isFolderIcon());
+    controller->pushExpandedIconWithTransitionRequestAnimatedCompletion(folderIcon, nullptr, false, nullptr);
+    RunLoop::advance(hometest::kFolderZoomTime);
+    ASSERT_TRUE(controller->hasOpenFolder());
+    ASSERT_GE(controller->_openFolderController()->iconListViewCount(), 3u);
+    controller->_openFolderController()->setCurrentPageIndexAnimated(2, false);
+    const auto before = controller->_rootFolderController();
+
+    ASSERT_TRUE(controller->relayout());
+    ASSERT_NE(controller->_rootFolderController(), before);
+    ASSERT_TRUE(controller->hasOpenFolder());
+    const auto open = controller->_openFolderController();
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->folder()->displayName(), "Many");
+    EXPECT_EQ(controller->expandedIcon(), open->folder()->icon());
+    EXPECT_EQ(controller->currentFolderIconListIndex(), 2);
+    EXPECT_EQ(controller->currentIconListIndex(), 0);
+
+    // Closed, it closes as any open folder does.
+    controller->popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true, nullptr);
+    RunLoop::advance(hometest::kFolderZoomTime);
+    EXPECT_FALSE(controller->hasOpenFolder());
+    EXPECT_EQ(controller->_openFolderController(), nullptr);
+}
+
+namespace {
+
+Value folder(const std::string& name, const std::vector<std::string>& identifiers) {
+    Value::Array icons;
+    for (const auto& identifier : identifiers) icons.emplace_back(identifier);
+    return Value{{"listType", "folder"}, {"displayName", name}, {"iconLists", Value::array({Value(icons)})}};
+}
+
+// A phone whose home screen holds `page` as its first page, laid out on screen.
+std::shared_ptr<KSIconController> homeScreenWithFirstPage(const Value& page, std::size_t applicationCount = 8) {
+    useDevice(1, {375, 667}, 2);
+    KSTestDevice::install(applications(applicationCount), false);
+    const auto controller = KSIconController::sharedInstance();
+    EXPECT_TRUE(controller->importIconState(Value::array({Value::array({}), page})));
+    controller->contentView()->setFrame({{0, 0}, {375, 667}});
+    controller->contentView()->layoutIfNeeded();
+    return controller;
+}
+
+std::shared_ptr<KSIcon> icon(KSIconController& controller, const std::string& identifier) {
+    return controller.model()->leafIconForIdentifier(identifier);
+}
+
+// Counts the model's layouts while it lives.
+struct LayoutCounter {
+    LayoutCounter()
+        : token(NotificationCenter::defaultCenter()->addObserverForName(
+              KSIconModel::KSIconModelDidLayoutIconStateNotification, nullptr, nullptr,
+              [this](const Notification&) { ++layouts; })) {}
+    ~LayoutCounter() { NotificationCenter::defaultCenter()->removeObserver(token); }
+    int layouts = 0;
+    std::shared_ptr<Object> token;
+};
+
+void hide(KSIconController& controller, const std::set<std::string>& identifiers) {
+    controller.applicationRestrictionControllerDidUpdateVisibleTagsHiddenTags(nullptr, {}, identifiers);
+}
+
+std::shared_ptr<KSIcon> folderIconNamed(const KSRootFolder& root, const std::string& name) {
+    for (const auto& candidate : root.orderedIcons()) {
+        if (candidate->isFolderIcon() && candidate->folder()->displayName() == name) return candidate;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST(KSIconControllerModelTests, AnIconShownAgainGoesBackToItsFolderOrToOneOfItsName) {
+    struct Case {
+        const char* name;
+        bool deleteFolder;
+        bool otherFolderOfTheName;
+    };
+    const Case cases[] = {{"the folder is still there", false, false},
+                          {"the folder was deleted, another has its name", true, true},
+                          {"the folder was deleted, none has its name", true, false}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Value::Array page{folder("Games", {"com.example.app0", "com.example.app1"}), Value("com.example.app2")};
+        if (test.otherFolderOfTheName) page.push_back(folder("Games", {"com.example.app3"}));
+        const auto controller = homeScreenWithFirstPage(Value(page));
+        const auto model = controller->model();
+        const auto root = model->rootFolder();
+        auto games = folderIconNamed(*root, "Games");
+        ASSERT_NE(games, nullptr);
+        const auto shown = icon(*controller, "com.example.app0");
+        hide(*controller, {"com.example.app0"});
+        ASSERT_FALSE(root->indexPathForIcon(*shown)) << "hidden";
+        if (test.deleteFolder) {
+            controller->removeIconCompactFolder(games, false);
+            games = nullptr;
+        }
+
+        const auto path = controller->iconModelCustomInsertionIndexPathForIconInRootFolder(*model, *shown, *root);
+        ASSERT_TRUE(path);
+        KSIndexPath relative;
+        const auto into = root->folderContainingIndexPathRelativeIndexPath(*path, relative);
+        ASSERT_NE(into, nullptr);
+        EXPECT_EQ(into->displayName(), "Games");
+        if (!test.deleteFolder) {
+            EXPECT_EQ(into, games->folder());
+            EXPECT_EQ(relative, (KSIndexPath{0, 1})) << "after the icon left in it";
+        } else if (test.otherFolderOfTheName) {
+            EXPECT_TRUE(into->indexPathForIcon(*icon(*controller, "com.example.app3")));
+            EXPECT_EQ(relative, (KSIndexPath{0, 1}));
+        } else {
+            EXPECT_TRUE(into->isEmpty()) << "a new folder";
+            EXPECT_EQ(relative, (KSIndexPath{0, 0}));
+        }
+        std::size_t folders = 0;
+        for (const auto& each : root->orderedIcons()) folders += each->isFolderIcon() && each->folder()->displayName() == "Games";
+        EXPECT_EQ(folders, 1u) << "a new folder only when none has the name";
+    }
+}
+
+TEST(KSIconControllerModelTests, AnIconHiddenInAFolderOfAFullPageComesBackIntoThatFolder) {
+    // Its page has no room, so only its folder can take it back.
+    Value::Array page{folder("Games", {"com.example.app0", "com.example.app1"})};
+    for (std::size_t i = 2; i < 25; ++i) page.emplace_back("com.example.app" + std::to_string(i));
+    const auto controller = homeScreenWithFirstPage(Value(page), 25);
+    const auto root = controller->model()->rootFolder();
+    ASSERT_EQ(root->listAtIndex(0)->firstFreeSlotIndex(), KSNotFound) << "the page is full";
+    const auto games = folderIconNamed(*root, "Games")->folder();
+    const auto shown = icon(*controller, "com.example.app0");
+
+    hide(*controller, {"com.example.app0"});
+    ASSERT_FALSE(games->indexPathForIcon(*shown));
+    hide(*controller, {});
+    EXPECT_EQ(games->indexPathForIcon(*shown), (KSIndexPath{0, 1}));
+}
+
+TEST(KSIconControllerModelTests, OneIconShownOrHiddenIsPlacedWithoutALayoutAnythingMoreLaysOut) {
+    const auto controller = homeScreenWithFirstPage(Value::array({"com.example.app0", "com.example.app1", "com.example.app2"}));
+    const auto root = controller->model()->rootFolder();
+    const auto app1 = icon(*controller, "com.example.app1");
+    LayoutCounter counter;
+
+    hide(*controller, {"com.example.app1"});
+    EXPECT_EQ(counter.layouts, 0);
+    EXPECT_FALSE(root->indexPathForIcon(*app1));
+    EXPECT_EQ(root->listAtIndex(0)->icons().at(1), icon(*controller, "com.example.app2")) << "the page closes up";
+    EXPECT_EQ(controller->rootIconListAtIndex(0)->icons(), root->listAtIndex(0)->icons()) << "the page on screen follows";
+
+    hide(*controller, {});
+    EXPECT_EQ(counter.layouts, 0);
+    EXPECT_TRUE(root->indexPathForIcon(*app1));
+
+    hide(*controller, {"com.example.app0", "com.example.app2"});
+    EXPECT_EQ(counter.layouts, 1) << "two icons at once";
+    EXPECT_TRUE(TestEnvironment::logs().recordsContaining("Relaying out icon model due to visibility changes").size() > 0);
+}
+
+TEST(KSIconControllerModelTests, ShowingASystemApplicationLaysTheModelOut) {
+    useDevice(1, {375, 667}, 2);
+    auto profiles = applications(4);
+    profiles[3].type = 1;
+    KSTestDevice::install(profiles, false);
+    const auto controller = KSIconController::sharedInstance();
+    controller->contentView()->setFrame({{0, 0}, {375, 667}});
+    controller->contentView()->layoutIfNeeded();
+    hide(*controller, {"com.example.app3"});
+    LayoutCounter counter;
+    hide(*controller, {});
+    EXPECT_EQ(counter.layouts, 1);
+    EXPECT_TRUE(controller->model()->rootFolder()->indexPathForIcon(*icon(*controller, "com.example.app3")));
+}
+
+TEST(KSIconControllerModelTests, SavesAreAnnouncedButNotThoseOfAnImportAndNoneDuringARestore) {
+    const auto controller = homeScreenWithFirstPage(Value::array({"com.example.app0", "com.example.app1"}));
+    const auto notifications = SystemNotificationCenter::sharedInstance();
+    const int token = notifications->registerCheck(KSIconController::kIconStateChangedNotification);
+    notifications->check(token);
+
+    ASSERT_TRUE(controller->importIconState(Value::array({Value::array({}), Value::array({"com.example.app1"})})));
+    EXPECT_FALSE(notifications->check(token)) << "the import's saves";
+
+    const auto model = controller->model();
+    EXPECT_TRUE(controller->canSaveIconState(*model));
+    KSSyncController::sharedInstance()->setRestoreState(1);
+    TestEnvironment::logs().clear();
+    EXPECT_FALSE(controller->canSaveIconState(*model));
+    EXPECT_FALSE(TestEnvironment::logs().recordsContaining("Icon state save prevented due to in progress restore").empty());
+    KSSyncController::sharedInstance()->setRestoreState(0);
+
+    controller->didSaveIconState(*model);
+    EXPECT_TRUE(notifications->check(token));
+    EXPECT_FALSE(controller->importIconState(Value::array({Value::array({})}))) << "nothing to import";
+    controller->didSaveIconState(*model);
+    EXPECT_TRUE(notifications->check(token)) << "a failed import leaves saves announced";
+    notifications->cancel(token);
+}
+
+TEST(KSIconControllerModelTests, ARelayoutWaitsForAFolderAnimationAndLetsAGrabbedIconGo) {
+    const auto controller = hometest::showIdleHomeScreen(1, {375, 667}, 2);
+    ASSERT_TRUE(controller);
+    LayoutCounter counter;
+    controller->_setHasAnimatingFolder(true);
+    TestEnvironment::logs().clear();
+    EXPECT_FALSE(controller->relayout());
+    EXPECT_TRUE(controller->needsRelayout());
+    EXPECT_FALSE(TestEnvironment::logs()
+                     .recordsContaining("KSIconModel: delaying relayout because folder is animating or icon is dropping")
+                     .empty());
+    EXPECT_EQ(counter.layouts, 0);
+    controller->_setHasAnimatingFolder(false);
+    EXPECT_EQ(counter.layouts, 1) << "the end of the animation lays out";
+    EXPECT_FALSE(controller->needsRelayout());
+
+    // A grabbed icon is let go; its landing lays out.
+    controller->setIsEditing(true);
+    const auto grabbed = controller->rootIconListAtIndex(0)->icons().front();
+    controller->setGrabbedIcon(grabbed);
+    ASSERT_EQ(controller->grabbedIcon(), grabbed);
+    EXPECT_FALSE(controller->relayout());
+    EXPECT_EQ(controller->grabbedIcon(), nullptr);
+    EXPECT_EQ(counter.layouts, 1);
+    RunLoop::advance(1);
+    EXPECT_EQ(counter.layouts, 2);
+    EXPECT_FALSE(controller->needsRelayout());
+    EXPECT_EQ(controller->model()->rootFolder()->indexPathForIcon(*grabbed), (KSIndexPath{0, 0}));
+}
+
+TEST(KSIconControllerModelTests, ALayoutFromOutsideDuringADragDropsTheIconAndLaysOutAgainOnceItHasLanded) {
+    const auto controller = hometest::showIdleHomeScreen(1, {375, 667}, 2);
+    ASSERT_TRUE(controller);
+    controller->setIsEditing(true);
+    const auto grabbed = controller->rootIconListAtIndex(0)->icons().at(1);
+    controller->setGrabbedIcon(grabbed);
+    ASSERT_EQ(controller->grabbedIcon(), grabbed);
+    LayoutCounter counter;
+    TestEnvironment::logs().clear();
+
+    controller->model()->layout();
+    EXPECT_EQ(controller->grabbedIcon(), nullptr);
+    EXPECT_FALSE(TestEnvironment::logs()
+                     .recordsContaining("KSIconModel: enqueuing relayout because icon is dropping when layout "
+                                        "occurred (cleanup)")
+                     .empty());
+    EXPECT_TRUE(controller->needsRelayout());
+    RunLoop::advance(1);
+    EXPECT_EQ(counter.layouts, 2) << "once more after the landing";
+    EXPECT_FALSE(controller->needsRelayout());
+    EXPECT_EQ(controller->model()->rootFolder()->indexPathForIcon(*grabbed), (KSIndexPath{0, 1}));
+    EXPECT_EQ(controller->rootIconListAtIndex(0)->icons().at(1), grabbed);
 }

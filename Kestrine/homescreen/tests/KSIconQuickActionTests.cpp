@@ -283,6 +283,34 @@ TEST_F(KSIconQuickActionTests, AFolderOffersTheUnreadNotificationsOfItsFourMostB
     EXPECT_FALSE(menu()->activateApplicationShortcutItemAtIndex(0)) << "the menu has gone";
 }
 
+TEST_F(KSIconQuickActionTests, ATapOnAFolderWhoseQuickActionsShowClosesThemThenOpensTheFolder) {
+    const auto folderIcon = page->icons().back();
+    ASSERT_TRUE(folderIcon->isFolderIcon());
+    const long finger = press(folderIcon, 0.7);
+    ASSERT_EQ(menu()->state(), Menu::Showing);
+    RWSTouchInjector::sharedInstance()->touchUp(finger);
+    RunLoop::advance(1);
+    ASSERT_EQ(menu()->state(), Menu::Showing);
+
+    controller->iconWasTapped(folderIcon);
+    EXPECT_FALSE(controller->hasOpenFolder()) << "not under the menu";
+    RunLoop::advance(Menu::kDismissalDuration + hometest::kFolderZoomTime);
+    EXPECT_EQ(menu()->state(), Menu::Idle);
+    EXPECT_TRUE(controller->hasOpenFolder());
+}
+
+TEST_F(KSIconQuickActionTests, ARotationOfTheHomeScreenDismissesTheMenu) {
+    const long finger = press(icon(2), 0.7);
+    ASSERT_EQ(menu()->state(), Menu::Showing);
+    RWSTouchInjector::sharedInstance()->touchUp(finger);
+
+    controller->_willRotateToInterfaceOrientationDuration(TKInterfaceOrientation::LandscapeLeft, 0.3);
+    controller->_didRotateFromInterfaceOrientation(TKInterfaceOrientation::Portrait);
+    RunLoop::advance(Menu::kDismissalDuration);
+    EXPECT_EQ(menu()->state(), Menu::Idle);
+    EXPECT_FALSE(controller->isRotating());
+}
+
 TEST_F(KSIconQuickActionTests, ADownloadOffersToPauseOrResumeAndCancelAndToGoFirstWhenOthersWait) {
     KSApplicationPlaceholderController::sharedInstance();
     const auto startDownload = [](const std::string& bundleIdentifier) {
