@@ -2,9 +2,12 @@
 
 #include "base/KSLog.h"
 #include "homescreen/KSFolderContainerView.h"
+#include "homescreen/KSFolderContext.h"
 #include "homescreen/KSFolderControllerBackgroundView.h"
 #include "homescreen/KSFolderIconListView.h"
 #include "homescreen/KSHomeScreenRootInterface.h"
+#include "homescreen/KSHomeScreenViewController.h"
+#include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSHomeScreenRotationHost.h"
 #include "homescreen/KSFloatyFolderView.h"
 #include "homescreen/KSCenterIconZoomAnimator.h"
@@ -30,6 +33,7 @@
 #include "icons/KSIconListModel.h"
 
 #include "dispatch/DispatchQueue.h"
+#include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
 #include "sillwork/SWTimer.h"
 #include "toolkit/TKTouch.h"
@@ -89,8 +93,23 @@ void KSFolderController::_setUp() {
     NotificationCenter::defaultCenter()->addObserver(
         weakSelf, std::string(TKAccessibilitySettings::kReduceTransparencyStatusDidChangeNotification), nullptr,
         [weakSelf](const auto&) {
-            if (const auto self = weakSelf.lock()) self->_updateHomescreenAndDockFade();
+            if (const auto self = weakSelf.lock()) self->_accessibilityReduceTransparencyDidChange();
         });
+}
+
+// Without transparency the folders' platters turn opaque and light, so what
+// sits on them takes the dark-on-light look; the home screen behind an open
+// folder fades instead of blurring.
+void KSFolderController::_accessibilityReduceTransparencyDidChange() {
+    setAccessibilityLegibilitySettings(TKAccessibilitySettings::sharedInstance()->isReduceTransparencyEnabled()
+                                           ? std::make_shared<const TKLegibilitySettings>(2, nullptr)
+                                           : _legibilitySettings);
+    _updateHomescreenAndDockFade();
+}
+
+void KSFolderController::setAccessibilityLegibilitySettings(const std::shared_ptr<const TKLegibilitySettings>& settings) {
+    if (_contentView) _contentView->setAccessibilityLegibilitySettings(settings);
+    if (const auto inner = innerFolderController()) inner->setAccessibilityLegibilitySettings(settings);
 }
 
 KSFolderController::~KSFolderController() {
@@ -150,8 +169,28 @@ void KSFolderController::setOpen(bool open) {
 void KSFolderController::setEditingAnimated(bool editing, bool animated) {
     if (editing == _isEditing) return;
     _isEditing = editing;
-    if (_contentView) _contentView->setEditingAnimated(editing, animated);
-    if (const auto inner = innerFolderController()) inner->setEditingAnimated(editing, animated);
+    if (editing) {
+        _addEmptyListForce(false);
+    } else {
+        if (_folder) _folder->compactIconsAndLists();
+        _editingContextsByFolder.clear();
+    }
+    const auto inner = innerFolderController();
+    if (_contentView) _contentView->setEditingAnimated(editing && !inner, animated);
+    if (inner) inner->setEditingAnimated(editing, animated);
+}
+
+std::shared_ptr<KSIconListView> KSFolderController::_addEmptyListForce(bool force) {
+    if (!_folder || !_contentView) return nullptr;
+    const std::size_t count = iconListViewCount();
+    if (!force && count > 0) {
+        const auto last = iconListViewAtIndex(count - 1);
+        if (last && last->isEmpty()) return nullptr;
+    }
+    if (count >= _folder->maxListCount()) return nullptr;
+    _folder->addEmptyList();
+    KS_ASSERT(iconListViewCount() == count + 1, "a new list view should have been added");
+    return iconListViewAtIndex(count);
 }
 
 // --- The chain of open folders
@@ -213,12 +252,27 @@ void KSFolderController::_configureForInnerFolderController(const std::shared_pt
     if (inner) inner->setFolderDelegate(sharedFromThis<KSFolderController>());
     if (inner == _configuredInnerFolderController) return;
     if (_configuredInnerFolderController) _configuredInnerFolderController->noteGrabbedIconDidChange(nullptr);
+    if (const auto& previous = _configuredInnerFolderController; previous && _isEditing && previous->folder()) {
+        // While editing, the folder opens on the same page next time.
+        const std::int64_t page = previous->currentPageIndex();
+        auto context = std::make_shared<KSFolderContext>(page < 0 || page == KSFolderView::kNoPage ? 0 : page);
+        KSLogIcon().info("Saving context for previous folder: %@", context);
+        _editingContextsByFolder[previous->folder()] = std::move(context);
+    }
     _configuredInnerFolderController = inner;
     if (!inner) return;
     inner->setLegibilitySettings(_legibilitySettings);
+    if (TKAccessibilitySettings::sharedInstance()->isReduceTransparencyEnabled()) {
+        inner->setAccessibilityLegibilitySettings(std::make_shared<const TKLegibilitySettings>(2, nullptr));
+    }
     inner->setOpen(_isOpen);
     inner->setEditingAnimated(_isEditing, false);
     inner->noteGrabbedIconDidChange(_grabbedIcon);
+    if (const auto found = _editingContextsByFolder.find(inner->folder()); found != _editingContextsByFolder.end()) {
+        KSLogIcon().info("Opening folder with previous context: %@", found->second);
+        inner->setCurrentPageIndexAnimated(static_cast<std::int64_t>(found->second->currentPageIndex()), false);
+        _editingContextsByFolder.erase(found);
+    }
 }
 
 std::shared_ptr<KSTreeNodeViewController> KSFolderController::treeNodeViewControllerViewControllerForChildTreeNode(

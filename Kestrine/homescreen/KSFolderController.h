@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 class KSDockIconListView;
 class KSFolder;
 class KSFolderContainerView;
+class KSFolderContext;
 class KSFolderControllerAnimationContext;
 class KSLeafIconViewController;
 class KSFolderControllerBackgroundView;
@@ -73,8 +75,16 @@ public:
     bool isOpen() const { return _isOpen; }
     void setOpen(bool open);
     bool isEditing() const { return _isEditing; }
+    // Editing begins with room for a new page at the end and ends with the
+    // folder compacted; the content view shows it only while no inner
+    // folder is open.
     void setEditingAnimated(bool editing, bool animated);
     bool isRotating() const { return _rotating; }
+    void setRotating(bool rotating) { _rotating = rotating; }
+    // An inner folder's animated open or close is under way, in this
+    // controller and in the inner one.
+    bool isAnimating() const { return _isAnimating; }
+    void setAnimating(bool animating) { _isAnimating = animating; }
 
     // --- Pages
     std::int64_t currentPageIndex() const;
@@ -112,6 +122,9 @@ public:
         "KSUnscatterAnimationWillBeginNotification";
     static constexpr double kUnscatterDuration = 0.5;
     void layoutIconListsDominoForceRelayout(double duration, bool domino, bool force);
+    // A new empty page at the end, even after an empty one, while the folder
+    // has room for one; the new page's list view, or none.
+    std::shared_ptr<KSIconListView> addEmptyListView() { return _addEmptyListForce(true); }
     // Ends title editing here and in the open folders inside.
     void noteUserIsInteractingWithIcons();
     virtual void prepareToOpen();
@@ -174,6 +187,8 @@ public:
     void folderControllerDidEndScrolling(KSFolderController& controller) override;
 
     void setLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings);
+    // Passed on to the content view and the inner controller, not kept.
+    void setAccessibilityLegibilitySettings(const std::shared_ptr<const TKLegibilitySettings>& settings);
     // Moves the content down for reachability, or back.
     void handleReachabilityActivatedAnimatedCompletion(bool activated, bool animated, std::function<void()> completion);
     const std::shared_ptr<const TKLegibilitySettings>& legibilitySettings() const { return _legibilitySettings; }
@@ -233,6 +248,9 @@ protected:
 private:
     void _setUp();
     void _configureForInnerFolderController(const std::shared_ptr<KSFolderController>& inner);
+    // Unless forced, a page is added only after a page that holds icons.
+    std::shared_ptr<KSIconListView> _addEmptyListForce(bool force);
+    void _accessibilityReduceTransparencyDidChange();
     void _addFakeStatusBar();
     void _refreshFakeStatusBarSettings();
     void _refreshFakeStatusBarFrame();
@@ -266,8 +284,11 @@ private:
     std::shared_ptr<KSFakeStatusBarView> _fakeStatusBar;
     // The animator of a running unscatter.
     std::shared_ptr<KSIconAnimator> _iconAnimator;
+    // The pages inner folders showed when replaced during editing.
+    std::map<std::shared_ptr<KSFolder>, std::shared_ptr<KSFolderContext>> _editingContextsByFolder;
     bool _isOpen = false;
     bool _isEditing = false;
+    bool _isAnimating = false;
     bool _rotating = false;
     std::shared_ptr<KSFolderControllerAnimationContext> _animationContext;
     std::weak_ptr<KSFolderControllerDelegate> _folderDelegate;

@@ -1,0 +1,129 @@
+#include "homescreen/KSFloatyFolderView.h"
+#include "homescreen/KSFolderController.h"
+#include "homescreen/KSFolderView.h"
+#include "homescreen/KSIconController.h"
+#include "homescreen/KSIconListView.h"
+#include "homescreen/KSRootFolderController.h"
+#include "homescreen/tests/KSHomeScreenTestSupport.h"
+#include "icons/KSFolder.h"
+#include "icons/KSFolderIcon.h"
+
+#include "dispatch/RunLoop.h"
+#include "toolkit/TKAccessibilitySettings.h"
+#include "toolkit/TKLegibilitySettings.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using hometest::kFolderZoomTime;
+
+// The standard phone home screen: two pages, the first ending in the folder
+// "Stuff" (one page of two icons).
+class KSFolderControllerTests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        controller = hometest::showIdleHomeScreen(1, {375, 667}, 2);
+        ASSERT_NE(controller, nullptr);
+        root = controller->_rootFolderController();
+        folderIcon = std::dynamic_pointer_cast<KSFolderIcon>(controller->rootIconListAtIndex(0)->icons().back());
+        ASSERT_NE(folderIcon, nullptr);
+    }
+    void TearDown() override { TKAccessibilitySettings::sharedInstance()->setReduceTransparencyEnabled(false); }
+
+    std::shared_ptr<KSFolderController> open() {
+        hometest::openStandardFolder(controller);
+        return root->innerFolderController();
+    }
+    void close() {
+        controller->popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, false, nullptr);
+        RunLoop::advance(kFolderZoomTime);
+        EXPECT_FALSE(controller->hasOpenFolder());
+    }
+
+    std::shared_ptr<KSIconController> controller;
+    std::shared_ptr<KSRootFolderController> root;
+    std::shared_ptr<KSFolderIcon> folderIcon;
+};
+
+} // namespace
+
+TEST_F(KSFolderControllerTests, EditingBeginsWithAnEmptyLastPageAndEndsWithTheFolderCompacted) {
+    const auto& folder = root->folder();
+    ASSERT_EQ(folder->listCount(), 2u);
+    controller->setIsEditing(true);
+    EXPECT_EQ(folder->listCount(), 3u) << "room for a new page";
+    EXPECT_EQ(root->iconListViewCount(), 3u);
+    EXPECT_TRUE(root->iconListViewAtIndex(2)->isEmpty());
+
+    // Forced, a page comes even after an empty one; the new page's view answers.
+    const auto added = root->addEmptyListView();
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added, root->iconListViewAtIndex(3));
+
+    controller->setIsEditing(false);
+    EXPECT_EQ(folder->listCount(), 2u);
+    EXPECT_EQ(root->iconListViewCount(), 2u);
+}
+
+TEST_F(KSFolderControllerTests, AFullFolderGetsNoEmptyPage) {
+    const auto& folder = root->folder();
+    while (root->iconListViewCount() < folder->maxListCount()) ASSERT_NE(root->addEmptyListView(), nullptr);
+    const std::size_t full = root->iconListViewCount();
+    EXPECT_EQ(root->addEmptyListView(), nullptr);
+    EXPECT_EQ(root->iconListViewCount(), full);
+}
+
+TEST_F(KSFolderControllerTests, WhileAFolderIsOpenOnlyItShowsEditing) {
+    controller->setIsEditing(true);
+    const auto inner = open();
+    ASSERT_NE(inner, nullptr);
+    EXPECT_TRUE(inner->isEditing());
+    EXPECT_TRUE(inner->contentView()->isEditing());
+    EXPECT_FALSE(root->contentView()->isEditing()) << "the pages behind the folder stand still";
+    EXPECT_EQ(inner->folder()->listCount(), 2u) << "the folder has room for a new page too";
+    close();
+    EXPECT_TRUE(root->contentView()->isEditing());
+    controller->setIsEditing(false);
+}
+
+TEST_F(KSFolderControllerTests, WhileEditingAFolderOpensAgainOnThePageItWasLeftOn) {
+    controller->setIsEditing(true);
+    auto inner = open();
+    ASSERT_NE(inner, nullptr);
+    ASSERT_TRUE(inner->setCurrentPageIndexAnimated(1, false));
+    close();
+    inner = open();
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->currentPageIndex(), 1);
+    close();
+
+    // Ending editing forgets where the folder was.
+    controller->setIsEditing(false);
+    controller->setIsEditing(true);
+    inner = open();
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->currentPageIndex(), 0);
+    close();
+    controller->setIsEditing(false);
+}
+
+TEST_F(KSFolderControllerTests, WithReduceTransparencyWhatSitsOnTheOpaqueFolderTakesTheDarkOnLightLook) {
+    const auto inner = open();
+    ASSERT_NE(inner, nullptr);
+    const auto& view = inner->contentView();
+    TKAccessibilitySettings::sharedInstance()->setReduceTransparencyEnabled(true);
+    ASSERT_NE(view->accessibilityLegibilitySettings(), nullptr);
+    EXPECT_EQ(view->accessibilityLegibilitySettings()->style(), 2);
+    TKAccessibilitySettings::sharedInstance()->setReduceTransparencyEnabled(false);
+    EXPECT_EQ(view->accessibilityLegibilitySettings(), root->legibilitySettings());
+    close();
+
+    // A folder opened while the setting is on takes the look at once.
+    TKAccessibilitySettings::sharedInstance()->setReduceTransparencyEnabled(true);
+    const auto again = open();
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(again->contentView()->accessibilityLegibilitySettings(), nullptr);
+    EXPECT_EQ(again->contentView()->accessibilityLegibilitySettings()->style(), 2);
+    close();
+}
