@@ -320,7 +320,12 @@ void KSFolderController::treeNodeViewControllerWillPerformOperation(
                 child->prepareToClose();
                 _closingInnerFolderController = child;
             }
+            if (coordinator && coordinator->isAnimated()) {
+                setAnimating(true);
+                child->setAnimating(true);
+            }
             if (_contentView) _contentView->setEditingAnimated(_isEditing && !push, false);
+            _driveInnerFolderThroughTransition(child, push, coordinator);
             _driveBackgroundViewThroughTransition(push, coordinator);
         }
         _driveContentViewThroughTransition(coordinator);
@@ -389,6 +394,37 @@ void KSFolderController::_scaleBackdropWithLeafZoom(const std::shared_ptr<KSLeaf
                 background->setFrame(self->_contentView->bounds());
             }
             background->setFrozen(false);
+        });
+}
+
+// A gesture may turn the open or close back, and forward again: the controller
+// that was coming to the front each time goes back to closing.
+void KSFolderController::_driveInnerFolderThroughTransition(
+    const std::shared_ptr<KSFolderController>& child, bool push,
+    const std::shared_ptr<KSViewControllerTransitionContext>& coordinator) {
+    if (!coordinator) return;
+    const std::weak_ptr<KSFolderController> weakSelf = sharedFromThis<KSFolderController>();
+    const std::weak_ptr<KSFolderController> weakChild = child;
+    const std::weak_ptr<KSViewControllerTransitionContext> weakCoordinator = coordinator;
+    coordinator->animateAlongsideTransitionCompletion(
+        [weakSelf, weakChild, weakCoordinator, push](const TKViewControllerTransitionCoordinator& context) {
+            const auto self = weakSelf.lock();
+            const auto inner = weakChild.lock();
+            const auto transition = weakCoordinator.lock();
+            if (!self || !inner || (transition && transition->isInteractive())) return;
+            const auto& front = push ? inner : self;
+            const auto& back = push ? self : inner;
+            if (context.isCancelled()) {
+                inner->setOpen(!push);
+                front->prepareToClose();
+            } else if (transition && transition->transitionWasRestarted()) {
+                inner->setOpen(push);
+                back->prepareToClose();
+            }
+        },
+        [weakSelf, weakChild](const TKViewControllerTransitionCoordinator&) {
+            if (const auto self = weakSelf.lock()) self->setAnimating(false);
+            if (const auto inner = weakChild.lock()) inner->setAnimating(false);
         });
 }
 
@@ -500,7 +536,10 @@ void KSFolderController::_updateHomescreenAndDockFade() {
 }
 
 void KSFolderController::transitionDidFinish(const std::shared_ptr<KSViewControllerTransitionContext>& context) {
-    if (const auto opening = std::exchange(_openingInnerFolderController, nullptr); opening && context->isCancelled()) {
+    const auto opening = std::exchange(_openingInnerFolderController, nullptr);
+    // Behind the open folder its pages close their gaps and drop empty pages.
+    if (opening && !context->isCancelled() && _folder) _folder->compactIconsAndLists();
+    if (opening && context->isCancelled()) {
         // The folder never opened.
         _configureForInnerFolderController(nullptr);
         _containerView->setChildFolderContainerView(nullptr);

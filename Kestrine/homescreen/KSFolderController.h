@@ -258,6 +258,8 @@ private:
     void _fadeHomescreenAndDockIfNecessaryForFolderOpen(bool open);
     void _updateHomescreenAndDockFade();
     // The content view holds scrolling off while its folder opens or closes an inner one.
+    void _driveInnerFolderThroughTransition(const std::shared_ptr<KSFolderController>& child, bool push,
+                                            const std::shared_ptr<KSViewControllerTransitionContext>& coordinator);
     void _driveContentViewThroughTransition(const std::shared_ptr<KSViewControllerTransitionContext>& coordinator);
     void _driveBackgroundViewThroughTransition(bool push,
                                                const std::shared_ptr<KSViewControllerTransitionContext>& coordinator);

@@ -81,6 +81,7 @@ TEST_F(KSFolderControllerTests, WhileAFolderIsOpenOnlyItShowsEditing) {
     EXPECT_TRUE(inner->isEditing());
     EXPECT_TRUE(inner->contentView()->isEditing());
     EXPECT_FALSE(root->contentView()->isEditing()) << "the pages behind the folder stand still";
+    EXPECT_EQ(root->folder()->listCount(), 2u) << "behind the open folder the pages are compacted";
     EXPECT_EQ(inner->folder()->listCount(), 2u) << "the folder has room for a new page too";
     close();
     EXPECT_TRUE(root->contentView()->isEditing());
@@ -106,6 +107,19 @@ TEST_F(KSFolderControllerTests, WhileEditingAFolderOpensAgainOnThePageItWasLeftO
     EXPECT_EQ(inner->currentPageIndex(), 0);
     close();
     controller->setIsEditing(false);
+}
+
+TEST_F(KSFolderControllerTests, BothControllersReportAnimatingOnlyWhileAnAnimatedOpenRuns) {
+    controller->pushExpandedIconWithTransitionRequestAnimatedCompletion(folderIcon, nullptr, true, nullptr);
+    const auto inner = root->innerFolderController();
+    ASSERT_NE(inner, nullptr);
+    EXPECT_TRUE(root->isAnimating());
+    EXPECT_TRUE(inner->isAnimating());
+    RunLoop::advance(kFolderZoomTime);
+    EXPECT_FALSE(root->isAnimating());
+    EXPECT_FALSE(inner->isAnimating());
+    close();
+    EXPECT_FALSE(root->isAnimating());
 }
 
 TEST_F(KSFolderControllerTests, WithReduceTransparencyWhatSitsOnTheOpaqueFolderTakesTheDarkOnLightLook) {

@@ -129,7 +129,8 @@ protected:
         return finger;
     }
     // Drops the first page's first icon (app 2) on its fourth (app 5): the
-    // folder of both made in the fourth slot, which then opens.
+    // folder of both made in the fourth slot, which then opens (and behind
+    // it the page closes the gap the first icon left).
     std::shared_ptr<KSFolderIcon> dropTheFirstIconOnTheFourth() const {
         const long finger = pressAndHold(0);
         dragTo(finger, screenPointOfSlot(0), screenPointOfSlot(3));
@@ -137,7 +138,13 @@ protected:
         EXPECT_EQ(controller->recipientIcon(), icon(5));
         TKEventInjector::sharedInstance()->touchUp(finger);
         RunLoop::advance(kFolderZoomTime);
-        return std::dynamic_pointer_cast<KSFolderIcon>(page->model()->iconAtIndex(3));
+        for (const auto& entry : page->model()->icons()) {
+            if (const auto folderIcon = std::dynamic_pointer_cast<KSFolderIcon>(entry);
+                folderIcon && folderIcon->folder()->indexPathForIcon(*icon(5))) {
+                return folderIcon;
+            }
+        }
+        return nullptr;
     }
     // Moves the finger in small steps so every step is a drag report.
     static void dragTo(long finger, const Point& from, const Point& to, int steps = 8) {
@@ -682,7 +689,7 @@ TEST_F(KSIconEditingTests, ReleasingOverAnApplicationMakesAFolderOfBothThatOpens
     const auto moved = icon(2);
     const auto recipient = icon(5);
     const auto folderIcon = dropTheFirstIconOnTheFourth();
-    ASSERT_NE(folderIcon, nullptr) << "the folder takes the recipient's slot";
+    ASSERT_NE(folderIcon, nullptr) << "a folder of both takes the recipient's place";
     const auto folder = folderIcon->folder();
     EXPECT_TRUE(folder->indexPathForIcon(*recipient).has_value());
     EXPECT_TRUE(folder->indexPathForIcon(*moved).has_value());
