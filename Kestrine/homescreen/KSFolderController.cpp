@@ -737,6 +737,12 @@ void KSFolderController::prepareToTearDown() {
 KSIconListViewClass KSFolderController::iconListViewClassForFolderView(KSFolderView&) { return listViewClass(); }
 
 void KSFolderController::folderViewDidEndScrolling(KSFolderView&) {
+    // A turn of the device held back while the pages moved (the home screen
+    // does not turn while they scroll) takes effect now.
+    const auto window = _contentView ? std::dynamic_pointer_cast<KSHomeScreenWindow>(_contentView->window()) : nullptr;
+    if (const auto homeScreen = window ? window->homeScreenViewController() : nullptr) {
+        homeScreen->_updateInterfaceOrientationFromActiveInterfaceOrientation(true);
+    }
     if (const auto delegate = _folderDelegate.lock()) delegate->folderControllerDidEndScrolling(*this);
 }
 
