@@ -821,8 +821,11 @@ void KSFolderController::folderDidAddList(KSFolder& folder, const std::shared_pt
 void KSFolderController::folderDidRemoveListsAtIndexes(KSFolder& folder,
                                                        const std::vector<std::shared_ptr<KSIconListModel>>& lists,
                                                        const std::set<std::size_t>& indexes) {
-    KSLogIcon().info("%@ --> %@; indexes = %@", folder.description(), static_cast<std::uint64_t>(lists.size()),
-                     static_cast<std::uint64_t>(indexes.size()));
+    std::string removed = "(";
+    for (const auto& list : lists) removed += (removed.size() > 1 ? ", " : "") + list->description();
+    std::string at = "[";
+    for (const std::size_t index : indexes) at += (at.size() > 1 ? ", " : "") + std::to_string(index);
+    KSLogIcon().info("%@ --> %@; indexes = %@", folder.description(), removed + ")", at + "]");
     if (_contentView) _contentView->updateIconListViews();
 }
 

@@ -9,6 +9,8 @@
 #include "icons/KSFolderIcon.h"
 
 #include "dispatch/RunLoop.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "harness/TestEnvironment.h"
 #include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKLegibilitySettings.h"
 
@@ -61,9 +63,13 @@ TEST_F(KSFolderControllerTests, EditingBeginsWithAnEmptyLastPageAndEndsWithTheFo
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(added, root->iconListViewAtIndex(3));
 
+    TestEnvironment::logs().clear();
     controller->setIsEditing(false);
     EXPECT_EQ(folder->listCount(), 2u);
     EXPECT_EQ(root->iconListViewCount(), 2u);
+    const auto removed = TestEnvironment::logs().recordsContaining("; indexes = [2, 3]");
+    ASSERT_EQ(removed.size(), 1u) << "one report of both pages";
+    EXPECT_NE(removed.front().message.find(" --> (<KSIconListModel"), std::string::npos) << removed.front().message;
 }
 
 TEST_F(KSFolderControllerTests, AFullFolderGetsNoEmptyPage) {
@@ -93,10 +99,14 @@ TEST_F(KSFolderControllerTests, WhileEditingAFolderOpensAgainOnThePageItWasLeftO
     auto inner = open();
     ASSERT_NE(inner, nullptr);
     ASSERT_TRUE(inner->setCurrentPageIndexAnimated(1, false));
+    TestEnvironment::logs().clear();
     close();
+    EXPECT_EQ(TestEnvironment::logs().recordsContaining("Saving context for previous folder: <KSFolderContext: ").size(), 1u);
     inner = open();
     ASSERT_NE(inner, nullptr);
     EXPECT_EQ(inner->currentPageIndex(), 1);
+    EXPECT_EQ(TestEnvironment::logs().recordsContaining("Opening folder with previous context: ").size(), 1u);
+    EXPECT_EQ(TestEnvironment::logs().recordsContaining("; pageIndex: 1>").size(), 2u);
     close();
 
     // Ending editing forgets where the folder was.
