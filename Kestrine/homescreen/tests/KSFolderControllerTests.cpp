@@ -151,3 +151,7 @@ TEST_F(KSFolderControllerTests, WithReduceTransparencyWhatSitsOnTheOpaqueFolderT
     EXPECT_EQ(again->contentView()->accessibilityLegibilitySettings()->style(), 2);
     close();
 }
+
+TEST_F(KSFolderControllerTests, TheRootIsNeverExpandedOrCollapsed) {
+    EXPECT_THROW(root->viewWillTransitionToSize({375, 667}, nullptr, nullptr), InternalInconsistencyException);
+}
