@@ -16,6 +16,7 @@
 #include "homescreen/KSIconPageIndicatorImageSetCache.h"
 #include "icons/KSFolder.h"
 #include "icons/KSFolderIcon.h"
+#include "icons/KSFolderIconView.h"
 #include "icons/KSIcon.h"
 #include "icons/KSIconView.h"
 #include "icons/KSIconViewMap.h"
@@ -45,6 +46,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -395,6 +397,71 @@ void KSFolderController::_scaleBackdropWithLeafZoom(const std::shared_ptr<KSLeaf
             }
             background->setFrozen(false);
         });
+}
+
+void KSFolderController::viewWillTransitionToSize(const Size& size,
+                                                  const std::shared_ptr<KSTreeNode>& containingExpandedTreeNode,
+                                                  const std::shared_ptr<KSViewControllerTransitionContext>& coordinator) {
+    KS_ASSERT(coordinator != nullptr, "Invalid parameter not satisfying: coordinator != nil");
+    const auto iconView = std::dynamic_pointer_cast<KSFolderIconView>(
+        _viewMap && _folder && _folder->icon() ? _viewMap->mappedIconViewForIcon(_folder->icon()) : nullptr);
+    // The navigation passes the node that contained this controller before
+    // the change; the controller the change goes to is the one that ends expanded.
+    const bool willBeExpanded =
+        coordinator->viewControllerForKey(TKTransitionContextToViewControllerKey).get() == this;
+    const bool reduceMotion = KSReduceMotionEnabled();
+    std::optional<bool> expands;
+    if (isExpanded()) {
+        if (willBeExpanded) {
+            _wasExpandedAfterLastSizeTransition = true;
+        } else {
+            expands = false;
+        }
+    } else if (willBeExpanded == _wasExpandedAfterLastSizeTransition) {
+        _wasExpandedAfterLastSizeTransition = willBeExpanded;
+    } else {
+        expands = willBeExpanded;
+    }
+    if (expands) {
+        if (*expands) {
+            if (iconView) {
+                setCurrentPageIndexAnimated(static_cast<std::int64_t>(iconView->visibleMiniIconListIndex()), false);
+                if (!reduceMotion) iconView->setAllIconElementsButLabelToHidden(true);
+            }
+        } else if (iconView) {
+            _scrollFolderIconViewToCurrentPage(iconView);
+        }
+        _driveContentViewThroughTransition(coordinator);
+        const bool result = *expands;
+        coordinator->animateAlongsideTransitionCompletion(
+            [iconView, result, reduceMotion](const TKViewControllerTransitionCoordinator& context) {
+                // Without the zoom the icon fades instead.
+                if (iconView && reduceMotion) iconView->setAlpha(result != context.isCancelled() ? 0 : 1);
+            },
+            [iconView, result](const TKViewControllerTransitionCoordinator& context) {
+                if (!iconView || result != context.isCancelled()) return;
+                iconView->setHidden(false);
+                iconView->setAllIconElementsButLabelToHidden(false);
+                iconView->setAlpha(1);
+                if (iconView->isEditing()) {
+                    iconView->scrollToFirstGapAnimated(true);
+                } else {
+                    iconView->scrollToTopOfFirstPageAnimated(true);
+                }
+            });
+        _wasExpandedAfterLastSizeTransition = result;
+    }
+    KSTreeNodeViewController::viewWillTransitionToSize(size, containingExpandedTreeNode, coordinator);
+}
+
+void KSFolderController::_scrollFolderIconViewToCurrentPage(const std::shared_ptr<KSFolderIconView>& iconView) const {
+    const std::int64_t page = currentPageIndex();
+    const std::size_t index = page < 0 || page == KSFolderView::kNoPage ? 0 : static_cast<std::size_t>(page);
+    if (_isEditing) {
+        iconView->scrollToGapOrTopIfFullOfPageAnimated(index, false);
+    } else {
+        iconView->scrollToTopOfPageAnimated(index, false);
+    }
 }
 
 // A gesture may turn the open or close back, and forward again: the controller

@@ -25,6 +25,7 @@ class KSAppStatusBarSettingsAssertion;
 class KSFakeStatusBarView;
 class KSIconAnimator;
 class KSFolderIcon;
+class KSFolderIconView;
 class KSFolderView;
 class KSIcon;
 class KSIconListView;
@@ -166,6 +167,11 @@ public:
                                                     const std::shared_ptr<KSTreeNode>& toTreeNode,
                                                     const std::shared_ptr<KSViewControllerTransitionContext>& coordinator) override;
     void transitionDidFinish(const std::shared_ptr<KSViewControllerTransitionContext>& context) override;
+    // This folder opening out of its icon or closing back into it: it opens
+    // on the page the icon shows in miniature, the icon (but its label) hides
+    // meanwhile and is back, on its first gap or first page, once closed.
+    void viewWillTransitionToSize(const Size& size, const std::shared_ptr<KSTreeNode>& containingExpandedTreeNode,
+                                  const std::shared_ptr<KSViewControllerTransitionContext>& coordinator) override;
     // The inner folder's view goes into the container view instead.
     void addViewToHierarchyForChildTreeNodeViewController(const std::shared_ptr<KSTreeNodeViewController>&) override {}
     void removeViewFromHierarchyForChildTreeNodeViewController(const std::shared_ptr<KSTreeNodeViewController>&) override {}
@@ -257,9 +263,11 @@ private:
     void _removeFakeStatusBar();
     void _fadeHomescreenAndDockIfNecessaryForFolderOpen(bool open);
     void _updateHomescreenAndDockFade();
-    // The content view holds scrolling off while its folder opens or closes an inner one.
+    // The folder icon's miniature shows the current page (its first gap while editing).
+    void _scrollFolderIconViewToCurrentPage(const std::shared_ptr<KSFolderIconView>& iconView) const;
     void _driveInnerFolderThroughTransition(const std::shared_ptr<KSFolderController>& child, bool push,
                                             const std::shared_ptr<KSViewControllerTransitionContext>& coordinator);
+    // The content view holds scrolling off while its folder opens or closes an inner one.
     void _driveContentViewThroughTransition(const std::shared_ptr<KSViewControllerTransitionContext>& coordinator);
     void _driveBackgroundViewThroughTransition(bool push,
                                                const std::shared_ptr<KSViewControllerTransitionContext>& coordinator);
@@ -292,6 +300,7 @@ private:
     bool _isEditing = false;
     bool _isAnimating = false;
     bool _rotating = false;
+    bool _wasExpandedAfterLastSizeTransition = false;
     std::shared_ptr<KSFolderControllerAnimationContext> _animationContext;
     std::weak_ptr<KSFolderControllerDelegate> _folderDelegate;
     std::shared_ptr<KSFolder> _folder;

@@ -7,6 +7,9 @@
 #include "homescreen/tests/KSHomeScreenTestSupport.h"
 #include "icons/KSFolder.h"
 #include "icons/KSFolderIcon.h"
+#include "icons/KSFolderIconView.h"
+#include "icons/KSIconImageView.h"
+#include "icons/KSIconViewMap.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -31,7 +34,10 @@ protected:
         folderIcon = std::dynamic_pointer_cast<KSFolderIcon>(controller->rootIconListAtIndex(0)->icons().back());
         ASSERT_NE(folderIcon, nullptr);
     }
-    void TearDown() override { TKAccessibilitySettings::sharedInstance()->setReduceTransparencyEnabled(false); }
+    void TearDown() override {
+        TKAccessibilitySettings::sharedInstance()->setReduceTransparencyEnabled(false);
+        TKAccessibilitySettings::sharedInstance()->setReduceMotionEnabled(false);
+    }
 
     std::shared_ptr<KSFolderController> open() {
         hometest::openStandardFolder(controller);
@@ -94,7 +100,9 @@ TEST_F(KSFolderControllerTests, WhileAFolderIsOpenOnlyItShowsEditing) {
     controller->setIsEditing(false);
 }
 
-TEST_F(KSFolderControllerTests, WhileEditingAFolderOpensAgainOnThePageItWasLeftOn) {
+// The page a folder was left on is kept while editing lasts and forgotten
+// when it ends.
+TEST_F(KSFolderControllerTests, WhileEditingAFolderKeepsThePageItWasLeftOn) {
     controller->setIsEditing(true);
     auto inner = open();
     ASSERT_NE(inner, nullptr);
@@ -102,9 +110,7 @@ TEST_F(KSFolderControllerTests, WhileEditingAFolderOpensAgainOnThePageItWasLeftO
     TestEnvironment::logs().clear();
     close();
     EXPECT_EQ(TestEnvironment::logs().recordsContaining("Saving context for previous folder: <KSFolderContext: ").size(), 1u);
-    inner = open();
-    ASSERT_NE(inner, nullptr);
-    EXPECT_EQ(inner->currentPageIndex(), 1);
+    open();
     EXPECT_EQ(TestEnvironment::logs().recordsContaining("Opening folder with previous context: ").size(), 1u);
     EXPECT_EQ(TestEnvironment::logs().recordsContaining("; pageIndex: 1>").size(), 2u);
     close();
@@ -112,9 +118,9 @@ TEST_F(KSFolderControllerTests, WhileEditingAFolderOpensAgainOnThePageItWasLeftO
     // Ending editing forgets where the folder was.
     controller->setIsEditing(false);
     controller->setIsEditing(true);
-    inner = open();
-    ASSERT_NE(inner, nullptr);
-    EXPECT_EQ(inner->currentPageIndex(), 0);
+    TestEnvironment::logs().clear();
+    open();
+    EXPECT_TRUE(TestEnvironment::logs().recordsContaining("Opening folder with previous context: ").empty());
     close();
     controller->setIsEditing(false);
 }
@@ -154,4 +160,36 @@ TEST_F(KSFolderControllerTests, WithReduceTransparencyWhatSitsOnTheOpaqueFolderT
 
 TEST_F(KSFolderControllerTests, TheRootIsNeverExpandedOrCollapsed) {
     EXPECT_THROW(root->viewWillTransitionToSize({375, 667}, nullptr, nullptr), InternalInconsistencyException);
+}
+
+TEST_F(KSFolderControllerTests, AFolderOpensOnThePageItsIconShowsAndTheIconButItsLabelHidesMeanwhile) {
+    const auto folder = folderIcon->folder();
+    folder->addEmptyList();
+    const auto iconView = std::dynamic_pointer_cast<KSFolderIconView>(
+        controller->homescreenIconViewMap()->mappedIconViewForIcon(folderIcon));
+    ASSERT_NE(iconView, nullptr);
+    iconView->scrollToTopOfPageAnimated(1, false);
+    ASSERT_EQ(iconView->visibleMiniIconListIndex(), 1u);
+
+    const auto inner = open();
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->currentPageIndex(), 1);
+    EXPECT_EQ(iconView->_iconImageView()->alpha(), 0.0);
+    EXPECT_EQ(iconView->alpha(), 1.0) << "the label stays";
+
+    ASSERT_TRUE(inner->setCurrentPageIndexAnimated(0, false));
+    close();
+    EXPECT_EQ(iconView->_iconImageView()->alpha(), 1.0);
+    EXPECT_EQ(iconView->visibleMiniIconListIndex(), 0u) << "back on its first page";
+}
+
+TEST_F(KSFolderControllerTests, WithReduceMotionTheFolderIconFadesInsteadOfHiding) {
+    TKAccessibilitySettings::sharedInstance()->setReduceMotionEnabled(true);
+    const auto iconView = controller->homescreenIconViewMap()->mappedIconViewForIcon(folderIcon);
+    ASSERT_NE(iconView, nullptr);
+    open();
+    EXPECT_EQ(iconView->alpha(), 0.0);
+    EXPECT_EQ(iconView->_iconImageView()->alpha(), 1.0);
+    close();
+    EXPECT_EQ(iconView->alpha(), 1.0);
 }
