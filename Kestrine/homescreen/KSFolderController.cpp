@@ -226,6 +226,18 @@ bool KSFolderController::shouldOpenFolderIcon(const std::shared_ptr<KSFolderIcon
     return folderIcon && expanded && KSTreeNodeIsDescendantOfTreeNode(folderIcon, expanded);
 }
 
+std::shared_ptr<KSFolderIconView> KSFolderController::targetIconViewForExpandUnexpandTransitionOfFolderWithIcon(
+    const std::shared_ptr<KSFolderIcon>& folderIcon) const {
+    if (!_viewMap || !folderIcon) return nullptr;
+    auto target = std::dynamic_pointer_cast<KSFolderIconView>(_viewMap->extraIconViewForIcon(folderIcon));
+    const auto shown = std::dynamic_pointer_cast<KSFolderIconView>(_viewMap->mappedIconViewForIcon(folderIcon));
+    if (target && shown) {
+        target->scrollToTopOfPageAnimated(shown->visibleMiniIconListIndex(), false);
+        target->matchBackgroundWallpaperCenterToFolderIconView(*shown);
+    }
+    return target;
+}
+
 void KSFolderController::pushFolderIconAnimatedCompletion(const std::shared_ptr<KSFolderIcon>& folderIcon, bool animated,
                                                           TreeNodeCompletion completion) {
     const auto refuse = [&completion](const char* message, const std::string& icon) {

@@ -148,6 +148,10 @@ public:
     // NO without an inner controller.
     void popFolderAnimatedCompletion(bool animated, TreeNodeCompletion completion);
     virtual bool shouldOpenFolderIcon(const std::shared_ptr<KSFolderIcon>& folderIcon) const;
+    // The copy of a folder icon that flies while its folder opens or closes:
+    // it shows the page the icon on the page shows, over the same wallpaper.
+    std::shared_ptr<KSFolderIconView>
+    targetIconViewForExpandUnexpandTransitionOfFolderWithIcon(const std::shared_ptr<KSFolderIcon>& folderIcon) const;
     const std::shared_ptr<KSFolderContainerView>& containerView() const { return _containerView; }
     // The blurred backdrop behind the open inner folder; none while no inner folder is open.
     const std::shared_ptr<KSFolderControllerBackgroundView>& backgroundView() const { return _backgroundView; }

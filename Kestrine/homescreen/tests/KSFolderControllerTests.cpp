@@ -170,6 +170,12 @@ TEST_F(KSFolderControllerTests, AFolderOpensOnThePageItsIconShowsAndTheIconButIt
     ASSERT_NE(iconView, nullptr);
     iconView->scrollToTopOfPageAnimated(1, false);
     ASSERT_EQ(iconView->visibleMiniIconListIndex(), 1u);
+    // The copy that flies shows the same page over the same wallpaper.
+    const auto flying = root->targetIconViewForExpandUnexpandTransitionOfFolderWithIcon(folderIcon);
+    ASSERT_NE(flying, nullptr);
+    EXPECT_NE(flying, iconView);
+    EXPECT_EQ(flying->visibleMiniIconListIndex(), 1u);
+    EXPECT_EQ(flying->wallpaperRelativeImageCenter(), iconView->wallpaperRelativeImageCenter());
 
     const auto inner = open();
     ASSERT_NE(inner, nullptr);
