@@ -9,6 +9,8 @@
 #include "icons/KSFolderIcon.h"
 #include "icons/KSFolderIconView.h"
 #include "icons/KSIconImageView.h"
+#include "icons/KSIconModel.h"
+#include "icons/KSLeafIcon.h"
 #include "icons/KSIconViewMap.h"
 
 #include "dispatch/RunLoop.h"
@@ -198,4 +200,31 @@ TEST_F(KSFolderControllerTests, WithReduceMotionTheFolderIconFadesInsteadOfHidin
     EXPECT_EQ(iconView->_iconImageView()->alpha(), 1.0);
     close();
     EXPECT_EQ(iconView->alpha(), 1.0);
+}
+
+TEST_F(KSFolderControllerTests, TheDockIsNoPageToScrollToAndItsIconsAlwaysShow) {
+    const std::int64_t page = root->currentPageIndex();
+    bool ran = false;
+    EXPECT_FALSE(root->setCurrentPageIndexAnimatedCompletion(KSRootFolderController::kDockListIndex, true,
+                                                             [&ran] { ran = true; }));
+    EXPECT_TRUE(ran) << "at once";
+    EXPECT_EQ(root->currentPageIndex(), page);
+
+    const auto dockIcon = controller->model()->leafIconForIdentifier(hometest::appID(0));
+    const auto secondPageIcon = controller->model()->leafIconForIdentifier(hometest::appID(12));
+    EXPECT_TRUE(root->isDisplayingIcon(dockIcon));
+    EXPECT_FALSE(root->isDisplayingIcon(secondPageIcon));
+
+    // A tapped icon's page comes on screen before the launch: at once for the
+    // dock, after the scroll for another page.
+    ran = false;
+    root->prepareToLaunchTappedIcon(dockIcon, [&ran] { ran = true; });
+    EXPECT_TRUE(ran);
+    ran = false;
+    root->prepareToLaunchTappedIcon(secondPageIcon, [&ran] { ran = true; });
+    EXPECT_FALSE(ran);
+    RunLoop::advance(2);
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(root->isDisplayingIcon(secondPageIcon));
+    EXPECT_TRUE(root->isDisplayingIcon(dockIcon)) << "from any page";
 }
