@@ -2,9 +2,12 @@
 
 #include "base/KSLog.h"
 #include "homescreen/KSFolderContainerView.h"
+#include "homescreen/KSFolderContext.h"
 #include "homescreen/KSFolderControllerBackgroundView.h"
 #include "homescreen/KSFolderIconListView.h"
 #include "homescreen/KSHomeScreenRootInterface.h"
+#include "homescreen/KSHomeScreenViewController.h"
+#include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSHomeScreenRotationHost.h"
 #include "homescreen/KSFloatyFolderView.h"
 #include "homescreen/KSCenterIconZoomAnimator.h"
@@ -13,6 +16,7 @@
 #include "homescreen/KSIconPageIndicatorImageSetCache.h"
 #include "icons/KSFolder.h"
 #include "icons/KSFolderIcon.h"
+#include "icons/KSFolderIconView.h"
 #include "icons/KSIcon.h"
 #include "icons/KSIconView.h"
 #include "icons/KSIconViewMap.h"
@@ -30,6 +34,7 @@
 #include "icons/KSIconListModel.h"
 
 #include "dispatch/DispatchQueue.h"
+#include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
 #include "sillwork/SWTimer.h"
 #include "toolkit/TKTouch.h"
@@ -41,6 +46,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -89,8 +95,23 @@ void KSFolderController::_setUp() {
     NotificationCenter::defaultCenter()->addObserver(
         weakSelf, std::string(TKAccessibilitySettings::kReduceTransparencyStatusDidChangeNotification), nullptr,
         [weakSelf](const auto&) {
-            if (const auto self = weakSelf.lock()) self->_updateHomescreenAndDockFade();
+            if (const auto self = weakSelf.lock()) self->_accessibilityReduceTransparencyDidChange();
         });
+}
+
+// Without transparency the folders' platters turn opaque and light, so what
+// sits on them takes the dark-on-light look; the home screen behind an open
+// folder fades instead of blurring.
+void KSFolderController::_accessibilityReduceTransparencyDidChange() {
+    setAccessibilityLegibilitySettings(TKAccessibilitySettings::sharedInstance()->isReduceTransparencyEnabled()
+                                           ? std::make_shared<const TKLegibilitySettings>(2, nullptr)
+                                           : _legibilitySettings);
+    _updateHomescreenAndDockFade();
+}
+
+void KSFolderController::setAccessibilityLegibilitySettings(const std::shared_ptr<const TKLegibilitySettings>& settings) {
+    if (_contentView) _contentView->setAccessibilityLegibilitySettings(settings);
+    if (const auto inner = innerFolderController()) inner->setAccessibilityLegibilitySettings(settings);
 }
 
 KSFolderController::~KSFolderController() {
@@ -150,8 +171,28 @@ void KSFolderController::setOpen(bool open) {
 void KSFolderController::setEditingAnimated(bool editing, bool animated) {
     if (editing == _isEditing) return;
     _isEditing = editing;
-    if (_contentView) _contentView->setEditingAnimated(editing, animated);
-    if (const auto inner = innerFolderController()) inner->setEditingAnimated(editing, animated);
+    if (editing) {
+        _addEmptyListForce(false);
+    } else {
+        if (_folder) _folder->compactIconsAndLists();
+        _editingContextsByFolder.clear();
+    }
+    const auto inner = innerFolderController();
+    if (_contentView) _contentView->setEditingAnimated(editing && !inner, animated);
+    if (inner) inner->setEditingAnimated(editing, animated);
+}
+
+std::shared_ptr<KSIconListView> KSFolderController::_addEmptyListForce(bool force) {
+    if (!_folder || !_contentView) return nullptr;
+    const std::size_t count = iconListViewCount();
+    if (!force && count > 0) {
+        const auto last = iconListViewAtIndex(count - 1);
+        if (last && last->isEmpty()) return nullptr;
+    }
+    if (count >= _folder->maxListCount()) return nullptr;
+    _folder->addEmptyList();
+    KS_ASSERT(iconListViewCount() == count + 1, "a new list view should have been added");
+    return iconListViewAtIndex(count);
 }
 
 // --- The chain of open folders
@@ -183,6 +224,18 @@ std::shared_ptr<KSFolderController> KSFolderController::folderControllerForFolde
 bool KSFolderController::shouldOpenFolderIcon(const std::shared_ptr<KSFolderIcon>& folderIcon) const {
     const auto expanded = effectiveExpandedTreeNode();
     return folderIcon && expanded && KSTreeNodeIsDescendantOfTreeNode(folderIcon, expanded);
+}
+
+std::shared_ptr<KSFolderIconView> KSFolderController::targetIconViewForExpandUnexpandTransitionOfFolderWithIcon(
+    const std::shared_ptr<KSFolderIcon>& folderIcon) const {
+    if (!_viewMap || !folderIcon) return nullptr;
+    auto target = std::dynamic_pointer_cast<KSFolderIconView>(_viewMap->extraIconViewForIcon(folderIcon));
+    const auto shown = std::dynamic_pointer_cast<KSFolderIconView>(_viewMap->mappedIconViewForIcon(folderIcon));
+    if (target && shown) {
+        target->scrollToTopOfPageAnimated(shown->visibleMiniIconListIndex(), false);
+        target->matchBackgroundWallpaperCenterToFolderIconView(*shown);
+    }
+    return target;
 }
 
 void KSFolderController::pushFolderIconAnimatedCompletion(const std::shared_ptr<KSFolderIcon>& folderIcon, bool animated,
@@ -230,12 +283,27 @@ void KSFolderController::_configureForInnerFolderController(const std::shared_pt
     if (inner) inner->setFolderDelegate(sharedFromThis<KSFolderController>());
     if (inner == _configuredInnerFolderController) return;
     if (_configuredInnerFolderController) _configuredInnerFolderController->noteGrabbedIconDidChange(nullptr);
+    if (const auto& previous = _configuredInnerFolderController; previous && _isEditing && previous->folder()) {
+        // While editing, the folder opens on the same page next time.
+        const std::int64_t page = previous->currentPageIndex();
+        auto context = std::make_shared<KSFolderContext>(page < 0 || page == KSFolderView::kNoPage ? 0 : page);
+        KSLogIcon().info("Saving context for previous folder: %@", context);
+        _editingContextsByFolder[previous->folder()] = std::move(context);
+    }
     _configuredInnerFolderController = inner;
     if (!inner) return;
     inner->setLegibilitySettings(_legibilitySettings);
+    if (TKAccessibilitySettings::sharedInstance()->isReduceTransparencyEnabled()) {
+        inner->setAccessibilityLegibilitySettings(std::make_shared<const TKLegibilitySettings>(2, nullptr));
+    }
     inner->setOpen(_isOpen);
     inner->setEditingAnimated(_isEditing, false);
     inner->noteGrabbedIconDidChange(_grabbedIcon);
+    if (const auto found = _editingContextsByFolder.find(inner->folder()); found != _editingContextsByFolder.end()) {
+        KSLogIcon().info("Opening folder with previous context: %@", found->second);
+        inner->setCurrentPageIndexAnimated(static_cast<std::int64_t>(found->second->currentPageIndex()), false);
+        _editingContextsByFolder.erase(found);
+    }
 }
 
 std::shared_ptr<KSTreeNodeViewController> KSFolderController::treeNodeViewControllerViewControllerForChildTreeNode(
@@ -283,7 +351,12 @@ void KSFolderController::treeNodeViewControllerWillPerformOperation(
                 child->prepareToClose();
                 _closingInnerFolderController = child;
             }
+            if (coordinator && coordinator->isAnimated()) {
+                setAnimating(true);
+                child->setAnimating(true);
+            }
             if (_contentView) _contentView->setEditingAnimated(_isEditing && !push, false);
+            _driveInnerFolderThroughTransition(child, push, coordinator);
             _driveBackgroundViewThroughTransition(push, coordinator);
         }
         _driveContentViewThroughTransition(coordinator);
@@ -352,6 +425,102 @@ void KSFolderController::_scaleBackdropWithLeafZoom(const std::shared_ptr<KSLeaf
                 background->setFrame(self->_contentView->bounds());
             }
             background->setFrozen(false);
+        });
+}
+
+void KSFolderController::viewWillTransitionToSize(const Size& size,
+                                                  const std::shared_ptr<KSTreeNode>& containingExpandedTreeNode,
+                                                  const std::shared_ptr<KSViewControllerTransitionContext>& coordinator) {
+    KS_ASSERT(coordinator != nullptr, "Invalid parameter not satisfying: coordinator != nil");
+    const auto iconView = std::dynamic_pointer_cast<KSFolderIconView>(
+        _viewMap && _folder && _folder->icon() ? _viewMap->mappedIconViewForIcon(_folder->icon()) : nullptr);
+    // The navigation passes the node that contained this controller before
+    // the change; the controller the change goes to is the one that ends expanded.
+    const bool willBeExpanded =
+        coordinator->viewControllerForKey(TKTransitionContextToViewControllerKey).get() == this;
+    const bool reduceMotion = KSReduceMotionEnabled();
+    std::optional<bool> expands;
+    if (isExpanded()) {
+        if (willBeExpanded) {
+            _wasExpandedAfterLastSizeTransition = true;
+        } else {
+            expands = false;
+        }
+    } else if (willBeExpanded == _wasExpandedAfterLastSizeTransition) {
+        _wasExpandedAfterLastSizeTransition = willBeExpanded;
+    } else {
+        expands = willBeExpanded;
+    }
+    if (expands) {
+        if (*expands) {
+            if (iconView) {
+                setCurrentPageIndexAnimated(static_cast<std::int64_t>(iconView->visibleMiniIconListIndex()), false);
+                if (!reduceMotion) iconView->setAllIconElementsButLabelToHidden(true);
+            }
+        } else if (iconView) {
+            _scrollFolderIconViewToCurrentPage(iconView);
+        }
+        _driveContentViewThroughTransition(coordinator);
+        const bool result = *expands;
+        coordinator->animateAlongsideTransitionCompletion(
+            [iconView, result, reduceMotion](const TKViewControllerTransitionCoordinator& context) {
+                // Without the zoom the icon fades instead.
+                if (iconView && reduceMotion) iconView->setAlpha(result != context.isCancelled() ? 0 : 1);
+            },
+            [iconView, result](const TKViewControllerTransitionCoordinator& context) {
+                if (!iconView || result != context.isCancelled()) return;
+                iconView->setHidden(false);
+                iconView->setAllIconElementsButLabelToHidden(false);
+                iconView->setAlpha(1);
+                if (iconView->isEditing()) {
+                    iconView->scrollToFirstGapAnimated(true);
+                } else {
+                    iconView->scrollToTopOfFirstPageAnimated(true);
+                }
+            });
+        _wasExpandedAfterLastSizeTransition = result;
+    }
+    KSTreeNodeViewController::viewWillTransitionToSize(size, containingExpandedTreeNode, coordinator);
+}
+
+void KSFolderController::_scrollFolderIconViewToCurrentPage(const std::shared_ptr<KSFolderIconView>& iconView) const {
+    const std::int64_t page = currentPageIndex();
+    const std::size_t index = page < 0 || page == KSFolderView::kNoPage ? 0 : static_cast<std::size_t>(page);
+    if (_isEditing) {
+        iconView->scrollToGapOrTopIfFullOfPageAnimated(index, false);
+    } else {
+        iconView->scrollToTopOfPageAnimated(index, false);
+    }
+}
+
+// A gesture may turn the open or close back, and forward again: the controller
+// that was coming to the front each time goes back to closing.
+void KSFolderController::_driveInnerFolderThroughTransition(
+    const std::shared_ptr<KSFolderController>& child, bool push,
+    const std::shared_ptr<KSViewControllerTransitionContext>& coordinator) {
+    if (!coordinator) return;
+    const std::weak_ptr<KSFolderController> weakSelf = sharedFromThis<KSFolderController>();
+    const std::weak_ptr<KSFolderController> weakChild = child;
+    const std::weak_ptr<KSViewControllerTransitionContext> weakCoordinator = coordinator;
+    coordinator->animateAlongsideTransitionCompletion(
+        [weakSelf, weakChild, weakCoordinator, push](const TKViewControllerTransitionCoordinator& context) {
+            const auto self = weakSelf.lock();
+            const auto inner = weakChild.lock();
+            const auto transition = weakCoordinator.lock();
+            if (!self || !inner || (transition && transition->isInteractive())) return;
+            const auto& front = push ? inner : self;
+            const auto& back = push ? self : inner;
+            if (context.isCancelled()) {
+                inner->setOpen(!push);
+                front->prepareToClose();
+            } else if (transition && transition->transitionWasRestarted()) {
+                inner->setOpen(push);
+                back->prepareToClose();
+            }
+        },
+        [weakSelf, weakChild](const TKViewControllerTransitionCoordinator&) {
+            if (const auto self = weakSelf.lock()) self->setAnimating(false);
+            if (const auto inner = weakChild.lock()) inner->setAnimating(false);
         });
 }
 
@@ -463,7 +632,10 @@ void KSFolderController::_updateHomescreenAndDockFade() {
 }
 
 void KSFolderController::transitionDidFinish(const std::shared_ptr<KSViewControllerTransitionContext>& context) {
-    if (const auto opening = std::exchange(_openingInnerFolderController, nullptr); opening && context->isCancelled()) {
+    const auto opening = std::exchange(_openingInnerFolderController, nullptr);
+    // Behind the open folder its pages close their gaps and drop empty pages.
+    if (opening && !context->isCancelled() && _folder) _folder->compactIconsAndLists();
+    if (opening && context->isCancelled()) {
         // The folder never opened.
         _configureForInnerFolderController(nullptr);
         _containerView->setChildFolderContainerView(nullptr);
@@ -661,6 +833,12 @@ void KSFolderController::prepareToTearDown() {
 KSIconListViewClass KSFolderController::iconListViewClassForFolderView(KSFolderView&) { return listViewClass(); }
 
 void KSFolderController::folderViewDidEndScrolling(KSFolderView&) {
+    // A turn of the device held back while the pages moved (the home screen
+    // does not turn while they scroll) takes effect now.
+    const auto window = _contentView ? std::dynamic_pointer_cast<KSHomeScreenWindow>(_contentView->window()) : nullptr;
+    if (const auto homeScreen = window ? window->homeScreenViewController() : nullptr) {
+        homeScreen->_updateInterfaceOrientationFromActiveInterfaceOrientation(true);
+    }
     if (const auto delegate = _folderDelegate.lock()) delegate->folderControllerDidEndScrolling(*this);
 }
 
@@ -739,8 +917,11 @@ void KSFolderController::folderDidAddList(KSFolder& folder, const std::shared_pt
 void KSFolderController::folderDidRemoveListsAtIndexes(KSFolder& folder,
                                                        const std::vector<std::shared_ptr<KSIconListModel>>& lists,
                                                        const std::set<std::size_t>& indexes) {
-    KSLogIcon().info("%@ --> %@; indexes = %@", folder.description(), static_cast<std::uint64_t>(lists.size()),
-                     static_cast<std::uint64_t>(indexes.size()));
+    std::string removed = "(";
+    for (const auto& list : lists) removed += (removed.size() > 1 ? ", " : "") + list->description();
+    std::string at = "[";
+    for (const std::size_t index : indexes) at += (at.size() > 1 ? ", " : "") + std::to_string(index);
+    KSLogIcon().info("%@ --> %@; indexes = %@", folder.description(), removed + ")", at + "]");
     if (_contentView) _contentView->updateIconListViews();
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 class KSDockIconListView;
 class KSFolder;
 class KSFolderContainerView;
+class KSFolderContext;
 class KSFolderControllerAnimationContext;
 class KSLeafIconViewController;
 class KSFolderControllerBackgroundView;
@@ -23,6 +25,7 @@ class KSAppStatusBarSettingsAssertion;
 class KSFakeStatusBarView;
 class KSIconAnimator;
 class KSFolderIcon;
+class KSFolderIconView;
 class KSFolderView;
 class KSIcon;
 class KSIconListView;
@@ -73,8 +76,16 @@ public:
     bool isOpen() const { return _isOpen; }
     void setOpen(bool open);
     bool isEditing() const { return _isEditing; }
+    // Editing begins with room for a new page at the end and ends with the
+    // folder compacted; the content view shows it only while no inner
+    // folder is open.
     void setEditingAnimated(bool editing, bool animated);
     bool isRotating() const { return _rotating; }
+    void setRotating(bool rotating) { _rotating = rotating; }
+    // An inner folder's animated open or close is under way, in this
+    // controller and in the inner one.
+    bool isAnimating() const { return _isAnimating; }
+    void setAnimating(bool animating) { _isAnimating = animating; }
 
     // --- Pages
     std::int64_t currentPageIndex() const;
@@ -112,6 +123,9 @@ public:
         "KSUnscatterAnimationWillBeginNotification";
     static constexpr double kUnscatterDuration = 0.5;
     void layoutIconListsDominoForceRelayout(double duration, bool domino, bool force);
+    // A new empty page at the end, even after an empty one, while the folder
+    // has room for one; the new page's list view, or none.
+    std::shared_ptr<KSIconListView> addEmptyListView() { return _addEmptyListForce(true); }
     // Ends title editing here and in the open folders inside.
     void noteUserIsInteractingWithIcons();
     virtual void prepareToOpen();
@@ -138,6 +152,10 @@ public:
     // through existing folders closes them all. Whether that finished.
     bool restoreExpandedIndexPath(const KSIndexPath& path);
     virtual bool shouldOpenFolderIcon(const std::shared_ptr<KSFolderIcon>& folderIcon) const;
+    // The copy of a folder icon that flies while its folder opens or closes:
+    // it shows the page the icon on the page shows, over the same wallpaper.
+    std::shared_ptr<KSFolderIconView>
+    targetIconViewForExpandUnexpandTransitionOfFolderWithIcon(const std::shared_ptr<KSFolderIcon>& folderIcon) const;
     const std::shared_ptr<KSFolderContainerView>& containerView() const { return _containerView; }
     // The blurred backdrop behind the open inner folder; none while no inner folder is open.
     const std::shared_ptr<KSFolderControllerBackgroundView>& backgroundView() const { return _backgroundView; }
@@ -157,6 +175,11 @@ public:
                                                     const std::shared_ptr<KSTreeNode>& toTreeNode,
                                                     const std::shared_ptr<KSViewControllerTransitionContext>& coordinator) override;
     void transitionDidFinish(const std::shared_ptr<KSViewControllerTransitionContext>& context) override;
+    // This folder opening out of its icon or closing back into it: it opens
+    // on the page the icon shows in miniature, the icon (but its label) hides
+    // meanwhile and is back, on its first gap or first page, once closed.
+    void viewWillTransitionToSize(const Size& size, const std::shared_ptr<KSTreeNode>& containingExpandedTreeNode,
+                                  const std::shared_ptr<KSViewControllerTransitionContext>& coordinator) override;
     // The inner folder's view goes into the container view instead.
     void addViewToHierarchyForChildTreeNodeViewController(const std::shared_ptr<KSTreeNodeViewController>&) override {}
     void removeViewFromHierarchyForChildTreeNodeViewController(const std::shared_ptr<KSTreeNodeViewController>&) override {}
@@ -178,6 +201,8 @@ public:
     void folderControllerDidEndScrolling(KSFolderController& controller) override;
 
     void setLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings);
+    // Passed on to the content view and the inner controller, not kept.
+    void setAccessibilityLegibilitySettings(const std::shared_ptr<const TKLegibilitySettings>& settings);
     // Moves the content down for reachability, or back.
     void handleReachabilityActivatedAnimatedCompletion(bool activated, bool animated, std::function<void()> completion);
     const std::shared_ptr<const TKLegibilitySettings>& legibilitySettings() const { return _legibilitySettings; }
@@ -237,12 +262,19 @@ protected:
 private:
     void _setUp();
     void _configureForInnerFolderController(const std::shared_ptr<KSFolderController>& inner);
+    // Unless forced, a page is added only after a page that holds icons.
+    std::shared_ptr<KSIconListView> _addEmptyListForce(bool force);
+    void _accessibilityReduceTransparencyDidChange();
     void _addFakeStatusBar();
     void _refreshFakeStatusBarSettings();
     void _refreshFakeStatusBarFrame();
     void _removeFakeStatusBar();
     void _fadeHomescreenAndDockIfNecessaryForFolderOpen(bool open);
     void _updateHomescreenAndDockFade();
+    // The folder icon's miniature shows the current page (its first gap while editing).
+    void _scrollFolderIconViewToCurrentPage(const std::shared_ptr<KSFolderIconView>& iconView) const;
+    void _driveInnerFolderThroughTransition(const std::shared_ptr<KSFolderController>& child, bool push,
+                                            const std::shared_ptr<KSViewControllerTransitionContext>& coordinator);
     // The content view holds scrolling off while its folder opens or closes an inner one.
     void _driveContentViewThroughTransition(const std::shared_ptr<KSViewControllerTransitionContext>& coordinator);
     void _driveBackgroundViewThroughTransition(bool push,
@@ -270,9 +302,13 @@ private:
     std::shared_ptr<KSFakeStatusBarView> _fakeStatusBar;
     // The animator of a running unscatter.
     std::shared_ptr<KSIconAnimator> _iconAnimator;
+    // The pages inner folders showed when replaced during editing.
+    std::map<std::shared_ptr<KSFolder>, std::shared_ptr<KSFolderContext>> _editingContextsByFolder;
     bool _isOpen = false;
     bool _isEditing = false;
+    bool _isAnimating = false;
     bool _rotating = false;
+    bool _wasExpandedAfterLastSizeTransition = false;
     std::shared_ptr<KSFolderControllerAnimationContext> _animationContext;
     std::weak_ptr<KSFolderControllerDelegate> _folderDelegate;
     std::shared_ptr<KSFolder> _folder;

@@ -4,6 +4,11 @@
 #include "base/KSResourceImage.h"
 #include "base/KSScreenScale.h"
 #include "homescreen/KSIconListView.h"
+#include "settings/KSLegibilitySettings.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
+
+#include "kestrineuiservices/KSUILegibilityView.h"
 
 #include "graphics/TKColor.h"
 #include "graphics/TKFont.h"
@@ -11,8 +16,10 @@
 #include "graphics/TKImage.h"
 #include "toolkit/TKControl.h"
 #include "toolkit/TKImageView.h"
+#include "toolkit/TKLabel.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKLegibilitySettings.h"
+#include "toolkit/TKRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,7 +54,12 @@ std::shared_ptr<KSFolderTitleTextField> KSFolderTitleTextField::make(const Rect&
     field->setAdjustsFontSizeToFitWidth(true);
     field->setKeyboardAppearance(TKKeyboardAppearance::Dark);
     field->setFontSize(TKTextField::kDefaultFontSize);
+    field->_legibilityView =
+        std::make_shared<KSUILegibilityView>(field->_legibilitySettings, field->_legibilityStrength(), nullptr);
+    field->_legibilityView->setUserInteractionEnabled(false);
+    field->insertSubviewBelowSubview(field->_legibilityView, field->_textLabel());
     field->_updateLegibility();
+    field->layoutIfNeeded();
     field->_backgroundView()->setAlpha(0);
     return field;
 }
@@ -82,12 +94,16 @@ void KSFolderTitleTextField::setShowsEditUIAnimated(bool shows, bool animated) {
         TKView::animateWithDurationAnimations(duration, [&] {
             background->setAlpha(1);
             _clearButton()->setAlpha(1);
+            _legibilityView->setAlpha(0);
         });
     } else {
+        // The shadow comes back under the text as edited.
+        _updateLegibilityView();
         const std::weak_ptr<KSFolderTitleTextField> weakSelf = sharedFromThis<KSFolderTitleTextField>();
         TKView::animateWithDurationAnimationsCompletion(
             duration,
             [&] {
+                _legibilityView->setAlpha(1);
                 background->setAlpha(0);
                 _clearButton()->setAlpha(0);
             },
@@ -109,8 +125,34 @@ void KSFolderTitleTextField::setLegibilitySettings(std::shared_ptr<const TKLegib
     _updateLegibility();
 }
 
+void KSFolderTitleTextField::setText(std::string text) {
+    TKTextField::setText(std::move(text));
+    if (!_showingEditUI) _updateLegibilityView();
+}
+
+void KSFolderTitleTextField::layoutSubviews() {
+    TKTextField::layoutSubviews();
+    if (_legibilityView && _textLabel()) _legibilityView->setFrame(_textLabel()->frame());
+}
+
+void KSFolderTitleTextField::_updateLegibilityView() {
+    const auto& label = _textLabel();
+    const Rect text = textRectForBounds(bounds());
+    if (!_legibilityView || !label || text.width() <= 0 || text.height() <= 0) return;
+    layoutIfNeeded();
+    const double scale = KSScreenScale();
+    const auto surface = TKRenderer::surfaceWithLayerScale(label->layer(), scale);
+    if (!surface) return;
+    _legibilityView->setImage(TKImage::imageWithPixelSurfaceScaleOpaque(*surface, scale, false));
+}
+
+double KSFolderTitleTextField::_legibilityStrength() const {
+    const auto& settings = KSPrototypeController::sharedInstance()->rootSettings()->legibilitySettings();
+    return settings ? settings->folderTitleStrengthForStyle(_legibilitySettings ? _legibilitySettings->style() : 0) : 0;
+}
+
 std::shared_ptr<const TKColor> KSFolderTitleTextField::_primaryColor() const {
-    if (_legibilitySettings && _legibilitySettings->contentColor()) return _legibilitySettings->contentColor();
+    if (const auto primary = _legibilitySettings ? _legibilitySettings->primaryColor() : nullptr) return primary;
     return TKColor::whiteColor();
 }
 
@@ -124,17 +166,27 @@ void KSFolderTitleTextField::_updateLegibility() {
         _backgroundView()->layer()->setCornerRadius(kFallbackEditBackgroundCornerRadius);
     }
     setClearButtonImage(_clearButtonImage());
+    _legibilityView->setStrength(_legibilityStrength());
+    _legibilityView->setLegibilitySettings(_legibilitySettings);
+    // The shadow takes the text's new colour only from a new picture.
+    if (!_showingEditUI) _updateLegibilityView();
 }
 
 std::shared_ptr<TKImage> KSFolderTitleTextField::_backgroundImage() const {
     const auto& artwork = editBackgroundImage();
-    return artwork ? KSCenterStretchableImage(artwork) : nullptr;
+    if (!artwork) return nullptr;
+    // Over a light background (dark content) the edit look is plain white.
+    const bool lightBackground = _legibilitySettings && _legibilitySettings->style() == 2;
+    return KSCenterStretchableImage(lightBackground ? KSImageFilledWithColor(artwork, *TKColor::whiteColor()) : artwork);
 }
 
+// The button in the text's colour at half strength.
 std::shared_ptr<TKImage> KSFolderTitleTextField::_clearButtonImage() const {
-    if (const auto& artwork = clearButtonArtwork()) return artwork;
-    // Without the artwork: a disc in the text's colour at half strength.
     const auto primary = _primaryColor();
+    if (const auto& artwork = clearButtonArtwork()) {
+        return KSImageFilledWithColor(artwork, *primary->colorWithAlphaComponent(0.5));
+    }
+    // Without the artwork: a disc.
     const auto context = TKGraphicsContext::bitmapContextWithSizeScaleColorModelOpaque(
         {kFallbackClearButtonSide, kFallbackClearButtonSide}, KSScreenScale(), TKBitmapColorModel::RGB, false);
     if (!context) return nullptr;
@@ -153,7 +205,8 @@ Size KSFolderTitleTextField::sizeThatFits(const Size& size) const {
 
 Rect KSFolderTitleTextField::clearButtonRectForBounds(const Rect& bounds) const {
     Rect rect = _platformClearButtonRectForBounds(bounds);
-    rect.origin.x = bounds.maxX() - rect.width() - kClearButtonMargin;
+    rect.origin.x =
+        _shouldReverseLayoutDirection() ? kClearButtonMargin : bounds.maxX() - rect.width() - kClearButtonMargin;
     const double scale = KSScreenScale();
     rect.origin.y = std::round((bounds.minY() + (bounds.height() - rect.height()) / 2) * scale) / scale;
     return rect;
@@ -165,7 +218,12 @@ Rect KSFolderTitleTextField::_textRectForBounds(const Rect& bounds) const {
     // Between the clear button and its mirror image, so the text stays
     // centred whether or not the button shows.
     const Rect clear = clearButtonRectForBounds(bounds);
-    text.origin.x = bounds.width() - clear.minX();
-    text.size.width = std::max(0.0, clear.minX() - text.origin.x);
+    if (_shouldReverseLayoutDirection()) {
+        text.origin.x = clear.maxX();
+        text.size.width = std::max(0.0, bounds.width() - 2 * clear.maxX());
+    } else {
+        text.origin.x = bounds.width() - clear.minX();
+        text.size.width = std::max(0.0, clear.minX() - text.origin.x);
+    }
     return text;
 }

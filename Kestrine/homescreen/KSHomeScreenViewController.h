@@ -34,9 +34,11 @@ public:
 
     void loadView() override;
 
-private:
-    // Turns when the home screen may, to an orientation it supports.
+    // Turns when the home screen may, to an orientation it supports: also
+    // for what held a turn back (a scroll of the pages) once it has ended.
     void _updateInterfaceOrientationFromActiveInterfaceOrientation(bool animated);
+
+private:
     void _rotateToInterfaceOrientationDuration(TKInterfaceOrientation orientation, double duration);
 
     std::set<std::string> _iconRotationPreventionReasons;

@@ -13,7 +13,9 @@ void KSPercentPassthroughInteractiveTransition::finishInteractiveTransition() {
 }
 
 void KSPercentPassthroughInteractiveTransition::cancelTransition() {
-    if (const auto context = _transitionContext.lock()) {
-        context->cancelInteractiveTransition();
+    // The shell context's own cancel: it also turns back a transition whose
+    // interactive phase has already ended.
+    if (const auto context = std::dynamic_pointer_cast<KSViewControllerContextTransitioning>(_transitionContext.lock())) {
+        context->cancelTransition();
     }
 }

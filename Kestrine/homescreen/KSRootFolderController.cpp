@@ -18,6 +18,7 @@
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
+#include "foundation/InternalInconsistencyException.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKViewController.h"
 #include "toolkit/TKWindow.h"
@@ -221,6 +222,11 @@ void KSRootFolderController::prepareToOpen() {
 void KSRootFolderController::prepareToClose() {
     KSFolderController::prepareToClose();
     _managesStatusBarWidth = false;
+}
+
+void KSRootFolderController::viewWillTransitionToSize(const Size&, const std::shared_ptr<KSTreeNode>&,
+                                                      const std::shared_ptr<KSViewControllerTransitionContext>&) {
+    KS_ASSERT(false, "Cannot expand or collapse a root folder view controller");
 }
 
 bool KSRootFolderController::hasDock() const {

@@ -64,6 +64,10 @@ public:
     bool shouldOpenFolderIcon(const std::shared_ptr<KSFolderIcon>& folderIcon) const override;
     void prepareToOpen() override;
     void prepareToClose() override;
+    // The root is never a child node of the navigation: expanding or
+    // collapsing it is a programming error.
+    void viewWillTransitionToSize(const Size& size, const std::shared_ptr<KSTreeNode>& containingExpandedTreeNode,
+                                  const std::shared_ptr<KSViewControllerTransitionContext>& coordinator) override;
 
     bool setCurrentPageIndexAnimatedCompletion(std::int64_t index, bool animated, Completion completion) override;
     bool isDisplayingIcon(const std::shared_ptr<KSIcon>& icon) const override;

@@ -2,6 +2,8 @@
 
 #include "homescreen/KSFolderController.h"
 #include "homescreen/KSFolderView.h"
+#include "icons/KSFolderIcon.h"
+#include "icons/KSFolderIconView.h"
 #include "icons/KSIcon.h"
 #include "icons/KSIconView.h"
 #include "icons/KSIconViewMap.h"
@@ -72,7 +74,10 @@ std::shared_ptr<KSFolderView> KSScaleIconZoomAnimator::_folderView() const {
 
 std::shared_ptr<KSIconView> KSScaleIconZoomAnimator::targetIconView() {
     if (!_targetIconView && folderController() && folderController()->viewMap()) {
-        _targetIconView = folderController()->viewMap()->extraIconViewForIcon(_targetIcon);
+        const auto folderIcon = std::dynamic_pointer_cast<KSFolderIcon>(_targetIcon);
+        _targetIconView = folderIcon
+                              ? folderController()->targetIconViewForExpandUnexpandTransitionOfFolderWithIcon(folderIcon)
+                              : folderController()->viewMap()->extraIconViewForIcon(_targetIcon);
         const auto reference = referenceIconView();
         if (_targetIconView && reference) {
             _targetIconView->setLocation(reference->location());

@@ -39,7 +39,7 @@ public:
     explicit TKTextField(const Rect& frame);
 
     const std::string& text() const { return _text; }
-    void setText(std::string text);
+    virtual void setText(std::string text);
     const std::string& placeholder() const { return _placeholder; }
     void setPlaceholder(std::string placeholder);
     bool isSecureTextEntry() const { return _secureTextEntry; }
@@ -78,6 +78,8 @@ public:
     // The views that draw the background image and the clear button.
     const std::shared_ptr<TKImageView>& _backgroundView() const { return _backgroundImageView; }
     const std::shared_ptr<TKControl>& _clearButton() const { return _clearButtonControl; }
+    // The label that shows the text.
+    const std::shared_ptr<TKLabel>& _textLabel() const { return _label; }
 
     // --- Editing
     std::shared_ptr<TKTextFieldDelegate> delegate() const { return _delegate.lock(); }

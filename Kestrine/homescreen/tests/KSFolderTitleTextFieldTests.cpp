@@ -4,12 +4,21 @@
 #include "icons/KSFolder.h"
 #include "icons/tests/DeviceScreenTestSupport.h"
 
+#include "kestrineuiservices/KSUILegibilityView.h"
+#include "settings/KSLegibilitySettings.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
+
 #include "dispatch/RunLoop.h"
+#include "graphics/TKColor.h"
+#include "toolkit/TKLabel.h"
+#include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKControl.h"
 #include "toolkit/TKImageView.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -54,22 +63,76 @@ TEST(KSFolderTitleTextField, AnEditableTitleStaysCentredBetweenTheClearButtonAnd
     useDevice(1, {375, 667}, 2);
     const auto field = KSFolderTitleTextField::make(Rect::make(0, 0, 300, 40));
     const Rect bounds = field->bounds();
-    const Rect clear = field->clearButtonRectForBounds(bounds);
-    EXPECT_EQ(clear.maxX(), 300 - KSFolderTitleTextField::kClearButtonMargin);
-    EXPECT_EQ(clear.midY(), 20);
-
     field->setAllowsEditing(true);
-    for (const bool showing : {false, true}) {
-        field->setShowsEditUIAnimated(showing, false);
-        RunLoop::advance(0);
-        const Rect text = field->textRectForBounds(bounds);
-        EXPECT_EQ(text.maxX(), clear.minX()) << showing;
-        EXPECT_EQ(text.midX(), bounds.midX()) << showing;
+    for (const bool rightToLeft : {false, true}) {
+        field->setSemanticContentAttribute(rightToLeft ? TKSemanticContentAttribute::ForceRightToLeft
+                                                       : TKSemanticContentAttribute::ForceLeftToRight);
+        const Rect clear = field->clearButtonRectForBounds(bounds);
+        if (rightToLeft) {
+            EXPECT_EQ(clear.minX(), KSFolderTitleTextField::kClearButtonMargin);
+        } else {
+            EXPECT_EQ(clear.maxX(), 300 - KSFolderTitleTextField::kClearButtonMargin);
+        }
+        EXPECT_EQ(clear.midY(), 20);
+        for (const bool showing : {false, true}) {
+            field->setShowsEditUIAnimated(showing, false);
+            RunLoop::advance(0);
+            const Rect text = field->textRectForBounds(bounds);
+            EXPECT_EQ(rightToLeft ? text.minX() : text.maxX(), rightToLeft ? clear.maxX() : clear.minX())
+                << rightToLeft << showing;
+            EXPECT_EQ(text.midX(), bounds.midX()) << rightToLeft << showing;
+        }
     }
     // The clear button empties the text.
     field->setText("Games");
     field->_clearButton()->sendActionsForControlEvents(TKControlEventTouchUpInside);
     EXPECT_EQ(field->text(), "");
+}
+
+TEST(KSFolderTitleTextField, OutsideEditingAShadowOfTheTextKeepsItLegible) {
+    useDevice(1, {375, 667}, 2);
+    const auto field = KSFolderTitleTextField::make(Rect::make(0, 0, 300, 40));
+    field->setText("Games");
+    const auto& shadow = field->legibilityView();
+    ASSERT_NE(shadow, nullptr);
+    ASSERT_NE(shadow->image(), nullptr);
+    EXPECT_EQ(shadow->frame(), field->_textLabel()->frame());
+    EXPECT_EQ(shadow->alpha(), 1.0);
+    const auto subviews = field->subviews();
+    const auto position = [&](const std::shared_ptr<TKView>& view) {
+        return std::find(subviews.begin(), subviews.end(), view) - subviews.begin();
+    };
+    EXPECT_LT(position(shadow), position(field->_textLabel())) << "the shadow lies below the text";
+
+    field->setAllowsEditing(true);
+    field->setShowsEditUIAnimated(true, false);
+    EXPECT_EQ(shadow->alpha(), 0.0) << "the edit look replaces the shadow";
+    const auto beforeEdits = shadow->image();
+    field->setText("Games and more");
+    EXPECT_EQ(shadow->image(), beforeEdits) << "no new picture while editing";
+    field->setShowsEditUIAnimated(false, false);
+    EXPECT_EQ(shadow->alpha(), 1.0);
+    EXPECT_NE(shadow->image(), beforeEdits) << "the edited text's shadow";
+
+    // With no room for the text the last picture stays.
+    const auto shown = shadow->image();
+    field->setFrame(Rect::make(0, 0, 0, 40));
+    field->setText("Other");
+    EXPECT_EQ(shadow->image(), shown);
+}
+
+TEST(KSFolderTitleTextField, TheTextAndItsShadowFollowTheLegibilitySettings) {
+    useDevice(1, {375, 667}, 2);
+    const auto field = KSFolderTitleTextField::make(Rect::make(0, 0, 300, 40));
+    field->setText("Games");
+    const auto& strengths = KSPrototypeController::sharedInstance()->rootSettings()->legibilitySettings();
+    for (const std::int64_t style : {1, 2}) {
+        const auto settings = std::make_shared<const TKLegibilitySettings>(style, nullptr);
+        field->setLegibilitySettings(settings);
+        EXPECT_TRUE(field->_textLabel()->textColor()->isEqual(*settings->primaryColor())) << style;
+        EXPECT_EQ(field->legibilityView()->legibilitySettings(), settings) << style;
+        EXPECT_DOUBLE_EQ(field->legibilityView()->strength(), strengths->folderTitleStrengthForStyle(style)) << style;
+    }
 }
 
 TEST(KSFolderTitleTextField, ATitleStandsTallerThanItsTextByDeviceClass) {

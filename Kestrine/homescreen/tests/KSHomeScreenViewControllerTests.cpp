@@ -7,6 +7,7 @@
 #include "homescreen/KSFolderContainerView.h"
 #include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSIconController.h"
+#include "homescreen/KSRootFolderController.h"
 #include "icons/KSRootFolder.h"
 #include "icons/KSIconListModel.h"
 #include "icons/KSIconModel.h"
@@ -302,4 +303,17 @@ TEST_F(KSHomeScreenViewControllerTests, TurnedOnItsOwnTheHomeScreenTurnsTheShell
         EXPECT_EQ(controller->view()->bounds().size, (Size{portrait.height, portrait.width}))
             << "the home screen itself still turns";
     }
+}
+
+TEST_F(KSHomeScreenViewControllerTests, ATurnHeldBackWhileThePagesScrollTakesEffectWhenTheScrollEnds) {
+    const auto root = KSIconController::sharedInstance()->_rootFolderController();
+    ASSERT_GT(root->iconListViewCount(), 1u);
+    ASSERT_TRUE(root->setCurrentPageIndexAnimated(1, true));
+    ASSERT_TRUE(root->isScrolling());
+    shell.run("rotate landscape-left");
+    EXPECT_EQ(window->activeInterfaceOrientation(), TKInterfaceOrientation::Portrait) << "held while scrolling";
+
+    RunLoop::advance(2);
+    EXPECT_FALSE(root->isScrolling());
+    EXPECT_TRUE(TKInterfaceOrientationIsLandscape(window->activeInterfaceOrientation()));
 }

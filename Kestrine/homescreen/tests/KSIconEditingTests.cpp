@@ -133,7 +133,8 @@ protected:
         return finger;
     }
     // Drops the first page's first icon (app 2) on its fourth (app 5): the
-    // folder of both made in the fourth slot, which then opens.
+    // folder of both made in the fourth slot, which then opens (and behind
+    // it the page closes the gap the first icon left).
     std::shared_ptr<KSFolderIcon> dropTheFirstIconOnTheFourth() const {
         const long finger = pressAndHold(0);
         dragTo(finger, screenPointOfSlot(0), screenPointOfSlot(3));
@@ -141,7 +142,13 @@ protected:
         EXPECT_EQ(controller->recipientIcon(), icon(5));
         TKEventInjector::sharedInstance()->touchUp(finger);
         RunLoop::advance(kFolderZoomTime);
-        return std::dynamic_pointer_cast<KSFolderIcon>(page->model()->iconAtIndex(3));
+        for (const auto& entry : page->model()->icons()) {
+            if (const auto folderIcon = std::dynamic_pointer_cast<KSFolderIcon>(entry);
+                folderIcon && folderIcon->folder()->indexPathForIcon(*icon(5))) {
+                return folderIcon;
+            }
+        }
+        return nullptr;
     }
     // Opens the folder, lifts its first icon (app 10) and holds it out
     // below the folder's box until the folder starts to close; the finger,
@@ -692,7 +699,7 @@ TEST_F(KSIconEditingTests, ReleasingOverAnApplicationMakesAFolderOfBothThatOpens
     const auto moved = icon(2);
     const auto recipient = icon(5);
     const auto folderIcon = dropTheFirstIconOnTheFourth();
-    ASSERT_NE(folderIcon, nullptr) << "the folder takes the recipient's slot";
+    ASSERT_NE(folderIcon, nullptr) << "a folder of both takes the recipient's place";
     const auto folder = folderIcon->folder();
     EXPECT_TRUE(folder->indexPathForIcon(*recipient).has_value());
     EXPECT_TRUE(folder->indexPathForIcon(*moved).has_value());
