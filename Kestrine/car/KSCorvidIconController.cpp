@@ -54,7 +54,7 @@ constexpr const char* kLauncherNameKeyFormat = "LAUNCHER_NAME-%@";
 constexpr const char* kCarDisplayStringTable = "CarDisplay";
 
 std::string vehicleIdOf(const KSCorvidSessionConfiguration& configuration) {
-    return configuration.layoutId().value_or("(null)");
+    return configuration.layoutId().value_or(KSRoadlinkIconModelStore::kUnidentifiedVehicleId);
 }
 
 std::shared_ptr<KSCorvidSessionConfiguration>

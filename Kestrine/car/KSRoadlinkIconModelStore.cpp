@@ -11,8 +11,15 @@
 
 namespace {
 
+// A checked identifier, or the name under which the car of a session without
+// one keeps its layout.
+bool namesFiles(const std::string& vehicleId) {
+    return KSRoadlinkIconModelStore::isValidVehicleId(vehicleId) ||
+           vehicleId == KSRoadlinkIconModelStore::kUnidentifiedVehicleId;
+}
+
 std::string pathForFormat(const char* format, const std::string& vehicleId) {
-    if (!KSRoadlinkIconModelStore::isValidVehicleId(vehicleId)) {
+    if (!namesFiles(vehicleId)) {
         return {};
     }
     return FileManager::join(KSLibraryDirectoryPath(), LogFormat::format(format, {vehicleId}));
@@ -43,8 +50,8 @@ bool isVehicleIdCharacter(char c) {
 KSRoadlinkIconModelStore::KSRoadlinkIconModelStore(std::string vehicleId)
     : KSIconModelPropertyListFileStore(pathForFormat(kCurrentIconStateFileFormat, vehicleId),
                                        pathForFormat(kDesiredIconStateFileFormat, vehicleId)),
-      _vehicleId(std::move(vehicleId)), _validVehicleId(isValidVehicleId(_vehicleId)) {
-    if (!_validVehicleId) {
+      _vehicleId(std::move(vehicleId)), _keepsFiles(namesFiles(_vehicleId)) {
+    if (!_keepsFiles) {
         KSLogIcon().error("Car icon layout of vehicle %{public}@ is kept in no file: %{public}@", _vehicleId,
                           refusalForVehicleId(_vehicleId).value_or(""));
     }
@@ -84,6 +91,10 @@ std::optional<std::string> KSRoadlinkIconModelStore::refusalForVehicleId(const s
         return LogFormat::format("a vehicle identifier is 1 to %@ letters, digits and dashes",
                                  {std::to_string(kMaximumVehicleIdLength)});
     }
+    return _refusalOfNewVehicle(vehicleId);
+}
+
+std::optional<std::string> KSRoadlinkIconModelStore::_refusalOfNewVehicle(const std::string& vehicleId) {
     const bool stored = FileManager::fileExists(pathForFormat(kCurrentIconStateFileFormat, vehicleId)) ||
                         FileManager::fileExists(pathForFormat(kDesiredIconStateFileFormat, vehicleId));
     if (!stored && storedVehicleCount() >= kMaximumStoredVehicles) {
@@ -94,7 +105,8 @@ std::optional<std::string> KSRoadlinkIconModelStore::refusalForVehicleId(const s
 }
 
 bool KSRoadlinkIconModelStore::_refusesToSave(KSIconModelStoreError* error) const {
-    const std::optional<std::string> refusal = refusalForVehicleId(_vehicleId);
+    const std::optional<std::string> refusal =
+        _keepsFiles ? _refusalOfNewVehicle(_vehicleId) : refusalForVehicleId(_vehicleId);
     if (!refusal) {
         return false;
     }
@@ -114,17 +126,17 @@ bool KSRoadlinkIconModelStore::saveDesiredIconStateError(const Value& state, KSI
 }
 
 bool KSRoadlinkIconModelStore::deleteCurrentIconState(KSIconModelStoreError* error) {
-    return !_validVehicleId || KSIconModelPropertyListFileStore::deleteCurrentIconState(error);
+    return !_keepsFiles || KSIconModelPropertyListFileStore::deleteCurrentIconState(error);
 }
 
 bool KSRoadlinkIconModelStore::deleteDesiredIconState(KSIconModelStoreError* error) {
-    return !_validVehicleId || KSIconModelPropertyListFileStore::deleteDesiredIconState(error);
+    return !_keepsFiles || KSIconModelPropertyListFileStore::deleteDesiredIconState(error);
 }
 
 Value KSRoadlinkIconModelStore::loadCurrentIconState(KSIconModelStoreError* error) {
-    return _validVehicleId ? KSIconModelPropertyListFileStore::loadCurrentIconState(error) : nothingStored(error);
+    return _keepsFiles ? KSIconModelPropertyListFileStore::loadCurrentIconState(error) : nothingStored(error);
 }
 
 Value KSRoadlinkIconModelStore::loadDesiredIconState(KSIconModelStoreError* error) {
-    return _validVehicleId ? KSIconModelPropertyListFileStore::loadDesiredIconState(error) : nothingStored(error);
+    return _keepsFiles ? KSIconModelPropertyListFileStore::loadDesiredIconState(error) : nothingStored(error);
 }

@@ -19,12 +19,19 @@
 // files: it loads nothing (the default car layout serves) and refuses to save
 // with an error; a store for a new vehicle once the cap is reached refuses to
 // save likewise.
+//
+// A connected car that matches no paired vehicle has no identifier; its
+// layout is kept under kUnidentifiedVehicleId, the way a missing identifier
+// is written, so it outlives the connection like any other car's. No caller
+// can name that vehicle (it is no valid identifier), so only cars without an
+// identifier share it.
 class KSRoadlinkIconModelStore final : public KSIconModelPropertyListFileStore {
 public:
     static constexpr const char* kCurrentIconStateFileFormat = "%@-CarDisplayIconState.plist";
     static constexpr const char* kDesiredIconStateFileFormat = "%@-CarDisplayDesiredIconState.plist";
     static constexpr std::size_t kMaximumVehicleIdLength = 64;
     static constexpr std::size_t kMaximumStoredVehicles = 64;
+    static constexpr const char* kUnidentifiedVehicleId = "(null)";
 
     explicit KSRoadlinkIconModelStore(std::string vehicleId);
 
@@ -46,8 +53,10 @@ public:
     Value loadDesiredIconState(KSIconModelStoreError* error) override;
 
 private:
+    // Nothing when the vehicle has files already or the cap leaves room.
+    static std::optional<std::string> _refusalOfNewVehicle(const std::string& vehicleId);
     bool _refusesToSave(KSIconModelStoreError* error) const;
 
     const std::string _vehicleId;
-    const bool _validVehicleId;
+    const bool _keepsFiles;
 };

@@ -789,6 +789,13 @@ void renderLayer(const ShownLayer& layer, TKGraphicsContext& context, double alp
     context.restoreGState();
 }
 
+// A window's frame is in the space of the scene it is shown on, which starts
+// at the scene's origin on the screen.
+AffineTransform sceneToScreen(const TKWindow& window) {
+    const Point origin = window._sceneOrigin();
+    return AffineTransform::makeTranslation(origin.x, origin.y);
+}
+
 // What one layer drew into a picture of the screen: enough to tell, at the
 // next picture, whether its pixels may have changed.
 struct DrawnLayer {
@@ -842,9 +849,10 @@ public:
     FrameSurvey(const Rect& target, double scale) : _target(target), _scale(scale) {}
 
     // `root` drawn where it sits, at `scale` device pixels a point, after `previous`.
-    void surveyWindow(const std::shared_ptr<TKLayer>& root, const TKLayer* previous) {
+    void surveyWindow(const std::shared_ptr<TKWindow>& window, const TKLayer* previous) {
         const Around around{_target, _target, true, 1, std::nullopt, false, nullptr};
-        visit(prepare(root), pointsToPixels(_scale), Placement::InSuperlayer, around, previous);
+        visit(prepare(window->layer()), sceneToScreen(*window).concat(pointsToPixels(_scale)),
+              Placement::InSuperlayer, around, previous);
     }
     const TKLayer* cover() const { return _cover; }
     std::vector<DrawnLayer>& layers() { return _layers; }
@@ -1208,14 +1216,17 @@ std::shared_ptr<TKPixelSurface> surfaceOfWindows(const std::shared_ptr<TKScreen>
     };
     const TKLayer* previous = nullptr;
     eachWindow([&](const std::shared_ptr<TKWindow>& window) {
-        survey.surveyWindow(window->layer(), previous);
+        survey.surveyWindow(window, previous);
         previous = window->layer().get();
     });
     const TKLayer* cover = survey.cover();
     const auto draw = [&](TKGraphicsContext& context) {
         const CoverScope scope(cover);
         eachWindow([&](const std::shared_ptr<TKWindow>& window) {
+            context.saveGState();
+            context.concatCTM(sceneToScreen(*window));
             renderLayer(prepare(window->layer()), context, 1, Placement::InSuperlayer);
+            context.restoreGState();
         });
     };
     const RedrawScope whole(nullptr);

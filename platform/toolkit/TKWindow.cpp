@@ -128,11 +128,13 @@ std::shared_ptr<TKWindow> TKWindow::_responderWindow() const {
 }
 
 Point TKWindow::convertPointToScreen(const Point& point) const {
-    return _transformToRootSpace().applyToPoint(point);
+    const Point inScene = _transformToRootSpace().applyToPoint(point);
+    return {inScene.x + _sceneOriginOnScreen.x, inScene.y + _sceneOriginOnScreen.y};
 }
 
 Point TKWindow::convertPointFromScreen(const Point& point) const {
-    return _transformToRootSpace().invert().applyToPoint(point);
+    return _transformToRootSpace().invert().applyToPoint(
+        {point.x - _sceneOriginOnScreen.x, point.y - _sceneOriginOnScreen.y});
 }
 
 void TKWindow::synchronizeDrawing() {

@@ -124,6 +124,14 @@ public:
     Point convertPointToScreen(const Point& point) const;
     Point convertPointFromScreen(const Point& point) const;
 
+    // Where the space the window's frame is given in starts on its screen:
+    // the origin of the scene the window is shown on (set by the scene's
+    // client), zero for a window placed on the screen itself. The renderer
+    // draws the window that much further, and hit testing and the
+    // conversions above follow.
+    Point _sceneOrigin() const { return _sceneOriginOnScreen; }
+    void _setSceneOrigin(const Point& origin) { _sceneOriginOnScreen = origin; }
+
 private:
     TKWindowLevel _windowLevel = TKWindowLevelNormal;
     std::shared_ptr<TKScreen> _screen;
@@ -133,4 +141,5 @@ private:
     std::uint64_t _orderSequence = 0;
     bool _rotating = false;
     TKInterfaceOrientation _interfaceOrientation = TKInterfaceOrientation::Portrait;
+    Point _sceneOriginOnScreen;
 };

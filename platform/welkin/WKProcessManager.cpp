@@ -161,12 +161,18 @@ void WKProcessManager::failNextLaunchesForBundleIdentifier(int count, const std:
 
 void WKProcessManager::hibernateProcessesWithPID(pid_t pid) {
     std::lock_guard lock(_mutex);
-    _hibernationRequests.push_back(pid);
+    ++_hibernationRequestCount;
+    _lastHibernationRequestPID = pid;
 }
 
-std::vector<pid_t> WKProcessManager::hibernationRequests() const {
+std::size_t WKProcessManager::hibernationRequestCount() const {
     std::lock_guard lock(_mutex);
-    return _hibernationRequests;
+    return _hibernationRequestCount;
+}
+
+pid_t WKProcessManager::lastHibernationRequestPID() const {
+    std::lock_guard lock(_mutex);
+    return _lastHibernationRequestPID;
 }
 
 void WKProcessManager::addObserver(const std::shared_ptr<WKProcessManagerObserver>& observer) {

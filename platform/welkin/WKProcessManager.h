@@ -90,10 +90,12 @@ public:
 
     // The kernel's call that lets processes hibernate (their memory written
     // out while they are not needed); -1 asks it of every process. The
-    // simulation keeps nothing in memory to write out: it only keeps each
-    // request's pid, oldest first, for tests to see.
+    // simulation keeps nothing in memory to write out: it only counts the
+    // requests and keeps the last one's pid (0 before any), for tests to see;
+    // a shell that runs for long asks at every lock, so nothing grows.
     void hibernateProcessesWithPID(pid_t pid);
-    std::vector<pid_t> hibernationRequests() const;
+    std::size_t hibernationRequestCount() const;
+    pid_t lastHibernationRequestPID() const;
 
     // Held weakly (Objects, as every observer of the system is); told on the
     // process-event queue.
@@ -119,6 +121,7 @@ private:
     std::vector<std::shared_ptr<WKExtensionProcess>> _extensionProcesses;
     pid_t _nextPID = kFirstApplicationPID;
     std::map<std::string, int, std::less<>> _launchFailuresByBundleIdentifier;
-    std::vector<pid_t> _hibernationRequests;
+    std::size_t _hibernationRequestCount = 0;
+    pid_t _lastHibernationRequestPID = 0;
     WKLockedObserverList<WKProcessManagerObserver> _observers;
 };

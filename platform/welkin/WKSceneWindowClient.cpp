@@ -4,6 +4,7 @@
 #include "welkin/WKSceneHostManager.h"
 #include "welkin/WKSceneLayer.h"
 #include "welkin/WKSceneLayerManager.h"
+#include "welkin/WKSSceneSettings.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/RunLoop.h"
@@ -105,6 +106,10 @@ void WKSceneWindowClient::_update() {
             scene->layerManager()->removeLayer(_layer);
         }
     }
+    if (window) {
+        // Shown on its own, the window is seen where its scene is.
+        window->_setSceneOrigin(shown && scene->settings() ? scene->settings()->frame().origin : Point());
+    }
     const bool moved = shown && isHosted();
     if (moved && !_contentMoved) {
         _windowAlpha = window->alpha();
@@ -132,7 +137,10 @@ void WKSceneWindowClient::_drawFrame() {
     }
     const std::shared_ptr<TKScreen> screen = window->screen() ? window->screen() : TKScreen::mainScreen();
     const double scale = screen->scale();
-    const Size size = screen->bounds().size;
+    // The picture covers the scene, whose space the window's frame is in.
+    const std::shared_ptr<WKScene> scene = _scene.lock();
+    const Size size = scene && scene->settings() ? scene->settings()->frame().standardized().size
+                                                 : screen->bounds().size;
     const std::shared_ptr<TKPixelSurface> surface = TKPixelSurface::surfaceWithPixelSize(
         int(std::ceil(size.width * scale)), int(std::ceil(size.height * scale)));
     if (!surface) {

@@ -15,14 +15,16 @@ class WKSceneLayer;
 // The client side of a scene that one of the shell's own windows is made on
 // (a local scene, such as the alerts'). While the window is shown, its layer
 // is in the scene at the window's level, so that the scene's host manager can
-// host it; hiding the window takes the layer out again.
+// host it; hiding the window takes the layer out again. The window's frame is
+// in the scene's space: shown on its own, the window stands at the scene's
+// origin on the screen (TKWindow::_sceneOrigin).
 //
 // While a requester of the host manager hosts the scene, the window's content
 // lives in that requester's view instead of on the screen: the window draws
 // nothing of its own there (its alpha is 0 until the hosting ends), and its
-// picture, in the screen's portrait space, is drawn again each time the main
-// run loop is about to wait, after the layer commit, so the view follows the
-// window live. Held by the window's owner; it holds the window and the scene
+// picture, covering the scene in its portrait space, is drawn again each time
+// the main run loop is about to wait, after the layer commit, so the view
+// follows the window live. Held by the window's owner; it holds the window and the scene
 // weakly. Main thread only.
 class WKSceneWindowClient final : public Object, public WKSceneHostManagerObserver {
 public:

@@ -740,6 +740,28 @@ TEST_F(KSCorvidVehicleSettingsTests, AVehicleIdentifierThatCouldNameAnotherFileI
     EXPECT_FALSE(KSRoadlinkIconModelStore::refusalForVehicleId("6A1F-22"));
 }
 
+// A connected car that matches no paired vehicle keeps its layout like any
+// other, under a name that no other process can give.
+TEST_F(KSCorvidVehicleSettingsTests, ACarWithoutAnIdentifierKeepsItsLayoutUnderANameNoCallerCanGive) {
+    const std::string unidentified = KSRoadlinkIconModelStore::kUnidentifiedVehicleId;
+    KSRoadlinkIconModelStore store(unidentified);
+    KSIconModelStoreError error;
+    const Value state{{"iconLists", Value::array({strings({kPodcasts})})}};
+    EXPECT_TRUE(store.saveCurrentIconStateError(state, &error)) << error.underlyingError;
+    EXPECT_TRUE(FileManager::fileExists(
+        FileManager::join(KSLibraryDirectoryPath(), unidentified + "-CarDisplayIconState.plist")));
+    EXPECT_EQ(KSRoadlinkIconModelStore(unidentified).loadCurrentIconState(&error), state)
+        << "the next connection reads it back";
+
+    EXPECT_TRUE(KSRoadlinkIconModelStore::refusalForVehicleId(unidentified));
+    const auto reply = send(KSSApplicationRoadlinkServiceMessageType::FetchIconState,
+                            Value{{std::string(kKSSApplicationRoadlinkServiceClientMessageKeyVehicleIdentifier),
+                                   Value(unidentified)}},
+                            settingsApp, true);
+    ASSERT_TRUE(reply);
+    EXPECT_FALSE(reply->contains(std::string(kKSSApplicationRoadlinkServiceMessageKeyIconState)));
+}
+
 TEST_F(KSCorvidVehicleSettingsTests, OnceTheCapOfStoredVehiclesIsReachedOnlyKnownVehiclesChange) {
     const auto order = [](const std::string& vehicle) {
         Value change{{std::string(kKSSApplicationRoadlinkServiceClientMessageKeyVehicleIdentifier), Value(vehicle)}};

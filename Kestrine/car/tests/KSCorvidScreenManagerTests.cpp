@@ -255,11 +255,13 @@ TEST(KSCorvidScreenManagerTests, AnUnlockAttemptTakesThePromptStepFirst) {
 
 namespace {
 
-// The phone as it ships connects to a car display: attaching one brings up
+// Each device as it ships connects to a car display: attaching one brings up
 // its screen controller.
-TEST(KSCorvidScreenManagerInTheShellTests, TheShippedPhoneConnectsToACarDisplay) {
+class KSCorvidScreenManagerInTheShellTests : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(KSCorvidScreenManagerInTheShellTests, TheShippedDeviceConnectsToACarDisplay) {
     KSTestShell shell;
-    ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("phone")));
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice(GetParam())));
     EXPECT_TRUE(KSPlatformController::sharedInstance()->isCorvidDevice());
     ASSERT_TRUE(shell.run("attach car").isOk());
     RunLoop::advance(1);
@@ -267,5 +269,7 @@ TEST(KSCorvidScreenManagerInTheShellTests, TheShippedPhoneConnectsToACarDisplay)
     ASSERT_NE(manager, nullptr);
     EXPECT_NE(manager->currentScreenController(), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(ShippedDevices, KSCorvidScreenManagerInTheShellTests, ::testing::Values("phone", "tablet"));
 
 } // namespace

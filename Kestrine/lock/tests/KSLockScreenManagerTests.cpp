@@ -856,18 +856,18 @@ TEST_F(KSLockScreenManagerTests, ALockLetsEveryProcessHibernateAndEveryRequestRe
     keyboard->setValueForPreferenceKey(Value(true), 19);
     keyboard->setValueForPreferenceKey(Value(true), 18);
     const auto processes = WKProcessManager::sharedInstance();
-    const std::size_t before = processes->hibernationRequests().size();
+    const std::size_t before = processes->hibernationRequestCount();
     manager->lockUIFromSourceWithOptions(kLockButton, Value());
     ASSERT_TRUE(manager->isUILocked());
-    ASSERT_EQ(processes->hibernationRequests().size(), before + 1);
-    EXPECT_EQ(processes->hibernationRequests().back(), -1) << "every process";
+    ASSERT_EQ(processes->hibernationRequestCount(), before + 1);
+    EXPECT_EQ(processes->lastHibernationRequestPID(), -1) << "every process";
     EXPECT_TRUE(keyboard->valueForPreferenceKey(19).isNull());
     EXPECT_TRUE(keyboard->valueForPreferenceKey(18).boolValue()) << "only key 19 is reset";
 
     // A relock puts nothing up: no hibernation, but the key is reset again.
     keyboard->setValueForPreferenceKey(Value(true), 19);
     manager->lockUIFromSourceWithOptions(kLockButton, Value());
-    EXPECT_EQ(processes->hibernationRequests().size(), before + 1);
+    EXPECT_EQ(processes->hibernationRequestCount(), before + 1);
     EXPECT_TRUE(keyboard->valueForPreferenceKey(19).isNull());
 }
 

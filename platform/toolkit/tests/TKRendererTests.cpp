@@ -25,6 +25,7 @@
 #include "toolkit/TKVibrantLayer.h"
 #include "toolkit/TKVibrantSettings.h"
 #include "toolkit/TKWindow.h"
+#include "toolkit/TKWindowList.h"
 
 #include <gtest/gtest.h>
 
@@ -315,6 +316,31 @@ TEST(TKRendererTests, ALayerHostShowsItsContextsWindowWhichLeavesItsOwnPlace) {
     ASSERT_NE(unhosted, nullptr);
     EXPECT_EQ(unhosted->pixelBuffer().pixelAt(5, 5), (TKPixel{0, 255, 0, 255}));
     EXPECT_EQ(unhosted->pixelBuffer().pixelAt(25, 10), (TKPixel{255, 0, 0, 255}));
+}
+
+// A window shown on a scene has its frame in the scene's space: it is drawn,
+// and takes touches, that much further along the screen.
+TEST(TKRendererTests, AWindowOnASceneStandsAtTheScenesOrigin) {
+    TKScreen::setMainScreen(TKScreen::withSizeScaleIdiom({40, 20}, 1, TKUserInterfaceIdiom::Phone));
+    auto window = std::make_shared<TKWindow>(Rect::make(0, 0, 20, 20));
+    window->setBackgroundColor(rgba(1, 0, 0));
+    const auto square = viewWithFrameColor(Rect::make(0, 0, 10, 10), rgba(0, 1, 0));
+    window->addSubview(square);
+    window->setHidden(false);
+    const auto before = TKRenderer::surfaceWithScreenScale(nullptr, 1);
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(before->pixelBuffer().pixelAt(5, 5), (TKPixel{0, 255, 0, 255}));
+
+    window->_setSceneOrigin({20, 0});
+    const auto moved = TKRenderer::surfaceWithScreenScale(nullptr, 1);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->pixelBuffer().pixelAt(5, 5).alpha, 0) << "nothing is left where it stood";
+    EXPECT_EQ(moved->pixelBuffer().pixelAt(25, 5), (TKPixel{0, 255, 0, 255}));
+    EXPECT_EQ(moved->pixelBuffer().pixelAt(35, 15), (TKPixel{255, 0, 0, 255}));
+    EXPECT_EQ(TKWindowList::sharedInstance()->hitTestWithEvent({25, 5}, nullptr, nullptr).view, square);
+    EXPECT_EQ(TKWindowList::sharedInstance()->hitTestWithEvent({5, 5}, nullptr, nullptr).view, nullptr);
+    EXPECT_EQ(window->convertPointToScreen({5, 5}), (Point{25, 5}));
+    EXPECT_EQ(window->convertPointFromScreen({25, 5}), (Point{5, 5}));
 }
 
 TEST(TKRendererTests, DrawingIsCachedUntilMarkedOrResized) {

@@ -261,6 +261,20 @@ TEST_F(WKProcessLifeCycleTests, TheShellHasItsOwnProcessWithAFixedPid) {
     EXPECT_TRUE(recorder->events.empty());
 }
 
+// The shell asks for hibernation at every lock, for as long as it runs: the
+// manager counts the requests and keeps only the last one's pid.
+TEST_F(WKProcessLifeCycleTests, HibernationRequestsAreCountedAndTheLastPidKept) {
+    const std::size_t before = manager->hibernationRequestCount();
+    for (int lock = 0; lock < 1000; ++lock) {
+        manager->hibernateProcessesWithPID(-1);
+    }
+    manager->hibernateProcessesWithPID(WKProcessManager::kFirstApplicationPID);
+    EXPECT_EQ(manager->hibernationRequestCount(), before + 1001);
+    EXPECT_EQ(manager->lastHibernationRequestPID(), WKProcessManager::kFirstApplicationPID);
+    manager->hibernateProcessesWithPID(-1);
+    EXPECT_EQ(manager->lastHibernationRequestPID(), -1) << "every process";
+}
+
 TEST_F(WKProcessLifeCycleTests, AScriptedFailureExitsWithTerminationReasonOne) {
     // The profile fails the next two launches; the hook then fails one more.
     struct Case {

@@ -2,6 +2,7 @@
 
 #include "welkin/WKSceneHostManager.h"
 #include "welkin/WKSceneHostView.h"
+#include "welkin/WKSceneLayer.h"
 #include "welkin/WKSceneLayerManager.h"
 #include "welkin/WKSceneWindowClient.h"
 
@@ -93,4 +94,39 @@ TEST_F(WKSceneWindowClientTests, AHiddenOrInvalidatedWindowLeavesItsSceneAndIsNo
     EXPECT_TRUE(layers->layers().empty());
     EXPECT_EQ(local.window->alpha(), 1);
     EXPECT_EQ(screenPixel(), kRed);
+}
+
+// A scene beside a strip at the screen's left edge: the window's frame is in
+// the scene's space, so on its own the window is seen at the scene's origin,
+// and a host view gets a picture of the scene alone.
+TEST_F(WKSceneWindowClientTests, AWindowIsSeenWhereItsSceneIsAndItsPictureCoversTheScene) {
+    auto settings = std::make_shared<WKSMutableSceneSettings>();
+    settings->setFrame(Rect{{40, 0}, {kScreenSize.width - 40, kScreenSize.height}});
+    const auto scene = createScene(WKProcessManager::sharedInstance()->systemApplicationProcess(),
+                                   "com.orvane.test.beside", settings);
+    ASSERT_TRUE(scene);
+    const auto window = std::make_shared<TKWindow>(Rect{{0, 0}, settings->frame().size});
+    const auto square = std::make_shared<TKView>(Rect{{10, 10}, {20, 20}});
+    square->setBackgroundColor(TKColor::withRedGreenBlueAlpha(1, 0, 0, 1));
+    window->addSubview(square);
+    window->setHidden(false);
+    const auto client = WKSceneWindowClient::clientWithWindowScene(window, scene);
+
+    const auto screen = TKRenderer::surfaceWithScreenScale(nullptr, 1);
+    EXPECT_EQ(screen->pixelBuffer().pixelAt(55, 15), kRed);
+    EXPECT_NE(screen->pixelBuffer().pixelAt(15, 15), kRed);
+
+    const auto hostView = scene->hostManager()->hostViewForRequesterEnableAndOrderFront("card", true);
+    const auto picture = TKRenderer::surfaceWithLayerScale(hostView->layer(), 1);
+    EXPECT_EQ(picture->pixelBuffer().pixelAt(15, 15), kRed) << "the picture starts at the scene's origin";
+    const auto& pictures = scene->layerManager()->layers();
+    ASSERT_EQ(pictures.size(), 1u);
+    ASSERT_TRUE(pictures.front()->surface());
+    EXPECT_EQ(pictures.front()->surface()->width(), int(settings->frame().size.width));
+
+    scene->hostManager()->disableHostingForRequester("card");
+    window->setHidden(true);
+    client->windowDidChangeVisibility();
+    EXPECT_EQ(window->_sceneOrigin(), (Point{0, 0})) << "a window off its scene is placed on the screen again";
+    client->invalidate();
 }
