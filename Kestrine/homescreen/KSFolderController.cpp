@@ -174,7 +174,14 @@ void KSFolderController::setEditingAnimated(bool editing, bool animated) {
     if (editing) {
         _addEmptyListForce(false);
     } else {
-        if (_folder) _folder->compactIconsAndLists();
+        // The gaps on the home screen's own pages are closed by the home-screen
+        // controller, which knows whether a folder is still open or closing
+        // over them; only the pages left empty go here.
+        if (_folder && _folder->isRootFolder()) {
+            _folder->compactLists();
+        } else if (_folder) {
+            _folder->compactIconsAndLists();
+        }
         _editingContextsByFolder.clear();
     }
     const auto inner = innerFolderController();
