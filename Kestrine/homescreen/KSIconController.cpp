@@ -8,7 +8,6 @@
 #include "applications/KSApplicationController.h"
 #include "homescreen/KSApplicationPlaceholderController.h"
 #include "homescreen/KSHomeScreenCapabilityPolicy.h"
-#include "homescreen/KSHomeScreenEdgeInsetsNotifications.h"
 #include "homescreen/KSHomeScreenRootInterface.h"
 #include "homescreen/KSHomeScreenRotationHost.h"
 #include "base/KSLoginSessionState.h"
@@ -57,6 +56,7 @@
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrineui/KSUIIconFirmpressController.h"
 #include "lock/KSLockScreenManager.h"
+#include "multitasking/KSPIPController.h"
 #include "scenes/KSLayoutRole.h"
 #include "scenes/KSSceneLayoutElementAnimationWrapperView.h"
 #include "homescreen/KSCenterAppIconZoomAnimator.h"
@@ -1171,10 +1171,10 @@ void KSIconController::_recenterMotionEffectsAndMovePictureInPictureForStep(
     }
     // Floating video keeps clear of the dock only while the root pages show.
     const bool root = toViewController && toViewController == _rootFolderControllerStorage;
-    NotificationCenter::defaultCenter()->post(
-        std::string(KSHomeScreenEdgeInsetsWillChangeNotification), nullptr,
-        Value{{std::string(KSHomeScreenEdgeInsetsBottomKey), Value(root ? KSDockIconListView::defaultHeight() : 0)},
-              {std::string(KSHomeScreenEdgeInsetsDurationKey), Value(duration)}});
+    if (const auto pip = KSPIPController::sharedInstance()) {
+        pip->applyPictureInPictureInsetsFromSourceDuration({0, 0, root ? KSDockIconListView::defaultHeight() : 0, 0},
+                                                           KSPIPInsetsSource::Dock, duration);
+    }
 }
 
 std::shared_ptr<KSIconAnimationSettings> KSIconController::animatorAnimationSettingsForOperation(
