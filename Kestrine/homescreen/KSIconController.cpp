@@ -1080,18 +1080,20 @@ KSIconController::treeNodeViewControllerInteractionControllerForAnimationControl
         return nullptr;
     }
     const auto& context = _currentTransitionRequest ? _currentTransitionRequest->interactionContext() : nullptr;
-    const auto& gesture = context ? context->gestureRecognizer() : nullptr;
-    if (!gesture || (gesture->state() != TKGestureRecognizerState::Began &&
-                     gesture->state() != TKGestureRecognizerState::Changed)) {
-        return nullptr;
-    }
+    if (!context) return nullptr;
     const auto prototypes = KSPrototypeController::sharedInstance();
     const auto& settings = prototypes->rootSettings();
-    std::shared_ptr<TKInteractionProgress> progress;
-    if (auto pinch = std::dynamic_pointer_cast<TKPinchGestureRecognizer>(gesture)) {
-        progress = KSPinchInteractionProgress::make(std::move(pinch), settings->folderSettings()->minPinchScale());
-    } else if (const auto press = std::dynamic_pointer_cast<KSForceStageInteractionGestureRecognizer>(gesture)) {
-        progress = press->forceStageInteractionProgress();
+    // A progress of its own drives the collapse; else a gesture still under
+    // way gives one.
+    std::shared_ptr<TKInteractionProgress> progress = context->interactionProgress();
+    const auto& gesture = context->gestureRecognizer();
+    if (!progress && gesture &&
+        (gesture->state() == TKGestureRecognizerState::Began || gesture->state() == TKGestureRecognizerState::Changed)) {
+        if (auto pinch = std::dynamic_pointer_cast<TKPinchGestureRecognizer>(gesture)) {
+            progress = KSPinchInteractionProgress::make(std::move(pinch), settings->folderSettings()->minPinchScale());
+        } else if (const auto press = std::dynamic_pointer_cast<KSForceStageInteractionGestureRecognizer>(gesture)) {
+            progress = press->forceStageInteractionProgress();
+        }
     }
     if (!progress || progress->percentComplete() >= 1.0) return nullptr;
     const auto& animation = settings->rootAnimationSettings();
