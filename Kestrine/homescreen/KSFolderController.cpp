@@ -208,6 +208,23 @@ void KSFolderController::popFolderAnimatedCompletion(bool animated, TreeNodeComp
     popExpandedTreeNode(animated, completion ? std::move(completion) : [](bool) {});
 }
 
+bool KSFolderController::restoreExpandedIndexPath(const KSIndexPath& path) {
+    std::vector<std::shared_ptr<KSTreeNode>> folderIcons;
+    if (KSTreeNodeHasDescendantAtIndexPath(treeNode(), path)) {
+        for (std::size_t length = 2; length <= path.size(); length += 2) {
+            folderIcons.push_back(KSTreeNodeGetDescendantAtIndexPath(treeNode(), KSIndexPath(path.begin(), path.begin() + length)));
+        }
+    }
+    bool called = false;
+    bool restored = false;
+    setExpandedTreeNodes(folderIcons, [&called, &restored](bool finished) {
+        called = true;
+        restored = finished;
+    });
+    KS_ASSERT(called, "the completion wasn't called immediately like it should be");
+    return restored;
+}
+
 void KSFolderController::_configureForInnerFolderController(const std::shared_ptr<KSFolderController>& inner) {
     if (_configuredInnerFolderController) _configuredInnerFolderController->setFolderDelegate(nullptr);
     if (inner) inner->setFolderDelegate(sharedFromThis<KSFolderController>());

@@ -133,6 +133,12 @@ public:
                                           TreeNodeCompletion completion);
     // NO without an inner controller.
     void popFolderAnimatedCompletion(bool animated, TreeNodeCompletion completion);
+    // Opens, without animation, the folders a path names below this
+    // controller's folder (list index and icon index per level: the folder
+    // icons at lengths 2, 4, ...) and closes every other expansion; a path
+    // that does not exist level by level closes them all. YES when the tree
+    // ended as asked.
+    bool restoreExpandedIndexPath(const KSIndexPath& path);
     virtual bool shouldOpenFolderIcon(const std::shared_ptr<KSFolderIcon>& folderIcon) const;
     const std::shared_ptr<KSFolderContainerView>& containerView() const { return _containerView; }
     // The blurred backdrop behind the open inner folder; none while no inner folder is open.
