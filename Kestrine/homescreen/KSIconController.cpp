@@ -8,7 +8,6 @@
 #include "applications/KSApplicationController.h"
 #include "homescreen/KSApplicationPlaceholderController.h"
 #include "homescreen/KSHomeScreenCapabilityPolicy.h"
-#include "homescreen/KSHomeScreenEdgeInsetsNotifications.h"
 #include "homescreen/KSHomeScreenRootInterface.h"
 #include "homescreen/KSHomeScreenRotationHost.h"
 #include "base/KSLoginSessionState.h"
@@ -59,6 +58,7 @@
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrineui/KSUIIconFirmpressController.h"
 #include "lock/KSLockScreenManager.h"
+#include "multitasking/KSPIPController.h"
 #include "scenes/KSLayoutRole.h"
 #include "scenes/KSSceneLayoutElementAnimationWrapperView.h"
 #include "homescreen/KSCenterAppIconZoomAnimator.h"
@@ -359,7 +359,7 @@ void KSIconController::_prepareToResetRootIconLists() {
             path->push_back(pageOf(*open));
             _indexPathToResetTo = std::move(path);
         } else if (root->folder()) {
-            _indexPathToResetTo = KSIndexPath{pageOf(*root)};
+            _indexPathToResetTo = _currentRootPageIndexPath();
         }
         if (const auto view = _mappedIconView(_lastTouchedIcon); view && view->isTouchDownInIcon()) {
             TKEventDispatcher::sharedInstance()->cancelAllTouches();
@@ -370,6 +370,11 @@ void KSIconController::_prepareToResetRootIconLists() {
     if (_expandedIcon && _expandedIcon->isFolderIcon()) _expandedIcon = nullptr;
     _rootFolderControllerStorage = nullptr;
     if (const auto content = iconContentView()) content->setChildFolderContainerView(nullptr);
+}
+
+KSIndexPath KSIconController::_currentRootPageIndexPath() const {
+    const std::int64_t page = _rootFolderControllerStorage ? _rootFolderControllerStorage->currentPageIndex() : 0;
+    return KSIndexPath{page == KSFolderView::kNoPage ? 0 : static_cast<std::size_t>(std::max<std::int64_t>(page, 0))};
 }
 
 void KSIconController::_resetRootIconLists() {
@@ -1011,11 +1016,7 @@ void KSIconController::popExpandedIconWithTransitionRequestAnimatedCompletion(
     }
     if (_animatingFolder || (animated && KSWorkspaceIsBusy())) return refuse();
     _currentTransitionRequest = request;
-    _closingFolder = open->folder();
-    // A grabbed icon's slot leaves the closing folder for the page behind it.
-    if (_grabbedIcon && _closingFolder && _closingFolder->indexPathForIcon(*KSPlaceholderIcon::grabbedIconPlaceholder())) {
-        _moveGrabbedPlaceholderToIconList(currentRootIconList());
-    }
+    _beginClosingFolder(open->folder());
     const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
     const std::weak_ptr<KSFolderController> weakOuter = outer;
     auto done = _expansionCompletion(completion, false);
@@ -1030,26 +1031,34 @@ void KSIconController::popExpandedIconWithTransitionRequestAnimatedCompletion(
             if (animated) self->_setHasAnimatingFolder(true);
             outer->popFolderAnimatedCompletion(animated, [weakSelf, animated, done, lock](bool finished) {
                 lock->relinquish();
-                if (const auto self = weakSelf.lock()) {
-                    if (finished) {
-                        self->_cleanupForClosingFolderAnimated(animated);
-                        if (!self->isDroppingIconsInOrOutOfFolder()) {
-                            self->_compactRootListsAfterFolderCloseWithAnimation(animated);
-                        }
-                    } else {
-                        self->_closingFolder = nullptr;
-                    }
-                    // The folder outside, if any, is the open one now.
-                    const auto still = self->_openFolderController();
-                    const auto folder = still ? still->folder() : nullptr;
-                    self->_expandedIcon = folder ? folder->icon() : nullptr;
-                    self->_setHasAnimatingFolder(false);
-                    self->_moveDroppedIconsToLocationIfLanded(finished ? KSDroppedIconsLocation::OutOfClosingFolder
-                                                                       : KSDroppedIconsLocation::IntoOpenFolder);
-                }
+                if (const auto self = weakSelf.lock()) self->_endClosingFolderAnimated(animated, finished);
                 done(finished);
             });
         }));
+}
+
+void KSIconController::_beginClosingFolder(const std::shared_ptr<KSFolder>& folder) {
+    _closingFolder = folder;
+    // A grabbed icon's slot leaves the closing folder for the page behind it.
+    if (_grabbedIcon && _closingFolder && _closingFolder->indexPathForIcon(*KSPlaceholderIcon::grabbedIconPlaceholder())) {
+        _moveGrabbedPlaceholderToIconList(currentRootIconList());
+    }
+}
+
+void KSIconController::_endClosingFolderAnimated(bool animated, bool finished) {
+    if (finished) {
+        _cleanupForClosingFolderAnimated(animated);
+        if (!isDroppingIconsInOrOutOfFolder()) _compactRootListsAfterFolderCloseWithAnimation(animated);
+    } else {
+        _closingFolder = nullptr;
+    }
+    // The folder outside, if any, is the open one now.
+    const auto still = _openFolderController();
+    const auto folder = still ? still->folder() : nullptr;
+    _expandedIcon = folder ? folder->icon() : nullptr;
+    _setHasAnimatingFolder(false);
+    _moveDroppedIconsToLocationIfLanded(finished ? KSDroppedIconsLocation::OutOfClosingFolder
+                                                 : KSDroppedIconsLocation::IntoOpenFolder);
 }
 
 std::shared_ptr<KSTreeNodeViewController> KSIconController::treeNodeViewControllerViewControllerForChildTreeNode(
@@ -1164,18 +1173,20 @@ KSIconController::treeNodeViewControllerInteractionControllerForAnimationControl
         return nullptr;
     }
     const auto& context = _currentTransitionRequest ? _currentTransitionRequest->interactionContext() : nullptr;
-    const auto& gesture = context ? context->gestureRecognizer() : nullptr;
-    if (!gesture || (gesture->state() != TKGestureRecognizerState::Began &&
-                     gesture->state() != TKGestureRecognizerState::Changed)) {
-        return nullptr;
-    }
+    if (!context) return nullptr;
     const auto prototypes = KSPrototypeController::sharedInstance();
     const auto& settings = prototypes->rootSettings();
-    std::shared_ptr<TKInteractionProgress> progress;
-    if (auto pinch = std::dynamic_pointer_cast<TKPinchGestureRecognizer>(gesture)) {
-        progress = KSPinchInteractionProgress::make(std::move(pinch), settings->folderSettings()->minPinchScale());
-    } else if (const auto press = std::dynamic_pointer_cast<KSForceStageInteractionGestureRecognizer>(gesture)) {
-        progress = press->forceStageInteractionProgress();
+    // A progress of its own drives the collapse; else a gesture still under
+    // way gives one.
+    std::shared_ptr<TKInteractionProgress> progress = context->interactionProgress();
+    const auto& gesture = context->gestureRecognizer();
+    if (!progress && gesture &&
+        (gesture->state() == TKGestureRecognizerState::Began || gesture->state() == TKGestureRecognizerState::Changed)) {
+        if (auto pinch = std::dynamic_pointer_cast<TKPinchGestureRecognizer>(gesture)) {
+            progress = KSPinchInteractionProgress::make(std::move(pinch), settings->folderSettings()->minPinchScale());
+        } else if (const auto press = std::dynamic_pointer_cast<KSForceStageInteractionGestureRecognizer>(gesture)) {
+            progress = press->forceStageInteractionProgress();
+        }
     }
     if (!progress || progress->percentComplete() >= 1.0) return nullptr;
     const auto& animation = settings->rootAnimationSettings();
@@ -1255,10 +1266,10 @@ void KSIconController::_recenterMotionEffectsAndMovePictureInPictureForStep(
     }
     // Floating video keeps clear of the dock only while the root pages show.
     const bool root = toViewController && toViewController == _rootFolderControllerStorage;
-    NotificationCenter::defaultCenter()->post(
-        std::string(KSHomeScreenEdgeInsetsWillChangeNotification), nullptr,
-        Value{{std::string(KSHomeScreenEdgeInsetsBottomKey), Value(root ? KSDockIconListView::defaultHeight() : 0)},
-              {std::string(KSHomeScreenEdgeInsetsDurationKey), Value(duration)}});
+    if (const auto pip = KSPIPController::sharedInstance()) {
+        pip->applyPictureInPictureInsetsFromSourceDuration({0, 0, root ? KSDockIconListView::defaultHeight() : 0, 0},
+                                                           KSPIPInsetsSource::Dock, duration);
+    }
 }
 
 std::shared_ptr<KSIconAnimationSettings> KSIconController::animatorAnimationSettingsForOperation(
@@ -1300,19 +1311,35 @@ void KSIconController::popToCurrentRootIconListWhenPossible() {
 }
 
 void KSIconController::_enqueueTransitionNameWithHandler(const std::string& name, std::function<void()> handler) {
-    KS_PARAMETER_ASSERT(!name.empty());
-    KS_PARAMETER_ASSERT(handler != nullptr);
+    if (name.empty()) RaiseInternalInconsistency("Invalid parameter not satisfying: transitionName");
+    if (!handler) RaiseInternalInconsistency("Invalid parameter not satisfying: transitionHandler");
     _transitionEventQueue->executeOrAppendEvent(SWEventQueueEvent::eventWithNameHandler(name, std::move(handler)));
 }
 
 void KSIconController::popToCurrentRootIconList() {
-    // Every folder and application expanded from the current page closes at
-    // once; unanimated steps finish before they return.
-    const auto collapsed = std::make_shared<bool>(true);
-    while (*collapsed && !isTransitioning()) {
-        *collapsed = false;
-        popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, false,
-                                                               [collapsed](bool finished) { *collapsed = finished; });
+    const auto& root = _rootFolderControllerStorage;
+    if (!root) return;
+    // Nothing restores under a running step; the queued callers wait for its end.
+    if (isTransitioning()) {
+        KSLogIcon().info("Not popping to the current root icon list while a transition runs");
+        return;
+    }
+    // The open folders, innermost first, for the clean-up of their close.
+    std::vector<std::shared_ptr<KSFolder>> openFolders;
+    for (auto open = root->deepestFolderController(); open && open != root; open = open->outerFolderController()) {
+        if (const auto& folder = open->folder()) openFolders.push_back(folder);
+    }
+    const KSIndexPath path = _currentRootPageIndexPath();
+    const bool restored = root->restoreExpandedIndexPath(path);
+    if (!restored) {
+        std::string description;
+        for (const std::size_t index : path) description += (description.empty() ? "" : ".") + std::to_string(index);
+        RaiseInternalInconsistency(
+            "restoreExpandedIndexPath: can fail but we shouldn't ever have that happen to us here : path=" + description);
+    }
+    for (const auto& folder : openFolders) {
+        _beginClosingFolder(folder);
+        _endClosingFolderAnimated(false, true);
     }
 }
 

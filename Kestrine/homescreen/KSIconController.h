@@ -142,6 +142,8 @@ public:
 
     // --- Root lists
     void _prepareToResetRootIconLists();
+    // The root folder's current page as an expanded index path (no page is page 0).
+    KSIndexPath _currentRootPageIndexPath() const;
     void _resetRootIconLists();
     const std::shared_ptr<KSRootFolderController>& _rootFolderController() const { return _rootFolderControllerStorage; }
     // The deepest open folder's controller, or none.
@@ -213,7 +215,9 @@ public:
     bool isTransitioning() const { return _currentAnimator != nullptr; }
     bool isPerformingExpandTransition() const;
     bool isPerformingCancelledCollapseTransition() const;
-    // Collapses any expanded folder without animation.
+    // Collapses every expanded folder and application at once, without
+    // animation, keeping the current root page; the folders closed get the
+    // clean-up of a close.
     void popToCurrentRootIconList();
     // The same, once no home-screen transition runs.
     void popToCurrentRootIconListWhenPossible();
@@ -249,6 +253,12 @@ public:
     // with one icon turns back into that icon. Either way the folder is no
     // longer one a drop made.
     void _cleanupForClosingFolderAnimated(bool animated);
+    // A folder starts closing: it is the closing folder, and a grabbed icon's
+    // slot in it moves out to the page behind it.
+    void _beginClosingFolder(const std::shared_ptr<KSFolder>& folder);
+    // The closing folder's close ended (finished) or turned back: clean-up,
+    // the pages' gaps, the folder now open and the icons dropped meanwhile.
+    void _endClosingFolderAnimated(bool animated, bool finished);
     // The contained icon takes the folder icon's slot, crossfading from its
     // miniature on the folder's plate to its own image.
     void replaceFolderIconByContainedIconAnimated(const std::shared_ptr<KSIcon>& folderIcon,

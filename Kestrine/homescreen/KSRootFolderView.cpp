@@ -7,7 +7,7 @@
 #include "base/KSLog.h"
 #include "homescreen/KSDockIconListView.h"
 #include "homescreen/KSDockView.h"
-#include "homescreen/KSHomeScreenEdgeInsetsNotifications.h"
+#include "multitasking/KSPIPController.h"
 #include "homescreen/KSPercentPassthroughInteractiveTransition.h"
 #include "homescreen/KSRootFolderLayoutWrapperView.h"
 #include "icons/KSRootFolder.h"
@@ -918,11 +918,12 @@ void KSRootFolderView::_cleanUpAfterScrolling() {
     }
     const bool today = currentPageIndex() < 0;
     const double duration = KSSearchGesture::kPictureInPictureInsetsDuration;
-    NotificationCenter::defaultCenter()->post(
-        std::string(KSHomeScreenEdgeInsetsWillChangeNotification), nullptr,
-        Value{{std::string(KSHomeScreenEdgeInsetsTopKey), Value(today ? KSSearchPullDownIconOffset() : 0)},
-              {std::string(KSHomeScreenEdgeInsetsBottomKey), Value(today ? 0 : KSDockIconListView::defaultHeight())},
-              {std::string(KSHomeScreenEdgeInsetsDurationKey), Value(duration)}});
+    if (const auto pip = KSPIPController::sharedInstance()) {
+        pip->applyPictureInPictureInsetsFromSourceDuration({today ? KSSearchPullDownIconOffset() : 0, 0, 0, 0},
+                                                           KSPIPInsetsSource::Search, duration);
+        pip->applyPictureInPictureInsetsFromSourceDuration({0, 0, today ? 0 : KSDockIconListView::defaultHeight(), 0},
+                                                           KSPIPInsetsSource::Dock, duration);
+    }
     _resetSearchScrollTrackingState();
 }
 

@@ -10,7 +10,6 @@
 #include "base/KSTracePointSink.h"
 #include "core/KSActiveInterfaceOrientationFollowingWindow.h"
 #include "homescreen/KSDockIconListView.h"
-#include "homescreen/KSHomeScreenEdgeInsetsNotifications.h"
 #include "lock/KSLockStateAggregator.h"
 #include "notifications/KSNotificationCenterController.h"
 #include "scenes/KSLayoutState.h"
@@ -125,17 +124,6 @@ void KSPIPController::_init() {
     observe(TKKeyboardWillRotateNotification, &KSPIPController::_keyboardWillRotate);
     observe(KSBulletinWindowWillPresentBulletinNotification, &KSPIPController::_bulletinWillPresent);
     observe(KSBulletinWindowWillDismissBulletinNotification, &KSPIPController::_bulletinWillDismiss);
-    // Floating video keeps clear of what the home screen's search and dock cover.
-    observe(KSHomeScreenEdgeInsetsWillChangeNotification, [](KSPIPController& controller, const Notification& note) {
-        const Value& info = note.userInfo();
-        const double duration = info[KSHomeScreenEdgeInsetsDurationKey].doubleValue();
-        if (const Value& top = info[KSHomeScreenEdgeInsetsTopKey]; top.isNumber()) {
-            controller.applyPictureInPictureInsetsFromSourceDuration({top.doubleValue(), 0, 0, 0},
-                                                                     KSPIPInsetsSource::Search, duration);
-        }
-        controller.applyPictureInPictureInsetsFromSourceDuration(
-            {0, 0, info[KSHomeScreenEdgeInsetsBottomKey].doubleValue(), 0}, KSPIPInsetsSource::Dock, duration);
-    });
     // The main switcher hides the floating content while it shows.
     observe(KSUIAppSwitcherRevealedNotification, [](KSPIPController& controller, const Notification&) {
         controller.setPictureInPictureWindowHiddenWithReason(true, std::string(kAppSwitcherHiddenReason));

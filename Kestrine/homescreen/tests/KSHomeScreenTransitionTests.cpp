@@ -15,6 +15,9 @@
 #include "icons/KSLeafIcon.h"
 #include "multitasking/KSPIPController.h"
 #include "homescreen/KSDockIconListView.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceInteractionContext.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
 #include "homescreen/KSHintInteractor.h"
 #include "homescreen/KSHomeScreenIconTransitionAnimator.h"
@@ -26,11 +29,13 @@
 #include "core/KSUIController.h"
 #include "base/KSWindow.h"
 #include "dispatch/RunLoop.h"
+#include "foundation/InternalInconsistencyException.h"
 #include "foundation/FileManager.h"
 #include "graphics/TKGoldenImage.h"
 #include "graphics/TKPixelSurface.h"
 #include "harness/TestEnvironment.h"
 #include "toolkit/TKEventInjector.h"
+#include "toolkit/TKInteractionProgress.h"
 #include "toolkit/TKMotionEffects.h"
 #include "sillwork/SWPlatform.h"
 #include "toolkit/TKPinchGestureRecognizer.h"
@@ -187,6 +192,79 @@ TEST_F(KSHomeScreenTransitionTests, AQueuedReturnToTheRootWaitsUntilTheRunningFo
     EXPECT_EQ(heard, std::vector<std::string>{"push YES"}) << "the opening was not cut short";
     EXPECT_FALSE(controller->hasOpenFolder()) << "then the queued return closed it";
     EXPECT_EQ(controller->_rootFolderController()->innerFolderController(), nullptr);
+}
+
+TEST_F(KSHomeScreenTransitionTests, ReturningToTheRootClosesTheOpenFolderAtOnceOnTheSamePage) {
+    openFolder();
+    const auto root = controller->_rootFolderController();
+    const auto page = root->currentPageIndex();
+    controller->popToCurrentRootIconList();
+    EXPECT_FALSE(controller->isTransitioning()) << "no animation";
+    EXPECT_TRUE(root->expandedTreeNodes().empty());
+    EXPECT_EQ(root->innerFolderController(), nullptr);
+    EXPECT_FALSE(controller->hasOpenFolder());
+    EXPECT_EQ(controller->expandedIcon(), nullptr);
+    EXPECT_EQ(controller->closingFolder(), nullptr) << "the close was cleaned up";
+    EXPECT_EQ(root->currentPageIndex(), page);
+    // While a step runs nothing is cut short.
+    push(folderIcon, "push");
+    RunLoop::advance(kIntoTheZoom);
+    controller->popToCurrentRootIconList();
+    RunLoop::advance(kFolderZoomTime);
+    EXPECT_EQ(heard, std::vector<std::string>{"push YES"});
+    EXPECT_TRUE(controller->hasOpenFolder());
+}
+
+TEST_F(KSHomeScreenTransitionTests, RestoringAnExpandedIndexPathOpensTheFoldersItNamesWithoutAnimation) {
+    const auto root = controller->_rootFolderController();
+    const auto& icons = controller->rootIconListAtIndex(0)->icons();
+    const std::size_t folderIndex = icons.size() - 1;
+    struct Case {
+        KSIndexPath path;
+        bool opensFolder;
+    };
+    // A page alone, the folder icon on it, and a path past the pages.
+    for (const auto& [path, opensFolder] : {Case{{0}, false}, Case{{0, folderIndex}, true}, Case{{0}, false},
+                                            Case{{0, folderIndex}, true}, Case{{40, 0}, false}}) {
+        SCOPED_TRACE(::testing::PrintToString(path));
+        EXPECT_TRUE(root->restoreExpandedIndexPath(path));
+        EXPECT_FALSE(controller->isTransitioning());
+        ASSERT_EQ(root->expandedTreeNodes().size(), opensFolder ? 1u : 0u);
+        if (opensFolder) {
+            EXPECT_EQ(root->expandedTreeNodes().front(), folderIcon);
+        }
+        EXPECT_EQ(root->innerFolderController() != nullptr, opensFolder);
+    }
+}
+
+TEST_F(KSHomeScreenTransitionTests, AnInteractionContextsOwnProgressDrivesTheCollapse) {
+    openFolder();
+    const auto workspace = KSMainWorkspace::sharedInstanceIfExists();
+    ASSERT_NE(workspace, nullptr);
+    const auto request = workspace->createRequestWithOptions(0);
+    const auto progress = std::make_shared<TKInteractionProgress>();
+    progress->setPercentComplete(0.1);
+    request->setInteractionContext(std::make_shared<KSWorkspaceInteractionContext>(progress));
+    controller->popExpandedIconWithTransitionRequestAnimatedCompletion(request, true, recording("pinch"));
+    RunLoop::advance(0.5);
+    ASSERT_TRUE(controller->isTransitioning()) << "held where the progress stands";
+    EXPECT_LT(controller->currentTransitionAnimator()->iconAnimator()->hintFraction(), 1.0);
+    progress->endInteraction(true);
+    RunLoop::advance(kFolderZoomTime);
+    EXPECT_EQ(heard, std::vector<std::string>{"pinch YES"});
+    EXPECT_FALSE(controller->hasOpenFolder());
+}
+
+TEST_F(KSHomeScreenTransitionTests, AQueuedTransitionNeedsANameAndAHandler) {
+    const std::pair<std::string, std::string> cases[] = {{"", "transitionName"}, {"named", "transitionHandler"}};
+    for (const auto& [name, missing] : cases) {
+        try {
+            controller->_enqueueTransitionNameWithHandler(name, name.empty() ? [] {} : std::function<void()>());
+            ADD_FAILURE() << "accepted without " << missing;
+        } catch (const InternalInconsistencyException& exception) {
+            EXPECT_EQ(exception.reason(), "Invalid parameter not satisfying: " + missing);
+        }
+    }
 }
 
 TEST_F(KSHomeScreenTransitionTests, APinchClosesTheFolderAsFarAsItGoesAndLettingGoEarlyKeepsItOpen) {

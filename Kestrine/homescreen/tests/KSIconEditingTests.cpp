@@ -58,6 +58,8 @@
 #include "base/KSDefaults.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 
+#include "foundation/Clock.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -708,6 +710,39 @@ TEST_F(KSIconEditingTests, ReleasingOverAnApplicationMakesAFolderOfBothThatOpens
     EXPECT_EQ(folder->displayName().value_or(""), "Folder") << "the two test applications share no title";
     ASSERT_TRUE(controller->hasOpenFolder());
     EXPECT_EQ(controller->_openFolderController()->folder(), folder);
+}
+
+// Once a new folder closes, the page closes the gap the dragged icon left in
+// one 0.3 s domino: the moving icons start 0.045 s apart, so the last lands
+// 0.3 s plus that stagger after the close, however long the close itself took.
+TEST_F(KSIconEditingTests, AfterANewFolderClosesThePageClosesUpInOneShortDomino) {
+    ASSERT_NE(dropTheFirstIconOnTheFourth(), nullptr);
+    ASSERT_TRUE(controller->hasOpenFolder());
+    controller->popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true, nullptr);
+    for (int step = 0; step < 500 && controller->closingFolder(); ++step) RunLoop::advance(0.01);
+    ASSERT_EQ(controller->closingFolder(), nullptr) << "the close ended";
+    const double now = Clock::current().mediaTime();
+    std::size_t moving = 0;
+    double lastLanding = 0;
+    for (const auto& entry : page->icons()) {
+        const auto view = viewOf(entry);
+        if (!view) continue;
+        for (const auto& key : view->layer()->animationKeys()) {
+            const auto animation = view->layer()->animationForKey(key);
+            if (!animation || (key != "position" && key != "bounds")) continue;
+            EXPECT_DOUBLE_EQ(animation->duration(), 0.3) << key;
+            lastLanding = std::max(lastLanding, std::max(animation->beginTime() - now, 0.0) + animation->duration());
+        }
+        if (view->layer()->animationForKey("position")) ++moving;
+    }
+    ASSERT_GE(moving, 2u) << "the icons after the gap move up";
+    EXPECT_LE(lastLanding, 0.3 + static_cast<double>(moving - 1) * 0.045 + 0.02);
+    RunLoop::advance(lastLanding + 0.05);
+    for (const auto& entry : page->icons()) {
+        if (const auto view = viewOf(entry)) {
+            EXPECT_EQ(view->frame().origin, page->originForIcon(entry.get()));
+        }
+    }
 }
 
 // A new folder takes the folder name its two applications share that stands
