@@ -49,6 +49,13 @@ bool inCall() {
     return telephony && telephony->inCall();
 }
 
+// When the device last asked for the passcode again, in the profiles' terms
+// (seconds since the reference date); none before the first lock.
+std::optional<double> lastLockDate() {
+    const auto& date = KSUserAuthenticationController::sharedInstance()->lastRevokedAuthenticationDate();
+    return date ? std::optional<double>(date->timeIntervalSinceReferenceDate()) : std::nullopt;
+}
+
 bool hasCellularTelephony() {
     const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
     return telephony && telephony->hasCellularTelephony();
@@ -357,8 +364,7 @@ void KSPasscodeController::checkPasscodeCompliance() {
     _delayedComplianceAlertUntilAfterRestoreCompletedAlert = false;
     _startListeningToRestoreCompletedAlertStateChangedNotifications();
     const std::weak_ptr<KSPasscodeController> weakSelf = sharedFromThis<KSPasscodeController>();
-    // The authentication controller keeps no date of its last revocation: the profiles decide without it.
-    profiles()->getPasscodeComplianceWarning(std::nullopt, [weakSelf](const PWPasscodeComplianceWarning& warning) {
+    profiles()->getPasscodeComplianceWarning(lastLockDate(), [weakSelf](const PWPasscodeComplianceWarning& warning) {
         const auto self = weakSelf.lock();
         if (!self || self->_complianceAlertItem) {
             return;
@@ -393,7 +399,7 @@ void KSPasscodeController::_activateComplianceAlert() {
         return;
     }
     KSAlertItemsController::sharedInstance()->activateAlertItem(_complianceAlertItem);
-    profiles()->notifyUserHasSeenComplianceMessage(std::nullopt);
+    profiles()->notifyUserHasSeenComplianceMessage(lastLockDate());
     _stopListeningToRestoreCompletedAlertStateChangedNotifications();
 }
 

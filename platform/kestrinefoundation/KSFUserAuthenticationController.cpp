@@ -160,6 +160,7 @@ void KSFUserAuthenticationController::revokeAuthenticationImmediatelyForPublicRe
         return;
     }
     authenticationLog().log("Revoking authentication: %{public}@", std::string(reason));
+    _lastRevokedAuthenticationDate = Date::now();
     setAuthenticated(false);
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "foundation/Date.h"
 #include "foundation/Object.h"
 #include "foundation/ObserverList.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +76,9 @@ public:
     // Asks for authentication again now, whatever assertion keeps it, when a
     // passcode is set; the reason is logged.
     void revokeAuthenticationImmediatelyForPublicReason(std::string_view reason);
+    // When authentication was last asked for again (the device last locked);
+    // none since start.
+    const std::optional<Date>& lastRevokedAuthenticationDate() const { return _lastRevokedAuthenticationDate; }
 
     // The system's answers: whether a revocation may happen yet, and where a
     // passcode just proved is offered (none until the system sets one).
@@ -104,6 +109,7 @@ private:
     bool _authenticated = true;
     bool _authenticatedSinceBoot = false;
     bool _passcodeEntryInProgress = false;
+    std::optional<Date> _lastRevokedAuthenticationDate;
     std::vector<std::uint8_t> _salt;
     std::vector<std::uint8_t> _passcodeDigest;
     int _assertionCounts[2] = {0, 0};

@@ -178,6 +178,9 @@ public:
     // The user has seen the message: a reminder is not due again until later.
     void notifyUserHasSeenComplianceMessage(std::optional<double> lastLockDate);
     int complianceMessagesSeen() const { return _complianceMessagesSeen; }
+    // Simulation: the lock dates the shell gave with its last query and its last "seen".
+    const std::optional<double>& lastComplianceQueryLockDate() const { return _lastComplianceQueryLockDate; }
+    const std::optional<double>& lastSeenComplianceMessageLockDate() const { return _lastSeenComplianceMessageLockDate; }
 
 private:
     void _postEffectiveSettingsChanged();
@@ -200,4 +203,6 @@ private:
     PWSimplePasscodeType _unlockSimplePasscodeType = PWSimplePasscodeType::FourDigits;
     PWPasscodeComplianceWarning _complianceWarning;
     int _complianceMessagesSeen = 0;
+    mutable std::optional<double> _lastComplianceQueryLockDate;
+    std::optional<double> _lastSeenComplianceMessageLockDate;
 };

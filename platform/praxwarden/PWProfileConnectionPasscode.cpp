@@ -127,12 +127,14 @@ bool PWProfileConnection::changePasscode(const std::optional<std::string>& from,
 }
 
 void PWProfileConnection::getPasscodeComplianceWarning(
-    std::optional<double>, const std::function<void(const PWPasscodeComplianceWarning&)>& completion) const {
+    std::optional<double> lastLockDate, const std::function<void(const PWPasscodeComplianceWarning&)>& completion) const {
+    _lastComplianceQueryLockDate = lastLockDate;
     if (completion) {
         completion(_complianceWarning);
     }
 }
 
-void PWProfileConnection::notifyUserHasSeenComplianceMessage(std::optional<double>) {
+void PWProfileConnection::notifyUserHasSeenComplianceMessage(std::optional<double> lastLockDate) {
+    _lastSeenComplianceMessageLockDate = lastLockDate;
     ++_complianceMessagesSeen;
 }

@@ -14,6 +14,7 @@
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/RunLoop.h"
+#include "foundation/Date.h"
 #include "foundation/SystemNotificationCenter.h"
 #include "harness/TestEnvironment.h"
 #include "kestrinefoundation/KSFAuthenticationRequest.h"
@@ -117,6 +118,28 @@ TEST_F(KSPasscodeControllerTests, ADeviceWithoutAPasscodeIsWalkedFromTheMessageT
     EXPECT_FALSE(controller->passcodeAlertItem());
     EXPECT_FALSE(KSAlertItemsController::sharedInstance()->hasVisibleAlert());
     EXPECT_TRUE(passcodeIs("2468"));
+}
+
+TEST_F(KSPasscodeControllerTests, TheProfilesAreToldWhenTheDeviceLastAskedForThePasscode) {
+    warn(3);
+    controller->checkPasscodeCompliance();
+    RunLoop::advance(1);
+    ASSERT_TRUE(controller->complianceAlertItem());
+    EXPECT_EQ(profiles->lastComplianceQueryLockDate(), std::nullopt) << "not locked since start";
+    EXPECT_EQ(profiles->lastSeenComplianceMessageLockDate(), std::nullopt);
+
+    authentication->setPasscode("1357");
+    const Date pressedAt = Date::now();
+    shell.perform("press lock");
+    shell.perform("advance 90");
+    const auto lockedAt = authentication->lastRevokedAuthenticationDate();
+    ASSERT_TRUE(lockedAt) << "the lock asked for the passcode again";
+    EXPECT_LE(lockedAt->timeIntervalSinceDate(pressedAt), 1);
+    EXPECT_GE(lockedAt->timeIntervalSinceDate(pressedAt), 0);
+    controller->checkPasscodeCompliance();
+    RunLoop::advance(1);
+    EXPECT_EQ(profiles->lastComplianceQueryLockDate(), lockedAt->timeIntervalSinceReferenceDate());
+    EXPECT_EQ(profiles->lastSeenComplianceMessageLockDate(), lockedAt->timeIntervalSinceReferenceDate());
 }
 
 TEST_F(KSPasscodeControllerTests, ChangingAPasscodeAsksForTheCurrentOneFirstAndCountsEveryWrongOne) {

@@ -11,6 +11,8 @@
 #include "kestrineuiservices/KSUIPasscodeLockView.h"
 #include "softwareupdate/SUAutoInstallOperation.h"
 #include "harness/TestEnvironment.h"
+#include "kestrinefoundation/KSFLockOutController.h"
+#include "kestrinefoundation/KSFSimulatedBiometricMatcher.h"
 #include "softwareupdate/SUDownload.h"
 #include "softwareupdate/SUManagerClient.h"
 #include "softwareupdate/SUTermsManager.h"
@@ -69,6 +71,34 @@ TEST_F(KSSoftwareUpdateAuthenticationTests, ThePasscodeAndAcceptedTermsMakeTheKe
     for (const auto& message : TestEnvironment::logs().messages()) {
         EXPECT_EQ(message.find(kPasscode), std::string::npos) << message;
     }
+}
+
+TEST_F(KSSoftwareUpdateAuthenticationTests, AnEmptyEntryIsAWrongPasscodeAndAFingerIsNoPasscode) {
+    const auto alert = authenticationAlert();
+    ASSERT_NE(alert, nullptr);
+    const auto terms = SUTermsManager::sharedManager();
+    terms->setHoldsAnswers(true);
+    const auto lockOut = KSFLockOutController::sharedInstance();
+    const int before = lockOut->failedAttemptCount();
+    // A matching finger waits on the sensor: an empty entry must not be taken for it.
+    // (The keypad's own OK key ignores an empty entry; its delegate call is the road.)
+    KSFSimulatedBiometricMatcher::sharedInstance()->presentFinger(true);
+    const auto keypad = alert->_passcodeEntryAlertView()->passcodeLockView();
+    alert->passcodeLockViewPasscodeEntered(*keypad);
+    shell.perform("advance 1");
+    EXPECT_EQ(lockOut->failedAttemptCount(), before + 1) << "counted like any wrong passcode";
+    EXPECT_TRUE(terms->pendingDescriptors().empty());
+    EXPECT_FALSE(manager->hasInstallationKeybag());
+    EXPECT_EQ(authenticationAlert(), alert) << "the alert stays up for another try";
+
+    alert->passcodeLockViewPasscodeEnteredViaTessel(*keypad);
+    shell.perform("advance 1");
+    EXPECT_TRUE(terms->pendingDescriptors().empty()) << "a finger makes no key bag";
+    EXPECT_EQ(authenticationAlert(), alert);
+
+    shell.typePasscode(kPasscode);
+    shell.perform("advance 1");
+    EXPECT_EQ(terms->pendingDescriptors(), std::vector<std::string>{kDescriptor});
 }
 
 TEST_F(KSSoftwareUpdateAuthenticationTests, DeclinedTermsOrACancelInstallNothingAndAnswerOnce) {
