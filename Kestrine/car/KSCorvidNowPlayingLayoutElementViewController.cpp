@@ -21,6 +21,11 @@ void KSCorvidNowPlayingLayoutElementViewController::registerClassForLayout() {
                   });
 }
 
+void KSCorvidNowPlayingLayoutElementViewController::viewDidLoad() {
+    KSLayoutElementViewController::viewDidLoad();
+    view()->setUserInteractionEnabled(false);
+}
+
 void KSCorvidNowPlayingLayoutElementViewController::configureWithEntityForElementLayoutState(
     const std::shared_ptr<KSWorkspaceEntity>& entity, const std::shared_ptr<KSLayoutElement>& element,
     const std::shared_ptr<KSLayoutState>& layoutState) {

@@ -15,6 +15,10 @@ public:
     static void registerClassForLayout();
 
     std::string className() const override { return std::string(kClassName); }
+    // The element has no content of its own: the car's now-playing window,
+    // below the layout's window, draws the screen, so the element's empty
+    // view lets the touches on it through to that screen's controls.
+    void viewDidLoad() override;
     // The entity must be a car now-playing entity.
     void configureWithEntityForElementLayoutState(const std::shared_ptr<KSWorkspaceEntity>& entity,
                                                   const std::shared_ptr<KSLayoutElement>& element,

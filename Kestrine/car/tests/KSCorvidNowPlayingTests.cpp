@@ -5,6 +5,7 @@
 #include "car/KSCorvidNowPlayingWindow.h"
 #include "testsupport/KSTestShell.h"
 
+#include "audio/NowPlayingService.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/LogCapture.h"
 #include "kestrineuiservices/MPULockScreenMediaControlsViewController.h"
@@ -235,6 +236,22 @@ TEST(KSCorvidNowPlayingOnTheShippedPhoneTests, NowPlayingOnTheCarShowsWhatPlaysW
     RunLoop::advance(1);
     EXPECT_EQ(controls->titleLabel()->text(), "Harbour Lights");
     EXPECT_EQ(controls->artistLabel()->text(), "The Quiet Tides");
+
+    // A finger on play or pause where the car's screen shows it pauses Music,
+    // then plays it again: the layout's stand-in for now playing lets it through.
+    const auto button = controls->playPauseButton();
+    const auto host = nowPlaying->service()->view();
+    const Point inService =
+        button->convertPointToView(Point{button->bounds().midX(), button->bounds().midY()}, served->view());
+    const Point onCar = host->window()->convertPointToScreen(host->convertPointToView(inService, nullptr));
+    const std::string tap = "touch " + std::to_string(onCar.x) + " " + std::to_string(onCar.y) + " --display car";
+    for (const bool playing : {false, true}) {
+        const ControlReply reply = shell.perform(tap);
+        ASSERT_TRUE(reply.isOk()) << reply.text();
+        RunLoop::advance(1);
+        EXPECT_EQ(NowPlayingService::current()->state().applicationIsPlaying, playing);
+        EXPECT_EQ(button->showsPause(), playing);
+    }
     EXPECT_TRUE(sink->recordsContaining("vc request failed").empty());
     EXPECT_TRUE(sink->recordsContaining("Cannot make a process").empty());
     LogCapture::end();

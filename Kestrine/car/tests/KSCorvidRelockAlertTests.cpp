@@ -10,6 +10,8 @@
 #include "car/KSTestCorvidAlert.h"
 #include "lock/KSLockScreenManager.h"
 #include "testing/KSCorvidAlertRecipe.h"
+#include "graphics/TKPixelSurface.h"
+#include "toolkit/TKRenderer.h"
 #include "toolkit/TKScreen.h"
 #include "welkin/WKSSceneSettings.h"
 #include "welkin/WKScene.h"
@@ -135,6 +137,16 @@ TEST_F(KSCorvidRelockAlertTests, ACarAlertShowsInACarAlertWindowBesideTheStatusB
     EXPECT_EQ(window->alertWindowController()->view()->frame(), window->bounds());
     EXPECT_EQ(controller->alertManager()->activeAlert()->view()->frame(), window->bounds());
     EXPECT_EQ(window->corvidWindowDelegate().get(), static_cast<KSCorvidWindowDelegate*>(controller.get()));
+    // It is drawn where its scene stands: the red alert reaches the car
+    // screen's far edge and leaves the strip to the status bar.
+    EXPECT_EQ(window->convertPointToScreen({0, 0}), sceneFrame.origin);
+    const auto drawn = TKRenderer::surfaceWithScreenScale(controller->screen(), 1);
+    ASSERT_NE(drawn, nullptr);
+    const TKPixel red{255, 0, 0, 255};
+    const int middle = static_cast<int>(screenBounds.height() / 2);
+    EXPECT_EQ(drawn->pixelBuffer().pixelAt(static_cast<int>(strip) + 2, middle), red);
+    EXPECT_EQ(drawn->pixelBuffer().pixelAt(static_cast<int>(screenBounds.width()) - 2, middle), red);
+    EXPECT_NE(drawn->pixelBuffer().pixelAt(static_cast<int>(strip / 2), middle), red);
 }
 
 TEST_F(KSCorvidRelockAlertTests, TheLoggingItemsShowOnTheCarAndStayWhenThePhoneLocks) {
