@@ -151,12 +151,21 @@ bool nearlyZero(double value) {
     return std::abs(value) < kMatrixSlack;
 }
 
-bool landsPixelForPixel(const cairo_matrix_t& m) {
+bool isWholeNumber(double value) {
+    return std::abs(value - std::round(value)) < kMatrixSlack;
+}
+
+// Whether the image is drawn at its own size: one image pixel a target
+// pixel, upright, turned by quarter turns or mirrored.
+bool keepsPixelSize(const cairo_matrix_t& m) {
     const auto unit = [](double value) { return std::abs(std::abs(value) - 1) < kMatrixSlack; };
-    const auto whole = [](double value) { return std::abs(value - std::round(value)) < kMatrixSlack; };
     const bool straight = nearlyZero(m.xy) && nearlyZero(m.yx) && unit(m.xx) && unit(m.yy);
     const bool quarterTurned = nearlyZero(m.xx) && nearlyZero(m.yy) && unit(m.xy) && unit(m.yx);
-    return (straight || quarterTurned) && whole(m.x0) && whole(m.y0);
+    return straight || quarterTurned;
+}
+
+bool landsPixelForPixel(const cairo_matrix_t& m) {
+    return keepsPixelSize(m) && isWholeNumber(m.x0) && isWholeNumber(m.y0);
 }
 
 // A block of the target's pixels.
@@ -221,7 +230,13 @@ std::optional<PixelBox> targetPixelsUnderRect(cairo_t* cairo, const Rect& rect, 
 //   turned window) is kept in the target's pixels under it, for the same
 //   transform, and so is a small one filtered under a quarter turn;
 // - an upright image filtered up several times is kept in the target's
-//   pixels under it.
+//   pixels under it;
+// - a small image at its own size placed between pixels (an icon on a page
+//   being scrolled), upright or turned, is kept as it lands at that fraction
+//   of a pixel, and drawn from the copy wherever it lands at the same
+//   fraction, moved by whole pixels: at its own size each pixel is sampled
+//   the same way wherever the image is, so the copy shows the pixels the
+//   image would.
 // Each copy is kept while its image lives; the most recent ones only, within
 // a number and a size.
 class ResampledImages {
@@ -256,7 +271,9 @@ public:
         // size), each target pixel costs a filtered sample.
         const bool magnified = std::abs(targetToPixels->xx) <= kLeastMagnification &&
                                std::abs(targetToPixels->yy) <= kLeastMagnification;
-        if (upright && !magnified) {
+        // At its own size between pixels (moving), each target pixel costs a filtered sample.
+        const bool betweenPixels = keepsPixelSize(*targetToPixels) && !landsPixelForPixel(*targetToPixels);
+        if (upright && !magnified && !betweenPixels) {
             return pattern;
         }
         const std::optional<PixelBox> box = targetPixelsUnderRect(cairo, destination, targetWidth, targetHeight);
@@ -264,6 +281,13 @@ public:
             return pattern;
         }
         std::lock_guard lock(_mutex);
+        if (betweenPixels && box->area() < kSmallestResampledArea) {
+            const auto [entry, dx, dy] = _entryBetweenPixelsFor(pattern.get(), pixels, *targetToPixels, *box);
+            return patternOverEntry(cairo, entry, dx, dy);
+        }
+        if (upright && !magnified) {
+            return pattern;
+        }
         if (box->area() < kSmallestResampledArea) {
             if (!nearlyZero(targetToPixels->xx) || !nearlyZero(targetToPixels->yy)) {
                 return pattern;
@@ -311,6 +335,55 @@ private:
     // Enough for every icon and label of a turned home screen and the folders over it.
     static constexpr std::size_t kUprightEntriesKept = 128;
     static constexpr long kUprightPixelsKept = 1024 * 1024;
+    // Enough for the icons, labels and their shadows of the two pages a
+    // scroll shows, on the tablet too.
+    static constexpr std::size_t kBetweenPixelsEntriesKept = 256;
+    static constexpr long kBetweenPixelsPixelsKept = 2 * 1024 * 1024;
+
+    // The copy of an image at its own size landing between pixels, and the
+    // whole pixels it is moved by (target pixel t shows copy pixel t + d).
+    struct PlacedEntry {
+        const Entry& entry;
+        double dx;
+        double dy;
+    };
+
+    PlacedEntry _entryBetweenPixelsFor(cairo_pattern_t* pattern, const std::shared_ptr<const TKPixelBuffer>& pixels,
+                                       const cairo_matrix_t& targetToPixels, const PixelBox& box) {
+        std::erase_if(_betweenPixels, [](const Entry& entry) { return entry.pixels.expired(); });
+        const cairo_matrix_t& m = targetToPixels;
+        for (auto it = _betweenPixels.begin(); it != _betweenPixels.end(); ++it) {
+            // Image pixel p lands on target pixel t with p = L t + t0, and
+            // with p = L t + e0 when the copy was made: the image moved by
+            // k = L^-1 (e0 - t0), where L, a signed quarter turn or mirror,
+            // has its transpose for inverse.
+            const cairo_matrix_t& e = it->targetToPixels;
+            const double ex = e.x0 - m.x0;
+            const double ey = e.y0 - m.y0;
+            // The same image (told apart without locking each entry: the
+            // expired ones are gone), turned the same way, at the same fraction.
+            const bool sameImage = !it->pixels.owner_before(pixels) && !pixels.owner_before(it->pixels);
+            if (!sameImage || !sameTurn(e, m) || !isWholeNumber(ex) || !isWholeNumber(ey)) {
+                continue;
+            }
+            const int kx = int(std::lround(m.xx * ex + m.yx * ey));
+            const int ky = int(std::lround(m.xy * ex + m.yy * ey));
+            const PixelBox moved{box.x - kx, box.y - ky, box.width, box.height};
+            if (it->box.contains(moved)) {
+                std::rotate(_betweenPixels.begin(), it, it + 1);
+                const Entry& entry = _betweenPixels.front();
+                return {entry, double(moved.x - box.x - entry.box.x), double(moved.y - box.y - entry.box.y)};
+            }
+        }
+        cairo_matrix_t entryToTarget;
+        cairo_matrix_init_translate(&entryToTarget, box.x, box.y);
+        cairo_matrix_t entryToPixels;
+        cairo_matrix_multiply(&entryToPixels, &entryToTarget, &targetToPixels);
+        cairo_surface_t* surface = paintedCopy(pattern, box.width, box.height, entryToPixels);
+        const Entry& entry = _keepEntry(_betweenPixels, kBetweenPixelsEntriesKept, kBetweenPixelsPixelsKept,
+                                        Entry{pixels, targetToPixels, box, {surface, {}}});
+        return {entry, -double(entry.box.x), -double(entry.box.y)};
+    }
 
     static bool sameMatrix(const cairo_matrix_t& a, const cairo_matrix_t& b) {
         return a.xx == b.xx && a.yx == b.yx && a.xy == b.xy && a.yy == b.yy && a.x0 == b.x0 && a.y0 == b.y0;
@@ -487,6 +560,7 @@ private:
     std::vector<Entry> _entries;
     std::vector<Entry> _small;
     std::vector<Entry> _upright;
+    std::vector<Entry> _betweenPixels;
 };
 
 PatternHandle solidPattern(const TKColor& color) {

@@ -336,6 +336,81 @@ TEST_F(TKGraphicsContextTests, ALargeTurnedImageLandsTheSameEachTimeAndAsItself)
     EXPECT_TRUE(PixelNear(other->pixelBuffer(), 225, 450, kRed));
 }
 
+namespace {
+
+// An image of noise, opaque or with every alpha.
+std::shared_ptr<TKImage> NoiseImage(unsigned seed, int width, int height, bool opaque = true) {
+    TKPixelBuffer pixels(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            seed = seed * 1103515245 + 12345;
+            const auto alpha = std::uint8_t(opaque ? 255 : seed >> 4);
+            const auto shade = [&](int shift) { return std::uint8_t(((seed >> shift) & 0xff) * alpha / 255); };
+            pixels.setPixelAt(x, y, TKPixel{shade(24), shade(16), shade(8), alpha});
+        }
+    }
+    return ImageWith(pixels);
+}
+
+// Where an image is drawn, and through what.
+struct Placing {
+    Rect source;
+    Rect destination;
+    bool roundedClip;
+    // A quarter turn, as on a turned window (a folder's backdrop, small and filtered).
+    bool quarterTurned = false;
+};
+
+// The image drawn as the compositor draws it, with nothing kept.
+void CompositorDrawing(const TKImage& image, const Placing& placing, cairo_t* cairo) {
+    TKPixelBuffer& pixels = const_cast<TKPixelBuffer&>(*image.pixelBuffer());
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        pixels.data(), CAIRO_FORMAT_ARGB32, pixels.width(), pixels.height(), int(pixels.bytesPerRow()));
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
+    cairo_matrix_t userToPixels;
+    const double across = placing.source.width() / placing.destination.width();
+    const double down = placing.source.height() / placing.destination.height();
+    cairo_matrix_init(&userToPixels, across, 0, 0, down, placing.source.minX() - placing.destination.minX() * across,
+                      placing.source.minY() - placing.destination.minY() * down);
+    cairo_pattern_set_matrix(pattern, &userToPixels);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_set_source(cairo, pattern);
+    cairo_rectangle(cairo, placing.destination.minX(), placing.destination.minY(), placing.destination.width(),
+                    placing.destination.height());
+    cairo_fill(cairo);
+    cairo_pattern_destroy(pattern);
+    cairo_surface_destroy(surface);
+}
+
+void ClipForPlacing(TKGraphicsContext& context, const Placing& placing) {
+    if (placing.quarterTurned) {
+        context.concatCTM(AffineTransform{0, 1, -1, 0, 520, 0});
+    }
+    if (placing.roundedClip) {
+        context.addPath(*TKBezierPath::bezierPathWithRoundedRectCornerRadius(placing.destination.insetBy(4.3, 2.1), 19.5));
+        context.clip();
+    }
+}
+
+// Each placing of each image drawn by the context, into a new context,
+// shows the pixels the compositor draws of it.
+void ExpectCompositorPixels(const std::vector<std::shared_ptr<TKImage>>& images, const std::vector<Placing>& placings) {
+    for (const Placing& placing : placings) {
+        for (const auto& image : images) {
+            auto expected = Context(520, 460);
+            ClipForPlacing(*expected, placing);
+            expected->drawWithCairo([&](cairo_t* cairo) { CompositorDrawing(*image, placing, cairo); });
+            auto drawn = Context(520, 460);
+            ClipForPlacing(*drawn, placing);
+            drawn->drawImageFromRectInRect(*image, placing.source, placing.destination);
+            EXPECT_EQ(drawn->pixelBuffer(), expected->pixelBuffer()) << "into " << placing.destination.description();
+        }
+    }
+}
+
+} // namespace
+
 // A small image filtered up many times (a blurred copy of the wallpaper
 // under the dock) is kept filtered up in the target's pixels; what the frames
 // show from that copy is, pixel for pixel, what the compositor draws of the
@@ -343,73 +418,34 @@ TEST_F(TKGraphicsContextTests, ALargeTurnedImageLandsTheSameEachTimeAndAsItself)
 // quarter turn, drawn again from the copy, and beside another image drawn the
 // same way.
 TEST_F(TKGraphicsContextTests, AMagnifiedImageShowsTheSamePixelsAsTheCompositorDrawsOfIt) {
-    const auto noise = [](unsigned seed) {
-        TKPixelBuffer pixels(60, 20);
-        for (int y = 0; y < 20; ++y) {
-            for (int x = 0; x < 60; ++x) {
-                seed = seed * 1103515245 + 12345;
-                pixels.setPixelAt(x, y, TKPixel{std::uint8_t(seed >> 24), std::uint8_t(seed >> 16), std::uint8_t(seed >> 8), 255});
-            }
-        }
-        return ImageWith(pixels);
+    const auto first = NoiseImage(7, 60, 20);
+    ExpectCompositorPixels({first, NoiseImage(11, 60, 20), first},
+                           {
+                               {{{0, 0}, {60, 20}}, {{3.25, 7.5}, {400.3, 183.7}}, false},
+                               {{{0, 4.37}, {60, 15.63}}, {{0, 301.1}, {520, 148.9}}, true},
+                               {{{0, 2.5}, {60, 15}}, {{10.4, 20.7}, {118.3, 117.6}}, true, true},
+                               {{{3.1, 0}, {40, 20}}, {{200.6, 33.2}, {90.5, 61.3}}, false, true},
+                           });
+}
+
+// An image at its own size placed between pixels (an icon on a page being
+// scrolled) is drawn from a copy kept for that fraction of a pixel wherever
+// it lands moved by whole pixels; every place shows the pixels the
+// compositor draws there: the first, places moved by whole pixels (the copy
+// again), another fraction, under a rounded clip, partly past the target's
+// edge and then whole again, under a quarter turn, and another image at the
+// same places.
+TEST_F(TKGraphicsContextTests, AnImageMovedBetweenPixelsShowsTheSamePixelsAsTheCompositorDrawsOfIt) {
+    const Rect whole{{0, 0}, {48, 36}};
+    const auto at = [&](double x, double y, bool roundedClip = false, bool quarterTurned = false) {
+        return Placing{whole, {{x, y}, whole.size}, roundedClip, quarterTurned};
     };
-    struct Placing {
-        Rect source;
-        Rect destination;
-        bool roundedClip;
-        // A quarter turn, as on a turned window (a folder's backdrop, small and filtered).
-        bool quarterTurned = false;
-    };
-    const Placing placings[] = {
-        {{{0, 0}, {60, 20}}, {{3.25, 7.5}, {400.3, 183.7}}, false},
-        {{{0, 4.37}, {60, 15.63}}, {{0, 301.1}, {520, 148.9}}, true},
-        {{{0, 2.5}, {60, 15}}, {{10.4, 20.7}, {118.3, 117.6}}, true, true},
-        {{{3.1, 0}, {40, 20}}, {{200.6, 33.2}, {90.5, 61.3}}, false, true},
-    };
-    const auto compositorDrawing = [](const TKImage& image, const Placing& placing, cairo_t* cairo) {
-        TKPixelBuffer& pixels = const_cast<TKPixelBuffer&>(*image.pixelBuffer());
-        cairo_surface_t* surface = cairo_image_surface_create_for_data(
-            pixels.data(), CAIRO_FORMAT_ARGB32, pixels.width(), pixels.height(), int(pixels.bytesPerRow()));
-        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
-        cairo_matrix_t userToPixels;
-        const double across = placing.source.width() / placing.destination.width();
-        const double down = placing.source.height() / placing.destination.height();
-        cairo_matrix_init(&userToPixels, across, 0, 0, down,
-                          placing.source.minX() - placing.destination.minX() * across,
-                          placing.source.minY() - placing.destination.minY() * down);
-        cairo_pattern_set_matrix(pattern, &userToPixels);
-        cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
-        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-        cairo_set_source(cairo, pattern);
-        cairo_rectangle(cairo, placing.destination.minX(), placing.destination.minY(), placing.destination.width(),
-                        placing.destination.height());
-        cairo_fill(cairo);
-        cairo_pattern_destroy(pattern);
-        cairo_surface_destroy(surface);
-    };
-    const auto clipped = [](TKGraphicsContext& context, const Placing& placing) {
-        if (placing.quarterTurned) {
-            context.concatCTM(AffineTransform{0, 1, -1, 0, 520, 0});
-        }
-        if (placing.roundedClip) {
-            context.addPath(*TKBezierPath::bezierPathWithRoundedRectCornerRadius(placing.destination.insetBy(4.3, 2.1), 19.5));
-            context.clip();
-        }
-    };
-    const auto first = noise(7);
-    const auto second = noise(11);
-    for (const Placing& placing : placings) {
-        for (const auto& image : {first, second, first}) {
-            auto expected = Context(520, 460);
-            clipped(*expected, placing);
-            expected->drawWithCairo([&](cairo_t* cairo) { compositorDrawing(*image, placing, cairo); });
-            auto drawn = Context(520, 460);
-            clipped(*drawn, placing);
-            drawn->drawImageFromRectInRect(*image, placing.source, placing.destination);
-            EXPECT_EQ(drawn->pixelBuffer(), expected->pixelBuffer())
-                << "into " << placing.destination.description();
-        }
-    }
+    const auto first = NoiseImage(5, 48, 36, false);
+    ExpectCompositorPixels({first, NoiseImage(9, 48, 36, false), first},
+                           {at(10.3333, 20.5), at(51.3333, 20.5), at(11.3333, 97.5), at(200.75, 300.25),
+                            at(51.3333, 20.5, true), at(-20.6667, 20.5), at(480.3333, 440.5), at(90.3333, 40.5),
+                            // Turned, as on a turned screen.
+                            at(10.3333, 20.5, false, true), at(71.3333, 5.5, false, true), at(71.3333, 5.5, true, true)});
 }
 
 TEST_F(TKGraphicsContextTests, ResizableImagesKeepTheirCaps) {

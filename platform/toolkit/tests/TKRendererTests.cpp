@@ -992,3 +992,51 @@ TEST(TKRendererTests, APictureStillHeldIsNotDrawnOver) {
     EXPECT_TRUE(bytesOf(*first) == firstBytes);
     EXPECT_FALSE(bytesOf(*next) == firstBytes);
 }
+
+// A page moved between pixels, as a scroll moves it, draws its icons from
+// copies kept for the fraction of a pixel where they land; an icon whose
+// picture changes while the page moves shows its new picture at once, upright
+// and turned, and each picture is the one drawn whole.
+TEST(TKRendererTests, AnIconChangedWhileItsPageMovesIsDrawnChanged) {
+    const auto solid = [](const TKPixel& colour) {
+        auto pixels = std::make_shared<TKPixelBuffer>(int(10 * kScale), int(10 * kScale));
+        pixels->fill(colour);
+        return TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(pixels, kScale, TKImageOrientation::Up,
+                                                                       TKImageAlphaInfo::PremultipliedFirst);
+    };
+    const TKPixel red{255, 0, 0, 255};
+    const TKPixel blue{0, 0, 255, 255};
+    // Both pictures live on (the red one's copies too), as an icon's may.
+    const std::shared_ptr<TKImage> redPicture = solid(red);
+    const std::shared_ptr<TKImage> bluePicture = solid(blue);
+    for (const bool turned : {false, true}) {
+        HomeScene scene = makeHomeScene();
+        if (turned) {
+            turnSideways(scene);
+        }
+        auto page = std::make_shared<TKView>(Rect::make(0, 0, 60, 60));
+        auto icon = std::make_shared<TKView>(Rect::make(10, 40, 10, 10));
+        icon->layer()->setContents(redPicture);
+        page->addSubview(icon);
+        scene.window->addSubview(page);
+        // Half a pixel off the grid at each place; the picture changes at the second.
+        const struct Step {
+            double offset;
+            TKPixel shown;
+        } steps[] = {{0.25, red}, {3.25, blue}, {6.25, blue}, {0.25, blue}};
+        for (const Step& step : steps) {
+            icon->layer()->setContents(step.shown == blue ? bluePicture : redPicture);
+            page->setFrame(Rect::make(step.offset, 0, 60, 60));
+            const std::shared_ptr<TKPixelSurface> next = TKRenderer::surfaceWithScreenScale(nullptr, kScale);
+            const std::shared_ptr<TKPixelSurface> whole =
+                TKRenderer::surfaceWithScreenExcludingWindowsScale(nullptr, {}, kScale);
+            ASSERT_NE(next, nullptr);
+            ASSERT_NE(whole, nullptr);
+            // The icon's middle on the screen: turned, the window's (x, y) is the screen's (60 - y, x).
+            const double x = step.offset + 15;
+            EXPECT_EQ(turned ? pixelAtPoint(*next, 15, x) : pixelAtPoint(*next, x, 45), step.shown)
+                << (turned ? "turned" : "upright") << " at " << step.offset;
+            EXPECT_TRUE(bytesOf(*next) == bytesOf(*whole)) << (turned ? "turned" : "upright") << " at " << step.offset;
+        }
+    }
+}
