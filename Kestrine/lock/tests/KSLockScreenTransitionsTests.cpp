@@ -1,0 +1,110 @@
+#include "lock/KSLockScreenManager.h"
+
+#include "alerts/KSUIAnimationFadeAlertToKestrine.h"
+#include "animations/KSUIAnimationZoomDownFoyerToHome.h"
+#include "assistant/KSAssistantController.h"
+#include "backlight/KSBacklightController.h"
+#include "lock/KSLockScreenToAppsWorkspaceTransaction.h"
+#include "lock/KSLockScreenViewControllerBase.h"
+#include "lock/KSUserAuthenticationController.h"
+#include "statusbar/KSMainStatusBarStateProvider.h"
+#include "testsupport/KSTestShell.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
+
+#include "dispatch/RunLoop.h"
+#include "kestrinefoundation/KSFAuthenticationAssertion.h"
+#include "kestrinefoundation/KSFUserAuthenticationController.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kLockButton = 1;
+constexpr int kKeyboard = 2;
+
+// A launched shell, unlocked, with the cover (YES) or the legacy lock screen.
+class KSLockScreenTransitionsTests : public testing::TestWithParam<bool> {
+public:
+    void SetUp() override {
+        ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(GetParam())));
+        manager = KSLockScreenManager::sharedInstance();
+        ASSERT_FALSE(manager->isUILocked());
+    }
+
+    void lock(int source = kLockButton) {
+        manager->lockUIFromSourceWithOptions(source, Value());
+        RunLoop::advance(1);
+        ASSERT_TRUE(manager->isUILocked());
+    }
+
+    // Starts an unlock by the keyboard and answers the transaction that takes
+    // the lock screen down, once it has chosen its animation (nullptr if none came).
+    std::shared_ptr<KSLockScreenToAppsWorkspaceTransaction> startUnlock() {
+        KSBacklightController::sharedInstance()->turnOnScreenFullyWithBacklightSource(KSBacklightChangeSourceHomeButton);
+        KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+        if (!manager->unlockUIFromSourceWithOptions(kKeyboard, Value())) {
+            return nullptr;
+        }
+        for (int step = 0; step < 100; ++step) {
+            const auto transaction = std::dynamic_pointer_cast<KSLockScreenToAppsWorkspaceTransaction>(
+                KSMainWorkspace::sharedInstance()->currentTransaction());
+            if (transaction && transaction->animationController()) {
+                return transaction;
+            }
+            RunLoop::advance(0.01);
+        }
+        return nullptr;
+    }
+
+    KSTestShell shell;
+    std::shared_ptr<KSLockScreenManager> manager;
+};
+
+} // namespace
+
+// The cover zooms down into the home screen; the older lock screen, which
+// the keyboard did not unlock automatically, fades out. Either animation
+// takes the status bar over, and the time is back when it is done.
+TEST_P(KSLockScreenTransitionsTests, AnUnlockToTheHomeScreenTakesTheAnimationOfItsLockScreen) {
+    lock();
+    const auto transaction = startUnlock();
+    ASSERT_NE(transaction, nullptr);
+    const auto& animation = transaction->animationController();
+    if (GetParam()) {
+        EXPECT_TRUE(std::dynamic_pointer_cast<KSUIAnimationZoomDownFoyerToHome>(animation)) << animation->className();
+    } else {
+        EXPECT_TRUE(std::dynamic_pointer_cast<KSUIAnimationFadeAlertToKestrine>(animation)) << animation->className();
+    }
+    EXPECT_FALSE(transaction->updateStatusBarForLockTeardown());
+    RunLoop::advance(3);
+    EXPECT_FALSE(KSWorkspaceActiveAlert());
+    EXPECT_FALSE(KSMainWorkspace::sharedInstance()->currentTransaction());
+    EXPECT_TRUE(KSMainStatusBarStateProvider::sharedInstance()->isTimeEnabled());
+}
+
+// An unlock the assistant started stays authenticated until the transition is over.
+TEST_P(KSLockScreenTransitionsTests, TheAssistantsHoldOnTheAuthenticationEndsWithTheUnlock) {
+    lock();
+    const auto assistant = KSAssistantController::sharedInstance();
+    const auto authentication = assistant->_authController();
+    const int before = authentication->assertionCountOfType(KSFAuthenticationAssertion::SustainAuthentication);
+    assistant->setUnlockedDevice(true);
+    ASSERT_EQ(authentication->assertionCountOfType(KSFAuthenticationAssertion::SustainAuthentication), before + 1);
+
+    const auto transaction = startUnlock();
+    ASSERT_NE(transaction, nullptr);
+    const auto held = transaction->veskaAuthenticationAssertion();
+    ASSERT_NE(held, nullptr);
+    EXPECT_TRUE(held->isValid());
+    EXPECT_EQ(assistant->transferOwnershipOfAuthenticationAssertion(), nullptr) << "taken over";
+    RunLoop::advance(3);
+    ASSERT_FALSE(KSMainWorkspace::sharedInstance()->currentTransaction());
+    EXPECT_FALSE(held->isValid());
+    EXPECT_EQ(transaction->veskaAuthenticationAssertion(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(CoverAndLegacy, KSLockScreenTransitionsTests, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Cover" : "Legacy"; });
