@@ -2,8 +2,10 @@
 
 #include "alerts/KSUIAnimationFadeAlertToKestrine.h"
 #include "animations/KSUIAnimationZoomDownFoyerToHome.h"
+#include "alerts/KSAlertManager.h"
 #include "assistant/KSAssistantController.h"
 #include "backlight/KSBacklightController.h"
+#include "controlcenter/KSControlCenterController.h"
 #include "lock/KSLockScreenToAppsWorkspaceTransaction.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "lock/KSUserAuthenticationController.h"
@@ -23,6 +25,7 @@
 namespace {
 
 constexpr int kLockButton = 1;
+constexpr int kLockSourceNotificationCenter = 4;
 constexpr int kKeyboard = 2;
 
 // A launched shell, unlocked, with the cover (YES) or the legacy lock screen.
@@ -104,6 +107,51 @@ TEST_P(KSLockScreenTransitionsTests, TheAssistantsHoldOnTheAuthenticationEndsWit
     ASSERT_FALSE(KSMainWorkspace::sharedInstance()->currentTransaction());
     EXPECT_FALSE(held->isValid());
     EXPECT_EQ(transaction->veskaAuthenticationAssertion(), nullptr);
+}
+
+// A passcode asked for while the UI was unlocked goes when the device locks:
+// the lock screen is then the only alert.
+TEST_P(KSLockScreenTransitionsTests, LockingTakesThePasscodeAskedForOutsideTheLockScreenAway) {
+    // The first lock of the process puts the passcode up on its own.
+    lock();
+    ASSERT_NE(startUnlock(), nullptr);
+    RunLoop::advance(3);
+    KSUserAuthenticationController::sharedInstance()->setPasscode("1234");
+    manager->setPasscodeVisibleAnimated(true, false);
+    RunLoop::advance(1);
+    ASSERT_TRUE(manager->isPasscodeEntryAlertVisible());
+    const auto entry = KSWorkspaceActiveAlert();
+    ASSERT_NE(entry, nullptr);
+
+    lock();
+    EXPECT_FALSE(manager->isPasscodeEntryAlertVisible());
+    EXPECT_EQ(KSWorkspaceActiveAlert(), manager->lockScreenViewController());
+    EXPECT_FALSE(KSWorkspaceMainAlertManager()->containsAlert(entry));
+}
+
+// Every lock but one from the notification centre takes the control centre
+// away, even while something asks it to stay over the lock.
+TEST_P(KSLockScreenTransitionsTests, LockingTakesTheControlCenterAwayUnlessTheNotificationCenterLocks) {
+    const auto controlCenter = KSControlCenterController::sharedInstance();
+    controlCenter->preventDismissalOnLockForReason(true, "KSLockScreenTransitionsTests");
+    struct Row {
+        const char* name;
+        int source;
+        bool staysPresented;
+    };
+    for (const Row& row : {Row{"notification centre", kLockSourceNotificationCenter, true},
+                           Row{"lock button", kLockButton, false}}) {
+        SCOPED_TRACE(row.name);
+        controlCenter->presentAnimated(false);
+        RunLoop::advance(1);
+        ASSERT_TRUE(controlCenter->isPresented());
+        lock(row.source);
+        EXPECT_EQ(controlCenter->isPresented(), row.staysPresented);
+        controlCenter->dismissAnimated(false);
+        ASSERT_NE(startUnlock(), nullptr);
+        RunLoop::advance(3);
+        ASSERT_FALSE(manager->isUILocked());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(CoverAndLegacy, KSLockScreenTransitionsTests, testing::Bool(),
