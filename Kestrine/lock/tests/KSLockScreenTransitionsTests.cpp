@@ -17,6 +17,7 @@
 #include "dispatch/RunLoop.h"
 #include "kestrinefoundation/KSFAuthenticationAssertion.h"
 #include "kestrinefoundation/KSFUserAuthenticationController.h"
+#include "welkin/WKSDisplayLayoutElement.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,12 @@ TEST_P(KSLockScreenTransitionsTests, LockingTakesTheControlCenterAwayUnlessTheNo
         RunLoop::advance(3);
         ASSERT_FALSE(manager->isUILocked());
     }
+}
+
+// The display layout knows every lock screen by the same identifier.
+TEST_P(KSLockScreenTransitionsTests, TheLockScreenIsTheLockScreenLayoutElement) {
+    EXPECT_EQ(manager->lockScreenViewController()->_displayLayoutElementIdentifier(),
+              WKSDisplayLayoutElementLockScreenIdentifier);
 }
 
 INSTANTIATE_TEST_SUITE_P(CoverAndLegacy, KSLockScreenTransitionsTests, testing::Bool(),
