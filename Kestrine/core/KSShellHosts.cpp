@@ -577,12 +577,6 @@ public:
         }
     }
 
-    void dismissControlCenterForLock() override {
-        if (const auto controlCenter = KSControlCenterController::sharedInstanceIfExists()) {
-            controlCenter->dismissAnimated(false);
-        }
-    }
-
     bool isShowingModalBanner() override {
         const auto banners = KSBannerController::sharedInstanceIfExists();
         return banners && banners->isShowingModalBanner();

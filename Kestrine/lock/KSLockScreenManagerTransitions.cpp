@@ -12,9 +12,9 @@
 #include "homescreen/KSIconController.h"
 #include "legacylock/KSLockScreenViewController.h"
 #include "lock/KSLockScreenOverlaysHost.h"
-#include "lock/KSPasscodeEntryAlertViewController.h"
 #include "lock/KSLockScreenToAlertWorkspaceTransaction.h"
 #include "lock/KSLockScreenViewControllerBase.h"
+#include "lock/KSPasscodeEntryAlertViewController.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutElementIdentifiers.h"
 #include "scenes/KSMainDisplayLayoutState.h"
@@ -136,7 +136,6 @@ void KSLockScreenManager::
     }
     if (const auto& overlays = KSLockScreenOverlaysHost::shared(); overlays && dismissNotificationCenter) {
         overlays->dismissNotificationCenterForLock();
-        overlays->dismissControlCenterForLock();
         overlays->dismissBannerForLock();
     }
     if (passcodeEntryAlert) {
@@ -182,11 +181,11 @@ void KSLockScreenManager::_performLockScreenAlertActivationTransitionAnimatedDim
                 }
             });
             request->setTransactionProvider(
-                [weakWorkspace, completion, animated,
+                [weakWorkspace, completion,
                  animationProvider](const Request& request) -> std::shared_ptr<KSMainWorkspaceTransaction> {
                     const auto workspace = weakWorkspace.lock();
                     auto transaction = workspace ? workspace->transactionForTransitionRequest(request) : nullptr;
-                    if (transaction && animated && animationProvider) {
+                    if (transaction && animationProvider) {
                         if (auto animation = animationProvider->animationForTransitionRequest(request)) {
                             transaction->setSuggestedAnimationController(std::move(animation));
                         }

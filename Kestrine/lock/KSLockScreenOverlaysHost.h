@@ -4,10 +4,10 @@
 
 #include <string>
 
-// What the lock manager asks of what shows over the shell: the banner, the
-// notification centre and the control centre go at once as the UI locks, a
-// modal banner keeps a key press from unlocking, and the bulletin window is
-// kept busy while the device is lost. The shell registers it when it starts (KSInstallShellHosts);
+// What the lock manager asks of what shows over the shell: the banner and the
+// notification centre go at once as the UI locks, a modal banner keeps a key
+// press from unlocking, and the bulletin window is kept busy while the device
+// is lost. The shell registers it when it starts (KSInstallShellHosts);
 // without a host nothing is dismissed, no modal banner is up and no window is
 // kept busy. Main thread only.
 class KSLockScreenOverlaysHost : public KSRegisteredHost<KSLockScreenOverlaysHost> {
@@ -18,8 +18,6 @@ public:
     virtual void dismissBannerForLock() = 0;
     // The notification centre, if it was made, goes without animation.
     virtual void dismissNotificationCenterForLock() = 0;
-    // So does the control centre.
-    virtual void dismissControlCenterForLock() = 0;
     // Whether the banners, if they are up at all, show a modal banner.
     virtual bool isShowingModalBanner() = 0;
     // The bulletin window busy, or no longer, for `reason`.

@@ -5,7 +5,6 @@
 #include "alerts/KSAlertManager.h"
 #include "assistant/KSAssistantController.h"
 #include "backlight/KSBacklightController.h"
-#include "controlcenter/KSControlCenterController.h"
 #include "lock/KSLockScreenToAppsWorkspaceTransaction.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "lock/KSUserAuthenticationController.h"
@@ -26,7 +25,6 @@
 namespace {
 
 constexpr int kLockButton = 1;
-constexpr int kLockSourceNotificationCenter = 4;
 constexpr int kKeyboard = 2;
 
 // A launched shell, unlocked, with the cover (YES) or the legacy lock screen.
@@ -128,31 +126,6 @@ TEST_P(KSLockScreenTransitionsTests, LockingTakesThePasscodeAskedForOutsideTheLo
     EXPECT_FALSE(manager->isPasscodeEntryAlertVisible());
     EXPECT_EQ(KSWorkspaceActiveAlert(), manager->lockScreenViewController());
     EXPECT_FALSE(KSWorkspaceMainAlertManager()->containsAlert(entry));
-}
-
-// Every lock but one from the notification centre takes the control centre
-// away, even while something asks it to stay over the lock.
-TEST_P(KSLockScreenTransitionsTests, LockingTakesTheControlCenterAwayUnlessTheNotificationCenterLocks) {
-    const auto controlCenter = KSControlCenterController::sharedInstance();
-    controlCenter->preventDismissalOnLockForReason(true, "KSLockScreenTransitionsTests");
-    struct Row {
-        const char* name;
-        int source;
-        bool staysPresented;
-    };
-    for (const Row& row : {Row{"notification centre", kLockSourceNotificationCenter, true},
-                           Row{"lock button", kLockButton, false}}) {
-        SCOPED_TRACE(row.name);
-        controlCenter->presentAnimated(false);
-        RunLoop::advance(1);
-        ASSERT_TRUE(controlCenter->isPresented());
-        lock(row.source);
-        EXPECT_EQ(controlCenter->isPresented(), row.staysPresented);
-        controlCenter->dismissAnimated(false);
-        ASSERT_NE(startUnlock(), nullptr);
-        RunLoop::advance(3);
-        ASSERT_FALSE(manager->isUILocked());
-    }
 }
 
 // The display layout knows every lock screen by the same identifier.
