@@ -1,25 +1,36 @@
 #include "lock/KSLockScreenManager.h"
 
-#include "alerts/KSUIAnimationFadeAlertToKestrine.h"
-#include "animations/KSUIAnimationZoomDownFoyerToHome.h"
 #include "alerts/KSAlertManager.h"
+#include "alerts/KSUIAnimationFadeAlertToKestrine.h"
+#include "alerts/KSWorkspaceAlert.h"
+#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "animations/KSUIAnimationZoomDownFoyerToHome.h"
+#include "applications/KSActivationSettings.h"
+#include "applications/KSApplicationController.h"
 #include "assistant/KSAssistantController.h"
 #include "backlight/KSBacklightController.h"
 #include "lock/KSLockScreenToAppsWorkspaceTransaction.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "scenes/KSLayoutRole.h"
 #include "statusbar/KSMainStatusBarStateProvider.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSMainWorkspace.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
+#include "workspace/KSWorkspaceApplication.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
 
 #include "dispatch/RunLoop.h"
+#include "foundation/InternalInconsistencyException.h"
 #include "kestrinefoundation/KSFAuthenticationAssertion.h"
 #include "kestrinefoundation/KSFUserAuthenticationController.h"
+#include "sillwork/SWSettingFlag.h"
 #include "welkin/WKSDisplayLayoutElement.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 
 namespace {
@@ -66,6 +77,14 @@ public:
 };
 
 } // namespace
+
+// What the unlock decides from its request alone.
+class KSExaminedLockScreenToAppsWorkspaceTransaction final : public KSLockScreenToAppsWorkspaceTransaction {
+public:
+    using KSLockScreenToAppsWorkspaceTransaction::KSLockScreenToAppsWorkspaceTransaction;
+    bool updatesUnderLockState() const { return _shouldUpdateUnderLockStateForForegroundScenes(); }
+    std::uint64_t overlaysDismissedFirst() const { return _serialOverlayPreDismissalOptions(); }
+};
 
 // The cover zooms down into the home screen; the older lock screen, which
 // the keyboard did not unlock automatically, fades out. Either animation
@@ -126,6 +145,54 @@ TEST_P(KSLockScreenTransitionsTests, LockingTakesThePasscodeAskedForOutsideTheLo
     EXPECT_FALSE(manager->isPasscodeEntryAlertVisible());
     EXPECT_EQ(KSWorkspaceActiveAlert(), manager->lockScreenViewController());
     EXPECT_FALSE(KSWorkspaceMainAlertManager()->containsAlert(entry));
+}
+
+// An unlock from the control centre takes the side application down with
+// the lock screen; an application opened from the lock screen's corner keeps
+// its scenes' under-lock state; the unlock animates the notification centre,
+// the control centre and the assistant away itself. A request that does not
+// take a lock screen down is a programming error.
+TEST_P(KSLockScreenTransitionsTests, TheUnlocksTransactionFollowsItsRequest) {
+    lock();
+    const auto workspace = KSMainWorkspace::sharedInstance();
+    const auto weatherly = KSWorkspaceApplication::entityForApplication(
+        KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.weatherly"));
+    ASSERT_NE(weatherly, nullptr);
+    const auto requestLeaving = [&](const std::shared_ptr<KSAlert>& alert, KSActivationSource source, bool fromCorner) {
+        weatherly->setFlagForActivationSetting(SWSettingFlagForBool(fromCorner),
+                                               kKSAppActivationSettingFromLockScreenBottomCorner);
+        auto request = workspace->createRequestForApplicationActivationOptions(weatherly, 0);
+        request->setSource(source);
+        if (alert) {
+            const auto entity = KSWorkspaceAlert::entityForAlert(alert);
+            request->modifyAlertContext(
+                [&entity](KSWorkspaceAlertTransitionContext& context) { context.setAlertToDeactivate(entity); });
+        }
+        return request;
+    };
+    const auto lockScreen = manager->lockScreenViewController();
+    struct Row {
+        const char* name;
+        KSActivationSource source;
+        bool fromCorner;
+        bool sideGoes;
+    };
+    for (const Row& row : {Row{"control centre", KSActivationSource::ControlCenter, false, true},
+                           Row{"accessibility", KSActivationSource::Accessibility, false, true},
+                           Row{"lock screen's corner", KSActivationSource::LockScreen, true, false}}) {
+        SCOPED_TRACE(row.name);
+        const auto request = requestLeaving(lockScreen, row.source, row.fromCorner);
+        const auto transaction = std::make_shared<KSExaminedLockScreenToAppsWorkspaceTransaction>(request);
+        const auto side = request->applicationContext()->entityForLayoutRole(KSLayoutRole::Side);
+        EXPECT_EQ(side && side->isDeactivatingEntity(), row.sideGoes);
+        EXPECT_EQ(transaction->updatesUnderLockState(), !row.fromCorner);
+        EXPECT_EQ(static_cast<std::int64_t>(transaction->overlaysDismissedFirst()), -12);
+    }
+    EXPECT_THROW(KSLockScreenToAppsWorkspaceTransaction(requestLeaving(nullptr, KSActivationSource::LockScreen, false)),
+                 InternalInconsistencyException);
+    EXPECT_THROW(KSLockScreenToAppsWorkspaceTransaction(
+                     requestLeaving(std::make_shared<KSAlert>(), KSActivationSource::LockScreen, false)),
+                 InternalInconsistencyException);
 }
 
 // The display layout knows every lock screen by the same identifier.
