@@ -196,7 +196,10 @@ std::shared_ptr<KSUIAnimationController> KSLockScreenToAppsWorkspaceTransaction:
     if (_lockScreenViewController->currentlyAnimatingDeactivation()) {
         return nullptr;
     }
-    _lockScreenViewController->_transitionWallpaperFromLock();
+    // The wallpaper leaves the lock variant once the lock screen has left the
+    // alert stack (the base's viewDidDisappear), not here: the cover's zoom
+    // keeps the wallpaper overlay until it ends, and a hand-over started now
+    // would leave the home wallpaper under the lock screen's dimming.
     std::shared_ptr<KSUIAnimationController> animation;
     if (const auto legacy = std::dynamic_pointer_cast<KSLockScreenViewController>(_lockScreenViewController)) {
         if (!legacy->wasAutoUnlocked()) {

@@ -56,11 +56,10 @@ protected:
     // (and none of them refuses animation) or to leave without animating;
     // otherwise the unlock animates.
     bool _shouldAnimateTransition() const override;
-    // None while the lock screen animates its own leave. Otherwise the
-    // wallpaper leaves the lock variant and the cover pages zoom down into
-    // the home screen; the older lock screen fades out, or after an automatic
-    // unlock zooms down (fading with its notifications when its main page
-    // lists them).
+    // None while the lock screen animates its own leave. Otherwise the cover
+    // pages zoom down into the home screen; the older lock screen fades out,
+    // or after an automatic unlock zooms down (fading with its notifications
+    // when its main page lists them).
     std::shared_ptr<KSUIAnimationController> _animationToKestrine() override;
     // The applications zoom in over the lock screen, or cross-fade in when
     // the only one was opened from the lock screen's corner; one opened from
