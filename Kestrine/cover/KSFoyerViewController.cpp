@@ -42,7 +42,6 @@
 #include "welkin/WKDisplayLayout.h"
 #include "welkin/WKDisplayLayoutElement.h"
 #include "welkin/WKDisplayLayoutTransition.h"
-#include "welkin/WKSDisplayLayoutElement.h"
 #include "welkin/WKSDisplayTypeNumber.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -215,10 +214,6 @@ void KSFoyerViewController::loadView() {
     view->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
     view->setAutoresizesSubviews(true);
     _setFoyerView(view);
-}
-
-std::string KSFoyerViewController::_displayLayoutElementIdentifier() const {
-    return std::string(WKSDisplayLayoutElementLockScreenIdentifier);
 }
 
 void KSFoyerViewController::_setFoyerView(const std::shared_ptr<KSFoyerView>& view) {

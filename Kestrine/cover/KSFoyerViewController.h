@@ -152,12 +152,10 @@ public:
     void displayDidDisappear() override;
     void activate() override;
     void deactivate() override;
-    std::string _displayLayoutElementIdentifier() const override;
     // The participants (the idle timer among them) hear of it first.
     void _deactivateLayoutElement() override;
 
-    // --- Alert answers: stacks with every alert, translucent, keeps its own status bar.
-    bool allowsStackingOfAlert(const std::shared_ptr<KSAlert>&) const override { return true; }
+    // --- Alert answers: stacks with every alert (the base's), translucent, keeps its own status bar.
     void didStackWithAlert(const std::shared_ptr<KSAlert>&) override {}
     bool hasTranslucentBackground() const override { return true; }
     bool _shouldDismissSwitcherOnActivation() const override { return true; }

@@ -118,7 +118,6 @@ public:
     void displayDidDisappear() override;
     std::int64_t statusBarStyle() const override { return 306; }
     std::uint64_t statusBarStyleOverridesToCancel() const override { return 211; }
-    bool allowsStackingOfAlert(const std::shared_ptr<KSAlert>&) const override { return true; }
     bool showsKestrineStatusBar() const override { return true; }
     bool hasTranslucentBackground() const override { return true; }
     bool _shouldDismissSwitcherOnActivation() const override { return true; }

@@ -30,3 +30,25 @@ void KSEventObserverRegistry::setValueForState(bool value, std::string_view stat
         center->setState(token, value ? 1 : 0);
     });
 }
+
+void KSEventObserverRegistry::handleEventTokenAction(const Value& event, std::uint64_t token, std::int64_t action) {
+    const Value& name = event[KSEventObserverRegistryEventNameKey];
+    if (!name.isString()) {
+        return;
+    }
+    if (action == 1) {
+        addObserverWithTokenForEvent(token, name.stringValue());
+    } else {
+        removeObserverWithTokenForEvent(token, name.stringValue());
+    }
+}
+
+void KSEventObserverRegistry::addObserverWithTokenForEvent(std::uint64_t token, const std::string& event) {
+    _observers[event].insert(token);
+}
+
+void KSEventObserverRegistry::removeObserverWithTokenForEvent(std::uint64_t token, const std::string& event) {
+    if (const auto found = _observers.find(event); found != _observers.end()) {
+        found->second.erase(token);
+    }
+}

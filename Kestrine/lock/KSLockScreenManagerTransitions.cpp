@@ -9,10 +9,12 @@
 #include "core/KSUILockOptions.h"
 #include "core/Kestrine.h"
 #include "cover/KSFoyerViewController.h"
+#include "homescreen/KSIconController.h"
 #include "legacylock/KSLockScreenViewController.h"
 #include "lock/KSLockScreenOverlaysHost.h"
 #include "lock/KSLockScreenToAlertWorkspaceTransaction.h"
 #include "lock/KSLockScreenViewControllerBase.h"
+#include "lock/KSPasscodeEntryAlertViewController.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutElementIdentifiers.h"
 #include "scenes/KSMainDisplayLayoutState.h"
@@ -20,6 +22,7 @@
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "scenes/KSSideAppState.h"
+#include "statusbar/KSMainStatusBarStateProvider.h"
 #include "statusbar/KSStatusBarStateAggregator.h"
 #include "telephony/KSTelephonyManager.h"
 #include "applications/KSActivationSettings.h"
@@ -29,7 +32,9 @@
 #include "workspace/KSMainWorkspaceTransaction.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceDeactivatingEntity.h"
+#include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/NotificationCenter.h"
@@ -78,7 +83,7 @@ TKInterfaceOrientation orientationForUnlock() {
     }
     const auto application = KSApp();
     const TKInterfaceOrientation orientation = application && application->wantsOrientationEvents()
-                                                   ? application->activeInterfaceOrientation()
+                                                   ? application->interfaceOrientationForCurrentDeviceOrientation()
                                                    : layoutController->_layoutOrientation();
     return layoutController->_layoutOrientationForInterfaceOrientation(orientation);
 }
@@ -105,6 +110,12 @@ void KSLockScreenManager::
     } else {
         KSLogCommon().log("Telephony controller not checked in");
     }
+    // A passcode asked for outside the lock screen goes: the lock screen takes its place.
+    std::shared_ptr<KSAlert> passcodeEntryAlert;
+    if (const auto active = KSWorkspaceActiveAlert(); active && active == _passcodeEntryController) {
+        passcodeEntryAlert = active;
+        setPasscodeVisibleAnimated(false, true);
+    }
     if (inScreenOffMode) {
         _lockScreenViewController->setInScreenOffMode(true);
     } else if (const auto foyer = foyerViewController()) {
@@ -118,9 +129,17 @@ void KSLockScreenManager::
     _lockScreenViewController->setAuthenticated(_userAuth->isAuthenticated());
     _performLockScreenAlertActivationTransitionAnimatedDimInAnimationCompletion(animated, dimInAnimation, completion);
     _prepareWallpaperForLockedMode();
+    if (!KSWorkspacePrimaryApplication()) {
+        if (const auto icons = KSIconController::sharedInstanceIfExists()) {
+            icons->popToCurrentRootIconListWhenPossible();
+        }
+    }
     if (const auto& overlays = KSLockScreenOverlaysHost::shared(); overlays && dismissNotificationCenter) {
         overlays->dismissNotificationCenterForLock();
         overlays->dismissBannerForLock();
+    }
+    if (passcodeEntryAlert) {
+        KSWorkspaceDeactivateAlert(passcodeEntryAlert);
     }
     if (_isInLostMode) {
         enableLostModePlugin();
@@ -277,8 +296,13 @@ std::shared_ptr<const TKColor> KSLockScreenManager::averageColorForCurrentWallpa
 }
 
 void KSLockScreenManager::updateKestrineStatusBarForLockScreenTeardown() {
+    constexpr int kTimeItem = 9;
     const auto aggregator = KSStatusBarStateAggregator::sharedInstance();
     aggregator->beginCoalescentBlock();
+    if (const auto statusBar = KSMainStatusBarStateProvider::sharedInstanceIfExists()) {
+        statusBar->enableTime(true);
+    }
+    aggregator->updateStatusBarItem(kTimeItem);
     if (const auto foyer = foyerViewController()) {
         foyer->updateStatusBarForLockScreenTeardown();
     }

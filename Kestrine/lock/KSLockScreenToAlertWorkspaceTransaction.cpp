@@ -1,8 +1,12 @@
 #include "lock/KSLockScreenToAlertWorkspaceTransaction.h"
 
+#include "alerts/KSUIAnimationFadeAlertToAlert.h"
+#include "alerts/KSUIAnimationFadeLockscreenToAlert.h"
+#include "alerts/KSUIFullscreenAlertAdapter.h"
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "lock/KSLockScreenViewControllerBase.h"
+#include "update/KSLogoutProgressAlertViewController.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 
 #include "foundation/InternalInconsistencyException.h"
@@ -23,6 +27,20 @@ KSLockScreenToAlertWorkspaceTransaction::KSLockScreenToAlertWorkspaceTransaction
     std::shared_ptr<KSMainWorkspaceTransitionRequest> request)
     : KSAlertToAlertWorkspaceTransaction(request),
       _deactivatingLockScreenWorkspaceAlert(lockScreenEntityToDeactivate(*request)) {}
+
+void KSLockScreenToAlertWorkspaceTransaction::_begin() {
+    const auto& activating = activatingAlert();
+    if (activation() && activating && activating != _deactivatingLockScreenWorkspaceAlert &&
+        !KSWorkspaceEntitiesAreAnalogous(activating, _deactivatingLockScreenWorkspaceAlert)) {
+        const auto toAlert = activating->alert();
+        if (std::dynamic_pointer_cast<KSUIFullscreenAlertAdapter>(toAlert)) {
+            setAnimation(std::make_shared<KSUIAnimationFadeLockscreenToAlert>(transitionRequest()));
+        } else if (std::dynamic_pointer_cast<KSLogoutProgressAlertViewController>(toAlert)) {
+            setAnimation(std::make_shared<KSUIAnimationFadeAlertToAlert>(transitionRequest()));
+        }
+    }
+    KSAlertToAlertWorkspaceTransaction::_begin();
+}
 
 void KSLockScreenToAlertWorkspaceTransaction::_didComplete() {
     const auto controller =

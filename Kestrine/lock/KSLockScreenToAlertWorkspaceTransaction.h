@@ -18,6 +18,10 @@ public:
     }
 
 protected:
+    // An activation of another alert over the lock screen fades the lock
+    // screen into a full-screen alert adapter, or fades one alert into the
+    // other for the logout progress; any other alert keeps the base's choice.
+    void _begin() override;
     void _didComplete() override;
 
 private:

@@ -1,24 +1,43 @@
 #include "lock/KSLockScreenToAppsWorkspaceTransaction.h"
 
 #include "alerts/KSAlertItemsController.h"
+#include "alerts/KSMainAlertManager.h"
+#include "alerts/KSUIAnimationFadeAlertToKestrine.h"
+#include "animations/KSDismissOverlaysAnimationController.h"
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "animations/KSUIAnimationFadeLockScreenWithNotificationsToKestrine.h"
 #include "animations/KSUIAnimationLockScreenToAppZoomIn.h"
 #include "animations/KSUIAnimationZoomDownFoyerToHome.h"
+#include "assistant/KSAssistantController.h"
+#include "core/KSUIController.h"
+#include "core/Kestrine.h"
 #include "cover/KSFoyerViewController.h"
 #include "legacylock/KSLockScreenViewController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
+#include "lock/KSLockStateAggregator.h"
+#include "multitasking/KSPIPController.h"
+#include "notifications/KSNotificationCenterController.h"
+#include "scenes/KSLayoutRole.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSDeactivationSettings.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/KSWorkspaceDeactivatingEntity.h"
 
 #include "foundation/InternalInconsistencyException.h"
+#include "kestrinefoundation/KSFAuthenticationAssertion.h"
 #include "sillwork/SWSettingFlag.h"
+#include "toolkit/TKKeyboardArbiter.h"
+#include "toolkit/TKScreen.h"
+#include "welkin/WKScene.h"
+#include "welkin/WKSceneManager.h"
+#include "welkin/WKSMutableSceneSettings.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -33,12 +52,47 @@ lockScreenToDeactivate(const KSMainWorkspaceTransitionRequest& request, const ch
     return controller;
 }
 
+constexpr const char* kOnlyTheLockScreen = "This class can only handle the lockscreen";
+
+// The request checked, and changed for the unlock before the base reads it.
+const std::shared_ptr<KSMainWorkspaceTransitionRequest>&
+preparedRequest(const std::shared_ptr<KSMainWorkspaceTransitionRequest>& request) {
+    KS_PARAMETER_ASSERT(request != nullptr);
+    lockScreenToDeactivate(*request, kOnlyTheLockScreen);
+    const bool takesSideDown =
+        request->source() == KSActivationSource::ControlCenter || request->source() == KSActivationSource::Accessibility;
+    const auto screen = TKScreen::mainScreen();
+    const bool onTablet = screen && screen->userInterfaceIdiom() == TKUserInterfaceIdiom::Pad;
+    const auto application = KSApp();
+    if (takesSideDown || (onTablet && application)) {
+        request->modifyApplicationContext([&](KSWorkspaceApplicationTransitionContext& context) {
+            if (takesSideDown) {
+                context.setEntityForLayoutRole(std::make_shared<KSWorkspaceDeactivatingEntity>(), KSLayoutRole::Side);
+            }
+            if (onTablet && application) {
+                context.setPreferredInterfaceOrientation(application->activeInterfaceOrientation());
+            }
+        });
+    }
+    return request;
+}
+
+bool anyHasActivationSetting(const std::vector<std::shared_ptr<KSWorkspaceApplication>>& applications,
+                             std::uint32_t setting) {
+    return std::ranges::any_of(applications,
+                               [setting](const auto& application) { return application->boolForActivationSetting(setting); });
+}
+
 } // namespace
 
 KSLockScreenToAppsWorkspaceTransaction::KSLockScreenToAppsWorkspaceTransaction(
     std::shared_ptr<KSMainWorkspaceTransitionRequest> request)
-    : KSAlertToAppsWorkspaceTransaction(request),
-      _lockScreenViewController(lockScreenToDeactivate(*request, "This class can only handle the lockscreen")) {}
+    : KSAlertToAppsWorkspaceTransaction(preparedRequest(request)),
+      _lockScreenViewController(lockScreenToDeactivate(*request, kOnlyTheLockScreen)) {
+    if (const auto assistant = KSAssistantController::sharedInstanceIfExists()) {
+        _veskaAuthenticationAssertion = assistant->transferOwnershipOfAuthenticationAssertion();
+    }
+}
 
 Value::Dictionary KSLockScreenToAppsWorkspaceTransaction::_customizedDescriptionProperties() const {
     Value::Dictionary properties = KSAlertToAppsWorkspaceTransaction::_customizedDescriptionProperties();
@@ -51,7 +105,30 @@ Value::Dictionary KSLockScreenToAppsWorkspaceTransaction::_customizedDescription
 
 void KSLockScreenToAppsWorkspaceTransaction::_begin() {
     _updateStatusBarForLockTeardown = true;
+    if (const auto controller = KSUIController::sharedInstanceIfExists()) {
+        controller->disableAnimationForNextIconRotation();
+    }
+    if (const auto manager = std::dynamic_pointer_cast<KSMainAlertManager>(alertManager())) {
+        manager->disablePortraitOrientationLockIfPossibleForAlert(_lockScreenViewController);
+    }
     KSAlertToAppsWorkspaceTransaction::_begin();
+}
+
+void KSLockScreenToAppsWorkspaceTransaction::_beginTransition() {
+    KSAlertToAppsWorkspaceTransaction::_beginTransition();
+    if (activatingApplications().size() >= 2) {
+        _hidKeyboardForTransition = true;
+        _setKeyboardSceneBackgrounded(true);
+    }
+}
+
+void KSLockScreenToAppsWorkspaceTransaction::_setKeyboardSceneBackgrounded(bool backgrounded) const {
+    const auto keyboard =
+        WKSceneManager::sharedInstance()->sceneWithIdentifier(std::string(TKKeyboardArbiterSceneIdentifier));
+    if (keyboard) {
+        keyboard->updateSettingsWithBlock(
+            [backgrounded](WKSMutableSceneSettings& settings) { settings.setBackgrounded(backgrounded); });
+    }
 }
 
 bool KSLockScreenToAppsWorkspaceTransaction::_hasPreAnimationTasks() const {
@@ -70,9 +147,22 @@ void KSLockScreenToAppsWorkspaceTransaction::_performPreAnimationTasksWithComple
 }
 
 void KSLockScreenToAppsWorkspaceTransaction::_didComplete() {
+    // The floating video comes back once nothing of the lock is left.
+    const auto pip = KSPIPController::sharedInstanceIfExists();
+    if (pip && !KSLockStateAggregator::sharedInstance()->hasAnyLockState()) {
+        pip->setPictureInPictureWindowHiddenWithReason(false, std::string(KSPIPController::kLockScreenHiddenReason));
+        pip->pictureInPictureInterruptionEnded();
+    }
     _lockScreenViewController->noteNextUnlockShouldReturnToCallIfPossible(false);
     _lockScreenViewController->didCompleteTransitionOutOfLockScreen();
+    if (std::exchange(_hidKeyboardForTransition, false)) {
+        _setKeyboardSceneBackgrounded(false);
+    }
     KSAlertItemsController::sharedInstance()->activatePendedAlertsIfNecessary();
+    if (const auto assertion = std::move(_veskaAuthenticationAssertion)) {
+        _veskaAuthenticationAssertion = nullptr;
+        assertion->invalidate();
+    }
     KSAlertToAppsWorkspaceTransaction::_didComplete();
 }
 
@@ -83,11 +173,17 @@ void KSLockScreenToAppsWorkspaceTransaction::_prepareApplicationsForActivationAn
     KSAlertToAppsWorkspaceTransaction::_prepareApplicationsForActivationAnimated(animated);
 }
 
+bool KSLockScreenToAppsWorkspaceTransaction::_shouldUpdateUnderLockStateForForegroundScenes() const {
+    return !anyHasActivationSetting(activatingApplications(), kKSAppActivationSettingFromLockScreenBottomCorner);
+}
+
+std::uint64_t KSLockScreenToAppsWorkspaceTransaction::_serialOverlayPreDismissalOptions() const {
+    return kKSOverlayDismissAll &
+           ~(kKSOverlayDismissNotificationCenter | kKSOverlayDismissControlCenter | kKSOverlayDismissAssistant);
+}
+
 bool KSLockScreenToAppsWorkspaceTransaction::_shouldAnimateTransition() const {
-    const auto applications = activatingApplications();
-    const bool noAnimate = std::ranges::any_of(applications, [](const auto& application) {
-        return application->boolForActivationSetting(kKSAppActivationSettingNoAnimate);
-    });
+    const bool noAnimate = anyHasActivationSetting(activatingApplications(), kKSAppActivationSettingNoAnimate);
     const auto& entity = alert();
     if ((entity->boolForDeactivationSetting(kKSDeactivationSettingAlertAnimateOthersResumption) && !noAnimate) ||
         entity->boolForDeactivationSetting(kKSDeactivationSettingAlertDisableAnimating)) {
@@ -97,27 +193,52 @@ bool KSLockScreenToAppsWorkspaceTransaction::_shouldAnimateTransition() const {
 }
 
 std::shared_ptr<KSUIAnimationController> KSLockScreenToAppsWorkspaceTransaction::_animationToKestrine() {
-    if (std::dynamic_pointer_cast<KSFoyerViewController>(_lockScreenViewController)) {
-        return std::make_shared<KSUIAnimationZoomDownFoyerToHome>(transitionRequest());
+    if (_lockScreenViewController->currentlyAnimatingDeactivation()) {
+        return nullptr;
     }
-    if (const auto legacy = std::dynamic_pointer_cast<KSLockScreenViewController>(_lockScreenViewController);
-        legacy && legacy->wasAutoUnlocked()) {
-        if (legacy->isMainPageVisible() && legacy->hasNotifications()) {
-            return std::make_shared<KSUIAnimationFadeLockScreenWithNotificationsToKestrine>(transitionRequest());
+    // The wallpaper leaves the lock variant once the lock screen has left the
+    // alert stack (the base's viewDidDisappear), not here: the cover's zoom
+    // keeps the wallpaper overlay until it ends, and a hand-over started now
+    // would leave the home wallpaper under the lock screen's dimming.
+    std::shared_ptr<KSUIAnimationController> animation;
+    if (const auto legacy = std::dynamic_pointer_cast<KSLockScreenViewController>(_lockScreenViewController)) {
+        if (!legacy->wasAutoUnlocked()) {
+            animation = std::make_shared<KSUIAnimationFadeAlertToKestrine>(transitionRequest());
+        } else if (legacy->isMainPageVisible() && legacy->hasNotifications()) {
+            animation = std::make_shared<KSUIAnimationFadeLockScreenWithNotificationsToKestrine>(transitionRequest());
+        } else {
+            animation = std::make_shared<KSUIAnimationZoomDownLockScreenToHome>(transitionRequest());
         }
-        return std::make_shared<KSUIAnimationZoomDownLockScreenToHome>(transitionRequest());
+    } else if (std::dynamic_pointer_cast<KSFoyerViewController>(_lockScreenViewController)) {
+        animation = std::make_shared<KSUIAnimationZoomDownFoyerToHome>(transitionRequest());
     }
-    return KSAlertToAppsWorkspaceTransaction::_animationToKestrine();
+    if (animation) {
+        _updateStatusBarForLockTeardown = false;
+    }
+    return animation;
 }
 
 std::shared_ptr<KSUIAnimationController> KSLockScreenToAppsWorkspaceTransaction::_animationToApplications() {
-    if (auto animation = KSAlertToAppsWorkspaceTransaction::_animationToApplications()) {
-        return animation;
-    }
     const auto applications = activatingApplications();
+    const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
+    const bool fromOverlay =
+        anyHasActivationSetting(applications, kKSAppActivationSettingFromCC) ||
+        (notificationCenter && notificationCenter->isVisible() &&
+         anyHasActivationSetting(applications, kKSAppActivationSettingFromBulletinList));
+    setDeactivateAfterNextLaunch(true);
+    _updateStatusBarForLockTeardown = false;
+    std::shared_ptr<KSUIAnimationController> animation;
     if (applications.size() == 1 &&
         applications.front()->boolForActivationSetting(kKSAppActivationSettingFromLockScreenBottomCorner)) {
-        return std::make_shared<KSUIAnimationLockScreenToAppCrossfade>(transitionRequest());
+        animation = std::make_shared<KSUIAnimationLockScreenToAppCrossfade>(transitionRequest());
+    } else {
+        animation = std::make_shared<KSUIAnimationLockScreenToAppZoomIn>(transitionRequest());
     }
-    return std::make_shared<KSUIAnimationLockScreenToAppZoomIn>(transitionRequest());
+    constexpr std::uint64_t kOverlayOptions = kKSOverlayDismissNotificationCenter | kKSOverlayDismissControlCenter;
+    if (fromOverlay && KSDismissOverlaysAnimationController::willDismissOverlaysForDismissOptions(kOverlayOptions)) {
+        auto dismissal = std::make_shared<KSDismissOverlaysAnimationController>(transitionRequest(), kOverlayOptions);
+        dismissal->addCoordinatingChildTransactionWithSchedulingPolicy(animation, 0);
+        return dismissal;
+    }
+    return animation;
 }

@@ -27,6 +27,7 @@
 
 #include "foundation/NotificationCenter.h"
 #include "kestrineservices/KSSEventObserver.h"
+#include "welkin/WKSDisplayLayoutElement.h"
 
 void KSLockScreenViewControllerBase::setPasscodeLockVisibleAnimatedCompletion(bool, bool, Completion completion) {
     if (completion) {
@@ -160,6 +161,14 @@ void KSLockScreenViewControllerBase::updateOrientationForUndim() {
         application->interfaceOrientationForCurrentDeviceOrientation(), reason);
     application->updateNativeOrientationWithLogMessage(std::string(kLogMessage));
     application->popTransientActiveInterfaceOrientationForReason(reason);
+}
+
+bool KSLockScreenViewControllerBase::allowsStackingOfAlert(const std::shared_ptr<KSAlert>&) const {
+    return true;
+}
+
+std::string KSLockScreenViewControllerBase::_displayLayoutElementIdentifier() const {
+    return std::string(WKSDisplayLayoutElementLockScreenIdentifier);
 }
 
 bool KSLockScreenViewControllerBase::shouldAutoUnlockForSource(int) const {

@@ -82,7 +82,11 @@ public:
     // The orientation machinery catches up with the device before the screen
     // lights again.
     void updateOrientationForUndim();
-    bool _isLockAlert() const { return true; }
+    bool _isLockAlert() const override { return true; }
+    // Any alert may come up over the lock screen.
+    bool allowsStackingOfAlert(const std::shared_ptr<KSAlert>& alert) const override;
+    // The display layout knows a lock screen by one identifier, whichever controller it is.
+    std::string _displayLayoutElementIdentifier() const override;
     // An animated leave for the applications is announced (the biometric
     // event log times the unlock animation from it).
     void willBeginDeactivationForTransitionToAppsAnimated(bool animated) override;

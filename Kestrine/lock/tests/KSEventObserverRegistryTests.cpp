@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <set>
+#include <string>
+
 namespace {
 
 std::string systemName(std::string_view event) { return KSSEventObserverGetSystemNotificationFromEvent(event); }
@@ -55,4 +59,35 @@ TEST(KSEventObserverRegistryTests, TheHandOverInterfaceIsPublishedOnEachChange) 
     RunLoop::runUntilIdle();
     EXPECT_TRUE(center->check(obscured));
     EXPECT_EQ(center->getState(systemName(KSSEventObserverStatePellisUIIsVisible)), 0u);
+}
+
+TEST(KSEventObserverRegistryTests, ObserverTokensAreKeptPerEventAndDoNotChangeWhatIsPosted) {
+    const auto registry = KSEventObserverRegistry::sharedInstance();
+    const auto descriptor = [](std::string_view event) {
+        return Value(Value::Dictionary{{std::string(KSEventObserverRegistryEventNameKey), Value(std::string(event))}});
+    };
+    const std::string unlocked(KSSEventObserverEventUnlocked);
+
+    registry->removeObserverWithTokenForEvent(7, unlocked);
+    EXPECT_TRUE(registry->observers().empty()) << "an event nobody followed stays unknown";
+
+    registry->handleEventTokenAction(descriptor(unlocked), 7, 1);
+    registry->handleEventTokenAction(descriptor(unlocked), 8, 1);
+    registry->handleEventTokenAction(Value(), 9, 1);
+    registry->handleEventTokenAction(Value(Value::Dictionary{}), 9, 1);
+    ASSERT_EQ(registry->observers().size(), 1u) << "a descriptor without a name is ignored";
+    EXPECT_EQ(registry->observers().at(unlocked), (std::set<std::uint64_t>{7, 8}));
+
+    registry->handleEventTokenAction(descriptor(unlocked), 7, 2);
+    registry->handleEventTokenAction(descriptor(unlocked), 8, 0);
+    ASSERT_EQ(registry->observers().count(unlocked), 1u) << "the event keeps its set, even empty";
+    EXPECT_TRUE(registry->observers().at(unlocked).empty());
+
+    // Nobody follows the event: it is posted all the same.
+    const auto center = SystemNotificationCenter::sharedInstance();
+    const int token = center->registerCheck(systemName(KSSEventObserverEventUnlocked));
+    center->check(token);
+    registry->postEventToInterestedObservers(KSSEventObserverEventUnlocked);
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(center->check(token));
 }

@@ -39,12 +39,14 @@
 #include "rearward/RWSHIDEvent.h"
 #include "rearward/RWSHIDUIState.h"
 #include "base/KSTracePointSink.h"
+#include "sillwork/SWAuditToken.h"
 #include "sillwork/SWEventQueueLock.h"
 #include "sillwork/SWStateCapture.h"
 #include "telephony/RadlCallCenter.h"
 #include "telephony/RadlTelephonyServer.h"
 #include "toolkit/TKKeyboardPreferences.h"
 #include "welkin/WKProcessManager.h"
+#include "welkin/WKSProcessHandle.h"
 #include "welkin/WKSystemService.h"
 #include "welkin/WKSystemServiceDelegate.h"
 #include "welkin/WKWorkspaceEventQueue.h"
@@ -630,6 +632,41 @@ TEST(KSLockScreenUnlockRequestTests, RequestsCompareByValue) {
     EXPECT_NE(request->description().find("source = DeviceUnlockRequest; intent = AuthenticateOnly"),
               std::string::npos)
         << request->description();
+
+    // The requesting processes count by their process ids, not by the handles.
+    const auto processWithPID = [](std::uint32_t pid) {
+        SWAuditToken::Words words{};
+        words[SWAuditToken::kProcessIDWord] = pid;
+        return std::make_shared<WKSProcessHandle>(SWAuditToken::tokenFromAuditToken(words));
+    };
+    request->setProcess(processWithPID(321));
+    const auto sameProcess = request->copy();
+    sameProcess->setProcess(processWithPID(321));
+    ASSERT_NE(sameProcess->process(), request->process());
+    EXPECT_TRUE(sameProcess->isEqual(*request));
+    EXPECT_EQ(sameProcess->hash(), request->hash());
+    sameProcess->setProcess(processWithPID(322));
+    EXPECT_FALSE(sameProcess->isEqual(*request));
+    sameProcess->setProcess(nullptr);
+    EXPECT_FALSE(sameProcess->isEqual(*request));
+}
+
+TEST_F(KSLockScreenManagerTests, WithTheScreenOffARequestToAuthenticateLightsItWithThePasscodeUp) {
+    lockWithPasscode();
+    const auto backlight = KSBacklightController::sharedInstance();
+    backlight->setBacklightFactor(0, KSBacklightChangeSourceBoot);
+    ASSERT_FALSE(backlight->screenIsOn());
+    auto request = std::make_shared<KSLockScreenUnlockRequest>();
+    request->setName("open Notes");
+    request->setSource(10);
+    request->setIntent(KSLockScreenUnlockRequest::AuthenticateAndDismiss);
+    std::optional<bool> result;
+    manager->unlockWithRequestCompletion(request, [&](bool unlocked) { result = unlocked; });
+    EXPECT_FALSE(TestEnvironment::logs().recordsContaining("[Unlock Request] Turning screen on for unlock request: ").empty());
+    EXPECT_TRUE(backlight->screenIsOn());
+    EXPECT_TRUE(controller()->isPasscodeLockVisible());
+    EXPECT_TRUE(manager->isUILocked());
+    EXPECT_FALSE(result) << "still waiting for the passcode";
 }
 
 TEST_F(KSLockScreenManagerTests, OnlyTheFirstLockWithAPasscodePutsThePasscodeUp) {
