@@ -95,9 +95,20 @@ double KSDockIconListView::sideIconInset() const {
     return pageSide;
 }
 
+// Right to left the dock's icons are centred leftward and upward, and a
+// landscape dock's rows run from the bottom.
+bool KSDockIconListView::_reversesRows() const {
+    return _shouldReverseLayoutDirection() && TKInterfaceOrientationIsLandscape(orientation());
+}
+
+double KSDockIconListView::_layoutDirectionSign() const { return _shouldReverseLayoutDirection() ? -1 : 1; }
+
 std::size_t KSDockIconListView::rowAtPoint(const Point& point) const {
     if (!isSideDock()) return 0;
-    return KSRootIconListView::rowAtPoint({point.x, point.y - _additionalVerticalInsetToCenterIcons()});
+    const std::size_t row =
+        KSRootIconListView::rowAtPoint({point.x, point.y - _layoutDirectionSign() * _additionalVerticalInsetToCenterIcons()});
+    // The inverse of the origin's turn of the rows, so a touch finds the icon drawn there.
+    return _reversesRows() ? iconRowsForCurrentOrientation() - 1 - row : row;
 }
 
 double KSDockIconListView::_additionalHorizontalInsetToCenterIcons() const {
@@ -112,16 +123,21 @@ double KSDockIconListView::_additionalVerticalInsetToCenterIcons() const {
 }
 
 Point KSDockIconListView::originForIconAtCoordinate(const KSIconCoordinate& coordinate) const {
-    Point origin = KSRootIconListView::originForIconAtCoordinate(coordinate);
-    origin.x += _additionalHorizontalInsetToCenterIcons();
-    origin.y += _additionalVerticalInsetToCenterIcons();
+    KSIconCoordinate turned = coordinate;
+    if (_reversesRows() && coordinate.row >= 1 && coordinate.row != KSNotFound) {
+        turned.row = static_cast<std::int64_t>(iconRowsForCurrentOrientation()) - coordinate.row + 1;
+    }
+    Point origin = KSRootIconListView::originForIconAtCoordinate(turned);
+    origin.x += _layoutDirectionSign() * _additionalHorizontalInsetToCenterIcons();
+    origin.y += _layoutDirectionSign() * _additionalVerticalInsetToCenterIcons();
     return origin;
 }
 
 std::size_t KSDockIconListView::columnAtPoint(const Point& point) const {
     // The icons sit shifted by the centring inset; the point is taken back
     // into the unshifted grid (rowAtPoint does the same across).
-    return KSRootIconListView::columnAtPoint({point.x - _additionalHorizontalInsetToCenterIcons(), point.y});
+    return KSRootIconListView::columnAtPoint(
+        {point.x - _layoutDirectionSign() * _additionalHorizontalInsetToCenterIcons(), point.y});
 }
 
 std::shared_ptr<KSIcon> KSDockIconListView::iconAtPointIndexProposedOrder(const Point& point, std::size_t* index,

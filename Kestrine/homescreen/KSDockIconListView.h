@@ -50,4 +50,9 @@ protected:
 
 private:
     std::size_t visibleIconCount() const;
+
+private:
+    bool _reversesRows() const;
+    // 1 left to right, -1 right to left: which way the centring moves the icons.
+    double _layoutDirectionSign() const;
 };

@@ -112,10 +112,10 @@ void KSFolderView::_setUp() {
     }
     const auto center = NotificationCenter::defaultCenter();
     center->addObserver(weakSelf, "KSSignificantAnimationWillBeginNotification", nullptr, [weakSelf](const auto&) {
-        if (const auto self = weakSelf.lock()) self->_setScrollingDisabledForReason(true, kSignificantAnimationReason);
+        if (const auto self = weakSelf.lock()) self->_disableUserInteractionBeforeSignificantAnimation();
     });
     center->addObserver(weakSelf, "KSSignificantAnimationDidEndNotification", nullptr, [weakSelf](const auto&) {
-        if (const auto self = weakSelf.lock()) self->_setScrollingDisabledForReason(false, kSignificantAnimationReason);
+        if (const auto self = weakSelf.lock()) self->_enableUserInteractionAfterSignificantAnimation();
     });
     center->addObserver(weakSelf,
                         std::string(TKAccessibilitySettings::kEnhanceBackgroundContrastStatusDidChangeNotification),

@@ -128,7 +128,7 @@ public:
     void setPageControlHidden(bool hidden);
     void setPageControlAlpha(double alpha);
     void setIconPageIndicatorImageSetCache(std::shared_ptr<KSIconPageIndicatorImageSetCache> cache);
-    void setContentAlpha(double alpha);
+    virtual void setContentAlpha(double alpha);
 
     // --- State
     bool isEditing() const { return _isEditing; }
@@ -185,8 +185,8 @@ public:
 
     // --- Transitions and rotation
     void prepareToOpen();
-    void prepareForTransition() { _setScrollingDisabledForReason(true, kSignificantAnimationReason); }
-    void cleanUpAfterTransition() { _setScrollingDisabledForReason(false, kSignificantAnimationReason); }
+    virtual void prepareForTransition() { _setScrollingDisabledForReason(true, kSignificantAnimationReason); }
+    virtual void cleanUpAfterTransition() { _setScrollingDisabledForReason(false, kSignificantAnimationReason); }
     // A zoom or a rotation: scrolling is held off until it has ended.
     virtual void willTransitionAnimated(bool /*animated*/, const std::shared_ptr<SWUIAnimationFactory>& /*settings*/) {
         prepareForTransition();
@@ -263,6 +263,13 @@ protected:
     // After a new orientation is stored.
     virtual void _orientationDidChange(TKInterfaceOrientation oldOrientation);
     virtual void _layoutSubviews() {}
+    // Between the shell's notices that a significant animation begins and ends.
+    virtual void _disableUserInteractionBeforeSignificantAnimation() {
+        _setScrollingDisabledForReason(true, kSignificantAnimationReason);
+    }
+    virtual void _enableUserInteractionAfterSignificantAnimation() {
+        _setScrollingDisabledForReason(false, kSignificantAnimationReason);
+    }
     virtual Rect _frameForScalingView() const { return bounds(); }
     void _updateScalingViewFrame();
     virtual Rect _iconListFrameForPageRectAtIndex(const Rect& pageRect, std::size_t index) const;

@@ -480,7 +480,9 @@ Point KSIconListView::originForIconAtCoordinate(const KSIconCoordinate& coordina
     const Size iconSize = defaultIconSize();
     if (coordinate.col != 0 && coordinate.row != kNotFound) {
         const auto n = static_cast<std::int64_t>(iconsInRowForSpacingCalculation());
-        const std::int64_t column = zeroBased(coordinate.col, n);
+        // Right to left the first column is the rightmost.
+        const std::int64_t column =
+            _shouldReverseLayoutDirection() ? n - coordinate.col : zeroBased(coordinate.col, n);
         origin.x = FloorToScale(sideIconInset() + static_cast<double>(column) * (iconSize.width + horizontalIconPadding()),
                                 scale);
         if (column >= 0) origin.x += horizontalBumpForColumn(static_cast<std::size_t>(column));
@@ -505,12 +507,13 @@ std::size_t KSIconListView::columnAtPoint(const Point& point) const {
     if (n <= 1) return 0;
     const double width = defaultIconSize().width;
     const double padding = horizontalIconPadding();
+    const bool rightToLeft = _shouldReverseLayoutDirection();
     for (std::size_t column = 0; column + 1 < n; ++column) {
         const double boundary = sideIconInset() + width + padding / 2 + static_cast<double>(column) * (width + padding) +
                                 horizontalBumpForColumn(column);
-        if (point.x < boundary) return column;
+        if (point.x < boundary) return rightToLeft ? n - 1 - column : column;
     }
-    return n - 1;
+    return rightToLeft ? 0 : n - 1;
 }
 
 std::size_t KSIconListView::rowAtPoint(const Point& point) const {

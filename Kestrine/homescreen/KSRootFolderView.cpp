@@ -10,6 +10,7 @@
 #include "multitasking/KSPIPController.h"
 #include "homescreen/KSPercentPassthroughInteractiveTransition.h"
 #include "homescreen/KSRootFolderLayoutWrapperView.h"
+#include "icons/KSIconIndexPath.h"
 #include "icons/KSRootFolder.h"
 #include "search/KSHomeScreenPullDownSearchViewController.h"
 #include "search/KSHomeScreenSearchableTodayViewController.h"
@@ -71,6 +72,13 @@ namespace {
 
 bool isVisible(const std::shared_ptr<TKViewController>& controller) {
     return controller && controller->appearState() == TKViewControllerAppearState::Appeared;
+}
+
+// Sets the size and the centre a frame gives, leaving the view's transform
+// to move it from there.
+void placeFromFrame(TKView& view, const Rect& frame) {
+    view.setBounds({view.bounds().origin, frame.size});
+    view.setCenter({frame.midX(), frame.midY()});
 }
 
 } // namespace
@@ -346,25 +354,44 @@ Rect KSRootFolderView::_scrollViewFrameForDockEdge(std::uint64_t edge) const {
     const Rect bounds = scalingView()->bounds();
     const double dock = _dockView ? KSDockView::defaultHeight() : 0;
     const double statusBar = std::min(effectiveStatusBarHeight(), bounds.height());
-    Rect frame{{0, statusBar}, {bounds.width(), bounds.height() - statusBar}};
+    Rect frame{{bounds.minX(), bounds.minY() + statusBar}, {bounds.width(), bounds.height() - statusBar}};
     switch (edge) {
     case 0:
     case KSDockView::kEdgeBottom:
-    case 15: frame.size.height -= dock; break;
+    case 15: frame.size.height -= dock + kPageControlSpace; break;
     case KSDockView::kEdgeTop:
-        frame.size.height -= dock;
+        frame.size.height -= dock + kPageControlSpace;
         frame.origin.y += dock;
         break;
     case KSDockView::kEdgeLeft:
+        frame.size.height -= kPageControlSpace;
         frame.size.width -= dock;
         frame.origin.x += dock;
         break;
-    case KSDockView::kEdgeRight: frame.size.width -= dock; break;
+    case KSDockView::kEdgeRight:
+        frame.size.height -= kPageControlSpace;
+        frame.size.width -= dock;
+        break;
     default: break;
     }
     frame.size.width = std::max(frame.size.width, 0.0);
     frame.size.height = std::max(frame.size.height, 0.0);
+    // The pages' frame carries reachability's move down.
+    if (_layingOutForReachability) frame.origin.y += _reachabilityYOffset;
     return frame;
+}
+
+Rect KSRootFolderView::effectivePageControlFrame() const {
+    const EdgeInsets insets = statusBarInsetsForDockEdge(_dockEdge);
+    const Rect bounds = scalingView()->bounds();
+    double y = scrollView()->frame().maxY() + _offsetToCenterPageControlInSpaceForPageControl() -
+               std::min(_pullDownSearchVisibilityProgress(), 1.0) * KSSearchPullDownIconOffset() + insets.top;
+    if (KSIconListView::isPhoneClass() && KSIconListView::mainScreenHeight() > 568.0) {
+        y = std::ceil(static_cast<float>(y));
+    }
+    if (_layingOutForReachability) y -= _reachabilityYOffset;
+    return {{bounds.minX() + insets.left, y},
+            {bounds.width() - (insets.left + insets.right), pageControl()->defaultHeight() - (insets.top + insets.bottom)}};
 }
 
 Rect KSRootFolderView::effectiveDockFrame() const {
@@ -377,7 +404,7 @@ Rect KSRootFolderView::effectiveDockFrame() const {
     case KSDockView::kEdgeLeft: return {{0, 0}, {dock, bounds.height()}};
     case KSDockView::kEdgeRight: return {{bounds.maxX() - dock, 0}, {dock, bounds.height()}};
     // A dock along the top stands below the status bar.
-    case KSDockView::kEdgeTop: return {{0, std::min(statusBarHeight(), bounds.height())}, {bounds.width(), dock}};
+    case KSDockView::kEdgeTop: return {{0, std::min(effectiveStatusBarHeight(), bounds.height())}, {bounds.width(), dock}};
     default: return {{0, 0}, {bounds.width(), dock}};
     }
 }
@@ -399,7 +426,8 @@ void KSRootFolderView::_updateDockViewZOrdering() {
         return;
     }
     const bool sideOrBottom = _dockEdge == KSDockView::kEdgeLeft || _dockEdge == KSDockView::kEdgeBottom || _dockEdge == 15;
-    if (_dockEdge == KSDockView::kEdgeRight || (sideOrBottom && !_slideOverTransition)) {
+    // The pages moved down for reachability would otherwise cover it.
+    if (_dockEdge == KSDockView::kEdgeRight || (sideOrBottom && (!_slideOverTransition || _layingOutForReachability))) {
         scalingView()->bringSubviewToFront(_dockView);
     } else {
         scalingView()->sendSubviewToBack(_dockView);
@@ -407,27 +435,88 @@ void KSRootFolderView::_updateDockViewZOrdering() {
 }
 
 void KSRootFolderView::_layoutSubviews() {
-    const Rect pages = _baseScrollViewFrame();
-    const double controlHeight = pageControl()->defaultHeight();
-    const double scale = KSScreenScale();
-    const double controlY = std::round((pages.maxY() - controlHeight) * scale) / scale;
-    pageControl()->setFrame({{pages.minX(), controlY}, {pages.width(), controlHeight}});
-    // Also places the pages, which move down as search is pulled.
-    layoutSearchableViews();
-    if (_idleTextView) {
-        const Rect bounds = scalingView()->bounds();
-        const double y = bounds.minY() + statusBarHeight() + 3 + _pullDownSearchVisibilityProgress() * KSSearchPullDownIconOffset();
-        _idleTextView->setFrame({{bounds.minX() + 3, y}, {bounds.width() - 6, 18}});
-    }
-    if (_dockView && !_dockViewBorrowed) {
-        const Rect dockFrame = effectiveDockFrame();
-        _dockView->setFrame(dockFrame);
-        _dockView->layoutIfNeeded();
-        if (const auto dock = dockListView()) {
-            dock->setWallpaperRelativeFrame(dockFrame);
-            dock->layoutIconsIfNeeded(0, false);
+    if (!isScalingViewBorrowed()) {
+        // Places the pages, which move down as search is pulled, and the page control below them.
+        layoutSearchableViews();
+        if (_idleTextView) {
+            const Rect bounds = scalingView()->bounds();
+            const double y = bounds.minY() + statusBarHeight() + 3 +
+                             _pullDownSearchVisibilityProgress() * KSSearchPullDownIconOffset();
+            _idleTextView->setFrame({{bounds.minX() + 3, y}, {bounds.width() - 6, 18}});
         }
     }
+    if (!_dockViewBorrowed) layoutDockView();
+}
+
+void KSRootFolderView::layoutDockView() {
+    if (!_dockView) return;
+    const Rect dockFrame = effectiveDockFrame();
+    // The dock may be slid off screen by its transform: only its place at rest is set.
+    placeFromFrame(*_dockView, dockFrame);
+    _dockView->layoutIfNeeded();
+    if (const auto dock = dockListView()) {
+        dock->setWallpaperRelativeFrame(dockFrame);
+        dock->layoutIconsIfNeeded(0, false);
+    }
+}
+
+std::shared_ptr<KSIconListView> KSRootFolderView::iconListViewAtIndex(std::size_t index) const {
+    if (index == KSDockListIndex) return dockListView();
+    return KSFolderView::iconListViewAtIndex(index);
+}
+
+void KSRootFolderView::returnScalingView() {
+    KSFolderView::returnScalingView();
+    if (_searchPulldownWrapperView) bringSubviewToFront(_searchPulldownWrapperView);
+}
+
+void KSRootFolderView::setContentAlpha(double alpha) {
+    KSFolderView::setContentAlpha(alpha);
+    if (_dockView) _dockView->setAlpha(alpha);
+}
+
+void KSRootFolderView::prepareForTransition() {
+    KSFolderView::prepareForTransition();
+    if (_idleTextView) _idleTextView->setHidden(true);
+}
+
+void KSRootFolderView::cleanUpAfterTransition() {
+    KSFolderView::cleanUpAfterTransition();
+    if (_idleTextView) _idleTextView->setHidden(false);
+}
+
+namespace {
+constexpr const char* kSignificantAnimationSearchReason = "KSRootFolderSignificantAnimationReason";
+} // namespace
+
+void KSRootFolderView::_disableUserInteractionBeforeSignificantAnimation() {
+    KSFolderView::_disableUserInteractionBeforeSignificantAnimation();
+    KSSearchGesture::sharedInstance()->setDisabledForReason(true, kSignificantAnimationSearchReason);
+}
+
+void KSRootFolderView::_enableUserInteractionAfterSignificantAnimation() {
+    KSFolderView::_enableUserInteractionAfterSignificantAnimation();
+    KSSearchGesture::sharedInstance()->setDisabledForReason(false, kSignificantAnimationSearchReason);
+}
+
+void KSRootFolderView::_setReachabilityTemporarilyDisabled(bool disabled) {
+    if (const auto reachability = KSReachabilityManager::sharedInstanceIfExists()) {
+        reachability->setReachabilityTemporarilyDisabledForReason(disabled, kIsCurrentlyScrollingReason);
+    }
+}
+
+double KSRootFolderView::_pageWidth() const {
+    if (_shouldReverseLayoutDirection() && isRotating() && KSIconListView::homeScreenRotationStyle() == 2) {
+        std::uint64_t edge = 0;
+        switch (animatingToOrientation()) {
+        case TKInterfaceOrientation::Portrait: edge = KSDockView::kEdgeBottom; break;
+        case TKInterfaceOrientation::LandscapeLeft:
+        case TKInterfaceOrientation::LandscapeRight: edge = KSDockView::kEdgeRight; break;
+        default: break;
+        }
+        return _scrollViewFrameForDockEdge(edge).width();
+    }
+    return KSFolderView::_pageWidth();
 }
 
 std::shared_ptr<KSIconListView> KSRootFolderView::iconListViewAtPoint(const Point& point) const {
@@ -440,7 +529,7 @@ std::shared_ptr<KSIconListView> KSRootFolderView::iconListViewAtPoint(const Poin
 }
 
 void KSRootFolderView::fadeContentForMinificationFraction(double) {
-    RaiseInternalInconsistency("The root folder view must not be minified");
+    RaiseInternalInconsistency("Root folder view cannot be minimized.");
 }
 
 void KSRootFolderView::beginAnimatingDockOffscreenFractionForReason(const std::string& reason) {
@@ -453,7 +542,7 @@ void KSRootFolderView::setDockOffscreenFraction(double fraction) {
 
 void KSRootFolderView::endAnimatingDockOffscreenFractionForReason(const std::string& reason) {
     if (_dockOffscreenProgressSettingReasons.erase(reason) && _dockOffscreenProgressSettingReasons.empty()) {
-        _setDockOffscreenFraction(0);
+        _setDockOffscreenFraction(_searchableTodayViewDockOffscreenProgress());
     }
 }
 
@@ -461,9 +550,7 @@ void KSRootFolderView::_setDockOffscreenFraction(double fraction) {
     if (!_dockView) return;
     AffineTransform dock;
     AffineTransform control;
-    const double length = _dockEdge == KSDockView::kEdgeLeft || _dockEdge == KSDockView::kEdgeRight
-                              ? _dockView->frame().width()
-                              : _dockView->frame().height();
+    const double length = KSDockIconListView::defaultHeight();
     switch (_dockEdge) {
     case 0:
     case KSDockView::kEdgeBottom:
@@ -513,6 +600,11 @@ double KSRootFolderView::_searchableTodayViewVisibilityProgress() const {
     return _slideOverAnimator ? _slideOverAnimator->percentVisible() : 0;
 }
 
+double KSRootFolderView::_searchableTodayViewDockOffscreenProgress() const {
+    if (isSearchableTodayViewVisible()) return 1;
+    return _slideOverTransition ? _doNotUseThisDirectlyPlease_dockOffscreenProgress : 0;
+}
+
 std::int64_t KSRootFolderView::_minusPageCount() const {
     return _searchableTodayViewController && iconListViewCount() > 0 ? 1 : 0;
 }
@@ -537,15 +629,16 @@ void KSRootFolderView::layoutSearchableViews() {
         // A snapshot: no search fades the page control in, so it stays out.
         pageControl()->setAlpha(0);
         scrollView()->setFrame(_baseScrollViewFrame());
-        return;
+    } else {
+        _animateViewsForPullingToSearchWithPercent(_pullDownSearchVisibilityProgress());
+        _animateViewsForScrollingToSearchableTodayViewWithPercent(_searchableTodayViewVisibilityProgress());
+        _searchPulldownWrapperView->setHidden(!isPullDownSearchVisibleOrTransitioning());
+        _searchBlurEffectView->setFrame(bounds());
+        sendSubviewToBack(_searchBlurEffectView);
+        const Rect inPages = scrollView()->convertRectFromView(bounds(), sharedFromThis<KSRootFolderView>());
+        _searchableTodayWrapperView->setFrame({{_offsetForSearchableTodayViewPage(), inPages.minY()}, inPages.size});
     }
-    _animateViewsForPullingToSearchWithPercent(_pullDownSearchVisibilityProgress());
-    _animateViewsForScrollingToSearchableTodayViewWithPercent(_searchableTodayViewVisibilityProgress());
-    _searchPulldownWrapperView->setHidden(!isPullDownSearchVisibleOrTransitioning());
-    _searchBlurEffectView->setFrame(bounds());
-    sendSubviewToBack(_searchBlurEffectView);
-    const Rect inPages = scrollView()->convertRectFromView(bounds(), sharedFromThis<KSRootFolderView>());
-    _searchableTodayWrapperView->setFrame({{_offsetForSearchableTodayViewPage(), inPages.minY()}, inPages.size});
+    placeFromFrame(*pageControl(), effectivePageControlFrame());
 }
 
 void KSRootFolderView::setStatusBarHeight(double height) {
@@ -594,26 +687,40 @@ void KSRootFolderView::_animateViewsForPullingToSearchWithPercent(double percent
 void KSRootFolderView::_animateViewsForScrollingToSearchableTodayViewWithPercent(double percent) {
     const bool unchanged = std::fabs(percent - _minusPageAnimationStepper->percentComplete()) < 1e-9;
     _minusPageAnimationStepper->setPercentComplete(percent);
+    const double dockProgress = _searchableTodayViewDockOffscreenProgress();
     if (_dockView) {
         _dockView->setHidden(percent >= 1);
         const auto edge = _dockEdge;
+        const auto dockList = dockListView();
         if (edge == 0 || edge == KSDockView::kEdgeBottom || edge == 15) {
             // The bottom dock's icons leave with the first page; its background fades with the blur.
-            if (const auto dockList = dockListView()) {
+            if (dockList) {
                 Rect frame = dockList->frame();
                 frame.origin.x = _pageWidth() * percent * (_shouldReverseLayoutDirection() ? -1 : 1);
                 dockList->setFrame(frame);
             }
+            _dockView->setBackgroundAlpha(1 - _minusPageAnimationStepper->backgroundBlurAlpha());
+        } else {
+            if (dockList && (edge == KSDockView::kEdgeLeft || edge == KSDockView::kEdgeRight)) {
+                Rect frame = dockList->frame();
+                frame.origin.x = 0;
+                dockList->setFrame(frame);
+            }
+            _dockView->setBackgroundAlpha(1);
         }
     }
-    const double dockProgress = _searchableTodayViewVisibilityProgress();
-    if (!isPullDownSearchVisible() && !isSearchableTodayViewVisible() && currentPageIndex() >= 0) {
-        _updateStatusBarInsetsToPercent(dockProgress);
+    if (_dockOffscreenProgressSettingReasons.empty()) {
+        // A side dock slides out as the today page comes.
+        _setDockOffscreenFraction(dockProgress);
+        if (!isPullDownSearchVisible() && !isSearchableTodayViewVisible() && currentPageIndex() >= 0) {
+            _updateStatusBarInsetsToPercent(dockProgress);
+        }
     }
     if (percent > 0 && !unchanged) {
         _updateStatusBarInsetsToPercent(KSSearchEtceteraIsSearchVisible() ? 1 : dockProgress);
     }
     pageControl()->setAlpha(_minusPageAnimationStepper->pageControlAlpha());
+    placeFromFrame(*pageControl(), effectivePageControlFrame());
     const bool searching =
         _searchableTodayViewController->currentMode() == KSSearchEtceteraViewControllerModeSearch;
     _searchBlurEffectView->setAlpha(searching ? _minusPageAnimationStepper->backgroundBlurAlpha() : 0);
@@ -801,6 +908,7 @@ void KSRootFolderView::_resetSearchScrollTrackingState() {
     _pageWidthWhenScrollToSearchBeganDragging = kNotTracked;
     _baseOffsetForDeterminingScrollToSearchThreshold = kNotTracked;
     _currentPageIndexWhenScrollToSearchBeganDragging = kNoPage;
+    _dockListHeightWhenScrollToSearchBeganDragging = kNotTracked;
     _targetPageIndexForAutoScrollToSearch = kNoPage;
     _retryingAutoScrollToSearchDueToUnexpectedContentOffset = false;
     _searchWasVisibleWhenScrollToSearchBeganDragging = false;
@@ -810,6 +918,7 @@ void KSRootFolderView::_captureInitialSearchScrollTrackingState() {
     _scrollToSearchIsDraggingOrAnimating = true;
     _contentOffsetWhenScrollToSearchBeganDragging = scrollView()->contentOffset();
     _pageWidthWhenScrollToSearchBeganDragging = _pageWidth();
+    _dockListHeightWhenScrollToSearchBeganDragging = KSDockIconListView::defaultHeight();
     _baseOffsetForDeterminingScrollToSearchThreshold =
         _shouldReverseLayoutDirection() ? _scrollOffsetForFirstListView() : _pageWidth();
     _currentPageIndexWhenScrollToSearchBeganDragging = currentPageIndex();
@@ -827,6 +936,7 @@ void KSRootFolderView::scrollViewWillBeginDragging(const std::shared_ptr<TKScrol
     // A drag takes over from a page change on its way.
     scrollView->setContentOffset(scrollView->contentOffset());
     _captureInitialSearchScrollTrackingState();
+    _setReachabilityTemporarilyDisabled(true);
 }
 
 void KSRootFolderView::updateIconListIndexAndVisibility(bool force) {
@@ -836,11 +946,15 @@ void KSRootFolderView::updateIconListIndexAndVisibility(bool force) {
     const bool moving = scrollView()->isDragging() || scrollView()->isDecelerating() || isScrolling();
     const std::int64_t page = moving ? _pageIndexForOffset(x) : currentPageIndex();
     double progress = 0;
+    double dockProgress = 0;
     if (page < 0) {
         const double distance = _shouldReverseLayoutDirection() ? x - _baseOffsetForDeterminingScrollToSearchThreshold
                                                                 : _baseOffsetForDeterminingScrollToSearchThreshold - x;
         if (!_slideOverTransition && distance <= 0) return;
         progress = std::clamp(distance / _pageWidthWhenScrollToSearchBeganDragging, 0.0, 1.0);
+        if (_dockEdge == KSDockView::kEdgeLeft || _dockEdge == KSDockView::kEdgeRight) {
+            dockProgress = std::clamp(distance / _dockListHeightWhenScrollToSearchBeganDragging, 0.0, 1.0);
+        }
         if (!_slideOverTransition) {
             const auto gesture = KSSearchGesture::sharedInstance();
             gesture->setDisabledForReason(true, kShowingSearchableTodayViewReason);
@@ -850,6 +964,8 @@ void KSRootFolderView::updateIconListIndexAndVisibility(bool force) {
     } else if (!_slideOverTransition) {
         return;
     }
+    // Stored first: the views the new progress moves read the dock's share.
+    _doNotUseThisDirectlyPlease_dockOffscreenProgress = dockProgress;
     if (_slideOverInteractor && _slideOverAnimator) {
         _slideOverInteractor->updateTransition(_slideOverAnimator->isPresenting() ? progress : 1 - progress);
     }
@@ -925,6 +1041,7 @@ void KSRootFolderView::_cleanUpAfterScrolling() {
                                                            KSPIPInsetsSource::Dock, duration);
     }
     _resetSearchScrollTrackingState();
+    _setReachabilityTemporarilyDisabled(false);
 }
 
 bool KSRootFolderView::setCurrentPageIndexAnimatedCompletion(std::int64_t index, bool animated,

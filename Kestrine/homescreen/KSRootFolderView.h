@@ -69,8 +69,18 @@ public:
     void setDockEdge(std::uint64_t edge);
     // Where the dock goes: a strip of its height along its edge.
     Rect effectiveDockFrame() const;
-    // Where the pages go with the dock on `edge`.
+    // Where the pages go with the dock on `edge`: the room the status bar
+    // and the dock leave, less the 16 points below them where the page
+    // control stands; lower by the reachability offset while it is active.
     Rect _scrollViewFrameForDockEdge(std::uint64_t edge) const;
+    // The page control, centred in the room below the pages; it keeps its
+    // place as search pulls the pages down and clears a side dock.
+    Rect effectivePageControlFrame() const;
+    // The status-bar insets a dock on `edge` takes at how far the today page has pushed it off screen.
+    EdgeInsets statusBarInsetsForDockEdge(std::uint64_t edge) const {
+        return _statusBarInsetsForDockEdgeDockOffscreenPercentage(edge, _searchableTodayViewDockOffscreenProgress());
+    }
+    void layoutDockView();
     // A dock on the right is always in front of the pages; on the left or at
     // the bottom it is too, except while the today page slides; otherwise
     // the pages are in front.
@@ -88,6 +98,15 @@ public:
     void resetIconListViews() override;
     void tearDownListViews() override;
     void layoutIconListsDominoForceRelayout(double duration, bool domino, bool force) override;
+    // The dock's list answers the dock's list index.
+    std::shared_ptr<KSIconListView> iconListViewAtIndex(std::size_t index) const override;
+    // Pull-down search stays in front of the returned pages.
+    void returnScalingView() override;
+    // The dock fades with the pages.
+    void setContentAlpha(double alpha) override;
+    // The idle text hides while a transition runs.
+    void prepareForTransition() override;
+    void cleanUpAfterTransition() override;
     void setLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings) override;
     // The pages never shrink into an icon.
     void fadeContentForMinificationFraction(double fraction) override;
@@ -134,6 +153,10 @@ public:
     // 0 hidden, 1 shown, in between while its transition runs.
     double _pullDownSearchVisibilityProgress() const;
     double _searchableTodayViewVisibilityProgress() const;
+    // How far a side dock is off screen as the today page comes: 1 while
+    // it shows, the dragged share of the dock's width while it comes or
+    // goes, else 0. A bottom dock stays (0).
+    double _searchableTodayViewDockOffscreenProgress() const;
     const std::shared_ptr<KSViewControllerTransitionContext>& _currentPullDownTransition() const {
         return _pullDownTransition;
     }
@@ -151,8 +174,12 @@ public:
     // --- KSFolderView: the today page is page -1
     std::int64_t _minusPageCount() const override;
     // Not while search is pulled down over the pages.
-    bool _updatesWallpaperRelativeCenter() const override { return !_currentPullDownTransition(); }
+    bool _updatesWallpaperRelativeCenter() const override {
+        return KSFolderView::_updatesWallpaperRelativeCenter() && !_currentPullDownTransition();
+    }
     double _scrollOffsetForPageAtIndex(std::int64_t index) const override;
+    // While a side-dock device turns right to left, the width the pages will have when it has turned.
+    double _pageWidth() const override;
     double _offsetForSearchableTodayViewPage() const;
     bool setCurrentPageIndexAnimatedCompletion(std::int64_t index, bool animated, Completion completion) override;
     void setScrolling(bool scrolling) override;
@@ -203,11 +230,16 @@ public:
 
 protected:
     void _layoutSubviews() override;
+    // Search is not pulled during a significant animation either.
+    void _disableUserInteractionBeforeSignificantAnimation() override;
+    void _enableUserInteractionAfterSignificantAnimation() override;
     void _updateEditingStateAnimated(bool animated) override;
     void _currentPageIndexDidChange() override;
 
 private:
     static constexpr double kIdleTextHeight = 20;
+    // The room between the pages and the dock where the page control stands.
+    static constexpr double kPageControlSpace = 16;
     static constexpr double kIdleTextFadeDuration = 0.3;
     std::shared_ptr<TKLabel> _idleTextView;
     bool _layingOutForReachability = false;
@@ -215,6 +247,8 @@ private:
     static constexpr double kNotTracked = std::numeric_limits<double>::max();
 
     void _setDockOffscreenFraction(double fraction);
+    // Reachability waits while the pages scroll.
+    static void _setReachabilityTemporarilyDisabled(bool disabled);
     void _setUpSearchableViews();
     Rect _baseScrollViewFrame() const { return _scrollViewFrameForDockEdge(_dockEdge); }
     // The today page's performance test a transition of the today controller acts out.
@@ -233,6 +267,8 @@ private:
     bool _dockViewBorrowed = false;
     std::uint64_t _dockEdge = 4;
     std::set<std::string> _dockOffscreenProgressSettingReasons;
+    // Read only through _searchableTodayViewDockOffscreenProgress.
+    double _doNotUseThisDirectlyPlease_dockOffscreenProgress = 0;
     std::set<std::string> _parallaxDisabledReasons;
 
     std::shared_ptr<KSRootFolderLayoutWrapperView> _searchPulldownWrapperView;
@@ -244,6 +280,7 @@ private:
     double _baseOffsetForDeterminingScrollToSearchThreshold = kNotTracked;
     Point _contentOffsetWhenScrollToSearchBeganDragging{kNotTracked, kNotTracked};
     std::int64_t _currentPageIndexWhenScrollToSearchBeganDragging = kNoPage;
+    double _dockListHeightWhenScrollToSearchBeganDragging = kNotTracked;
     double _pageWidthWhenScrollToSearchBeganDragging = kNotTracked;
     bool _retryingAutoScrollToSearchDueToUnexpectedContentOffset = false;
     bool _scrollToSearchIsDraggingOrAnimating = false;

@@ -410,7 +410,9 @@ void KSIconViewMap::_prepareRecycledViews(KSIconViewMapDelegate& delegate) {
             }));
         std::vector<std::shared_ptr<TKView>> kept = std::move(recycled[viewClass.type]);
         recycled.erase(viewClass.type);
-        if (used < wanted && kept.size() > wanted - used) {
+        // With more views mapped than wanted the recycled ones all stay;
+        // with exactly as many, none is wanted on top.
+        if (used <= wanted && kept.size() > wanted - used) {
             for (auto extra = kept.begin() + static_cast<std::ptrdiff_t>(wanted - used); extra != kept.end(); ++extra) {
                 (*extra)->removeFromSuperview();
             }

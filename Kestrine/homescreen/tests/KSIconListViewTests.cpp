@@ -324,6 +324,66 @@ TEST(KSIconListViewGridTests, PartlyFilledDockCentresItsIconsAndHitTestsThem) {
     }
 }
 
+// Right to left the first column is the rightmost; each icon's slot is the
+// left-to-right slot mirrored across the page, and a touch finds it.
+TEST(KSIconListViewGridTests, RightToLeftPagesMirrorTheirColumnsAndHitTestThem) {
+    useDevice(1, {375, 667}, 2);
+    const auto leftToRight = listView<KSRootIconListView>(0, kPortrait, {375, 667});
+    const auto rightToLeft = listView<KSRootIconListView>(0, kPortrait, {375, 667});
+    rightToLeft->setSemanticContentAttribute(TKSemanticContentAttribute::ForceRightToLeft);
+    const std::size_t columns = rightToLeft->iconColumnsForCurrentOrientation();
+    const std::size_t rows = rightToLeft->iconRowsForCurrentOrientation();
+    const double width = KSIconView::defaultIconSize().width;
+    for (std::size_t index = 0; index < rows * columns; ++index) {
+        SCOPED_TRACE(index);
+        const Point mirrored = leftToRight->originForIconAtIndex(index - index % columns + (columns - 1 - index % columns));
+        const Point origin = rightToLeft->originForIconAtIndex(index);
+        EXPECT_EQ(origin, mirrored);
+        EXPECT_NEAR(origin.x + width / 2, 375 - (leftToRight->originForIconAtIndex(index).x + width / 2), 1.0);
+        EXPECT_EQ(rightToLeft->indexAtPoint(center(origin)), index);
+    }
+    EXPECT_EQ(rightToLeft->columnAtPoint({-50, 10}), columns - 1) << "left of every column: the last";
+    EXPECT_EQ(rightToLeft->columnAtPoint({425, 10}), 0u) << "right of every column: the first";
+}
+
+// A right-to-left dock centres a partly filled row leftward, and a side
+// dock's column upward with its first icon at the bottom; touches find them.
+TEST(KSIconListViewGridTests, RightToLeftDocksMirrorTheirCentringAndHitTestTheirIcons) {
+    useDevice(1, {414, 736}, 3);
+    struct Case {
+        const char* name;
+        TKInterfaceOrientation orientation;
+        Size size;
+    };
+    for (const Case& c : {Case{"bottom dock", kPortrait, {414, 96}}, Case{"side dock", kLandscape, {96, 414}}}) {
+        SCOPED_TRACE(c.name);
+        const auto full = std::make_shared<KSDockIconListView>(listOf(4), c.orientation);
+        const auto three = std::make_shared<KSDockIconListView>(listOf(3), c.orientation);
+        for (const auto& dock : {full, three}) {
+            dock->setFrame({{0, 0}, c.size});
+            dock->setSemanticContentAttribute(TKSemanticContentAttribute::ForceRightToLeft);
+        }
+        const bool side = three->isSideDock();
+        const double across = three->_additionalHorizontalInsetToCenterIcons();
+        const double down = three->_additionalVerticalInsetToCenterIcons();
+        EXPECT_GT(side ? down : across, 0);
+        for (std::size_t index = 0; index < 3; ++index) {
+            SCOPED_TRACE(index);
+            const Point origin = three->originForIconAtIndex(index);
+            EXPECT_EQ(origin.x, full->originForIconAtIndex(index).x - across);
+            EXPECT_EQ(origin.y, full->originForIconAtIndex(index).y - down);
+            EXPECT_EQ(three->indexAtPoint(center(origin)), index);
+        }
+        const Point first = full->originForIconAtIndex(0);
+        const Point second = full->originForIconAtIndex(1);
+        if (side) {
+            EXPECT_GT(first.y, second.y) << "the first icon at the bottom";
+        } else {
+            EXPECT_GT(first.x, second.x) << "the first icon on the right";
+        }
+    }
+}
+
 TEST(KSIconListViewGridTests, TabletDockSideInsetFollowsItsIconCount) {
     struct Case {
         Size screen;

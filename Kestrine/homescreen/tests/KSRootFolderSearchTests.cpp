@@ -6,6 +6,7 @@
 #include "homescreen/KSRootFolderLayoutWrapperView.h"
 #include "homescreen/KSRootFolderView.h"
 #include "homescreen/KSViewControllerTransitionContext.h"
+#include "icons/KSIconIndexPath.h"
 #include "homescreen/tests/KSHomeScreenTestSupport.h"
 #include "search/KSHomeScreenPullDownSearchViewController.h"
 #include "search/KSHomeScreenSearchableTodayViewController.h"
@@ -17,6 +18,7 @@
 #include "base/KSExtensionHandling.h"
 
 #include "dispatch/RunLoop.h"
+#include "foundation/InternalInconsistencyException.h"
 #include "foundation/LogCapture.h"
 #include "foundation/NotificationCenter.h"
 #include "toolkit/TKApplicationPerformanceTests.h"
@@ -28,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -317,27 +320,39 @@ TEST_F(KSRootFolderSearchTests, TheDockStandsInFrontOfThePagesByItsEdgeAndTheTod
 
 TEST_F(KSRootFolderSearchTests, TheDockTakesAStripBesideThePagesAndBothLeaveTheStatusBarRoom) {
     const double dock = KSDockView::defaultHeight();
+    const double dockList = KSDockIconListView::defaultHeight();
     const Rect bounds = view->dockView()->superview()->bounds();
     const double bar = view->statusBarHeight();
     ASSERT_GT(bar, 0);
-    const double below = bounds.height() - bar;
+    // The page control stands in the 16 points below the pages.
+    const double below = bounds.height() - bar - 16;
     struct Case {
         std::uint64_t edge;
         Rect pages;
         Rect dockFrame;
+        double controlX;
+        double controlWidth;
     };
     const std::vector<Case> cases{
-        {KSDockView::kEdgeBottom, {{0, bar}, {kWidth, below - dock}}, {{0, bounds.height() - dock}, {kWidth, dock}}},
-        {KSDockView::kEdgeTop, {{0, bar + dock}, {kWidth, below - dock}}, {{0, bar}, {kWidth, dock}}},
-        {KSDockView::kEdgeLeft, {{dock, bar}, {kWidth - dock, below}}, {{0, 0}, {dock, bounds.height()}}},
-        {KSDockView::kEdgeRight, {{0, bar}, {kWidth - dock, below}}, {{kWidth - dock, 0}, {dock, bounds.height()}}},
+        {KSDockView::kEdgeBottom, {{0, bar}, {kWidth, below - dock}}, {{0, bounds.height() - dock}, {kWidth, dock}}, 0,
+         kWidth},
+        {KSDockView::kEdgeTop, {{0, bar + dock}, {kWidth, below - dock}}, {{0, bar}, {kWidth, dock}}, 0, kWidth},
+        {KSDockView::kEdgeLeft, {{dock, bar}, {kWidth - dock, below}}, {{0, 0}, {dock, bounds.height()}}, dockList,
+         kWidth - dockList},
+        {KSDockView::kEdgeRight, {{0, bar}, {kWidth - dock, below}}, {{kWidth - dock, 0}, {dock, bounds.height()}}, 0,
+         kWidth - dockList},
     };
+    const double offset = (16 - view->pageControl()->defaultHeight()) / 2;
     for (const auto& c : cases) {
         view->setDockEdge(c.edge);
         view->layoutIfNeeded();
         EXPECT_EQ(view->scrollView()->frame(), c.pages) << c.edge;
         EXPECT_EQ(view->dockView()->frame(), c.dockFrame) << c.edge;
-        EXPECT_EQ(view->pageControl()->frame().width(), c.pages.width()) << c.edge;
+        const Rect control = view->pageControl()->frame();
+        EXPECT_EQ(control, view->effectivePageControlFrame()) << c.edge;
+        EXPECT_EQ(control.minX(), c.controlX) << c.edge;
+        EXPECT_EQ(control.width(), c.controlWidth) << c.edge;
+        EXPECT_NEAR(control.minY(), c.pages.maxY() + offset, 1) << c.edge;
     }
 }
 
@@ -438,4 +453,84 @@ TEST_F(KSRootFolderSearchTests, TouchesCancelledOffTheTodayPageGoBackToPageZero)
     EXPECT_FALSE(view->isSearchableTodayViewVisible());
     EXPECT_EQ(mismatches(), 1u) << "only the first cancel met a mismatch";
     LogCapture::end();
+}
+
+// The page control keeps its place below the pages while search pulls the
+// pages down and while reachability moves them down.
+TEST_F(KSRootFolderSearchTests, ThePageControlStaysBelowThePagesRestingPlaceWhileTheyMove) {
+    const Rect resting = view->pageControl()->frame();
+    ASSERT_TRUE(injector().swipe({200, 250}, {200, 450}, 0.5, 20));
+    settle();
+    ASSERT_TRUE(view->isPullDownSearchVisible());
+    view->layoutIfNeeded();
+    EXPECT_EQ(view->pageControl()->frame(), resting) << "search pulled down";
+    view->pullDownSearchViewController()->dismissSearchViewWithReason(6);
+    settle();
+
+    const Rect pages = view->scrollView()->frame();
+    view->handleReachabilityActivatedAnimatedCompletion(true, false, nullptr);
+    const double offset = view->reachabilityYOffset();
+    ASSERT_GT(offset, 0);
+    view->setNeedsLayout();
+    view->layoutIfNeeded();
+    EXPECT_EQ(view->scrollView()->frame().minY(), pages.minY() + offset) << "layout keeps the pages moved down";
+    EXPECT_EQ(view->pageControl()->frame(), resting) << "reachability";
+    view->handleReachabilityActivatedAnimatedCompletion(false, false, nullptr);
+    view->layoutIfNeeded();
+    EXPECT_EQ(view->scrollView()->frame(), pages);
+}
+
+// A side dock slides out by the share of its width the drag has covered;
+// a bottom dock stays, its icons leave with the page.
+TEST_F(KSRootFolderSearchTests, DraggingTowardsTheTodayPagePushesASideDockOutByTheDraggedShareOfItsWidth) {
+    const double dockList = KSDockIconListView::defaultHeight();
+    for (const auto edge : {KSDockView::kEdgeLeft, KSDockView::kEdgeBottom}) {
+        view->setDockEdge(edge);
+        view->setNeedsLayout();
+        view->layoutIfNeeded();
+        view->setCurrentPageIndexAnimated(0, false);
+        const double start = view->scrollView()->contentOffset().x;
+        const auto finger = injector().touchDown({150, 300});
+        ASSERT_TRUE(finger);
+        for (double x = 160; x <= 150 + dockList; x += 8) {
+            injector().touchMove(*finger, {x, 300});
+            RunLoop::advance(0.02);
+        }
+        ASSERT_TRUE(view->_currentSlideOverTransition()) << edge;
+        const double dragged = view->_pageWidth() - view->scrollView()->contentOffset().x;
+        ASSERT_GT(dragged, 0) << edge << " from " << start;
+        const double expected = edge == KSDockView::kEdgeLeft ? std::clamp(dragged / dockList, 0.0, 1.0) : 0;
+        EXPECT_NEAR(view->_searchableTodayViewDockOffscreenProgress(), expected, 1e-9) << edge;
+        EXPECT_NEAR(view->dockView()->transform().tx, edge == KSDockView::kEdgeLeft ? -dockList * expected : 0, 1e-6)
+            << edge;
+        injector().touchUp(*finger);
+        settle();
+        view->setCurrentPageIndexAnimated(0, false);
+        EXPECT_EQ(view->_searchableTodayViewDockOffscreenProgress(), 0) << edge << " back on page 0";
+    }
+}
+
+// Handing the dock back from an outside animator puts it where the today
+// page has it, and the dock's list index answers the dock's list.
+TEST_F(KSRootFolderSearchTests, TheDockComesBackToTheTodayPagesPlaceAndAnswersItsListIndex) {
+    EXPECT_EQ(view->iconListViewAtIndex(KSDockListIndex), view->dockListView());
+    EXPECT_EQ(view->iconListViewAtIndex(0), view->iconListViews().front());
+    view->setDockEdge(KSDockView::kEdgeRight);
+    view->setCurrentPageIndexAnimated(-1, false);
+    ASSERT_TRUE(view->isSearchableTodayViewVisible());
+    EXPECT_EQ(view->statusBarInsetsForDockEdge(KSDockView::kEdgeRight), EdgeInsets{}) << "the dock is off screen";
+    view->beginAnimatingDockOffscreenFractionForReason("outside");
+    view->setDockOffscreenFraction(0);
+    EXPECT_EQ(view->dockView()->transform().tx, 0);
+    view->endAnimatingDockOffscreenFractionForReason("outside");
+    EXPECT_EQ(view->dockView()->transform().tx, KSDockIconListView::defaultHeight()) << "off screen again";
+}
+
+TEST_F(KSRootFolderSearchTests, TheRootFolderViewRefusesToShrinkIntoAnIcon) {
+    try {
+        view->fadeContentForMinificationFraction(0.5);
+        FAIL() << "minifying was allowed";
+    } catch (const InternalInconsistencyException& error) {
+        EXPECT_EQ(error.reason(), "Root folder view cannot be minimized.");
+    }
 }

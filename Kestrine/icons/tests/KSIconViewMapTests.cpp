@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace icontest;
 
 namespace {
@@ -36,8 +38,16 @@ public:
     std::shared_ptr<KSWindow> windowForRecycledViewsInViewMap(KSReusableViewMap&) override { return nullptr; }
     void viewMapConfigureIconView(KSIconViewMap&, KSIconView&) override { ++configured; }
 
+    std::vector<KSViewClass> viewMapShouldPrepareViewsOfClasses(KSIconViewMap&) override {
+        if (!toPrepare) return {};
+        return {KSViewClass::of<KSIconView>()};
+    }
+    std::size_t viewMapNumberOfViewsToPrepareOfClass(KSIconViewMap&, std::type_index) override { return *toPrepare; }
+
     KSIconLocation location = KSIconLocation::HomeScreen;
     int configured = 0;
+    // How many plain icon views to have ready after a reload; none asked when unset.
+    std::optional<std::size_t> toPrepare;
 };
 
 class KSIconViewMapTests : public ::testing::Test {
@@ -216,4 +226,27 @@ TEST_F(KSIconViewMapTests, AnInvalidatedMapLetsEveryViewGo) {
     EXPECT_EQ(map->mappedIconViewForIcon(icon("a")), nullptr);
     EXPECT_EQ(map->cachedLabelImageForIcon(icon("b")), nullptr);
     EXPECT_EQ(map->recycledViewCountOfClass(typeid(KSIconView)), 0u) << "nothing is kept after invalidation";
+}
+
+// After a reload the map has views ready for what its screens show: it
+// keeps recycled views only up to what the mapped views leave wanting
+// (none when the mapped ones alone are as many as wanted, all when they
+// are more) and makes the rest.
+TEST_F(KSIconViewMapTests, AReloadKeepsOrMakesRecycledViewsUpToWhatTheMappedViewsLeaveWanting) {
+    struct Case {
+        std::size_t wanted;
+        std::size_t recycledAfter;
+    };
+    for (const Case& c : std::vector<Case>{{1, 1}, {2, 0}, {3, 1}, {5, 3}}) {
+        for (const char* id : {"a", "b", "c"}) map->iconViewForIcon(icon(id));
+        map->recycleViewForIcon(icon("c"));
+        ASSERT_EQ(map->recycledViewCountOfClass(typeid(KSIconView)), 1u);
+        mapDelegate->toPrepare = c.wanted;
+        fixture->model->layout();
+        ASSERT_TRUE(map->mappedIconViewForIcon(icon("a")) && map->mappedIconViewForIcon(icon("b")))
+            << "two views stay mapped";
+        EXPECT_EQ(map->recycledViewCountOfClass(typeid(KSIconView)), c.recycledAfter) << c.wanted << " wanted";
+        mapDelegate->toPrepare.reset();
+        map->recycleAndPurgeAll();
+    }
 }
