@@ -1577,6 +1577,10 @@ bool KSIconController::_shouldLockItemsInStoreDemoMode() const {
     return KSDefaults::externalDefaults()->demoDefaults()->shouldLockIconsInStoreDemoMode();
 }
 
+bool KSIconController::_iconsLockedForStoreDemo() const {
+    return TKStoreDemoMode::sharedInstance()->isRunningInStoreDemoMode() && _shouldLockItemsInStoreDemoMode();
+}
+
 void KSIconController::setIsEditing(bool requested) {
     setIsEditingWithFeedbackBehavior(requested, nullptr);
 }
@@ -1584,9 +1588,7 @@ void KSIconController::setIsEditing(bool requested) {
 void KSIconController::setIsEditingWithFeedbackBehavior(bool requested,
                                                         const std::shared_ptr<TKImpactFeedbackBehavior>& feedback) {
     KS_ASSERT_MAIN_THREAD();
-    // A demonstration unit may keep its icons where they are.
-    const bool editing = requested && isEditingAllowed() &&
-                         !(TKStoreDemoMode::sharedInstance()->isRunningInStoreDemoMode() && _shouldLockItemsInStoreDemoMode());
+    const bool editing = requested && isEditingAllowed() && !_iconsLockedForStoreDemo();
     if (editing == _isEditing) return;
     _isEditing = editing;
     if (!editing && _expandedIcon) {
@@ -1856,7 +1858,8 @@ void KSIconController::iconHandleLongPressWithFeedbackBehavior(KSIconView& iconV
     const auto icon = _iconOfView(iconView);
     const auto reachability = KSReachabilityManager::sharedInstanceIfExists();
     // A press that opened quick actions is theirs.
-    if (!icon || KSWorkspaceIsBusy() || (reachability && reachability->reachabilityModeActive()) || !isEditingAllowed() ||
+    if (!icon || _iconsLockedForStoreDemo() || KSWorkspaceIsBusy() ||
+        (reachability && reachability->reachabilityModeActive()) || !isEditingAllowed() ||
         _isAppIconFirmpressControllerPeekingOrShowing()) {
         return;
     }
