@@ -627,7 +627,9 @@ const std::shared_ptr<KSIconModel>& KSIconController::model() {
 
 bool KSIconController::relayout() {
     if (!hasAnimatingFolder() && !_grabbedIcon && _droppedIconsAnimatingIntoPlace.empty()) {
-        model()->layout();
+        // Not model(): that lays a model without pages out first, and this would lay it out twice.
+        if (!_iconModel) _selectIconModel(false);
+        _iconModel->layout();
         _needsRelayout = false;
         return true;
     }
@@ -672,8 +674,14 @@ std::set<std::string> KSIconController::visibleIconStateDisplayIdentifiers() con
 void KSIconController::_iconVisibilityChanged(const Notification& notification) {
     const Value& toHide = notification.userInfo()[KSIconModel::KSIconModelIconsToHideKey];
     const Value& toShow = notification.userInfo()[KSIconModel::KSIconModelIconsToShowKey];
-    // The first tags the model is given may show and hide nothing: its layout stands.
-    if (toHide.arrayValue().empty() && toShow.arrayValue().empty()) return;
+    // Tags that show and hide nothing (the first a model is given may do so)
+    // leave a laid-out model as it stands; one not laid out yet, without
+    // icons or with a layout waiting to be applied is laid out.
+    const auto& modelRoot = _iconModel->rootFolder();
+    if (toHide.arrayValue().empty() && toShow.arrayValue().empty() && modelRoot && !modelRoot->isEmpty() &&
+        !_iconModel->hasDesiredIconState()) {
+        return;
+    }
     // A hidden icon remembers the folder it leaves, for when it shows again.
     for (const Value& hidden : toHide.arrayValue()) {
         if (const auto icon = std::dynamic_pointer_cast<KSIcon>(hidden.objectValue())) {

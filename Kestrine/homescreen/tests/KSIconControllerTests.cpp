@@ -31,6 +31,7 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/SystemNotificationCenter.h"
 #include "harness/TestEnvironment.h"
+#include "praxwarden/PWProfileConnection.h"
 #include "sillwork/SWEventQueueLock.h"
 #include "toolkit/TKEventInjector.h"
 #include "toolkit/TKScreen.h"
@@ -569,6 +570,32 @@ TEST(KSIconControllerModelTests, ShowingASystemApplicationLaysTheModelOut) {
     hide(*controller, {});
     EXPECT_EQ(counter.layouts, 1);
     EXPECT_TRUE(controller->model()->rootFolder()->indexPathForIcon(*icon(*controller, "com.example.app3")));
+}
+
+// Tags that show and hide nothing leave pages on show as they are, but a
+// model with no pages yet is laid out by them.
+TEST(KSIconControllerModelTests, TagsThatChangeNothingLayOutAModelThatHasNoPagesYet) {
+    const auto controller = homeScreenWithFirstPage(Value::array({"com.example.app0", "com.example.app1"}));
+    hide(*controller, {});
+    LayoutCounter counter;
+    hide(*controller, {});
+    EXPECT_EQ(counter.layouts, 0) << "the pages stand";
+
+    // A profile that enforces a layout brings a new model; the tags it is
+    // given change nothing, and lay it out.
+    const auto before = controller->_rootFolderController();
+    const auto connection = PWProfileConnection::sharedConnection();
+    connection->setRestrictionEnforcedHomeScreenLayout(Value::array({Value::array({"com.example.app1"})}));
+    connection->noteProfileListChanged();
+    EXPECT_EQ(counter.layouts, 1);
+    ASSERT_TRUE(controller->hasRestrictedEnforcedLayout());
+    const auto root = controller->_rootFolderController();
+    ASSERT_NE(root, nullptr);
+    EXPECT_NE(root, before) << "the pages were built again";
+    ASSERT_NE(root->folder(), nullptr);
+    EXPECT_TRUE(root->folder()->indexPathForIcon(*icon(*controller, "com.example.app1")));
+    connection->setRestrictionEnforcedHomeScreenLayout(Value());
+    connection->noteProfileListChanged();
 }
 
 TEST(KSIconControllerModelTests, SavesAreAnnouncedButNotThoseOfAnImportAndNoneDuringARestore) {
