@@ -632,7 +632,9 @@ const std::shared_ptr<KSIconModel>& KSIconController::model() {
 
 bool KSIconController::relayout() {
     if (!hasAnimatingFolder() && !_grabbedIcon && _droppedIconsAnimatingIntoPlace.empty()) {
-        model()->layout();
+        // Not model(): that lays a model without pages out first, and this would lay it out twice.
+        if (!_iconModel) _selectIconModel(false);
+        _iconModel->layout();
         _needsRelayout = false;
         return true;
     }
@@ -677,8 +679,14 @@ std::set<std::string> KSIconController::visibleIconStateDisplayIdentifiers() con
 void KSIconController::_iconVisibilityChanged(const Notification& notification) {
     const Value& toHide = notification.userInfo()[KSIconModel::KSIconModelIconsToHideKey];
     const Value& toShow = notification.userInfo()[KSIconModel::KSIconModelIconsToShowKey];
-    // The first tags the model is given may show and hide nothing: its layout stands.
-    if (toHide.arrayValue().empty() && toShow.arrayValue().empty()) return;
+    // Tags that show and hide nothing (the first a model is given may do so)
+    // leave a laid-out model as it stands; one not laid out yet, without
+    // icons or with a layout waiting to be applied is laid out.
+    const auto& modelRoot = _iconModel->rootFolder();
+    if (toHide.arrayValue().empty() && toShow.arrayValue().empty() && modelRoot && !modelRoot->isEmpty() &&
+        !_iconModel->hasDesiredIconState()) {
+        return;
+    }
     // A hidden icon remembers the folder it leaves, for when it shows again.
     for (const Value& hidden : toHide.arrayValue()) {
         if (const auto icon = std::dynamic_pointer_cast<KSIcon>(hidden.objectValue())) {
@@ -1604,6 +1612,10 @@ bool KSIconController::_shouldLockItemsInStoreDemoMode() const {
     return KSDefaults::externalDefaults()->demoDefaults()->shouldLockIconsInStoreDemoMode();
 }
 
+bool KSIconController::_iconsLockedForStoreDemo() const {
+    return TKStoreDemoMode::sharedInstance()->isRunningInStoreDemoMode() && _shouldLockItemsInStoreDemoMode();
+}
+
 void KSIconController::setIsEditing(bool requested) {
     setIsEditingWithFeedbackBehavior(requested, nullptr);
 }
@@ -1611,9 +1623,7 @@ void KSIconController::setIsEditing(bool requested) {
 void KSIconController::setIsEditingWithFeedbackBehavior(bool requested,
                                                         const std::shared_ptr<TKImpactFeedbackBehavior>& feedback) {
     KS_ASSERT_MAIN_THREAD();
-    // A demonstration unit may keep its icons where they are.
-    const bool editing = requested && isEditingAllowed() &&
-                         !(TKStoreDemoMode::sharedInstance()->isRunningInStoreDemoMode() && _shouldLockItemsInStoreDemoMode());
+    const bool editing = requested && isEditingAllowed() && !_iconsLockedForStoreDemo();
     if (editing == _isEditing) return;
     _isEditing = editing;
     if (!editing && _expandedIcon) {
@@ -1883,7 +1893,8 @@ void KSIconController::iconHandleLongPressWithFeedbackBehavior(KSIconView& iconV
     const auto icon = _iconOfView(iconView);
     const auto reachability = KSReachabilityManager::sharedInstanceIfExists();
     // A press that opened quick actions is theirs.
-    if (!icon || KSWorkspaceIsBusy() || (reachability && reachability->reachabilityModeActive()) || !isEditingAllowed() ||
+    if (!icon || _iconsLockedForStoreDemo() || KSWorkspaceIsBusy() ||
+        (reachability && reachability->reachabilityModeActive()) || !isEditingAllowed() ||
         _isAppIconFirmpressControllerPeekingOrShowing()) {
         return;
     }

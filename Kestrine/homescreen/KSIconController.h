@@ -297,6 +297,9 @@ public:
     bool isEditingAllowed() const;
     // Whether a store demonstration unit keeps its icons from being edited.
     bool _shouldLockItemsInStoreDemoMode() const;
+    // Running as a store demonstration unit whose icons are locked: neither
+    // editing nor a long press moves them.
+    bool _iconsLockedForStoreDemo() const;
     // YES with no folder open, or for an icon of the open folder.
     bool _iconCanBeGrabbed(const std::shared_ptr<KSIcon>& icon) const;
     void _lockScreenUIWillLock();

@@ -31,9 +31,15 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/SystemNotificationCenter.h"
 #include "harness/TestEnvironment.h"
+#include "praxwarden/PWProfileConnection.h"
+#include "sillwork/SWAuditToken.h"
 #include "sillwork/SWEventQueueLock.h"
+#include "sillwork/SWProcessTable.h"
 #include "toolkit/TKEventInjector.h"
 #include "toolkit/TKScreen.h"
+#include "welkin/WKApplicationTerminationAssertionService.h"
+#include "welkin/WKSystemServiceClient.h"
+#include "welkin/WKSystemServiceFacility.h"
 #include "welkin/WKWorkspaceEventQueue.h"
 
 #include <gtest/gtest.h>
@@ -370,6 +376,82 @@ TEST_F(KSIconLaunchTests, ATapWhileAnApplicationIsInFrontLaunchesNothing) {
     EXPECT_EQ(controller->highlightedIcon(), nullptr);
 }
 
+namespace {
+
+// A process allowed to hold applications off while it works on them.
+class TerminationAssertionClient {
+public:
+    TerminationAssertionClient() {
+        SWProcessTable::Process process;
+        process.processName = "installer";
+        process.entitlements.set(std::string(WKApplicationTerminationAssertionService::kClientEntitlement), true);
+        SWProcessTable::sharedInstance()->addProcessWithPID(kPID, process);
+        _client = std::make_shared<WKSystemServiceClient>(SWAuditToken::tokenForPID(kPID),
+                                                          WKSystemServiceClient::MessageReceiver{});
+    }
+
+    // The assertion's identifier, or a null value when it was refused.
+    Value acquire(const std::string& bundleIdentifier, std::string_view reason) {
+        using Service = WKApplicationTerminationAssertionService;
+        const Value reply = send(Service::MessageType::Acquire,
+                                 Value{{std::string(Service::kBundleIdentifierKey), bundleIdentifier},
+                                       {std::string(Service::kReasonKey), std::string(reason)}});
+        return reply[Service::kAssertionIdentifierKey];
+    }
+    void relinquish(const Value& identifier) {
+        using Service = WKApplicationTerminationAssertionService;
+        send(Service::MessageType::Relinquish, Value{{std::string(Service::kAssertionIdentifierKey), identifier}});
+    }
+
+private:
+    static constexpr pid_t kPID = 7402;
+
+    Value send(WKApplicationTerminationAssertionService::MessageType type, Value payload) {
+        Value reply;
+        WKSystemServiceFacility::sendMessageToServiceFromClient(WKApplicationTerminationAssertionService::kIdentifier,
+                                                                static_cast<std::int64_t>(type), std::move(payload),
+                                                                _client, [&](const Value& value) { reply = value; });
+        RunLoop::runUntilIdle();
+        return reply;
+    }
+
+    std::shared_ptr<WKSystemServiceClient> _client;
+};
+
+} // namespace
+
+// An application still held off is tried once more a second later, without
+// asking again; a second tap within that second starts the wait again.
+TEST_F(KSIconLaunchTests, AnApplicationStillHeldOffLaunchesASecondLaterAndASecondTapStartsTheWaitAgain) {
+    const std::string identifier = "com.example.app1";
+    const auto icon = iconFor(identifier);
+    TerminationAssertionClient installer;
+    const Value assertion = installer.acquire(identifier, WKSApplicationTerminationAssertionReasonInstallation);
+    ASSERT_TRUE(assertion.isNumber());
+    ASSERT_TRUE(icon->launchEnabled()) << "an installation leaves the icon tappable";
+    const auto launched = [&] {
+        return !TestEnvironment::logs().recordsContaining("ActivateApplication = " + identifier).empty();
+    };
+    controller->scrollToIconListContainingIconAnimate(icon, false);
+    TestEnvironment::logs().clear();
+
+    controller->iconWasTapped(icon);
+    EXPECT_EQ(controller->launchingIcon(), icon);
+    RunLoop::advance(0.6);
+    controller->iconWasTapped(icon);
+    EXPECT_EQ(controller->launchingIcon(), icon) << "waiting again";
+    installer.relinquish(assertion);
+    RunLoop::advance(0.6);
+    EXPECT_FALSE(launched()) << "the first wait was cancelled by the second tap";
+    EXPECT_EQ(controller->highlightedIcon(), icon);
+
+    RunLoop::advance(0.5);
+    EXPECT_EQ(controller->launchingIcon(), nullptr);
+    EXPECT_TRUE(launched());
+    RunLoop::advance(kLaunchTime);
+    EXPECT_TRUE(isForeground(application(identifier)));
+}
+
 TEST_F(KSIconLaunchTests, TheHomeButtonOnTheFirstPageOnlyCancelsTheTouchOnAnIcon) {
     const auto icon = iconFor("com.example.app1");
     const Point point = screenPointOfIcon(icon);
@@ -569,6 +651,32 @@ TEST(KSIconControllerModelTests, ShowingASystemApplicationLaysTheModelOut) {
     hide(*controller, {});
     EXPECT_EQ(counter.layouts, 1);
     EXPECT_TRUE(controller->model()->rootFolder()->indexPathForIcon(*icon(*controller, "com.example.app3")));
+}
+
+// Tags that show and hide nothing leave pages on show as they are, but a
+// model with no pages yet is laid out by them.
+TEST(KSIconControllerModelTests, TagsThatChangeNothingLayOutAModelThatHasNoPagesYet) {
+    const auto controller = homeScreenWithFirstPage(Value::array({"com.example.app0", "com.example.app1"}));
+    hide(*controller, {});
+    LayoutCounter counter;
+    hide(*controller, {});
+    EXPECT_EQ(counter.layouts, 0) << "the pages stand";
+
+    // A profile that enforces a layout brings a new model; the tags it is
+    // given change nothing, and lay it out.
+    const auto before = controller->_rootFolderController();
+    const auto connection = PWProfileConnection::sharedConnection();
+    connection->setRestrictionEnforcedHomeScreenLayout(Value::array({Value::array({"com.example.app1"})}));
+    connection->noteProfileListChanged();
+    EXPECT_EQ(counter.layouts, 1);
+    ASSERT_TRUE(controller->hasRestrictedEnforcedLayout());
+    const auto root = controller->_rootFolderController();
+    ASSERT_NE(root, nullptr);
+    EXPECT_NE(root, before) << "the pages were built again";
+    ASSERT_NE(root->folder(), nullptr);
+    EXPECT_TRUE(root->folder()->indexPathForIcon(*icon(*controller, "com.example.app1")));
+    connection->setRestrictionEnforcedHomeScreenLayout(Value());
+    connection->noteProfileListChanged();
 }
 
 TEST(KSIconControllerModelTests, SavesAreAnnouncedButNotThoseOfAnImportAndNoneDuringARestore) {

@@ -895,6 +895,28 @@ TEST_F(KSIconEditingTests, AStoreDemoUnitThatLocksItsIconsDoesNotEdit) {
     demoSettings->removeObjectForKey("LockIcons");
 }
 
+// Locked by a store demonstration unit, a long press lifts no icon, even
+// with editing already on.
+TEST_F(KSIconEditingTests, ALongPressOnAStoreDemoUnitThatLocksItsIconsGrabsNothing) {
+    const auto demoSettings = UserDefaults::forDomain("com.orvane.demo-settings");
+    controller->setIsEditing(true);
+    ASSERT_TRUE(controller->isEditing());
+    TKStoreDemoMode::sharedInstance()->setRunningInStoreDemoMode(true);
+    demoSettings->setObjectForKey(Value(true), "LockIcons");
+
+    TKEventInjector::sharedInstance()->touchUp(pressAndHold(1));
+    RunLoop::advance(1);
+    EXPECT_EQ(controller->grabbedIcon(), nullptr);
+    EXPECT_EQ(page->model()->iconAtIndex(1), icon(3)) << "the icon keeps its slot";
+
+    TKStoreDemoMode::sharedInstance()->setRunningInStoreDemoMode(false);
+    demoSettings->removeObjectForKey("LockIcons");
+    const long finger = pressAndHold(1);
+    EXPECT_EQ(controller->grabbedIcon(), icon(3)) << "unlocked, the same press grabs";
+    TKEventInjector::sharedInstance()->touchUp(finger);
+    RunLoop::advance(1);
+}
+
 // The gap a removal leaves on a page closes when editing ends, unless a
 // folder is open or closing: its close compacts the pages once it has ended.
 TEST_F(KSIconEditingTests, LeavingEditingClosesGapsOnThePagesOnlyWithNoFolderOpenOrClosing) {
