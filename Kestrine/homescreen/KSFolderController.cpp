@@ -173,11 +173,18 @@ void KSFolderController::setEditingAnimated(bool editing, bool animated) {
     _isEditing = editing;
     if (editing) {
         _addEmptyListForce(false);
-    } else {
-        if (_folder) _folder->compactIconsAndLists();
-        _editingContextsByFolder.clear();
     }
     const auto inner = innerFolderController();
+    if (!editing) {
+        // Behind an open or closing folder no icon moves (the close compacts
+        // the pages once it has ended); only the pages left empty go.
+        if (_folder && (inner || isTransitioning())) {
+            _folder->compactLists();
+        } else if (_folder) {
+            _folder->compactIconsAndLists();
+        }
+        _editingContextsByFolder.clear();
+    }
     if (_contentView) _contentView->setEditingAnimated(editing && !inner, animated);
     if (inner) inner->setEditingAnimated(editing, animated);
 }
