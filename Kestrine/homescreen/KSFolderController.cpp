@@ -810,7 +810,14 @@ void KSFolderController::willAnimateRotationToInterfaceOrientation(TKInterfaceOr
                                                                    double duration) {
     KSLogIcon().debug("[KSFolderController] willAnimateRotationToInterfaceOrientation was called");
     _orientation = orientation;
-    if (_contentView) _contentView->willAnimateRotationToInterfaceOrientation(orientation, duration);
+    if (_contentView) {
+        _contentView->setAnimatingToOrientation(orientation);
+        _contentView->setReachabilityStatusBarEdgeInsets(statusBarInsetsForOrientation(orientation));
+        // Content moved down for one-handed use would turn out of place: it
+        // goes back at once.
+        _contentView->handleReachabilityActivatedAnimatedCompletion(false, false, nullptr);
+        _contentView->willAnimateRotationToInterfaceOrientation(orientation, duration);
+    }
     if (_backgroundView && _containerView) {
         // Covers the screen in both orientations while it turns.
         const Rect bounds = _containerView->bounds();
