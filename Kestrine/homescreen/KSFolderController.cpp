@@ -173,18 +173,18 @@ void KSFolderController::setEditingAnimated(bool editing, bool animated) {
     _isEditing = editing;
     if (editing) {
         _addEmptyListForce(false);
-    } else {
-        // The gaps on the home screen's own pages are closed by the home-screen
-        // controller, which knows whether a folder is still open or closing
-        // over them; only the pages left empty go here.
-        if (_folder && _folder->isRootFolder()) {
+    }
+    const auto inner = innerFolderController();
+    if (!editing) {
+        // Behind an open or closing folder no icon moves (the close compacts
+        // the pages once it has ended); only the pages left empty go.
+        if (_folder && (inner || isTransitioning())) {
             _folder->compactLists();
         } else if (_folder) {
             _folder->compactIconsAndLists();
         }
         _editingContextsByFolder.clear();
     }
-    const auto inner = innerFolderController();
     if (_contentView) _contentView->setEditingAnimated(editing && !inner, animated);
     if (inner) inner->setEditingAnimated(editing, animated);
 }
@@ -810,7 +810,14 @@ void KSFolderController::willAnimateRotationToInterfaceOrientation(TKInterfaceOr
                                                                    double duration) {
     KSLogIcon().debug("[KSFolderController] willAnimateRotationToInterfaceOrientation was called");
     _orientation = orientation;
-    if (_contentView) _contentView->willAnimateRotationToInterfaceOrientation(orientation, duration);
+    if (_contentView) {
+        _contentView->setAnimatingToOrientation(orientation);
+        _contentView->setReachabilityStatusBarEdgeInsets(statusBarInsetsForOrientation(orientation));
+        // Content moved down for one-handed use would turn out of place: it
+        // goes back at once.
+        _contentView->handleReachabilityActivatedAnimatedCompletion(false, false, nullptr);
+        _contentView->willAnimateRotationToInterfaceOrientation(orientation, duration);
+    }
     if (_backgroundView && _containerView) {
         // Covers the screen in both orientations while it turns.
         const Rect bounds = _containerView->bounds();

@@ -152,6 +152,9 @@ public:
     // through existing folders closes them all. Whether that finished.
     bool restoreExpandedIndexPath(const KSIndexPath& path);
     virtual bool shouldOpenFolderIcon(const std::shared_ptr<KSFolderIcon>& folderIcon) const;
+    // The insets the status bar keeps clear of this folder in `orientation`:
+    // none for a folder, which leaves the whole width to the status bar.
+    virtual EdgeInsets statusBarInsetsForOrientation(TKInterfaceOrientation) const { return EdgeInsets{}; }
     // The copy of a folder icon that flies while its folder opens or closes:
     // it shows the page the icon on the page shows, over the same wallpaper.
     std::shared_ptr<KSFolderIconView>

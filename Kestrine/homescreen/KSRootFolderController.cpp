@@ -265,6 +265,8 @@ void KSRootFolderController::_configureAppStatusBarInsetsForOrientation(TKInterf
     EdgeInsets insets{};
     if (_managesStatusBarWidth && !KSSearchEtceteraIsSearchVisible()) {
         insets = statusBarInsetsForOrientation(orientation);
+    } else if (const auto inner = innerFolderController()) {
+        insets = inner->statusBarInsetsForOrientation(orientation);
     }
     KSAppStatusBarManager::sharedInstance()->setStatusBarEdgeInsetsForLayoutLayer(insets, 0);
 }

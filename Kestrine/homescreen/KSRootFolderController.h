@@ -40,7 +40,7 @@ public:
     bool managesStatusBarWidth() const { return _managesStatusBarWidth; }
     void setManagesStatusBarWidth(bool manages) { _managesStatusBarWidth = manages; }
     // The insets the status bar keeps clear of the dock in `orientation`.
-    EdgeInsets statusBarInsetsForOrientation(TKInterfaceOrientation orientation) const;
+    EdgeInsets statusBarInsetsForOrientation(TKInterfaceOrientation orientation) const override;
     // The status bar's insets for `orientation`: this controller's while it
     // manages the status bar's width and search is not showing, else the
     // inner controller's (none for a folder).

@@ -398,8 +398,6 @@ void KSTreeNodeViewController::_performOperation(KSTreeNodeOperation operation, 
         context->setFinalFrameForViewController(_frameForViewController(*controller, *from, *to, false), controller);
     }
 
-    treeNodeViewControllerWillPerformOperation(self, operation, from, fromNode, to, toNode, context);
-
     if (isTransitioning()) {
         RaiseInternalInconsistency(LogFormat::format(
             "already tracking a transition operation : tracking=%i new=%i -> treeNodeVC=%@",
@@ -428,6 +426,9 @@ void KSTreeNodeViewController::_performOperation(KSTreeNodeOperation operation, 
         to->viewWillTransitionToSize(context->finalFrameForViewController(to).size,
                                      containing == _treeNode ? to->_treeNode : containing, context);
     }
+    // Told after the children have seen their new size, so what the operation
+    // sets up (a folder's remembered page) is not undone by their expansion.
+    treeNodeViewControllerWillPerformOperation(self, operation, from, fromNode, to, toNode, context);
 
     _fromExpandedViewController = from == self ? nullptr : from;
     _toExpandedViewController = to == self ? nullptr : to;

@@ -112,17 +112,21 @@ TEST_F(KSFolderControllerTests, WhileEditingAFolderKeepsThePageItWasLeftOn) {
     TestEnvironment::logs().clear();
     close();
     EXPECT_EQ(TestEnvironment::logs().recordsContaining("Saving context for previous folder: <KSFolderContext: ").size(), 1u);
-    open();
+    // The icon shows the folder's first gap once it closes; the folder comes
+    // back on the page it was left on all the same.
+    inner = open();
     EXPECT_EQ(TestEnvironment::logs().recordsContaining("Opening folder with previous context: ").size(), 1u);
     EXPECT_EQ(TestEnvironment::logs().recordsContaining("; pageIndex: 1>").size(), 2u);
+    EXPECT_EQ(inner->currentPageIndex(), 1);
     close();
 
     // Ending editing forgets where the folder was.
     controller->setIsEditing(false);
     controller->setIsEditing(true);
     TestEnvironment::logs().clear();
-    open();
+    inner = open();
     EXPECT_TRUE(TestEnvironment::logs().recordsContaining("Opening folder with previous context: ").empty());
+    EXPECT_EQ(inner->currentPageIndex(), 0);
     close();
     controller->setIsEditing(false);
 }

@@ -169,3 +169,36 @@ TEST_F(KSHomeScreenReachabilityTests, OpeningAFolderTakesTheMovedDownPagesBackFi
     EXPECT_FALSE(reachability->reachabilityModeActive());
     EXPECT_EQ(view->scrollView()->transform(), AffineTransform::identity());
 }
+
+// A turn takes what reachability moved down back at once, before the content
+// turns: the pages, and an open folder's box and title.
+TEST_F(KSHomeScreenReachabilityTests, ATurnTakesTheMovedDownPagesAndFolderBackAtOnce) {
+    const auto root = controller->_rootFolderController();
+    const auto turn = [&] {
+        root->willRotateToInterfaceOrientation(TKInterfaceOrientation::PortraitUpsideDown, 0);
+        root->willAnimateRotationToInterfaceOrientation(TKInterfaceOrientation::PortraitUpsideDown, 0);
+    };
+    activate();
+    ASSERT_NE(view->scrollView()->transform(), AffineTransform::identity());
+    turn();
+    EXPECT_EQ(view->scrollView()->transform(), AffineTransform::identity());
+    EXPECT_EQ(view->animatingToOrientation(), TKInterfaceOrientation::PortraitUpsideDown);
+    EXPECT_EQ(view->reachabilityStatusBarEdgeInsets(),
+              root->statusBarInsetsForOrientation(TKInterfaceOrientation::PortraitUpsideDown));
+    root->didRotateFromInterfaceOrientation(TKInterfaceOrientation::Portrait);
+    reachability->deactivateReachabilityModeForObserver(nullptr);
+    RunLoop::advance(kSlide);
+
+    ASSERT_NE(hometest::openStandardFolder(controller), nullptr);
+    const auto folder = std::dynamic_pointer_cast<KSFloatyFolderView>(controller->_openFolderController()->contentView());
+    ASSERT_NE(folder, nullptr);
+    const double boxY = folder->scalingView()->frame().minY();
+    activate();
+    ASSERT_TRUE(folder->isLaidOutForReachability());
+    turn();
+    EXPECT_FALSE(folder->isLaidOutForReachability());
+    EXPECT_NEAR(folder->scalingView()->frame().minY(), boxY, 1e-9);
+    EXPECT_EQ(folder->animatingToOrientation(), TKInterfaceOrientation::PortraitUpsideDown);
+    EXPECT_EQ(folder->reachabilityStatusBarEdgeInsets(), EdgeInsets{}) << "a folder leaves the status bar whole";
+    root->didRotateFromInterfaceOrientation(TKInterfaceOrientation::Portrait);
+}

@@ -948,6 +948,8 @@ TEST_F(KSIconEditingTests, LeavingEditingClosesGapsOnThePagesOnlyWithNoFolderOpe
         RunLoop::advance(kFolderZoomTime);
         EXPECT_FALSE(controller->hasOpenFolder()) << c.label;
         EXPECT_FALSE(page->model()->needsCompacting()) << c.label << ": compacted once the folder has closed";
+        const auto& root = controller->_rootFolderController()->folder();
+        EXPECT_FALSE(root->listAtIndex(root->listCount() - 1)->isEmpty()) << c.label << ": the editing page is gone";
     }
 }
 
