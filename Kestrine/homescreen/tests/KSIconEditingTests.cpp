@@ -712,12 +712,14 @@ TEST_F(KSIconEditingTests, ReleasingOverAnApplicationMakesAFolderOfBothThatOpens
     EXPECT_EQ(controller->_openFolderController()->folder(), folder);
 }
 
-// Once a new folder closes, the page closes the gap the dragged icon left in
-// one 0.3 s domino: the moving icons start 0.045 s apart, so the last lands
-// 0.3 s plus that stagger after the close, however long the close itself took.
-TEST_F(KSIconEditingTests, AfterANewFolderClosesThePageClosesUpInOneShortDomino) {
+// The gap the dragged icon left closes behind the new folder once it has
+// opened (a finished open compacts the pages under it); whatever still moves
+// when the folder has closed lands within one 0.3 s domino whose icons start
+// 0.045 s apart, however long the close itself took.
+TEST_F(KSIconEditingTests, OnceANewFolderHasClosedThePageSettlesWithinOneShortDomino) {
     ASSERT_NE(dropTheFirstIconOnTheFourth(), nullptr);
     ASSERT_TRUE(controller->hasOpenFolder());
+    EXPECT_FALSE(page->model()->needsCompacting()) << "the page closed up behind the open folder";
     controller->popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true, nullptr);
     for (int step = 0; step < 500 && controller->closingFolder(); ++step) RunLoop::advance(0.01);
     ASSERT_EQ(controller->closingFolder(), nullptr) << "the close ended";
@@ -735,8 +737,9 @@ TEST_F(KSIconEditingTests, AfterANewFolderClosesThePageClosesUpInOneShortDomino)
         }
         if (view->layer()->animationForKey("position")) ++moving;
     }
-    ASSERT_GE(moving, 2u) << "the icons after the gap move up";
-    EXPECT_LE(lastLanding, 0.3 + static_cast<double>(moving - 1) * 0.045 + 0.02);
+    if (moving > 0) {
+        EXPECT_LE(lastLanding, 0.3 + static_cast<double>(moving - 1) * 0.045 + 0.02);
+    }
     RunLoop::advance(lastLanding + 0.05);
     for (const auto& entry : page->icons()) {
         if (const auto view = viewOf(entry)) {
