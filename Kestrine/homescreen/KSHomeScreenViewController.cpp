@@ -98,7 +98,8 @@ void KSHomeScreenViewController::_updateInterfaceOrientationFromActiveInterfaceO
         return;
     }
     const TKInterfaceOrientation orientation = *active;
-    if (orientation == window->activeInterfaceOrientation() || !shouldAutorotate() ||
+    if (orientation == window->activeInterfaceOrientation() || window->isInterfaceAutorotationDisabled() ||
+        !shouldAutorotate() ||
         !TKInterfaceOrientationMaskContainsInterfaceOrientation(supportedInterfaceOrientations(), orientation)) {
         return;
     }

@@ -12,6 +12,7 @@
 #include "assistant/KSAssistantController.h"
 #include "core/KSUIController.h"
 #include "core/Kestrine.h"
+#include "homescreen/KSHomeScreenWindow.h"
 #include "cover/KSFoyerViewController.h"
 #include "legacylock/KSLockScreenViewController.h"
 #include "lock/KSLockScreenManager.h"
@@ -105,7 +106,14 @@ Value::Dictionary KSLockScreenToAppsWorkspaceTransaction::_customizedDescription
 
 void KSLockScreenToAppsWorkspaceTransaction::_begin() {
     _updateStatusBarForLockTeardown = true;
-    if (const auto controller = KSUIController::sharedInstanceIfExists()) {
+    const auto controller = KSUIController::sharedInstanceIfExists();
+    // The home screen stays as it stands under an application coming in from
+    // the lock screen, rather than turning beneath its animation.
+    if (!isGoingToLauncher() && controller && controller->window()) {
+        _disabledAutorotationForUnlockToApp = true;
+        controller->window()->beginDisablingInterfaceAutorotation();
+    }
+    if (controller) {
         controller->disableAnimationForNextIconRotation();
     }
     if (const auto manager = std::dynamic_pointer_cast<KSMainAlertManager>(alertManager())) {
@@ -119,6 +127,20 @@ void KSLockScreenToAppsWorkspaceTransaction::_beginTransition() {
     if (activatingApplications().size() >= 2) {
         _hidKeyboardForTransition = true;
         _setKeyboardSceneBackgrounded(true);
+    }
+}
+
+KSLockScreenToAppsWorkspaceTransaction::~KSLockScreenToAppsWorkspaceTransaction() {
+    // One that never completed must not leave the home screen unable to turn.
+    _endDisablingAutorotationIfNeeded();
+}
+
+void KSLockScreenToAppsWorkspaceTransaction::_endDisablingAutorotationIfNeeded() {
+    if (std::exchange(_disabledAutorotationForUnlockToApp, false)) {
+        const auto controller = KSUIController::sharedInstanceIfExists();
+        if (controller && controller->window()) {
+            controller->window()->endDisablingInterfaceAutorotation();
+        }
     }
 }
 
@@ -147,6 +169,7 @@ void KSLockScreenToAppsWorkspaceTransaction::_performPreAnimationTasksWithComple
 }
 
 void KSLockScreenToAppsWorkspaceTransaction::_didComplete() {
+    _endDisablingAutorotationIfNeeded();
     // The floating video comes back once nothing of the lock is left.
     const auto pip = KSPIPController::sharedInstanceIfExists();
     if (pip && !KSLockStateAggregator::sharedInstance()->hasAnyLockState()) {

@@ -19,6 +19,7 @@ public:
     // takes the side application down with the lock screen; on a tablet the
     // applications come back in the interface's current orientation.
     explicit KSLockScreenToAppsWorkspaceTransaction(std::shared_ptr<KSMainWorkspaceTransitionRequest> request);
+    ~KSLockScreenToAppsWorkspaceTransaction() override;
 
     const std::shared_ptr<KSLockScreenViewControllerBase>& lockScreenViewController() const {
         return _lockScreenViewController;
@@ -68,10 +69,13 @@ protected:
 
 private:
     void _setKeyboardSceneBackgrounded(bool backgrounded) const;
+    void _endDisablingAutorotationIfNeeded();
 
     std::shared_ptr<KSFAuthenticationAssertion> _veskaAuthenticationAssertion;
     std::shared_ptr<KSLockScreenViewControllerBase> _lockScreenViewController;
     bool _hidKeyboardForTransition = false;
+    // The home window's autorotation was stopped for an unlock into applications.
+    bool _disabledAutorotationForUnlockToApp = false;
     // The status bar is still to be updated for the lock screen's teardown;
     // an animation that takes the status bar over clears it.
     bool _updateStatusBarForLockTeardown = false;

@@ -114,6 +114,16 @@ public:
         std::function<void(TKWindow& window, TKInterfaceOrientation orientation, TimeInterval duration)>;
     static void _setInterfaceRotationHandler(InterfaceRotationHandler handler);
 
+    // A period in which the window's interface does not follow the device:
+    // whatever turns the window's content with the active orientation asks
+    // isInterfaceAutorotationDisabled() first. Brackets nest; an end without
+    // a begin changes nothing. A forced turn still applies meanwhile.
+    void beginDisablingInterfaceAutorotation() { ++_autorotationDisablingCount; }
+    void endDisablingInterfaceAutorotation() {
+        if (_autorotationDisablingCount > 0) --_autorotationDisablingCount;
+    }
+    bool isInterfaceAutorotationDisabled() const { return _autorotationDisablingCount > 0; }
+
     // Whether the window is turning its interface to another orientation.
     bool isRotating() const { return _rotating; }
     // For whatever turns the interface: the end of a rotation posts
@@ -140,6 +150,7 @@ private:
     std::uint32_t _contextIdentifier;
     std::uint64_t _orderSequence = 0;
     bool _rotating = false;
+    int _autorotationDisablingCount = 0;
     TKInterfaceOrientation _interfaceOrientation = TKInterfaceOrientation::Portrait;
     Point _sceneOriginOnScreen;
 };

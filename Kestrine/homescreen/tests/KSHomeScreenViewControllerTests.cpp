@@ -160,6 +160,24 @@ TEST_F(KSHomeScreenViewControllerTests, ReasonsHoldTheHomeScreenStillAndTheLastO
         << "caught up at once, without animation";
 }
 
+// While its window's autorotation is off the home screen does not follow the
+// device; the brackets nest, and an end without a begin changes nothing.
+TEST_F(KSHomeScreenViewControllerTests, AWindowWithoutAutorotationHoldsTheHomeScreenUntilTheLastEnd) {
+    window->endDisablingInterfaceAutorotation();
+    EXPECT_FALSE(window->isInterfaceAutorotationDisabled());
+    window->beginDisablingInterfaceAutorotation();
+    window->beginDisablingInterfaceAutorotation();
+    rotate("landscape-left");
+    EXPECT_EQ(window->activeInterfaceOrientation(), TKInterfaceOrientation::Portrait) << "held still";
+    window->endDisablingInterfaceAutorotation();
+    EXPECT_TRUE(window->isInterfaceAutorotationDisabled());
+    rotate("landscape-right");
+    EXPECT_EQ(window->activeInterfaceOrientation(), TKInterfaceOrientation::Portrait) << "one begin is left";
+    window->endDisablingInterfaceAutorotation();
+    rotate("landscape-left");
+    EXPECT_TRUE(TKInterfaceOrientationIsLandscape(window->activeInterfaceOrientation()));
+}
+
 TEST(KSHomeScreenViewControllerPhoneTests, AStandardPhoneHomeScreenStaysInPortrait) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("phone")));

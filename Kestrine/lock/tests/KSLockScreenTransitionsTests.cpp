@@ -8,6 +8,8 @@
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplicationController.h"
 #include "assistant/KSAssistantController.h"
+#include "core/KSUIController.h"
+#include "homescreen/KSHomeScreenWindow.h"
 #include "backlight/KSBacklightController.h"
 #include "lock/KSLockScreenToAppsWorkspaceTransaction.h"
 #include "lock/KSLockScreenViewControllerBase.h"
@@ -193,6 +195,36 @@ TEST_P(KSLockScreenTransitionsTests, TheUnlocksTransactionFollowsItsRequest) {
     EXPECT_THROW(KSLockScreenToAppsWorkspaceTransaction(
                      requestLeaving(std::make_shared<KSAlert>(), KSActivationSource::LockScreen, false)),
                  InternalInconsistencyException);
+}
+
+// The home screen stands still under an application the unlock brings in,
+// and turns again once that is over; an unlock to the home screen leaves it be.
+TEST_P(KSLockScreenTransitionsTests, AnUnlockIntoAnApplicationHoldsTheHomeScreenStillMeanwhile) {
+    const auto window = KSUIController::sharedInstance()->window();
+    lock();
+    ASSERT_NE(startUnlock(), nullptr);
+    EXPECT_FALSE(window->isInterfaceAutorotationDisabled());
+    RunLoop::advance(3);
+
+    lock();
+    const auto workspace = KSMainWorkspace::sharedInstance();
+    const auto weatherly = KSWorkspaceApplication::entityForApplication(
+        KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.weatherly"));
+    ASSERT_NE(weatherly, nullptr);
+    auto request = workspace->createRequestForApplicationActivationOptions(weatherly, 0);
+    request->setSource(KSActivationSource::LockScreen);
+    const auto entity = KSWorkspaceAlert::entityForAlert(manager->lockScreenViewController());
+    request->modifyAlertContext(
+        [&entity](KSWorkspaceAlertTransitionContext& context) { context.setAlertToDeactivate(entity); });
+    KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+    ASSERT_TRUE(workspace->executeTransitionRequest(request));
+    const auto transaction =
+        std::dynamic_pointer_cast<KSLockScreenToAppsWorkspaceTransaction>(workspace->currentTransaction());
+    ASSERT_NE(transaction, nullptr);
+    EXPECT_TRUE(window->isInterfaceAutorotationDisabled());
+    RunLoop::advance(3);
+    ASSERT_FALSE(workspace->currentTransaction());
+    EXPECT_FALSE(window->isInterfaceAutorotationDisabled());
 }
 
 // The display layout knows every lock screen by the same identifier.
