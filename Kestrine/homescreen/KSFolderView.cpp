@@ -280,6 +280,9 @@ void KSFolderView::updateIconListViews() {
     for (const auto& view : leftover) _removeIconListView(view);
     _iconListViews.clear();
     for (const auto& view : ordered) _addIconListView(view);
+    // Lists removed before or at the page shown may leave it past the last
+    // one; the layout below would otherwise keep the view scrolled there.
+    _moveCurrentPageIntoRange();
     setNeedsLayout();
     layoutIfNeeded();
     updateIconListIndexAndVisibility(true);
@@ -921,7 +924,13 @@ void KSFolderView::willMoveToWindow(const std::shared_ptr<TKWindow>& newWindow) 
     TKView::willMoveToWindow(newWindow);
     const bool entering = newWindow && !window();
     const bool leaving = !newWindow && window();
-    if (!(entering || leaving) || _currentPageIndex == kNoPage) return;
+    if (entering || leaving) _moveCurrentPageIntoRange();
+}
+
+// A current page left beyond the lists (after they shrank) moves, without
+// animation, to the nearest page there still is.
+void KSFolderView::_moveCurrentPageIntoRange() {
+    if (_currentPageIndex == kNoPage) return;
     const std::int64_t last = std::max<std::int64_t>(static_cast<std::int64_t>(_iconListViews.size()) - 1, 0);
     const std::int64_t clamped = std::clamp(_currentPageIndex, -_minusPageCount(), last);
     if (clamped != _currentPageIndex) setCurrentPageIndexAnimated(clamped, false);

@@ -287,6 +287,7 @@ private:
     void _showIconImagesOfListView(KSIconListView& listView, std::size_t fromColumn, std::size_t toColumn,
                                    std::size_t totalColumns, bool allowAnimations);
     void _showVisibleColumnsOfPage(std::int64_t page, std::size_t columns, bool force);
+    void _moveCurrentPageIntoRange();
     // Points each visible page's focus guides at the last icon of the page
     // before and the first of the page after; the outer ones lead nowhere.
     void _installFocusGuidesOnVisiblePages();

@@ -293,6 +293,24 @@ TEST_F(KSFolderViewTests, EnteringAWindowBringsAPageBeyondTheListsBack) {
     EXPECT_EQ(view->currentPageIndex(), 0);
 }
 
+// Dropping a page before the one shown leaves the view on the page that is
+// now last, not scrolled past it onto nothing.
+TEST_F(KSFolderViewTests, DroppingAPageBeforeTheLastShownOneMovesBackOntoTheLastPage) {
+    makeView(3);
+    view->setCurrentPageIndexAnimated(2, false);
+    const auto last = folder->listAtIndex(2);
+    folder->_removeLists({folder->listAtIndex(1)});
+    view->updateIconListViews();
+    ASSERT_EQ(view->iconListViewCount(), 2u);
+    EXPECT_EQ(view->currentPageIndex(), 1);
+    EXPECT_EQ(view->currentIconListView()->model(), last);
+    EXPECT_EQ(view->scrollView()->contentOffset(), (Point{320, 0}));
+    EXPECT_EQ(view->scrollView()->contentSize(), (Size{640, 480}));
+    EXPECT_EQ(view->pageControl()->numberOfPages(), 2);
+    EXPECT_EQ(view->pageControl()->currentPage(), 1);
+    EXPECT_EQ(delegate->pages.back(), 1);
+}
+
 TEST_F(KSFolderViewTests, DisableReasonsAreCounted) {
     makeView(2);
     view->_setScrollingDisabledForReason(true, "a");
