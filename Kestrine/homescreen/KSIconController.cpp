@@ -422,16 +422,21 @@ void KSIconController::_resetRootIconLists() {
     }
 }
 
+// The root's restore never fails on the paths the controller makes; one that
+// does is a programming error, raised with the path under its caller's name.
+void KSIconController::_restoreRootExpandedIndexPathNamed(const KSIndexPath& path, const char* name) {
+    if (_rootFolderControllerStorage->restoreExpandedIndexPath(path)) return;
+    std::string description;
+    for (const std::size_t index : path) description += (description.empty() ? "" : ", ") + std::to_string(index);
+    RaiseInternalInconsistency(LogFormat::format(
+        "restoreExpandedIndexPath: can fail but we shouldn't ever have that happen to us here : %s=%@",
+        {std::string(name), "[" + description + "]"}));
+}
+
 void KSIconController::_restoreExpandedIndexPath(const KSIndexPath& path) {
     const auto& root = _rootFolderControllerStorage;
     root->setCurrentPageIndexAnimated(static_cast<std::int64_t>(path.front()), false);
-    if (!root->restoreExpandedIndexPath(path)) {
-        std::string description;
-        for (const std::size_t index : path) description += (description.empty() ? "" : ", ") + std::to_string(index);
-        RaiseInternalInconsistency(LogFormat::format(
-            "restoreExpandedIndexPath: can fail but we shouldn't ever have that happen to us here : _indexPathToResetTo=%@",
-            {"[" + description + "]"}));
-    }
+    _restoreRootExpandedIndexPathNamed(path, "_indexPathToResetTo");
     // Each folder of the path is open now; the deepest one shows the page the path ends with.
     const auto open = _openFolderController();
     if (!open) return;
@@ -1337,14 +1342,7 @@ void KSIconController::popToCurrentRootIconList() {
     for (auto open = root->deepestFolderController(); open && open != root; open = open->outerFolderController()) {
         if (const auto& folder = open->folder()) openFolders.push_back(folder);
     }
-    const KSIndexPath path = _currentRootPageIndexPath();
-    const bool restored = root->restoreExpandedIndexPath(path);
-    if (!restored) {
-        std::string description;
-        for (const std::size_t index : path) description += (description.empty() ? "" : ".") + std::to_string(index);
-        RaiseInternalInconsistency(
-            "restoreExpandedIndexPath: can fail but we shouldn't ever have that happen to us here : path=" + description);
-    }
+    _restoreRootExpandedIndexPathNamed(_currentRootPageIndexPath(), "path");
     for (const auto& folder : openFolders) {
         _beginClosingFolder(folder);
         _endClosingFolderAnimated(false, true);

@@ -698,6 +698,7 @@ private:
     void _iconModelDidReloadIcons();
     // The pages of the new root lists show the path's page, and its folders open again on their pages.
     void _restoreExpandedIndexPath(const KSIndexPath& path);
+    void _restoreRootExpandedIndexPathNamed(const KSIndexPath& path, const char* name);
     void _iconVisibilityChanged(const Notification& notification);
     // One icon shown or hidden, on a laid-out home screen, can be placed or
     // taken out without laying the whole model out again.
