@@ -371,6 +371,34 @@ AffineTransform sublayersToLayer(const TKLayer& shown) {
         .concat(AffineTransform::makeTranslation(anchor.x, anchor.y));
 }
 
+// Whether the layer's sublayer transform has a perspective, under which each
+// sublayer is drawn as large as its depth makes it.
+bool hasPerspective(const TKLayer& shown) {
+    return shown.sublayerTransform().m34 != 0;
+}
+
+// From one sublayer's space to the layer's. Sublayers are flat: under a
+// perspective, a sublayer at depth z (its z position and its own transform's
+// depth) is seen scaled about the layer's anchor point by 1 / (1 + z m34),
+// nearer ones larger. None when it is level with the eye or behind it.
+std::optional<AffineTransform> sublayerToLayer(const TKLayer& shown, const TKLayer& sublayer) {
+    const Transform3D sublayerTransform = shown.sublayerTransform();
+    if (sublayerTransform.m34 == 0) {
+        return sublayersToLayer(shown);
+    }
+    constexpr double kNearest = 1e-3;
+    const double depth = sublayer.zPosition() + sublayer.transform().m43;
+    const double w = sublayerTransform.m44 + depth * sublayerTransform.m34;
+    if (w < kNearest) {
+        return std::nullopt;
+    }
+    const Point anchor = shown.geometry().anchorPointInBounds();
+    return AffineTransform::makeTranslation(-anchor.x, -anchor.y)
+        .concat(sublayerTransform.affine())
+        .concat(AffineTransform::makeScale(1 / w, 1 / w))
+        .concat(AffineTransform::makeTranslation(anchor.x, anchor.y));
+}
+
 // While a picture of the screen is made: the layer that covers the whole
 // picture with opaque pixels and is drawn last of all such layers. Nothing
 // is painted until it is reached: whatever comes before it would be painted
@@ -485,10 +513,22 @@ void drawSublayers(const ShownLayer& layer, TKGraphicsContext& context, double a
         return;
     }
     context.saveGState();
-    context.concatCTM(sublayersToLayer(*layer.shown));
-    for (const ShownLayer& sublayer : sublayers) {
-        if (sublayer.model.get() != leftOut) {
-            renderLayer(sublayer, context, alpha, Placement::InSuperlayer);
+    if (!hasPerspective(*layer.shown)) {
+        context.concatCTM(sublayersToLayer(*layer.shown));
+        for (const ShownLayer& sublayer : sublayers) {
+            if (sublayer.model.get() != leftOut) {
+                renderLayer(sublayer, context, alpha, Placement::InSuperlayer);
+            }
+        }
+    } else {
+        for (const ShownLayer& sublayer : sublayers) {
+            const std::optional<AffineTransform> toLayer = sublayerToLayer(*layer.shown, *sublayer.shown);
+            if (sublayer.model.get() != leftOut && toLayer) {
+                context.saveGState();
+                context.concatCTM(*toLayer);
+                renderLayer(sublayer, context, alpha, Placement::InSuperlayer);
+                context.restoreGState();
+            }
         }
     }
     context.restoreGState();
@@ -907,10 +947,17 @@ private:
             hosted.coverable = false;
             reach = reach.unionWith(visit(prepare(window->layer()), toDevice, Placement::InBounds, hosted, nullptr));
         });
+        const bool perspective = hasPerspective(shown);
         const AffineTransform sublayersToDevice = sublayersToLayer(shown).concat(toDevice);
         const TKLayer* before = nullptr;
         for (const ShownLayer& sublayer : sublayersInDrawingOrder(layer)) {
-            reach = reach.unionWith(visit(sublayer, sublayersToDevice, Placement::InSuperlayer, inside, before));
+            const std::optional<AffineTransform> toLayer =
+                perspective ? sublayerToLayer(shown, *sublayer.shown) : std::nullopt;
+            if (perspective && !toLayer) {
+                continue;
+            }
+            reach = reach.unionWith(visit(sublayer, perspective ? toLayer->concat(toDevice) : sublayersToDevice,
+                                          Placement::InSuperlayer, inside, before));
             before = sublayer.model.get();
         }
         if (const std::shared_ptr<TKLayer> mask = layer.model->mask(); mask && group) {

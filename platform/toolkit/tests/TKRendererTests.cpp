@@ -10,6 +10,7 @@
 #include "graphics/TKImage.h"
 #include "graphics/TKPixelSurface.h"
 #include "graphics/TKTextLayout.h"
+#include "graphics/Transform3D.h"
 #include "harness/TestEnvironment.h"
 #include "toolkit/TKBackdropView.h"
 #include "toolkit/TKBasicAnimation.h"
@@ -449,6 +450,35 @@ TEST(TKRendererTests, ShadowFallsAtItsOffset) {
     auto surface = TKRenderer::surfaceWithLayerScale(root, 1);
     EXPECT_LT(surface->pixelBuffer().pixelAt(30, 30).red, 40);
     EXPECT_EQ(surface->pixelBuffer().pixelAt(2, 2), (TKPixel{255, 255, 255, 255}));
+}
+
+// Under a perspective of 300 points, a square 10 points wide at the centre is
+// seen as wide as its depth makes it, about the centre; at the eye or behind
+// it, not at all.
+TEST(TKRendererTests, ASublayerUnderAPerspectiveIsAsLargeAsItsDepthMakesIt) {
+    struct Case {
+        double zPosition;
+        double seenWidth;
+    };
+    for (const Case test : {Case{0, 10}, Case{150, 20}, Case{-300, 5}, Case{300, 0}, Case{450, 0}}) {
+        auto root = layerWithFrameColor(Rect::make(0, 0, 100, 100), TKColor::whiteColor());
+        auto zoom = std::make_shared<TKLayer>();
+        zoom->setFrame(Rect::make(0, 0, 100, 100));
+        Transform3D perspective;
+        perspective.m34 = -1.0 / 300;
+        zoom->setSublayerTransform(perspective);
+        auto square = layerWithFrameColor(Rect::make(45, 45, 10, 10), rgba(1, 0, 0));
+        square->setZPosition(test.zPosition);
+        zoom->addSublayer(square);
+        root->addSublayer(zoom);
+        auto surface = TKRenderer::surfaceWithLayerScale(root, 1);
+        const TKPixelBuffer& pixels = surface->pixelBuffer();
+        int redColumns = 0;
+        for (int x = 0; x < 100; ++x) {
+            redColumns += pixels.pixelAt(x, 50).green < 128 ? 1 : 0;
+        }
+        EXPECT_NEAR(redColumns, test.seenWidth, 1) << "z " << test.zPosition;
+    }
 }
 
 TEST(TKRendererTests, AnOpaquePictureIsWrittenWithoutAlphaAndReadsBackTheSame) {
