@@ -5,6 +5,8 @@
 #include "backlight/KSOrientationTransformWrapperView.h"
 #include "core/KSUIController.h"
 #include "scenes/KSAppViewStatusBarDescriptor.h"
+#include "switcher/KSZoomableCrossfadeView.h"
+#include "base/KSScreenScale.h"
 #include "animations/KSZoomView.h"
 #include "applications/KSStateSettings.h"
 
@@ -223,7 +225,8 @@ void KSAppView::layoutSubviews() {
     TKView::layoutSubviews();
     const auto self = sharedFromThis<TKView>();
     for (const auto& view : {_clientPlaceholderView, _backgroundView, _staticContentView, _sceneSnapshotView,
-                             std::static_pointer_cast<TKView>(_contextHostView)}) {
+                             std::static_pointer_cast<TKView>(_contextHostView),
+                             std::static_pointer_cast<TKView>(_crossfadeView)}) {
         if (view && view->superview() == self) {
             view->setFrame(bounds());
         }
@@ -334,7 +337,7 @@ void KSAppView::_setEffectiveDisplayMode(KSAppViewDisplayMode mode, std::uint64_
     };
     // From the live scene to a snapshot of it nothing visibly changes.
     const bool immediate = oldMode == KSAppViewDisplayMode::LiveContent && reached == KSAppViewDisplayMode::LiveSnapshot;
-    _crossfade(oldView, _viewForDisplayMode(reached), immediate, factory, std::move(finish));
+    _crossfade(oldView, _viewForDisplayMode(reached), options, immediate, factory, std::move(finish));
 }
 
 void KSAppView::_configureViewForEffectiveDisplayMode(KSAppViewDisplayMode mode) {
@@ -369,8 +372,9 @@ std::shared_ptr<TKView> KSAppView::_viewForDisplayMode(KSAppViewDisplayMode mode
     return nullptr;
 }
 
-void KSAppView::_crossfade(const std::shared_ptr<TKView>& from, const std::shared_ptr<TKView>& to, bool immediate,
-                           const std::shared_ptr<SWUIAnimationFactory>& factory, Completion completion) {
+void KSAppView::_crossfade(const std::shared_ptr<TKView>& from, const std::shared_ptr<TKView>& to,
+                           std::uint64_t options, bool immediate, const std::shared_ptr<SWUIAnimationFactory>& factory,
+                           Completion completion) {
     const auto generation = ++_crossfadeGeneration;
     const auto animation = immediate || !isShownOnScreen(*this) ? nullptr : factory;
     const auto self = sharedFromThis<TKView>();
@@ -383,7 +387,16 @@ void KSAppView::_crossfade(const std::shared_ptr<TKView>& from, const std::share
     if (to) {
         bringSubviewToFront(to);
     }
+    // The live scene is flattened while it fades.
+    const auto hostLayer = _contextHostView && (from == _contextHostView || to == _contextHostView)
+                               ? _contextHostView->layer()
+                               : nullptr;
+    KSSetShouldRasterizeLayer(hostLayer, true);
     std::weak_ptr<KSAppView> weakSelf = sharedFromThis<KSAppView>();
+    if (animation && from && to && from != to) {
+        _crossfadeBetween(from, to, options, animation, hostLayer, std::move(completion));
+        return;
+    }
     SWUIAnimationFactory::animateWithFactoryActionsCompletion(
         animation,
         [&] {
@@ -394,15 +407,59 @@ void KSAppView::_crossfade(const std::shared_ptr<TKView>& from, const std::share
                 from->setAlpha(0);
             }
         },
-        [weakSelf, generation, completion = std::move(completion)](bool) {
+        [weakSelf, generation, hostLayer, completion = std::move(completion)](bool) {
             const auto view = weakSelf.lock();
             if (view && generation == view->_crossfadeGeneration && view->_backgroundView) {
                 view->sendSubviewToBack(view->_backgroundView);
             }
+            KSSetShouldRasterizeLayer(hostLayer, false);
             if (completion) {
                 completion();
             }
         });
+}
+
+// Two views on screen cross through a crossfade view that holds both. Opaque
+// ones only fade the old view out over the new, so that nothing behind them
+// shows through half way; translucent ones fade both at once.
+void KSAppView::_crossfadeBetween(const std::shared_ptr<TKView>& from, const std::shared_ptr<TKView>& to,
+                                  std::uint64_t options, const std::shared_ptr<SWUIAnimationFactory>& factory,
+                                  const std::shared_ptr<TKLayer>& hostLayer, Completion completion) {
+    const bool translucentFound = hostLayer && _application->isTranslucent();
+    const bool translucent = !(options & KSAppViewDisplayModeOptionOpaqueCrossfade) &&
+                             ((options & KSAppViewDisplayModeOptionTranslucentCrossfade) || translucentFound);
+    const auto crossfade = KSZoomableCrossfadeView::crossfadeViewWithStartView(from, to, translucent);
+    crossfade->setAnimationFactory(factory);
+    crossfade->setAllowsGroupOpacityDuringCrossfade(!(options & KSAppViewDisplayModeOptionNoGroupOpacity));
+    crossfade->setAdaptsAnimationFactoryTimingFunction(!(options & KSAppViewDisplayModeOptionFactoryTiming));
+    crossfade->setFrame(bounds());
+    addSubview(crossfade);
+    if (_crossfadeView) {
+        _crossfadeView->removeFromSuperview();
+    }
+    _crossfadeView = crossfade;
+    std::weak_ptr<KSAppView> weakSelf = sharedFromThis<KSAppView>();
+    std::weak_ptr<KSZoomableCrossfadeView> weakCrossfade = crossfade;
+    crossfade->crossfadeWithCompletion([weakSelf, weakCrossfade, from, to, hostLayer,
+                                        completion = std::move(completion)] {
+        const auto view = weakSelf.lock();
+        const auto ended = weakCrossfade.lock();
+        if (view && ended && view->_crossfadeView == ended) {
+            if (view->_backgroundView) {
+                view->insertSubviewAtIndex(view->_backgroundView, 0);
+            }
+            for (const auto& back : {from, to}) {
+                back->setFrame(view->bounds());
+                view->addSubview(back);
+            }
+            KSSetShouldRasterizeLayer(hostLayer, false);
+            ended->removeFromSuperview();
+            view->_crossfadeView.reset();
+        }
+        if (completion) {
+            completion();
+        }
+    });
 }
 
 void KSAppView::setPlaceholderViewWithAnimationFactory(const std::shared_ptr<TKView>& view,
@@ -424,7 +481,7 @@ void KSAppView::setPlaceholderViewWithAnimationFactory(const std::shared_ptr<TKV
             view->setAlpha(0);
         }
         // Without an old placeholder the new one fades in over the background.
-        _crossfade(old, view, false, factory, nullptr);
+        _crossfade(old, view, 0, false, factory, nullptr);
     }
     if (old) {
         old->removeFromSuperview();

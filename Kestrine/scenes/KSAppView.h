@@ -15,7 +15,9 @@ class KSApplication;
 class KSAppView;
 class KSAppViewStatusBarDescriptor;
 class KSSceneViewAppIconView;
+class KSZoomableCrossfadeView;
 class SWUIAnimationFactory;
+class TKLayer;
 class TKView;
 class WKSceneHostView;
 class WKSceneMonitor;
@@ -44,6 +46,14 @@ std::string KSAppViewDisplayModeDescription(KSAppViewDisplayMode mode);
 // Options of a display-mode request.
 // A mode whose view cannot be made steps down to a lesser one.
 inline constexpr std::uint64_t KSAppViewDisplayModeOptionFallBack = 0x1;
+// The crossfade between two modes' views does not fade them as groups.
+inline constexpr std::uint64_t KSAppViewDisplayModeOptionNoGroupOpacity = 0x2;
+// The crossfade fades both views at once, as for translucent views.
+inline constexpr std::uint64_t KSAppViewDisplayModeOptionTranslucentCrossfade = 0x4;
+// The crossfade only fades the old view out over the new one (wins over 0x4).
+inline constexpr std::uint64_t KSAppViewDisplayModeOptionOpaqueCrossfade = 0x8;
+// The crossfade keeps the animation factory's own timing.
+inline constexpr std::uint64_t KSAppViewDisplayModeOptionFactoryTiming = 0x10;
 // Static content is a launch image, never a snapshot of the scene.
 inline constexpr std::uint64_t KSAppViewDisplayModeOptionLaunchImagesOnly = 0x20;
 // Static content may be a snapshot of the scene (launch images only wins).
@@ -186,8 +196,11 @@ private:
     void _configureViewForEffectiveDisplayMode(KSAppViewDisplayMode mode);
     std::shared_ptr<TKView> _viewForDisplayMode(KSAppViewDisplayMode mode) const;
     static KSAppViewDisplayMode _bestDisplayModeLessThanMode(KSAppViewDisplayMode mode);
-    void _crossfade(const std::shared_ptr<TKView>& from, const std::shared_ptr<TKView>& to, bool immediate,
-                    const std::shared_ptr<SWUIAnimationFactory>& factory, Completion completion);
+    void _crossfade(const std::shared_ptr<TKView>& from, const std::shared_ptr<TKView>& to, std::uint64_t options,
+                    bool immediate, const std::shared_ptr<SWUIAnimationFactory>& factory, Completion completion);
+    void _crossfadeBetween(const std::shared_ptr<TKView>& from, const std::shared_ptr<TKView>& to,
+                           std::uint64_t options, const std::shared_ptr<SWUIAnimationFactory>& factory,
+                           const std::shared_ptr<TKLayer>& hostLayer, Completion completion);
     void _configureStaticContentView();
     std::shared_ptr<TKView> _snapshotOrDefaultImageView() const;
     void _configureSceneSnapshotView();
@@ -229,4 +242,6 @@ private:
     std::shared_ptr<Object> _activationStateObservation;
     // Counts the crossfades begun, so that only the latest one tidies up.
     std::uint64_t _crossfadeGeneration = 0;
+    // The running crossfade of two modes' views, which holds both while it runs.
+    std::shared_ptr<KSZoomableCrossfadeView> _crossfadeView;
 };

@@ -213,12 +213,36 @@ TEST_F(KSAppViewTests, StaticContentFromTheSavedSnapshotGivesWayToTheLiveScene) 
         KSAppViewDisplayMode::Automatic, KSAppViewDisplayModeOptionAnyStaticContent, nullptr, nullptr);
     EXPECT_EQ(view->displayMode(), KSAppViewDisplayMode::Automatic);
     ASSERT_EQ(view->effectiveDisplayMode(), KSAppViewDisplayMode::StaticContent);
-    ASSERT_NE(view->staticContentView(), nullptr);
+    const auto still = view->staticContentView();
+    ASSERT_NE(still, nullptr);
+    ASSERT_FALSE(application(kNotes)->isTranslucent());
 
-    run(transactionFor(kNotes));
-    EXPECT_EQ(view->effectiveDisplayMode(), KSAppViewDisplayMode::LiveContent);
-    // Once the live scene shows, the still picture is let go.
+    const auto transaction = transactionFor(kNotes);
+    transaction->begin();
+    while (view->effectiveDisplayMode() != KSAppViewDisplayMode::LiveContent && !transaction->isComplete()) {
+        RunLoop::advance(0.05);
+    }
+    ASSERT_EQ(view->effectiveDisplayMode(), KSAppViewDisplayMode::LiveContent);
+    const auto host = view->contextHostView();
+    ASSERT_NE(host, nullptr);
+    // The opaque application's still picture fades out over its live scene,
+    // shown whole from the start: nothing behind the two shows through.
+    RunLoop::advance(0.15);
+    EXPECT_EQ(host->layer()->presentationLayer()->opacity(), 1.0);
+    const double midway = still->layer()->presentationLayer()->opacity();
+    EXPECT_GT(midway, 0.0);
+    EXPECT_LT(midway, 1.0);
+    EXPECT_NE(host->superview(), view);
+    EXPECT_EQ(host->superview(), still->superview());
+
+    RunLoop::advance(0.4);
+    // Back in the app view, the crossfade's holder gone, and the still picture let go.
+    EXPECT_EQ(host->superview(), view);
+    EXPECT_EQ(view->subviews().back(), host);
     EXPECT_EQ(view->staticContentView(), nullptr);
+    while (!transaction->isComplete()) {
+        RunLoop::advance(0.05);
+    }
     view->removeFromSuperview();
 }
 
