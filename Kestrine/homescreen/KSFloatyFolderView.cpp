@@ -440,9 +440,6 @@ void KSFloatyFolderView::settingsChangedValueForKey(const std::shared_ptr<TKSett
                                                     const std::string& key) {
     if (key == "pinchToClose")
         _configureGestures();
-    if (TKInterfaceOrientationIsLandscape(orientation()) && usesMultipleIconListsInLandscape()) {
-        _convertToMultipleIconListsAnimated(false);
-    }
 }
 
 void KSFloatyFolderView::_handleOutsideTapAtLocation(const Point& location) {
