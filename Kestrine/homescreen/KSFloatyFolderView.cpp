@@ -21,6 +21,7 @@
 #include "toolkit/TKLongPressGestureRecognizer.h"
 #include "toolkit/TKPinchGestureRecognizer.h"
 #include "toolkit/TKScreen.h"
+#include "toolkit/TKStatusBar.h"
 #include "toolkit/TKTapGestureRecognizer.h"
 #include "toolkit/TKTouch.h"
 
@@ -404,6 +405,9 @@ void KSFloatyFolderView::_configureGestures() {
                     view->_handleOutsideTapAtLocation(recognizer.locationInView(view->scrollView()));
             });
         _tapGesture->setDelegate(self);
+        // A tap that ends reachability is not also one that closes the folder.
+        if (const auto& cancelReachability = _tapToCancelReachabilityGestureRecognizer())
+            _tapGesture->requireGestureRecognizerToFail(cancelReachability);
         addGestureRecognizer(_tapGesture);
     }
     const bool pinchToClose = _folderSettings && _folderSettings->pinchToClose();
@@ -436,9 +440,6 @@ void KSFloatyFolderView::settingsChangedValueForKey(const std::shared_ptr<TKSett
                                                     const std::string& key) {
     if (key == "pinchToClose")
         _configureGestures();
-    if (TKInterfaceOrientationIsLandscape(orientation()) && usesMultipleIconListsInLandscape()) {
-        _convertToMultipleIconListsAnimated(false);
-    }
 }
 
 void KSFloatyFolderView::_handleOutsideTapAtLocation(const Point& location) {
@@ -481,6 +482,8 @@ bool KSFloatyFolderView::gestureRecognizerShouldReceiveTouch(
         const Rect box = _boxFrame();
         if (box.containsPoint(location))
             return false;
+        if (_layingOutForReachability && _reachabilityStatusBarFrame().containsPoint(location))
+            return false;
         if (isEditing() && location.y < box.minY())
             return false;
         return !std::dynamic_pointer_cast<KSIconView>(touched);
@@ -508,6 +511,11 @@ Rect KSFloatyFolderView::_boxFrame() const {
         return _frameForScalingView();
     const auto self = std::const_pointer_cast<KSFloatyFolderView>(sharedFromThis<KSFloatyFolderView>());
     return parent->convertRectToView(scalingView()->frame(), self);
+}
+
+Rect KSFloatyFolderView::_reachabilityStatusBarFrame() const {
+    const Rect inWindow = reachabilityStatusBarEdgeInsets().insetRect(TKStatusBar::applicationStatusBar().windowFrame());
+    return convertRectFromView(inWindow, nullptr);
 }
 
 std::shared_ptr<KSIconListView> KSFloatyFolderView::iconListViewAtPoint(const Point& point) const {

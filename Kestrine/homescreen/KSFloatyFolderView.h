@@ -172,6 +172,9 @@ private:
     void _configureGestures();
     // The box in this view's coordinates, wherever the scaling view sits.
     Rect _boxFrame() const;
+    // The status bar over the top of the screen, which reachability empties,
+    // within the insets the folder controller gives; in this view's coordinates.
+    Rect _reachabilityStatusBarFrame() const;
     void
     _insertPageBackgroundBelowListView(const std::shared_ptr<KSFloatyFolderBackgroundClipView>& background,
                                        const std::shared_ptr<KSIconListView>& listView);

@@ -612,9 +612,7 @@ void KSFolderController::_refreshFakeStatusBarFrame() {
     if (!_fakeStatusBar) return;
     Rect frame = TKStatusBar::applicationStatusBar().windowFrame();
     if (const auto manager = KSAppStatusBarManager::sharedInstanceIfExists()) {
-        const EdgeInsets insets = manager->statusBarEdgeInsets();
-        frame = Rect::make(frame.minX() + insets.left, frame.minY() + insets.top,
-                           frame.width() - (insets.left + insets.right), frame.height() - (insets.top + insets.bottom));
+        frame = manager->statusBarEdgeInsets().insetRect(frame);
     }
     _fakeStatusBar->setFrame(frame);
 }

@@ -28,6 +28,7 @@
 #include "homescreen/KSViewControllerTransitionContext.h"
 
 #include "foundation/InternalInconsistencyException.h"
+#include "kestrinefoundation/KSFParallaxSettings.h"
 #include "foundation/NotificationCenter.h"
 #include "sillwork/SWFloat.h"
 #include "toolkit/TKApplicationPerformanceTests.h"
@@ -87,6 +88,12 @@ KSRootFolderView::KSRootFolderView(std::shared_ptr<KSRootFolder> folder, TKInter
                                    std::shared_ptr<KSIconViewMap> viewMap)
     : KSFolderView(folder, orientation, std::move(viewMap)) {}
 
+KSRootFolderView::~KSRootFolderView() {
+    if (_parallaxSettings) {
+        _parallaxSettings->removeKeyObserver(this);
+    }
+}
+
 void KSRootFolderView::_setUpRootFolderView(bool forSnapshot) {
     _setUp();
     scalingView()->addSubview(scrollView());
@@ -97,6 +104,7 @@ void KSRootFolderView::_setUpRootFolderView(bool forSnapshot) {
         _dockView = KSDockView::withDockListViewForSnapshot(std::move(dockList), forSnapshot);
         scalingView()->addSubview(_dockView);
     }
+    _setUpParallax();
     _resetSearchScrollTrackingState();
     if (!forSnapshot) _setUpSearchableViews();
 }

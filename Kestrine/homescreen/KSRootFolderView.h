@@ -6,6 +6,8 @@
 #include "search/KSSearchEtceteraMultiplexingViewControllerAppearanceDelegate.h"
 #include "search/KSSearchGestureObserver.h"
 
+#include "toolkit/TKSettingsKeyObserver.h"
+
 #include <limits>
 #include <memory>
 #include <optional>
@@ -15,6 +17,7 @@
 class TKLabel;
 
 class KSDockIconListView;
+class KSFParallaxSettings;
 class KSDockView;
 class KSHomeScreenPullDownSearchViewController;
 class KSHomeScreenSearchableTodayViewController;
@@ -31,8 +34,11 @@ class KSViewControllerTransitionContext;
 // shared search and today controller twice: as pull-down search, which the
 // shared search gesture pulls down over the pages, and as the today page,
 // page -1 left of the first page, reached by scrolling. Each comes and goes
-// as an interactive transition that follows the finger. Main thread only.
+// as an interactive transition that follows the finger. The pages slide a
+// little with the device's tilt, by the tunable icon-list parallax settings.
+// Main thread only.
 class KSRootFolderView final : public KSFolderView,
+                               public TKSettingsKeyObserver,
                                public KSSearchGestureObserver,
                                public KSViewControllerTransitionContextDelegate,
                                public KSFramewiseInteractiveTransitionAnimatorDelegate,
@@ -50,6 +56,7 @@ public:
 
     KSRootFolderView(std::shared_ptr<KSRootFolder> folder, TKInterfaceOrientation orientation,
                      std::shared_ptr<KSIconViewMap> viewMap);
+    ~KSRootFolderView() override;
     // Builds the pages and the dock. A view for a snapshot (the wallpaper
     // settings' still picture of the home screen) has no search or today
     // pieces: it neither observes nor aims the shared search gesture, which
@@ -223,10 +230,16 @@ public:
     bool searchEtceteraViewControllerShouldDelaySearchWillDismissWithReason(
         KSSearchEtceteraMultiplexingViewController& host, KSSearchDismissalReason reason) override;
 
-    // The wallpaper's parallax goes while any reason holds it off and comes
-    // back, as the wallpaper is configured, when the last reason goes.
+    // --- Parallax of the pages
+    // The icon-list parallax settings the pages slide by; the quick-action
+    // menu borrows them.
+    const std::shared_ptr<KSFParallaxSettings>& parallaxSettings() const { return _parallaxSettings; }
+    // The pages stand still while any reason holds their parallax off, and
+    // slide again when the last reason goes.
     void _setParallaxDisabledForReason(bool disabled, const std::string& reason);
     bool isParallaxDisabled() const { return !_parallaxDisabledReasons.empty(); }
+    // --- TKSettingsKeyObserver: a change of the parallax settings reaches the pages at once.
+    void settingsChangedValueForKey(const std::shared_ptr<TKSettings>& settings, const std::string& key) override;
 
 protected:
     void _layoutSubviews() override;
@@ -247,6 +260,10 @@ private:
     static constexpr double kNotTracked = std::numeric_limits<double>::max();
 
     void _setDockOffscreenFraction(double fraction);
+    void _setUpParallax();
+    void _configureParallax();
+    // The parallax settings applied with no slide at all.
+    void _removeParallax();
     // Reachability waits while the pages scroll.
     static void _setReachabilityTemporarilyDisabled(bool disabled);
     void _setUpSearchableViews();
@@ -269,6 +286,7 @@ private:
     std::set<std::string> _dockOffscreenProgressSettingReasons;
     // Read only through _searchableTodayViewDockOffscreenProgress.
     double _doNotUseThisDirectlyPlease_dockOffscreenProgress = 0;
+    std::shared_ptr<KSFParallaxSettings> _parallaxSettings;
     std::set<std::string> _parallaxDisabledReasons;
 
     std::shared_ptr<KSRootFolderLayoutWrapperView> _searchPulldownWrapperView;

@@ -1,35 +1,45 @@
 #include "homescreen/KSRootFolderView.h"
-#include "wallpaper/KSWallpaperController.h"
 
-#include "kestrinefoundation/KSFWallpaperView.h"
+#include "settings/KSAppParallaxSettings.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
 
-#include <cmath>
+#include "kestrinefoundation/KSFParallaxApplication.h"
+#include "kestrinefoundation/KSFParallaxSettings.h"
+#include "toolkit/TKScrollView.h"
 
-namespace {
-
-// The wallpaper behind the icon pages.
-std::shared_ptr<KSFWallpaperView> homeScreenWallpaperView() {
-    const auto wallpaper = KSWallpaperController::sharedInstanceIfExists();
-    if (!wallpaper) {
-        return nullptr;
-    }
-    return wallpaper->sharedWallpaperView() ? wallpaper->sharedWallpaperView() : wallpaper->homescreenWallpaperView();
+// Part of the set-up: the pages take the icon-list parallax and follow its changes.
+void KSRootFolderView::_setUpParallax() {
+    _parallaxSettings = KSPrototypeController::sharedInstance()->rootSettings()->parallaxSettings()->iconSettings();
+    _parallaxSettings->addKeyObserver(sharedFromThis<KSRootFolderView>());
+    _configureParallax();
 }
 
-} // namespace
+void KSRootFolderView::_configureParallax() {
+    KSFApplyParallaxSettingsToView(*_parallaxSettings, scrollView());
+}
 
-void KSRootFolderView::_setParallaxDisabledForReason(bool disabled, const std::string& reason) {
-    const bool wasDisabled = isParallaxDisabled();
-    if (disabled) {
-        _parallaxDisabledReasons.insert(reason);
-    } else {
-        _parallaxDisabledReasons.erase(reason);
-    }
-    if (wasDisabled == isParallaxDisabled()) {
+void KSRootFolderView::_removeParallax() {
+    KSFApplyParallaxSettingsToViewWithFactor(*_parallaxSettings, scrollView(), 0);
+}
+
+void KSRootFolderView::settingsChangedValueForKey(const std::shared_ptr<TKSettings>& settings, const std::string&) {
+    if (settings != _parallaxSettings) {
         return;
     }
-    if (const auto view = homeScreenWallpaperView()) {
-        // A wallpaper without a parallax factor has none to come back.
-        view->setParallaxEnabled(!isParallaxDisabled() && std::fabs(view->parallaxFactor()) > 0);
+    // A held reason keeps the pages still; the new values show once it goes.
+    if (isParallaxDisabled()) {
+        _removeParallax();
+    } else {
+        _configureParallax();
+    }
+}
+
+void KSRootFolderView::_setParallaxDisabledForReason(bool disabled, const std::string& reason) {
+    if (disabled) {
+        _parallaxDisabledReasons.insert(reason);
+        _removeParallax();
+    } else if (_parallaxDisabledReasons.erase(reason) > 0 && !isParallaxDisabled()) {
+        _configureParallax();
     }
 }

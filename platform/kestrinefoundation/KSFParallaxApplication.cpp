@@ -8,6 +8,11 @@
 #include "toolkit/TKView.h"
 
 void KSFApplyParallaxSettingsToView(const KSFParallaxSettings& settings, const std::shared_ptr<TKView>& view) {
+    KSFApplyParallaxSettingsToViewWithFactor(settings, view, 1);
+}
+
+void KSFApplyParallaxSettingsToViewWithFactor(const KSFParallaxSettings& settings, const std::shared_ptr<TKView>& view,
+                                              double factor) {
     if (!view) {
         return;
     }
@@ -15,8 +20,8 @@ void KSFApplyParallaxSettingsToView(const KSFParallaxSettings& settings, const s
     for (const auto& effect : effects->motionEffectsForView(*view)) {
         effects->removeMotionEffectFromView(effect, *view);
     }
-    const double halfX = 0.5 * settings.slidePixelsX() * static_cast<double>(settings.slideDirectionX());
-    const double halfY = 0.5 * settings.slidePixelsY() * static_cast<double>(settings.slideDirectionY());
+    const double halfX = 0.5 * factor * settings.slidePixelsX() * static_cast<double>(settings.slideDirectionX());
+    const double halfY = 0.5 * factor * settings.slidePixelsY() * static_cast<double>(settings.slideDirectionY());
     const auto horizontal = std::make_shared<TKInterpolatingMotionEffect>(
         "layer.transform", TKInterpolatingMotionEffect::Type::TiltAlongHorizontalAxis);
     horizontal->setMinimumRelativeValue(Transform3D::makeTranslation(-halfX, 0, 0));

@@ -208,6 +208,22 @@ TEST(KSFloatyFolderView, OnALargePhoneInLandscapeThePagesShowSideBySideOnBackgro
         EXPECT_EQ(list->superview(), view->scrollView());
 }
 
+TEST(KSFloatyFolderView, AChangeOfTheFolderSettingsLeavesTheSideBySidePagesAsTheyAre) {
+    const auto owner = std::make_shared<FolderViewOwner>();
+    const auto view = sideBySideFolderView(owner);
+    ASSERT_EQ(view->pageBackgroundViews().size(), 3u);
+    const auto backgrounds = view->pageBackgroundViews();
+    const auto settings = KSPrototypeController::sharedInstance()->rootSettings()->folderSettings();
+    for (const std::string key : {"pinchToClose", "oneColumnAtATime"}) {
+        view->settingsChangedValueForKey(settings, key);
+        EXPECT_EQ(view->pageBackgroundViews(), backgrounds) << key << ": one background a page, kept";
+    }
+    std::size_t inScrollView = 0;
+    for (const auto& subview : view->scrollView()->subviews())
+        inScrollView += std::dynamic_pointer_cast<KSFloatyFolderBackgroundClipView>(subview) ? 1 : 0;
+    EXPECT_EQ(inScrollView, 2u) << "the other pages' backgrounds, and no stray ones";
+}
+
 TEST(KSFloatyFolderView, WhileItZoomsTheOtherPagesBackgroundsFadeOutAndScrollingWaits) {
     const auto owner = std::make_shared<FolderViewOwner>();
     const auto view = sideBySideFolderView(owner);

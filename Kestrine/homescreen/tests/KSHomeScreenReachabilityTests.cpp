@@ -19,6 +19,9 @@
 #include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKGestureRecognizer.h"
 #include "toolkit/TKScrollView.h"
+#include "toolkit/TKStatusBar.h"
+#include "toolkit/TKTapGestureRecognizer.h"
+#include "toolkit/TKTouch.h"
 #include "toolkit/TKWindow.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +136,44 @@ TEST_F(KSHomeScreenReachabilityTests, AnOpenFolderMovesItsBoxAndTitleDownAndBack
     EXPECT_FALSE(folder->isLaidOutForReachability());
     EXPECT_EQ(folder->scalingView()->frame(), box);
     EXPECT_EQ(folder->titleTextField()->frame().origin, title.origin);
+}
+
+TEST_F(KSHomeScreenReachabilityTests, WithAFolderOpenATapAboveTheMovedDownBoxEndsReachabilityAndNothingMore) {
+    ASSERT_NE(hometest::openStandardFolder(controller), nullptr);
+    const auto folder = std::dynamic_pointer_cast<KSFloatyFolderView>(controller->_openFolderController()->contentView());
+    ASSERT_NE(folder, nullptr);
+    activate();
+    const double offset = folder->reachabilityYOffset();
+    ASSERT_GT(offset, 40);
+
+    ASSERT_TRUE(RWSTouchInjector::sharedInstance()->tap(folder->convertPointToView({187, offset / 2 + 10}, nullptr)));
+    RunLoop::advance(kSlide);
+    EXPECT_FALSE(reachability->reachabilityModeActive());
+    EXPECT_FALSE(folder->isLaidOutForReachability());
+    EXPECT_TRUE(controller->hasOpenFolder()) << "the tap ended reachability only";
+
+    // With the box down, a tap below it still closes the folder.
+    activate();
+    const Rect box = folder->scalingView()->frame();
+    ASSERT_TRUE(RWSTouchInjector::sharedInstance()->tap(folder->convertPointToView({box.midX(), box.maxY() + 20}, nullptr)));
+    RunLoop::advance(hometest::kFolderZoomTime);
+    EXPECT_FALSE(controller->hasOpenFolder());
+}
+
+TEST_F(KSHomeScreenReachabilityTests, WithTheFolderBoxDownTheStatusBarIsNoPlaceToCloseItFrom) {
+    ASSERT_NE(hometest::openStandardFolder(controller), nullptr);
+    const auto folder = std::dynamic_pointer_cast<KSFloatyFolderView>(controller->_openFolderController()->contentView());
+    ASSERT_NE(folder, nullptr);
+    const auto receives = [&folder](double screenY) {
+        const auto touch = std::make_shared<TKTouch>(Point{187, screenY}, TKTouchType::Direct, 1);
+        return folder->gestureRecognizerShouldReceiveTouch(folder->tapGesture(), touch);
+    };
+    const double statusBarY = TKStatusBar::applicationStatusBar().windowFrame().midY();
+    EXPECT_TRUE(receives(statusBarY)) << "outside the box, and no reachability";
+    activate();
+    ASSERT_TRUE(folder->isLaidOutForReachability());
+    EXPECT_FALSE(receives(statusBarY));
+    EXPECT_TRUE(receives(TKStatusBar::applicationStatusBar().windowFrame().maxY() + 10)) << "below the status bar";
 }
 
 TEST_F(KSHomeScreenReachabilityTests, AnActivationWhileAFolderOpensIsTurnedDownAtOnce) {

@@ -8,6 +8,7 @@
 #include "icons/KSDarkeningImageView.h"
 #include "icons/KSIcon.h"
 #include "icons/KSIconParallaxBadgeView.h"
+#include "icons/tests/MotionEffectTestSupport.h"
 #include "settings/KSAppParallaxSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
@@ -110,18 +111,6 @@ TEST_F(KSIconBadgeViewTests, TheSameTextInAFolderAndOnAPageTakesTwoBitmaps) {
     EXPECT_NE(onPage->_textView()->baseImage(), inFolder->_textView()->baseImage());
     EXPECT_EQ(KSIconAccessoryImageCountedMap().countForKey("KSIconParallaxBadgeView - 5"), 1u);
     EXPECT_EQ(KSIconAccessoryImageCountedMap().countForKey("KSIconBadgeView - 5"), 1u);
-}
-
-// What the badge's effects move its layer by, with the device tilted fully one way on both axes.
-Transform3D tiltedTransform(const TKView& view, double tilt) {
-    Transform3D transform;
-    for (const auto& effect : TKMotionEffects::sharedInstance()->motionEffectsForView(view)) {
-        for (const auto& [keyPath, value] : effect->keyPathsAndRelativeValuesForViewerOffset(Point{tilt, tilt})) {
-            EXPECT_EQ(keyPath, "layer.transform");
-            transform = transform.concat(value.transformValue());
-        }
-    }
-    return transform;
 }
 
 TEST_F(KSIconBadgeViewTests, AFloatingBadgeSlidesWithTheTiltByItsSettings) {
