@@ -326,6 +326,13 @@ std::shared_ptr<KSTreeNodeViewController> KSFolderController::treeNodeViewContro
     return child;
 }
 
+std::shared_ptr<KSTreeNode> KSFolderController::treeNodeViewControllerDestinationExpandedTreeNodeForTargetTreeNode(
+    const std::shared_ptr<KSTreeNodeViewController>& viewController, const std::shared_ptr<KSTreeNode>& target) {
+    if (viewController.get() == this && !expandedChildViewController()) return target;
+    return KSTreeNodeViewController::treeNodeViewControllerDestinationExpandedTreeNodeForTargetTreeNode(viewController,
+                                                                                                        target);
+}
+
 void KSFolderController::treeNodeViewControllerWillPerformOperation(
     const std::shared_ptr<KSTreeNodeViewController>& viewController, KSTreeNodeOperation operation,
     const std::shared_ptr<KSTreeNodeViewController>& fromViewController, const std::shared_ptr<KSTreeNode>& fromTreeNode,
