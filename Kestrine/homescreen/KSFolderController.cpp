@@ -1088,6 +1088,8 @@ void KSFolderController::_doAutoScrollByPageCount(std::int64_t count, const std:
     if (_isEditing && target < 0) target = 0;
     const auto from = currentIconListView();
     if (target == current || !setCurrentPageIndexAnimated(target, true)) return;
+    // The page comes under the resting touch: a drop now lands on it.
+    _dropDestinationPageIndex = target;
     const auto to = target >= 0 ? iconListViewAtIndex(static_cast<std::size_t>(target)) : nullptr;
     if (const auto delegate = _folderDelegate.lock()) {
         _relayoutForDelegateAnswer(delegate->folderControllerDraggedIconDidMoveFromListViewToListView(*this, from, to),

@@ -355,3 +355,30 @@ TEST_F(KSFolderControllerTests, AnIconOpensAndClosesInOneStepFromTheControllerSh
     EXPECT_EQ(steps->steps.front().operation, KSTreeNodeOperation::Pop);
     EXPECT_EQ(steps->steps.front().toNode, root->treeNode());
 }
+
+// A drop into the open folder lands on the page its drag tracking keeps, not
+// on whichever page the folder shows; a page gone since answers the last.
+TEST_F(KSFolderControllerTests, ADropLandsOnTheOpenFoldersTrackedPageNotTheOneShown) {
+    EXPECT_EQ(controller->dropDestinationIconListIndex(), 0) << "no folder open";
+    EXPECT_EQ(controller->dropDestinationIconList(), root->iconListViewAtIndex(0));
+
+    const auto inner = open();
+    ASSERT_NE(inner, nullptr);
+    const auto folder = inner->folder();
+    folder->addEmptyList();
+    ASSERT_EQ(inner->iconListViewCount(), 2u);
+    ASSERT_TRUE(inner->setCurrentPageIndexAnimated(1, false));
+    const auto grabbed = controller->model()->leafIconForIdentifier(hometest::appID(3));
+    root->noteGrabbedIconDidChange(grabbed);
+    ASSERT_EQ(inner->dropDestinationPageIndex(), 1) << "the page shown when the icon was grabbed";
+    ASSERT_TRUE(inner->setCurrentPageIndexAnimated(0, false));
+    EXPECT_EQ(controller->dropDestinationIconListIndex(), 1);
+    EXPECT_EQ(controller->dropDestinationIconList(), inner->iconListViewAtIndex(1));
+
+    folder->_removeLists({folder->listAtIndex(1)});
+    ASSERT_EQ(inner->iconListViewCount(), 1u);
+    EXPECT_EQ(controller->dropDestinationIconListIndex(), 1);
+    EXPECT_EQ(controller->dropDestinationIconList(), inner->iconListViewAtIndex(0)) << "the last page";
+    root->noteGrabbedIconDidChange(nullptr);
+    close();
+}
