@@ -702,8 +702,9 @@ void KSIconController::_renameFolderFromQuickAction(const std::shared_ptr<KSIcon
         const auto folder = self->_openFolderController();
         const auto view = folder ? folder->contentView() : nullptr;
         const auto& title = view ? view->titleTextField() : nullptr;
-        if (title && title->showingEditUI()) {
-            title->becomeFirstResponder();
+        // The name is there to be typed over.
+        if (title && title->showingEditUI() && title->becomeFirstResponder()) {
+            title->selectAll();
         }
     });
 }
