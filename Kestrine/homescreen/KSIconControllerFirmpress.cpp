@@ -109,7 +109,8 @@ bool KSIconController::gestureRecognizerShouldBegin(const std::shared_ptr<TKGest
 }
 
 bool KSIconController::_appIconFirmpressGestureRecognizerShouldBegin() {
-    if (_isEditing || isScrolling() || isTransitioning() || _isAppIconFirmpressControllerPeekingOrShowing()) {
+    if (_isEditing || isScrolling() || hasAnimatingFolder() || isTransitioning() ||
+        _isAppIconFirmpressControllerPeekingOrShowing()) {
         return false;
     }
     return !KSWorkspaceIsBusy();

@@ -293,6 +293,17 @@ TEST_F(KSIconQuickActionTests, AFolderOffersTheUnreadNotificationsOfItsFourMostB
     EXPECT_FALSE(menu()->activateApplicationShortcutItemAtIndex(0)) << "the menu has gone";
 }
 
+TEST_F(KSIconQuickActionTests, NoPressBeginsWhileANewFolderIsBeingMade) {
+    ASSERT_TRUE(controller->_appIconFirmpressGestureRecognizerShouldBegin());
+    controller->_setAnimatingFolderCreation(true);
+    EXPECT_FALSE(controller->_appIconFirmpressGestureRecognizerShouldBegin());
+    const long finger = press(icon(2), 0.7);
+    EXPECT_EQ(menu()->state(), Menu::Idle);
+    controller->_setAnimatingFolderCreation(false);
+    EXPECT_TRUE(controller->_appIconFirmpressGestureRecognizerShouldBegin());
+    RWSTouchInjector::sharedInstance()->touchUp(finger);
+}
+
 TEST_F(KSIconQuickActionTests, ATapOnAFolderWhoseQuickActionsShowClosesThemThenOpensTheFolder) {
     const auto folderIcon = page->icons().back();
     ASSERT_TRUE(folderIcon->isFolderIcon());
