@@ -35,7 +35,9 @@
 #include "graphics/TKColor.h"
 #include "graphics/TKFont.h"
 #include "toolkit/TKLabel.h"
+#include "toolkit/TKPanGestureRecognizer.h"
 #include "toolkit/TKScrollView.h"
+#include "toolkit/TKWindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1075,17 +1077,28 @@ void KSRootFolderView::_currentPageIndexDidChange() {
 
 void KSRootFolderView::searchEtceteraViewControllerWillChangeToModeAnimated(
     KSSearchEtceteraMultiplexingViewController& host, KSSearchEtceteraViewControllerModes mode, bool) {
-    if (&host == _searchableTodayViewController.get() && mode != KSSearchEtceteraViewControllerModeSearch &&
-        isSearchableTodayViewVisible()) {
-        _searchBlurEffectView->setAlpha(0);
-    }
+    if (mode != KSSearchEtceteraViewControllerModeSearch) _updateSearchableTodayViewForSearching(host, false);
 }
 
 void KSRootFolderView::searchEtceteraViewControllerDidChangeToModeAnimated(
     KSSearchEtceteraMultiplexingViewController& host, KSSearchEtceteraViewControllerModes mode, bool) {
-    if (&host == _searchableTodayViewController.get() && mode == KSSearchEtceteraViewControllerModeSearch &&
-        isSearchableTodayViewVisible()) {
-        _searchBlurEffectView->setAlpha(1);
+    if (mode == KSSearchEtceteraViewControllerModeSearch) _updateSearchableTodayViewForSearching(host, true);
+}
+
+void KSRootFolderView::_updateSearchableTodayViewForSearching(KSSearchEtceteraMultiplexingViewController& host,
+                                                              bool searching) {
+    if (&host != _searchableTodayViewController.get() || !isSearchableTodayViewVisible()) return;
+    _searchBlurEffectView->setAlpha(searching ? 1 : 0);
+    TKWindow::synchronizeDrawing();
+    // In search a swipe first goes back through the search stack, and the
+    // pages scroll only when it fails; out of search they scroll at once.
+    const auto pop = host._forwardableInteractivePopGestureRecognizer();
+    if (!pop) return;
+    const auto pan = scrollView()->panGestureRecognizer();
+    if (searching) {
+        pan->requireGestureRecognizerToFail(pop);
+    } else {
+        pan->removeFailureRequirement(pop);
     }
 }
 

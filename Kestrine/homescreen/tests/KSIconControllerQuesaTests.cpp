@@ -3,6 +3,8 @@
 #include "homescreen/KSRootFolderController.h"
 #include "homescreen/KSRootFolderView.h"
 #include "homescreen/KSIconListView.h"
+#include "search/KSHomeScreenPullDownSearchViewController.h"
+#include "search/KSSearchBlurEffectView.h"
 #include "hardware/KSReachabilityManager.h"
 #include "search/KSHomeScreenSearchableTodayViewController.h"
 #include "settings/KSPrototypeController.h"
@@ -12,6 +14,7 @@
 
 #include "dispatch/RunLoop.h"
 #include "toolkit/TKEventInjector.h"
+#include "toolkit/TKPanGestureRecognizer.h"
 #include "toolkit/TKScrollView.h"
 
 #include <gtest/gtest.h>
@@ -130,4 +133,29 @@ TEST_F(KSIconControllerQuesaTests, WithTheTodayViewRefusedTheCompletionRunsOnceA
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(view->currentPageIndex(), 0);
     KSHomeScreenCapabilityPolicy::setShared(shellPolicy);
+}
+
+// In search on the today page a swipe first goes back through the search
+// stack, and the pages scroll only once that back gesture has failed; out of
+// search they wait for nothing. The blur behind search comes and goes with it.
+TEST_F(KSIconControllerQuesaTests, InSearchOnTheTodayPageThePagesScrollOnlyOnceTheBackGestureHasFailed) {
+    view->setCurrentPageIndexAnimatedCompletion(-1, false, nullptr);
+    settle();
+    ASSERT_TRUE(view->isSearchableTodayViewVisible());
+    const auto today = view->searchableTodayViewController();
+    const auto pop = today->_forwardableInteractivePopGestureRecognizer();
+    ASSERT_TRUE(pop);
+    const auto pan = view->scrollView()->panGestureRecognizer();
+    ASSERT_FALSE(pan->_requiresFailureOf(pop));
+
+    view->searchEtceteraViewControllerDidChangeToModeAnimated(*today, KSSearchEtceteraViewControllerModeSearch, true);
+    EXPECT_TRUE(pan->_requiresFailureOf(pop));
+    EXPECT_EQ(view->searchBlurEffectView()->alpha(), 1);
+    view->searchEtceteraViewControllerWillChangeToModeAnimated(*today, KSSearchEtceteraViewControllerModeToday, true);
+    EXPECT_FALSE(pan->_requiresFailureOf(pop));
+    EXPECT_EQ(view->searchBlurEffectView()->alpha(), 0);
+
+    view->searchEtceteraViewControllerDidChangeToModeAnimated(*view->pullDownSearchViewController(),
+                                                              KSSearchEtceteraViewControllerModeSearch, true);
+    EXPECT_FALSE(pan->_requiresFailureOf(pop)) << "pull-down search's mode changes leave the pages alone";
 }
