@@ -638,7 +638,9 @@ void KSRootFolderView::layoutSearchableViews() {
         _searchBlurEffectView->setFrame(bounds());
         sendSubviewToBack(_searchBlurEffectView);
         const Rect inPages = scrollView()->convertRectFromView(bounds(), sharedFromThis<KSRootFolderView>());
-        _searchableTodayWrapperView->setFrame({{_offsetForSearchableTodayViewPage(), inPages.minY()}, inPages.size});
+        // Reachability brings the today page down with the pages.
+        _searchableTodayWrapperView->setFrame(
+            {{_offsetForSearchableTodayViewPage(), inPages.minY() + reachabilityYOffset()}, inPages.size});
     }
     placeFromFrame(*pageControl(), effectivePageControlFrame());
 }

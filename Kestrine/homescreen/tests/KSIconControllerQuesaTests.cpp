@@ -1,6 +1,7 @@
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSHomeScreenCapabilityPolicy.h"
 #include "homescreen/KSRootFolderController.h"
+#include "homescreen/KSRootFolderLayoutWrapperView.h"
 #include "homescreen/KSRootFolderView.h"
 #include "homescreen/KSIconListView.h"
 #include "search/KSHomeScreenPullDownSearchViewController.h"
@@ -26,6 +27,19 @@ namespace {
 class KSIconControllerQuesaTests : public hometest::IdlePhoneHomeScreenTest {
 protected:
     static void settle() { RunLoop::advance(3); }
+    void TearDown() override {
+        KSPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings()->allowOnAllDevices = false;
+    }
+    // The today page shows, with reachability allowed on this phone.
+    std::shared_ptr<KSReachabilityManager> showTodayPageWithReachability() {
+        KSPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings()->allowOnAllDevices = true;
+        const auto reachability = KSReachabilityManager::sharedInstance();
+        reachability->setReachabilityEnabled(true);
+        view->setCurrentPageIndexAnimatedCompletion(-1, false, nullptr);
+        settle();
+        EXPECT_TRUE(view->isSearchableTodayViewVisible());
+        return reachability;
+    }
 };
 
 } // namespace
@@ -58,13 +72,7 @@ TEST_F(KSIconControllerQuesaTests, TheTodayPageGivesWayToTheFirstPageOfIcons) {
 }
 
 TEST_F(KSIconControllerQuesaTests, LeavingTheTodayPageEndsTheHomeScreensReachability) {
-    const auto& settings = KSPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings();
-    settings->allowOnAllDevices = true;
-    const auto reachability = KSReachabilityManager::sharedInstance();
-    reachability->setReachabilityEnabled(true);
-    view->setCurrentPageIndexAnimatedCompletion(-1, false, nullptr);
-    settle();
-    ASSERT_TRUE(view->isSearchableTodayViewVisible());
+    const auto reachability = showTodayPageWithReachability();
     reachability->toggleReachability();
     settle();
     ASSERT_TRUE(controller->_isReachabilityModeActive());
@@ -76,7 +84,6 @@ TEST_F(KSIconControllerQuesaTests, LeavingTheTodayPageEndsTheHomeScreensReachabi
     EXPECT_FALSE(reachability->reachabilityModeActive()) << "the manager hears the end";
     EXPECT_EQ(view->scrollView()->transform(), AffineTransform::identity());
     EXPECT_EQ(view->currentPageIndex(), 0);
-    settings->allowOnAllDevices = false;
 }
 
 TEST_F(KSIconControllerQuesaTests, SearchComesDownFromTheTopForAPullDownAndOnTheTodayPageOtherwise) {
@@ -158,4 +165,21 @@ TEST_F(KSIconControllerQuesaTests, InSearchOnTheTodayPageThePagesScrollOnlyOnceT
     view->searchEtceteraViewControllerDidChangeToModeAnimated(*view->pullDownSearchViewController(),
                                                               KSSearchEtceteraViewControllerModeSearch, true);
     EXPECT_FALSE(pan->_requiresFailureOf(pop)) << "pull-down search's mode changes leave the pages alone";
+}
+
+TEST_F(KSIconControllerQuesaTests, ReachabilityBringsTheTodayPageDownWithThePages) {
+    const auto reachability = showTodayPageWithReachability();
+    const auto today = view->_searchableTodayWrapper();
+    const double before = today->convertRectToView(today->bounds(), nullptr).minY();
+
+    reachability->toggleReachability();
+    settle();
+    ASSERT_TRUE(controller->_isReachabilityModeActive());
+    const double offset = view->reachabilityYOffset();
+    ASSERT_GT(offset, 0);
+    EXPECT_NEAR(today->convertRectToView(today->bounds(), nullptr).minY(), before + offset, 0.5);
+
+    reachability->toggleReachability();
+    settle();
+    EXPECT_NEAR(today->convertRectToView(today->bounds(), nullptr).minY(), before, 0.5);
 }
