@@ -1071,7 +1071,7 @@ void KSRootFolderView::_currentPageIndexDidChange() {
     if (isPullDownSearchVisibleOrTransitioning()) gesture->resetAnimated(scrollView()->isAnimatingScroll());
     layoutSearchableViews();
     gesture->setDisabledForReason(currentPageIndex() < 0, kShowingSearchableTodayViewReason);
-    if (_slideOverTransition || isScrolling()) return;
+    if (_slideOverTransition || scrollView()->isAnimatingScroll() || isScrolling()) return;
     if ((currentPageIndex() < 0) != isSearchableTodayViewVisible()) _startSearchableTodayTransitionIfNeeded(false);
 }
 
