@@ -248,17 +248,6 @@ std::shared_ptr<KSFoyerTodayViewController> KSFoyerViewController::_todayViewCon
     return page ? page->todayViewController() : nullptr;
 }
 
-namespace {
-
-// The back gesture of the search stack that the today host shows; nullptr when it has none.
-std::shared_ptr<TKGestureRecognizer> todayHostPopGesture(KSFoyerTodayViewController& today) {
-    const auto isolated = today._forwardableIsolatedController();
-    const auto navigation = isolated ? isolated->navigationController() : nullptr;
-    return navigation ? navigation->interactivePopGestureRecognizer() : nullptr;
-}
-
-} // namespace
-
 void KSFoyerViewController::searchEtceteraViewControllerWillChangeToModeAnimated(
     KSSearchEtceteraMultiplexingViewController& controller, KSSearchEtceteraViewControllerModes mode, bool) {
     const auto today = _todayViewController();
@@ -267,7 +256,7 @@ void KSFoyerViewController::searchEtceteraViewControllerWillChangeToModeAnimated
         !view || !view->scrollView()) {
         return;
     }
-    if (const auto pop = todayHostPopGesture(*today)) {
+    if (const auto pop = today->_forwardableInteractivePopGestureRecognizer()) {
         view->scrollView()->panGestureRecognizer()->removeFailureRequirement(pop);
     }
 }
@@ -280,7 +269,7 @@ void KSFoyerViewController::searchEtceteraViewControllerDidChangeToModeAnimated(
         !view || !view->scrollView()) {
         return;
     }
-    if (const auto pop = todayHostPopGesture(*today)) {
+    if (const auto pop = today->_forwardableInteractivePopGestureRecognizer()) {
         view->scrollView()->panGestureRecognizer()->requireGestureRecognizerToFail(pop);
     }
 }

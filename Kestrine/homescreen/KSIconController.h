@@ -238,6 +238,8 @@ public:
     bool hasAnimatingFolder() const { return _animatingFolder || _isAnimatingFolderCreation; }
     // Whether a folder may be dropped into a folder (a tunable setting).
     bool allowsNestedFolders() const;
+    // The home screen's folders keep their place as the keyboard comes and goes.
+    void shiftFolderViewsForKeyboardAppearingKeyboardHeight(bool, double) {}
     void _setHasAnimatingFolder(bool animating);
     void _setAnimatingFolderCreation(bool animating);
     // The rows of a page the folder's icons fill (a grabbed icon counts as
@@ -306,6 +308,11 @@ public:
     // YES with no folder open, or for an icon of the open folder.
     bool _iconCanBeGrabbed(const std::shared_ptr<KSIcon>& icon) const;
     void _lockScreenUIWillLock();
+    // The software keyboard comes while a folder is open, or goes while one
+    // is open or closing: the folder's views move with it, on its curve and
+    // in its time, by its height across the interface.
+    void _keyboardWillShow(const Notification& notification);
+    void _keyboardWillHide(const Notification& notification);
     bool allowsUninstall() const { return _allowsUninstall; }
     void _updateAllowsUninstall();
     // While the primary account or the store's is a managed one, the

@@ -109,7 +109,8 @@ bool KSIconController::gestureRecognizerShouldBegin(const std::shared_ptr<TKGest
 }
 
 bool KSIconController::_appIconFirmpressGestureRecognizerShouldBegin() {
-    if (_isEditing || isScrolling() || isTransitioning() || _isAppIconFirmpressControllerPeekingOrShowing()) {
+    if (_isEditing || isScrolling() || hasAnimatingFolder() || isTransitioning() ||
+        _isAppIconFirmpressControllerPeekingOrShowing()) {
         return false;
     }
     return !KSWorkspaceIsBusy();
@@ -702,8 +703,9 @@ void KSIconController::_renameFolderFromQuickAction(const std::shared_ptr<KSIcon
         const auto folder = self->_openFolderController();
         const auto view = folder ? folder->contentView() : nullptr;
         const auto& title = view ? view->titleTextField() : nullptr;
-        if (title && title->showingEditUI()) {
-            title->becomeFirstResponder();
+        // The name is there to be typed over.
+        if (title && title->showingEditUI() && title->becomeFirstResponder()) {
+            title->selectAll();
         }
     });
 }

@@ -36,7 +36,9 @@
 #include "graphics/TKColor.h"
 #include "graphics/TKFont.h"
 #include "toolkit/TKLabel.h"
+#include "toolkit/TKPanGestureRecognizer.h"
 #include "toolkit/TKScrollView.h"
+#include "toolkit/TKWindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -644,7 +646,9 @@ void KSRootFolderView::layoutSearchableViews() {
         _searchBlurEffectView->setFrame(bounds());
         sendSubviewToBack(_searchBlurEffectView);
         const Rect inPages = scrollView()->convertRectFromView(bounds(), sharedFromThis<KSRootFolderView>());
-        _searchableTodayWrapperView->setFrame({{_offsetForSearchableTodayViewPage(), inPages.minY()}, inPages.size});
+        // Reachability brings the today page down with the pages.
+        _searchableTodayWrapperView->setFrame(
+            {{_offsetForSearchableTodayViewPage(), inPages.minY() + reachabilityYOffset()}, inPages.size});
     }
     placeFromFrame(*pageControl(), effectivePageControlFrame());
 }
@@ -1075,7 +1079,7 @@ void KSRootFolderView::_currentPageIndexDidChange() {
     if (isPullDownSearchVisibleOrTransitioning()) gesture->resetAnimated(scrollView()->isAnimatingScroll());
     layoutSearchableViews();
     gesture->setDisabledForReason(currentPageIndex() < 0, kShowingSearchableTodayViewReason);
-    if (_slideOverTransition || isScrolling()) return;
+    if (_slideOverTransition || scrollView()->isAnimatingScroll() || isScrolling()) return;
     if ((currentPageIndex() < 0) != isSearchableTodayViewVisible()) _startSearchableTodayTransitionIfNeeded(false);
 }
 
@@ -1083,17 +1087,28 @@ void KSRootFolderView::_currentPageIndexDidChange() {
 
 void KSRootFolderView::searchEtceteraViewControllerWillChangeToModeAnimated(
     KSSearchEtceteraMultiplexingViewController& host, KSSearchEtceteraViewControllerModes mode, bool) {
-    if (&host == _searchableTodayViewController.get() && mode != KSSearchEtceteraViewControllerModeSearch &&
-        isSearchableTodayViewVisible()) {
-        _searchBlurEffectView->setAlpha(0);
-    }
+    if (mode != KSSearchEtceteraViewControllerModeSearch) _updateSearchableTodayViewForSearching(host, false);
 }
 
 void KSRootFolderView::searchEtceteraViewControllerDidChangeToModeAnimated(
     KSSearchEtceteraMultiplexingViewController& host, KSSearchEtceteraViewControllerModes mode, bool) {
-    if (&host == _searchableTodayViewController.get() && mode == KSSearchEtceteraViewControllerModeSearch &&
-        isSearchableTodayViewVisible()) {
-        _searchBlurEffectView->setAlpha(1);
+    if (mode == KSSearchEtceteraViewControllerModeSearch) _updateSearchableTodayViewForSearching(host, true);
+}
+
+void KSRootFolderView::_updateSearchableTodayViewForSearching(KSSearchEtceteraMultiplexingViewController& host,
+                                                              bool searching) {
+    if (&host != _searchableTodayViewController.get() || !isSearchableTodayViewVisible()) return;
+    _searchBlurEffectView->setAlpha(searching ? 1 : 0);
+    TKWindow::synchronizeDrawing();
+    // In search a swipe first goes back through the search stack, and the
+    // pages scroll only when it fails; out of search they scroll at once.
+    const auto pop = host._forwardableInteractivePopGestureRecognizer();
+    if (!pop) return;
+    const auto pan = scrollView()->panGestureRecognizer();
+    if (searching) {
+        pan->requireGestureRecognizerToFail(pop);
+    } else {
+        pan->removeFailureRequirement(pop);
     }
 }
 

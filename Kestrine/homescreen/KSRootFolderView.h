@@ -279,6 +279,8 @@ private:
     void _resetSearchScrollTrackingState();
     void _cleanUpAfterScrolling();
     void _startSearchableTodayTransitionIfNeeded(bool animated);
+    // The today host enters or leaves search while the today page shows: the blur behind it and who scrolls first follow.
+    void _updateSearchableTodayViewForSearching(KSSearchEtceteraMultiplexingViewController& host, bool searching);
 
     std::shared_ptr<KSDockView> _dockView;
     bool _dockViewBorrowed = false;

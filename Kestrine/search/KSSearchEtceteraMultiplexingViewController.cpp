@@ -83,6 +83,13 @@ KSSearchEtceteraMultiplexingViewController::_forwardableIsolatedController() con
     return KSSearchEtceteraIsolatedViewController::sharedInstance();
 }
 
+std::shared_ptr<TKGestureRecognizer>
+KSSearchEtceteraMultiplexingViewController::_forwardableInteractivePopGestureRecognizer() const {
+    const auto isolated = _forwardableIsolatedController();
+    const auto navigation = isolated ? isolated->navigationController() : nullptr;
+    return navigation ? navigation->interactivePopGestureRecognizer() : nullptr;
+}
+
 void KSSearchEtceteraMultiplexingViewController::viewDidLoad() {
     KSMultiplexingViewController::viewDidLoad();
     _updateReachabilityObservation();

@@ -18,6 +18,7 @@
 #include <string>
 
 class KSSearchEtceteraIsolatedViewController;
+class TKGestureRecognizer;
 class TKTapGestureRecognizer;
 class WKDisplayLayoutElement;
 
@@ -92,6 +93,8 @@ public:
 
     // --- Driving the shared controller (through the forwardable controller)
     std::shared_ptr<KSSearchEtceteraIsolatedViewController> _forwardableIsolatedController() const;
+    // The back gesture of the search stack the forwardable controller shows; none without one.
+    std::shared_ptr<TKGestureRecognizer> _forwardableInteractivePopGestureRecognizer() const;
     void setSeparatorVisibleAnimated(bool visible, bool animated);
     void setBlurProgressAnimated(double progress, bool animated);
     double _totalDistanceForBlurTransition() const { return kTotalDistanceForBlurTransition; }

@@ -11,9 +11,23 @@ class TKResponder;
 // on screen for the text input that began editing (the automatic keyboard)
 // until that input stops editing or the keyboard is ordered out, and it lies
 // along the bottom of the interface in the application's active interface
-// orientation. Nothing is drawn. A registry singleton; main thread only.
+// orientation. Nothing is drawn. Each time it comes on screen it posts
+// TKKeyboardWillShowNotification, and each time it leaves
+// TKKeyboardWillHideNotification, with the frame it ends at (off screen below
+// the interface when it leaves), its slide's duration and curve
+// (TKKeyboardNotifications.h). An input that stops editing takes it away at
+// the end of the main queue's turn, so that it stays up, and posts nothing,
+// while editing moves from one input to the next. A registry singleton; main
+// thread only.
 class TKSoftwareKeyboard final : public Object {
 public:
+    // How long it slides in or out, and the shares of the screen it takes
+    // from the bottom of the interface: of the long side in portrait, of the
+    // short side in landscape.
+    static constexpr double kSlideDuration = 0.25;
+    static constexpr double kPortraitShareOfScreen = 0.33;
+    static constexpr double kLandscapeShareOfScreen = 0.45;
+
     static std::shared_ptr<TKSoftwareKeyboard> sharedInstance();
 
     bool isOnScreen() const { return _responder.lock() != nullptr; }
@@ -36,9 +50,17 @@ public:
 
     TKInterfaceOrientation interfaceOrientation() const { return _interfaceOrientation; }
     void setInterfaceOrientation(TKInterfaceOrientation orientation) { _interfaceOrientation = orientation; }
+    // Where it lies on the main screen (in the screen's fixed portrait
+    // space) in the interface orientation: on screen, or just off it below.
+    Rect frameOnScreen(bool onScreen) const;
 
 private:
+    void _postAppearing(bool appearing, bool animated) const;
+    void _slideOutUnlessOrderedInAgain();
+
     std::weak_ptr<TKResponder> _responder;
     bool _lastOrderOutAnimated = false;
+    // An input stopped editing this turn: the keyboard is still up until the turn ends.
+    bool _slideOutPending = false;
     TKInterfaceOrientation _interfaceOrientation = TKInterfaceOrientation::Portrait;
 };

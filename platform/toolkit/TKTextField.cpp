@@ -40,6 +40,7 @@ TKTextField::TKTextField(const Rect& frame) : TKView(frame) {
 
 void TKTextField::setText(std::string text) {
     _text = std::move(text);
+    _allTextSelected = false;
     _updateLabel();
 }
 
@@ -175,11 +176,20 @@ void TKTextField::returnKeyPressed() {
 }
 
 void TKTextField::insertText(const std::string& text) {
-    if (!text.empty()) _replaceRangeWithString(_text.size(), 0, text);
+    if (text.empty()) return;
+    if (_allTextSelected) {
+        _replaceRangeWithString(0, _text.size(), text);
+    } else {
+        _replaceRangeWithString(_text.size(), 0, text);
+    }
 }
 
 void TKTextField::deleteBackward() {
     if (_text.empty()) return;
+    if (_allTextSelected) {
+        _replaceRangeWithString(0, _text.size(), {});
+        return;
+    }
     // Back over the continuation bytes to the start of the last character.
     std::size_t start = _text.size() - 1;
     while (start > 0 && (static_cast<unsigned char>(_text[start]) & 0xC0) == 0x80) --start;
@@ -193,7 +203,12 @@ void TKTextField::_replaceRangeWithString(std::size_t location, std::size_t leng
         return;
     }
     _text.replace(location, length, replacement);
+    _allTextSelected = false;
     _updateLabel();
+}
+
+void TKTextField::selectAll() {
+    _allTextSelected = _editing && !_text.empty();
 }
 
 bool TKTextField::becomeFirstResponder() {
@@ -213,6 +228,7 @@ bool TKTextField::resignFirstResponder() {
     if (!TKView::resignFirstResponder()) return false;
     if (_editing) {
         _editing = false;
+        _allTextSelected = false;
         _updateClearButton();
         TKSoftwareKeyboard::sharedInstance()->orderOutForResponder(*this);
         if (const auto delegate = _delegate.lock()) delegate->textFieldDidEndEditing(*this);

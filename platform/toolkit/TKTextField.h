@@ -88,9 +88,14 @@ public:
     // The keyboard's return key: the delegate is asked what it does.
     void returnKeyPressed();
     // Typing while the field edits: `text` goes at the end, or the last
-    // character goes; the delegate may refuse either.
+    // character goes; with all the text selected, either replaces all of it.
+    // The delegate may refuse any change.
     void insertText(const std::string& text);
     void deleteBackward();
+    // Selects all the text while the field edits (nothing without text);
+    // the selection lasts until the next change of the text or the end of editing.
+    void selectAll();
+    bool isAllTextSelected() const { return _allTextSelected; }
     bool canBecomeFirstResponder() const override { return true; }
     bool becomeFirstResponder() override;
     bool resignFirstResponder() override;
@@ -119,6 +124,7 @@ private:
     double _minimumFontSize = 0;
     long _returnKeyType = 0;
     bool _editing = false;
+    bool _allTextSelected = false;
     std::string _text;
     std::string _placeholder;
     bool _secureTextEntry = false;

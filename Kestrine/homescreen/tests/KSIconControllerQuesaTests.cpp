@@ -1,8 +1,11 @@
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSHomeScreenCapabilityPolicy.h"
 #include "homescreen/KSRootFolderController.h"
+#include "homescreen/KSRootFolderLayoutWrapperView.h"
 #include "homescreen/KSRootFolderView.h"
 #include "homescreen/KSIconListView.h"
+#include "search/KSHomeScreenPullDownSearchViewController.h"
+#include "search/KSSearchBlurEffectView.h"
 #include "hardware/KSReachabilityManager.h"
 #include "search/KSHomeScreenSearchableTodayViewController.h"
 #include "settings/KSPrototypeController.h"
@@ -12,6 +15,7 @@
 
 #include "dispatch/RunLoop.h"
 #include "toolkit/TKEventInjector.h"
+#include "toolkit/TKPanGestureRecognizer.h"
 #include "toolkit/TKScrollView.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +27,19 @@ namespace {
 class KSIconControllerQuesaTests : public hometest::IdlePhoneHomeScreenTest {
 protected:
     static void settle() { RunLoop::advance(3); }
+    void TearDown() override {
+        KSPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings()->allowOnAllDevices = false;
+    }
+    // The today page shows, with reachability allowed on this phone.
+    std::shared_ptr<KSReachabilityManager> showTodayPageWithReachability() {
+        KSPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings()->allowOnAllDevices = true;
+        const auto reachability = KSReachabilityManager::sharedInstance();
+        reachability->setReachabilityEnabled(true);
+        view->setCurrentPageIndexAnimatedCompletion(-1, false, nullptr);
+        settle();
+        EXPECT_TRUE(view->isSearchableTodayViewVisible());
+        return reachability;
+    }
 };
 
 } // namespace
@@ -55,13 +72,7 @@ TEST_F(KSIconControllerQuesaTests, TheTodayPageGivesWayToTheFirstPageOfIcons) {
 }
 
 TEST_F(KSIconControllerQuesaTests, LeavingTheTodayPageEndsTheHomeScreensReachability) {
-    const auto& settings = KSPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings();
-    settings->allowOnAllDevices = true;
-    const auto reachability = KSReachabilityManager::sharedInstance();
-    reachability->setReachabilityEnabled(true);
-    view->setCurrentPageIndexAnimatedCompletion(-1, false, nullptr);
-    settle();
-    ASSERT_TRUE(view->isSearchableTodayViewVisible());
+    const auto reachability = showTodayPageWithReachability();
     reachability->toggleReachability();
     settle();
     ASSERT_TRUE(controller->_isReachabilityModeActive());
@@ -73,7 +84,6 @@ TEST_F(KSIconControllerQuesaTests, LeavingTheTodayPageEndsTheHomeScreensReachabi
     EXPECT_FALSE(reachability->reachabilityModeActive()) << "the manager hears the end";
     EXPECT_EQ(view->scrollView()->transform(), AffineTransform::identity());
     EXPECT_EQ(view->currentPageIndex(), 0);
-    settings->allowOnAllDevices = false;
 }
 
 TEST_F(KSIconControllerQuesaTests, SearchComesDownFromTheTopForAPullDownAndOnTheTodayPageOtherwise) {
@@ -130,4 +140,46 @@ TEST_F(KSIconControllerQuesaTests, WithTheTodayViewRefusedTheCompletionRunsOnceA
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(view->currentPageIndex(), 0);
     KSHomeScreenCapabilityPolicy::setShared(shellPolicy);
+}
+
+// In search on the today page a swipe first goes back through the search
+// stack, and the pages scroll only once that back gesture has failed; out of
+// search they wait for nothing. The blur behind search comes and goes with it.
+TEST_F(KSIconControllerQuesaTests, InSearchOnTheTodayPageThePagesScrollOnlyOnceTheBackGestureHasFailed) {
+    view->setCurrentPageIndexAnimatedCompletion(-1, false, nullptr);
+    settle();
+    ASSERT_TRUE(view->isSearchableTodayViewVisible());
+    const auto today = view->searchableTodayViewController();
+    const auto pop = today->_forwardableInteractivePopGestureRecognizer();
+    ASSERT_TRUE(pop);
+    const auto pan = view->scrollView()->panGestureRecognizer();
+    ASSERT_FALSE(pan->_requiresFailureOf(pop));
+
+    view->searchEtceteraViewControllerDidChangeToModeAnimated(*today, KSSearchEtceteraViewControllerModeSearch, true);
+    EXPECT_TRUE(pan->_requiresFailureOf(pop));
+    EXPECT_EQ(view->searchBlurEffectView()->alpha(), 1);
+    view->searchEtceteraViewControllerWillChangeToModeAnimated(*today, KSSearchEtceteraViewControllerModeToday, true);
+    EXPECT_FALSE(pan->_requiresFailureOf(pop));
+    EXPECT_EQ(view->searchBlurEffectView()->alpha(), 0);
+
+    view->searchEtceteraViewControllerDidChangeToModeAnimated(*view->pullDownSearchViewController(),
+                                                              KSSearchEtceteraViewControllerModeSearch, true);
+    EXPECT_FALSE(pan->_requiresFailureOf(pop)) << "pull-down search's mode changes leave the pages alone";
+}
+
+TEST_F(KSIconControllerQuesaTests, ReachabilityBringsTheTodayPageDownWithThePages) {
+    const auto reachability = showTodayPageWithReachability();
+    const auto today = view->_searchableTodayWrapper();
+    const double before = today->convertRectToView(today->bounds(), nullptr).minY();
+
+    reachability->toggleReachability();
+    settle();
+    ASSERT_TRUE(controller->_isReachabilityModeActive());
+    const double offset = view->reachabilityYOffset();
+    ASSERT_GT(offset, 0);
+    EXPECT_NEAR(today->convertRectToView(today->bounds(), nullptr).minY(), before + offset, 0.5);
+
+    reachability->toggleReachability();
+    settle();
+    EXPECT_NEAR(today->convertRectToView(today->bounds(), nullptr).minY(), before, 0.5);
 }

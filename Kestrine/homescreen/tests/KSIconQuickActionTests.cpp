@@ -3,6 +3,9 @@
 #include "applications/KSApplicationPlaceholder.h"
 #include "applications/KSApplicationController.h"
 #include "homescreen/KSApplicationPlaceholderController.h"
+#include "homescreen/KSFolderController.h"
+#include "homescreen/KSFolderTitleTextField.h"
+#include "homescreen/KSFolderView.h"
 #include "homescreen/KSIconListView.h"
 #include "homescreen/KSRootFolderController.h"
 #include "homescreen/KSRootFolderView.h"
@@ -279,8 +282,26 @@ TEST_F(KSIconQuickActionTests, AFolderOffersTheUnreadNotificationsOfItsFourMostB
     RunLoop::advance(hometest::kFolderZoomTime);
     EXPECT_TRUE(controller->hasOpenFolder());
     EXPECT_TRUE(controller->isEditing());
+    const auto folder = controller->_openFolderController();
+    const auto title = folder && folder->contentView() ? folder->contentView()->titleTextField() : nullptr;
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->isEditing()) << "the name takes the keyboard";
+    EXPECT_TRUE(title->isAllTextSelected());
+    title->insertText("Work");
+    EXPECT_EQ(title->text(), "Work") << "typed over the old name";
     EXPECT_EQ(counter(KSIconController::kQuickActionSelectedCounterFormat, "folder"), 1);
     EXPECT_FALSE(menu()->activateApplicationShortcutItemAtIndex(0)) << "the menu has gone";
+}
+
+TEST_F(KSIconQuickActionTests, NoPressBeginsWhileANewFolderIsBeingMade) {
+    ASSERT_TRUE(controller->_appIconFirmpressGestureRecognizerShouldBegin());
+    controller->_setAnimatingFolderCreation(true);
+    EXPECT_FALSE(controller->_appIconFirmpressGestureRecognizerShouldBegin());
+    const long finger = press(icon(2), 0.7);
+    EXPECT_EQ(menu()->state(), Menu::Idle);
+    controller->_setAnimatingFolderCreation(false);
+    EXPECT_TRUE(controller->_appIconFirmpressGestureRecognizerShouldBegin());
+    RWSTouchInjector::sharedInstance()->touchUp(finger);
 }
 
 TEST_F(KSIconQuickActionTests, ATapOnAFolderWhoseQuickActionsShowClosesThemThenOpensTheFolder) {

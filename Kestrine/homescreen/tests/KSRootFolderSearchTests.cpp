@@ -534,3 +534,35 @@ TEST_F(KSRootFolderSearchTests, TheRootFolderViewRefusesToShrinkIntoAnIcon) {
         EXPECT_EQ(error.reason(), "Root folder view cannot be minimized.");
     }
 }
+
+// As the today page comes the page control has faded out by 0.65 of the way
+// and the bottom dock's background by 0.75, when the blur behind search is
+// full; pull-down search does not start meanwhile.
+TEST_F(KSRootFolderSearchTests, ThePageControlAndTheDocksBackgroundFadeOutOnTheirShareOfTheTodaySlide) {
+    const auto dock = view->dockView();
+    ASSERT_TRUE(dock);
+    const auto finger = injector().touchDown({20, 300});
+    ASSERT_TRUE(finger);
+    // Past the pan's hysteresis first: from then on the pages follow the finger.
+    injector().touchMove(*finger, {60, 300});
+    RunLoop::advance(0.02);
+    const double start = 60 + (view->scrollView()->contentOffset().x - kWidth);
+    const struct {
+        double share;
+        bool pageControlShown;
+        bool dockBackgroundShown;
+    } steps[] = {{0.3, true, true}, {0.66, false, true}, {0.76, false, false}};
+    for (const auto& step : steps) {
+        injector().touchMove(*finger, {start + step.share * kWidth, 300});
+        RunLoop::advance(0.02);
+        ASSERT_TRUE(view->_currentSlideOverTransition());
+        EXPECT_NEAR(view->_searchableTodayViewVisibilityProgress(), step.share, 1e-6);
+        EXPECT_EQ(view->pageControl()->alpha() > 0, step.pageControlShown) << step.share;
+        EXPECT_EQ(dock->backgroundView()->alpha() > 0, step.dockBackgroundShown) << step.share;
+    }
+    view->searchGestureStartedShowing(*KSSearchGesture::sharedInstance(), true);
+    EXPECT_FALSE(view->_currentPullDownTransition()) << "no pull-down search while the today page comes";
+    injector().touchUp(*finger);
+    settle();
+    EXPECT_TRUE(view->isSearchableTodayViewVisible());
+}

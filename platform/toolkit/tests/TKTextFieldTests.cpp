@@ -104,6 +104,28 @@ TEST_F(TKTextFieldTest, TypingChangesTheTextWhereTheDelegateLetsIt) {
     EXPECT_EQ(field->text(), "");
 }
 
+TEST_F(TKTextFieldTest, WithAllTheTextSelectedTypingReplacesItUntilTheTextChanges) {
+    field->setText("Games");
+    field->selectAll();
+    EXPECT_FALSE(field->isAllTextSelected()) << "not editing";
+    ASSERT_TRUE(field->becomeFirstResponder());
+    field->selectAll();
+    ASSERT_TRUE(field->isAllTextSelected());
+    field->insertText("W");
+    field->insertText("ork");
+    EXPECT_EQ(field->text(), "Work") << "the first key replaces, the next ones follow";
+    field->selectAll();
+    field->deleteBackward();
+    EXPECT_EQ(field->text(), "") << "back over the selection empties the field";
+    field->selectAll();
+    EXPECT_FALSE(field->isAllTextSelected()) << "nothing to select";
+
+    field->setText("Games");
+    field->selectAll();
+    ASSERT_TRUE(field->resignFirstResponder());
+    EXPECT_FALSE(field->isAllTextSelected()) << "editing ended";
+}
+
 TEST_F(TKTextFieldTest, LeavingTheWindowEndsEditing) {
     ASSERT_TRUE(field->becomeFirstResponder());
     field->removeFromSuperview();

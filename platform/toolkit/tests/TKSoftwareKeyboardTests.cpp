@@ -1,0 +1,102 @@
+#include "toolkit/TKSoftwareKeyboard.h"
+
+#include "dispatch/RunLoop.h"
+#include "foundation/NotificationCenter.h"
+#include "toolkit/TKKeyboardNotifications.h"
+#include "toolkit/TKTextField.h"
+#include "toolkit/TKWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Post {
+    std::string name;
+    Rect frame;
+    double duration = 0;
+    TKViewAnimationOptions curve = 0;
+};
+
+// Two fields in a shown window of the default 375 x 667 main screen, and
+// the keyboard's will-show and will-hide posts.
+class TKSoftwareKeyboardTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window->makeKeyAndVisible();
+        for (const auto& field : {first, second}) window->addSubview(field);
+        for (const std::string_view name : {TKKeyboardWillShowNotification, TKKeyboardWillHideNotification}) {
+            NotificationCenter::defaultCenter()->addObserver(
+                observer, std::string(name), nullptr, [this](const Notification& notification) {
+                    posts.push_back({notification.name(), TKKeyboardFrameEndFromUserInfo(notification.userInfo()),
+                                     notification.userInfo()[TKKeyboardAnimationDurationUserInfoKey].doubleValue(),
+                                     TKKeyboardAnimationCurveOptionsFromUserInfo(notification.userInfo())});
+                });
+        }
+    }
+
+    std::shared_ptr<TKWindow> window = std::make_shared<TKWindow>();
+    std::shared_ptr<TKTextField> first = std::make_shared<TKTextField>(Rect::make(20, 100, 200, 30));
+    std::shared_ptr<TKTextField> second = std::make_shared<TKTextField>(Rect::make(20, 200, 200, 30));
+    std::shared_ptr<Object> observer = std::make_shared<Object>();
+    std::vector<Post> posts;
+};
+
+} // namespace
+
+TEST_F(TKSoftwareKeyboardTest, ItPostsThatItWillShowAlongTheBottomAndThatItWillHideBelowTheScreen) {
+    const double height = 667 * TKSoftwareKeyboard::kPortraitShareOfScreen;
+    ASSERT_TRUE(first->becomeFirstResponder());
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].name, TKKeyboardWillShowNotification);
+    EXPECT_EQ(posts[0].frame, Rect::make(0, 667 - height, 375, height));
+    EXPECT_EQ(posts[0].duration, TKSoftwareKeyboard::kSlideDuration);
+    EXPECT_EQ(posts[0].curve, TKViewAnimationOptionCurveEaseOut);
+
+    ASSERT_TRUE(second->becomeFirstResponder());
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(posts.size(), 1u) << "it stays up from one field to the next";
+
+    ASSERT_TRUE(second->resignFirstResponder());
+    EXPECT_EQ(posts.size(), 1u) << "it goes at the end of the turn";
+    RunLoop::runUntilIdle();
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_EQ(posts[1].name, TKKeyboardWillHideNotification);
+    EXPECT_EQ(posts[1].frame, Rect::make(0, 667, 375, height));
+    EXPECT_EQ(posts[1].duration, TKSoftwareKeyboard::kSlideDuration);
+}
+
+TEST_F(TKSoftwareKeyboardTest, OrderedOutAtOnceItHidesWithoutAnimationAndOnlyWhenItWasUp) {
+    TKSoftwareKeyboard::sharedInstance()->orderOutWithAnimation(true);
+    EXPECT_TRUE(posts.empty());
+    ASSERT_TRUE(first->becomeFirstResponder());
+    TKSoftwareKeyboard::sharedInstance()->orderOutWithAnimation(false);
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_EQ(posts[1].name, TKKeyboardWillHideNotification);
+    EXPECT_EQ(posts[1].duration, 0);
+}
+
+TEST(TKSoftwareKeyboardFrameTest, ItLiesAlongTheBottomOfTheInterfaceInTheScreensFixedSpace) {
+    const auto keyboard = TKSoftwareKeyboard::sharedInstance();
+    const double tall = 667 * TKSoftwareKeyboard::kPortraitShareOfScreen;
+    const double wide = 375 * TKSoftwareKeyboard::kLandscapeShareOfScreen;
+    const struct {
+        TKInterfaceOrientation orientation;
+        Rect onScreen;
+        Rect offScreen;
+    } cases[] = {
+        {TKInterfaceOrientation::Portrait, Rect::make(0, 667 - tall, 375, tall), Rect::make(0, 667, 375, tall)},
+        {TKInterfaceOrientation::PortraitUpsideDown, Rect::make(0, 0, 375, tall), Rect::make(0, -tall, 375, tall)},
+        // Turned a quarter clockwise, the interface's bottom is the screen's left edge.
+        {TKInterfaceOrientation::LandscapeRight, Rect::make(0, 0, wide, 667), Rect::make(-wide, 0, wide, 667)},
+        {TKInterfaceOrientation::LandscapeLeft, Rect::make(375 - wide, 0, wide, 667), Rect::make(375, 0, wide, 667)},
+    };
+    for (const auto& c : cases) {
+        keyboard->setInterfaceOrientation(c.orientation);
+        EXPECT_EQ(keyboard->frameOnScreen(true), c.onScreen) << TKInterfaceOrientationName(c.orientation);
+        EXPECT_EQ(keyboard->frameOnScreen(false), c.offScreen) << TKInterfaceOrientationName(c.orientation);
+    }
+}
