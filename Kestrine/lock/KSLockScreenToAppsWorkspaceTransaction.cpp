@@ -219,10 +219,15 @@ std::shared_ptr<KSUIAnimationController> KSLockScreenToAppsWorkspaceTransaction:
     if (_lockScreenViewController->currentlyAnimatingDeactivation()) {
         return nullptr;
     }
-    // The wallpaper leaves the lock variant once the lock screen has left the
-    // alert stack (the base's viewDidDisappear), not here: the cover's zoom
-    // keeps the wallpaper overlay until it ends, and a hand-over started now
-    // would leave the home wallpaper under the lock screen's dimming.
+    // The lock screen hands the wallpaper over once it has left the alert
+    // stack (the base's viewDidDisappear), not here. Started here, its
+    // hand-over would bring the home wallpaper in on the unlock-wallpaper
+    // spring, which takes seconds to settle, so the home screen would stand
+    // over a darkened wallpaper well after the unlock has ended. Left to
+    // viewDidDisappear, the animation's restoring of the home screen has
+    // brought the home wallpaper in on the home screen's own short curves,
+    // and the hand-over only puts the wallpaper window back under the
+    // applications.
     std::shared_ptr<KSUIAnimationController> animation;
     if (const auto legacy = std::dynamic_pointer_cast<KSLockScreenViewController>(_lockScreenViewController)) {
         if (!legacy->wasAutoUnlocked()) {

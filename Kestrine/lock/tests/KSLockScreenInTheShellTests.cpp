@@ -25,6 +25,7 @@
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/RunLoop.h"
+#include "toolkit/TKLayer.h"
 #include "toolkit/TKStatusBar.h"
 #include "toolkit/TKTextField.h"
 #include "toolkit/TKWindow.h"
@@ -140,6 +141,30 @@ TEST_P(KSLockScreenInTheShellTests, TheWallpaperFollowsTheInterfaceAgainOnceTheL
     RunLoop::advance(1);
     ASSERT_FALSE(KSWorkspaceActiveAlert());
     EXPECT_EQ(wallpaper->activeOrientationSource(), KSWallpaperOrientationSource::Default);
+}
+
+// Once an unlock has taken the lock screen down to the home screen, the home
+// wallpaper shows in full under the icons, not still coming in behind them.
+TEST_P(KSLockScreenInTheShellTests, AnUnlockToTheHomeScreenEndsOverTheWholeHomeWallpaper) {
+    const auto wallpaper = KSWallpaperController::sharedInstance();
+    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    RunLoop::advance(1);
+    ASSERT_EQ(wallpaper->variant(), KSWallpaperVariantLockScreen);
+
+    KSBacklightController::sharedInstance()->turnOnScreenFullyWithBacklightSource(KSBacklightChangeSourceHomeButton);
+    KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(kKeyboard, Value()));
+    RunLoop::advance(1);
+    ASSERT_FALSE(KSWorkspaceActiveAlert());
+    ASSERT_FALSE(KSMainWorkspace::sharedInstance()->currentTransaction());
+
+    EXPECT_EQ(wallpaper->variant(), KSWallpaperVariantHomeScreen);
+    EXPECT_EQ(wallpaper->windowLevel(), TKWindowLevelNormal - 3) << "under the applications again";
+    EXPECT_EQ(wallpaper->lockscreenOnlyWallpaperAlpha(), 1);
+    const auto& home = wallpaper->homescreenWallpaperView();
+    ASSERT_TRUE(home) << "the phone's lock and home wallpapers differ";
+    EXPECT_FALSE(home->isHidden());
+    EXPECT_DOUBLE_EQ(home->layer()->presentationLayer()->opacity(), 1) << "the home wallpaper has come in";
 }
 
 // A key-down on the lock screen unlocks as the lock screen says, but never
