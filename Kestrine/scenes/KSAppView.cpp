@@ -6,7 +6,6 @@
 #include "core/KSUIController.h"
 #include "scenes/KSAppViewStatusBarDescriptor.h"
 #include "switcher/KSZoomableCrossfadeView.h"
-#include "base/KSScreenScale.h"
 #include "animations/KSZoomView.h"
 #include "applications/KSStateSettings.h"
 
@@ -387,14 +386,9 @@ void KSAppView::_crossfade(const std::shared_ptr<TKView>& from, const std::share
     if (to) {
         bringSubviewToFront(to);
     }
-    // The live scene is flattened while it fades.
-    const auto hostLayer = _contextHostView && (from == _contextHostView || to == _contextHostView)
-                               ? _contextHostView->layer()
-                               : nullptr;
-    KSSetShouldRasterizeLayer(hostLayer, true);
     std::weak_ptr<KSAppView> weakSelf = sharedFromThis<KSAppView>();
     if (animation && from && to && from != to) {
-        _crossfadeBetween(from, to, options, animation, hostLayer, std::move(completion));
+        _crossfadeBetween(from, to, options, animation, std::move(completion));
         return;
     }
     SWUIAnimationFactory::animateWithFactoryActionsCompletion(
@@ -407,12 +401,11 @@ void KSAppView::_crossfade(const std::shared_ptr<TKView>& from, const std::share
                 from->setAlpha(0);
             }
         },
-        [weakSelf, generation, hostLayer, completion = std::move(completion)](bool) {
+        [weakSelf, generation, completion = std::move(completion)](bool) {
             const auto view = weakSelf.lock();
             if (view && generation == view->_crossfadeGeneration && view->_backgroundView) {
                 view->sendSubviewToBack(view->_backgroundView);
             }
-            KSSetShouldRasterizeLayer(hostLayer, false);
             if (completion) {
                 completion();
             }
@@ -424,8 +417,9 @@ void KSAppView::_crossfade(const std::shared_ptr<TKView>& from, const std::share
 // shows through half way; translucent ones fade both at once.
 void KSAppView::_crossfadeBetween(const std::shared_ptr<TKView>& from, const std::shared_ptr<TKView>& to,
                                   std::uint64_t options, const std::shared_ptr<SWUIAnimationFactory>& factory,
-                                  const std::shared_ptr<TKLayer>& hostLayer, Completion completion) {
-    const bool translucentFound = hostLayer && _application->isTranslucent();
+                                  Completion completion) {
+    const bool liveSceneFades = _contextHostView && (from == _contextHostView || to == _contextHostView);
+    const bool translucentFound = liveSceneFades && _application->isTranslucent();
     const bool translucent = !(options & KSAppViewDisplayModeOptionOpaqueCrossfade) &&
                              ((options & KSAppViewDisplayModeOptionTranslucentCrossfade) || translucentFound);
     const auto crossfade = KSZoomableCrossfadeView::crossfadeViewWithStartView(from, to, translucent);
@@ -440,8 +434,7 @@ void KSAppView::_crossfadeBetween(const std::shared_ptr<TKView>& from, const std
     _crossfadeView = crossfade;
     std::weak_ptr<KSAppView> weakSelf = sharedFromThis<KSAppView>();
     std::weak_ptr<KSZoomableCrossfadeView> weakCrossfade = crossfade;
-    crossfade->crossfadeWithCompletion([weakSelf, weakCrossfade, from, to, hostLayer,
-                                        completion = std::move(completion)] {
+    crossfade->crossfadeWithCompletion([weakSelf, weakCrossfade, from, to, completion = std::move(completion)] {
         const auto view = weakSelf.lock();
         const auto ended = weakCrossfade.lock();
         if (view && ended && view->_crossfadeView == ended) {
@@ -452,7 +445,6 @@ void KSAppView::_crossfadeBetween(const std::shared_ptr<TKView>& from, const std
                 back->setFrame(view->bounds());
                 view->addSubview(back);
             }
-            KSSetShouldRasterizeLayer(hostLayer, false);
             ended->removeFromSuperview();
             view->_crossfadeView.reset();
         }

@@ -17,7 +17,6 @@ class KSAppViewStatusBarDescriptor;
 class KSSceneViewAppIconView;
 class KSZoomableCrossfadeView;
 class SWUIAnimationFactory;
-class TKLayer;
 class TKView;
 class WKSceneHostView;
 class WKSceneMonitor;
@@ -200,7 +199,7 @@ private:
                     bool immediate, const std::shared_ptr<SWUIAnimationFactory>& factory, Completion completion);
     void _crossfadeBetween(const std::shared_ptr<TKView>& from, const std::shared_ptr<TKView>& to,
                            std::uint64_t options, const std::shared_ptr<SWUIAnimationFactory>& factory,
-                           const std::shared_ptr<TKLayer>& hostLayer, Completion completion);
+                           Completion completion);
     void _configureStaticContentView();
     std::shared_ptr<TKView> _snapshotOrDefaultImageView() const;
     void _configureSceneSnapshotView();
