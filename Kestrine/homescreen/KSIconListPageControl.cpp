@@ -56,15 +56,20 @@ void KSIconListPageControl::setFrame(const Rect& frame) {
 void KSIconListPageControl::setLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings) {
     if (!_legibilityEnabled || !settings) return;
     TKPageControl::setLegibilitySettings(settings);
+    // Each tint redraws the dots; a dot drawn between the two would take the
+    // other state's old tint and be kept in the shared sets, so no image set
+    // is at hand until both tints are in place.
+    _pageIndicatorImageSets = nullptr;
+    _searchIndicatorImageSets = nullptr;
+    setCurrentPageIndicatorTintColor(primaryColorForSettings(*settings));
+    setPageIndicatorTintColor(secondaryColorForSettings(*settings));
     _hasSetLegibility = true;
     const auto& cache = _imageSetCache;
     _pageIndicatorImageSets = cache ? cache->pageIndicatorImageSetForLegibilitySettings(settings)
                                     : std::make_shared<KSIconPageIndicatorImageSetResult>();
     _searchIndicatorImageSets = cache ? cache->searchIndicatorImageSetForLegibilitySettings(settings)
                                       : std::make_shared<KSIconPageIndicatorImageSetResult>();
-    // The tints also redraw the dots.
-    setPageIndicatorTintColor(secondaryColorForSettings(*settings));
-    setCurrentPageIndicatorTintColor(primaryColorForSettings(*settings));
+    _invalidateIndicators();
 }
 
 std::shared_ptr<TKView> KSIconListPageControl::_indicatorViewEnabled(bool enabled, std::int64_t index) {

@@ -157,6 +157,31 @@ TEST_F(KSIconListPageControlTests, OverADarkBackgroundEachDotStandsOverAShadowSh
               nullptr);
 }
 
+TEST_F(KSIconListPageControlTests, TheCurrentDotTakesThePrimaryColourAndTheOthersTheSecondary) {
+    const auto middleOf = [](const std::shared_ptr<TKImage>& image) {
+        const auto& pixels = *image->pixelBuffer();
+        return pixels.pixelAt(pixels.width() / 2, pixels.height() / 2);
+    };
+    // Over a dark background, then on the same control over a light one: the
+    // dots drawn for the new settings take only the new colours.
+    const struct {
+        std::int64_t style;
+        std::uint8_t colour;
+    } cases[] = {{1, 255}, {2, 0}};
+    for (const auto& c : cases) {
+        const auto settings = std::make_shared<const TKLegibilitySettings>(c.style, nullptr);
+        cache->setLegibilitySettings(settings);
+        control->setLegibilitySettings(settings);
+        const TKPixel current = middleOf(imageOf(control->indicators()[0]));
+        EXPECT_EQ(current, (TKPixel{c.colour, c.colour, c.colour, 255})) << "style " << c.style;
+        const TKPixel other = middleOf(imageOf(control->indicators()[1]));
+        EXPECT_NEAR(other.alpha, 77, 1) << "style " << c.style;
+        EXPECT_NEAR(other.red, c.colour == 0 ? 0 : 77, 1) << "style " << c.style;
+        const auto& stored = cache->pageIndicatorImageSetForLegibilitySettings(settings)->enabledPageIndicatorSet();
+        EXPECT_EQ(middleOf(stored->image), current) << "the shared set keeps the same dot, style " << c.style;
+    }
+}
+
 TEST_F(KSIconListPageControlTests, TheCacheKeepsImagesForTheVerySettingsItStores) {
     const auto settings = std::make_shared<const TKLegibilitySettings>(2, nullptr);
     cache->setLegibilitySettings(settings);
