@@ -12,7 +12,6 @@
 
 #include "graphics/TKColor.h"
 #include "graphics/TKFont.h"
-#include "graphics/TKGraphicsContext.h"
 #include "graphics/TKImage.h"
 #include "toolkit/TKControl.h"
 #include "toolkit/TKImageView.h"
@@ -31,7 +30,6 @@ namespace {
 constexpr double kFallbackEditBackgroundWhite = 1;
 constexpr double kFallbackEditBackgroundAlpha = 0.3;
 constexpr double kFallbackEditBackgroundCornerRadius = 8;
-constexpr double kFallbackClearButtonSide = 19;
 
 const std::shared_ptr<TKImage>& editBackgroundImage() {
     static const std::shared_ptr<TKImage> image = KSResourceImageNamed("homescreen", "FolderTitleEditBG");
@@ -182,19 +180,7 @@ std::shared_ptr<TKImage> KSFolderTitleTextField::_backgroundImage() const {
 
 // The button in the text's colour at half strength.
 std::shared_ptr<TKImage> KSFolderTitleTextField::_clearButtonImage() const {
-    const auto primary = _primaryColor();
-    if (const auto& artwork = clearButtonArtwork()) {
-        return KSImageFilledWithColor(artwork, *primary->colorWithAlphaComponent(0.5));
-    }
-    // Without the artwork: a disc.
-    const auto context = TKGraphicsContext::bitmapContextWithSizeScaleColorModelOpaque(
-        {kFallbackClearButtonSide, kFallbackClearButtonSide}, KSScreenScale(), TKBitmapColorModel::RGB, false);
-    if (!context) return nullptr;
-    context->setFillColor(*primary->colorWithAlphaComponent(0.5));
-    context->beginPath();
-    context->addEllipseInRect(Rect::make(0, 0, kFallbackClearButtonSide, kFallbackClearButtonSide));
-    context->fillPath();
-    return context->makeImage();
+    return KSImageFilledWithColor(clearButtonArtwork(), *_primaryColor()->colorWithAlphaComponent(0.5));
 }
 
 Size KSFolderTitleTextField::sizeThatFits(const Size& size) const {

@@ -9,6 +9,7 @@
 #include "graphics/TKImage.h"
 #include "graphics/TKImageFilling.h"
 #include "toolkit/TKImageView.h"
+#include "toolkit/TKLegibilityView.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKTouch.h"
@@ -16,6 +17,9 @@
 namespace {
 
 constexpr double kSecondaryAlpha = 0.3;
+// The legibility style whose dots stand over a shadow, and the shadow's strength.
+constexpr std::int64_t kShadowedLegibilityStyle = 1;
+constexpr double kIndicatorLegibilityStrength = 0.2;
 
 } // namespace
 
@@ -52,21 +56,32 @@ void KSIconListPageControl::setFrame(const Rect& frame) {
 void KSIconListPageControl::setLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings) {
     if (!_legibilityEnabled || !settings) return;
     TKPageControl::setLegibilitySettings(settings);
+    // Each tint redraws the dots; a dot drawn between the two would take the
+    // other state's old tint and be kept in the shared sets, so no image set
+    // is at hand until both tints are in place.
+    _pageIndicatorImageSets = nullptr;
+    _searchIndicatorImageSets = nullptr;
+    setCurrentPageIndicatorTintColor(primaryColorForSettings(*settings));
+    setPageIndicatorTintColor(secondaryColorForSettings(*settings));
     _hasSetLegibility = true;
     const auto& cache = _imageSetCache;
     _pageIndicatorImageSets = cache ? cache->pageIndicatorImageSetForLegibilitySettings(settings)
                                     : std::make_shared<KSIconPageIndicatorImageSetResult>();
     _searchIndicatorImageSets = cache ? cache->searchIndicatorImageSetForLegibilitySettings(settings)
                                       : std::make_shared<KSIconPageIndicatorImageSetResult>();
-    // The tints also redraw the dots.
-    setPageIndicatorTintColor(secondaryColorForSettings(*settings));
-    setCurrentPageIndicatorTintColor(primaryColorForSettings(*settings));
+    _invalidateIndicators();
 }
 
 std::shared_ptr<TKView> KSIconListPageControl::_indicatorViewEnabled(bool enabled, std::int64_t index) {
     if (!_legibilityEnabled) return TKPageControl::_indicatorViewEnabled(enabled, index);
     if (!_hasSetLegibility) return std::make_shared<TKView>();
-    auto view = std::make_shared<TKImageView>();
+    std::shared_ptr<TKView> view;
+    if (legibilityStyle() == kShadowedLegibilityStyle) {
+        view = TKLegibilityView::withSettingsStrengthImageShadowImage(legibilitySettings(), kIndicatorLegibilityStrength,
+                                                                    nullptr, nullptr);
+    } else {
+        view = std::make_shared<TKImageView>();
+    }
     _setIndicatorImageToEnabled(view, enabled, index);
     return view;
 }
@@ -74,14 +89,22 @@ std::shared_ptr<TKView> KSIconListPageControl::_indicatorViewEnabled(bool enable
 void KSIconListPageControl::_setIndicatorImageToEnabled(const std::shared_ptr<TKView>& indicator, bool enabled,
                                                         std::int64_t index) {
     if (!_hasSetLegibility || !_legibilityEnabled || !_pageIndicatorImageSets) return;
-    auto* imageView = dynamic_cast<TKImageView*>(indicator.get());
-    if (!imageView) return;
     const bool search = index == 0 && _shouldShowSearchIndicator;
     const auto& result = search ? _searchIndicatorImageSets : _pageIndicatorImageSets;
     const auto& set = enabled ? result->enabledPageIndicatorSet() : result->pageIndicatorSet();
     if (!set->image) set->image = search ? _searchIndicatorImage(enabled) : _iconListIndicatorImage(enabled);
-    imageView->setImage(set->image);
-    imageView->sizeToFit();
+    const bool shadowed = legibilityStyle() == kShadowedLegibilityStyle;
+    if (shadowed && !set->shadowImage && set->image) {
+        set->shadowImage = TKLegibilityShadowImage(*set->image, *legibilitySettings(), kIndicatorLegibilityStrength);
+    }
+    if (auto* legible = dynamic_cast<TKLegibilityView*>(indicator.get())) {
+        legible->setImageShadowImage(set->image, shadowed ? set->shadowImage : nullptr);
+    } else if (auto* imageView = dynamic_cast<TKImageView*>(indicator.get())) {
+        imageView->setImage(set->image);
+    } else {
+        return;
+    }
+    indicator->sizeToFit();
 }
 
 void KSIconListPageControl::_transitionIndicatorToEnabled(const std::shared_ptr<TKView>& indicator, bool enabled,

@@ -19,8 +19,9 @@ public:
 };
 
 // The page dots of the home screen and of folders. The dots are drawn from
-// images that follow the wallpaper's legibility and are shared through an
-// image-set cache; the first dot may be the search glyph. The control does
+// images that follow the wallpaper's legibility (over a dark background each
+// stands over a soft shadow) and are shared through an image-set cache; the
+// first dot may be the search glyph. The control does
 // not step pages itself: a tap on either half goes to its delegate as a
 // direction. Main thread only.
 class KSIconListPageControl : public TKPageControl {

@@ -11,6 +11,7 @@
 
 #include "dispatch/RunLoop.h"
 #include "graphics/TKColor.h"
+#include "graphics/TKImage.h"
 #include "toolkit/TKLabel.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKControl.h"
@@ -87,6 +88,28 @@ TEST(KSFolderTitleTextField, AnEditableTitleStaysCentredBetweenTheClearButtonAnd
     field->setText("Games");
     field->_clearButton()->sendActionsForControlEvents(TKControlEventTouchUpInside);
     EXPECT_EQ(field->text(), "");
+}
+
+TEST(KSFolderTitleTextField, TheClearButtonIsADiscWithAnXCutOutInTheTextColourAtHalfStrength) {
+    useDevice(1, {375, 667}, 2);
+    const auto field = KSFolderTitleTextField::make(Rect::make(0, 0, 300, 40));
+    for (const std::int64_t style : {1, 2}) {
+        const auto settings = std::make_shared<const TKLegibilitySettings>(style, nullptr);
+        field->setLegibilitySettings(settings);
+        ASSERT_EQ(field->_clearButton()->subviews().size(), 1u);
+        const auto* imageView = dynamic_cast<const TKImageView*>(field->_clearButton()->subviews()[0].get());
+        ASSERT_NE(imageView, nullptr);
+        const auto& image = imageView->image();
+        ASSERT_NE(image, nullptr) << style;
+        const auto& pixels = *image->pixelBuffer();
+        const int middle = pixels.width() / 2;
+        EXPECT_EQ(pixels.pixelAt(middle, middle).alpha, 0) << "the x is cut out, style " << style;
+        EXPECT_EQ(pixels.pixelAt(0, 0).alpha, 0) << "outside the disc, style " << style;
+        // Between the x and the rim the disc is solid.
+        const TKPixel solid = pixels.pixelAt(middle, 2);
+        EXPECT_NEAR(solid.alpha, 128, 1) << style;
+        EXPECT_NEAR(solid.red, style == 2 ? 0 : 128, 1) << "the text's colour, style " << style;
+    }
 }
 
 TEST(KSFolderTitleTextField, OutsideEditingAShadowOfTheTextKeepsItLegible) {

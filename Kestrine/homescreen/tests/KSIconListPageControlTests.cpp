@@ -5,6 +5,7 @@
 
 #include "graphics/TKImage.h"
 #include "toolkit/TKImageView.h"
+#include "toolkit/TKLegibilityView.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKTouch.h"
 
@@ -38,6 +39,7 @@ protected:
     }
 
     static std::shared_ptr<TKImage> imageOf(const std::shared_ptr<TKView>& indicator) {
+        if (const auto* legible = dynamic_cast<const TKLegibilityView*>(indicator.get())) return legible->image();
         const auto* imageView = dynamic_cast<const TKImageView*>(indicator.get());
         return imageView ? imageView->image() : nullptr;
     }
@@ -114,6 +116,70 @@ TEST_F(KSIconListPageControlTests, DotsAreEmptyUntilLegibilityIsSetThenShareTheC
     control->setCurrentPage(1);
     EXPECT_EQ(imageOf(control->indicators()[1]), current);
     EXPECT_EQ(imageOf(control->indicators()[0]), other);
+}
+
+TEST_F(KSIconListPageControlTests, OverADarkBackgroundEachDotStandsOverAShadowSharedThroughTheCache) {
+    const auto dark = std::make_shared<const TKLegibilitySettings>(1, nullptr);
+    cache->setLegibilitySettings(dark);
+    control->setLegibilitySettings(dark);
+    const auto* current = dynamic_cast<const TKLegibilityView*>(control->indicators()[0].get());
+    const auto* other = dynamic_cast<const TKLegibilityView*>(control->indicators()[1].get());
+    ASSERT_NE(current, nullptr);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(current->settings(), dark);
+    EXPECT_DOUBLE_EQ(current->strength(), 0.2);
+    ASSERT_NE(current->shadowImage(), nullptr);
+    EXPECT_NE(current->shadowImage(), other->shadowImage()) << "each dot has the shadow of its own image";
+    EXPECT_EQ(current->bounds().size, current->image()->size()) << "the shadow spills past the dot";
+    const auto& stored = cache->pageIndicatorImageSetForLegibilitySettings(dark)->enabledPageIndicatorSet();
+    EXPECT_EQ(stored->shadowImage, current->shadowImage()) << "kept for the other page controls";
+
+    const auto second = std::make_shared<KSIconListPageControl>(Rect{{0, 0}, {200, 37}});
+    second->setImageSetCache(cache);
+    second->setNumberOfPages(2);
+    second->setLegibilitySettings(dark);
+    const auto* shared = dynamic_cast<const TKLegibilityView*>(second->indicators()[0].get());
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared->shadowImage(), current->shadowImage());
+
+    control->setCurrentPage(1);
+    const auto* stepped = dynamic_cast<const TKLegibilityView*>(control->indicators()[1].get());
+    ASSERT_NE(stepped, nullptr);
+    EXPECT_EQ(stepped->shadowImage(), stored->shadowImage) << "the shadow follows the current page";
+
+    // Over a light background the dots are plain images, and no shadow is made.
+    const auto light = std::make_shared<const TKLegibilitySettings>(2, nullptr);
+    cache->setLegibilitySettings(light);
+    control->setLegibilitySettings(light);
+    EXPECT_EQ(dynamic_cast<const TKLegibilityView*>(control->indicators()[0].get()), nullptr);
+    EXPECT_NE(imageOf(control->indicators()[0]), nullptr);
+    EXPECT_EQ(cache->pageIndicatorImageSetForLegibilitySettings(light)->enabledPageIndicatorSet()->shadowImage,
+              nullptr);
+}
+
+TEST_F(KSIconListPageControlTests, TheCurrentDotTakesThePrimaryColourAndTheOthersTheSecondary) {
+    const auto middleOf = [](const std::shared_ptr<TKImage>& image) {
+        const auto& pixels = *image->pixelBuffer();
+        return pixels.pixelAt(pixels.width() / 2, pixels.height() / 2);
+    };
+    // Over a dark background, then on the same control over a light one: the
+    // dots drawn for the new settings take only the new colours.
+    const struct {
+        std::int64_t style;
+        std::uint8_t colour;
+    } cases[] = {{1, 255}, {2, 0}};
+    for (const auto& c : cases) {
+        const auto settings = std::make_shared<const TKLegibilitySettings>(c.style, nullptr);
+        cache->setLegibilitySettings(settings);
+        control->setLegibilitySettings(settings);
+        const TKPixel current = middleOf(imageOf(control->indicators()[0]));
+        EXPECT_EQ(current, (TKPixel{c.colour, c.colour, c.colour, 255})) << "style " << c.style;
+        const TKPixel other = middleOf(imageOf(control->indicators()[1]));
+        EXPECT_NEAR(other.alpha, 77, 1) << "style " << c.style;
+        EXPECT_NEAR(other.red, c.colour == 0 ? 0 : 77, 1) << "style " << c.style;
+        const auto& stored = cache->pageIndicatorImageSetForLegibilitySettings(settings)->enabledPageIndicatorSet();
+        EXPECT_EQ(middleOf(stored->image), current) << "the shared set keeps the same dot, style " << c.style;
+    }
 }
 
 TEST_F(KSIconListPageControlTests, TheCacheKeepsImagesForTheVerySettingsItStores) {
