@@ -9,7 +9,11 @@
 #include "applications/KSApplicationController.h"
 #include "assistant/KSAssistantController.h"
 #include "core/KSUIController.h"
+#include "homescreen/KSDockView.h"
 #include "homescreen/KSHomeScreenWindow.h"
+#include "homescreen/KSIconController.h"
+#include "homescreen/KSRootFolderController.h"
+#include "homescreen/KSRootFolderView.h"
 #include "backlight/KSBacklightController.h"
 #include "lock/KSLockScreenToAppsWorkspaceTransaction.h"
 #include "lock/KSLockScreenViewControllerBase.h"
@@ -90,7 +94,8 @@ public:
 
 // The cover zooms down into the home screen; the older lock screen, which
 // the keyboard did not unlock automatically, fades out. Either animation
-// takes the status bar over, and the time is back when it is done.
+// takes the status bar over, and the time is back when it is done, with the
+// home screen's dock in its place.
 TEST_P(KSLockScreenTransitionsTests, AnUnlockToTheHomeScreenTakesTheAnimationOfItsLockScreen) {
     lock();
     const auto transaction = startUnlock();
@@ -106,6 +111,8 @@ TEST_P(KSLockScreenTransitionsTests, AnUnlockToTheHomeScreenTakesTheAnimationOfI
     EXPECT_FALSE(KSWorkspaceActiveAlert());
     EXPECT_FALSE(KSMainWorkspace::sharedInstance()->currentTransaction());
     EXPECT_TRUE(KSMainStatusBarStateProvider::sharedInstance()->isTimeEnabled());
+    const auto dock = KSIconController::sharedInstance()->_rootFolderController()->rootFolderView()->dockView();
+    EXPECT_NEAR(dock->layer()->presentationLayer()->transform().m42, 0, 0.5) << "the dock is in its place";
 }
 
 // An unlock the assistant started stays authenticated until the transition is over.
