@@ -12,6 +12,7 @@
 #include "assistant/KSAssistantController.h"
 #include "core/KSUIController.h"
 #include "core/Kestrine.h"
+#include "homescreen/KSHomeScreenViewController.h"
 #include "homescreen/KSHomeScreenWindow.h"
 #include "cover/KSFoyerViewController.h"
 #include "legacylock/KSLockScreenViewController.h"
@@ -135,13 +136,17 @@ KSLockScreenToAppsWorkspaceTransaction::~KSLockScreenToAppsWorkspaceTransaction(
     _endDisablingAutorotationIfNeeded();
 }
 
-void KSLockScreenToAppsWorkspaceTransaction::_endDisablingAutorotationIfNeeded() {
-    if (std::exchange(_disabledAutorotationForUnlockToApp, false)) {
-        const auto controller = KSUIController::sharedInstanceIfExists();
-        if (controller && controller->window()) {
-            controller->window()->endDisablingInterfaceAutorotation();
-        }
+bool KSLockScreenToAppsWorkspaceTransaction::_endDisablingAutorotationIfNeeded() {
+    if (!std::exchange(_disabledAutorotationForUnlockToApp, false)) {
+        return false;
     }
+    const auto controller = KSUIController::sharedInstanceIfExists();
+    const auto& window = controller ? controller->window() : nullptr;
+    if (!window) {
+        return false;
+    }
+    window->endDisablingInterfaceAutorotation();
+    return !window->isInterfaceAutorotationDisabled();
 }
 
 void KSLockScreenToAppsWorkspaceTransaction::_setKeyboardSceneBackgrounded(bool backgrounded) const {
@@ -169,7 +174,14 @@ void KSLockScreenToAppsWorkspaceTransaction::_performPreAnimationTasksWithComple
 }
 
 void KSLockScreenToAppsWorkspaceTransaction::_didComplete() {
-    _endDisablingAutorotationIfNeeded();
+    if (_endDisablingAutorotationIfNeeded()) {
+        // The device may have turned while the home screen was held: it
+        // catches up behind the application, so that it stands as the device
+        // does when it shows again.
+        if (const auto homeScreen = KSUIController::sharedInstance()->window()->homeScreenViewController()) {
+            homeScreen->_updateInterfaceOrientationFromActiveInterfaceOrientation(false);
+        }
+    }
     // The floating video comes back once nothing of the lock is left.
     const auto pip = KSPIPController::sharedInstanceIfExists();
     if (pip && !KSLockStateAggregator::sharedInstance()->hasAnyLockState()) {
