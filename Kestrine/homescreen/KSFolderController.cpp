@@ -383,6 +383,7 @@ void KSFolderController::treeNodeViewControllerWillPerformOperation(
                 prepareToOpen();
                 child->prepareToClose();
                 _closingInnerFolderController = child;
+                _setInnerFolderTakesTouches(*child, false);
             }
             if (coordinator && coordinator->isAnimated()) {
                 setAnimating(true);
@@ -664,6 +665,11 @@ void KSFolderController::_updateHomescreenAndDockFade() {
     _fadeHomescreenAndDockIfNecessaryForFolderOpen(inner && inner->isOpen());
 }
 
+void KSFolderController::_setInnerFolderTakesTouches(KSFolderController& inner, bool takesTouches) {
+    if (const auto& view = inner.containerView()) view->setUserInteractionEnabled(takesTouches);
+    if (_backgroundView) _backgroundView->setUserInteractionEnabled(takesTouches);
+}
+
 void KSFolderController::transitionDidFinish(const std::shared_ptr<KSViewControllerTransitionContext>& context) {
     const auto opening = std::exchange(_openingInnerFolderController, nullptr);
     // Behind the open folder its pages close their gaps and drop empty pages.
@@ -681,6 +687,7 @@ void KSFolderController::transitionDidFinish(const std::shared_ptr<KSViewControl
             // The folder stays open.
             _configureForInnerFolderController(closing);
             closing->setOpen(true);
+            _setInnerFolderTakesTouches(*closing, true);
         } else {
             _containerView->setChildFolderContainerView(nullptr);
             closing->invalidate();
