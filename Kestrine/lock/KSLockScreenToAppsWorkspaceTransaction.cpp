@@ -231,12 +231,16 @@ std::shared_ptr<KSUIAnimationController> KSLockScreenToAppsWorkspaceTransaction:
     if (_lockScreenViewController->currentlyAnimatingDeactivation()) {
         return nullptr;
     }
-    // The wallpaper leaves the lock variant once the lock screen has left the
-    // alert stack (the base's viewDidDisappear), not here: the cover's zoom
+    // The cover's wallpaper leaves the lock variant once the lock screen has
+    // left the alert stack (the base's viewDidDisappear), not here: its zoom
     // keeps the wallpaper overlay until it ends, and a hand-over started now
-    // would leave the home wallpaper under the lock screen's dimming.
+    // would leave the home wallpaper under the lock screen's dimming. The
+    // older lock screen goes over the home screen, which shows through as it
+    // goes: its wallpaper goes home, below the home screen, now.
     std::shared_ptr<KSUIAnimationController> animation;
     if (const auto legacy = std::dynamic_pointer_cast<KSLockScreenViewController>(_lockScreenViewController)) {
+        legacy->_transitionWallpaperFromLockWithOptionalOutTimingFunctionAdjustWindowLevelCompletionHandler(
+            std::nullopt, true, nullptr);
         if (!legacy->wasAutoUnlocked()) {
             animation = std::make_shared<KSUIAnimationFadeAlertToKestrine>(transitionRequest());
         } else if (legacy->isMainPageVisible() && legacy->hasNotifications()) {

@@ -20,6 +20,7 @@
 #include "lock/KSUserAuthenticationController.h"
 #include "scenes/KSLayoutRole.h"
 #include "statusbar/KSMainStatusBarStateProvider.h"
+#include "wallpaper/KSWallpaperController.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
@@ -105,6 +106,10 @@ TEST_P(KSLockScreenTransitionsTests, AnUnlockToTheHomeScreenTakesTheAnimationOfI
         EXPECT_TRUE(std::dynamic_pointer_cast<KSUIAnimationZoomDownFoyerToHome>(animation)) << animation->className();
     } else {
         EXPECT_TRUE(std::dynamic_pointer_cast<KSUIAnimationFadeAlertToKestrine>(animation)) << animation->className();
+        // The home screen shows through the fading lock screen, over its own wallpaper.
+        const auto wallpaper = KSWallpaperController::sharedInstance();
+        EXPECT_EQ(wallpaper->variant(), KSWallpaperVariantHomeScreen);
+        EXPECT_LT(wallpaper->windowLevel(), KSUIController::sharedInstance()->window()->windowLevel());
     }
     EXPECT_FALSE(transaction->updateStatusBarForLockTeardown());
     RunLoop::advance(3);
