@@ -24,6 +24,7 @@
 #include "homescreen/KSLeafIconViewController.h"
 #include "homescreen/KSTreeNodeIndexPaths.h"
 #include "base/KSReduceMotion.h"
+#include "settings/KSCenterZoomSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootAnimationSettings.h"
 #include "settings/KSRootSettings.h"
@@ -36,6 +37,7 @@
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
+#include "sillwork/SWSpringAnimationSettings.h"
 #include "sillwork/SWTimer.h"
 #include "toolkit/TKTouch.h"
 
@@ -63,6 +65,30 @@ constexpr long kLowestFolderGraphicsQuality = 10;
 bool homescreenFadesBehindOpenFolders() {
     return KSFHomeScreenFolderGraphicsQuality() == kLowestFolderGraphicsQuality ||
            TKAccessibilitySettings::sharedInstance()->isReduceTransparencyEnabled();
+}
+
+// The unlock springs are some ten times overdamped and settle only after
+// seconds, most of it in view: the dock would still be rising long after the
+// unscatter is over. The unscatter runs them faster, keeping their shape, so
+// that everything it moves, the dock too, is in place when it ends.
+std::shared_ptr<KSIconAnimationSettings> settingsFittedToUnscatter(std::shared_ptr<KSIconAnimationSettings> settings) {
+    const auto& central = settings ? settings->centralAnimationSettings() : nullptr;
+    if (!central || central->animationType() != KSAnimationSettings::kAnimationTypeSpring) return settings;
+    std::vector<double> masses{central->mass()};
+    if (const auto center = std::dynamic_pointer_cast<KSCenterZoomSettings>(settings)) {
+        masses.push_back(center->dockMass());
+    }
+    const double speed = std::isfinite(central->speed()) && central->speed() > 0 ? central->speed() : 1;
+    double settling = 0;
+    for (const double mass : masses) {
+        settling = std::max(settling, SWSpringAnimationSettings::settlingDurationForSpring(
+                                          mass, central->stiffness(), central->damping(), central->epsilon(), 0) /
+                                          speed);
+    }
+    if (!(settling > KSFolderController::kUnscatterDuration)) return settings;
+    auto fitted = std::static_pointer_cast<KSIconAnimationSettings>(settings->copy());
+    fitted->centralAnimationSettings()->speed = speed * settling / KSFolderController::kUnscatterDuration;
+    return fitted;
 }
 
 } // namespace
@@ -364,6 +390,7 @@ void KSFolderController::treeNodeViewControllerWillPerformOperation(
                 prepareToOpen();
                 child->prepareToClose();
                 _closingInnerFolderController = child;
+                _setInnerFolderTakesTouches(*child, false);
             }
             if (coordinator && coordinator->isAnimated()) {
                 setAnimating(true);
@@ -643,6 +670,11 @@ void KSFolderController::_updateHomescreenAndDockFade() {
     _fadeHomescreenAndDockIfNecessaryForFolderOpen(inner && inner->isOpen());
 }
 
+void KSFolderController::_setInnerFolderTakesTouches(KSFolderController& inner, bool takesTouches) {
+    if (const auto& view = inner.containerView()) view->setUserInteractionEnabled(takesTouches);
+    if (_backgroundView) _backgroundView->setUserInteractionEnabled(takesTouches);
+}
+
 void KSFolderController::transitionDidFinish(const std::shared_ptr<KSViewControllerTransitionContext>& context) {
     const auto opening = std::exchange(_openingInnerFolderController, nullptr);
     // Behind the open folder its pages close their gaps and drop empty pages.
@@ -660,6 +692,7 @@ void KSFolderController::transitionDidFinish(const std::shared_ptr<KSViewControl
             // The folder stays open.
             _configureForInnerFolderController(closing);
             closing->setOpen(true);
+            _setInnerFolderTakesTouches(*closing, true);
         } else {
             _containerView->setChildFolderContainerView(nullptr);
             closing->invalidate();
@@ -898,10 +931,10 @@ void KSFolderController::unscatterAnimatedAfterDelayWithCompletion(bool animated
     std::shared_ptr<KSIconAnimator> animator;
     if (KSReduceMotionEnabled()) {
         animator = std::make_shared<KSIconFadeAnimator>(self);
-        animator->setSettings(settings->reducedMotionSettings());
+        animator->setSettings(settingsFittedToUnscatter(settings->reducedMotionSettings()));
     } else {
         animator = std::make_shared<KSCenterIconZoomAnimator>(self);
-        animator->setSettings(settings->unlockSettings());
+        animator->setSettings(settingsFittedToUnscatter(settings->unlockSettings()));
     }
     _iconAnimator = animator;
     animator->prepare();
@@ -921,9 +954,8 @@ void KSFolderController::unscatterAnimatedAfterDelayWithCompletion(bool animated
         if (completion) completion(finished);
     };
     animator->animateToFraction(0, delay, end);
-    // The unlock springs are some ten times overdamped: after their first
-    // half second they creep the last of the way for seconds more, which
-    // nobody sees, and callers hold the workspace until the unscatter is over.
+    // Callers hold the workspace until the unscatter is over: it is, at the
+    // latest, when its springs have settled.
     DispatchQueue::main()->after(delay + kUnscatterDuration, [end] { end(true); });
 }
 

@@ -278,6 +278,9 @@ private:
     void _refreshFakeStatusBarSettings();
     void _refreshFakeStatusBarFrame();
     void _removeFakeStatusBar();
+    // A closing folder and its backdrop take no touches: a tap during the
+    // close is for the pages coming back beneath them.
+    void _setInnerFolderTakesTouches(KSFolderController& inner, bool takesTouches);
     void _fadeHomescreenAndDockIfNecessaryForFolderOpen(bool open);
     void _updateHomescreenAndDockFade();
     // The folder icon's miniature shows the current page (its first gap while editing).

@@ -12,6 +12,7 @@
 #include "assistant/KSAssistantController.h"
 #include "core/KSUIController.h"
 #include "core/Kestrine.h"
+#include "homescreen/KSHomeScreenViewController.h"
 #include "homescreen/KSHomeScreenWindow.h"
 #include "cover/KSFoyerViewController.h"
 #include "legacylock/KSLockScreenViewController.h"
@@ -135,13 +136,17 @@ KSLockScreenToAppsWorkspaceTransaction::~KSLockScreenToAppsWorkspaceTransaction(
     _endDisablingAutorotationIfNeeded();
 }
 
-void KSLockScreenToAppsWorkspaceTransaction::_endDisablingAutorotationIfNeeded() {
-    if (std::exchange(_disabledAutorotationForUnlockToApp, false)) {
-        const auto controller = KSUIController::sharedInstanceIfExists();
-        if (controller && controller->window()) {
-            controller->window()->endDisablingInterfaceAutorotation();
-        }
+bool KSLockScreenToAppsWorkspaceTransaction::_endDisablingAutorotationIfNeeded() {
+    if (!std::exchange(_disabledAutorotationForUnlockToApp, false)) {
+        return false;
     }
+    const auto controller = KSUIController::sharedInstanceIfExists();
+    const auto& window = controller ? controller->window() : nullptr;
+    if (!window) {
+        return false;
+    }
+    window->endDisablingInterfaceAutorotation();
+    return !window->isInterfaceAutorotationDisabled();
 }
 
 void KSLockScreenToAppsWorkspaceTransaction::_setKeyboardSceneBackgrounded(bool backgrounded) const {
@@ -169,7 +174,14 @@ void KSLockScreenToAppsWorkspaceTransaction::_performPreAnimationTasksWithComple
 }
 
 void KSLockScreenToAppsWorkspaceTransaction::_didComplete() {
-    _endDisablingAutorotationIfNeeded();
+    if (_endDisablingAutorotationIfNeeded()) {
+        // The device may have turned while the home screen was held: it
+        // catches up behind the application, so that it stands as the device
+        // does when it shows again.
+        if (const auto homeScreen = KSUIController::sharedInstance()->window()->homeScreenViewController()) {
+            homeScreen->_updateInterfaceOrientationFromActiveInterfaceOrientation(false);
+        }
+    }
     // The floating video comes back once nothing of the lock is left.
     const auto pip = KSPIPController::sharedInstanceIfExists();
     if (pip && !KSLockStateAggregator::sharedInstance()->hasAnyLockState()) {
@@ -219,17 +231,21 @@ std::shared_ptr<KSUIAnimationController> KSLockScreenToAppsWorkspaceTransaction:
     if (_lockScreenViewController->currentlyAnimatingDeactivation()) {
         return nullptr;
     }
-    // The lock screen hands the wallpaper over once it has left the alert
-    // stack (the base's viewDidDisappear), not here. Started here, its
-    // hand-over would bring the home wallpaper in on the unlock-wallpaper
-    // spring, which takes seconds to settle, so the home screen would stand
-    // over a darkened wallpaper well after the unlock has ended. Left to
-    // viewDidDisappear, the animation's restoring of the home screen has
-    // brought the home wallpaper in on the home screen's own short curves,
-    // and the hand-over only puts the wallpaper window back under the
-    // applications.
+    // The cover's wallpaper leaves the lock variant once the lock screen has
+    // left the alert stack (the base's viewDidDisappear), not here. Started
+    // here, its hand-over would bring the home wallpaper in on the
+    // unlock-wallpaper spring, which takes seconds to settle, so the home
+    // screen would stand over a darkened wallpaper well after the unlock has
+    // ended. Left to viewDidDisappear, the animation's restoring of the home
+    // screen has brought the home wallpaper in on the home screen's own short
+    // curves, and the hand-over only puts the wallpaper window back under the
+    // applications. The older lock screen goes over the home screen, which
+    // shows through as it goes: its wallpaper goes home, below the home
+    // screen, now.
     std::shared_ptr<KSUIAnimationController> animation;
     if (const auto legacy = std::dynamic_pointer_cast<KSLockScreenViewController>(_lockScreenViewController)) {
+        legacy->_transitionWallpaperFromLockWithOptionalOutTimingFunctionAdjustWindowLevelCompletionHandler(
+            std::nullopt, true, nullptr);
         if (!legacy->wasAutoUnlocked()) {
             animation = std::make_shared<KSUIAnimationFadeAlertToKestrine>(transitionRequest());
         } else if (legacy->isMainPageVisible() && legacy->hasNotifications()) {

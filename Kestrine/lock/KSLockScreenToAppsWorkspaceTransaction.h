@@ -69,7 +69,9 @@ protected:
 
 private:
     void _setKeyboardSceneBackgrounded(bool backgrounded) const;
-    void _endDisablingAutorotationIfNeeded();
+    // Lets go of the hold on the home window's autorotation, when this unlock
+    // took one; answers whether the window may turn again now.
+    bool _endDisablingAutorotationIfNeeded();
 
     std::shared_ptr<KSFAuthenticationAssertion> _veskaAuthenticationAssertion;
     std::shared_ptr<KSLockScreenViewControllerBase> _lockScreenViewController;

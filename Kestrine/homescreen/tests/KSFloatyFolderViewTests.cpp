@@ -541,3 +541,25 @@ TEST_F(KSOpenFolderTests, ATapOnTheFolderRightAfterItsCloseIsVisiblyDoneOpensIt)
     RunLoop::advance(kFolderZoomTime);
     EXPECT_TRUE(controller->hasOpenFolder());
 }
+
+// A tap on the folder's icon while the folder closes reaches the icon, not
+// the closing folder or its backdrop: the folder opens again once the close
+// is done.
+TEST_F(KSOpenFolderTests, ATapOnTheFolderIconWhileTheFolderClosesOpensItAgainAfterTheClose) {
+    const Rect box = screenBox();
+    tap({box.midX(), box.maxY() + 40});
+    RunLoop::advance(0.5);
+    ASSERT_TRUE(controller->hasAnimatingFolder()) << "still closing";
+    const auto iconView = controller->homescreenIconViewMap()->mappedIconViewForIcon(folderIcon);
+    ASSERT_NE(iconView, nullptr);
+    const Point onIcon = iconView->convertPointToView(iconView->iconImageCenter(), nullptr);
+    auto hit = iconView->window()->hitTestWithEvent(onIcon, nullptr);
+    while (hit && hit != iconView)
+        hit = hit->superview();
+    EXPECT_EQ(hit, iconView);
+    tap(onIcon);
+    RunLoop::advance(kFolderZoomTime);
+    EXPECT_TRUE(controller->hasOpenFolder());
+    EXPECT_FALSE(controller->hasAnimatingFolder());
+    EXPECT_EQ(controller->_openFolderController()->folder(), folderIcon->folder());
+}

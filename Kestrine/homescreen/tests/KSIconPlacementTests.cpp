@@ -2,6 +2,7 @@
 
 #include "homescreen/KSCenterIconZoomAnimator.h"
 #include "homescreen/KSDockIconListView.h"
+#include "homescreen/KSDockView.h"
 #include "homescreen/KSFolderController.h"
 #include "homescreen/KSIconListView.h"
 #include "homescreen/KSIconRotationContainer.h"
@@ -177,9 +178,9 @@ TEST_F(KSIconPlacementTests, AMoveAtOnceDuringTheRevealScrollStillFinishesTheIns
     EXPECT_EQ(controller->currentIconListIndex(), 0);
 }
 
-// The icons come in from zoomed past the viewer on the unlock's springs;
-// the unscatter counts until half a second after its delay, when the icons
-// are back on their page (the springs' slow tail is not waited for).
+// The icons come in from zoomed past the viewer on the unlock's springs, and
+// the dock rises with them; the unscatter counts until half a second after
+// its delay, when the icons are back on their page and the dock in its place.
 TEST_F(KSIconPlacementTests, UnscatteringZoomsTheIconsInAndCountsUntilItEnds) {
     int announced = 0;
     const auto token = NotificationCenter::defaultCenter()->addObserverForName(
@@ -187,6 +188,8 @@ TEST_F(KSIconPlacementTests, UnscatteringZoomsTheIconsInAndCountsUntilItEnds) {
         [&](const Notification&) { ++announced; });
     const auto view = controller->homescreenIconViewMap()->mappedIconViewForIcon(iconOf(hometest::appID(2)));
     ASSERT_NE(view, nullptr);
+    const auto dock = controller->_rootFolderController()->rootFolderView()->dockView();
+    const auto shownDockOffset = [&] { return dock->layer()->presentationLayer()->transform().m42; };
     int calls = 0;
     bool finished = false;
     controller->unscatterAnimatedAfterDelayWithCompletion(true, 0.5, [&](bool done) {
@@ -198,17 +201,23 @@ TEST_F(KSIconPlacementTests, UnscatteringZoomsTheIconsInAndCountsUntilItEnds) {
     RunLoop::advance(0.25);
     EXPECT_NEAR(view->layer()->presentationLayer()->zPosition(), KSCenterIconZoomAnimator::kIconZoomedZ, 1e-6)
         << "zoomed past the viewer until the delay is over";
+    const double dockOffscreen = shownDockOffset();
+    EXPECT_GT(dockOffscreen, dock->bounds().height() / 2) << "the dock waits below the screen";
     RunLoop::advance(0.5);
     EXPECT_TRUE(controller->isAnimatingForUnscatter());
     const double midway = view->layer()->presentationLayer()->zPosition();
     EXPECT_GT(midway, 0);
     EXPECT_LT(midway, KSCenterIconZoomAnimator::kIconZoomedZ);
+    EXPECT_GT(shownDockOffset(), 0) << "the dock is on its way";
+    EXPECT_LT(shownDockOffset(), dockOffscreen);
     EXPECT_NE(view->superview(), controller->rootIconListAtIndex(0)) << "in the zoom";
     RunLoop::advance(0.3);
     EXPECT_FALSE(controller->isAnimatingForUnscatter());
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(finished);
     EXPECT_EQ(view->layer()->zPosition(), 0);
+    EXPECT_NEAR(view->layer()->presentationLayer()->zPosition(), 0, 0.5);
+    EXPECT_NEAR(shownDockOffset(), 0, 0.5) << "the dock is in place when the unscatter is over";
     EXPECT_EQ(view->superview(), controller->rootIconListAtIndex(0)) << "back on its page";
     RunLoop::advance(10);
     EXPECT_EQ(calls, 1) << "once";

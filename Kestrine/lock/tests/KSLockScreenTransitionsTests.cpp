@@ -9,13 +9,18 @@
 #include "applications/KSApplicationController.h"
 #include "assistant/KSAssistantController.h"
 #include "core/KSUIController.h"
+#include "homescreen/KSDockView.h"
 #include "homescreen/KSHomeScreenWindow.h"
+#include "homescreen/KSIconController.h"
+#include "homescreen/KSRootFolderController.h"
+#include "homescreen/KSRootFolderView.h"
 #include "backlight/KSBacklightController.h"
 #include "lock/KSLockScreenToAppsWorkspaceTransaction.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "scenes/KSLayoutRole.h"
 #include "statusbar/KSMainStatusBarStateProvider.h"
+#include "wallpaper/KSWallpaperController.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
@@ -90,7 +95,8 @@ public:
 
 // The cover zooms down into the home screen; the older lock screen, which
 // the keyboard did not unlock automatically, fades out. Either animation
-// takes the status bar over, and the time is back when it is done.
+// takes the status bar over, and the time is back when it is done, with the
+// home screen's dock in its place.
 TEST_P(KSLockScreenTransitionsTests, AnUnlockToTheHomeScreenTakesTheAnimationOfItsLockScreen) {
     lock();
     const auto transaction = startUnlock();
@@ -100,12 +106,18 @@ TEST_P(KSLockScreenTransitionsTests, AnUnlockToTheHomeScreenTakesTheAnimationOfI
         EXPECT_TRUE(std::dynamic_pointer_cast<KSUIAnimationZoomDownFoyerToHome>(animation)) << animation->className();
     } else {
         EXPECT_TRUE(std::dynamic_pointer_cast<KSUIAnimationFadeAlertToKestrine>(animation)) << animation->className();
+        // The home screen shows through the fading lock screen, over its own wallpaper.
+        const auto wallpaper = KSWallpaperController::sharedInstance();
+        EXPECT_EQ(wallpaper->variant(), KSWallpaperVariantHomeScreen);
+        EXPECT_LT(wallpaper->windowLevel(), KSUIController::sharedInstance()->window()->windowLevel());
     }
     EXPECT_FALSE(transaction->updateStatusBarForLockTeardown());
     RunLoop::advance(3);
     EXPECT_FALSE(KSWorkspaceActiveAlert());
     EXPECT_FALSE(KSMainWorkspace::sharedInstance()->currentTransaction());
     EXPECT_TRUE(KSMainStatusBarStateProvider::sharedInstance()->isTimeEnabled());
+    const auto dock = KSIconController::sharedInstance()->_rootFolderController()->rootFolderView()->dockView();
+    EXPECT_NEAR(dock->layer()->presentationLayer()->transform().m42, 0, 0.5) << "the dock is in its place";
 }
 
 // An unlock the assistant started stays authenticated until the transition is over.
