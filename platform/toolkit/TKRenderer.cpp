@@ -823,11 +823,16 @@ struct DrawnLayer {
     // What it and all drawn in it paint (not compared: it follows from the rest).
     Rect reach = Rect::null();
 
+    // Whether it sits where it sat among the layers drawn: what its tree paints
+    // is drawn over and under the same ones.
+    bool sitsAsBefore(const DrawnLayer& before) const {
+        return superlayer == before.superlayer && previous == before.previous;
+    }
+
     bool drawsAsBefore(const DrawnLayer& before) const {
-        return stamp != 0 && stamp == before.stamp && superlayer == before.superlayer &&
-               previous == before.previous && toDevice == before.toDevice && alpha == before.alpha &&
-               clip == before.clip && box == before.box && reads == before.reads && spreads == before.spreads &&
-               group.has_value() == before.group.has_value();
+        return stamp != 0 && stamp == before.stamp && sitsAsBefore(before) && toDevice == before.toDevice &&
+               alpha == before.alpha && clip == before.clip && box == before.box && reads == before.reads &&
+               spreads == before.spreads && group.has_value() == before.group.has_value();
     }
 };
 
@@ -1071,6 +1076,13 @@ std::optional<std::vector<Rect>> changedPixels(const std::vector<DrawnLayer>& be
         region.add(layer.box);
         if (old) {
             region.add(old->box);
+            // Moved among the others (brought to the front, put into another
+            // layer), all its tree paints now lies over or under other
+            // pixels, also where its sublayers reach past its box.
+            if (!layer.sitsAsBefore(*old)) {
+                region.add(layer.reach);
+                region.add(old->reach);
+            }
         }
     }
     for (std::size_t index = 0; index < before.size(); ++index) {

@@ -941,6 +941,9 @@ TEST(TKRendererTests, APictureRedrawnWhereItChangedIsTheWholePicture) {
              scene.icons[0]->setFrame(Rect::make(12, 14, 10, 10));
              scene.window->bringSubviewToFront(scene.icons[1]);
          }, true},
+        {"an icon with a badge past its corner brought in front of the next",
+         [](HomeScene& scene) { scene.window->bringSubviewToFront(scene.icons[0]); }, true,
+         [](HomeScene& scene) { scene.icons[0]->addSubview(viewWithFrameColor(Rect::make(8, 2, 12, 6), rgba(1, 0, 0))); }},
         {"a backdrop over a moved layer",
          [](HomeScene& scene) { scene.icons[0]->setFrame(Rect::make(20, 86, 10, 10)); }, true},
         {"a backdrop's tint", [](HomeScene& scene) { scene.dock->setTintColor(rgba(0, 0, 0, 0.3)); }, true},
