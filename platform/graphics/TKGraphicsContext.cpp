@@ -587,8 +587,8 @@ PatternHandle fadedSource(cairo_t* cairo, cairo_pattern_t* source, double alpha)
     return PatternHandle(cairo_pop_group(cairo));
 }
 
-// Narrows the clip to the whole device pixels that `rect` (user space) touches.
-void clipToDevicePixelsAround(cairo_t* cairo, const Rect& rect) {
+// The whole device pixels that `rect` (user space) touches.
+Rect devicePixelsAround(cairo_t* cairo, const Rect& rect) {
     double left = INFINITY;
     double top = INFINITY;
     double right = -INFINITY;
@@ -601,14 +601,8 @@ void clipToDevicePixelsAround(cairo_t* cairo, const Rect& rect) {
         right = std::max(right, corner.x);
         bottom = std::max(bottom, corner.y);
     }
-    cairo_matrix_t userToDevice;
-    cairo_get_matrix(cairo, &userToDevice);
-    cairo_identity_matrix(cairo);
-    cairo_new_path(cairo);
-    cairo_rectangle(cairo, std::floor(left), std::floor(top), std::ceil(right) - std::floor(left),
-                    std::ceil(bottom) - std::floor(top));
-    cairo_clip(cairo);
-    cairo_set_matrix(cairo, &userToDevice);
+    return Rect::make(std::floor(left), std::floor(top), std::ceil(right) - std::floor(left),
+                      std::ceil(bottom) - std::floor(top));
 }
 
 // Narrows the clip to the rectangles of device pixels, keeping the path.
@@ -1176,18 +1170,14 @@ void TKGraphicsContext::drawWithCairo(const std::function<void(cairo_t*)>& draw)
 
 void TKGraphicsContext::composite(cairo_pattern_t* source, const std::function<void(cairo_t*)>& shape,
                                   const std::optional<Rect>& within) {
-    if (!canDraw()) {
+    const std::optional<std::vector<Rect>> drawable = _drawablePixels(within);
+    if (!canDraw() || (drawable && drawable->empty())) {
         cairo_new_path(_cairo);
         return;
     }
     cairo_save(_cairo);
-    if (!_drawingLimit.empty()) {
-        clipToDeviceRects(_cairo, _drawingLimit);
-    }
-    if (within) {
-        // Every operator used is bounded by the shape, so clipping to whole
-        // device pixels around a rectangle that holds it changes no pixel.
-        clipToDevicePixelsAround(_cairo, *within);
+    if (drawable) {
+        clipToDeviceRects(_cairo, *drawable);
     }
     PatternHandle faded = fadedSource(_cairo, source, state().alpha);
     if (const std::optional<cairo_operator_t> op = cairoOperator(state().blendMode)) {
@@ -1197,6 +1187,26 @@ void TKGraphicsContext::composite(cairo_pattern_t* source, const std::function<v
         compositePlusDarker(faded.get(), shape);
     }
     cairo_restore(_cairo);
+}
+
+std::optional<std::vector<Rect>> TKGraphicsContext::_drawablePixels(const std::optional<Rect>& within) const {
+    if (!within) {
+        return _drawingLimit.empty() ? std::nullopt : std::optional(_drawingLimit);
+    }
+    // Every operator used is bounded by the shape, so clipping to whole
+    // device pixels around a rectangle that holds it changes no pixel; of
+    // the limit, only the rectangles that meet those pixels are kept.
+    const Rect around = devicePixelsAround(_cairo, *within);
+    if (_drawingLimit.empty()) {
+        return std::vector<Rect>{around};
+    }
+    std::vector<Rect> drawable;
+    for (const Rect& rect : _drawingLimit) {
+        if (rect.intersects(around)) {
+            drawable.push_back(rect.intersection(around));
+        }
+    }
+    return drawable;
 }
 
 void TKGraphicsContext::compositePlusDarker(cairo_pattern_t* source,

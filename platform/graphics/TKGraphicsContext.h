@@ -215,6 +215,11 @@ private:
     void composite(cairo_pattern_t* source, const std::function<void(cairo_t*)>& shape,
                    const std::optional<Rect>& within = std::nullopt);
     void compositePlusDarker(cairo_pattern_t* source, const std::function<void(cairo_t*)>& shape);
+    // The rectangles of device pixels a drawing may change, given a user-space
+    // rectangle it never leaves (none: it may reach anywhere): within the
+    // drawing limit and around that rectangle. None when nothing bounds it;
+    // empty when it can change no pixel.
+    std::optional<std::vector<Rect>> _drawablePixels(const std::optional<Rect>& within) const;
     void drawGradient(const TKGradient& gradient, bool extendsPastEnds, cairo_pattern_t* pattern);
     bool canDraw() const { return !_states.back().singularTransform; }
     void applyTransform(const AffineTransform& transform);

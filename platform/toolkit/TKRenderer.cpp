@@ -595,15 +595,22 @@ void drawBody(const ShownLayer& layer, TKGraphicsContext& context, double alpha,
     }
 }
 
-// How many things the layer draws, counting up to two: group opacity
-// changes the picture only where they overlap.
-int countOfDrawnParts(const ShownLayer& layer) {
+// How many of its own parts drawBody draws of the layer: its background,
+// contents image, border and backdrop.
+int countOfOwnParts(const ShownLayer& layer) {
     const TKLayer& shown = *layer.shown;
     int parts = 0;
     parts += shown.backgroundColor() && shown.backgroundColor()->alpha() > 0;
     parts += std::dynamic_pointer_cast<TKImage>(shown.contents()) != nullptr;
     parts += shown.borderWidth() > 0;
     parts += backdropViewOf(*layer.model) != nullptr;
+    return parts;
+}
+
+// How many things the layer draws, counting up to two: group opacity
+// changes the picture only where they overlap.
+int countOfDrawnParts(const ShownLayer& layer) {
+    int parts = countOfOwnParts(layer);
     for (const auto& sublayer : layer.model->sublayers()) {
         if (parts > 1) {
             break;
@@ -860,14 +867,27 @@ struct DrawnLayer {
     std::optional<std::size_t> group;
     // Drawn in (or as) a group whose blur or shadow reaches past what is drawn.
     bool spreads = false;
+    // It paints nothing of its own, only its sublayers (FrameSurvey::holdsOthersOnly).
+    bool holdsOthersOnly = false;
     // What it and all drawn in it paint (not compared: it follows from the rest).
     Rect reach = Rect::null();
 
+    // Whether it sits where it sat among the layers drawn: what its tree paints
+    // is drawn over and under the same ones.
+    bool sitsAsBefore(const DrawnLayer& before) const {
+        return superlayer == before.superlayer && previous == before.previous;
+    }
+
     bool drawsAsBefore(const DrawnLayer& before) const {
-        return stamp != 0 && stamp == before.stamp && superlayer == before.superlayer &&
-               previous == before.previous && toDevice == before.toDevice && alpha == before.alpha &&
-               clip == before.clip && box == before.box && reads == before.reads && spreads == before.spreads &&
-               group.has_value() == before.group.has_value();
+        if (!sitsAsBefore(before) || holdsOthersOnly != before.holdsOthersOnly) {
+            return false;
+        }
+        // Whatever else changed of a layer that paints nothing itself (where
+        // it is, its opacity, its clip, its group) its sublayers record.
+        return holdsOthersOnly ||
+               (stamp != 0 && stamp == before.stamp && toDevice == before.toDevice && alpha == before.alpha &&
+                clip == before.clip && box == before.box && reads == before.reads && spreads == before.spreads &&
+                group.has_value() == before.group.has_value());
     }
 };
 
@@ -927,10 +947,11 @@ private:
                                              return TKPixelFilters::colorMatrixOfFilter(*filter).has_value();
                                          })));
         const std::size_t index = _layers.size();
+        const bool holdsOthers = !group && holdsOthersOnly(layer);
         _layers.push_back(DrawnLayer{layer.model.get(), layer.model->_hasAnimations() ? 0 : layer.model->_drawingStamp(),
                                      around.superlayer, previous, toDevice, alpha, around.clip,
-                                     ownPixels(layer, toDevice).intersection(around.clip), backdropReads(layer, toDevice),
-                                     around.group, spreads});
+                                     holdsOthers ? Rect::null() : ownPixels(layer, toDevice).intersection(around.clip),
+                                     backdropReads(layer, toDevice), around.group, spreads, holdsOthers});
 
         Around inside{around.clip, around.coverClip, around.coverable, alpha,
                       group ? std::optional(index) : around.group, spreads, layer.model.get()};
@@ -984,6 +1005,19 @@ private:
             }
         }
         return pixelsAround(toDevice, own);
+    }
+
+    // Whether a layer not drawn as a group paints none of its own parts, only
+    // its sublayers or a hosted window (whose layers are surveyed in their own
+    // right): a page, a scroll view's content. Moving such a layer redraws
+    // what its sublayers paint, not all of its bounds. A layer that clips with
+    // rounded corners changes their pixels by its corners too, and one with an
+    // action before painting may gain parts from it: both paint their bounds.
+    static bool holdsOthersOnly(const ShownLayer& layer) {
+        const TKLayer& shown = *layer.shown;
+        return countOfOwnParts(layer) == 0 && !shown.contents() && !contentsTransitionOf(layer) &&
+               !(shown.masksToBounds() && shown.cornerRadius() > 0) &&
+               !actionsBeforePainting().contains(layer.model.get());
     }
 
     // A backdrop's pixels below it that its blur reads, as drawBackdrop reads them.
@@ -1071,7 +1105,9 @@ public:
     std::vector<Rect>& rects() { return _rects; }
 
 private:
-    static constexpr std::size_t kMostRects = 8;
+    // Enough for the icons and labels of a full page, each where it was and
+    // where it is, kept apart: a page scrolled redraws only those.
+    static constexpr std::size_t kMostRects = 64;
     std::vector<Rect> _rects;
 };
 
@@ -1118,6 +1154,13 @@ std::optional<std::vector<Rect>> changedPixels(const std::vector<DrawnLayer>& be
         region.add(layer.box);
         if (old) {
             region.add(old->box);
+            // Moved among the others (brought to the front, put into another
+            // layer), all its tree paints now lies over or under other
+            // pixels, also where its sublayers reach past its box.
+            if (!layer.sitsAsBefore(*old)) {
+                region.add(layer.reach);
+                region.add(old->reach);
+            }
         }
     }
     for (std::size_t index = 0; index < before.size(); ++index) {

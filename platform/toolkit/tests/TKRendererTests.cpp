@@ -876,6 +876,8 @@ struct HomeScene {
     std::shared_ptr<TKView> folderIcon;
     std::shared_ptr<TKView> blurred;
     std::shared_ptr<TKBackdropView> dock;
+    // A page that paints nothing itself, holding two icons (addPage).
+    std::shared_ptr<TKView> page;
 };
 
 std::shared_ptr<TKImage> wallpaperImage(int shade) {
@@ -938,6 +940,15 @@ std::vector<std::uint8_t> bytesOf(const TKPixelSurface& surface) {
     return {pixels.data(), pixels.data() + pixels.byteCount()};
 }
 
+// A page over the icons, as a home screen's scrolled pages are: it paints
+// nothing itself; its icons, one over the second icon of the scene, do.
+void addPage(HomeScene& scene) {
+    scene.page = std::make_shared<TKView>(Rect::make(0, 10, 60, 60));
+    scene.page->addSubview(viewWithFrameColor(Rect::make(16, 4, 8, 8), rgba(0.9, 0.9, 0.2)));
+    scene.page->addSubview(viewWithFrameColor(Rect::make(2, 50, 8, 8), rgba(0.3, 0.2, 0.9)));
+    scene.window->insertSubviewAboveSubview(scene.page, scene.wallpaper);
+}
+
 // Turned a quarter, as on a tablet held sideways.
 void turnSideways(HomeScene& scene) {
     scene.window->setTransform(AffineTransform::makeRotation(std::numbers::pi / 2));
@@ -971,6 +982,20 @@ TEST(TKRendererTests, APictureRedrawnWhereItChangedIsTheWholePicture) {
              scene.icons[0]->setFrame(Rect::make(12, 14, 10, 10));
              scene.window->bringSubviewToFront(scene.icons[1]);
          }, true},
+        {"a page scrolled", [](HomeScene& scene) { scene.page->setBounds(Rect::make(3.5, 0, 60, 60)); }, true,
+         addPage},
+        {"a page brought in front", [](HomeScene& scene) { scene.window->bringSubviewToFront(scene.page); }, true,
+         addPage},
+        {"a page's rounded clip",
+         [](HomeScene& scene) { scene.page->layer()->setCornerRadius(12); }, true,
+         [](HomeScene& scene) {
+             addPage(scene);
+             scene.page->layer()->setMasksToBounds(true);
+             scene.page->layer()->setCornerRadius(2);
+         }},
+        {"an icon with a badge past its corner brought in front of the next",
+         [](HomeScene& scene) { scene.window->bringSubviewToFront(scene.icons[0]); }, true,
+         [](HomeScene& scene) { scene.icons[0]->addSubview(viewWithFrameColor(Rect::make(8, 2, 12, 6), rgba(1, 0, 0))); }},
         {"a backdrop over a moved layer",
          [](HomeScene& scene) { scene.icons[0]->setFrame(Rect::make(20, 86, 10, 10)); }, true},
         {"a backdrop's tint", [](HomeScene& scene) { scene.dock->setTintColor(rgba(0, 0, 0, 0.3)); }, true},
@@ -1007,6 +1032,27 @@ TEST(TKRendererTests, APictureRedrawnWhereItChangedIsTheWholePicture) {
         EXPECT_TRUE(bytesOf(*next) == bytesOf(*whole)) << test.name;
         EXPECT_EQ(bytesOf(*next) == firstBytes, std::string(test.name) == "nothing changed") << test.name;
     }
+}
+
+// A page scrolled is redrawn where its icons were and are, not over all of
+// its bounds: a mark left in the kept picture inside the page, away from its
+// icons, stays.
+TEST(TKRendererTests, APageScrolledIsRedrawnOnlyWhereItsIconsPaint) {
+    HomeScene scene = makeHomeScene();
+    addPage(scene);
+    std::shared_ptr<TKPixelSurface> first = TKRenderer::surfaceWithScreenScale(nullptr, kScale);
+    ASSERT_NE(first, nullptr);
+    TKPixelSurface* const kept = first.get();
+    first.reset();
+    const TKPixel mark{1, 2, 3, 255};
+    const int x = int(30 * kScale);
+    const int y = int(40 * kScale);
+    kept->pixelBuffer().setPixelAt(x, y, mark);
+
+    scene.page->setBounds(Rect::make(3.5, 0, 60, 60));
+    const std::shared_ptr<TKPixelSurface> next = TKRenderer::surfaceWithScreenScale(nullptr, kScale);
+    ASSERT_EQ(next.get(), kept);
+    EXPECT_EQ(next->pixelBuffer().pixelAt(x, y), mark);
 }
 
 // A caller holding the last picture keeps it as it was: the next is a new one.
