@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <malloc.h>
 
 ShellProcess::ShellProcess(ProgramOptions options, int argc, char** argv)
     : _options(std::move(options)), _argc(argc), _argv(argv) {}
@@ -148,6 +149,11 @@ int ShellProcess::_runOnVirtualClock() {
 
 void ShellProcess::_didLaunch() {
     _launched = true;
+    // The launch frees far more than it keeps (pictures decoded and let go,
+    // layouts, its first frames), and the allocator keeps the pages it freed
+    // inside its heap, resident. They go back to the system before the program
+    // says it is ready.
+    ::malloc_trim(0);
     std::printf("%s %s\n", kReadyWord, _server->path().c_str());
     std::fflush(stdout);
     if (!_script) {
