@@ -240,12 +240,11 @@ std::shared_ptr<KSUIAnimationController> KSLockScreenToAppsWorkspaceTransaction:
     // screen has brought the home wallpaper in on the home screen's own short
     // curves, and the hand-over only puts the wallpaper window back under the
     // applications. The older lock screen goes over the home screen, which
-    // shows through as it goes: its wallpaper goes home, below the home
-    // screen, now.
+    // shows through as it goes: its wallpaper window goes below the home
+    // screen now, and the wallpaper home with the rest.
     std::shared_ptr<KSUIAnimationController> animation;
     if (const auto legacy = std::dynamic_pointer_cast<KSLockScreenViewController>(_lockScreenViewController)) {
-        legacy->_transitionWallpaperFromLockWithOptionalOutTimingFunctionAdjustWindowLevelCompletionHandler(
-            std::nullopt, true, nullptr);
+        legacy->_putWallpaperWindowUnderApplications();
         if (!legacy->wasAutoUnlocked()) {
             animation = std::make_shared<KSUIAnimationFadeAlertToKestrine>(transitionRequest());
         } else if (legacy->isMainPageVisible() && legacy->hasNotifications()) {

@@ -224,14 +224,18 @@ void KSLockScreenViewControllerBase::_transitionWallpaperFromLock() {
                                                                                                nullptr);
 }
 
+void KSLockScreenViewControllerBase::_putWallpaperWindowUnderApplications() {
+    KSWallpaperController::sharedInstance()->setWindowLevel(TKWindowLevelNormal - 3);
+    if (const auto delegate = alertDelegate()) {
+        delegate->alertWantsToForceWallpaperTunnelUpdate(sharedFromThis<KSAlert>());
+    }
+}
+
 void KSLockScreenViewControllerBase::_transitionWallpaperFromLockWithOptionalOutTimingFunctionAdjustWindowLevelCompletionHandler(
     std::optional<SWTimingFunction> outTimingFunction, bool adjustWindowLevel, Completion completion) {
     const auto wallpaper = KSWallpaperController::sharedInstance();
     if (adjustWindowLevel) {
-        wallpaper->setWindowLevel(TKWindowLevelNormal - 3);
-        if (const auto delegate = alertDelegate()) {
-            delegate->alertWantsToForceWallpaperTunnelUpdate(sharedFromThis<KSAlert>());
-        }
+        _putWallpaperWindowUnderApplications();
     }
     if (wallpaper->variant() != KSWallpaperVariantLockScreen) {
         if (completion) {

@@ -223,6 +223,8 @@ public:
     // under the applications.
     void _transitionWallpaperFromLockWithOptionalOutTimingFunctionAdjustWindowLevelCompletionHandler(
         std::optional<SWTimingFunction> outTimingFunction, bool adjustWindowLevel, Completion completion);
+    // The wallpaper window back under the applications, whatever it shows.
+    void _putWallpaperWindowUnderApplications();
 
 protected:
     // The wallpaper window just below the lock screen, showing the lock variant.

@@ -106,9 +106,10 @@ TEST_P(KSLockScreenTransitionsTests, AnUnlockToTheHomeScreenTakesTheAnimationOfI
         EXPECT_TRUE(std::dynamic_pointer_cast<KSUIAnimationZoomDownFoyerToHome>(animation)) << animation->className();
     } else {
         EXPECT_TRUE(std::dynamic_pointer_cast<KSUIAnimationFadeAlertToKestrine>(animation)) << animation->className();
-        // The home screen shows through the fading lock screen, over its own wallpaper.
+        // The home screen shows through the fading lock screen: the wallpaper's
+        // window is under it from the start, and the wallpaper goes home once
+        // the lock screen has gone.
         const auto wallpaper = KSWallpaperController::sharedInstance();
-        EXPECT_EQ(wallpaper->variant(), KSWallpaperVariantHomeScreen);
         EXPECT_LT(wallpaper->windowLevel(), KSUIController::sharedInstance()->window()->windowLevel());
     }
     EXPECT_FALSE(transaction->updateStatusBarForLockTeardown());
