@@ -9,12 +9,6 @@
 #include <algorithm>
 #include <utility>
 
-namespace {
-
-constexpr std::int64_t kDarkContentStyle = 2;
-
-} // namespace
-
 KSUILegibilityView::KSUILegibilityView(std::shared_ptr<const TKLegibilitySettings> settings, double strength,
                                        std::shared_ptr<TKImage> image)
     : TKView(Rect{}), _legibilitySettings(std::move(settings)), _strength(strength), _image(std::move(image)) {
@@ -40,9 +34,8 @@ void KSUILegibilityView::drawRect(const Rect&) {
     const auto context = TKGraphicsGetCurrentContext();
     if (!context || !_image)
         return;
-    const bool darkContent = _legibilitySettings && _legibilitySettings->style() == kDarkContentStyle;
-    const auto shadow = (darkContent ? TKColor::whiteColor() : TKColor::blackColor())
-                            ->colorWithAlphaComponent(std::clamp(_strength, 0.0, 1.0));
+    const auto base = _legibilitySettings ? _legibilitySettings->shadowColor() : TKColor::blackColor();
+    const auto shadow = base->colorWithAlphaComponent(std::clamp(_strength, 0.0, 1.0));
     context->saveGState();
     context->clipToMask(bounds(), *_image);
     context->setFillColor(*shadow);

@@ -21,6 +21,10 @@ std::shared_ptr<const TKColor> TKLegibilitySettings::secondaryColor() const {
     return primary ? primary->colorWithAlphaComponent(primary->alpha() * kSecondaryAlpha) : nullptr;
 }
 
+std::shared_ptr<const TKColor> TKLegibilitySettings::shadowColor() const {
+    return _style == 2 ? TKColor::whiteColor() : TKColor::blackColor();
+}
+
 bool TKLegibilitySettings::isEqual(const Object& other) const {
     const auto* settings = dynamic_cast<const TKLegibilitySettings*>(&other);
     return settings && typeid(*settings) == typeid(*this) && settings->_style == _style &&

@@ -29,6 +29,9 @@ public:
     // primary colour at kSecondaryAlpha of its alpha; none without one.
     static constexpr double kSecondaryAlpha = 0.5;
     std::shared_ptr<const TKColor> secondaryColor() const;
+    // The colour of the shadow that sets the content off its background:
+    // white behind dark content (style 2), black behind any other.
+    std::shared_ptr<const TKColor> shadowColor() const;
 
     bool isEqual(const Object& other) const override;
     std::size_t hash() const override;
