@@ -883,6 +883,11 @@ const std::shared_ptr<KSIconViewMap>& KSIconController::homescreenIconViewMap() 
         // The home screen is first built beneath the lock screen: its labels are
         // made when it is first painted.
         if (_homescreenIconViewMap) _homescreenIconViewMap->setDefersLabelsUntilPainted(true);
+        // A map made after the wallpaper's settings arrived (a replaced model's)
+        // draws its labels for them from the start.
+        if (_homescreenIconViewMap && _legibilitySettings) {
+            _homescreenIconViewMap->setLegibilitySettings(_legibilitySettings);
+        }
     }
     return _homescreenIconViewMap;
 }

@@ -196,8 +196,8 @@ std::shared_ptr<KSMutableIconLabelImageParameters> KSIconLabelImageParametersBui
             _iconLocation == KSIconLocation::Dock || _iconLocation == KSIconLocation::FolderPage;
         if (_accessibilityIncreaseContrastEnabled && (dockOrFolder || style == 2)) {
             color = TKColor::blackColor();
-        } else if (_settings && _settings->contentColor()) {
-            color = _settings->contentColor();
+        } else if (const auto primary = _settings ? _settings->primaryColor() : nullptr) {
+            color = primary;
         }
     }
     parameters->setTextColor(color);

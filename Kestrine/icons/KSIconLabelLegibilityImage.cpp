@@ -13,6 +13,7 @@
 #include "settings/KSLegibilitySettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
+#include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKPixelFilters.h"
 
 #include <algorithm>
@@ -98,11 +99,12 @@ std::shared_ptr<KSIconLabelLegibilityImage> KSIconLabelLegibilityImage::_legibil
     auto context = TKGraphicsContext::bitmapContextWithSizeScaleColorModelOpaque(size, parameters->scale(),
                                                                                   TKBitmapColorModel::Gray, false);
     if (!context) return nullptr;
-    // The label's coverage in white at the style's strength, blurred into a shadow.
+    // The label's coverage in the style's shadow colour (dark under white text,
+    // light under dark text) at the style's strength, blurred into a shadow.
     context->saveGState();
     context->clipToMask(Rect::make(kShadowRadius, kShadowRadius, label->size().width, label->size().height), *label);
     context->setAlpha(std::clamp(_strengthForLegibilityStyle(parameters->style()), 0.0, 1.0));
-    context->setFillColor(TKColor(1, 1));
+    context->setFillColor(*TKLegibilitySettings(parameters->style(), nullptr).shadowColor());
     context->fillRect(Rect::make(0, 0, size.width, size.height));
     context->restoreGState();
     TKPixelBuffer pixels(context->pixelBuffer());

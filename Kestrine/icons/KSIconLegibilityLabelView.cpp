@@ -68,8 +68,8 @@ void KSIconLegibilityLabelView::_apply() {
     const auto shadow = _legibilityImage ? _legibilityImage->image() : nullptr;
     auto shown = label;
     if (label && _usesColorFilters) {
-        const auto color = _settings && _settings->contentColor() ? _settings->contentColor() : TKColor::whiteColor();
-        shown = tinted(*label, *color);
+        const auto primary = _settings ? _settings->primaryColor() : nullptr;
+        shown = tinted(*label, primary ? *primary : *TKColor::whiteColor());
     }
     _labelView->setImage(shown);
     _shadowView->setImage(shadow);

@@ -11,7 +11,7 @@ class TKImage;
 class TKImageView;
 
 // A label over its legibility shadow. The white label bitmap is tinted with
-// the settings' content colour, except that emoji over a light wallpaper
+// the settings' primary colour, except that emoji over a light wallpaper
 // keep their own colours.
 class KSIconLegibilityLabelView final : public TKView, public KSIconLabelView {
 public:

@@ -36,6 +36,7 @@
 #include "sillwork/SWEventQueueLock.h"
 #include "sillwork/SWProcessTable.h"
 #include "toolkit/TKEventInjector.h"
+#include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKScreen.h"
 #include "welkin/WKApplicationTerminationAssertionService.h"
 #include "welkin/WKSystemServiceClient.h"
@@ -259,6 +260,30 @@ TEST(KSIconControllerRootListTests, TheHomeButtonTapGoesBackToTheFirstPage) {
     controller->handleHomeButtonTap();
     RunLoop::advance(1);
     EXPECT_EQ(controller->currentIconListIndex(), 0);
+}
+
+TEST(KSIconControllerRootListTests, IconViewsMadeAfterTheWallpaperSettingsArriveFollowThem) {
+    useDevice(1, {375, 667}, 2);
+    KSTestDevice::install(applications(10), false);
+    const auto controller = KSIconController::sharedInstance();
+    // A light wallpaper, known before the home screen's map is first made: dark labels.
+    const auto light = std::make_shared<const TKLegibilitySettings>(2, nullptr);
+    controller->setLegibilitySettings(light);
+    importTwoDockIcons(*controller);
+    EXPECT_EQ(controller->homescreenIconViewMap()->legibilitySettings(), light);
+
+    controller->contentView()->setFrame({{0, 0}, {375, 667}});
+    controller->contentView()->layoutIfNeeded();
+    const std::shared_ptr<KSIconListView> lists[] = {controller->currentRootIconList(),
+                                                     controller->dockListView()};
+    for (const auto& list : lists) {
+        ASSERT_NE(list, nullptr);
+        for (const auto& icon : iconsOf(*list)) {
+            const auto view = controller->homescreenIconViewMap()->mappedIconViewForIcon(icon);
+            ASSERT_NE(view, nullptr);
+            EXPECT_EQ(view->legibilitySettings()->style(), 2) << icon->displayName().value_or("");
+        }
+    }
 }
 
 TEST(KSIconControllerRootListTests, TheNamesOfProposedOrders) {

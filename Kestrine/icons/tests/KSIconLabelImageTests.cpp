@@ -20,6 +20,7 @@
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 #include "icons/KSIconView.h"
+#include "icons/tests/ImageTestSupport.h"
 
 #include "graphics/TKMemoryPool.h"
 
@@ -208,20 +209,21 @@ TEST_F(KSIconLabelImageTests, StylesShareTheLabelButEachStrongStyleHasItsOwnShad
     const double margin = 2 * KSIconLabelLegibilityImage::kShadowRadius;
     EXPECT_EQ(shadow->image()->size(),
               (Size{label->image()->size().width + margin, label->image()->size().height + margin}));
-    // Soft and faint: at most the dark strength (0.3) anywhere, and present at the label's middle.
-    const auto& pixels = *shadow->image()->pixelBuffer();
-    int strongest = 0;
-    for (int y = 0; y < pixels.height(); ++y) {
-        for (int x = 0; x < pixels.width(); ++x) strongest = std::max<int>(strongest, pixels.pixelAt(x, y).alpha);
-    }
-    EXPECT_GT(strongest, 0);
-    EXPECT_LE(strongest, std::lround(0.3 * 255) + 1);
+    // Soft, faint and dark under the white text: at most the dark strength (0.3) anywhere.
+    const TKPixel strongest = mostOpaquePixel(*shadow->image());
+    EXPECT_GT(strongest.alpha, 0);
+    EXPECT_LE(strongest.alpha, std::lround(0.3 * 255) + 1);
+    EXPECT_EQ(strongest.red, 0) << "black";
 
     // A light wallpaper tuned to cast a shadow gets one of its own.
     KSPrototypeController::sharedInstance()->rootSettings()->legibilitySettings()->iconLabelLightShadowStrength = 0.5;
     const auto lightShadow = KSIconLabelLegibilityImage::checkoutLegibilityImageWithLabelImageParameters(label, light);
     ASSERT_NE(lightShadow, nullptr);
     EXPECT_NE(lightShadow, shadow);
+    const TKPixel lightStrongest = mostOpaquePixel(*lightShadow->image());
+    EXPECT_GT(lightStrongest.alpha, 0);
+    EXPECT_NEAR(lightStrongest.red, lightStrongest.alpha, 1)
+        << "white (premultiplied), under the dark text of a light wallpaper";
 
     KSIconLabelLegibilityImage::checkinLegibilityImage(shadow);
     KSIconLabelLegibilityImage::checkinLegibilityImage(shadow);

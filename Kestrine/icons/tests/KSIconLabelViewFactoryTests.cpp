@@ -8,6 +8,7 @@
 #include "icons/KSIconLabelImageParameters.h"
 #include "icons/KSIconLegibilityLabelView.h"
 #include "icons/KSIconSimpleLabelView.h"
+#include "icons/tests/ImageTestSupport.h"
 #include "toolkit/TKLegibilitySettings.h"
 
 #include <gtest/gtest.h>
@@ -78,4 +79,25 @@ TEST_F(KSIconLabelViewFactoryTests, LabelViewsHoldTheirImagesAndTintOnlyWhereCol
 
     simple.reset();
     EXPECT_EQ(map.countForKey(image->countedMapKey()), 0u);
+}
+
+TEST_F(KSIconLabelViewFactoryTests, LabelsAreWhiteOverADarkWallpaperAndBlackOverALightOne) {
+    struct Case {
+        std::int64_t style;
+        std::uint8_t white;
+    };
+    // Wallpaper settings carry no colour of their own: the style's applies.
+    const Case cases[] = {{1, 255}, {2, 0}};
+    for (const Case& test : cases) {
+        const auto settings = std::make_shared<const TKLegibilitySettings>(test.style, nullptr);
+        const auto view = std::dynamic_pointer_cast<KSIconLegibilityLabelView>(
+            KSIconLabelViewFactory::iconLabelViewWithSettingsImageParameters(settings,
+                                                                             labelParameters("Notes", test.style)));
+        ASSERT_NE(view, nullptr) << test.style;
+        ASSERT_NE(view->image(), nullptr) << test.style;
+        const TKPixel text = mostOpaquePixel(*view->image());
+        EXPECT_EQ(text.alpha, 255) << test.style;
+        EXPECT_EQ(text.red, test.white) << test.style;
+        EXPECT_EQ(text.blue, test.white) << test.style;
+    }
 }
