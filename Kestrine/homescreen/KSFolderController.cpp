@@ -326,6 +326,13 @@ std::shared_ptr<KSTreeNodeViewController> KSFolderController::treeNodeViewContro
     return child;
 }
 
+std::shared_ptr<KSTreeNode> KSFolderController::treeNodeViewControllerDestinationExpandedTreeNodeForTargetTreeNode(
+    const std::shared_ptr<KSTreeNodeViewController>& viewController, const std::shared_ptr<KSTreeNode>& target) {
+    if (viewController.get() == this && !expandedChildViewController()) return target;
+    return KSTreeNodeViewController::treeNodeViewControllerDestinationExpandedTreeNodeForTargetTreeNode(viewController,
+                                                                                                        target);
+}
+
 void KSFolderController::treeNodeViewControllerWillPerformOperation(
     const std::shared_ptr<KSTreeNodeViewController>& viewController, KSTreeNodeOperation operation,
     const std::shared_ptr<KSTreeNodeViewController>& fromViewController, const std::shared_ptr<KSTreeNode>& fromTreeNode,
@@ -1081,6 +1088,8 @@ void KSFolderController::_doAutoScrollByPageCount(std::int64_t count, const std:
     if (_isEditing && target < 0) target = 0;
     const auto from = currentIconListView();
     if (target == current || !setCurrentPageIndexAnimated(target, true)) return;
+    // The page comes under the resting touch: a drop now lands on it.
+    _dropDestinationPageIndex = target;
     const auto to = target >= 0 ? iconListViewAtIndex(static_cast<std::size_t>(target)) : nullptr;
     if (const auto delegate = _folderDelegate.lock()) {
         _relayoutForDelegateAnswer(delegate->folderControllerDraggedIconDidMoveFromListViewToListView(*this, from, to),

@@ -170,6 +170,12 @@ public:
     std::shared_ptr<KSTreeNodeViewController>
     treeNodeViewControllerViewControllerForChildTreeNode(const std::shared_ptr<KSTreeNodeViewController>& viewController,
                                                          const std::shared_ptr<KSTreeNode>& node) override;
+    // With nothing open inside, this controller's own expansions go straight
+    // to their target (an icon opening into its application or folder)
+    // rather than first onto the target's page.
+    std::shared_ptr<KSTreeNode> treeNodeViewControllerDestinationExpandedTreeNodeForTargetTreeNode(
+        const std::shared_ptr<KSTreeNodeViewController>& viewController,
+        const std::shared_ptr<KSTreeNode>& target) override;
     void treeNodeViewControllerWillPerformOperation(const std::shared_ptr<KSTreeNodeViewController>& viewController,
                                                     KSTreeNodeOperation operation,
                                                     const std::shared_ptr<KSTreeNodeViewController>& fromViewController,

@@ -259,6 +259,10 @@ std::shared_ptr<KSIconListView> KSFolderView::_iconListViewForList(const KSIconL
 }
 
 void KSFolderView::updateIconListViews() {
+    const auto shown =
+        _currentPageIndex >= 0 && _currentPageIndex != kNoPage
+            ? iconListViewAtIndex(static_cast<std::size_t>(_currentPageIndex))
+            : nullptr;
     std::vector<std::shared_ptr<KSIconListView>> ordered;
     for (const auto& list : _folder ? _folder->lists() : std::vector<std::shared_ptr<KSIconListModel>>{}) {
         auto view = _iconListViewForList(list.get());
@@ -280,9 +284,17 @@ void KSFolderView::updateIconListViews() {
     for (const auto& view : leftover) _removeIconListView(view);
     _iconListViews.clear();
     for (const auto& view : ordered) _addIconListView(view);
-    // Lists removed before or at the page shown may leave it past the last
-    // one; the layout below would otherwise keep the view scrolled there.
-    _moveCurrentPageIntoRange();
+    // The page the user is on stays in view when lists before it go. When it
+    // went itself the page at its place shows, or the last one when it was
+    // past the end; the layout below would otherwise keep the view scrolled
+    // to the old place.
+    if (const auto kept = std::find(_iconListViews.begin(), _iconListViews.end(), shown);
+        shown && kept != _iconListViews.end()) {
+        const std::int64_t page = kept - _iconListViews.begin();
+        if (page != _currentPageIndex) setCurrentPageIndexAnimated(page, false);
+    } else {
+        _moveCurrentPageIntoRange();
+    }
     setNeedsLayout();
     layoutIfNeeded();
     updateIconListIndexAndVisibility(true);

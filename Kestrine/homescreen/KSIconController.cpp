@@ -491,9 +491,11 @@ std::shared_ptr<KSDockIconListView> KSIconController::dockListView() const {
 }
 
 std::int64_t KSIconController::dropDestinationIconListIndex() const {
-    // Nothing is dragged yet: a drop lands on the current page.
-    const auto folder = _currentFolderController();
-    return folder ? folder->currentPageIndex() : -1;
+    // The open folder's drag tracking knows the page under the dragged icon,
+    // which need not be the page it shows (pages side by side); with no
+    // folder open there is none, and the first page is answered.
+    const auto open = _openFolderController();
+    return open ? open->dropDestinationPageIndex() : 0;
 }
 
 std::shared_ptr<KSIconListView> KSIconController::dropDestinationIconList() const {

@@ -159,6 +159,9 @@ public:
     std::shared_ptr<KSIconListView> currentRootIconList() const;
     std::shared_ptr<KSIconListView> currentFolderIconList() const;
     std::shared_ptr<KSDockIconListView> dockListView() const;
+    // Where an icon dropped into the open folder lands: the folder's page
+    // under the dragged icon (0 with no folder open), and its list view, the
+    // last one for a page past the end.
     std::shared_ptr<KSIconListView> dropDestinationIconList() const;
     std::int64_t dropDestinationIconListIndex() const;
     std::optional<std::string> folderNameForDisplayID(const std::string& displayIdentifier) const;

@@ -3,11 +3,13 @@
 #include "homescreen/KSFolderView.h"
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSIconListView.h"
+#include "homescreen/KSLeafIconViewController.h"
 #include "homescreen/KSRootFolderController.h"
 #include "homescreen/tests/KSHomeScreenTestSupport.h"
 #include "icons/KSFolder.h"
 #include "icons/KSFolderIcon.h"
 #include "icons/KSFolderIconView.h"
+#include "icons/KSIconListModel.h"
 #include "icons/KSIconImageView.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSLeafIcon.h"
@@ -20,6 +22,9 @@
 #include "toolkit/TKLegibilitySettings.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -54,6 +59,29 @@ protected:
     std::shared_ptr<KSIconController> controller;
     std::shared_ptr<KSRootFolderController> root;
     std::shared_ptr<KSFolderIcon> folderIcon;
+};
+
+// Every step the navigation takes, as the root hears of it.
+class NavigationSteps final : public KSTreeNodeViewControllerTransitionObserver {
+public:
+    struct Step {
+        std::shared_ptr<KSTreeNodeViewController> performer;
+        KSTreeNodeOperation operation;
+        std::shared_ptr<KSTreeNodeViewController> from;
+        std::shared_ptr<KSTreeNode> fromNode;
+        std::shared_ptr<KSTreeNodeViewController> to;
+        std::shared_ptr<KSTreeNode> toNode;
+    };
+    void treeNodeViewControllerWillPerformOperation(const std::shared_ptr<KSTreeNodeViewController>& viewController,
+                                                    KSTreeNodeOperation operation,
+                                                    const std::shared_ptr<KSTreeNodeViewController>& from,
+                                                    const std::shared_ptr<KSTreeNode>& fromNode,
+                                                    const std::shared_ptr<KSTreeNodeViewController>& to,
+                                                    const std::shared_ptr<KSTreeNode>& toNode,
+                                                    const std::shared_ptr<KSViewControllerTransitionContext>&) override {
+        steps.push_back({viewController, operation, from, fromNode, to, toNode});
+    }
+    std::vector<Step> steps;
 };
 
 } // namespace
@@ -231,4 +259,126 @@ TEST_F(KSFolderControllerTests, TheDockIsNoPageToScrollToAndItsIconsAlwaysShow) 
     EXPECT_TRUE(ran);
     EXPECT_TRUE(root->isDisplayingIcon(secondPageIcon));
     EXPECT_TRUE(root->isDisplayingIcon(dockIcon)) << "from any page";
+}
+
+// A controller with nothing open inside goes straight to the node it is asked
+// for; with something open, or for another controller, the way leads through
+// the nearest node both share.
+TEST_F(KSFolderControllerTests, AControllerWithNothingOpenInsideGoesStraightToItsTarget) {
+    const auto farIcon = controller->model()->leafIconForIdentifier(hometest::appID(12));
+    ASSERT_EQ(farIcon->parent(), root->folder()->listAtIndex(1)) << "on the page not shown";
+    EXPECT_EQ(root->treeNodeViewControllerDestinationExpandedTreeNodeForTargetTreeNode(root, farIcon), farIcon);
+
+    const auto inner = open();
+    ASSERT_NE(inner, nullptr);
+    const auto folderApp = controller->model()->leafIconForIdentifier(hometest::appID(11));
+    EXPECT_EQ(inner->treeNodeViewControllerDestinationExpandedTreeNodeForTargetTreeNode(inner, folderApp), folderApp);
+    EXPECT_EQ(root->treeNodeViewControllerDestinationExpandedTreeNodeForTargetTreeNode(root, farIcon), root->treeNode())
+        << "the open folder closes first";
+    EXPECT_EQ(root->treeNodeViewControllerDestinationExpandedTreeNodeForTargetTreeNode(inner, folderApp),
+              inner->folder()->listAtIndex(0))
+        << "asked for the folder's controller, the root answers as the tree does";
+    close();
+}
+
+// An application opens out of its icon in one step from the controller that
+// shows the icon, from any page, the dock or the open folder, and a folder
+// opens in one step out of its icon; each comes back in one step.
+TEST_F(KSFolderControllerTests, AnIconOpensAndClosesInOneStepFromTheControllerShowingIt) {
+    const auto steps = std::make_shared<NavigationSteps>();
+    root->addTransitionObserver(steps);
+    const auto app = [this](std::size_t i) { return controller->model()->leafIconForIdentifier(hometest::appID(i)); };
+    const struct {
+        const char* label;
+        std::size_t app;
+        bool fromFolder;
+    } cases[] = {
+        {"the page shown", 3, false},
+        {"the page not shown", 12, false},
+        {"the dock", 0, false},
+        {"the open folder", 10, true},
+    };
+    // Runs an expansion (or, without an icon, a collapse) to its end: the
+    // steps it took, once it finished.
+    const auto run = [&](const std::shared_ptr<KSIcon>& icon) {
+        steps->steps.clear();
+        std::optional<bool> finished;
+        const auto done = [&finished](bool didFinish) { finished = didFinish; };
+        if (icon) {
+            controller->pushExpandedIconWithTransitionRequestAnimatedCompletion(icon, nullptr, true, done);
+        } else {
+            controller->popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true, done);
+        }
+        RunLoop::advance(kFolderZoomTime);
+        EXPECT_EQ(finished, true);
+        return steps->steps;
+    };
+    for (const auto& c : cases) {
+        const auto performer = c.fromFolder ? std::static_pointer_cast<KSTreeNodeViewController>(open()) : root;
+        ASSERT_NE(performer, nullptr) << c.label;
+        const auto icon = app(c.app);
+        const auto opening = run(icon);
+        ASSERT_EQ(opening.size(), 1u) << c.label;
+        const auto& push = opening.front();
+        EXPECT_EQ(push.operation, KSTreeNodeOperation::Push) << c.label;
+        EXPECT_EQ(push.performer, performer) << c.label;
+        EXPECT_EQ(push.from, performer) << c.label;
+        EXPECT_EQ(push.fromNode, performer->treeNode()) << c.label;
+        const auto leaf = std::dynamic_pointer_cast<KSLeafIconViewController>(push.to);
+        ASSERT_NE(leaf, nullptr) << c.label;
+        EXPECT_EQ(leaf->leafIcon(), icon) << c.label;
+        EXPECT_EQ(push.toNode, icon) << c.label;
+        EXPECT_EQ(root->containingExpandedTreeNode(), icon) << c.label;
+
+        const auto closing = run(nullptr);
+        ASSERT_EQ(closing.size(), 1u) << c.label;
+        const auto& pop = closing.front();
+        EXPECT_EQ(pop.operation, KSTreeNodeOperation::Pop) << c.label;
+        EXPECT_EQ(pop.from, leaf) << c.label;
+        EXPECT_EQ(pop.to, performer) << c.label;
+        EXPECT_EQ(pop.toNode, performer->treeNode()) << c.label;
+        EXPECT_EQ(root->containingExpandedTreeNode(), performer->treeNode()) << c.label;
+        if (c.fromFolder) close();
+    }
+
+    steps->steps.clear();
+    const auto inner = open();
+    ASSERT_NE(inner, nullptr);
+    ASSERT_EQ(steps->steps.size(), 1u) << "the folder opens out of its icon";
+    EXPECT_EQ(steps->steps.front().performer, root);
+    EXPECT_EQ(steps->steps.front().fromNode, root->treeNode());
+    EXPECT_EQ(steps->steps.front().to, inner);
+    EXPECT_EQ(steps->steps.front().toNode, folderIcon);
+    steps->steps.clear();
+    close();
+    ASSERT_EQ(steps->steps.size(), 1u);
+    EXPECT_EQ(steps->steps.front().operation, KSTreeNodeOperation::Pop);
+    EXPECT_EQ(steps->steps.front().toNode, root->treeNode());
+}
+
+// A drop into the open folder lands on the page its drag tracking keeps, not
+// on whichever page the folder shows; a page gone since answers the last.
+TEST_F(KSFolderControllerTests, ADropLandsOnTheOpenFoldersTrackedPageNotTheOneShown) {
+    EXPECT_EQ(controller->dropDestinationIconListIndex(), 0) << "no folder open";
+    EXPECT_EQ(controller->dropDestinationIconList(), root->iconListViewAtIndex(0));
+
+    const auto inner = open();
+    ASSERT_NE(inner, nullptr);
+    const auto folder = inner->folder();
+    folder->addEmptyList();
+    ASSERT_EQ(inner->iconListViewCount(), 2u);
+    ASSERT_TRUE(inner->setCurrentPageIndexAnimated(1, false));
+    const auto grabbed = controller->model()->leafIconForIdentifier(hometest::appID(3));
+    root->noteGrabbedIconDidChange(grabbed);
+    ASSERT_EQ(inner->dropDestinationPageIndex(), 1) << "the page shown when the icon was grabbed";
+    ASSERT_TRUE(inner->setCurrentPageIndexAnimated(0, false));
+    EXPECT_EQ(controller->dropDestinationIconListIndex(), 1);
+    EXPECT_EQ(controller->dropDestinationIconList(), inner->iconListViewAtIndex(1));
+
+    folder->_removeLists({folder->listAtIndex(1)});
+    ASSERT_EQ(inner->iconListViewCount(), 1u);
+    EXPECT_EQ(controller->dropDestinationIconListIndex(), 1);
+    EXPECT_EQ(controller->dropDestinationIconList(), inner->iconListViewAtIndex(0)) << "the last page";
+    root->noteGrabbedIconDidChange(nullptr);
+    close();
 }

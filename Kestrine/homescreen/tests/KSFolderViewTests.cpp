@@ -293,22 +293,44 @@ TEST_F(KSFolderViewTests, EnteringAWindowBringsAPageBeyondTheListsBack) {
     EXPECT_EQ(view->currentPageIndex(), 0);
 }
 
-// Dropping a page before the one shown leaves the view on the page that is
-// now last, not scrolled past it onto nothing.
-TEST_F(KSFolderViewTests, DroppingAPageBeforeTheLastShownOneMovesBackOntoTheLastPage) {
-    makeView(3);
-    view->setCurrentPageIndexAnimated(2, false);
-    const auto last = folder->listAtIndex(2);
-    folder->_removeLists({folder->listAtIndex(1)});
-    view->updateIconListViews();
-    ASSERT_EQ(view->iconListViewCount(), 2u);
-    EXPECT_EQ(view->currentPageIndex(), 1);
-    EXPECT_EQ(view->currentIconListView()->model(), last);
-    EXPECT_EQ(view->scrollView()->contentOffset(), (Point{320, 0}));
-    EXPECT_EQ(view->scrollView()->contentSize(), (Size{640, 480}));
-    EXPECT_EQ(view->pageControl()->numberOfPages(), 2);
-    EXPECT_EQ(view->pageControl()->currentPage(), 1);
-    EXPECT_EQ(delegate->pages.back(), 1);
+// Pages dropped before the one shown leave the user on that same page, at
+// its new place; when the page shown goes, the one that takes its place
+// shows, or the last one when it was last. The view is never scrolled past
+// the last page onto nothing.
+TEST_F(KSFolderViewTests, DroppedPagesLeaveTheUserOnThePageTheyWereOn) {
+    const struct {
+        const char* label;
+        std::size_t lists;
+        std::int64_t shown;
+        std::vector<std::size_t> dropped;
+        std::int64_t page;
+        std::size_t list; // the index, before the drop, of the list then shown
+    } cases[] = {
+        {"one before the last page", 3, 2, {1}, 1, 2},
+        {"one before, with a page after", 4, 2, {1}, 1, 2},
+        {"two before, with a page after", 5, 3, {0, 2}, 1, 3},
+        {"one after", 4, 1, {3}, 1, 1},
+        {"the page shown, with a page after", 4, 2, {2}, 2, 3},
+        {"the last page, shown", 4, 3, {3}, 2, 2},
+    };
+    for (const auto& c : cases) {
+        makeView(c.lists);
+        view->setCurrentPageIndexAnimated(c.shown, false);
+        delegate->pages.clear();
+        const auto expected = folder->listAtIndex(c.list);
+        std::vector<std::shared_ptr<KSIconListModel>> dropped;
+        for (const std::size_t index : c.dropped) dropped.push_back(folder->listAtIndex(index));
+        folder->_removeLists(dropped);
+        view->updateIconListViews();
+        const auto remaining = static_cast<double>(c.lists - c.dropped.size());
+        ASSERT_EQ(view->iconListViewCount(), c.lists - c.dropped.size()) << c.label;
+        EXPECT_EQ(view->currentPageIndex(), c.page) << c.label;
+        EXPECT_EQ(view->currentIconListView()->model(), expected) << c.label;
+        EXPECT_EQ(view->scrollView()->contentOffset(), (Point{320.0 * c.page, 0})) << c.label;
+        EXPECT_EQ(view->scrollView()->contentSize(), (Size{320 * remaining, 480})) << c.label;
+        EXPECT_EQ(view->pageControl()->currentPage(), c.page) << c.label;
+        EXPECT_EQ(delegate->pages.empty() ? c.shown : delegate->pages.back(), c.page) << c.label;
+    }
 }
 
 TEST_F(KSFolderViewTests, DisableReasonsAreCounted) {

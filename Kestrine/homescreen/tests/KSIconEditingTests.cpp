@@ -456,6 +456,37 @@ TEST_F(KSIconEditingTests, HoveringOverAFolderOpensItUnderTheLiftedIconWhichThen
     EXPECT_FALSE(page->containsIcon(KSPlaceholderIcon::grabbedIconPlaceholder().get()));
 }
 
+// Held at the open folder's edge, the lifted icon steps onto the folder's next
+// page and, let go there without moving on, lands on that page, where its
+// slot was kept.
+TEST_F(KSIconEditingTests, AnIconCarriedOntoTheOpenFoldersSecondPageLandsThere) {
+    const auto folder = std::dynamic_pointer_cast<KSFolderIcon>(page->icons().back())->folder();
+    const auto moved = icon(6);
+    const long finger = liftOntoTheFolder(4);
+    ASSERT_TRUE(controller->hasOpenFolder());
+    const auto open = controller->_openFolderController();
+    ASSERT_EQ(open->iconListViewCount(), 2u) << "the lifted icon has room on a new page";
+    ASSERT_EQ(open->currentPageIndex(), 0);
+    const auto first = open->iconListViewAtIndex(0);
+    const Point edge = first->convertPointToView(
+        {first->bounds().width() - 5, first->centerForIconCoordinate({1, 1}).y}, nullptr);
+    dragTo(finger, screenPointOfSlot(8), edge);
+    RunLoop::advance(KSFolderController::kAutoScrollDelay + 0.5);
+    ASSERT_EQ(open->currentPageIndex(), 1);
+    const auto second = open->iconListViewAtIndex(1);
+    EXPECT_EQ(controller->dropDestinationIconListIndex(), 1);
+    EXPECT_EQ(controller->dropDestinationIconList(), second);
+    ASSERT_TRUE(second->containsIcon(KSPlaceholderIcon::grabbedIconPlaceholder().get()));
+
+    TKEventInjector::sharedInstance()->touchUp(finger);
+    RunLoop::advance(1);
+    EXPECT_FALSE(controller->isDroppingIconsInOrOutOfFolder());
+    EXPECT_EQ(folder->indexPathForIcon(*moved), (std::optional<KSIndexPath>{KSIndexPath{1, 0}}));
+    EXPECT_TRUE(second->containsIcon(moved.get()));
+    EXPECT_EQ(viewOf(moved)->superview(), second);
+    EXPECT_FALSE(open->iconListViewAtIndex(0)->containsIcon(moved.get()));
+}
+
 // Dragged out of the open folder and let go while it closes, an icon flies to
 // the page behind: its slot waits after the folder's own until the close has
 // ended, and it is placed there once both have come to rest.
