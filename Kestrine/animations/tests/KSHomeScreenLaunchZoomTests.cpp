@@ -15,6 +15,8 @@
 #include "icons/KSIconView.h"
 #include "icons/KSIconViewMap.h"
 #include "icons/KSLeafIcon.h"
+#include "scenes/KSAppView.h"
+#include "scenes/KSSceneLayoutElementAnimationWrapperView.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootAnimationSettings.h"
 #include "settings/KSRootSettings.h"
@@ -30,6 +32,7 @@
 #include "harness/TestEnvironment.h"
 #include "toolkit/TKEventInjector.h"
 #include "toolkit/TKRenderer.h"
+#include "welkin/WKSceneHostView.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +173,33 @@ TEST_F(KSHomeScreenLaunchZoomTests, ATapOnAnIconZoomsTheApplicationOutOfItAndLea
     EXPECT_EQ(applicationStyle.styleTransitionState.endStyle, application(2)->wallpaperStyle());
     EXPECT_EQ(iconView->iconImageAlpha(), 1.0) << "the icon is back under the application";
     compareScreenWithGolden("KSHomeScreenLaunchZoom-launched");
+}
+
+TEST_F(KSHomeScreenLaunchZoomTests, TheLiveApplicationShowsUnderItsPictureWhileThePictureFadesOut) {
+    tapSlot(0);
+    ASSERT_TRUE(waitForTheZoomToBegin());
+    const auto leaf = expandedLeaf();
+    ASSERT_NE(leaf, nullptr);
+    ASSERT_NE(leaf->primaryAppView(), nullptr);
+    const auto appView = leaf->primaryAppView()->appView();
+    ASSERT_NE(appView, nullptr);
+    EXPECT_NE(appView->effectiveDisplayMode(), KSAppViewDisplayMode::LiveContent) << "a picture zooms";
+    for (double waited = 0; waited < kZoomTime && appView->effectiveDisplayMode() != KSAppViewDisplayMode::LiveContent;
+         waited += kStep) {
+        RunLoop::advance(kStep);
+    }
+    ASSERT_EQ(appView->effectiveDisplayMode(), KSAppViewDisplayMode::LiveContent) << "the crossfade has begun";
+    RunLoop::advance(KSUIAnimationHomeScreenZoomApp::kCrossfadeDuration / 2);
+    ASSERT_EQ(expandedLeaf(), leaf) << "still crossfading";
+
+    // The zooming view holds the scene's live layers, seen through the fading picture.
+    ASSERT_NE(appView->contextHostView(), nullptr);
+    EXPECT_TRUE(appView->contextHostView()->isHosting());
+    compareScreenWithGolden("KSHomeScreenLaunchZoom-crossfading");
+
+    RunLoop::advance(kZoomTime);
+    EXPECT_EQ(KSWorkspaceFrontmostApplication(), application(2));
+    expectCleanedUp();
 }
 
 TEST_F(KSHomeScreenLaunchZoomTests, GoingHomeZoomsTheApplicationBackIntoItsIcon) {
