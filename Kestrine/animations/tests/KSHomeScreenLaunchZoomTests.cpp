@@ -17,9 +17,12 @@
 #include "icons/KSLeafIcon.h"
 #include "scenes/KSAppView.h"
 #include "scenes/KSSceneLayoutElementAnimationWrapperView.h"
+#include "settings/KSAnimationSettings.h"
+#include "settings/KSCrossfadeAppLaunchSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootAnimationSettings.h"
 #include "settings/KSRootSettings.h"
+#include "sillwork/SWAnimationSettings.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "wallpaper/KSWallpaperStyleInfo.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -36,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -97,6 +101,13 @@ protected:
             RunLoop::advance(kStep);
         }
         return false;
+    }
+    // Runs the clock in steps until `done` answers true, and answers how long
+    // that took (`limit` when it never did).
+    static double runUntil(const std::function<bool()>& done, double limit = kZoomTime) {
+        double waited = 0;
+        for (; waited < limit && !done(); waited += kStep) RunLoop::advance(kStep);
+        return waited;
     }
     // Launches the first icon's application, goes home and runs the clock
     // into the zoom back into the icon.
@@ -184,10 +195,7 @@ TEST_F(KSHomeScreenLaunchZoomTests, TheLiveApplicationShowsUnderItsPictureWhileT
     const auto appView = leaf->primaryAppView()->appView();
     ASSERT_NE(appView, nullptr);
     EXPECT_NE(appView->effectiveDisplayMode(), KSAppViewDisplayMode::LiveContent) << "a picture zooms";
-    for (double waited = 0; waited < kZoomTime && appView->effectiveDisplayMode() != KSAppViewDisplayMode::LiveContent;
-         waited += kStep) {
-        RunLoop::advance(kStep);
-    }
+    runUntil([&] { return appView->effectiveDisplayMode() == KSAppViewDisplayMode::LiveContent; });
     ASSERT_EQ(appView->effectiveDisplayMode(), KSAppViewDisplayMode::LiveContent) << "the crossfade has begun";
     RunLoop::advance(KSUIAnimationHomeScreenZoomApp::kCrossfadeDuration / 2);
     ASSERT_EQ(expandedLeaf(), leaf) << "still crossfading";
@@ -200,6 +208,22 @@ TEST_F(KSHomeScreenLaunchZoomTests, TheLiveApplicationShowsUnderItsPictureWhileT
     RunLoop::advance(kZoomTime);
     EXPECT_EQ(KSWorkspaceFrontmostApplication(), application(2));
     expectCleanedUp();
+}
+
+TEST_F(KSHomeScreenLaunchZoomTests, ALaunchEndsAsItsZoomSettlesAndItsCrossfadeEnds) {
+    tapSlot(0);
+    ASSERT_TRUE(waitForTheZoomToBegin());
+    const auto leaf = expandedLeaf();
+    ASSERT_NE(leaf, nullptr);
+    const auto appView = leaf->primaryAppView()->appView();
+    const double zoom =
+        animationSettings().crossfadeLaunchSettings()->centralAnimationSettings()->SWAnimationSettings()->duration();
+    // Nothing waits between the zoom, the crossfade and the end of the launch.
+    EXPECT_NEAR(runUntil([&] { return appView->effectiveDisplayMode() == KSAppViewDisplayMode::LiveContent; }), zoom,
+                2 * kStep);
+    EXPECT_NEAR(runUntil([&] { return expandedLeaf() == nullptr; }), KSUIAnimationHomeScreenZoomApp::kCrossfadeDuration,
+                2 * kStep);
+    EXPECT_EQ(KSWorkspaceFrontmostApplication(), application(2));
 }
 
 TEST_F(KSHomeScreenLaunchZoomTests, GoingHomeZoomsTheApplicationBackIntoItsIcon) {
