@@ -74,6 +74,16 @@ bool isShownOnScreen(const TKView& view) {
     return true;
 }
 
+// The live scene's layer is flattened while it fades, at the screen's scale
+// once the shell has taken it at start-up (a part started on its own, without
+// that start-up, fades the layer as it is); a crossfade between other views
+// has no such layer and touches nothing.
+void setShouldRasterizeHostLayer(const std::shared_ptr<TKLayer>& hostLayer, bool shouldRasterize) {
+    if (hostLayer && KSScreenScaleIsKnown()) {
+        KSSetShouldRasterizeLayer(hostLayer, shouldRasterize);
+    }
+}
+
 } // namespace
 
 std::string KSAppViewDisplayModeDescription(KSAppViewDisplayMode mode) {
@@ -387,11 +397,10 @@ void KSAppView::_crossfade(const std::shared_ptr<TKView>& from, const std::share
     if (to) {
         bringSubviewToFront(to);
     }
-    // The live scene is flattened while it fades.
     const auto hostLayer = _contextHostView && (from == _contextHostView || to == _contextHostView)
                                ? _contextHostView->layer()
                                : nullptr;
-    KSSetShouldRasterizeLayer(hostLayer, true);
+    setShouldRasterizeHostLayer(hostLayer, true);
     std::weak_ptr<KSAppView> weakSelf = sharedFromThis<KSAppView>();
     if (animation && from && to && from != to) {
         _crossfadeBetween(from, to, options, animation, hostLayer, std::move(completion));
@@ -412,7 +421,7 @@ void KSAppView::_crossfade(const std::shared_ptr<TKView>& from, const std::share
             if (view && generation == view->_crossfadeGeneration && view->_backgroundView) {
                 view->sendSubviewToBack(view->_backgroundView);
             }
-            KSSetShouldRasterizeLayer(hostLayer, false);
+            setShouldRasterizeHostLayer(hostLayer, false);
             if (completion) {
                 completion();
             }
@@ -452,7 +461,7 @@ void KSAppView::_crossfadeBetween(const std::shared_ptr<TKView>& from, const std
                 back->setFrame(view->bounds());
                 view->addSubview(back);
             }
-            KSSetShouldRasterizeLayer(hostLayer, false);
+            setShouldRasterizeHostLayer(hostLayer, false);
             ended->removeFromSuperview();
             view->_crossfadeView.reset();
         }
