@@ -366,7 +366,7 @@ void KSUIAnimationHomeScreenZoomApp::_configureAppViewForZoomDirection(const std
         mode = KSAppViewDisplayMode::Automatic;
         options = 0;
     }
-    appView->setDisplayModeOptionsWithAnimationFactoryCompletion(mode, options, nullptr, nullptr);
+    _setAppViewDisplayModeOptionsWithAnimationFactoryCompletion(appView, mode, options, nullptr, nullptr);
     // Until it shows something of its own, the view shows the display's scene
     // layout, where the layout's window has a scene to show a second time.
     const auto layout = layoutControllerOf(*transitionRequest());
@@ -478,8 +478,8 @@ void KSUIAnimationHomeScreenZoomApp::_maybeStartCrossfade() {
         _noteAnimationDidRevealApplication();
         if (const auto app = activatingApp(); app && app->application()) app->application()->didAnimateActivation();
         if (_transitioningAppView) {
-            _transitioningAppView->setDisplayModeWithAnimationFactoryCompletion(KSAppViewDisplayMode::LiveContent,
-                                                                               factory, finishCrossfade);
+            _setAppViewDisplayModeOptionsWithAnimationFactoryCompletion(
+                _transitioningAppView, KSAppViewDisplayMode::LiveContent, 0, factory, finishCrossfade);
         } else {
             // Nothing shows a picture: the application is simply there.
             finishCrossfade();

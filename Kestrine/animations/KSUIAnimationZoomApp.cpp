@@ -265,6 +265,16 @@ void KSUIAnimationZoomApp::_prepareAnimation() {
     }
 }
 
+void KSUIAnimationZoomApp::_setAppViewDisplayModeOptionsWithAnimationFactoryCompletion(
+    const std::shared_ptr<KSAppView>& appView, KSAppViewDisplayMode mode, std::uint64_t options,
+    const std::shared_ptr<SWUIAnimationFactory>& factory, std::function<void()> completion) const {
+    const bool live = mode == KSAppViewDisplayMode::LiveContent || mode == KSAppViewDisplayMode::Automatic;
+    if (live && _transitioningSceneHostManager && !appView->isInvalidated()) {
+        _transitioningSceneHostManager->enableHostingForRequesterOrderFront(appView->contextHostingRequester(), true);
+    }
+    appView->setDisplayModeOptionsWithAnimationFactoryCompletion(mode, options, factory, std::move(completion));
+}
+
 void KSUIAnimationZoomApp::_animateFakeStatusBarWithParameters(const TKStatusBarAnimationParameters& parameters) const {
     if (const auto controller = KSUIController::sharedInstanceIfExists()) {
         controller->animateFakeStatusBarWithParametersTransition(parameters, _appStatusBarTransitionInfo());

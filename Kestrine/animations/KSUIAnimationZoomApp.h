@@ -5,10 +5,13 @@
 #include "statusbar/KSAppStatusBarTransitionInfo.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 class KSAppStatusBarSettingsAssertion;
+class KSAppView;
+enum class KSAppViewDisplayMode : std::int64_t;
 class KSApplication;
 class KSLayoutState;
 class SWAnimationSettings;
@@ -100,6 +103,14 @@ protected:
 
     // The application that zooms: the deactivating one when zooming down, else the activating one.
     std::shared_ptr<KSWorkspaceApplication> _zoomingApp() const;
+
+    // Sets the display mode of an application view that this animation
+    // shows. The scene's live layers, which this animation holds while it
+    // runs, go to the view when it is to show them live (LiveContent or
+    // Automatic): else its host view would show nothing.
+    void _setAppViewDisplayModeOptionsWithAnimationFactoryCompletion(
+        const std::shared_ptr<KSAppView>& appView, KSAppViewDisplayMode mode, std::uint64_t options,
+        const std::shared_ptr<SWUIAnimationFactory>& factory, std::function<void()> completion) const;
 
 private:
     // The number of seconds the zooming application's setting holds, if any.

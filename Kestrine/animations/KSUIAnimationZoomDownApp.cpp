@@ -73,8 +73,8 @@ void KSUIAnimationZoomDownApp::_prepareAnimation() {
     const auto& application = app ? app->application() : nullptr;
     if (application && application->isRunning() &&
         KSApplication::shouldHaveContextsForActivationState(application->activationState())) {
-        appView->setDisplayModeOptionsWithAnimationFactoryCompletion(KSAppViewDisplayMode::LiveContent, 0, nullptr,
-                                                                    nullptr);
+        _setAppViewDisplayModeOptionsWithAnimationFactoryCompletion(appView, KSAppViewDisplayMode::LiveContent, 0,
+                                                                    nullptr, nullptr);
     } else {
         appView->setDisplayModeOptionsWithAnimationFactoryCompletion(KSAppViewDisplayMode::StaticContent,
                                                                     KSAppViewDisplayModeOptionFallBack, nullptr, nullptr);

@@ -15,9 +15,14 @@
 #include "icons/KSIconView.h"
 #include "icons/KSIconViewMap.h"
 #include "icons/KSLeafIcon.h"
+#include "scenes/KSAppView.h"
+#include "scenes/KSSceneLayoutElementAnimationWrapperView.h"
+#include "settings/KSAnimationSettings.h"
+#include "settings/KSCrossfadeAppLaunchSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootAnimationSettings.h"
 #include "settings/KSRootSettings.h"
+#include "sillwork/SWAnimationSettings.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "wallpaper/KSWallpaperStyleInfo.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -30,9 +35,11 @@
 #include "harness/TestEnvironment.h"
 #include "toolkit/TKEventInjector.h"
 #include "toolkit/TKRenderer.h"
+#include "welkin/WKSceneHostView.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -94,6 +101,13 @@ protected:
             RunLoop::advance(kStep);
         }
         return false;
+    }
+    // Runs the clock in steps until `done` answers true, and answers how long
+    // that took (`limit` when it never did).
+    static double runUntil(const std::function<bool()>& done, double limit = kZoomTime) {
+        double waited = 0;
+        for (; waited < limit && !done(); waited += kStep) RunLoop::advance(kStep);
+        return waited;
     }
     // Launches the first icon's application, goes home and runs the clock
     // into the zoom back into the icon.
@@ -170,6 +184,46 @@ TEST_F(KSHomeScreenLaunchZoomTests, ATapOnAnIconZoomsTheApplicationOutOfItAndLea
     EXPECT_EQ(applicationStyle.styleTransitionState.endStyle, application(2)->wallpaperStyle());
     EXPECT_EQ(iconView->iconImageAlpha(), 1.0) << "the icon is back under the application";
     compareScreenWithGolden("KSHomeScreenLaunchZoom-launched");
+}
+
+TEST_F(KSHomeScreenLaunchZoomTests, TheLiveApplicationShowsUnderItsPictureWhileThePictureFadesOut) {
+    tapSlot(0);
+    ASSERT_TRUE(waitForTheZoomToBegin());
+    const auto leaf = expandedLeaf();
+    ASSERT_NE(leaf, nullptr);
+    ASSERT_NE(leaf->primaryAppView(), nullptr);
+    const auto appView = leaf->primaryAppView()->appView();
+    ASSERT_NE(appView, nullptr);
+    EXPECT_NE(appView->effectiveDisplayMode(), KSAppViewDisplayMode::LiveContent) << "a picture zooms";
+    runUntil([&] { return appView->effectiveDisplayMode() == KSAppViewDisplayMode::LiveContent; });
+    ASSERT_EQ(appView->effectiveDisplayMode(), KSAppViewDisplayMode::LiveContent) << "the crossfade has begun";
+    RunLoop::advance(KSUIAnimationHomeScreenZoomApp::kCrossfadeDuration / 2);
+    ASSERT_EQ(expandedLeaf(), leaf) << "still crossfading";
+
+    // The zooming view holds the scene's live layers, seen through the fading picture.
+    ASSERT_NE(appView->contextHostView(), nullptr);
+    EXPECT_TRUE(appView->contextHostView()->isHosting());
+    compareScreenWithGolden("KSHomeScreenLaunchZoom-crossfading");
+
+    RunLoop::advance(kZoomTime);
+    EXPECT_EQ(KSWorkspaceFrontmostApplication(), application(2));
+    expectCleanedUp();
+}
+
+TEST_F(KSHomeScreenLaunchZoomTests, ALaunchEndsAsItsZoomSettlesAndItsCrossfadeEnds) {
+    tapSlot(0);
+    ASSERT_TRUE(waitForTheZoomToBegin());
+    const auto leaf = expandedLeaf();
+    ASSERT_NE(leaf, nullptr);
+    const auto appView = leaf->primaryAppView()->appView();
+    const double zoom =
+        animationSettings().crossfadeLaunchSettings()->centralAnimationSettings()->SWAnimationSettings()->duration();
+    // Nothing waits between the zoom, the crossfade and the end of the launch.
+    EXPECT_NEAR(runUntil([&] { return appView->effectiveDisplayMode() == KSAppViewDisplayMode::LiveContent; }), zoom,
+                2 * kStep);
+    EXPECT_NEAR(runUntil([&] { return expandedLeaf() == nullptr; }), KSUIAnimationHomeScreenZoomApp::kCrossfadeDuration,
+                2 * kStep);
+    EXPECT_EQ(KSWorkspaceFrontmostApplication(), application(2));
 }
 
 TEST_F(KSHomeScreenLaunchZoomTests, GoingHomeZoomsTheApplicationBackIntoItsIcon) {

@@ -13,6 +13,7 @@
 #include "graphics/TKImage.h"
 #include "vistage/VGApplicationSnapshot.h"
 #include "vistage/VGApplicationSnapshotManifest.h"
+#include "welkin/WKSceneHostView.h"
 #include "sillwork/SWAnimationSettings.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,8 @@ TEST_F(KSUIAnimationZoomDownAppTests, TheApplicationShrinksToNothingAtTheScreenC
     EXPECT_EQ(view->appView()->application(), registry->applicationWithBundleIdentifier(kNotes));
     // The live application shrinks: its model values are the end ones at once.
     EXPECT_EQ(view->appView()->displayMode(), KSAppViewDisplayMode::LiveContent);
+    ASSERT_NE(view->appView()->contextHostView(), nullptr);
+    EXPECT_TRUE(view->appView()->contextHostView()->isHosting()) << "the scene's live layers shrink with it";
     const Rect bounds = animation->containerView()->bounds();
     EXPECT_DOUBLE_EQ(view->center().x, bounds.midX());
     EXPECT_DOUBLE_EQ(view->center().y, bounds.midY());
