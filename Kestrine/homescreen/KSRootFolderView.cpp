@@ -647,8 +647,13 @@ void KSRootFolderView::layoutSearchableViews() {
         sendSubviewToBack(_searchBlurEffectView);
         const Rect inPages = scrollView()->convertRectFromView(bounds(), sharedFromThis<KSRootFolderView>());
         // Reachability brings the today page down with the pages.
+        const double today = _offsetForSearchableTodayViewPage();
         _searchableTodayWrapperView->setFrame(
-            {{_offsetForSearchableTodayViewPage(), inPages.minY() + reachabilityYOffset()}, inPages.size});
+            {{today, inPages.minY() + reachabilityYOffset()}, inPages.size});
+        // Beside a side dock the today page is shorter or longer than a page:
+        // paging counts from it so that it lands where it lies. Right to left
+        // it comes last and the pages count from the start as usual.
+        scrollView()->setPagingOrigin({_shouldReverseLayoutDirection() ? 0 : today, 0});
     }
     placeFromFrame(*pageControl(), effectivePageControlFrame());
 }

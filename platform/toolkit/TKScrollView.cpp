@@ -96,21 +96,41 @@ double unbanded(double offset, double minimum, double maximum, double dimension)
     return mapOvershoot(offset, minimum, maximum, dimension, unbandedOvershoot);
 }
 
+// The pages along one axis: the first rests at the origin, page n >= 1 at n
+// page sizes. Offsets are measured in pages, each page by its own length, so
+// half of the first page is half of its own length. An origin at or beyond
+// the second page is ignored.
+struct PageRuler {
+    double page;
+    double origin;
+
+    PageRuler(double pageSize, double pagingOrigin)
+        : page(pageSize), origin(pagingOrigin < pageSize ? pagingOrigin : 0) {}
+    double firstLength() const { return page - origin; }
+    double pagesAt(double offset) const {
+        return offset < page ? (offset - origin) / firstLength() : offset / page;
+    }
+    // + 0 turns the first page's -0 into 0.
+    double offsetOf(double pages) const {
+        return (pages < 1 ? origin + pages * firstLength() : pages * page) + 0.0;
+    }
+};
+
 // The page offset a paging drag released at `offset` with `velocity` (points
 // per millisecond) comes to rest at, at most one page from where it started.
-double pagedOffset(double offset, double velocity, double startOffset, double page) {
-    if (page <= 0) {
+double pagedOffset(double offset, double velocity, double startOffset, const PageRuler& ruler) {
+    if (ruler.page <= 0) {
         return offset;
     }
-    double target = std::round(offset / page);
+    const double at = ruler.pagesAt(offset);
+    double target = std::round(at);
     if (velocity > TKScrollView::kPagingFlickVelocity) {
-        target = std::floor(offset / page) + 1;
+        target = std::floor(at) + 1;
     } else if (velocity < -TKScrollView::kPagingFlickVelocity) {
-        target = std::ceil(offset / page) - 1;
+        target = std::ceil(at) - 1;
     }
-    const double startPage = std::round(startOffset / page);
-    // + 0 turns the first page's -0 into 0.
-    return std::clamp(target, startPage - 1, startPage + 1) * page + 0.0;
+    const double startPage = std::round(ruler.pagesAt(startOffset));
+    return ruler.offsetOf(std::clamp(target, startPage - 1, startPage + 1));
 }
 
 // The scroll views tracking a touch: the main run loop runs in the tracking
@@ -320,18 +340,19 @@ void TKScrollView::scrollRectToVisibleAnimated(const Rect& rect, bool animated) 
     const Rect visible = bounds();
     const Size page{visible.width() + _interpageSpacing.width, visible.height() + _interpageSpacing.height};
     // Along one axis: the offset that shows [low, high] of the content.
-    const auto reveal = [this](double offset, double length, double low, double high, double page) {
+    const auto reveal = [this](double offset, double length, double low, double high,
+                               const PageRuler& ruler) {
         if (low >= offset && high <= offset + length) {
             return offset;
         }
-        if (_pagingEnabled && page > 0) {
-            return std::floor((low + high) / 2 / page) * page;
+        if (_pagingEnabled && ruler.page > 0) {
+            return ruler.offsetOf(std::floor(ruler.pagesAt((low + high) / 2)));
         }
         return low < offset || high - low > length ? low : high - length;
     };
     const Point offset = _clampedContentOffset(
-        {reveal(visible.minX(), visible.width(), rect.minX(), rect.maxX(), page.width),
-         reveal(visible.minY(), visible.height(), rect.minY(), rect.maxY(), page.height)});
+        {reveal(visible.minX(), visible.width(), rect.minX(), rect.maxX(), {page.width, _pagingOrigin.x}),
+         reveal(visible.minY(), visible.height(), rect.minY(), rect.maxY(), {page.height, _pagingOrigin.y})});
     if (offset != contentOffset()) {
         setContentOffsetAnimated(offset, animated);
     }
@@ -364,6 +385,14 @@ bool TKScrollView::isAnimatingScroll() const { return _motion && _motion->animat
 void TKScrollView::setScrollEnabled(bool enabled) {
     _scrollEnabled = enabled;
     _panGestureRecognizer->setEnabled(enabled);
+}
+
+void TKScrollView::setPagingOrigin(const Point& origin) {
+    if (!isFinite(origin)) {
+        scrollLog().error("Refusing paging origin %@: not finite", origin.description());
+        return;
+    }
+    _pagingOrigin = origin;
 }
 
 void TKScrollView::setDecelerationRate(double rate) {
@@ -433,8 +462,17 @@ Point TKScrollView::_maximumContentOffset() const {
             std::max(minimum.y, _contentSize.height + _contentInset.bottom - size.height)};
 }
 
-Point TKScrollView::_clampedContentOffset(const Point& offset) const {
+Point TKScrollView::_minimumRestingContentOffset() const {
     const Point minimum = _minimumContentOffset();
+    if (!_pagingEnabled) {
+        return minimum;
+    }
+    // The first page rests at the paging origin, even before the content.
+    return {std::min(minimum.x, _pagingOrigin.x), std::min(minimum.y, _pagingOrigin.y)};
+}
+
+Point TKScrollView::_clampedContentOffset(const Point& offset) const {
+    const Point minimum = _minimumRestingContentOffset();
     const Point maximum = _maximumContentOffset();
     return {std::clamp(offset.x, minimum.x, maximum.x), std::clamp(offset.y, minimum.y, maximum.y)};
 }
@@ -526,7 +564,7 @@ void TKScrollView::_beginDragging() {
     });
     NotificationCenter::defaultCenter()->post(TKScrollViewWillBeginDraggingNotification, sharedFromThis<TKScrollView>());
     const Point offset = contentOffset();
-    const Point minimum = _minimumContentOffset();
+    const Point minimum = _minimumRestingContentOffset();
     const Point maximum = _maximumContentOffset();
     const Size size = bounds().size;
     _dragStartOffset = offset;
@@ -540,7 +578,7 @@ void TKScrollView::_beginDragging() {
 }
 
 void TKScrollView::_dragWithTranslation(const Point& translation) {
-    const Point minimum = _minimumContentOffset();
+    const Point minimum = _minimumRestingContentOffset();
     const Point maximum = _maximumContentOffset();
     const Size size = bounds().size;
     const auto follow = [this](double start, double moved, double low, double high, double dimension) {
@@ -596,27 +634,27 @@ void TKScrollView::_tellDidEndDraggingWillDecelerate(bool decelerate) {
 
 Point TKScrollView::_targetContentOffsetForVelocity(const Point& velocity) const {
     const Point offset = contentOffset();
-    const Point minimum = _minimumContentOffset();
+    const Point minimum = _minimumRestingContentOffset();
     const Point maximum = _maximumContentOffset();
     const Size size{bounds().width() + _interpageSpacing.width, bounds().height() + _interpageSpacing.height};
-    const auto rest = [this](bool scrolls, double at, double speed, double start, double page, double low,
-                             double high) {
+    const auto rest = [this](bool scrolls, double at, double speed, double start, const PageRuler& ruler,
+                             double low, double high) {
         if (!scrolls) {
             return at;
         }
         double target = at;
         if (_pagingEnabled) {
-            target = pagedOffset(at, speed, start, page);
+            target = pagedOffset(at, speed, start, ruler);
         } else if (at >= low && at <= high) {
             // Where the speed runs out, slowing by the rate every millisecond.
             target = at + speed / -std::log(_decelerationRate);
         }
         return std::clamp(target, low, high);
     };
-    return {rest(_scrollsHorizontally(), offset.x, velocity.x, _dragStartOffset.x, size.width, minimum.x,
-                 maximum.x),
-            rest(_scrollsVertically(), offset.y, velocity.y, _dragStartOffset.y, size.height, minimum.y,
-                 maximum.y)};
+    return {rest(_scrollsHorizontally(), offset.x, velocity.x, _dragStartOffset.x,
+                 {size.width, _pagingOrigin.x}, minimum.x, maximum.x),
+            rest(_scrollsVertically(), offset.y, velocity.y, _dragStartOffset.y,
+                 {size.height, _pagingOrigin.y}, minimum.y, maximum.y)};
 }
 
 // --- Moving on its own

@@ -41,8 +41,10 @@ inline constexpr const char* TKScrollViewAnimationEndedNotification = "_TKScroll
 // bounces, and stops at the end when it does not.
 //
 // When the finger lifts, the content comes to rest at a target offset:
-//   - with paging, at a multiple of the page size (the bounds size and the
-//     interpage spacing) on each axis: the next page
+//   - with paging, on a page on each axis: the first at the paging origin,
+//     every later one at a multiple of the page size (the bounds size and the
+//     interpage spacing), so a first page shorter or longer than the others
+//     still lands where it starts; the next page
 //     when the content is past half a page, or when the finger was moving
 //     faster than kPagingFlickVelocity towards it, never more than one page
 //     from the page the drag started on;
@@ -126,6 +128,11 @@ public:
     // Added to the bounds size to make one page (negative for pages narrower than the view).
     const Size& interpageSpacing() const { return _interpageSpacing; }
     void setInterpageSpacing(const Size& spacing) { _interpageSpacing = spacing; }
+    // Where the first page rests (the origin unless set); the second page
+    // stays one page size from the start. A paging settle may rest there even
+    // when it lies before the content's range.
+    const Point& pagingOrigin() const { return _pagingOrigin; }
+    void setPagingOrigin(const Point& origin);
     // YES by default.
     bool bounces() const { return _bounces; }
     void setBounces(bool bounces) { _bounces = bounces; }
@@ -205,6 +212,11 @@ private:
     bool _scrollsVertically() const;
     Point _minimumContentOffset() const;
     Point _maximumContentOffset() const;
+    // The least offset the content follows a drag to and comes to rest at
+    // without springing back: with paging, the first page's place when it
+    // lies before the content.
+    Point _minimumRestingContentOffset() const;
+    // Within the offsets the content comes to rest at.
     Point _clampedContentOffset(const Point& offset) const;
 
     // From the pan gesture recognizer.
@@ -239,6 +251,7 @@ private:
     double _zoomScale = 1;
     bool _pagingEnabled = false;
     Size _interpageSpacing;
+    Point _pagingOrigin;
     bool _bounces = true;
     bool _alwaysBounceVertical = false;
     bool _alwaysBounceHorizontal = false;

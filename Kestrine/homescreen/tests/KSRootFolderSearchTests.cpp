@@ -510,6 +510,33 @@ TEST_F(KSRootFolderSearchTests, DraggingTowardsTheTodayPagePushesASideDockOutByT
     }
 }
 
+// Beside a side dock the today page lies less or more than a page from page 0;
+// a flick lands on it exactly, and one back lands on page 0.
+TEST_F(KSRootFolderSearchTests, AFlickLandsOnTheTodayPageWhereItLiesBesideEachDock) {
+    for (const auto edge : {KSDockView::kEdgeLeft, KSDockView::kEdgeRight, KSDockView::kEdgeBottom}) {
+        SCOPED_TRACE(edge);
+        view->setDockEdge(edge);
+        view->setNeedsLayout();
+        view->layoutIfNeeded();
+        view->setCurrentPageIndexAnimated(0, false);
+        const double today = view->_scrollOffsetForPageAtIndex(-1);
+        EXPECT_EQ(view->scrollView()->pagingOrigin(), (Point{today, 0}));
+
+        ASSERT_TRUE(injector().swipe({150, 300}, {270, 300}, 0.1, 10));
+        settle();
+        EXPECT_EQ(view->currentPageIndex(), -1);
+        EXPECT_EQ(view->scrollView()->contentOffset().x, today);
+        // Landscape docks sit on the right; the today slide there is a page
+        // long, so it completes.
+        if (edge != KSDockView::kEdgeLeft) EXPECT_TRUE(view->isSearchableTodayViewVisible());
+
+        ASSERT_TRUE(injector().swipe({270, 300}, {150, 300}, 0.1, 10));
+        settle();
+        EXPECT_EQ(view->currentPageIndex(), 0);
+        EXPECT_EQ(view->scrollView()->contentOffset().x, view->_scrollOffsetForPageAtIndex(0));
+    }
+}
+
 // Handing the dock back from an outside animator puts it where the today
 // page has it, and the dock's list index answers the dock's list.
 TEST_F(KSRootFolderSearchTests, TheDockComesBackToTheTodayPagesPlaceAndAnswersItsListIndex) {

@@ -95,6 +95,31 @@ protected:
     // Plays the gesture and whatever motion follows it.
     static void settle() { RunLoop::advance(5); }
 
+    // A horizontal drag from a resting offset, with the first page resting at
+    // the paging origin, and where the content comes to rest after it.
+    struct Release {
+        const char* name;
+        Point startOffset;
+        double fromX;
+        double toX;
+        TimeInterval duration;
+        int steps;
+        double expectedOffset;
+        double pagingOrigin = 0;
+    };
+    void expectReleasesLand(const std::vector<Release>& releases) {
+        for (const Release& r : releases) {
+            SCOPED_TRACE(r.name);
+            scrollView->setPagingOrigin({r.pagingOrigin, 0});
+            scrollView->setContentOffset(r.startOffset);
+            swipe(r.fromX, r.toX, r.duration, r.steps);
+            settle();
+            EXPECT_EQ(scrollView->contentOffset(), (Point{r.expectedOffset, 0}));
+            EXPECT_FALSE(scrollView->isTracking() || scrollView->isDragging() ||
+                         scrollView->isDecelerating());
+        }
+    }
+
     static constexpr double kPage = 375;
 
     std::shared_ptr<TKWindow> window = std::make_shared<TKWindow>();
@@ -185,17 +210,8 @@ TEST_F(TKScrollViewTest, TheEndOfAnAnimatedMoveIsPostedAfterTheDelegateHeardIt) 
 }
 
 TEST_F(TKScrollViewTest, ReleaseChoosesThePage) {
-    struct Case {
-        const char* name;
-        Point startOffset;
-        double fromX;
-        double toX;
-        TimeInterval duration;
-        int steps;
-        double expectedOffset;
-    };
     // Slow drags move at 100 points per second, below the flick speed.
-    const std::vector<Case> cases = {
+    expectReleasesLand({
         {"a slow drag short of half a page springs back", {0, 0}, 300, 200, 1, 10, 0},
         {"a slow drag past half a page goes on", {0, 0}, 300, 50, 2.5, 25, 375},
         {"a short flick turns the page", {0, 0}, 300, 240, 0.06, 6, 375},
@@ -204,15 +220,7 @@ TEST_F(TKScrollViewTest, ReleaseChoosesThePage) {
         {"a drag past the next page lands on it, one page at most", {0, 0}, 370, -60, 0.43, 43, 375},
         {"a flick past the last page stays on it", {750, 0}, 300, 100, 0.2, 10, 750},
         {"a flick back against the drag stays on the page", {0, 0}, 300, 60, 2.4, 24, 375},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        scrollView->setContentOffset(c.startOffset);
-        swipe(c.fromX, c.toX, c.duration, c.steps);
-        settle();
-        EXPECT_EQ(scrollView->contentOffset(), (Point{c.expectedOffset, 0}));
-        EXPECT_FALSE(scrollView->isTracking() || scrollView->isDragging() || scrollView->isDecelerating());
-    }
+    });
 }
 
 TEST_F(TKScrollViewTest, InterpageSpacingMakesPagesNarrowerThanTheView) {
@@ -226,6 +234,28 @@ TEST_F(TKScrollViewTest, InterpageSpacingMakesPagesNarrowerThanTheView) {
     swipe(300, 200, 1, 10);
     settle();
     EXPECT_EQ(scrollView->contentOffset(), (Point{500, 0}));
+}
+
+// The first page rests at the paging origin, nearer or further than a page
+// from the second, which keeps its place one page in; half of the first page
+// is half of its own length.
+TEST_F(TKScrollViewTest, APagingOriginMovesTheFirstPagesRestingPlaceOnly) {
+    // The slow drags move 180 points at 100 points per second.
+    expectReleasesLand({
+        {"a flick back lands on a short first page", {kPage, 0}, 100, 160, 0.06, 6, 96, 96},
+        {"a slow drag past half a short first page goes on to it", {kPage, 0}, 100, 280, 1.8, 18, 96, 96},
+        {"a flick on from the short first page lands on the second", {96, 0}, 300, 100, 0.2, 10, kPage, 96},
+        {"later pages stay at multiples of the page", {kPage, 0}, 300, 100, 0.2, 10, 2 * kPage, 96},
+        {"a flick back lands on a first page before the content", {kPage, 0}, 100, 160, 0.06, 6, -96, -96},
+        {"the same slow drag is short of half a long first page", {kPage, 0}, 100, 280, 1.8, 18, kPage, -96},
+        {"a flick on from a first page before the content", {-96, 0}, 300, 100, 0.2, 10, kPage, -96},
+    });
+
+    scrollView->setPagingOrigin({96, 0});
+    scrollView->scrollRectToVisibleAnimated(Rect::make(100, 0, 40, 40), false);
+    EXPECT_EQ(scrollView->contentOffset(), (Point{96, 0})) << "the first page holds its centre";
+    scrollView->setPagingOrigin({std::numeric_limits<double>::infinity(), 0});
+    EXPECT_EQ(scrollView->pagingOrigin(), (Point{96, 0})) << "a non-finite origin is refused";
 }
 
 TEST_F(TKScrollViewTest, SlowDragSpringsBackToTheFirstPage) {
