@@ -567,6 +567,8 @@ public:
         KSUIAppIconFirmpressController& controller, KSUIFirmpressGestureRecognizer& recognizer) override;
     double appIconFirmpressControllerIconImageCornerRadiusForGestureRecognizer(
         KSUIAppIconFirmpressController& controller, KSUIFirmpressGestureRecognizer& recognizer) override;
+    std::shared_ptr<KSFParallaxSettings> appIconFirmpressControllerParallaxSettingsForGestureRecognizer(
+        KSUIAppIconFirmpressController& controller, KSUIFirmpressGestureRecognizer& recognizer) override;
     std::shared_ptr<TKView> appIconFirmpressControllerZoomDownViewForGestureRecognizer(
         KSUIAppIconFirmpressController& controller, KSUIFirmpressGestureRecognizer& recognizer) override;
     Point appIconFirmpressControllerZoomDownCenterForGestureRecognizer(

@@ -571,6 +571,17 @@ double KSIconController::appIconFirmpressControllerIconImageCornerRadiusForGestu
     return variant ? variant->cornerRadius() : 0;
 }
 
+std::shared_ptr<KSFParallaxSettings> KSIconController::appIconFirmpressControllerParallaxSettingsForGestureRecognizer(
+    KSUIAppIconFirmpressController&, KSUIFirmpressGestureRecognizer& recognizer) {
+    const KSIconView* pressed = iconViewOfRecognizer(recognizer);
+    if (!pressed || _iconViewInDockOrFolder(*pressed)) {
+        return nullptr;
+    }
+    const auto& root = _rootFolderController();
+    const auto rootView = root ? root->rootFolderView() : nullptr;
+    return rootView ? rootView->parallaxSettings() : nullptr;
+}
+
 std::shared_ptr<TKView> KSIconController::appIconFirmpressControllerZoomDownViewForGestureRecognizer(
     KSUIAppIconFirmpressController&, KSUIFirmpressGestureRecognizer& recognizer) {
     const KSIconView* pressed = iconViewOfRecognizer(recognizer);

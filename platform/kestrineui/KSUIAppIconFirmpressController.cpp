@@ -3,6 +3,8 @@
 #include "kestrineui/KSUIFirmpressGestureRecognizer.h"
 #include "kestrineui/KSUIIconFirmpressController.h"
 
+#include "kestrinefoundation/KSFParallaxApplication.h"
+
 #include "foundation/Logger.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKFont.h"
@@ -192,6 +194,10 @@ void KSUIAppIconFirmpressController::_presentAnimatedWithCompletionHandler(bool 
     if (_iconViewCopy) {
         // The window fills the screen from its origin: screen points are its own.
         _iconViewCopy->setFrame(iconFrame);
+        if (const auto parallax =
+                dataSource->appIconFirmpressControllerParallaxSettingsForGestureRecognizer(*this, *recognizer)) {
+            KSFApplyParallaxSettingsToView(*parallax, _iconViewCopy);
+        }
         _window->addSubview(_iconViewCopy);
     }
     _buildPlatter(iconFrame);

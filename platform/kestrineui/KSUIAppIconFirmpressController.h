@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class KSFParallaxSettings;
 class KSUIAppIconFirmpressController;
 class KSUIFirmpressGestureRecognizer;
 class TKView;
@@ -47,6 +48,11 @@ public:
     virtual EdgeInsets appIconFirmpressControllerIconImageInsetsForGestureRecognizer(
         KSUIAppIconFirmpressController& controller, KSUIFirmpressGestureRecognizer& recognizer) = 0;
     virtual double appIconFirmpressControllerIconImageCornerRadiusForGestureRecognizer(
+        KSUIAppIconFirmpressController& controller, KSUIFirmpressGestureRecognizer& recognizer) = 0;
+    // The parallax of the place the icon was pressed in, which the floating
+    // copy takes so that it slides with the tilt as the icon did; none keeps
+    // the copy still.
+    virtual std::shared_ptr<KSFParallaxSettings> appIconFirmpressControllerParallaxSettingsForGestureRecognizer(
         KSUIAppIconFirmpressController& controller, KSUIFirmpressGestureRecognizer& recognizer) = 0;
     // The view that shrinks a little behind the menu, and the point it
     // shrinks towards (in its superview); none for no zoom.

@@ -24,7 +24,9 @@
 #include "testsupport/KSTestShell.h"
 
 #include "analytics/AnalyticsCounters.h"
+#include "kestrinefoundation/KSFParallaxSettings.h"
 #include "toolkit/TKApplicationPerformanceTests.h"
+#include "toolkit/TKMotionEffects.h"
 #include "dispatch/RunLoop.h"
 #include "rearward/RWSTouchInjector.h"
 #include "shopfront/SFProductShareSheetViewController.h"
@@ -170,6 +172,50 @@ TEST_F(KSIconQuickActionTests, AFirmPressShowsTheItemsBesideAFloatingIconAndACho
     ASSERT_NE(chosen, nullptr);
     EXPECT_EQ(chosen->type(), "com.example.Search");
     EXPECT_EQ(chosen->localizedTitle(), "Search");
+}
+
+// Only the pages' icons slide with the tilt, so only their floating copy takes
+// the pages' parallax: dock and folder icons float still.
+TEST_F(KSIconQuickActionTests, TheFloatingIconSlidesWithThePagesParallaxOnlyForAPageIcon) {
+    const auto parallax = controller->_rootFolderController()->rootFolderView()->parallaxSettings();
+    ASSERT_NE(parallax, nullptr);
+    const auto folderIcon = page->icons().back();
+    ASSERT_TRUE(folderIcon->isFolderIcon());
+    controller->iconWasTapped(folderIcon);
+    RunLoop::advance(hometest::kFolderZoomTime);
+    ASSERT_TRUE(controller->hasOpenFolder());
+
+    const struct {
+        std::size_t app;
+        KSIconLocation location;
+        std::shared_ptr<KSFParallaxSettings> answer;
+    } cases[] = {
+        {2, KSIconLocation::HomeScreen, parallax},
+        {0, KSIconLocation::Dock, nullptr},
+        {10, KSIconLocation::FolderPage, nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto view = viewOf(icon(c.app));
+        ASSERT_NE(view, nullptr) << c.app;
+        ASSERT_EQ(view->location(), c.location) << c.app;
+        const auto recognizer =
+            std::dynamic_pointer_cast<KSUIFirmpressGestureRecognizer>(view->appIconFirmpressGestureRecognizer());
+        ASSERT_NE(recognizer, nullptr) << c.app;
+        EXPECT_EQ(controller->appIconFirmpressControllerParallaxSettingsForGestureRecognizer(*menu(), *recognizer),
+                  c.answer)
+            << c.app;
+    }
+
+    controller->handleHomeButtonTap();
+    RunLoop::advance(hometest::kFolderZoomTime);
+    ASSERT_FALSE(controller->hasOpenFolder());
+    const auto& effects = *TKMotionEffects::sharedInstance();
+    const long finger = press(icon(2), 0.7);
+    ASSERT_EQ(menu()->state(), Menu::Showing);
+    const auto copy = controller->appIconFirmpressIconView();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(effects.motionEffectsForView(*copy).size(), 2u) << "one effect per tilt axis";
+    RWSTouchInjector::sharedInstance()->touchUp(finger);
 }
 
 // App 3 declares no items: its firm press shows nothing and stays the icon's
