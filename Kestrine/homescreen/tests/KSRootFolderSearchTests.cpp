@@ -528,7 +528,9 @@ TEST_F(KSRootFolderSearchTests, AFlickLandsOnTheTodayPageWhereItLiesBesideEachDo
         EXPECT_EQ(view->scrollView()->contentOffset().x, today);
         // Landscape docks sit on the right; the today slide there is a page
         // long, so it completes.
-        if (edge != KSDockView::kEdgeLeft) EXPECT_TRUE(view->isSearchableTodayViewVisible());
+        if (edge != KSDockView::kEdgeLeft) {
+            EXPECT_TRUE(view->isSearchableTodayViewVisible());
+        }
 
         ASSERT_TRUE(injector().swipe({270, 300}, {150, 300}, 0.1, 10));
         settle();
