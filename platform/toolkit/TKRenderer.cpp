@@ -359,16 +359,21 @@ std::vector<ShownLayer> sublayersInDrawingOrder(const ShownLayer& layer) {
     return sublayers;
 }
 
+// A transform of the sublayers' space, applied about the layer's anchor point.
+AffineTransform aboutAnchorPoint(const TKLayer& shown, const AffineTransform& transform) {
+    const Point anchor = shown.geometry().anchorPointInBounds();
+    return AffineTransform::makeTranslation(-anchor.x, -anchor.y)
+        .concat(transform)
+        .concat(AffineTransform::makeTranslation(anchor.x, anchor.y));
+}
+
 // From the sublayers' space to the layer's: its sublayer transform about its anchor point.
 AffineTransform sublayersToLayer(const TKLayer& shown) {
     const Transform3D sublayerTransform = shown.sublayerTransform();
     if (sublayerTransform.isIdentity()) {
         return AffineTransform::identity();
     }
-    const Point anchor = shown.geometry().anchorPointInBounds();
-    return AffineTransform::makeTranslation(-anchor.x, -anchor.y)
-        .concat(sublayerTransform.affine())
-        .concat(AffineTransform::makeTranslation(anchor.x, anchor.y));
+    return aboutAnchorPoint(shown, sublayerTransform.affine());
 }
 
 // Whether the layer's sublayer transform has a perspective, under which each
@@ -392,11 +397,7 @@ std::optional<AffineTransform> sublayerToLayer(const TKLayer& shown, const TKLay
     if (w < kNearest) {
         return std::nullopt;
     }
-    const Point anchor = shown.geometry().anchorPointInBounds();
-    return AffineTransform::makeTranslation(-anchor.x, -anchor.y)
-        .concat(sublayerTransform.affine())
-        .concat(AffineTransform::makeScale(1 / w, 1 / w))
-        .concat(AffineTransform::makeTranslation(anchor.x, anchor.y));
+    return aboutAnchorPoint(shown, sublayerTransform.affine().concat(AffineTransform::makeScale(1 / w, 1 / w)));
 }
 
 // While a picture of the screen is made: the layer that covers the whole
