@@ -146,6 +146,8 @@ public:
     bool allowHideTransition() const { return _presented && !_transitioning; }
 
     void preventDismissalOnLockForReason(bool prevent, const std::string& reason);
+    // The device locks: the panel goes at once, unless a reason keeps it.
+    void _dismissOnLock();
     // Clamped to [0, the largest finite float]; for an application it is kept
     // in its state settings ("ccAmbiguousActivationMargin"), else for the shell.
     void setAmbiguousActivationMarginForApp(double margin, const std::shared_ptr<KSApplication>& application);
@@ -273,7 +275,6 @@ private:
     void _finishPresentingCompletion(bool open, std::function<void()> completion);
     void _updateCoveredContentSnapshot();
     void _clearCoveredContentSnapshot();
-    void _dismissOnLock();
     void _lockStateChanged();
     void _forwardAppearance(bool appearing, bool animated);
     bool _isPanelViewInHierarchy() const;

@@ -41,11 +41,7 @@ KSCardfoldPrearmRecognizer::KSCardfoldPrearmRecognizer(
 KSCardfoldPrearmRecognizer::~KSCardfoldPrearmRecognizer() {
     if (!_invalidated && _timer) {
         logPrearm("Deallocated while active");
-        _invalidate();
-        if (const auto delegate = _delegate.lock()) {
-            delegate->cardfoldPrearmRecognizerDidFailToRecognizeForReason(
-                *this, KSCardfoldPrearmFailureReason::Timeout);
-        }
+        _invalidateForFailureReason(KSCardfoldPrearmFailureReason::Timeout);
     }
 }
 

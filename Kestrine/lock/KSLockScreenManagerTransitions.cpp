@@ -6,6 +6,7 @@
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "base/KSLog.h"
+#include "controlcenter/KSControlCenterController.h"
 #include "core/KSUILockOptions.h"
 #include "core/Kestrine.h"
 #include "cover/KSFoyerViewController.h"
@@ -134,9 +135,19 @@ void KSLockScreenManager::
             icons->popToCurrentRootIconListWhenPossible();
         }
     }
-    if (const auto& overlays = KSLockScreenOverlaysHost::shared(); overlays && dismissNotificationCenter) {
-        overlays->dismissNotificationCenterForLock();
-        overlays->dismissBannerForLock();
+    if (dismissNotificationCenter) {
+        const auto& overlays = KSLockScreenOverlaysHost::shared();
+        if (overlays) {
+            overlays->dismissNotificationCenterForLock();
+        }
+        // Also when the UI was locked already and the panel came up over the
+        // lock screen; a reason held to keep the panel across a lock wins.
+        if (const auto controlCenter = KSControlCenterController::sharedInstanceIfExists()) {
+            controlCenter->_dismissOnLock();
+        }
+        if (overlays) {
+            overlays->dismissBannerForLock();
+        }
     }
     if (passcodeEntryAlert) {
         KSWorkspaceDeactivateAlert(passcodeEntryAlert);

@@ -54,12 +54,8 @@ void KSPasscodeEntryAlertView::setPasscodeViewsToVisibleAnimatedCompletion(bool 
     _dismissing = !visible;
     const bool fullQuality = KSFFoyerPresentationGraphicsQuality() == kFullGraphicsQuality;
     if (visible) {
-        if (fullQuality) {
-            _passcodeView->setBlurEnabled(false);
-            _passcodeView->passcodeView()->setAlpha(0);
-        } else {
-            _passcodeView->setAlpha(0);
-        }
+        // A show starts from hidden, whatever was on screen.
+        _applyVisibility(false, fullQuality);
     }
     const auto settings = SWAnimationSettings::settingsWithDurationTimingFunction(
         kVisibilityAnimationDuration,

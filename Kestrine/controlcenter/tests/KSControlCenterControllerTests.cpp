@@ -287,6 +287,36 @@ TEST_F(KSControlCenterControllerTests, LockingDismissesTheOpenPanelUnlessAReason
     EXPECT_FALSE(controlCenter->isVisible()) << "without animation";
 }
 
+// A lock that finds the UI locked already (the cover closed, the panel up
+// over the lock screen) still takes the panel away, unless a reason keeps it;
+// the notification centre's lock for an action leaves it.
+TEST_F(KSControlCenterControllerTests, ALockOverTheLockScreenDismissesThePanelUnlessAReasonKeepsIt) {
+    const auto manager = KSLockScreenManager::sharedInstance();
+    manager->lockUIFromSourceWithOptions(1, Value());
+    RunLoop::advance(1);
+    ASSERT_TRUE(manager->isUILocked());
+    struct Case {
+        const char* name;
+        int source;
+        bool reasonHeld;
+        bool dismissed;
+    };
+    for (const Case c : {Case{"cover closed", 3, false, true}, Case{"cover closed, reason held", 3, true, false},
+                         Case{"notification centre", 4, false, false}}) {
+        SCOPED_TRACE(c.name);
+        open();
+        controlCenter->preventDismissalOnLockForReason(c.reasonHeld, "test");
+        manager->lockUIFromSourceWithOptions(c.source, Value());
+        RunLoop::advance(0.5);
+        ASSERT_TRUE(manager->isUILocked());
+        EXPECT_EQ(controlCenter->isPresented(), !c.dismissed);
+        EXPECT_EQ(controlCenter->isVisible(), !c.dismissed) << "gone without animation";
+        controlCenter->preventDismissalOnLockForReason(false, "test");
+        controlCenter->dismissAnimated(false);
+        RunLoop::advance(0.1);
+    }
+}
+
 TEST_F(KSControlCenterControllerTests, TheEdgeSwipeIsRefusedWhileSomethingElseHasTheScreen) {
     struct Case {
         const char* name;

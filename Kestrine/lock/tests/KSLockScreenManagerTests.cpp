@@ -553,14 +553,21 @@ TEST_F(KSLockScreenManagerTests, AnAuthenticateOnlyRequestWaitsForThePasscodeAnd
     request->setName("test");
     request->setSource(10);
     request->setIntent(KSLockScreenUnlockRequest::AuthenticateOnly);
+    // Other processes hear when the passcode they asked for is done with, and whether it was given.
+    const auto center = SystemNotificationCenter::sharedInstance();
+    const int done = center->registerCheck(std::string(kKSUserDoneWithRequestedPasscodeUINotification));
+    center->check(done);
     std::optional<bool> result;
     EXPECT_TRUE(manager->unlockWithRequestCompletion(request, [&](bool unlocked) { result = unlocked; }));
     EXPECT_TRUE(controller()->isPasscodeLockVisible());
     EXPECT_EQ(controller()->_customLockScreenActionContext(), nullptr);
+    EXPECT_FALSE(center->check(done));
 
     manager->attemptUnlockWithPasscode(kPasscode);
     RunLoop::advance(0);
     EXPECT_EQ(result, true);
+    EXPECT_TRUE(center->check(done));
+    EXPECT_EQ(center->getState(done), 1u) << "authenticated";
     EXPECT_TRUE(manager->isUILocked()) << "authenticate only";
     EXPECT_TRUE(authentication->isAuthenticated());
     EXPECT_FALSE(controller()->isPasscodeLockVisible());
@@ -597,11 +604,16 @@ TEST_F(KSLockScreenManagerTests, ANewRequestFailsThePendingOne) {
     std::optional<bool> first;
     std::optional<bool> second;
     EXPECT_TRUE(manager->unlockWithRequestCompletion(request, [&](bool unlocked) { first = unlocked; }));
+    const auto center = SystemNotificationCenter::sharedInstance();
+    const int done = center->registerCheck(std::string(kKSUserDoneWithRequestedPasscodeUINotification));
+    center->check(done);
     EXPECT_FALSE(manager->unlockWithRequestCompletion(request, [&](bool unlocked) { second = unlocked; }))
         << "the passcode is already up";
     RunLoop::advance(0);
     EXPECT_EQ(first, false);
     EXPECT_EQ(second, false);
+    EXPECT_TRUE(center->check(done)) << "the first request is done with";
+    EXPECT_EQ(center->getState(done), 0u) << "not authenticated";
     EXPECT_EQ(controller()->_customLockScreenActionContext(), nullptr) << "a failed request takes its action back";
     EXPECT_TRUE(logged("[Unlock Request] Attempted unlock failed :("));
 }

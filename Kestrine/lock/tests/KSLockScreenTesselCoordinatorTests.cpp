@@ -7,6 +7,7 @@
 #include "dispatch/RunLoop.h"
 #include "foundation/LogCapture.h"
 #include "foundation/PropertyList.h"
+#include "harness/TestEnvironment.h"
 #include "kestrinefoundation/KSFCredentialSet.h"
 #include "kestrineuiservices/KSUIBiometricEvent.h"
 #include "kestrineuiservices/KSUIBiometricResource.h"
@@ -379,8 +380,11 @@ TEST(KSCardfoldPrearmRecognizerTests, ARecognizerReleasedWhileOpenStillReportsAT
     const auto listener = std::make_shared<Listener>();
     auto open = std::make_shared<KSCardfoldPrearmRecognizer>(listener);
     open->startRecognizing();
+    TestEnvironment::logs().clear();
     open.reset();
     EXPECT_EQ(listener->reasons, std::vector<KSCardfoldPrearmFailureReason>{KSCardfoldPrearmFailureReason::Timeout});
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage("Deallocated while active"));
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage("Failed for Timeout")) << "it fails as a timeout would";
     // One that never started, or was ended, goes quietly.
     auto ended = std::make_shared<KSCardfoldPrearmRecognizer>(listener);
     ended->startRecognizing();

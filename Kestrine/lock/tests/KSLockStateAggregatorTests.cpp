@@ -2,8 +2,10 @@
 
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
 
+#include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
 #include "harness/TestEnvironment.h"
 
@@ -39,4 +41,32 @@ TEST(KSLockStateAggregatorTests, EveryChangeOfTheLockBitIsAnnouncedOnceWithWhatC
     NotificationCenter::defaultCenter()->post(std::string(KSDeviceLockStateChangedNotification));
     EXPECT_EQ(announced, std::vector<std::uint64_t>{KSLockStateAggregator::kUILocked});
     EXPECT_TRUE(aggregator->hasAnyLockState());
+}
+
+// With the application's own controllers behind it: a change names only the
+// bits that came and the bits that went.
+TEST(KSLockStateAggregatorInTheShellTests, EachChangeNamesWhatCameAndWhatWent) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options()));
+    const auto manager = KSLockScreenManager::sharedInstance();
+    const auto authentication = KSUserAuthenticationController::sharedInstance();
+    const auto aggregator = KSLockStateAggregator::sharedInstance();
+    ASSERT_FALSE(manager->isUILocked());
+    ASSERT_EQ(aggregator->lockState(), 0u);
+
+    manager->lockUIFromSourceWithOptions(1, Value());
+    RunLoop::advance(1);
+    ASSERT_EQ(aggregator->lockState(), KSLockStateAggregator::kUILocked) << "no passcode: still authenticated";
+
+    TestEnvironment::logs().clear();
+    authentication->setPasscode("135790");
+    authentication->setAuthenticated(false);
+    EXPECT_EQ(aggregator->lockState(), KSLockStateAggregator::kUILocked | KSLockStateAggregator::kPasscodeLocked);
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage(
+        "Aggregate lock state changed: InterfaceLocked, PasscodeLocked (PasscodeLocked added)"));
+
+    authentication->setAuthenticated(true);
+    EXPECT_EQ(aggregator->lockState(), KSLockStateAggregator::kUILocked);
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage(
+        "Aggregate lock state changed: InterfaceLocked (PasscodeLocked removed)"));
 }

@@ -220,14 +220,33 @@ TEST(KSPasscodeEntryAlertInTheShellTests, ARequestFromTheWorkspaceAsksForThePass
     ASSERT_TRUE(alert->_passcodeEntryAlertView());
     const auto keypad = alert->_passcodeEntryAlertView()->passcodeLockView();
 
-    const int before = KSDeviceLockOutController::sharedInstance()->failedAttemptCount();
-    alert->passcodeLockViewPasscodeEntered(*keypad);
-    RunLoop::advance(1);
-    EXPECT_EQ(KSDeviceLockOutController::sharedInstance()->failedAttemptCount(), before + 1)
-        << "an empty passcode counts as a wrong one";
-    EXPECT_FALSE(result);
-    EXPECT_TRUE(manager->isUILocked());
-    EXPECT_TRUE(manager->isPasscodeEntryAlertVisible());
+    // Neither road opens the device here. For the empty entry a matching finger waits on the
+    // sensor: the manager must not take the entry for it. The keypad's fingerprint entry is the
+    // manager's fingerprint attempt, which the sensor judges.
+    struct Entry {
+        const char* name;
+        bool viaTessel;
+        bool fingerMatches;
+        int counted;
+    };
+    const auto lockOut = KSDeviceLockOutController::sharedInstance();
+    for (const Entry e : {Entry{"empty passcode, counted as a wrong one", false, true, 1},
+                          Entry{"finger that does not match, no passcode attempt", true, false, 0}}) {
+        SCOPED_TRACE(e.name);
+        const int before = lockOut->failedAttemptCount();
+        KSFSimulatedBiometricMatcher::sharedInstance()->presentFinger(e.fingerMatches);
+        if (e.viaTessel) {
+            alert->passcodeLockViewPasscodeEnteredViaTessel(*keypad);
+        } else {
+            alert->passcodeLockViewPasscodeEntered(*keypad);
+        }
+        RunLoop::advance(1);
+        EXPECT_EQ(lockOut->failedAttemptCount() - before, e.counted);
+        EXPECT_FALSE(result);
+        EXPECT_FALSE(authentication->isAuthenticated());
+        EXPECT_TRUE(manager->isUILocked());
+        EXPECT_TRUE(manager->isPasscodeEntryAlertVisible());
+    }
 
     type(*keypad, kPasscode);
     alert->passcodeLockViewPasscodeEntered(*keypad);
