@@ -32,6 +32,7 @@
 #include "homescreen/KSFolderContainerView.h"
 #include "homescreen/KSFolderIconListView.h"
 #include "homescreen/KSFolderView.h"
+#include "homescreen/KSHomeScreenViewController.h"
 #include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSIconListView.h"
 #include "homescreen/KSIconPageIndicatorImageSetCache.h"
@@ -1600,6 +1601,15 @@ void KSIconController::_noteFolderAnimationStateDidChange() {
         KSLogCommon().log("KSIconController: requesting delayed relayout because folder finished animating.");
         relayout();
     }
+    // A turn of the device held back while the folder moved takes effect
+    // once the step that moved it has ended too.
+    DispatchQueue::main()->async([] {
+        const auto& ui = KSHomeScreenRootInterface::shared();
+        const auto window = ui ? ui->homeScreenWindow() : nullptr;
+        if (const auto homeScreen = window ? window->homeScreenViewController() : nullptr) {
+            homeScreen->_updateInterfaceOrientationFromActiveInterfaceOrientation(true);
+        }
+    });
 }
 
 std::size_t KSIconController::_folderRowsForFolder(const KSFolder& folder) {
