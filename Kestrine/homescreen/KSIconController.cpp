@@ -681,11 +681,17 @@ void KSIconController::_iconModelDidLayout() {
 }
 
 void KSIconController::_iconModelDidReloadIcons() {
-    // An icon waiting to be revealed that the model no longer knows is dropped.
-    const auto identifier = _iconToReveal ? _iconToReveal->leafIdentifier() : std::nullopt;
-    if (_iconToReveal && (!identifier || _iconModel->leafIconForIdentifier(*identifier) != _iconToReveal)) {
+    if (!_iconToReveal) return;
+    // A reload makes every icon anew: the one waiting to be revealed is still
+    // waiting as the model's icon of the same identifier, and is dropped only
+    // once the model no longer knows that identifier.
+    const auto identifier = _iconToReveal->leafIdentifier();
+    const auto reloaded = identifier ? _iconModel->leafIconForIdentifier(*identifier) : nullptr;
+    if (!reloaded) {
         setIconToRevealRevealingPrevious(nullptr, false);
+        return;
     }
+    _iconToReveal = reloaded;
 }
 
 std::set<std::string> KSIconController::visibleIconStateDisplayIdentifiers() const {

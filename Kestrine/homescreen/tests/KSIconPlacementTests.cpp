@@ -143,6 +143,30 @@ TEST_F(KSIconPlacementTests, RemovingTheIconToRevealClearsItAndNamesItsFolder) {
     EXPECT_EQ(controller->homescreenIconViewMap()->mappedIconViewForIcon(icon), nullptr);
 }
 
+// A reload makes the model's icons anew: the icon waiting to be revealed is
+// then the model's icon of the same identifier, and is still revealed; one
+// the model no longer knows is dropped.
+TEST_F(KSIconPlacementTests, AReloadKeepsTheIconToRevealWhileTheModelStillKnowsIt) {
+    const auto before = iconOf(hometest::appID(12));
+    ASSERT_NE(before, nullptr);
+    controller->setIconToRevealRevealingPrevious(before, false);
+    controller->model()->loadAllIcons();
+    const auto reloaded = iconOf(hometest::appID(12));
+    ASSERT_NE(reloaded, before) << "the reload made the icon anew";
+    EXPECT_EQ(controller->iconToReveal(), reloaded);
+
+    controller->relayout();
+    controller->scrollToIconListAtIndexAnimate(0, false);
+    controller->tryScrollToIconToRevealAnimated(true);
+    RunLoop::advance(2);
+    EXPECT_EQ(controller->currentIconListIndex(), 1) << "revealed on its page";
+    EXPECT_EQ(controller->iconToReveal(), nullptr);
+
+    controller->setIconToRevealRevealingPrevious(std::make_shared<KSLeafIcon>("com.example.gone", std::nullopt), false);
+    controller->model()->loadAllIcons();
+    EXPECT_EQ(controller->iconToReveal(), nullptr) << "unknown to the model";
+}
+
 // Revealing an icon on the current page finishes at once; one on another
 // page scrolls there first.
 TEST_F(KSIconPlacementTests, RevealingScrollsOnlyToAnotherPage) {
