@@ -2132,6 +2132,7 @@ void KSIconController::unscatterAnimatedAfterDelayWithCompletion(bool animated, 
     KS_ASSERT_MAIN_THREAD();
     KSLogIcon().info("Unscattering icons (animated: %@) after %f s", animated ? "YES" : "NO", delay);
     _isAnimatingForUnscatter = true;
+    const std::uint64_t generation = ++_unscatterGeneration;
     setIsEditing(false);
     const auto& root = _rootFolderController();
     if (!root) {
@@ -2140,9 +2141,13 @@ void KSIconController::unscatterAnimatedAfterDelayWithCompletion(bool animated, 
         return;
     }
     const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+    // An unscatter that a later one replaced still reports to its caller,
+    // but the icons are unscattering until the later one ends.
     root->unscatterAnimatedAfterDelayWithCompletion(
-        animated, delay, [weakSelf, completion = std::move(completion)](bool finished) {
-            if (const auto self = weakSelf.lock()) self->_isAnimatingForUnscatter = false;
+        animated, delay, [weakSelf, generation, completion = std::move(completion)](bool finished) {
+            if (const auto self = weakSelf.lock(); self && self->_unscatterGeneration == generation) {
+                self->_isAnimatingForUnscatter = false;
+            }
             if (completion) completion(finished);
         });
     // Without the animation nothing runs and nothing reports back.

@@ -44,6 +44,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -253,6 +254,21 @@ TEST_F(KSIconPlacementTests, UnscatteringZoomsTheIconsInAndCountsUntilItEnds) {
     RunLoop::advance(10);
     EXPECT_EQ(calls, 1);
     NotificationCenter::defaultCenter()->removeObserver(token);
+}
+
+// An unscatter begun while another runs takes it over: the icons count as
+// unscattering until the later one ends, though the earlier one reports first.
+TEST_F(KSIconPlacementTests, AnUnscatterBegunDuringAnotherCountsUntilTheLaterEnds) {
+    std::vector<int> reported;
+    controller->unscatterAnimatedAfterDelayWithCompletion(true, 0, [&](bool) { reported.push_back(1); });
+    RunLoop::advance(0.3);
+    controller->unscatterAnimatedAfterDelayWithCompletion(true, 0, [&](bool) { reported.push_back(2); });
+    RunLoop::advance(0.3);
+    EXPECT_EQ(reported, std::vector<int>{1}) << "the earlier one is over";
+    EXPECT_TRUE(controller->isAnimatingForUnscatter()) << "the later one is not";
+    RunLoop::advance(1);
+    EXPECT_EQ(reported, (std::vector<int>{1, 2}));
+    EXPECT_FALSE(controller->isAnimatingForUnscatter());
 }
 
 // The idle line above the pages moves them down while it shows, stays
