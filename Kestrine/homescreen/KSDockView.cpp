@@ -11,6 +11,7 @@
 #include "graphics/TKColor.h"
 #include "toolkit/TKImageView.h"
 #include "toolkit/TKLegibilitySettings.h"
+#include "toolkit/TKMotionEffects.h"
 #include "toolkit/TKScreen.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "wallpaper/KSWallpaperEffectView.h"
@@ -39,7 +40,9 @@ void KSDockView::_setUp() {
     _highlightView = KSHighlightView::withFrameHighlightAlphaHighlightHeight(Rect{}, kHighlightAlpha, KSScreenScale() > 1 ? 0.5 : 1.0);
     if (_iconListView) addSubview(_iconListView);
     addSubview(_highlightView);
-    if (_forSnapshot) {
+    // The live blur follows the device's tilt; a snapshot, or a device that
+    // cannot tilt it, shows a still crop of the blurred wallpaper instead.
+    if (_forSnapshot || !TKMotionEffects::sharedInstance()->areMotionEffectsSupported()) {
         KSWallpaperController::sharedInstance()->addObserverForVariant(sharedFromThis<KSDockView>(),
                                                                        KSWallpaperVariantHomeScreen);
         _backgroundImageView = std::make_shared<TKImageView>(_updatedBackgroundImage());

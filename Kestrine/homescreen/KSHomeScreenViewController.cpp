@@ -46,8 +46,10 @@ bool KSHomeScreenViewController::shouldAutorotate() const {
     }
     const auto icons = KSIconController::sharedInstanceIfExists();
     if (icons) {
+        // Nor while a folder moves, opens or takes in dropped icons: their
+        // frames are worked out for the orientation they started in.
         if (icons->isScrolling() || icons->grabbedIcon() || icons->isFolderScrolling() ||
-            icons->isTransitioning()) {
+            icons->hasAnimatingFolder() || icons->isDroppingIconsInOrOutOfFolder() || icons->isTransitioning()) {
             return false;
         }
         const auto& touched = icons->lastTouchedIcon();

@@ -32,6 +32,7 @@
 #include "homescreen/KSFolderContainerView.h"
 #include "homescreen/KSFolderIconListView.h"
 #include "homescreen/KSFolderView.h"
+#include "homescreen/KSHomeScreenViewController.h"
 #include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSIconListView.h"
 #include "homescreen/KSIconPageIndicatorImageSetCache.h"
@@ -680,11 +681,17 @@ void KSIconController::_iconModelDidLayout() {
 }
 
 void KSIconController::_iconModelDidReloadIcons() {
-    // An icon waiting to be revealed that the model no longer knows is dropped.
-    const auto identifier = _iconToReveal ? _iconToReveal->leafIdentifier() : std::nullopt;
-    if (_iconToReveal && (!identifier || _iconModel->leafIconForIdentifier(*identifier) != _iconToReveal)) {
+    if (!_iconToReveal) return;
+    // A reload makes every icon anew: the one waiting to be revealed is still
+    // waiting as the model's icon of the same identifier, and is dropped only
+    // once the model no longer knows that identifier.
+    const auto identifier = _iconToReveal->leafIdentifier();
+    const auto reloaded = identifier ? _iconModel->leafIconForIdentifier(*identifier) : nullptr;
+    if (!reloaded) {
         setIconToRevealRevealingPrevious(nullptr, false);
+        return;
     }
+    _iconToReveal = reloaded;
 }
 
 std::set<std::string> KSIconController::visibleIconStateDisplayIdentifiers() const {
@@ -1600,6 +1607,15 @@ void KSIconController::_noteFolderAnimationStateDidChange() {
         KSLogCommon().log("KSIconController: requesting delayed relayout because folder finished animating.");
         relayout();
     }
+    // A turn of the device held back while the folder moved takes effect
+    // once the step that moved it has ended too.
+    DispatchQueue::main()->async([] {
+        const auto& ui = KSHomeScreenRootInterface::shared();
+        const auto window = ui ? ui->homeScreenWindow() : nullptr;
+        if (const auto homeScreen = window ? window->homeScreenViewController() : nullptr) {
+            homeScreen->_updateInterfaceOrientationFromActiveInterfaceOrientation(true);
+        }
+    });
 }
 
 std::size_t KSIconController::_folderRowsForFolder(const KSFolder& folder) {
@@ -2116,6 +2132,7 @@ void KSIconController::unscatterAnimatedAfterDelayWithCompletion(bool animated, 
     KS_ASSERT_MAIN_THREAD();
     KSLogIcon().info("Unscattering icons (animated: %@) after %f s", animated ? "YES" : "NO", delay);
     _isAnimatingForUnscatter = true;
+    const std::uint64_t generation = ++_unscatterGeneration;
     setIsEditing(false);
     const auto& root = _rootFolderController();
     if (!root) {
@@ -2124,9 +2141,13 @@ void KSIconController::unscatterAnimatedAfterDelayWithCompletion(bool animated, 
         return;
     }
     const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+    // An unscatter that a later one replaced still reports to its caller,
+    // but the icons are unscattering until the later one ends.
     root->unscatterAnimatedAfterDelayWithCompletion(
-        animated, delay, [weakSelf, completion = std::move(completion)](bool finished) {
-            if (const auto self = weakSelf.lock()) self->_isAnimatingForUnscatter = false;
+        animated, delay, [weakSelf, generation, completion = std::move(completion)](bool finished) {
+            if (const auto self = weakSelf.lock(); self && self->_unscatterGeneration == generation) {
+                self->_isAnimatingForUnscatter = false;
+            }
             if (completion) completion(finished);
         });
     // Without the animation nothing runs and nothing reports back.

@@ -830,6 +830,8 @@ private:
     std::shared_ptr<KSIcon> _lastTouchedIcon;
     std::shared_ptr<KSIcon> _iconToReveal;
     bool _isAnimatingForUnscatter = false;
+    // Counts the unscatters begun: only the end of the latest one ends the count.
+    std::uint64_t _unscatterGeneration = 0;
     bool _finishInstallWhenScrollEnds = false;
     bool _reachabilityModeActive = false;
     void _performReachabilityTransactionForActivateImmediately(bool activate, bool immediately);

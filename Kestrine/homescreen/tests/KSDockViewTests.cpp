@@ -12,6 +12,7 @@
 #include "sillwork/SWPlatform.h"
 #include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKImageView.h"
+#include "toolkit/TKMotionEffects.h"
 #include "toolkit/TKScreen.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "wallpaper/KSWallpaperEffectView.h"
@@ -112,11 +113,20 @@ TEST(KSDockViewTests, BackgroundReachesPastTheDockTowardTheScreenEdge) {
     }
 }
 
-TEST(KSDockViewTests, OnlyADockForASnapshotShowsTheStillCrop) {
+TEST(KSDockViewTests, OnlyADockOnADeviceThatTiltsAndNotForASnapshotShowsTheLiveBlur) {
     usePhone(1);
     const auto live = dockView(false);
     EXPECT_NE(std::dynamic_pointer_cast<KSWallpaperEffectView>(live->backgroundView()), nullptr);
 
+    TKMotionEffects::sharedInstance()->setMotionEffectsSupported(false);
+    const auto untilted = dockView(false);
+    EXPECT_EQ(std::dynamic_pointer_cast<KSWallpaperEffectView>(untilted->backgroundView()), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<TKImageView>(untilted->backgroundView()), nullptr)
+        << "a device without motion effects shows the still crop";
+}
+
+TEST(KSDockViewTests, ADockForASnapshotShowsTheStillCrop) {
+    usePhone(1);
     KSWallpaperController::sharedInstance()->setWallpaperImageForVariant(wallpaper(375, 667),
                                                                          KSWallpaperVariantHomeScreen);
     const auto still = dockView(true);

@@ -160,6 +160,45 @@ TEST_F(KSHomeScreenViewControllerTests, ReasonsHoldTheHomeScreenStillAndTheLastO
         << "caught up at once, without animation";
 }
 
+// A turn of the device while a folder moves waits for it to stop.
+TEST_F(KSHomeScreenViewControllerTests, AMovingFolderHoldsTheHomeScreenStillUntilItStops) {
+    const auto icons = KSIconController::sharedInstance();
+    ASSERT_TRUE(controller->shouldAutorotate());
+    for (const bool creation : {false, true}) {
+        SCOPED_TRACE(creation ? "a folder being made" : "a folder opening or closing");
+        creation ? icons->_setAnimatingFolderCreation(true) : icons->_setHasAnimatingFolder(true);
+        EXPECT_FALSE(controller->shouldAutorotate());
+        rotate("landscape-left");
+        EXPECT_EQ(window->activeInterfaceOrientation(), TKInterfaceOrientation::Portrait) << "held still";
+        creation ? icons->_setAnimatingFolderCreation(false) : icons->_setHasAnimatingFolder(false);
+        EXPECT_TRUE(controller->shouldAutorotate());
+        RunLoop::advance(2);
+        EXPECT_TRUE(TKInterfaceOrientationIsLandscape(window->activeInterfaceOrientation())) << "caught up";
+        rotate("portrait");
+        ASSERT_EQ(window->activeInterfaceOrientation(), TKInterfaceOrientation::Portrait);
+    }
+}
+
+TEST_F(KSHomeScreenViewControllerTests, ATurnHeldBackWhileAFolderOpensTakesEffectOnceItIsOpen) {
+    const auto icons = KSIconController::sharedInstance();
+    const auto folders = icons->model()->rootFolder()->folderIcons();
+    ASSERT_FALSE(folders.empty());
+    const auto folderIcon = *folders.begin();
+    icons->scrollToIconListContainingIconAnimate(folderIcon, false);
+    bool opened = false;
+    icons->pushExpandedIconWithTransitionRequestAnimatedCompletion(folderIcon, nullptr, true,
+                                                                   [&](bool finished) { opened = finished; });
+    RunLoop::advance(0.05);
+    ASSERT_TRUE(icons->hasAnimatingFolder());
+    shell.run("rotate landscape-left");
+    EXPECT_EQ(window->activeInterfaceOrientation(), TKInterfaceOrientation::Portrait) << "held while it opens";
+
+    RunLoop::advance(2);
+    ASSERT_TRUE(opened);
+    EXPECT_FALSE(icons->hasAnimatingFolder());
+    EXPECT_TRUE(TKInterfaceOrientationIsLandscape(window->activeInterfaceOrientation()));
+}
+
 // While its window's autorotation is off the home screen does not follow the
 // device; the brackets nest, and an end without a begin changes nothing.
 TEST_F(KSHomeScreenViewControllerTests, AWindowWithoutAutorotationHoldsTheHomeScreenUntilTheLastEnd) {

@@ -44,6 +44,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -143,6 +144,30 @@ TEST_F(KSIconPlacementTests, RemovingTheIconToRevealClearsItAndNamesItsFolder) {
     EXPECT_EQ(controller->homescreenIconViewMap()->mappedIconViewForIcon(icon), nullptr);
 }
 
+// A reload makes the model's icons anew: the icon waiting to be revealed is
+// then the model's icon of the same identifier, and is still revealed; one
+// the model no longer knows is dropped.
+TEST_F(KSIconPlacementTests, AReloadKeepsTheIconToRevealWhileTheModelStillKnowsIt) {
+    const auto before = iconOf(hometest::appID(12));
+    ASSERT_NE(before, nullptr);
+    controller->setIconToRevealRevealingPrevious(before, false);
+    controller->model()->loadAllIcons();
+    const auto reloaded = iconOf(hometest::appID(12));
+    ASSERT_NE(reloaded, before) << "the reload made the icon anew";
+    EXPECT_EQ(controller->iconToReveal(), reloaded);
+
+    controller->relayout();
+    controller->scrollToIconListAtIndexAnimate(0, false);
+    controller->tryScrollToIconToRevealAnimated(true);
+    RunLoop::advance(2);
+    EXPECT_EQ(controller->currentIconListIndex(), 1) << "revealed on its page";
+    EXPECT_EQ(controller->iconToReveal(), nullptr);
+
+    controller->setIconToRevealRevealingPrevious(std::make_shared<KSLeafIcon>("com.example.gone", std::nullopt), false);
+    controller->model()->loadAllIcons();
+    EXPECT_EQ(controller->iconToReveal(), nullptr) << "unknown to the model";
+}
+
 // Revealing an icon on the current page finishes at once; one on another
 // page scrolls there first.
 TEST_F(KSIconPlacementTests, RevealingScrollsOnlyToAnotherPage) {
@@ -229,6 +254,21 @@ TEST_F(KSIconPlacementTests, UnscatteringZoomsTheIconsInAndCountsUntilItEnds) {
     RunLoop::advance(10);
     EXPECT_EQ(calls, 1);
     NotificationCenter::defaultCenter()->removeObserver(token);
+}
+
+// An unscatter begun while another runs takes it over: the icons count as
+// unscattering until the later one ends, though the earlier one reports first.
+TEST_F(KSIconPlacementTests, AnUnscatterBegunDuringAnotherCountsUntilTheLaterEnds) {
+    std::vector<int> reported;
+    controller->unscatterAnimatedAfterDelayWithCompletion(true, 0, [&](bool) { reported.push_back(1); });
+    RunLoop::advance(0.3);
+    controller->unscatterAnimatedAfterDelayWithCompletion(true, 0, [&](bool) { reported.push_back(2); });
+    RunLoop::advance(0.3);
+    EXPECT_EQ(reported, std::vector<int>{1}) << "the earlier one is over";
+    EXPECT_TRUE(controller->isAnimatingForUnscatter()) << "the later one is not";
+    RunLoop::advance(1);
+    EXPECT_EQ(reported, (std::vector<int>{1, 2}));
+    EXPECT_FALSE(controller->isAnimatingForUnscatter());
 }
 
 // The idle line above the pages moves them down while it shows, stays

@@ -7,6 +7,8 @@
 #include "homescreen/KSRootFolderView.h"
 #include "homescreen/KSViewControllerTransitionContext.h"
 #include "icons/KSIconIndexPath.h"
+#include "icons/KSIconModel.h"
+#include "icons/KSLeafIcon.h"
 #include "homescreen/tests/KSHomeScreenTestSupport.h"
 #include "search/KSHomeScreenPullDownSearchViewController.h"
 #include "search/KSHomeScreenSearchableTodayViewController.h"
@@ -594,4 +596,21 @@ TEST_F(KSRootFolderSearchTests, ThePageControlAndTheDocksBackgroundFadeOutOnThei
     injector().touchUp(*finger);
     settle();
     EXPECT_TRUE(view->isSearchableTodayViewVisible());
+}
+
+// While search shows over the pages, an icon waiting to be revealed on
+// another page is put in its place without turning the pages under search.
+TEST_F(KSRootFolderSearchTests, RevealingWhileSearchShowsFinishesWithoutScrolling) {
+    ASSERT_TRUE(injector().swipe({200, 250}, {200, 450}, 0.5, 20));
+    settle();
+    ASSERT_TRUE(view->isPullDownSearchVisible());
+    ASSERT_EQ(controller->currentIconListIndex(), 0);
+    const auto icon = controller->model()->leafIconForIdentifier(hometest::appID(12));
+    ASSERT_TRUE(icon);
+    controller->setIconToRevealRevealingPrevious(icon, false);
+    controller->tryScrollToIconToRevealAnimated(true);
+    settle();
+    EXPECT_EQ(controller->iconToReveal(), nullptr) << "the install is finished";
+    EXPECT_EQ(controller->currentIconListIndex(), 0) << "the pages stay under search";
+    EXPECT_TRUE(view->isPullDownSearchVisible());
 }
