@@ -310,8 +310,10 @@ void KSUIAnimationHomeScreenZoomApp::_dismissToSwitcher() {
         }
     }
     if (_transitioningAppView) {
+        // The placeholder shows the scene layout; the live scene is left to the switcher.
         _transitioningAppView->setDisplayModeWithAnimationFactoryCompletion(KSAppViewDisplayMode::Placeholder, nullptr,
                                                                            nullptr);
+        _transitioningAppView->_disableContextHosting();
     }
 }
 

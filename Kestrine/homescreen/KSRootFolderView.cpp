@@ -942,6 +942,15 @@ void KSRootFolderView::_captureInitialSearchScrollTrackingState() {
     _searchWasVisibleWhenScrollToSearchBeganDragging = currentPageIndex() < 0;
 }
 
+double KSRootFolderView::_searchableTodaySlideLength() const {
+    // A page, or less where the today page rests nearer page 0 (beside a
+    // left dock), so that the slide is complete where the page lands.
+    const double toToday =
+        std::abs(_baseOffsetForDeterminingScrollToSearchThreshold - _offsetForSearchableTodayViewPage());
+    return toToday > 0 ? std::min(_pageWidthWhenScrollToSearchBeganDragging, toToday)
+                       : _pageWidthWhenScrollToSearchBeganDragging;
+}
+
 void KSRootFolderView::_startSearchableTodayTransitionIfNeeded(bool animated) {
     if (!_slideOverTransition && _searchableTodayViewController) {
         _kickoffTransition(_searchableTodayViewController, !isSearchableTodayViewVisible(), animated);
@@ -968,7 +977,7 @@ void KSRootFolderView::updateIconListIndexAndVisibility(bool force) {
         const double distance = _shouldReverseLayoutDirection() ? x - _baseOffsetForDeterminingScrollToSearchThreshold
                                                                 : _baseOffsetForDeterminingScrollToSearchThreshold - x;
         if (!_slideOverTransition && distance <= 0) return;
-        progress = std::clamp(distance / _pageWidthWhenScrollToSearchBeganDragging, 0.0, 1.0);
+        progress = std::clamp(distance / _searchableTodaySlideLength(), 0.0, 1.0);
         if (_dockEdge == KSDockView::kEdgeLeft || _dockEdge == KSDockView::kEdgeRight) {
             dockProgress = std::clamp(distance / _dockListHeightWhenScrollToSearchBeganDragging, 0.0, 1.0);
         }

@@ -276,6 +276,8 @@ private:
     void _updateStatusBarInsetsToPercent(double percentage);
     void _animateViewsForScrollingToSearchableTodayViewWithPercent(double percent);
     void _captureInitialSearchScrollTrackingState();
+    // The distance over which a drag from the tracked start brings the today page fully in.
+    double _searchableTodaySlideLength() const;
     void _resetSearchScrollTrackingState();
     void _cleanUpAfterScrolling();
     void _startSearchableTodayTransitionIfNeeded(bool animated);

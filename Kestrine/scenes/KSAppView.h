@@ -161,6 +161,10 @@ public:
     const std::string& contextHostingRequester() const { return _contextHostingRequester; }
     std::int64_t contextHostingPriority() const { return _contextHostingPriority; }
     bool isInvalidated() const { return _invalidated; }
+    // Stops asking for the scene's live layers (until the scene is made
+    // again): for an owner that keeps the view on screen as its placeholder
+    // while another view shows the scene.
+    void _disableContextHosting();
     // Ends every registration with the scene host; see the class comment.
     void invalidate();
 
@@ -210,7 +214,6 @@ private:
     void _updateActivationStateObservation();
     void _recheckLiveContentDependencies();
     void _enableContextHosting();
-    void _disableContextHosting();
     void _updateStatusBarVisibility();
     void _updateStatusBarVisibilityForContextHostView();
     void _hotSwapStaticContentView();

@@ -74,6 +74,11 @@ void WKSceneHostManager::disableHostingForRequester(const std::string& requester
     }
 }
 
+bool WKSceneHostManager::isHostingEnabledForRequester(const std::string& requester) const {
+    const auto found = _requesters.find(requester);
+    return found != _requesters.end() && found->second.enabled;
+}
+
 std::shared_ptr<WKSceneHostView> WKSceneHostManager::hostViewForRequester(const std::string& requester) {
     return hostViewForRequesterAppearanceStyle(requester, WKSceneHostAppearanceStyle::Default);
 }

@@ -52,6 +52,8 @@ public:
     // Ends hosting for the requester and forgets it: its view shows nothing
     // from now on. An unknown requester changes nothing.
     void disableHostingForRequester(const std::string& requester);
+    // Whether the requester has enabled hosting and not disabled it since.
+    bool isHostingEnabledForRequester(const std::string& requester) const;
 
     // The requester's host view, made on first request with the appearance
     // style (later requests return the same view, in its first style), the

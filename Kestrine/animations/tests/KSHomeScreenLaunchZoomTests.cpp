@@ -19,9 +19,11 @@
 #include "scenes/KSSceneLayoutElementAnimationWrapperView.h"
 #include "settings/KSAnimationSettings.h"
 #include "settings/KSCrossfadeAppLaunchSettings.h"
+#include "settings/KSCrossfadeAppSuspendSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootAnimationSettings.h"
 #include "settings/KSRootSettings.h"
+#include "switcher/KSMainSwitcherViewController.h"
 #include "sillwork/SWAnimationSettings.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "wallpaper/KSWallpaperStyleInfo.h"
@@ -35,7 +37,10 @@
 #include "harness/TestEnvironment.h"
 #include "toolkit/TKEventInjector.h"
 #include "toolkit/TKRenderer.h"
+#include "welkin/WKScene.h"
+#include "welkin/WKSceneHostManager.h"
 #include "welkin/WKSceneHostView.h"
+#include "welkin/WKSceneManager.h"
 
 #include <gtest/gtest.h>
 
@@ -266,4 +271,36 @@ TEST_F(KSHomeScreenLaunchZoomTests, AnApplicationWithoutAVisibleIconZoomsFromThe
     RunLoop::advance(kZoomTime);
     EXPECT_EQ(KSWorkspaceFrontmostApplication(), application(12));
     expectCleanedUp();
+}
+
+// A zoom back in two phases can be turned round until its second phase
+// begins; the switcher asked for then takes the application's place.
+TEST_F(KSHomeScreenLaunchZoomTests, TheSwitcherAskedForDuringTheZoomBackLeavesThePlaceholderWithoutTheLiveScene) {
+    animationSettings().crossfadeSuspendSettings()->useTwoPhases = true;
+    tapSlot(0);
+    RunLoop::advance(kZoomTime);
+    ASSERT_EQ(KSWorkspaceFrontmostApplication(), application(2));
+    ASSERT_TRUE(KSWorkspaceActivateKestrine());
+    ASSERT_TRUE(waitForTheZoomToBegin());
+    const auto leaf = zoomingLeaf();
+    ASSERT_NE(leaf, nullptr);
+    const auto appView = leaf->primaryAppView()->appView();
+    ASSERT_NE(appView, nullptr);
+    const auto scene = WKSceneManager::sharedInstance()->sceneWithIdentifier(application(2)->mainSceneID());
+    ASSERT_NE(scene, nullptr);
+    const auto& hosts = scene->hostManager();
+    ASSERT_TRUE(hosts->isHostingEnabledForRequester(appView->contextHostingRequester()));
+
+    // The double press turns the zoom back round into the switcher.
+    ASSERT_TRUE(KSMainSwitcherViewController::sharedInstance()->toggleSwitcherNoninteractively());
+    RunLoop::advance(kStep);
+    ASSERT_FALSE(appView->isInvalidated()) << "still dismissing to the switcher";
+    EXPECT_EQ(appView->displayMode(), KSAppViewDisplayMode::Placeholder);
+    EXPECT_FALSE(hosts->isHostingEnabledForRequester(appView->contextHostingRequester()));
+    EXPECT_EQ(appView->contextHostView(), nullptr);
+
+    RunLoop::advance(kZoomTime);
+    EXPECT_TRUE(KSMainSwitcherViewController::sharedInstance()->isVisible());
+    EXPECT_EQ(expandedLeaf(), nullptr);
+    EXPECT_EQ(controller->currentTransitionAnimator(), nullptr);
 }

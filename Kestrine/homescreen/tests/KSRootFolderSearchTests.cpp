@@ -528,16 +528,21 @@ TEST_F(KSRootFolderSearchTests, AFlickLandsOnTheTodayPageWhereItLiesBesideEachDo
         settle();
         EXPECT_EQ(view->currentPageIndex(), -1);
         EXPECT_EQ(view->scrollView()->contentOffset().x, today);
-        // Landscape docks sit on the right; the today slide there is a page
-        // long, so it completes.
-        if (edge != KSDockView::kEdgeLeft) {
-            EXPECT_TRUE(view->isSearchableTodayViewVisible());
-        }
+        // Where it lands the today page is shown, its slide over and the
+        // fades it drives at their end.
+        EXPECT_TRUE(view->isSearchableTodayViewVisible());
+        EXPECT_FALSE(view->_currentSlideOverTransition());
+        EXPECT_EQ(view->_searchableTodayViewVisibilityProgress(), 1);
+        EXPECT_EQ(view->_searchableTodayViewDockOffscreenProgress(), 1);
+        EXPECT_EQ(view->pageControl()->alpha(), 0);
+        EXPECT_TRUE(view->dockView()->isHidden());
 
         ASSERT_TRUE(injector().swipe({270, 300}, {150, 300}, 0.1, 10));
         settle();
         EXPECT_EQ(view->currentPageIndex(), 0);
         EXPECT_EQ(view->scrollView()->contentOffset().x, view->_scrollOffsetForPageAtIndex(0));
+        EXPECT_FALSE(view->isSearchableTodayViewVisible());
+        EXPECT_FALSE(view->dockView()->isHidden());
     }
 }
 

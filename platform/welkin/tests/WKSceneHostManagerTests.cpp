@@ -91,6 +91,11 @@ TEST_F(WKSceneHostManagerTests, TheHighestPriorityRequesterShowsTheLiveContentAn
     EXPECT_TRUE(showsNothing(high));
     EXPECT_FALSE(high->isHosting());
     EXPECT_TRUE(showsScene(middle));
+    EXPECT_FALSE(manager->isHostingEnabledForRequester("high"));
+    EXPECT_TRUE(manager->isHostingEnabledForRequester("low")) << "enabled, though another hosts";
+    // Asking for a view does not enable hosting.
+    manager->hostViewForRequester("viewer");
+    EXPECT_FALSE(manager->isHostingEnabledForRequester("viewer"));
 
     manager->disableHostingForRequester("middle");
     manager->disableHostingForRequester("low");
