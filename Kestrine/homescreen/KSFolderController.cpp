@@ -67,10 +67,11 @@ bool homescreenFadesBehindOpenFolders() {
            TKAccessibilitySettings::sharedInstance()->isReduceTransparencyEnabled();
 }
 
-// The unlock springs are some ten times overdamped and settle only after
-// seconds, most of it in view: the dock would still be rising long after the
-// unscatter is over. The unscatter runs them faster, keeping their shape, so
-// that everything it moves, the dock too, is in place when it ends.
+// The unlock springs' heaviest masses, the dock's and the outer icons' (5,
+// against the central 2), settle only after some 0.85 s even run critically
+// damped: the dock would still be rising after the unscatter is over. The
+// unscatter runs them faster, keeping their shape, so that everything it
+// moves, the dock too, is in place when it ends.
 std::shared_ptr<KSIconAnimationSettings> settingsFittedToUnscatter(std::shared_ptr<KSIconAnimationSettings> settings) {
     const auto& central = settings ? settings->centralAnimationSettings() : nullptr;
     if (!central || central->animationType() != KSAnimationSettings::kAnimationTypeSpring) return settings;

@@ -233,12 +233,14 @@ std::shared_ptr<KSUIAnimationController> KSLockScreenToAppsWorkspaceTransaction:
     }
     // The cover's wallpaper leaves the lock variant once the lock screen has
     // left the alert stack (the base's viewDidDisappear), not here. Started
-    // here, its hand-over would bring the home wallpaper in on the
-    // unlock-wallpaper spring, which takes seconds to settle, so the home
-    // screen would stand over a darkened wallpaper well after the unlock has
-    // ended. Left to viewDidDisappear, the animation's restoring of the home
-    // screen has brought the home wallpaper in on the home screen's own short
-    // curves, and the hand-over only puts the wallpaper window back under the
+    // here, its hand-over takes the lock wallpaper away at once (the
+    // unlock-wallpaper out curve) while the home wallpaper comes in on the
+    // unlock-wallpaper spring, heavy enough to need some 0.3 s to bring it
+    // past half and 1.5 s to settle: the zoom, over in 0.7 s, would start
+    // over a black screen and end over a wallpaper still coming in. Left to
+    // viewDidDisappear, the animation's restoring of the home screen has
+    // brought the home wallpaper in on the home screen's own short curves,
+    // and the hand-over only puts the wallpaper window back under the
     // applications. The older lock screen goes over the home screen, which
     // shows through as it goes: its wallpaper window goes below the home
     // screen now, and the wallpaper home with the rest.

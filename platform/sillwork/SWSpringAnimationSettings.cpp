@@ -5,6 +5,7 @@
 #include "sillwork/SWMutableSpringAnimationSettings.h"
 #include "toolkit/TKSpringSolver.h"
 
+#include <algorithm>
 #include <cmath>
 
 SWSpringAnimationSettings::SWSpringAnimationSettings(double mass, double stiffness, double damping, double epsilon,
@@ -17,7 +18,16 @@ SWSpringAnimationSettings::SWSpringAnimationSettings(double mass, double stiffne
 
 TimeInterval SWSpringAnimationSettings::settlingDurationForSpring(double mass, double stiffness, double damping,
                                                                   double epsilon, double initialVelocity) {
-    return TKSpringSolver(mass, stiffness, damping, initialVelocity).settlingDuration(epsilon);
+    return TKSpringSolver(mass, stiffness, runningDampingForSpring(mass, stiffness, damping), initialVelocity)
+        .settlingDuration(epsilon);
+}
+
+double SWSpringAnimationSettings::runningDampingForSpring(double mass, double stiffness, double damping) {
+    const auto usable = [](double value) { return std::isfinite(value) && value > 0; };
+    if (!usable(mass) || !usable(stiffness) || !usable(damping)) {
+        return damping;
+    }
+    return std::min(damping, 2 * std::sqrt(stiffness * mass));
 }
 
 void SWSpringAnimationSettings::updateSettlingDuration() {

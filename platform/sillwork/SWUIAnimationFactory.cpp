@@ -85,7 +85,8 @@ std::shared_ptr<TKBasicAnimation> SWUIAnimationFactory::animationForSettings(con
     auto spring = std::make_shared<TKSpringAnimation>();
     spring->setMass(springSettings->mass());
     spring->setStiffness(springSettings->stiffness());
-    spring->setDamping(springSettings->damping());
+    spring->setDamping(SWSpringAnimationSettings::runningDampingForSpring(
+        springSettings->mass(), springSettings->stiffness(), springSettings->damping()));
     spring->setInitialVelocity(springSettings->initialVelocity());
     // Settled by the settings' own epsilon, on the settings' time.
     spring->setDuration(springSettings->settlingDuration());

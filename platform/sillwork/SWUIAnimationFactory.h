@@ -15,8 +15,10 @@ class TKBasicAnimation;
 // Runs view changes as an animation timed by animation settings: a basic
 // animation (duration, delay, curve) or, for spring settings, a spring
 // (mass, stiffness, damping, initial velocity) that completes at its settling
-// time. The factory is the toolkit animation block of its settings, so
-// changes made in the actions animate as in any view animation block.
+// time; a spring damped past critical runs critically damped
+// (SWSpringAnimationSettings::runningDampingForSpring). The factory is the
+// toolkit animation block of its settings, so changes made in the actions
+// animate as in any view animation block.
 //
 // A nil factory (or nil settings) means no animation: the actions change
 // at once and the completion runs at once with YES.
@@ -42,7 +44,8 @@ public:
     std::shared_ptr<const SWAnimationSettings> effectiveSettings() const;
 
     // Settings exported as a toolkit animation, the prototype of each change
-    // (key path and values left to fill): a spring for spring settings, else
+    // (key path and values left to fill): a spring for spring settings (with
+    // the damping the settings run with), else
     // a basic animation with the duration and the curve (ease in and out when
     // the settings have none). The delay is not part of it.
     static std::shared_ptr<TKBasicAnimation> animationForSettings(const SWAnimationSettings& settings);

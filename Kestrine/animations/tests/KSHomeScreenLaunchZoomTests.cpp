@@ -53,12 +53,13 @@ namespace {
 using hometest::appID;
 
 // Long enough for any launch or return zoom (the slowest, the centre launch,
-// settles in some 3 s), its wait and its crossfade.
-constexpr double kZoomTime = 5;
+// settles in under half a second), its wait and its crossfade.
+constexpr double kZoomTime = 2;
 // The clock's step while waiting for a zoom to begin.
 constexpr double kStep = 0.01;
-// Into a zoom, for its picture.
-constexpr double kMidZoom = 0.5;
+// Into a zoom, for its picture (a launch's settles in some 0.38 s, a
+// return's in some 0.33 s).
+constexpr double kMidZoom = 0.15;
 
 // An unlocked phone on its idle home screen (the standard layout: app 2 is
 // the first icon of the first page, app 12 is on the second page).

@@ -136,6 +136,10 @@ public:
     std::vector<std::pair<bool, std::string>> calls;
 };
 
+// Into a fade-in, whose slowest part here, the content's, is over some
+// 0.125 s in (0.1 s late, at twice the speed).
+constexpr double kIntoTheFadeIn = 0.05;
+
 class KSScreenFadeInTests : public KSScreenFadeAnimationControllerTests {
 protected:
     void SetUp() override {
@@ -255,7 +259,7 @@ TEST_F(KSScreenFadeInTests, AFadeOutCutsARunningFadeInShortOnce) {
     int fadeIns = 0;
     prepare(KSBacklightChangeSourceHomeButton, 1.0, counting(fadeIns));
     const std::weak_ptr<KSLockScreenDateView> copy = fade->fakeFadeAnimationDateView();
-    RunLoop::advance(1);
+    RunLoop::advance(kIntoTheFadeIn);
     ASSERT_TRUE(fade->isFadeInAnimationInProgress()) << "the copied date is still fading in";
 
     int fadeOuts = 0;
@@ -305,7 +309,7 @@ TEST_F(KSScreenFadeInTests, UnlockingEndsARunningFadeInAtOnce) {
     ASSERT_NE(window, nullptr);
     ASSERT_NE(copy.lock(), nullptr);
     ASSERT_NE(assertion, nullptr);
-    RunLoop::advance(1);
+    RunLoop::advance(kIntoTheFadeIn);
     postLockBit(true);
     ASSERT_TRUE(fade->isFadeInAnimationInProgress()) << "locking again leaves the fade alone";
 
@@ -375,7 +379,7 @@ TEST_F(KSScreenFadeInTests, TheCopiedDateFollowsTheSlidingLockScreenAndStopsWher
         << "offsets count from where the copy was placed";
 
     TKView::animateWithDurationAnimations(1, [this] { fade->updateDateFrameHorizontalOffsetVerticalOffset(0, -200); });
-    RunLoop::advance(0.5);
+    RunLoop::advance(kIntoTheFadeIn);
     const Rect shown = copy->layer()->presentationLayer()->frame();
     EXPECT_NE(shown, copy->frame());
     fade->abortAnimatedDateFrameChange();

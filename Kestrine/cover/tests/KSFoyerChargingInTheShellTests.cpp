@@ -265,7 +265,9 @@ TEST_F(KSFoyerChargingInTheShellTests, AWakeWithPowerConnectedShowsTheChargeText
     RunLoop::advance(1);
     ASSERT_FALSE(KSBacklightController::sharedInstance()->screenIsOn());
 
-    ASSERT_TRUE(shell.run("press home").isOk());
+    // The fade-in is over in a fraction of a second: looked at with the home
+    // button still down.
+    ASSERT_TRUE(shell.run("hold home").isOk());
     const auto fade = KSScreenFadeAnimationController::sharedInstance();
     ASSERT_TRUE(fade->isFadeInAnimationInProgress());
     ASSERT_TRUE(chargeSubtitle());
@@ -284,6 +286,7 @@ TEST_F(KSFoyerChargingInTheShellTests, AWakeWithPowerConnectedShowsTheChargeText
         EXPECT_LT(line.size.width, view->bounds().size.width);
         EXPECT_NEAR(line.midX(), view->bounds().midX(), 0.5) << "centred under the time, as the date line is";
     }
+    EXPECT_TRUE(shell.run("release home").isOk());
 }
 
 TEST_F(KSFoyerChargingInTheShellTests, ARunningCountdownShowsUnderTheDateWhileTheScreenIsOn) {
@@ -370,7 +373,9 @@ TEST_F(KSFoyerChargingInTheShellTests, ADarkScreenComingOnFadesTheCoverIn) {
         bool toBatteryView;
     };
     const std::vector<Case> cases = {
-        {"home button", 11, [this] { ASSERT_TRUE(shell.run("press home").isOk()); }, false},
+        // The fade-in is over in a fraction of a second: looked at with the
+        // home button still down.
+        {"home button", 11, [this] { ASSERT_TRUE(shell.run("hold home").isOk()); }, false},
         {"power change", 20, [] { setPower(true); }, true},
     };
     for (const Case& wake : cases) {
@@ -399,6 +404,9 @@ TEST_F(KSFoyerChargingInTheShellTests, ADarkScreenComingOnFadesTheCoverIn) {
         }
         cover->startLockScreenFadeInAnimationForSource(wake.source);
         EXPECT_EQ(traced(kStart), starts + 1) << "a second fade-in is not started";
+        if (!wake.toBatteryView) {
+            ASSERT_TRUE(shell.run("release home").isOk());
+        }
 
         RunLoop::advance(5);
         EXPECT_TRUE(backlight->screenIsOn());

@@ -522,16 +522,16 @@ TEST(KSFolderTransitions, WithReduceTransparencyTheHomePagesHideBehindAnOpenFold
     TKAccessibilitySettings::sharedInstance()->setReduceTransparencyEnabled(false);
 }
 
-// The home button closes the folder: the zoom and the cross-fade run on
-// (half a second in it is still closing), and once the cross-fade is within a
-// hundredth of its end, a little over a second in, the close is over, not
-// after the spring's unseen creep to 1.7 s, so a tap on the folder then opens it.
+// The home button closes the folder: the zoom and the fades run on (a fifth
+// of a second in it is still closing), and once the slowest of them, the
+// outer fade, has ended, 0.45 s in, the close is over, so a tap on the folder
+// then opens it.
 TEST_F(KSOpenFolderTests, ATapOnTheFolderRightAfterItsCloseIsVisiblyDoneOpensIt) {
     controller->handleHomeButtonTap();
-    RunLoop::advance(0.5);
+    RunLoop::advance(0.2);
     EXPECT_TRUE(controller->hasOpenFolder());
     EXPECT_TRUE(controller->hasAnimatingFolder());
-    RunLoop::advance(0.7);
+    RunLoop::advance(0.3);
     EXPECT_FALSE(controller->hasOpenFolder());
     EXPECT_FALSE(controller->hasAnimatingFolder());
     const auto iconView = controller->homescreenIconViewMap()->mappedIconViewForIcon(folderIcon);
@@ -548,7 +548,7 @@ TEST_F(KSOpenFolderTests, ATapOnTheFolderRightAfterItsCloseIsVisiblyDoneOpensIt)
 TEST_F(KSOpenFolderTests, ATapOnTheFolderIconWhileTheFolderClosesOpensItAgainAfterTheClose) {
     const Rect box = screenBox();
     tap({box.midX(), box.maxY() + 40});
-    RunLoop::advance(0.5);
+    RunLoop::advance(0.2);
     ASSERT_TRUE(controller->hasAnimatingFolder()) << "still closing";
     const auto iconView = controller->homescreenIconViewMap()->mappedIconViewForIcon(folderIcon);
     ASSERT_NE(iconView, nullptr);

@@ -2,6 +2,7 @@
 #include "sillwork/SWMutableAnimationSettings.h"
 #include "sillwork/SWMutableSpringAnimationSettings.h"
 #include "sillwork/SWSpringAnimationSettings.h"
+#include "toolkit/TKSpringSolver.h"
 
 #include <gtest/gtest.h>
 
@@ -69,23 +70,66 @@ TEST(SWAnimationSettingsTests, DescriptionsNameEveryParameter) {
     }
 }
 
-TEST(SWSpringAnimationSettingsTests, SettlingTimeMatchesTheSlowestMode) {
-    // Heavily overdamped: the motion is the slow exponential mode, whose
-    // amplitude and rate follow from the roots of m r^2 + c r + k = 0.
+// The distance from rest of a critically damped spring released at rest:
+// (1 + w t) e^(-w t), w = sqrt(stiffness / mass).
+double criticallyDampedDisplacement(double mass, double stiffness, double t) {
+    const double omega = std::sqrt(stiffness / mass);
+    return (1 + omega * t) * std::exp(-omega * t);
+}
+
+TEST(SWSpringAnimationSettingsTests, SpringsDampedPastCriticalSettleAsCriticallyDamped) {
+    // Heavily overdamped records, as the shell's tunings are, settle when a
+    // critically damped spring of their mass and stiffness reaches epsilon.
     struct Case {
         double mass;
         double stiffness;
         double damping;
+        double epsilon;
     };
-    for (const Case& c : std::vector<Case>{{1, 1000, 500}, {2, 1000, 500}, {3, 1000, 500}}) {
-        double root = std::sqrt(c.damping * c.damping - 4 * c.mass * c.stiffness);
-        double slow = (-c.damping + root) / (2 * c.mass);
-        double fast = (-c.damping - root) / (2 * c.mass);
-        double slowAmplitude = 1 - (0 - slow) / (fast - slow);
-        double expected = std::log(slowAmplitude / 0.001) / -slow;
-        SWSpringAnimationSettings spring(c.mass, c.stiffness, c.damping, 0.001);
-        EXPECT_NEAR(spring.duration(), expected, 1e-3) << c.mass;
+    for (const Case& c : std::vector<Case>{
+             {2, 600, 700, 0.001}, {15, 600, 700, 0.001}, {1, 1000, 500, 0.001}, {20, 1000, 2000, 0.04}}) {
+        const double critical = 2 * std::sqrt(c.stiffness * c.mass);
+        EXPECT_DOUBLE_EQ(SWSpringAnimationSettings::runningDampingForSpring(c.mass, c.stiffness, c.damping), critical)
+            << c.mass;
+        SWSpringAnimationSettings spring(c.mass, c.stiffness, c.damping, c.epsilon);
+        EXPECT_NEAR(criticallyDampedDisplacement(c.mass, c.stiffness, spring.duration()), c.epsilon, 1e-6) << c.mass;
+        EXPECT_DOUBLE_EQ(spring.duration(), SWSpringAnimationSettings::settlingDurationForSpring(
+                                                c.mass, c.stiffness, critical, c.epsilon, 0))
+            << c.mass;
     }
+    // The unlock icons' spring: some 0.53 s, not 8 s.
+    EXPECT_NEAR(SWSpringAnimationSettings(2, 600, 700, 0.001).duration(), 0.533, 0.001);
+}
+
+TEST(SWSpringAnimationSettingsTests, SpringsUpToCriticalDampingKeepTheirOwn) {
+    for (const double damping : {2.0, 10.0, 20.0}) {
+        EXPECT_EQ(SWSpringAnimationSettings::runningDampingForSpring(1, 100, damping), damping);
+        EXPECT_DOUBLE_EQ(SWSpringAnimationSettings::settlingDurationForSpring(1, 100, damping, 0.001, 0.5),
+                         TKSpringSolver(1, 100, damping, 0.5).settlingDuration(0.001))
+            << damping;
+    }
+    // Parameters a spring cannot run with come back as they are.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(SWSpringAnimationSettings::runningDampingForSpring(0, 100, 50), 50);
+    EXPECT_EQ(SWSpringAnimationSettings::runningDampingForSpring(1, -100, 50), 50);
+    EXPECT_TRUE(std::isnan(SWSpringAnimationSettings::runningDampingForSpring(1, 100, nan)));
+}
+
+TEST(SWSpringAnimationSettingsTests, TheRecordKeepsTheDampingItWasGiven) {
+    SWSpringAnimationSettings tuned(2, 600, 700);
+    SWSpringAnimationSettings heavier(2, 600, 900);
+    EXPECT_EQ(tuned.damping(), 700);
+    EXPECT_NE(tuned.description().find("damping = 700"), std::string::npos) << tuned.description();
+    // They run alike, and are still two different records.
+    EXPECT_DOUBLE_EQ(tuned.duration(), heavier.duration());
+    EXPECT_FALSE(tuned.isEqual(heavier));
+    EXPECT_NE(tuned.hash(), heavier.hash());
+
+    SWMutableSpringAnimationSettings fast(tuned);
+    fast.setSpeed(2);
+    EXPECT_DOUBLE_EQ(fast.duration(), tuned.duration() / 2);
+    fast.setDamping(20);
+    EXPECT_GT(fast.duration(), tuned.duration() / 2) << "underdamped now: it rings on";
 }
 
 TEST(SWSpringAnimationSettingsTests, SettlingTimeSanity) {
@@ -95,10 +139,9 @@ TEST(SWSpringAnimationSettingsTests, SettlingTimeSanity) {
     EXPECT_LE(underdamped, std::log(1000 * std::sqrt(1 + 1 / 99.0)) + 1e-6);
     EXPECT_GT(underdamped, std::log(1000.0) - 2 * std::numbers::pi / std::sqrt(99.0));
 
-    // Critically damped: finite, and shorter than any slower spring.
+    // Critically damped: finite, and shorter than a ringing spring.
     double critical = SWSpringAnimationSettings::settlingDurationForSpring(1, 100, 20, 0.001, 0);
     EXPECT_GT(critical, 0);
-    EXPECT_LT(critical, SWSpringAnimationSettings::settlingDurationForSpring(1, 100, 40, 0.001, 0));
     EXPECT_LT(critical, underdamped);
 
     // A stiffer spring settles sooner; a looser epsilon sooner still.

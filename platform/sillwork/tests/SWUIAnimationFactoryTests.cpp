@@ -1,4 +1,5 @@
 #include "dispatch/RunLoop.h"
+#include "sillwork/SWMutableSpringAnimationSettings.h"
 #include "sillwork/SWSpringAnimationSettings.h"
 #include "sillwork/SWUIAnimationFactory.h"
 #include "toolkit/TKAnimationHistory.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -86,6 +88,45 @@ TEST(SWUIAnimationFactory, SpringSettingsCompleteAtTheirSettlingTime) {
     EXPECT_EQ(exported->stiffness(), 500);
     EXPECT_EQ(exported->damping(), 40);
     EXPECT_NEAR(completionTimeOfFade(SWUIAnimationFactory::factoryWithSettings(settings)), settings->duration(), 0.011);
+}
+
+// A tuned spring damped far past critical runs critically damped: the
+// animation the factory makes eases the value in as (1 + w t) e^(-w t) and
+// completes when the settings say, speed and slow-down factor included.
+TEST(SWUIAnimationFactory, OverdampedSpringSettingsRunCriticallyDamped) {
+    struct Case {
+        float speed;
+        double slowDownFactor;
+    };
+    for (const Case& c : std::vector<Case>{{1, 1}, {2, 1}, {1, 3}}) {
+        SWUIAnimationFactory::setGlobalSlowDownFactor(c.slowDownFactor);
+        auto settings = std::make_shared<SWMutableSpringAnimationSettings>(2, 600, 700);
+        settings->setSpeed(c.speed);
+        const auto factory = SWUIAnimationFactory::factoryWithSettings(settings);
+        const auto running = factory->effectiveSettings();
+        auto exported =
+            std::dynamic_pointer_cast<TKSpringAnimation>(SWUIAnimationFactory::animationForSettings(*running));
+        ASSERT_NE(exported, nullptr);
+        EXPECT_DOUBLE_EQ(exported->damping(), 2 * std::sqrt(600.0 * 2));
+        const double duration = settings->settlingDuration() / c.speed * c.slowDownFactor;
+        EXPECT_NEAR(running->duration(), duration, 1e-6) << "the speed is single precision";
+
+        auto view = makeView();
+        Completions completions;
+        SWUIAnimationFactory::animateWithFactoryActionsCompletion(factory, [&] { view->setAlpha(0); },
+                                                                  completions.block());
+        RunLoop::runUntilIdle();
+        const double omega = std::sqrt(600.0 / 2);
+        RunLoop::advance(duration / 4);
+        const double springTime = settings->settlingDuration() / 4;
+        EXPECT_NEAR(view->layer()->presentationLayer()->opacity(),
+                    (1 + omega * springTime) * std::exp(-omega * springTime), 1e-3)
+            << c.speed << " " << c.slowDownFactor;
+        EXPECT_TRUE(completions.calls.empty());
+        RunLoop::advance(duration * 3 / 4 + 0.011);
+        EXPECT_EQ(completions.calls, std::vector<bool>{true});
+        EXPECT_EQ(view->layer()->presentationLayer()->opacity(), 0);
+    }
 }
 
 TEST(SWUIAnimationFactory, AlongsideAnimationsJoinTheOpenBlock) {
