@@ -1,5 +1,7 @@
 #include "base/KSResourceImage.h"
 
+#include "base/KSDeviceClass.h"
+
 #include "foundation/FileManager.h"
 #include "foundation/ResourceDirectory.h"
 #include "graphics/TKImage.h"
@@ -12,7 +14,12 @@ std::shared_ptr<TKImage> KSResourceImageNamed(std::string_view folder, std::stri
     if (!resources) {
         return nullptr;
     }
-    const std::string path =
-        FileManager::join(FileManager::join(*resources, std::string(folder)), std::string(name) + ".png");
+    const std::string base =
+        FileManager::join(FileManager::join(*resources, std::string(folder)), std::string(name));
+    if (const std::string tablet = base + "~tablet.png";
+        KSDeviceIsTablet() && FileManager::fileExists(tablet)) {
+        return TKImage::imageWithContentsOfFile(tablet);
+    }
+    const std::string path = base + ".png";
     return FileManager::fileExists(path) ? TKImage::imageWithContentsOfFile(path) : nullptr;
 }

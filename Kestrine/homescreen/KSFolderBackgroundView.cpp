@@ -6,12 +6,13 @@
 #include "base/KSScreenScale.h"
 
 #include "foundation/NotificationCenter.h"
+#include "foundation/SingletonRegistry.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKGraphicsContext.h"
 #include "graphics/TKImage.h"
 #include "kestrinefoundation/KSFHomeScreenFolderGraphicsQuality.h"
-#include "toolkit/TKImageView.h"
 #include "toolkit/TKAccessibilitySettings.h"
+#include "toolkit/TKImageView.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKScreen.h"
 
@@ -23,16 +24,22 @@ bool isLargeTablet() {
     return KSDeviceIsTablet() && TKScreen::mainScreen()->bounds().height() > 1024;
 }
 
-// Loaded once; none when the artwork is missing (logged).
-const std::shared_ptr<TKImage>& folderMaskImage() {
-    static const std::shared_ptr<TKImage> image = [] {
-        const std::string name = isLargeTablet() ? "FolderMask-RFB" : "FolderMask";
-        auto mask = KSResourceImageNamed("homescreen", name);
-        if (!mask)
-            KSLogIcon().error("Failed to load folder mask image '%{public}@'", name);
-        return mask;
-    }();
-    return image;
+// The mask artwork, loaded once (for each start of the shell's shared
+// state); none when it is missing (logged).
+struct FolderMask {
+    std::shared_ptr<TKImage> image;
+};
+
+std::shared_ptr<FolderMask> loadFolderMask() {
+    const std::string name = isLargeTablet() ? "FolderMask-RFB" : "FolderMask";
+    auto mask = std::make_shared<FolderMask>(FolderMask{KSResourceImageNamed("homescreen", name)});
+    if (!mask->image)
+        KSLogIcon().error("Failed to load folder mask image '%{public}@'", name);
+    return mask;
+}
+
+std::shared_ptr<TKImage> folderMaskImage() {
+    return SharedInstance<FolderMask>::get(loadFolderMask)->image;
 }
 
 } // namespace
@@ -64,7 +71,7 @@ KSFolderBackgroundView::~KSFolderBackgroundView() {
 }
 
 Size KSFolderBackgroundView::folderBackgroundSize() {
-    if (const auto& mask = folderMaskImage())
+    if (const auto mask = folderMaskImage())
         return mask->size();
     const double side = isLargeTablet() ? 700 : (KSDeviceIsTablet() ? 512 : 304);
     return {side, side};

@@ -26,11 +26,6 @@
 
 namespace {
 
-// Drawn in place of the edit artwork when it is not installed.
-constexpr double kFallbackEditBackgroundWhite = 1;
-constexpr double kFallbackEditBackgroundAlpha = 0.3;
-constexpr double kFallbackEditBackgroundCornerRadius = 8;
-
 const std::shared_ptr<TKImage>& editBackgroundImage() {
     static const std::shared_ptr<TKImage> image = KSResourceImageNamed("homescreen", "FolderTitleEditBG");
     return image;
@@ -158,11 +153,6 @@ void KSFolderTitleTextField::_updateLegibility() {
     const auto primary = _primaryColor();
     setTextColor(primary);
     setBackground(_backgroundImage());
-    if (!background()) {
-        _backgroundView()->setBackgroundColor(
-            TKColor::withWhiteAlpha(kFallbackEditBackgroundWhite, kFallbackEditBackgroundAlpha));
-        _backgroundView()->layer()->setCornerRadius(kFallbackEditBackgroundCornerRadius);
-    }
     setClearButtonImage(_clearButtonImage());
     _legibilityView->setStrength(_legibilityStrength());
     _legibilityView->setLegibilitySettings(_legibilitySettings);

@@ -1,5 +1,6 @@
 #include "homescreen/KSIconListPageControl.h"
 
+#include "base/KSImageHelpers.h"
 #include "base/KSResourceImage.h"
 #include "homescreen/KSIconPageIndicatorImageSetCache.h"
 
@@ -7,10 +8,9 @@
 #include "graphics/TKGraphicsContext.h"
 #include "graphics/TKGraphicsContextStack.h"
 #include "graphics/TKImage.h"
-#include "graphics/TKImageFilling.h"
 #include "toolkit/TKImageView.h"
-#include "toolkit/TKLegibilityView.h"
 #include "toolkit/TKLegibilitySettings.h"
+#include "toolkit/TKLegibilityView.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKTouch.h"
 
@@ -124,8 +124,11 @@ void KSIconListPageControl::_invalidateIndicators() {
 std::shared_ptr<TKImage> KSIconListPageControl::_searchIndicatorImage(bool enabled) const {
     const auto glyph = KSResourceImageNamed("homescreen", "KSSearchPageIndicator");
     const auto& settings = legibilitySettings();
-    if (!glyph || !settings) return _iconListIndicatorImage(enabled);
-    return TKImageFilledWithColor(*glyph, enabled ? *primaryColorForSettings(*settings) : *secondaryColorForSettings(*settings));
+    if (!settings)
+        return nullptr;
+    // The glyph's shape in the colour, its alpha included, as the dots beside it.
+    return KSImageFilledWithColor(glyph, enabled ? *primaryColorForSettings(*settings)
+                                                 : *secondaryColorForSettings(*settings));
 }
 
 std::shared_ptr<TKImage> KSIconListPageControl::_iconListIndicatorImage(bool enabled) const {

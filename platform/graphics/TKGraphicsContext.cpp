@@ -12,12 +12,14 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -94,6 +96,40 @@ cairo_surface_t* surfaceForPixels(std::shared_ptr<const TKPixelBuffer> pixels, b
         surface, &pixelsKey, new std::shared_ptr<const TKPixelBuffer>(std::move(pixels)),
         [](void* holder) { delete static_cast<std::shared_ptr<const TKPixelBuffer>*>(holder); });
     return surface;
+}
+
+// One side of a nine-part drawing: the three spans of the image's source
+// (start cap, middle, end cap) and the edges of the rect drawn where they go.
+// Caps that do not fit the source, or (times `capScale`) the rect, shrink in
+// proportion. A middle with nothing between the caps stretches the `pixel`
+// of the image at their seam.
+struct CapEdges {
+    std::array<std::pair<double, double>, 3> from;
+    std::array<double, 4> to;
+};
+
+CapEdges capEdges(double origin, double length, double startCap, double endCap, double targetOrigin,
+                  double target, double capScale, double pixel) {
+    auto fit = [](double start, double end, double room) {
+        const double caps = start + end;
+        return caps > room && caps > 0 ? room / caps : 1.0;
+    };
+    startCap = std::max(startCap, 0.0);
+    endCap = std::max(endCap, 0.0);
+    const double inImage = fit(startCap, endCap, length);
+    const double inRect =
+        inImage * capScale * fit(startCap * inImage * capScale, endCap * inImage * capScale, target);
+    const double startEnd = origin + startCap * inImage;
+    const double endStart = origin + length - endCap * inImage;
+    std::pair<double, double> middle{startEnd, endStart};
+    if (endStart - startEnd < pixel) {
+        const double half = std::min(pixel, length) / 2;
+        const double seam = std::clamp((startEnd + endStart) / 2, origin + half, origin + length - half);
+        middle = {seam - half, seam + half};
+    }
+    return {{{{origin, startEnd}, middle, {endStart, origin + length}}},
+            {targetOrigin, targetOrigin + startCap * inRect, targetOrigin + target - endCap * inRect,
+             targetOrigin + target}};
 }
 
 // The image as a pattern that maps `source` (in the image's points, as shown)
@@ -1135,6 +1171,28 @@ void TKGraphicsContext::drawImageFromRectInRect(const TKImage& image, const Rect
             cairo_fill(cairo);
         },
         destinationRect);
+}
+
+void TKGraphicsContext::drawImageFromRectInRectCapInsetsScale(const TKImage& image, const Rect& sourceRect,
+                                                              const Rect& destinationRect,
+                                                              const EdgeInsets& caps, double capScale) {
+    const Rect from = sourceRect.standardized();
+    const Rect to = destinationRect.standardized();
+    const double pixel = 1 / image.scale();
+    const CapEdges columns =
+        capEdges(from.minX(), from.width(), caps.left, caps.right, to.minX(), to.width(), capScale, pixel);
+    const CapEdges rows =
+        capEdges(from.minY(), from.height(), caps.top, caps.bottom, to.minY(), to.height(), capScale, pixel);
+    for (std::size_t row = 0; row < 3; ++row) {
+        for (std::size_t column = 0; column < 3; ++column) {
+            const auto [left, right] = columns.from[column];
+            const auto [top, bottom] = rows.from[row];
+            const Rect place =
+                Rect::make(columns.to[column], rows.to[row], columns.to[column + 1] - columns.to[column],
+                           rows.to[row + 1] - rows.to[row]);
+            drawImageFromRectInRect(image, Rect::make(left, top, right - left, bottom - top), place);
+        }
+    }
 }
 
 void TKGraphicsContext::drawWithCairo(const std::function<void(cairo_t*)>& draw) {

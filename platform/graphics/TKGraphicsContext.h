@@ -175,6 +175,13 @@ public:
     // The part of the image at `sourceRect` (in its points, as it is shown)
     // stretched to `destinationRect`.
     void drawImageFromRectInRect(const TKImage& image, const Rect& sourceRect, const Rect& destinationRect);
+    // The same in nine pieces: the caps (in the image's points, inside
+    // `sourceRect`) are drawn `capScale` times their size at the corners and
+    // stretch only along the edges between them; the middle stretches both
+    // ways. Caps that do not fit shrink in proportion.
+    void drawImageFromRectInRectCapInsetsScale(const TKImage& image, const Rect& sourceRect,
+                                               const Rect& destinationRect, const EdgeInsets& caps,
+                                               double capScale);
 
     // For drawing code of the platform that talks to cairo itself (text):
     // `draw` paints with cairo in user space, under the current CTM and clip,

@@ -12,7 +12,6 @@
 #include "graphics/TKPixelSurface.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <fmt/format.h>
 #include <utility>
@@ -57,27 +56,6 @@ bool isOpaque(const TKPixelBuffer& pixels) {
 
 void requireScale(double scale) {
     KS_PARAMETER_ASSERT(std::isfinite(scale) && scale > 0);
-}
-
-// The edges along one side of a resizable image: where the caps end in the
-// image (`from`) and in the rect drawn (`to`). Caps that do not fit shrink in
-// proportion.
-struct CapEdges {
-    std::array<double, 4> from;
-    std::array<double, 4> to;
-};
-
-CapEdges capEdges(double length, double startCap, double endCap, double origin, double target) {
-    auto fit = [](double start, double end, double room) {
-        const double caps = start + end;
-        return caps > room && caps > 0 ? room / caps : 1.0;
-    };
-    startCap = std::max(startCap, 0.0);
-    endCap = std::max(endCap, 0.0);
-    const double inImage = fit(startCap, endCap, length);
-    const double inRect = inImage * fit(startCap * inImage, endCap * inImage, target);
-    return {{0, startCap * inImage, length - endCap * inImage, length},
-            {origin, origin + startCap * inRect, origin + target - endCap * inRect, origin + target}};
 }
 
 // The pixels of PNG or JPEG data and whether they carry alpha, or why there
@@ -369,25 +347,7 @@ void TKImage::drawInRectBlendModeAlpha(const Rect& rect, TKBlendMode blendMode, 
     if (_capInsets == EdgeInsets{}) {
         context->drawImageInRect(*this, rect);
     } else {
-        // Nine pieces: the corners keep their size, the edges stretch along
-        // their length, the middle both ways.
-        const Size shown = size();
-        const Rect target = rect.standardized();
-        const CapEdges columns =
-            capEdges(shown.width, _capInsets.left, _capInsets.right, target.minX(), target.width());
-        const CapEdges rows =
-            capEdges(shown.height, _capInsets.top, _capInsets.bottom, target.minY(), target.height());
-        for (std::size_t row = 0; row < 3; ++row) {
-            for (std::size_t column = 0; column < 3; ++column) {
-                const Rect from = Rect::make(columns.from[column], rows.from[row],
-                                             columns.from[column + 1] - columns.from[column],
-                                             rows.from[row + 1] - rows.from[row]);
-                const Rect to =
-                    Rect::make(columns.to[column], rows.to[row], columns.to[column + 1] - columns.to[column],
-                               rows.to[row + 1] - rows.to[row]);
-                context->drawImageFromRectInRect(*this, from, to);
-            }
-        }
+        context->drawImageFromRectInRectCapInsetsScale(*this, {{0, 0}, size()}, rect, _capInsets, 1);
     }
     context->restoreGState();
 }

@@ -3,6 +3,7 @@
 #include "graphics/TKImage.h"
 #include "toolkit/TKTransitionAnimation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <utility>
@@ -11,6 +12,30 @@ namespace {
 
 Rect frameOfImage(const std::shared_ptr<TKImage>& image) {
     return {{0, 0}, image ? image->size() : Size{0, 0}};
+}
+
+// The part of a resizable image that stretches, in unit coordinates: all
+// but its caps (caps wider than the image shrink in proportion to meet, as
+// when the image is drawn).
+Rect contentsCenterOfImage(const std::shared_ptr<TKImage>& image) {
+    const Rect whole = Rect::make(0, 0, 1, 1);
+    if (!image || image->capInsets() == EdgeInsets{}) {
+        return whole;
+    }
+    const Size size = image->size();
+    if (!(size.width > 0) || !(size.height > 0)) {
+        return whole;
+    }
+    const EdgeInsets caps = image->capInsets();
+    auto span = [](double start, double end, double length) {
+        start = std::max(start, 0.0);
+        end = std::max(end, 0.0);
+        const double fit = start + end > length ? length / (start + end) : 1;
+        return std::pair{start * fit / length, (length - (start + end) * fit) / length};
+    };
+    const auto [x, width] = span(caps.left, caps.right, size.width);
+    const auto [y, height] = span(caps.top, caps.bottom, size.height);
+    return Rect::make(x, y, width, height);
 }
 
 } // namespace
@@ -88,5 +113,6 @@ void TKImageView::_updateContents() {
     if (shown) {
         layer()->setContentsScale(shown->scale());
     }
+    layer()->setContentsCenter(contentsCenterOfImage(shown));
     layer()->setContents(shown);
 }

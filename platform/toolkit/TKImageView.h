@@ -30,7 +30,8 @@ enum class TKViewContentMode {
 const std::string& TKLayerContentsGravityForContentMode(TKViewContentMode mode);
 
 // A view showing an image through its layer's contents, at the image's own
-// scale, placed by the content mode (ScaleToFill by default). While
+// scale, placed by the content mode (ScaleToFill by default); a resizable
+// image stretches only between its caps (the layer's contentsCenter). While
 // highlighted it shows the highlighted image, when it has one.
 class TKImageView : public TKView {
 public:

@@ -228,6 +228,7 @@ const std::map<std::string, KeyPathAccessor, std::less<>>& keyPathAccessors() {
         {"backgroundColor", propertyAccessor(&TKLayer::backgroundColor, &TKLayer::setBackgroundColor)},
         {"contents", propertyAccessor(&TKLayer::contents, &TKLayer::setContents)},
         {"contentsRect", propertyAccessor(&TKLayer::contentsRect, &TKLayer::setContentsRect)},
+        {"contentsCenter", propertyAccessor(&TKLayer::contentsCenter, &TKLayer::setContentsCenter)},
         {"contentsScale", propertyAccessor(&TKLayer::contentsScale, &TKLayer::setContentsScale)},
         {"shadowColor", propertyAccessor(&TKLayer::shadowColor, &TKLayer::setShadowColor)},
         {"shadowOpacity", propertyAccessor(&TKLayer::shadowOpacity, &TKLayer::setShadowOpacity)},
@@ -486,6 +487,10 @@ void TKLayer::setContents(std::shared_ptr<Object> contents) {
 
 void TKLayer::setContentsRect(const Rect& rect) {
     _setProperty(_model.contentsRect, rect, "contentsRect");
+}
+
+void TKLayer::setContentsCenter(const Rect& rect) {
+    _setProperty(_model.contentsCenter, rect, "contentsCenter");
 }
 
 void TKLayer::setContentsGravity(const std::string& gravity) {

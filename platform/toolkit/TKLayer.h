@@ -164,6 +164,12 @@ public:
     // The part of the contents shown, in unit coordinates; (0, 0, 1, 1) by default.
     Rect contentsRect() const { return _model.contentsRect; }
     void setContentsRect(const Rect& rect);
+    // The part of the shown contents, in unit coordinates of what
+    // contentsRect shows, that stretches when they are drawn at another size:
+    // the parts beside it keep their size at the corners and stretch only
+    // along the edges. (0, 0, 1, 1), the default, stretches them whole.
+    Rect contentsCenter() const { return _model.contentsCenter; }
+    void setContentsCenter(const Rect& rect);
     // One of the TKLayerContentsGravity names; an unknown name is refused with a log line.
     const std::string& contentsGravity() const { return _model.contentsGravity; }
     void setContentsGravity(const std::string& gravity);
@@ -328,11 +334,11 @@ public:
     // "position.y", "anchorPoint", "anchorPoint.x", "anchorPoint.y",
     // "zPosition", "transform", "sublayerTransform", "opacity", "hidden",
     // "masksToBounds", "cornerRadius", "borderWidth", "borderColor",
-    // "backgroundColor", "contents", "contentsRect", "contentsScale",
-    // "shadowColor", "shadowOpacity", "shadowOffset", "shadowOffset.width",
-    // "shadowOffset.height", "shadowRadius", "shouldRasterize",
-    // "rasterizationScale", and "filters.<name>.<input>" for a numeric input
-    // of the filter of that name.
+    // "backgroundColor", "contents", "contentsRect", "contentsCenter",
+    // "contentsScale", "shadowColor", "shadowOpacity", "shadowOffset",
+    // "shadowOffset.width", "shadowOffset.height", "shadowRadius",
+    // "shouldRasterize", "rasterizationScale", and "filters.<name>.<input>"
+    // for a numeric input of the filter of that name.
     //
     // No value for a key path the layer does not have.
     TKAnimatableValue valueForKeyPath(const std::string& keyPath) const;
@@ -397,6 +403,7 @@ private:
         std::shared_ptr<const TKColor> backgroundColor;
         std::shared_ptr<Object> contents;
         Rect contentsRect = Rect::make(0, 0, 1, 1);
+        Rect contentsCenter = Rect::make(0, 0, 1, 1);
         std::string contentsGravity;
         double contentsScale = 1;
         std::string magnificationFilter;

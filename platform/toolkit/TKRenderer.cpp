@@ -202,11 +202,14 @@ void drawDistanceField(const TKDistanceFieldLayer& field, const TKImage& image, 
     context.drawImageInRect(*shape, destination);
 }
 
-// The part of a contents image shown (in its points) and where it goes in the bounds.
+// The part of a contents image shown (in its points), where it goes in the
+// bounds, and how many of the bounds' points each of its points covers at
+// its natural size.
 struct ContentsPlacement {
     std::shared_ptr<TKImage> image;
     Rect source;
     Rect destination;
+    double pointsPerSourcePoint;
 };
 
 std::optional<ContentsPlacement> contentsPlacementOf(const TKLayer& shown, const std::shared_ptr<Object>& contents) {
@@ -224,7 +227,7 @@ std::optional<ContentsPlacement> contentsPlacementOf(const TKLayer& shown, const
     // Contents are contentsScale pixels per point, whatever the image's own scale.
     const double points = image->scale() / shown.contentsScale();
     const Rect destination = contentsDestination(shown, {source.width() * points, source.height() * points});
-    return ContentsPlacement{std::move(image), source, destination};
+    return ContentsPlacement{std::move(image), source, destination, points};
 }
 
 void drawContentsObject(const TKLayer& shown, const std::shared_ptr<Object>& contents,
@@ -237,7 +240,19 @@ void drawContentsObject(const TKLayer& shown, const std::shared_ptr<Object>& con
         drawDistanceField(*field, *placed->image, placed->source, placed->destination, context);
         return;
     }
-    context.drawImageFromRectInRect(*placed->image, placed->source, placed->destination);
+    const Rect whole = Rect::make(0, 0, 1, 1);
+    const Rect center = shown.contentsCenter().standardized().intersection(whole);
+    if (center.isNull() || center == whole) {
+        context.drawImageFromRectInRect(*placed->image, placed->source, placed->destination);
+        return;
+    }
+    // Beside the centre the contents keep their natural size: corners whole,
+    // edges stretched along their length only.
+    const Rect& source = placed->source;
+    const EdgeInsets caps{center.minY() * source.height(), center.minX() * source.width(),
+                          (1 - center.maxY()) * source.height(), (1 - center.maxX()) * source.width()};
+    context.drawImageFromRectInRectCapInsetsScale(*placed->image, source, placed->destination, caps,
+                                                  placed->pointsPerSourcePoint);
 }
 
 // The contents transition running on the layer, if any.

@@ -23,11 +23,12 @@ class TKScreen;
 //
 // A layer draws, in its bounds space: its backdrop (TKBackdropView), its
 // background colour (rounded by the corner radius), its contents (a TKImage,
-// placed by the contents gravity, the part at contentsRect; for a distance
-// field layer, the shape its image describes, made at the device pixels it
-// covers; for a layer host, the visible window of its context with that
-// window's origin at the host's, a window so shown being left out of its own
-// place on the screen), its sublayers by z-position then in order (clipped to
+// placed by the contents gravity, the part at contentsRect, stretched around
+// its contentsCenter with the rest at its natural size; for a distance field
+// layer, the shape its image describes, made at the device pixels it covers;
+// for a layer host, the visible window of its context with that window's
+// origin at the host's, a window so shown being left out of its own place on
+// the screen), its sublayers by z-position then in order (clipped to
 // the rounded bounds when it masks to them), then its border. A layer that
 // needs to be composited as one group is
 // drawn offscreen first: with group opacity below 1 over more than one part,

@@ -5,7 +5,13 @@
 #include "icons/KSFolder.h"
 #include "icons/tests/DeviceScreenTestSupport.h"
 
+#include "base/KSResourceImage.h"
+
 #include "dispatch/RunLoop.h"
+#include "foundation/ResourceDirectory.h"
+#include "graphics/TKImage.h"
+#include "graphics/TKPixelBuffer.h"
+#include "harness/TestEnvironment.h"
 #include "kestrinefoundation/KSFHomeScreenFolderGraphicsQuality.h"
 #include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKCustomBlurEffect.h"
@@ -16,7 +22,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -36,6 +47,43 @@ std::shared_ptr<KSFolderControllerBackgroundView> backdrop() {
     useDevice(1, {375, 667}, 2);
     return KSFolderControllerBackgroundView::make(Rect::make(0, 0, 375, 667));
 }
+
+// Points the resources folder elsewhere for one test.
+class ResourcesFolder {
+public:
+    explicit ResourcesFolder(const std::string& path) {
+        if (const char* previous = std::getenv(kVariable.c_str()))
+            _saved = previous;
+        setenv(kVariable.c_str(), path.c_str(), 1);
+    }
+    ~ResourcesFolder() {
+        if (_saved) {
+            setenv(kVariable.c_str(), _saved->c_str(), 1);
+        } else {
+            unsetenv(kVariable.c_str());
+        }
+    }
+
+private:
+    const std::string kVariable{ResourceDirectory::kEnvironmentVariable};
+    std::optional<std::string> _saved;
+};
+
+// The folder boxes of the phone, the tablet and the tablets taller than 1024 points.
+struct FolderBox {
+    std::int64_t deviceClass;
+    Size screen;
+    const char* mask;
+    double side;
+    double maskRadius;
+    double cornerRadius;
+};
+constexpr FolderBox kFolderBoxes[] = {
+    {1, {320, 568}, "FolderMask", 304, 35, 38},
+    {1, {375, 667}, "FolderMask", 304, 35, 38},
+    {2, {768, 1024}, "FolderMask", 512, 53, 55},
+    {2, {1024, 1366}, "FolderMask-RFB", 700, 77, 79},
+};
 
 const TKCustomBlurEffect* customEffect(const std::shared_ptr<TKBlurEffect>& effect) {
     return dynamic_cast<const TKCustomBlurEffect*>(effect.get());
@@ -182,5 +230,47 @@ TEST(KSFolderBackgroundView, AtLowQualityTheRoundedTintIsADrawnImage) {
         EXPECT_EQ(tint->backgroundColor() == nullptr, low) << level;
         EXPECT_EQ(clip->layer()->cornerRadius(), low ? 0 : KSFolderBackgroundView::cornerRadiusToInsetContent())
             << level << ": only the background is rounded at low quality";
+    }
+}
+
+TEST(KSFolderBackgroundView, TheDevicesMaskArtworkIsARoundedSquareThatSizesTheBackground) {
+    for (const FolderBox& box : kFolderBoxes) {
+        SCOPED_TRACE(box.screen.description());
+        useDevice(box.deviceClass, box.screen, 2);
+        TestEnvironment::logs().clear();
+        EXPECT_EQ(KSFolderBackgroundView::folderBackgroundSize(), (Size{box.side, box.side}));
+        EXPECT_EQ(KSFolderBackgroundView::cornerRadiusToInsetContent(), box.cornerRadius);
+        EXPECT_TRUE(TestEnvironment::logs().recordsContaining("Failed to load folder mask image").empty());
+
+        const auto mask = KSResourceImageNamed("homescreen", box.mask);
+        ASSERT_NE(mask, nullptr);
+        EXPECT_EQ(mask->size(), (Size{box.side, box.side}));
+        const TKPixelBuffer& pixels = *mask->pixelBuffer();
+        // The corner's curve crosses the diagonal here; the sides are straight and solid.
+        const int curve = int(box.maskRadius * (1 - std::sqrt(0.5)));
+        const int last = int(box.side) - 1;
+        EXPECT_EQ(pixels.pixelAt(curve - 2, curve - 2).alpha, 0);
+        EXPECT_EQ(pixels.pixelAt(curve + 2, curve + 2).alpha, 255);
+        EXPECT_EQ(pixels.pixelAt(last - curve + 2, last - curve + 2).alpha, 0);
+        EXPECT_EQ(pixels.pixelAt(last - curve - 2, curve + 2).alpha, 255);
+        EXPECT_EQ(pixels.pixelAt(int(box.maskRadius), 0).alpha, 255);
+        EXPECT_EQ(pixels.pixelAt(last, last / 2).alpha, 255);
+        EXPECT_EQ(pixels.pixelAt(last / 2, last / 2).alpha, 255);
+    }
+}
+
+TEST(KSFolderBackgroundView, WithoutItsMaskArtworkTheBackgroundTakesAFixedSquareAndTheLogSaysWhichIsMissing) {
+    const ResourcesFolder empty(TestEnvironment::home());
+    for (const FolderBox& box : kFolderBoxes) {
+        SCOPED_TRACE(box.screen.description());
+        useDevice(box.deviceClass, box.screen, 2);
+        TestEnvironment::logs().clear();
+        EXPECT_EQ(KSFolderBackgroundView::folderBackgroundSize(), (Size{box.side, box.side}));
+        EXPECT_EQ(KSFolderBackgroundView::folderBackgroundSize(), (Size{box.side, box.side}));
+        EXPECT_EQ(TestEnvironment::logs()
+                      .recordsContaining("Failed to load folder mask image '" + std::string(box.mask) + "'")
+                      .size(),
+                  1u)
+            << "looked for once";
     }
 }

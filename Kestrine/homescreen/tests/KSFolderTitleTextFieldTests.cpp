@@ -12,14 +12,18 @@
 #include "dispatch/RunLoop.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKImage.h"
-#include "toolkit/TKLabel.h"
-#include "toolkit/TKLegibilitySettings.h"
+#include "graphics/TKPixelSurface.h"
 #include "toolkit/TKControl.h"
 #include "toolkit/TKImageView.h"
+#include "toolkit/TKLabel.h"
+#include "toolkit/TKLayer.h"
+#include "toolkit/TKLegibilitySettings.h"
+#include "toolkit/TKRenderer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -110,6 +114,33 @@ TEST(KSFolderTitleTextField, TheClearButtonIsADiscWithAnXCutOutInTheTextColourAt
         EXPECT_NEAR(solid.alpha, 128, 1) << style;
         EXPECT_NEAR(solid.red, style == 2 ? 0 : 128, 1) << "the text's colour, style " << style;
     }
+}
+
+TEST(KSFolderTitleTextField, WhileEditingTheBackgroundIsTheArtworkStretchedWithItsCornersAtTheirSize) {
+    useDevice(1, {375, 667}, 2);
+    const auto field = KSFolderTitleTextField::make(Rect::make(0, 0, 300, 56));
+    field->setAllowsEditing(true);
+    field->setShowsEditUIAnimated(true, false);
+    field->layoutIfNeeded();
+    const auto& background = field->_backgroundView();
+    ASSERT_NE(background->image(), nullptr) << "the artwork ships";
+    const Size artwork = background->image()->size();
+    EXPECT_EQ(background->frame(), field->bounds());
+    EXPECT_NE(background->layer()->contentsCenter(), Rect::make(0, 0, 1, 1)) << "only its middle stretches";
+
+    const auto surface = TKRenderer::surfaceWithLayerScale(background->layer(), 2);
+    const auto alphaAt = [&](double x, double y) {
+        return int(surface->pixelBuffer().pixelAt(int(x * 2), int(y * 2)).alpha);
+    };
+    const int plate = alphaAt(150, 28);
+    EXPECT_NEAR(plate, 0.3 * 255, 2) << "a faint white plate";
+    // The corners are round at the artwork's radius (half its side), however wide the field.
+    const double radius = std::floor(artwork.width / 2);
+    EXPECT_EQ(alphaAt(0.25, 0.25), 0);
+    EXPECT_EQ(alphaAt(299.75, 55.75), 0);
+    EXPECT_EQ(alphaAt(3, radius), plate) << "stretched whole, the corner would reach here";
+    EXPECT_EQ(alphaAt(radius, 0.25), plate);
+    EXPECT_EQ(alphaAt(296.75, 28), plate);
 }
 
 TEST(KSFolderTitleTextField, OutsideEditingAShadowOfTheTextKeepsItLegible) {

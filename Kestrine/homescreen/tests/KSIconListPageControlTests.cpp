@@ -4,9 +4,11 @@
 #include "icons/tests/DeviceScreenTestSupport.h"
 
 #include "graphics/TKImage.h"
+#include "graphics/TKPixelBuffer.h"
 #include "toolkit/TKImageView.h"
-#include "toolkit/TKLegibilityView.h"
 #include "toolkit/TKLegibilitySettings.h"
+#include "toolkit/TKLegibilityView.h"
+#include "toolkit/TKPageControl.h"
 #include "toolkit/TKTouch.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +93,33 @@ TEST_F(KSIconListPageControlTests, TheSearchGlyphTakesThePlaceOfTheFirstDotOnlyW
     control->setShouldShowSearchIndicator(false);
     control->_invalidateIndicators();
     EXPECT_EQ(imageOf(control->indicators()[0]), firstDot);
+}
+
+TEST_F(KSIconListPageControlTests, TheSearchGlyphIsAMagnifierInADotsSlotInTheLegibilityColours) {
+    const auto settings = std::make_shared<const TKLegibilitySettings>(1, nullptr);
+    cache->setLegibilitySettings(settings);
+    control->setLegibilitySettings(settings);
+    control->setShouldShowSearchIndicator(true);
+    control->_invalidateIndicators();
+    const auto current = imageOf(control->indicators()[0]);
+    control->setCurrentPage(1);
+    const auto other = imageOf(control->indicators()[0]);
+    ASSERT_NE(current, nullptr);
+    ASSERT_NE(other, nullptr);
+    for (const auto& glyph : {current, other}) {
+        EXPECT_EQ(glyph->size(),
+                  (Size{TKPageControl::kIndicatorDiameter, TKPageControl::kIndicatorDiameter}));
+        const TKPixelBuffer& pixels = *glyph->pixelBuffer();
+        EXPECT_EQ(pixels.pixelAt(2, 2).alpha, 0) << "the lens is open";
+        EXPECT_EQ(pixels.pixelAt(6, 0).alpha, 0);
+        EXPECT_GT(pixels.pixelAt(6, 6).alpha, 0) << "the handle reaches the corner";
+    }
+    // The rim in the primary colour on the current page, the secondary colour otherwise.
+    const TKPixel rim = current->pixelBuffer()->pixelAt(1, 1);
+    EXPECT_GT(rim.alpha, 230);
+    EXPECT_EQ(rim.red, rim.alpha) << "white";
+    const TKPixel faintRim = other->pixelBuffer()->pixelAt(1, 1);
+    EXPECT_NEAR(faintRim.alpha, rim.alpha * 0.3, 2);
 }
 
 TEST_F(KSIconListPageControlTests, DotsAreEmptyUntilLegibilityIsSetThenShareTheCachedImages) {

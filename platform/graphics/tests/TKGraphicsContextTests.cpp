@@ -465,6 +465,25 @@ TEST_F(TKGraphicsContextTests, ResizableImagesKeepTheirCaps) {
     EXPECT_TRUE(PixelNear(pixels, 4, 3, kBlue));
 }
 
+TEST_F(TKGraphicsContextTests, CapsThatMeetStretchThePixelsAtTheirSeam) {
+    // A rounded plate drawn at twice its radius, made resizable by the radius:
+    // nothing lies between the caps, yet the rect drawn has no gaps.
+    auto image = ImageWith(PixelBufferWith(2, 2, {kRed, kGreen, kGreen, kBlue}))
+                     ->resizableImageWithCapInsets({1, 1, 1, 1});
+    auto context = Context(7, 5);
+    TKGraphicsPushContext(context);
+    image->drawInRect(Rect::make(0, 0, 7, 5));
+    TKGraphicsPopContext();
+    const TKPixelBuffer& pixels = context->pixelBuffer();
+    EXPECT_TRUE(PixelNear(pixels, 0, 0, kRed));
+    EXPECT_TRUE(PixelNear(pixels, 6, 4, kBlue));
+    for (int y = 0; y < 5; ++y) {
+        for (int x = 0; x < 7; ++x) {
+            EXPECT_EQ(pixels.pixelAt(x, y).alpha, 255) << x << ", " << y;
+        }
+    }
+}
+
 TEST_F(TKGraphicsContextTests, GrayContextsHoldGreys) {
     auto context = Context(3, 1, 1, TKBitmapColorModel::Gray);
     context->setFillColor(TKColor(1, 0, 0, 1));

@@ -115,3 +115,38 @@ TEST(TKImageViewTests, CrossfadeWithoutAPositiveDurationJustSetsTheImage) {
     EXPECT_EQ(view.layer()->animationForKey("contents"), nullptr);
     EXPECT_EQ(view.layer()->contents(), next);
 }
+
+TEST(TKImageViewTests, AResizableImageStretchesOnlyBetweenItsCaps) {
+    // Three points square at scale 2: red corners of one point, blue between.
+    auto pixels = std::make_shared<TKPixelBuffer>(6, 6);
+    pixels->fill({0, 0, 255, 255});
+    for (const int x : {0, 1, 4, 5}) {
+        for (const int y : {0, 1, 4, 5}) {
+            pixels->setPixelAt(x, y, {255, 0, 0, 255});
+        }
+    }
+    auto plate = TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(pixels, 2, TKImageOrientation::Up,
+                                                                        TKImageAlphaInfo::None);
+    TKImageView view(plate->resizableImageWithCapInsets({1, 1, 1, 1}));
+    EXPECT_EQ(view.layer()->contentsCenter(), Rect::make(1.0 / 3, 1.0 / 3, 1.0 / 3, 1.0 / 3));
+    view.setFrame(Rect::make(0, 0, 10, 8));
+    const TKPixel red{255, 0, 0, 255};
+    const TKPixel blue{0, 0, 255, 255};
+    auto at = [&](int x, int y) {
+        return TKRenderer::surfaceWithLayerScale(view.layer(), 2)->pixelBuffer().pixelAt(x, y);
+    };
+    // The corners keep their point (two pixels), the rest stretches.
+    EXPECT_EQ(at(1, 1), red);
+    EXPECT_EQ(at(18, 14), red);
+    EXPECT_GT(at(3, 3).blue, at(3, 3).red);
+    EXPECT_GT(at(16, 12).blue, at(16, 12).red);
+    EXPECT_EQ(at(10, 8), blue);
+    EXPECT_EQ(at(10, 1), blue);
+
+    // Caps wider than the image shrink in proportion until they meet; without caps it stretches whole.
+    view.setImage(plate->resizableImageWithCapInsets({0, 4, 0, 2}));
+    EXPECT_EQ(view.layer()->contentsCenter(), Rect::make(2.0 / 3, 0, 0, 1));
+    view.setImage(plate);
+    EXPECT_EQ(view.layer()->contentsCenter(), Rect::make(0, 0, 1, 1));
+    EXPECT_EQ(at(3, 3), red);
+}

@@ -411,6 +411,70 @@ TEST(TKRendererTests, ContentsFollowTheirGravity) {
     }
 }
 
+namespace {
+
+// Each of the nine parts of a 6 x 6 pixel picture, 2 x 2 pixels each, a
+// colour of its own; part 0 at the top left, 8 at the bottom right.
+TKPixel ninePartColour(int part) {
+    return {std::uint8_t(part * 28), std::uint8_t(255 - part * 28), std::uint8_t(part % 2 ? 200 : 40), 255};
+}
+
+std::shared_ptr<TKImage> ninePartImage() {
+    auto pixels = std::make_shared<TKPixelBuffer>(6, 6);
+    for (int y = 0; y < 6; ++y) {
+        for (int x = 0; x < 6; ++x) {
+            pixels->setPixelAt(x, y, ninePartColour(y / 2 * 3 + x / 2));
+        }
+    }
+    return TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(pixels, 1, TKImageOrientation::Up,
+                                                                  TKImageAlphaInfo::None);
+}
+
+} // namespace
+
+TEST(TKRendererTests, ContentsStretchAroundTheirCentreAndKeepTheirCornersAtEverySize) {
+    const Rect middleThird = Rect::make(1.0 / 3, 1.0 / 3, 1.0 / 3, 1.0 / 3);
+    for (const Size size : {Size{6, 6}, Size{20, 10}, Size{10, 30}, Size{18, 18}}) {
+        SCOPED_TRACE(size.description());
+        auto layer = std::make_shared<TKLayer>();
+        layer->setBounds({{0, 0}, size});
+        layer->setContents(ninePartImage());
+        layer->setContentsCenter(middleThird);
+        const TKPixelBuffer pixels = TKRenderer::surfaceWithLayerScale(layer, 1)->pixelBuffer();
+        const int width = int(size.width);
+        const int height = int(size.height);
+        // Each corner's pixels as they are.
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < 2; ++x) {
+                EXPECT_EQ(pixels.pixelAt(x, y), ninePartColour(0));
+                EXPECT_EQ(pixels.pixelAt(width - 2 + x, y), ninePartColour(2));
+                EXPECT_EQ(pixels.pixelAt(x, height - 2 + y), ninePartColour(6));
+                EXPECT_EQ(pixels.pixelAt(width - 2 + x, height - 2 + y), ninePartColour(8));
+            }
+        }
+        // The edges stretched along their length, two pixels deep; the middle both ways.
+        EXPECT_EQ(pixels.pixelAt(width / 2, 0), ninePartColour(1));
+        EXPECT_EQ(pixels.pixelAt(0, height / 2), ninePartColour(3));
+        EXPECT_EQ(pixels.pixelAt(width / 2, height / 2), ninePartColour(4));
+        EXPECT_EQ(pixels.pixelAt(width - 1, height / 2), ninePartColour(5));
+        EXPECT_EQ(pixels.pixelAt(width / 2, height - 1), ninePartColour(7));
+        // Stretched whole, the corner would reach a third of the way across and down.
+        if (width > 6) {
+            EXPECT_NE(pixels.pixelAt(width / 3 - 1, 0), ninePartColour(0));
+        }
+        if (height > 6) {
+            EXPECT_NE(pixels.pixelAt(0, height / 3 - 1), ninePartColour(0));
+        }
+    }
+
+    // The whole unit rect, the default, stretches the corners with the rest.
+    auto whole = std::make_shared<TKLayer>();
+    whole->setBounds(Rect::make(0, 0, 18, 18));
+    whole->setContents(ninePartImage());
+    EXPECT_EQ(whole->contentsCenter(), Rect::make(0, 0, 1, 1));
+    EXPECT_EQ(TKRenderer::surfaceWithLayerScale(whole, 1)->pixelBuffer().pixelAt(4, 4), ninePartColour(0));
+}
+
 TEST(TKRendererTests, FiltersAndMasksApplyToTheWholeGroup) {
     auto layer = layerWithFrameColor(Rect::make(0, 0, 10, 10), TKColor::withRedGreenBlueAlpha(1, 0, 0, 1));
     layer->setFilters({TKLayerFilter::colorSaturateWithAmount(0)});
