@@ -1018,12 +1018,11 @@ void KSFolderController::noteGrabbedIconDidChange(const std::shared_ptr<KSIcon>&
     }
     _cancelDragTimers();
     if (icon) {
-        // Room to drop the icon after the last page.
+        // Room to drop the icon after the last page, even when that page is empty.
         const std::int64_t current = currentPageIndex();
-        if (_isEditing && _folder && current != KSFolderView::kNoPage &&
-            iconListViewCount() == static_cast<std::size_t>(current + 1) &&
-            _folder->listCount() < _folder->maxListCount()) {
-            _folder->addEmptyList();
+        if (_isEditing && current != KSFolderView::kNoPage &&
+            iconListViewCount() == static_cast<std::size_t>(current + 1)) {
+            _addEmptyListForce(true);
         }
         if (_folder) _folder->startCoalescingContentChangesWithRequestID(KSGrabbedIconCoalesceID);
         _dropDestinationPageIndex = current == KSFolderView::kNoPage ? 0 : current;

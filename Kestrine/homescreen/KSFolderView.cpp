@@ -325,7 +325,10 @@ bool KSFolderView::setCurrentPageIndexAnimatedCompletion(std::int64_t index, boo
         return false;
     }
     const double x = _scrollOffsetForPageAtIndex(index);
-    KS_ASSERT(!std::isnan(x), "Attempt to set a content offset that was NAN!");
+    KS_ASSERT(!std::isnan(x), fmt::format("Attempt to set a content offset that was NAN! offset attempted: {}, "
+                                          "_scrollView: {}",
+                                          Point{x, 0}.description(),
+                                          _scrollView ? _scrollView->description() : std::string("(null)")));
     if (_scrollView && _scrollView->contentOffset() == Point{x, 0}) {
         _setCurrentPageIndexDeferringPageControlUpdate(index, false);
         if (completion) completion();

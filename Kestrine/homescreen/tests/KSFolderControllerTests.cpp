@@ -20,6 +20,7 @@
 #include "harness/TestEnvironment.h"
 #include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKLegibilitySettings.h"
+#include "toolkit/TKTouch.h"
 
 #include <gtest/gtest.h>
 
@@ -380,5 +381,188 @@ TEST_F(KSFolderControllerTests, ADropLandsOnTheOpenFoldersTrackedPageNotTheOneSh
     EXPECT_EQ(controller->dropDestinationIconListIndex(), 1);
     EXPECT_EQ(controller->dropDestinationIconList(), inner->iconListViewAtIndex(0)) << "the last page";
     root->noteGrabbedIconDidChange(nullptr);
+    close();
+}
+
+namespace {
+
+// What an open folder's drag tracking reports while an icon is dragged.
+class DragReports final : public KSFolderControllerDelegate {
+public:
+    bool folderControllerDraggedIconDidPauseAtLocationInListView(KSFolderController&, const Point& location,
+                                                                 const std::shared_ptr<KSIconListView>&) override {
+        pauses.push_back(location);
+        return false;
+    }
+    bool folderControllerDraggedIconDidMoveFromListViewToListView(KSFolderController&,
+                                                                  const std::shared_ptr<KSIconListView>& from,
+                                                                  const std::shared_ptr<KSIconListView>& to) override {
+        moves.emplace_back(from, to);
+        return false;
+    }
+    bool folderControllerDraggedIconMightDropFromListView(KSFolderController&,
+                                                          const std::shared_ptr<KSIconListView>&) override {
+        ++mightDrops;
+        return false;
+    }
+    void folderControllerDraggedIconShouldDropFromListView(KSFolderController&,
+                                                           const std::shared_ptr<KSIconListView>&) override {
+        ++shouldDrops;
+    }
+
+    std::vector<Point> pauses;
+    std::vector<std::pair<std::shared_ptr<KSIconListView>, std::shared_ptr<KSIconListView>>> moves;
+    int mightDrops = 0;
+    int shouldDrops = 0;
+};
+
+std::shared_ptr<TKTouch> touchAt(const std::shared_ptr<TKView>& view, const Point& point) {
+    return std::make_shared<TKTouch>(view->convertPointToView(point, nullptr), TKTouchType::Direct, 1);
+}
+
+// An icon of the home screen grabbed over the open standard folder, whose
+// drag reports are recorded.
+class KSFolderDragTrackingTests : public KSFolderControllerTests {
+protected:
+    void SetUp() override {
+        KSFolderControllerTests::SetUp();
+        inner = open();
+        ASSERT_NE(inner, nullptr);
+        inner->setFolderDelegate(reports);
+        grabbed = controller->model()->leafIconForIdentifier(hometest::appID(3));
+        root->noteGrabbedIconDidChange(grabbed);
+    }
+    void TearDown() override {
+        root->noteGrabbedIconDidChange(nullptr);
+        close();
+        KSFolderControllerTests::TearDown();
+    }
+
+    std::shared_ptr<KSFolderController> inner;
+    std::shared_ptr<DragReports> reports = std::make_shared<DragReports>();
+    std::shared_ptr<KSIcon> grabbed;
+};
+
+} // namespace
+
+// Dragged from outside, an icon that has never been over the open folder
+// never drops out of it; once it has, a quarter second outside takes it out.
+TEST_F(KSFolderDragTrackingTests, ADraggedIconDropsOutOfTheFolderOnlyOnceItHasBeenInside) {
+    const auto list = inner->iconListViewAtIndex(0);
+    const auto above = touchAt(list, {list->bounds().midX(), -120});
+    const auto over = touchAt(list, {list->bounds().midX(), list->bounds().midY()});
+    ASSERT_FALSE(inner->contentView()->locationCountsAsInsideFolder(above->locationInView(inner->contentView())));
+
+    root->noteGrabbedIconLocationDidChangeWithTouch(grabbed, above);
+    RunLoop::advance(2);
+    EXPECT_GT(reports->mightDrops, 0);
+    EXPECT_EQ(reports->shouldDrops, 0) << "never inside";
+
+    root->noteGrabbedIconLocationDidChangeWithTouch(grabbed, over);
+    root->noteGrabbedIconLocationDidChangeWithTouch(grabbed, above);
+    RunLoop::advance(KSFolderController::kCloseFolderDelay - 0.01);
+    EXPECT_EQ(reports->shouldDrops, 0);
+    root->noteGrabbedIconLocationDidChangeWithTouch(grabbed, above);
+    RunLoop::advance(0.02);
+    EXPECT_EQ(reports->shouldDrops, 1) << "a move outside leaves the pending close as it is";
+    RunLoop::advance(1);
+    EXPECT_EQ(reports->shouldDrops, 1);
+}
+
+// Held at the right edge, the dragged icon steps one page each delay, every
+// step reported with the pages it left and reached, and stops on the last.
+TEST_F(KSFolderDragTrackingTests, ADraggedIconHeldAtTheRightEdgeStepsAPageEachDelay) {
+    inner->folder()->addEmptyList();
+    inner->folder()->addEmptyList();
+    ASSERT_EQ(inner->iconListViewCount(), 3u);
+    const auto first = inner->iconListViewAtIndex(0);
+    const auto edge = touchAt(first, {first->bounds().width() - 5, first->bounds().midY()});
+    root->noteGrabbedIconLocationDidChangeWithTouch(grabbed, edge);
+
+    RunLoop::advance(KSFolderController::kAutoScrollDelay - 0.05);
+    EXPECT_EQ(inner->currentPageIndex(), 0);
+    EXPECT_TRUE(reports->moves.empty());
+    RunLoop::advance(0.05);
+    for (std::int64_t page = 1; page <= 2; ++page) {
+        // Each step's scroll lands well before the next step.
+        RunLoop::advance(KSFolderController::kAutoScrollDelay - 0.05);
+        EXPECT_EQ(inner->currentPageIndex(), page);
+        ASSERT_EQ(reports->moves.size(), static_cast<std::size_t>(page));
+        EXPECT_EQ(reports->moves.back().first, inner->iconListViewAtIndex(static_cast<std::size_t>(page - 1)));
+        EXPECT_EQ(reports->moves.back().second, inner->iconListViewAtIndex(static_cast<std::size_t>(page)));
+    }
+    RunLoop::advance(3 * KSFolderController::kAutoScrollDelay);
+    EXPECT_EQ(inner->currentPageIndex(), 2);
+    EXPECT_EQ(reports->moves.size(), 2u) << "no page after the last";
+}
+
+// The pause timer starts again only for a move of more than 3 points from
+// where it last started.
+TEST_F(KSFolderDragTrackingTests, SmallMovesOfTheDraggedIconKeepItsPause) {
+    const auto list = inner->iconListViewAtIndex(0);
+    const Point rest{list->bounds().midX(), list->bounds().midY()};
+    struct Move {
+        const char* name;
+        Point by;
+        std::size_t pauses;
+    };
+    const Move moves[] = {
+        {"first rest", {0, 0}, 1},
+        {"2.8 points", {2, 2}, 1},
+        {"3 points", {3, 0}, 1},
+        {"3.2 points", {3, 1}, 2},
+    };
+    for (const Move& move : moves) {
+        SCOPED_TRACE(move.name);
+        root->noteGrabbedIconLocationDidChangeWithTouch(grabbed,
+                                                        touchAt(list, {rest.x + move.by.x, rest.y + move.by.y}));
+        RunLoop::advance(KSFolderController::kDragPauseDelay + 0.01);
+        ASSERT_EQ(reports->pauses.size(), move.pauses);
+    }
+    EXPECT_NEAR(reports->pauses.back().x, rest.x + 3, 1e-9);
+    EXPECT_NEAR(reports->pauses.back().y, rest.y + 1, 1e-9);
+}
+
+TEST_F(KSFolderControllerTests, GrabbingTheSameIconAgainChangesNothing) {
+    const auto inner = open();
+    ASSERT_NE(inner, nullptr);
+    const auto grabbed = controller->model()->leafIconForIdentifier(hometest::appID(3));
+    TestEnvironment::logs().clear();
+    inner->noteGrabbedIconDidChange(grabbed);
+    inner->noteGrabbedIconDidChange(grabbed);
+    EXPECT_EQ(TestEnvironment::logs().recordsContaining("[KSIcon}: ").size(), 1u);
+    inner->noteGrabbedIconDidChange(nullptr);
+    close();
+}
+
+// While editing, an icon grabbed on the folder's last page gets a page after
+// it, even after an empty last page, until the folder holds all it may.
+TEST_F(KSFolderControllerTests, GrabbingOnTheLastPageWhileEditingAddsAPageUpToTheFoldersLimit) {
+    const auto inner = open();
+    ASSERT_NE(inner, nullptr);
+    controller->setIsEditing(true);
+    const auto folder = inner->folder();
+    const auto grabbed = controller->model()->leafIconForIdentifier(hometest::appID(3));
+    ASSERT_TRUE(inner->iconListViewAtIndex(inner->iconListViewCount() - 1)->isEmpty()) << "editing added one";
+
+    inner->setCurrentPageIndexAnimated(0, false);
+    const std::size_t before = inner->iconListViewCount();
+    root->noteGrabbedIconDidChange(grabbed);
+    EXPECT_EQ(inner->iconListViewCount(), before) << "not grabbed on the last page";
+    root->noteGrabbedIconDidChange(nullptr);
+
+    while (inner->iconListViewCount() < folder->maxListCount()) {
+        const std::size_t count = inner->iconListViewCount();
+        inner->setCurrentPageIndexAnimated(static_cast<std::int64_t>(count) - 1, false);
+        root->noteGrabbedIconDidChange(grabbed);
+        ASSERT_EQ(inner->iconListViewCount(), count + 1);
+        EXPECT_TRUE(inner->iconListViewAtIndex(count)->isEmpty());
+        root->noteGrabbedIconDidChange(nullptr);
+    }
+    inner->setCurrentPageIndexAnimated(static_cast<std::int64_t>(inner->iconListViewCount()) - 1, false);
+    root->noteGrabbedIconDidChange(grabbed);
+    EXPECT_EQ(inner->iconListViewCount(), folder->maxListCount()) << "no page past the limit";
+    root->noteGrabbedIconDidChange(nullptr);
+    controller->setIsEditing(false);
     close();
 }

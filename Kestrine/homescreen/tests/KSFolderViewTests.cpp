@@ -14,6 +14,7 @@
 #include "icons/tests/DeviceScreenTestSupport.h"
 
 #include "dispatch/RunLoop.h"
+#include "foundation/InternalInconsistencyException.h"
 #include "harness/TestEnvironment.h"
 #include "settings/KSFolderSettings.h"
 #include "settings/KSPrototypeController.h"
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -104,6 +106,38 @@ TEST_F(KSFolderViewTests, OffsetsMapToPages) {
     }
     view->scrollView()->setFrame({{0, 0}, {0, 480}});
     EXPECT_EQ(view->_pageIndexForOffset(500), 0) << "no page width";
+}
+
+// Right to left, page 0 is the rightmost page: a bounce past the left end
+// (a negative offset) shows the last page.
+TEST_F(KSFolderViewTests, RightToLeftOffsetsMapToPagesFromTheRight) {
+    makeView(3);
+    view->setSemanticContentAttribute(TKSemanticContentAttribute::ForceRightToLeft);
+    ASSERT_TRUE(view->_shouldReverseLayoutDirection());
+    struct Case {
+        double offset;
+        std::int64_t page;
+    };
+    const Case cases[] = {
+        {-40, 2}, {0, 2}, {320, 1}, {320.5, 0}, {640, 0}, {2000, 0},
+        {320.0005, 1}, // up to 0.001 short of a boundary counts as the next page
+    };
+    for (const Case& tableCase : cases) {
+        EXPECT_EQ(view->_pageIndexForOffset(tableCase.offset), tableCase.page) << tableCase.offset;
+    }
+}
+
+TEST_F(KSFolderViewTests, AContentOffsetThatIsNoNumberIsRefusedWithTheOffsetAndTheScrollView) {
+    makeView(3);
+    view->scrollView()->setFrame({{0, 0}, {std::nan(""), 480}});
+    try {
+        view->setCurrentPageIndexAnimated(1, false);
+        FAIL() << "no assertion";
+    } catch (const InternalInconsistencyException& error) {
+        EXPECT_EQ(error.reason().rfind("Attempt to set a content offset that was NAN! offset attempted: ", 0), 0u)
+            << error.reason();
+        EXPECT_NE(error.reason().find(", _scrollView: <KSIconScrollView"), std::string::npos) << error.reason();
+    }
 }
 
 TEST_F(KSFolderViewTests, ZoomingLeavesThePagesContentSizeAsItIs) {
