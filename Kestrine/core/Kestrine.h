@@ -168,8 +168,9 @@ public:
     bool handleKeyHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event) override;
     // A key of a hardware keyboard reaching the shell: a key down that is one
     // of the key commands runs its action (on the switcher's bar while it is
-    // up), then the switcher and its bar see the event. YES when the event
-    // is used up and goes no further.
+    // up), then the switcher and its bar see the event, and what they leave
+    // goes to the key window's first responder (a text field typed into).
+    // YES when the event is used up and goes no further.
     bool handleKeyUIEvent(const TKKeyEvent& event) override;
 
     // The top transient orientation when one is pushed, else the orientation
@@ -731,7 +732,7 @@ public:
     // The window keys go to on `screen`: a car screen's focus window; the
     // notification centre's window while it shows (grabber hidden) when it
     // lies above the key window; else the key window.
-    std::shared_ptr<TKWindow> _keyWindowForScreen(const std::shared_ptr<TKScreen>& screen) const;
+    std::shared_ptr<TKWindow> _keyWindowForScreen(const std::shared_ptr<TKScreen>& screen) const override;
     // The last hardware keyboard went: a held seek ends, held-back keys are
     // forgotten, and held brightness and volume keys are dropped.
     void _keyboardAvailabilityChanged();

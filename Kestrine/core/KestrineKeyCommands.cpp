@@ -21,7 +21,6 @@
 
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKWindow.h"
-#include "toolkit/TKWindowList.h"
 
 #include <string_view>
 
@@ -34,11 +33,6 @@ constexpr std::string_view kScreenShotAction = "_handleScreenShotShortcut:";
 TKKeyCommand shortcut(std::string input, TKKeyModifierFlags modifiers, std::string_view action,
                       std::string_view titleKey) {
     return TKKeyCommand{std::move(input), modifiers, std::string(action), KSIconLocalizedString(titleKey)};
-}
-
-bool isOnScreen(const TKWindow& window, const std::shared_ptr<TKScreen>& screen) {
-    const auto windowScreen = window.screen() ? window.screen() : TKScreen::mainScreen();
-    return windowScreen == (screen ? screen : TKScreen::mainScreen());
 }
 
 } // namespace
@@ -101,7 +95,10 @@ bool Kestrine::handleKeyUIEvent(const TKKeyEvent& event) {
     if (commandTab->handleApplicationKeyEvent(event)) {
         return false;
     }
-    return barResponds && bar->_handleKeyUIEvent(event);
+    if (barResponds && bar->_handleKeyUIEvent(event)) {
+        return true;
+    }
+    return WKSystemApp::handleKeyUIEvent(event);
 }
 
 void Kestrine::_handleGotoHomeScreenShortcut() {
@@ -147,10 +144,7 @@ std::shared_ptr<TKWindow> Kestrine::_keyWindowForScreen(const std::shared_ptr<TK
     if (corvidController && screen && corvidController->screen() == screen) {
         return corvidController->focusWindow();
     }
-    auto keyWindow = TKWindowList::sharedInstance()->keyWindow();
-    if (keyWindow && !isOnScreen(*keyWindow, screen)) {
-        keyWindow = nullptr;
-    }
+    const auto keyWindow = WKSystemApp::_keyWindowForScreen(screen);
     const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
     if (notificationCenter && notificationCenter->isVisible() && !notificationCenter->isGrabberVisible()) {
         const auto window = notificationCenter->window();

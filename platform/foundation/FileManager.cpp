@@ -174,7 +174,8 @@ std::optional<FileManager::Bytes> FileManager::readFile(const std::string& path)
     return bytes;
 }
 
-std::optional<std::string> FileManager::writeAtomically(const std::string& path, const Bytes& bytes, Sync sync) {
+std::optional<std::string> FileManager::writeAtomically(const std::string& path, const Bytes& bytes, Sync sync,
+                                                        Readers readers) {
     std::string parent = deletingLastPathComponent(path);
     if (!parent.empty()) {
         if (auto error = createDirectory(parent)) {
@@ -190,7 +191,8 @@ std::optional<std::string> FileManager::writeAtomically(const std::string& path,
     if (!error && sync == Sync::BeforeRename && ::fsync(fd) != 0) {
         error = errorText("cannot flush", temporary, errno);
     }
-    if (!error && ::fchmod(fd, 0644) != 0) {
+    // The temporary file is made readable by its owner alone; only then may others be let in.
+    if (!error && ::fchmod(fd, readers == Readers::OwnerOnly ? 0600 : 0644) != 0) {
         error = errorText("cannot set the mode of", temporary, errno);
     }
     ::close(fd);

@@ -50,12 +50,21 @@ public:
         // system never reads back (a screenshot).
         Skip,
     };
+    // Who may read a file an atomic write makes.
+    enum class Readers {
+        // Everyone (mode 0644).
+        Everyone,
+        // Its owner alone (mode 0600), from the moment it is made: for what
+        // stands guard over a secret.
+        OwnerOnly,
+    };
     // Writes to a temporary name beside `path`, flushes as `sync` says, then
     // renames into place, so a reader sees the old file or the new one,
     // never a part. Creates missing parent folders. Returns an error text on
     // failure.
     static std::optional<std::string> writeAtomically(const std::string& path, const Bytes& bytes,
-                                                      Sync sync = Sync::BeforeRename);
+                                                      Sync sync = Sync::BeforeRename,
+                                                      Readers readers = Readers::Everyone);
     static std::optional<std::string> writeAtomically(const std::string& path, const std::string& text);
     // Removes what atomic writes that were killed left behind: files inside
     // the home (symbolic links are not followed) named as writeAtomically

@@ -6,37 +6,178 @@
 #include "kestrinefoundation/KSFSimulatedBiometricMatcher.h"
 
 #include "dispatch/DispatchQueue.h"
+#include "foundation/FileManager.h"
 #include "foundation/FileProtection.h"
 #include "foundation/Logger.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/PropertyList.h"
 #include "foundation/SingletonRegistry.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
 namespace {
 
 constexpr int kDigestIterations = 10000;
+// A stored count beyond this would hold the main thread for minutes at each attempt.
+constexpr int kMostDigestIterations = 10'000'000;
 constexpr std::size_t kDigestLength = 32;
 constexpr std::size_t kSaltLength = 16;
+
+// The store: a binary property list of one version.
+constexpr std::int64_t kStoreVersion = 1;
+constexpr std::string_view kVersionKey = "Version";
+constexpr std::string_view kAlgorithmKey = "Algorithm";
+constexpr std::string_view kRoundsKey = "Rounds";
+constexpr std::string_view kSaltKey = "Salt";
+constexpr std::string_view kDigestKey = "Digest";
+constexpr std::string_view kKindKey = "Kind";
+constexpr std::string_view kAlgorithm = "PBKDF2-HMAC-SHA256";
 
 Logger& authenticationLog() {
     static Logger& logger = Logger::forSubsystemCategory("com.orvane.KestrineFoundation", "Authentication");
     return logger;
 }
 
-std::vector<std::uint8_t> digestOf(std::string_view passcode, const std::vector<std::uint8_t>& salt) {
+std::vector<std::uint8_t> digestOf(std::string_view passcode, const std::vector<std::uint8_t>& salt, int rounds) {
     std::vector<std::uint8_t> digest(kDigestLength);
     if (PKCS5_PBKDF2_HMAC(passcode.data(), static_cast<int>(passcode.size()), salt.data(),
-                          static_cast<int>(salt.size()), kDigestIterations, EVP_sha256(),
-                          static_cast<int>(digest.size()), digest.data()) != 1) {
+                          static_cast<int>(salt.size()), rounds, EVP_sha256(), static_cast<int>(digest.size()),
+                          digest.data()) != 1) {
         return {};
     }
     return digest;
 }
 
+KSFPasscodeKind kindOf(std::string_view passcode) {
+    if (!std::ranges::all_of(passcode, [](unsigned char c) { return std::isdigit(c) != 0; })) {
+        return KSFPasscodeKind::Alphanumeric;
+    }
+    return passcode.size() == 4   ? KSFPasscodeKind::FourDigits
+           : passcode.size() == 6 ? KSFPasscodeKind::SixDigits
+                                  : KSFPasscodeKind::Numeric;
+}
+
+// A whole number of the store within [lowest, highest].
+std::optional<std::int64_t> integerFrom(const Value& value, std::int64_t lowest, std::int64_t highest) {
+    if (!value.isInteger() || value.isUnsignedInteger() || value.integerValue() < lowest ||
+        value.integerValue() > highest) {
+        return std::nullopt;
+    }
+    return value.integerValue();
+}
+
+// Writes the store, readable by its owner alone, in a folder of its owner's
+// alone, so that no one else can even see when the passcode changes.
+std::optional<std::string> writeStoreFile(const std::string& path, const std::vector<std::uint8_t>& salt,
+                                          const std::vector<std::uint8_t>& digest, KSFPasscodeKind kind) {
+    Value store = Value::Dictionary();
+    store.set(std::string(kVersionKey), kStoreVersion);
+    store.set(std::string(kAlgorithmKey), std::string(kAlgorithm));
+    store.set(std::string(kRoundsKey), kDigestIterations);
+    store.set(std::string(kSaltKey), Value(Value::Bytes(salt)));
+    store.set(std::string(kDigestKey), Value(Value::Bytes(digest)));
+    store.set(std::string(kKindKey), static_cast<std::int64_t>(kind));
+    PropertyList::WriteResult written = PropertyList::write(store, PropertyList::Format::Binary);
+    if (!written) {
+        return written.error->message;
+    }
+    const std::string folder = FileManager::deletingLastPathComponent(path);
+    if (const std::optional<std::string> error = FileManager::createDirectory(folder)) {
+        return error;
+    }
+    if (::chmod(folder.c_str(), 0700) != 0) {
+        return "cannot narrow " + folder + " to its owner: " + std::strerror(errno);
+    }
+    const std::optional<std::string> error = FileManager::writeAtomically(
+        path, written.bytes, FileManager::Sync::BeforeRename, FileManager::Readers::OwnerOnly);
+    OPENSSL_cleanse(written.bytes.data(), written.bytes.size());
+    return error;
+}
+
 } // namespace
+
+KSFUserAuthenticationController::KSFUserAuthenticationController() {
+    _loadStore();
+}
+
+std::string KSFUserAuthenticationController::storePath() {
+    return FileManager::join(FileManager::join(FileManager::libraryDirectory(), "KeyStore"), "Passcode.plist");
+}
+
+void KSFUserAuthenticationController::_loadStore() {
+    const std::string path = storePath();
+    struct stat status {};
+    const bool found = ::lstat(path.c_str(), &status) == 0;
+    if (!found && errno == ENOENT) {
+        return;
+    }
+    const std::string lookError = found ? std::string() : std::strerror(errno);
+    const auto refuse = [this, &path](const std::string& problem) {
+        _storeUnreadable = true;
+        _authenticated = false;
+        FileProtection::noteUnlockedSinceBoot(false);
+        authenticationLog().fault("The kept passcode at %{public}@ cannot be used (%{public}@): it is left there, "
+                                  "and no passcode can be checked until one is set again",
+                                  path, problem);
+    };
+    if (!found) {
+        refuse("it cannot be looked at: " + lookError);
+        return;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        refuse("it is not a plain file");
+        return;
+    }
+    const std::optional<FileManager::Bytes> bytes = FileManager::readFile(path);
+    if (!bytes) {
+        refuse(std::string("it cannot be read: ") + std::strerror(errno));
+        return;
+    }
+    const PropertyList::ReadResult read = PropertyList::read(*bytes);
+    const Value& store = read.value;
+    if (!read || !store.isDictionary()) {
+        refuse(read ? "it holds no dictionary" : "it is no property list: " + read.error->message);
+        return;
+    }
+    const std::optional<std::int64_t> version = integerFrom(store[kVersionKey], kStoreVersion, kStoreVersion);
+    const Value& algorithm = store[kAlgorithmKey];
+    const std::optional<std::int64_t> rounds = integerFrom(store[kRoundsKey], 1, kMostDigestIterations);
+    const Value& salt = store[kSaltKey];
+    const Value& digest = store[kDigestKey];
+    const std::optional<std::int64_t> kind =
+        integerFrom(store[kKindKey], static_cast<std::int64_t>(KSFPasscodeKind::FourDigits),
+                    static_cast<std::int64_t>(KSFPasscodeKind::Alphanumeric));
+    if (!version) {
+        refuse("its version is not " + std::to_string(kStoreVersion));
+        return;
+    }
+    if (!algorithm.isString() || algorithm.stringValue() != kAlgorithm || !rounds) {
+        refuse("its digest is not one of " + std::string(kAlgorithm) + " of 1 to " +
+               std::to_string(kMostDigestIterations) + " rounds");
+        return;
+    }
+    if (!salt.isData() || salt.dataValue().size() < kSaltLength || !digest.isData() ||
+        digest.dataValue().size() != kDigestLength || !kind) {
+        refuse("its salt, digest or kind is missing or of the wrong size");
+        return;
+    }
+    _salt = salt.dataValue();
+    _passcodeDigest = digest.dataValue();
+    _digestRounds = static_cast<int>(*rounds);
+    _passcodeKind = static_cast<KSFPasscodeKind>(*kind);
+    // A device with a passcode starts locked, and has not been unlocked since it started.
+    _authenticated = false;
+    FileProtection::noteUnlockedSinceBoot(false);
+    authenticationLog().log("The kept passcode is read");
+}
 
 std::shared_ptr<KSFUserAuthenticationController> KSFUserAuthenticationController::sharedInstance() {
     KS_ASSERT_MAIN_THREAD();
@@ -76,36 +217,71 @@ void KSFUserAuthenticationController::setAuthenticated(bool authenticated) {
     }
 }
 
-void KSFUserAuthenticationController::setPasscode(std::string_view passcode) {
+bool KSFUserAuthenticationController::setPasscode(std::string_view passcode) {
     KS_ASSERT_MAIN_THREAD();
+    std::vector<std::uint8_t> salt;
+    std::vector<std::uint8_t> digest;
+    const KSFPasscodeKind kind = passcode.empty() ? KSFPasscodeKind::FourDigits : kindOf(passcode);
+    if (!passcode.empty()) {
+        salt.resize(kSaltLength);
+        if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1) {
+            authenticationLog().error("No random salt for the passcode; the passcode is not set");
+            return false;
+        }
+        digest = digestOf(passcode, salt, kDigestIterations);
+        if (digest.empty()) {
+            authenticationLog().error("Could not digest the passcode; the passcode is not set");
+            return false;
+        }
+    }
+    if (const std::optional<std::string> error = _writeStore(salt, digest, kind)) {
+        OPENSSL_cleanse(digest.data(), digest.size());
+        authenticationLog().error("Could not keep the passcode (%{public}@); it is as it was", *error);
+        return false;
+    }
     OPENSSL_cleanse(_passcodeDigest.data(), _passcodeDigest.size());
-    _passcodeDigest.clear();
-    _salt.clear();
+    _passcodeDigest = std::move(digest);
+    _salt = std::move(salt);
+    _digestRounds = kDigestIterations;
+    _passcodeKind = kind;
+    _storeUnreadable = false;
     if (passcode.empty()) {
         authenticationLog().log("Passcode removed");
         setAuthenticated(true);
-        return;
+        return true;
     }
-    std::vector<std::uint8_t> salt(kSaltLength);
-    if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1) {
-        authenticationLog().error("No random salt for the passcode; the passcode is not set");
-        return;
-    }
-    _passcodeDigest = digestOf(passcode, salt);
-    if (_passcodeDigest.empty()) {
-        authenticationLog().error("Could not digest the passcode; the passcode is not set");
-        return;
-    }
-    _salt = std::move(salt);
     FileProtection::noteUnlockedSinceBoot(hasAuthenticatedAtLeastOnceSinceBoot());
     authenticationLog().log("Passcode set");
+    return true;
+}
+
+std::optional<std::string> KSFUserAuthenticationController::_writeStore(const std::vector<std::uint8_t>& salt,
+                                                                        const std::vector<std::uint8_t>& digest,
+                                                                        KSFPasscodeKind kind) {
+    const std::string path = storePath();
+    std::optional<std::string> keptAside;
+    if (_storeUnreadable && FileManager::fileExists(path)) {
+        keptAside = FileManager::moveAside(path);
+        if (!keptAside) {
+            return "the store that could not be read cannot be kept aside";
+        }
+    }
+    const std::optional<std::string> error = digest.empty() ? FileManager::removeItem(path)
+                                                            : writeStoreFile(path, salt, digest, kind);
+    if (keptAside && error) {
+        // Back where it was: without it the next start would find no passcode at all.
+        FileManager::moveItem(*keptAside, path);
+    } else if (keptAside) {
+        authenticationLog().log("The kept passcode that could not be read is kept aside at %{public}@", *keptAside);
+    }
+    return error;
 }
 
 bool KSFUserAuthenticationController::_passcodeMatches(const std::string& passcode) const {
-    if (passcode.empty() || !hasPasscodeSet()) {
+    if (passcode.empty() || _passcodeDigest.empty()) {
         return false;
     }
-    const std::vector<std::uint8_t> digest = digestOf(passcode, _salt);
+    const std::vector<std::uint8_t> digest = digestOf(passcode, _salt, _digestRounds);
     return digest.size() == _passcodeDigest.size() &&
            CRYPTO_memcmp(digest.data(), _passcodeDigest.data(), digest.size()) == 0;
 }
@@ -122,6 +298,13 @@ void KSFUserAuthenticationController::processAuthenticationRequest(
         return;
     }
     bool success = false;
+    if (request->type() == KSFAuthenticationRequest::Type::Passcode && _storeUnreadable) {
+        // The passcode typed is not wrong: the store cannot tell, so the attempt does not count.
+        request->wipePasscode();
+        authenticationLog().error("Refused %{public}@: the kept passcode cannot be read", request);
+        request->finish(false);
+        return;
+    }
     if (request->type() == KSFAuthenticationRequest::Type::Passcode) {
         success = _passcodeMatches(request->passcode());
         if (success && _policy) _policy->cachePasscode(request->passcode());

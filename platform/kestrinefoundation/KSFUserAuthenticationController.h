@@ -25,6 +25,10 @@ inline constexpr std::string_view KSFUserAuthenticatedForFirstTimeNotification =
 inline constexpr std::string_view KSFUserAuthenticationStateWasAuthenticatedKey =
     "KSFUserAuthenticationStateWasAuthenticatedKey";
 
+// What kind of passcode the device has, which says what keypad asks for it:
+// four or six digits, digits of another count, or other characters.
+enum class KSFPasscodeKind : long { FourDigits = 0, SixDigits = 1, Numeric = 2, Alphanumeric = 3 };
+
 // Whether the user has proved who they are since the device last locked, and
 // the judge of every attempt to prove it. The device's passcode is held only
 // as a salted, stretched digest (PBKDF2-HMAC-SHA256), never in the clear and
@@ -32,6 +36,15 @@ inline constexpr std::string_view KSFUserAuthenticationStateWasAuthenticatedKey 
 // device's biometric matcher. Every failed attempt (an empty passcode
 // included) is counted by the lock-out controller, and kept, before the
 // attempt's handler hears of it; a blocked device refuses every attempt.
+//
+// The digest, its salt and the passcode's kind are kept in the home folder
+// (storePath(), readable by its owner alone, replaced atomically), so the
+// device asks for the same passcode after a restart: the controller reads
+// them when it is made, and a device that has a passcode then starts locked.
+// A store that cannot be read or makes no sense is left where it is and
+// reported: the device counts as having a passcode that nothing typed can
+// match (no attempt then counts toward the lock-out) until its owner sets
+// one again, which first keeps the old store aside.
 // A registry singleton; main thread only.
 // Told when the key bag's extended lock state changes: the data protection
 // locks its keys again on its own, even while the UI is unlocked.
@@ -46,7 +59,8 @@ public:
     static std::shared_ptr<KSFUserAuthenticationController> sharedInstance();
     static std::shared_ptr<KSFUserAuthenticationController> sharedInstanceIfExists();
 
-    KSFUserAuthenticationController() = default;
+    // Reads the kept passcode.
+    KSFUserAuthenticationController();
 
     // A device without a passcode has nothing to prove: it starts, and stays,
     // authenticated until a passcode is set and the device locks.
@@ -57,10 +71,15 @@ public:
     // Whether the user has proved who they are once since the device started
     // (always, without a passcode).
     bool hasAuthenticatedAtLeastOnceSinceBoot() const { return _authenticatedSinceBoot || !hasPasscodeSet(); }
-    bool hasPasscodeSet() const { return !_passcodeDigest.empty(); }
+    bool hasPasscodeSet() const { return !_passcodeDigest.empty() || _storeUnreadable; }
+    // The kind of the passcode set; four digits when there is none.
+    KSFPasscodeKind passcodeKind() const { return _passcodeKind; }
     // The simulated device's passcode, as its owner chooses it; empty removes
-    // it, which leaves the device authenticated.
-    void setPasscode(std::string_view passcode);
+    // it, which leaves the device authenticated. Answers NO, with a log line,
+    // when it could not be kept: the passcode is then as it was.
+    bool setPasscode(std::string_view passcode);
+    // Where the passcode is kept: "<home>/Library/KeyStore/Passcode.plist".
+    static std::string storePath();
 
     // The user is typing a passcode (began), or cleared what was typed (cancelled).
     void notePasscodeEntryBegan() { _passcodeEntryInProgress = true; }
@@ -103,6 +122,11 @@ public:
     void _assertionEnded(std::int32_t type, std::string_view identifier);
 
 private:
+    void _loadStore();
+    // Writes the digest, salt and kind given, or removes the store for none;
+    // a store that could not be read is kept aside first. Answers an error text.
+    std::optional<std::string> _writeStore(const std::vector<std::uint8_t>& salt,
+                                           const std::vector<std::uint8_t>& digest, KSFPasscodeKind kind);
     bool _passcodeMatches(const std::string& passcode) const;
 
     std::shared_ptr<KSFAuthenticationPolicy> _policy;
@@ -112,6 +136,11 @@ private:
     std::optional<Date> _lastRevokedAuthenticationDate;
     std::vector<std::uint8_t> _salt;
     std::vector<std::uint8_t> _passcodeDigest;
+    KSFPasscodeKind _passcodeKind = KSFPasscodeKind::FourDigits;
+    // How many rounds of PBKDF2 made the digest.
+    int _digestRounds = 0;
+    // The store is there but could not be read: no passcode can be checked.
+    bool _storeUnreadable = false;
     int _assertionCounts[2] = {0, 0};
     bool _extendedKeybagLocked = false;
     ObserverList<KSFPrivateAuthenticationObserver> _privateObservers;

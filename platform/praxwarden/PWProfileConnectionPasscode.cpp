@@ -14,6 +14,7 @@ namespace {
 constexpr std::int64_t kPasscodeTooShortCode = 1;
 constexpr std::int64_t kPasscodeNeedsLettersAndNumbersCode = 2;
 constexpr std::int64_t kCurrentPasscodeIncorrectCode = 3;
+constexpr std::int64_t kPasscodeNotKeptCode = 4;
 // The authentication controller's source for a process other than the shell's lock screen.
 constexpr KSFAuthenticationRequest::Source kProfileRequestSource = 1;
 
@@ -112,7 +113,10 @@ bool PWProfileConnection::changePasscode(const std::optional<std::string>& from,
     if (!passcodeMeetsCurrentConstraints(to, outError)) {
         return false;
     }
-    authentication->setPasscode(to);
+    if (!authentication->setPasscode(to)) {
+        fail(outError, kPasscodeNotKeptCode, "The new passcode could not be kept.");
+        return false;
+    }
     if (!allDigits(to)) {
         _unlockScreenType = PWPasscodeScreenType::Alphanumeric;
         _unlockSimplePasscodeType = PWSimplePasscodeType::None;

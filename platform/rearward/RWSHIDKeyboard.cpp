@@ -71,6 +71,21 @@ const RWSHIDKeyboardKey* RWSHIDKeyboardKeyForUsage(std::uint32_t usage) {
     return findKey([usage](const Key& key) { return key.usage == usage; });
 }
 
+std::optional<RWSHIDKeyboardStroke> RWSHIDKeyboardStrokeTyping(std::string_view character) {
+    if (character.size() != 1 || character[0] < 0x20 || character[0] > 0x7E) {
+        return std::nullopt;
+    }
+    for (const Key& key : keys()) {
+        if (key.input == character) {
+            return RWSHIDKeyboardStroke{&key, false};
+        }
+        if (key.shiftedInput == character) {
+            return RWSHIDKeyboardStroke{&key, true};
+        }
+    }
+    return std::nullopt;
+}
+
 std::string RWSHIDKeyboardKeyNames() {
     std::string names;
     for (const Key& key : keys()) {

@@ -3,6 +3,7 @@
 #include "toolkit/TKKeyCommand.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,5 +26,14 @@ struct RWSHIDKeyboardKey {
 const RWSHIDKeyboardKey* RWSHIDKeyboardKeyNamed(std::string_view name);
 // The key of that keyboard-page usage; nullptr for a usage not known.
 const RWSHIDKeyboardKey* RWSHIDKeyboardKeyForUsage(std::uint32_t usage);
+// How a character is typed: its key, with the shift held or not.
+struct RWSHIDKeyboardStroke {
+    const RWSHIDKeyboardKey* key = nullptr;
+    bool shifted = false;
+};
+// The stroke that types `character` (one printable character, space
+// included); nothing for text no key types alone (a control character, a
+// character the keyboard lacks, more than one character).
+std::optional<RWSHIDKeyboardStroke> RWSHIDKeyboardStrokeTyping(std::string_view character);
 // "a, b, ..., command, shift, option, control": for error messages.
 std::string RWSHIDKeyboardKeyNames();

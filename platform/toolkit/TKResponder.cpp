@@ -42,6 +42,11 @@ bool TKResponder::resignFirstResponder() {
     return true;
 }
 
+bool TKResponder::handleKeyEvent(const TKKeyEvent& event) {
+    const std::shared_ptr<TKResponder> next = nextResponder();
+    return next && next->handleKeyEvent(event);
+}
+
 bool TKResponder::isFirstResponder() const {
     std::shared_ptr<TKWindow> window = _responderWindow();
     return window && window->firstResponder().get() == this;

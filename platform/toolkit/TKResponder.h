@@ -9,6 +9,7 @@ class TKEvent;
 class TKPress;
 class TKTouch;
 class TKWindow;
+struct TKKeyEvent;
 
 // The touches or presses of one event phase, in the order the event lists them.
 using TKTouchSet = std::vector<std::shared_ptr<TKTouch>>;
@@ -46,6 +47,11 @@ public:
     virtual void pressesChangedWithEvent(const TKPressSet& presses, const std::shared_ptr<TKEvent>& event);
     virtual void pressesEndedWithEvent(const TKPressSet& presses, const std::shared_ptr<TKEvent>& event);
     virtual void pressesCancelledWithEvent(const TKPressSet& presses, const std::shared_ptr<TKEvent>& event);
+    // A key of a hardware keyboard, going down or up, as the application
+    // hands it to the key window's first responder: answers whether this
+    // responder used it. The default passes it to the next responder; at the
+    // end of the chain nobody has used it.
+    virtual bool handleKeyEvent(const TKKeyEvent& event);
 
     // The window whose first responder this responder would be: a view's
     // window, a window itself, a view controller's view's window. nullptr

@@ -2,6 +2,7 @@
 
 #include "toolkit/TKControl.h"
 #include "toolkit/TKImageView.h"
+#include "toolkit/TKKeyCommand.h"
 #include "toolkit/TKLabel.h"
 #include "toolkit/TKSoftwareKeyboard.h"
 #include "toolkit/TKTextFieldDelegate.h"
@@ -26,6 +27,42 @@ std::size_t characterCount(const std::string& text) {
         count += (byte & 0xC0) != 0x80 ? 1 : 0;
     }
     return count;
+}
+
+// What a key of a hardware keyboard does to a field that edits.
+enum class KeyEdit { None, Insert, DeleteBackward, Return };
+
+// Whether a key's input is text: no control character and none of the
+// private-use characters that stand for the keys that type nothing (the
+// arrows and the other function keys, U+F700 to U+F8FF).
+bool isTypedText(const std::string& input) {
+    for (std::size_t index = 0; index < input.size(); ++index) {
+        const auto byte = static_cast<unsigned char>(input[index]);
+        if (byte < 0x20 || byte == 0x7F) {
+            return false;
+        }
+        // U+F700 to U+F8FF are encoded as EF 9C 80 to EF A3 BF.
+        if (byte == 0xEF && index + 1 < input.size()) {
+            const auto next = static_cast<unsigned char>(input[index + 1]);
+            if (next >= 0x9C && next <= 0xA3) {
+                return false;
+            }
+        }
+    }
+    return !input.empty();
+}
+
+KeyEdit keyEditFor(const TKKeyEvent& event) {
+    if ((event.modifierFlags & (TKKeyModifierCommand | TKKeyModifierControl | TKKeyModifierOption)) != 0) {
+        return KeyEdit::None;
+    }
+    if (event.input == "\r") {
+        return KeyEdit::Return;
+    }
+    if (event.input == "\b") {
+        return KeyEdit::DeleteBackward;
+    }
+    return isTypedText(event.input) ? KeyEdit::Insert : KeyEdit::None;
 }
 
 } // namespace
@@ -194,6 +231,22 @@ void TKTextField::deleteBackward() {
     std::size_t start = _text.size() - 1;
     while (start > 0 && (static_cast<unsigned char>(_text[start]) & 0xC0) == 0x80) --start;
     _replaceRangeWithString(start, _text.size() - start, {});
+}
+
+bool TKTextField::handleKeyEvent(const TKKeyEvent& event) {
+    const KeyEdit edit = _editing ? keyEditFor(event) : KeyEdit::None;
+    if (edit == KeyEdit::None) {
+        return TKView::handleKeyEvent(event);
+    }
+    if (event.down) {
+        switch (edit) {
+        case KeyEdit::Insert: insertText(event.input); break;
+        case KeyEdit::DeleteBackward: deleteBackward(); break;
+        case KeyEdit::Return: returnKeyPressed(); break;
+        case KeyEdit::None: break;
+        }
+    }
+    return true;
 }
 
 void TKTextField::_replaceRangeWithString(std::size_t location, std::size_t length, const std::string& replacement) {

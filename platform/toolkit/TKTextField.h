@@ -96,6 +96,13 @@ public:
     // the selection lasts until the next change of the text or the end of editing.
     void selectAll();
     bool isAllTextSelected() const { return _allTextSelected; }
+    // A hardware keyboard's key while the field edits: a character goes in
+    // as typed, backspace deletes backward and return is the return key.
+    // Keys held with command, control or option, and keys that type no
+    // character (escape, tab, the arrows), go on up the responder chain, as
+    // does every key while the field does not edit. A release is taken as
+    // its press would be.
+    bool handleKeyEvent(const TKKeyEvent& event) override;
     bool canBecomeFirstResponder() const override { return true; }
     bool becomeFirstResponder() override;
     bool resignFirstResponder() override;

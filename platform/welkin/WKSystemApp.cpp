@@ -7,6 +7,10 @@
 #include "welkin/WKSystemService.h"
 #include "welkin/WKTKApplicationService.h"
 
+#include "toolkit/TKScreen.h"
+#include "toolkit/TKWindow.h"
+#include "toolkit/TKWindowList.h"
+
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/Logger.h"
@@ -94,8 +98,20 @@ bool WKSystemApp::handleKeyHIDEvent(const std::shared_ptr<const RWSHIDEvent>& ev
 }
 
 bool WKSystemApp::handleKeyUIEvent(const TKKeyEvent& event) {
-    (void)event;
-    return false;
+    const std::shared_ptr<TKWindow> window = _keyWindowForScreen(nullptr);
+    const std::shared_ptr<TKResponder> responder = window ? window->firstResponder() : nullptr;
+    return responder && responder->handleKeyEvent(event);
+}
+
+std::shared_ptr<TKWindow> WKSystemApp::_keyWindowForScreen(const std::shared_ptr<TKScreen>& screen) const {
+    const std::shared_ptr<TKWindowList> windows = TKWindowList::sharedInstanceIfExists();
+    std::shared_ptr<TKWindow> keyWindow = windows ? windows->keyWindow() : nullptr;
+    if (!keyWindow) {
+        return nullptr;
+    }
+    const std::shared_ptr<TKScreen> mainScreen = TKScreen::mainScreen();
+    const std::shared_ptr<TKScreen> windowScreen = keyWindow->screen() ? keyWindow->screen() : mainScreen;
+    return windowScreen == (screen ? screen : mainScreen) ? keyWindow : nullptr;
 }
 
 bool WKSystemApp::_handlePhysicalButtonEvent(const std::shared_ptr<TKEvent>& event) {

@@ -16,6 +16,8 @@ class RWSDeviceOrientationEvent;
 class RWSHIDEvent;
 class TKEvent;
 struct TKKeyEvent;
+class TKScreen;
+class TKWindow;
 class WKSAction;
 class WKScene;
 
@@ -75,8 +77,15 @@ public:
     // `handleKeyUIEvent`.
     virtual bool handleKeyHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event);
     // The same key as the toolkit's key event, with the modifiers held after
-    // it: answers whether it is used up. The base uses none.
+    // it: answers whether it is used up. The base hands it to the first
+    // responder of the main screen's key window (_keyWindowForScreen), which
+    // a text field that edits types into; with no first responder it is
+    // not used.
     virtual bool handleKeyUIEvent(const TKKeyEvent& event);
+    // The window that gets the keyboard's keys on `screen` (nullptr: the main
+    // screen). The base answers the toolkit's key window when it is on that
+    // screen, else nullptr.
+    virtual std::shared_ptr<TKWindow> _keyWindowForScreen(const std::shared_ptr<TKScreen>& screen) const;
     // A physical-button event (a presses event): answers whether it goes on to
     // the responders, as it does in the base.
     virtual bool _handlePhysicalButtonEvent(const std::shared_ptr<TKEvent>& event);

@@ -5,6 +5,7 @@
 #include "ProgramLog.h"
 #include "RecentLogSink.h"
 #include "RunFolder.h"
+#include "commands/PasscodeCommands.h"
 #include "window/DeviceWindows.h"
 
 #include "rearward/RWSServer.h"
@@ -70,6 +71,8 @@ int ShellProcess::run() {
             application.writeFinishPreferences();
         }
     }
+    // The passcode a run before this one set is asked for with its own keypad.
+    PasscodeCommands::showKeypadForKeptPasscode();
     RWSServer::start();
     if (std::optional<std::string> error = _openWindows()) {
         ProgramLogLaunch().error("No window, so no shell: %{public}@", *error);

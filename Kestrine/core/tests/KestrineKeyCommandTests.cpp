@@ -3,6 +3,11 @@
 #include "alerts/KSAlertItemsController.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "homescreen/KSFolderController.h"
+#include "homescreen/KSFolderTitleTextField.h"
+#include "homescreen/KSFolderView.h"
+#include "homescreen/KSIconController.h"
+#include "icons/KSFolder.h"
 #include "lock/KSLockScreenManager.h"
 #include "notifications/KSNotificationCenterController.h"
 #include "base/KSApplicationTestingManager.h"
@@ -84,6 +89,33 @@ TEST_F(KestrineKeyCommandTests, CommandHOnTheHomeScreenDismissesTheNotificationC
     RunLoop::advance(2);
     EXPECT_FALSE(notificationCenter->isVisible());
     EXPECT_EQ(application->_keyWindowForScreen(nullptr), TKWindowList::sharedInstance()->keyWindow());
+}
+
+// A folder being renamed takes the keys it types, and the return key ends
+// the renaming; the shell's own shortcuts are never typed.
+TEST_F(KestrineKeyCommandTests, TheKeyboardTypesAFoldersNewNameButTheShortcutsStayTheShells) {
+    const auto icons = KSIconController::sharedInstance();
+    shell.perform("touch 57 240");
+    RunLoop::advance(2);
+    ASSERT_TRUE(icons->hasOpenFolder()) << "the Utilities folder opens";
+    icons->setIsEditing(true);
+    RunLoop::advance(1);
+    const auto folder = icons->_openFolderController();
+    const auto title = folder->contentView()->titleTextField();
+    ASSERT_TRUE(title->becomeFirstResponder());
+    title->selectAll();
+
+    EXPECT_EQ(shell.perform("type Tools").text(), "typed 5 characters");
+    EXPECT_EQ(title->text(), "Tools");
+    shell.perform("key return");
+    EXPECT_FALSE(title->isEditing());
+    EXPECT_EQ(folder->folder()->displayName(), "Tools");
+
+    ASSERT_TRUE(title->becomeFirstResponder());
+    shell.perform("key h --modifiers command");
+    RunLoop::advance(2);
+    EXPECT_EQ(title->text(), "Tools") << "command-H is no typing";
+    EXPECT_FALSE(icons->hasOpenFolder()) << "it closes the folder";
 }
 
 TEST_F(KestrineKeyCommandTests, DetachingTheKeyboardEndsAHeldSeek) {

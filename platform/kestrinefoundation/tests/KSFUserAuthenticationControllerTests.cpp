@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -146,4 +148,124 @@ TEST(KSFUserAuthenticationControllerTests, RevocationWaitsForTheSustainingAssert
     controller->setAuthenticated(true);
     KSFAuthenticationAssertion("UI unlocked", KSFAuthenticationAssertion::SustainAuthentication, controller);
     EXPECT_TRUE(controller->isAuthenticated()) << "without a passcode there is nothing to ask for";
+}
+
+namespace {
+
+// What a restart leaves: the files of the home, and nothing of the process.
+std::shared_ptr<KSFUserAuthenticationController> restart() {
+    SingletonRegistry::resetAll();
+    return KSFUserAuthenticationController::sharedInstance();
+}
+
+FileManager::Bytes keptStore() {
+    return FileManager::readFile(KSFUserAuthenticationController::storePath()).value_or(FileManager::Bytes{});
+}
+
+mode_t modeOf(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? status.st_mode & 0777 : 0;
+}
+
+} // namespace
+
+TEST(KSFUserAuthenticationControllerTests, ThePasscodeIsKeptAcrossARestartAsASaltedDigestItsOwnerAloneReads) {
+    ASSERT_TRUE(KSFUserAuthenticationController::sharedInstance()->setPasscode(kPasscode));
+    const std::string path = KSFUserAuthenticationController::storePath();
+    EXPECT_EQ(modeOf(path), 0600u);
+    EXPECT_EQ(modeOf(FileManager::deletingLastPathComponent(path)), 0700u);
+    const FileManager::Bytes kept = keptStore();
+    EXPECT_EQ(std::search(kept.begin(), kept.end(), kPasscode.begin(), kPasscode.end()), kept.end())
+        << "no passcode in the clear";
+
+    auto controller = restart();
+    EXPECT_TRUE(controller->hasPasscodeSet());
+    EXPECT_FALSE(controller->isAuthenticated()) << "a device with a passcode starts locked";
+    EXPECT_FALSE(controller->hasAuthenticatedAtLeastOnceSinceBoot());
+    EXPECT_EQ(controller->passcodeKind(), KSFPasscodeKind::SixDigits);
+    EXPECT_EQ(attemptPasscode("123456"), false);
+    EXPECT_EQ(attemptPasscode(std::string(kPasscode)), true);
+    EXPECT_TRUE(controller->isAuthenticated());
+
+    // Each setting salts anew: the same passcode is kept differently.
+    ASSERT_TRUE(controller->setPasscode(kPasscode));
+    EXPECT_NE(keptStore(), kept);
+    ASSERT_TRUE(controller->setPasscode("pass1"));
+    EXPECT_EQ(restart()->passcodeKind(), KSFPasscodeKind::Alphanumeric);
+
+    ASSERT_TRUE(KSFUserAuthenticationController::sharedInstance()->setPasscode(""));
+    EXPECT_FALSE(FileManager::fileExists(path));
+    controller = restart();
+    EXPECT_FALSE(controller->hasPasscodeSet());
+    EXPECT_TRUE(controller->isAuthenticated());
+}
+
+// A kept passcode that cannot be used stays where it is and opens nothing:
+// the device asks for a passcode no one can type, without counting the
+// attempts, until its owner sets one again, which keeps the old store aside.
+TEST(KSFUserAuthenticationControllerTests, AStoreThatCannotBeUsedIsKeptAndLetsNoPasscodeIn) {
+    ASSERT_TRUE(KSFUserAuthenticationController::sharedInstance()->setPasscode(kPasscode));
+    const std::string path = KSFUserAuthenticationController::storePath();
+    const Value good = PropertyList::readFile(path).value;
+    ASSERT_TRUE(good.isDictionary());
+    const auto changed = [&good](const std::string& key, Value value) {
+        Value store = good;
+        store.set(key, std::move(value));
+        return PropertyList::write(store, PropertyList::Format::Binary).bytes;
+    };
+    struct Case {
+        const char* name;
+        FileManager::Bytes bytes;
+        const char* problem;
+    };
+    const std::vector<Case> cases = {
+        {"not a property list", {'n', 'o', 'p', 'e'}, "it is no property list"},
+        {"no dictionary", PropertyList::write(Value::array({}), PropertyList::Format::Binary).bytes,
+         "it holds no dictionary"},
+        {"a later version", changed("Version", 2), "its version is not 1"},
+        {"another digest", changed("Algorithm", "plain"), "its digest is not one of"},
+        {"no rounds", changed("Rounds", 0), "its digest is not one of"},
+        {"too many rounds", changed("Rounds", 1'000'000'000), "its digest is not one of"},
+        {"a short digest", changed("Digest", Value(Value::Bytes(8, 0))), "wrong size"},
+        {"no salt", changed("Salt", "salt"), "wrong size"},
+        {"an unknown kind", changed("Kind", 9), "wrong size"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileManager::removeItem(FileManager::libraryDirectory());
+        ASSERT_FALSE(FileManager::writeAtomically(path, c.bytes));
+        TestEnvironment::logs().clear();
+        const auto controller = restart();
+        EXPECT_FALSE(TestEnvironment::logs().recordsContaining(c.problem).empty());
+        EXPECT_TRUE(controller->hasPasscodeSet());
+        EXPECT_FALSE(controller->isAuthenticated());
+        EXPECT_EQ(attemptPasscode(std::string(kPasscode)), false);
+        EXPECT_EQ(KSFLockOutController::sharedInstance()->failedAttemptCount(), 0) << "the store's fault, not the user's";
+        EXPECT_EQ(keptStore(), c.bytes) << "left as it was";
+
+        ASSERT_TRUE(controller->setPasscode("1234"));
+        EXPECT_EQ(FileManager::readFile(path + ".corrupt-1"), c.bytes) << "kept aside";
+        EXPECT_TRUE(restart()->hasPasscodeSet());
+        EXPECT_EQ(attemptPasscode("1234"), true);
+    }
+
+    // Something other than a file where the store goes is no store either.
+    FileManager::removeItem(FileManager::libraryDirectory());
+    ASSERT_FALSE(FileManager::createDirectory(path));
+    EXPECT_TRUE(restart()->hasPasscodeSet());
+    EXPECT_FALSE(TestEnvironment::logs().recordsContaining("it is not a plain file").empty());
+}
+
+TEST(KSFUserAuthenticationControllerTests, APasscodeThatCannotBeKeptIsNotSet) {
+    const auto controller = KSFUserAuthenticationController::sharedInstance();
+    ASSERT_TRUE(controller->setPasscode(kPasscode));
+    // A folder holding a file stands where the store would be renamed to.
+    const std::string path = KSFUserAuthenticationController::storePath();
+    ASSERT_FALSE(FileManager::removeItem(path));
+    ASSERT_FALSE(FileManager::writeAtomically(FileManager::join(path, "in-the-way"), std::string("x")));
+    EXPECT_FALSE(controller->setPasscode("1234"));
+    EXPECT_FALSE(TestEnvironment::logs().recordsContaining("Could not keep the passcode").empty());
+    controller->setAuthenticated(false);
+    EXPECT_EQ(attemptPasscode("1234"), false);
+    EXPECT_EQ(attemptPasscode(std::string(kPasscode)), true) << "the passcode is as it was";
 }

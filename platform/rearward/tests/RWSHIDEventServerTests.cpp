@@ -15,6 +15,9 @@
 #include "toolkit/TKEvent.h"
 #include "toolkit/TKEventDispatcher.h"
 #include "toolkit/TKPress.h"
+#include "toolkit/TKTextField.h"
+#include "toolkit/TKTextFieldDelegate.h"
+#include "toolkit/TKWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -390,6 +393,69 @@ TEST_F(RWSHIDKeyboardRoutingTests, EachKeyboardHasItsOwnModifiersAndAnUnknownKey
     EXPECT_EQ(application->deliveries.size(), 3u) << "the unknown key still reaches the HID hook";
 }
 
+// The application object's own key handling, as the base has it, on a key
+// window with a text field that edits.
+class RWSHIDKeyboardTypingTests : public RWSHIDKeyboardRoutingTests {
+protected:
+    class ReturnEndsEditing final : public TKTextFieldDelegate {
+    public:
+        bool textFieldShouldReturn(TKTextField& field) override {
+            field.resignFirstResponder();
+            return true;
+        }
+    };
+
+    void SetUp() override {
+        RWSHIDKeyboardRoutingTests::SetUp();
+        WKSystemApp::_setSharedApplication(std::make_shared<WKSystemApp>());
+        field->setDelegate(delegate);
+        window->addSubview(field);
+        window->makeKeyAndVisible();
+    }
+
+    void type(std::string_view name, std::vector<std::string_view> modifiers = {}) {
+        for (std::string_view modifier : modifiers) {
+            key(modifier, true);
+        }
+        key(name, true);
+        key(name, false);
+        for (std::string_view modifier : modifiers) {
+            key(modifier, false);
+        }
+    }
+
+    std::shared_ptr<TKWindow> window = std::make_shared<TKWindow>();
+    std::shared_ptr<TKTextField> field = std::make_shared<TKTextField>(Rect::make(10, 40, 200, 30));
+    std::shared_ptr<ReturnEndsEditing> delegate = std::make_shared<ReturnEndsEditing>();
+};
+
+TEST_F(RWSHIDKeyboardTypingTests, TheKeysReachTheFieldThatEditsInTheKeyWindowAndReturnEndsIt) {
+    type("o");
+    EXPECT_EQ(field->text(), "") << "nothing edits yet";
+
+    ASSERT_TRUE(field->becomeFirstResponder());
+    type("o", {"shift"});
+    type("k");
+    type("a", {"command"});
+    type("backspace");
+    type("k");
+    type("1", {"shift"});
+    EXPECT_EQ(field->text(), "Ok!") << "command-A is no typing";
+
+    // A field in a window that is not the key window gets no keys.
+    const auto other = std::make_shared<TKWindow>();
+    other->makeKeyAndVisible();
+    type("x");
+    EXPECT_EQ(field->text(), "Ok!");
+    other->setHidden(true);
+    ASSERT_TRUE(window->isKeyWindow());
+
+    type("return");
+    EXPECT_FALSE(field->isEditing());
+    type("x");
+    EXPECT_EQ(field->text(), "Ok!") << "editing ended";
+}
+
 TEST(RWSHIDKeyboardTests, KeysAreFoundByNameAndByUsage) {
     const RWSHIDKeyboardKey* tab = RWSHIDKeyboardKeyNamed("tab");
     ASSERT_NE(tab, nullptr);
@@ -401,6 +467,25 @@ TEST(RWSHIDKeyboardTests, KeysAreFoundByNameAndByUsage) {
     EXPECT_EQ(RWSHIDKeyboardKeyNamed("escape")->input, TKKeyInputEscape);
     EXPECT_EQ(RWSHIDKeyboardKeyNamed("Tab"), nullptr);
     EXPECT_EQ(RWSHIDKeyboardKeyForUsage(0x99), nullptr);
+}
+
+TEST(RWSHIDKeyboardTests, EachPrintableCharacterHasTheStrokeThatTypesIt) {
+    struct Case {
+        std::string_view character;
+        std::string_view key;
+        bool shifted;
+    };
+    for (const Case& c : std::vector<Case>{{"a", "a", false}, {"Q", "q", true}, {"7", "7", false},
+                                           {"(", "9", true}, {" ", "space", false}, {"?", "slash", true},
+                                           {"~", "grave", true}}) {
+        const std::optional<RWSHIDKeyboardStroke> stroke = RWSHIDKeyboardStrokeTyping(c.character);
+        ASSERT_TRUE(stroke) << c.character;
+        EXPECT_EQ(stroke->key->name, c.key) << c.character;
+        EXPECT_EQ(stroke->shifted, c.shifted) << c.character;
+    }
+    for (std::string_view untyped : {"", "\r", "\t", "ab", "\u00e9", "|", "\x7f"}) {
+        EXPECT_FALSE(RWSHIDKeyboardStrokeTyping(untyped)) << untyped;
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "dispatch/RunLoop.h"
 #include "toolkit/TKControl.h"
 #include "toolkit/TKEventInjector.h"
+#include "toolkit/TKKeyCommand.h"
 #include "toolkit/TKTextFieldDelegate.h"
 #include "toolkit/TKWindow.h"
 
@@ -124,6 +125,47 @@ TEST_F(TKTextFieldTest, WithAllTheTextSelectedTypingReplacesItUntilTheTextChange
     field->selectAll();
     ASSERT_TRUE(field->resignFirstResponder());
     EXPECT_FALSE(field->isAllTextSelected()) << "editing ended";
+}
+
+// A hardware keyboard's keys edit the field as typing does; the keys that
+// are no typing, and every key while the field does not edit, go on.
+TEST_F(TKTextFieldTest, KeysOfAHardwareKeyboardTypeWhileTheFieldEdits) {
+    const auto key = [](std::string input, TKKeyModifierFlags modifiers = 0) {
+        return TKKeyEvent{true, input, input, modifiers, 1};
+    };
+    field->setText("Games");
+    EXPECT_FALSE(field->handleKeyEvent(key("a"))) << "not editing";
+    EXPECT_EQ(field->text(), "Games");
+
+    ASSERT_TRUE(field->becomeFirstResponder());
+    struct Case {
+        TKKeyEvent event;
+        bool used;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {key("s"), true, "Gamess"},
+        {key("\b"), true, "Games"},
+        {key("!"), true, "Games!"},
+        {key(" "), true, "Games! "},
+        {key("a", TKKeyModifierCommand), false, "Games! "},
+        {key("a", TKKeyModifierControl), false, "Games! "},
+        {key("a", TKKeyModifierOption), false, "Games! "},
+        {key("A", TKKeyModifierShift), true, "Games! A"},
+        {key(std::string(TKKeyInputEscape)), false, "Games! A"},
+        {key(std::string(TKKeyInputLeftArrow)), false, "Games! A"},
+        {key("\t"), false, "Games! A"},
+        {key(""), false, "Games! A"},
+        {TKKeyEvent{false, "b", "b", 0, 1}, true, "Games! A"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(field->handleKeyEvent(c.event), c.used) << c.event.input;
+        EXPECT_EQ(field->text(), c.text) << c.event.input;
+    }
+
+    EXPECT_TRUE(field->handleKeyEvent(key("\r")));
+    EXPECT_FALSE(field->isEditing()) << "the delegate ends editing at the return key";
+    EXPECT_EQ(delegate->log.back(), "did end: Games! A");
 }
 
 TEST_F(TKTextFieldTest, LeavingTheWindowEndsEditing) {

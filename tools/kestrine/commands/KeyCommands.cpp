@@ -6,8 +6,9 @@
 #include "rearward/RWSHIDKeyboard.h"
 #include "rearward/RWSHIDUsage.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <iterator>
-
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,10 +68,88 @@ modifierKeys(const std::shared_ptr<ControlInvocation>& invocation) {
     return modifiers;
 }
 
+// The length of the UTF-8 character that begins with `byte`.
+std::size_t characterLength(unsigned char byte) {
+    return byte < 0xC0 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+}
+
+// A character for an error message: quoted when it prints, else its code.
+std::string describeCharacter(const std::string& character) {
+    const auto first = static_cast<unsigned char>(character.front());
+    if (character.size() == 1 && (first < 0x20 || first == 0x7F)) {
+        char code[8];
+        std::snprintf(code, sizeof code, "U+%04X", first);
+        return code;
+    }
+    return "\"" + character + "\"";
+}
+
+// The strokes that type `text`; nothing, after a failed reply, when a
+// character has no key.
+std::optional<std::vector<RWSHIDKeyboardStroke>> strokesTyping(const std::string& text,
+                                                               const std::shared_ptr<ControlInvocation>& invocation) {
+    std::vector<RWSHIDKeyboardStroke> strokes;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t length = std::min(characterLength(static_cast<unsigned char>(text[start])), text.size() - start);
+        const std::string character = text.substr(start, length);
+        const std::optional<RWSHIDKeyboardStroke> stroke = RWSHIDKeyboardStrokeTyping(character);
+        if (!stroke) {
+            invocation->failUsage("no key of the keyboard types " + describeCharacter(character) +
+                                  " (it types the letters, the digits, space and the marks of its keys; "
+                                  "other keys go with key)");
+            return std::nullopt;
+        }
+        strokes.push_back(*stroke);
+        start += length;
+    }
+    return strokes;
+}
+
 } // namespace
 
 std::vector<ControlCommandTable::Entry> KeyCommands::entries() {
-    return {{"key", &key}};
+    return {{"key", &key}, {"type", &type}};
+}
+
+void KeyCommands::type(const std::shared_ptr<ControlInvocation>& invocation) {
+    const std::string text = invocation->arguments().text("TEXT");
+    const std::optional<std::vector<RWSHIDKeyboardStroke>> strokes = strokesTyping(text, invocation);
+    if (!strokes) {
+        return;
+    }
+    if (strokes->size() > kLongestTypedText) {
+        invocation->failUsage("TEXT has " + std::to_string(strokes->size()) + " characters; one type sends at most " +
+                              std::to_string(kLongestTypedText));
+        return;
+    }
+    // A key held from before would change what the text types, or could not go down again.
+    const RWSHIDKeyboardKey* shift = RWSHIDKeyboardKeyNamed("shift");
+    for (const std::string_view name : {"command", "shift", "option", "control"}) {
+        if (const RWSHIDKeyboardKey* modifier = RWSHIDKeyboardKeyNamed(name); isDown(*modifier)) {
+            invocation->fail("the key " + std::string(name) + " is down (release it first)");
+            return;
+        }
+    }
+    for (const RWSHIDKeyboardStroke& stroke : *strokes) {
+        if (isDown(*stroke.key)) {
+            invocation->fail("the key " + std::string(stroke.key->name) + " is down (release it first)");
+            return;
+        }
+    }
+    for (const RWSHIDKeyboardStroke& stroke : *strokes) {
+        if (stroke.shifted) {
+            send(*shift, true);
+        }
+        send(*stroke.key, true);
+        send(*stroke.key, false);
+        if (stroke.shifted) {
+            send(*shift, false);
+        }
+    }
+    const std::size_t count = strokes->size();
+    invocation->after(0, [invocation, count] {
+        invocation->succeed("typed " + std::to_string(count) + (count == 1 ? " character" : " characters"));
+    });
 }
 
 void KeyCommands::key(const std::shared_ptr<ControlInvocation>& invocation) {

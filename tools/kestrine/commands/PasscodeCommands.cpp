@@ -12,6 +12,17 @@ std::vector<ControlCommandTable::Entry> PasscodeCommands::entries() {
     return {{"passcode", &passcode}};
 }
 
+void PasscodeCommands::showKeypadForKeptPasscode() {
+    const std::shared_ptr<KSFUserAuthenticationController> keyStore =
+        KSFUserAuthenticationController::sharedInstance();
+    switch (keyStore->hasPasscodeSet() ? keyStore->passcodeKind() : KSFPasscodeKind::FourDigits) {
+    case KSFPasscodeKind::FourDigits: KSUISetCurrentPasscodeStyleForUser(KSUIPasscodeStyleFourDigits); break;
+    case KSFPasscodeKind::SixDigits: KSUISetCurrentPasscodeStyleForUser(KSUIPasscodeStyleSixDigits); break;
+    case KSFPasscodeKind::Numeric: KSUISetCurrentPasscodeStyleForUser(KSUIPasscodeStyleNumeric); break;
+    case KSFPasscodeKind::Alphanumeric: KSUISetCurrentPasscodeStyleForUser(KSUIPasscodeStyleAlphanumeric); break;
+    }
+}
+
 void PasscodeCommands::passcode(const std::shared_ptr<ControlInvocation>& invocation) {
     const ControlArguments& arguments = invocation->arguments();
     const std::shared_ptr<KSFUserAuthenticationController> keyStore =
@@ -25,8 +36,11 @@ void PasscodeCommands::passcode(const std::shared_ptr<ControlInvocation>& invoca
             invocation->fail("the device has no passcode");
             return;
         }
-        keyStore->setPasscode({});
-        KSUISetCurrentPasscodeStyleForUser(KSUIPasscodeStyleFourDigits);
+        if (!keyStore->setPasscode({})) {
+            invocation->fail("the key store did not remove the passcode (see the log)");
+            return;
+        }
+        showKeypadForKeptPasscode();
         invocation->succeed("passcode cleared");
         return;
     }
@@ -43,17 +57,13 @@ void PasscodeCommands::passcode(const std::shared_ptr<ControlInvocation>& invoca
     // typing it would, so a device that started without a passcode does not
     // wait for the new one before its first unlock counts.
     const bool unlocked = keyStore->isAuthenticated();
-    keyStore->setPasscode(code);
-    if (!keyStore->hasPasscodeSet()) {
+    if (!keyStore->setPasscode(code)) {
         invocation->fail("the key store did not take the passcode (see the log)");
         return;
     }
     if (unlocked) {
         keyStore->setAuthenticated(true);
     }
-    // The keypad shows as many places as a four- or six-digit code has.
-    KSUISetCurrentPasscodeStyleForUser(code.size() == 4   ? KSUIPasscodeStyleFourDigits
-                                       : code.size() == 6 ? KSUIPasscodeStyleSixDigits
-                                                          : KSUIPasscodeStyleNumeric);
+    showKeypadForKeptPasscode();
     invocation->succeed("passcode set");
 }

@@ -46,6 +46,11 @@ std::vector<ControlCommandSyntax> makeCatalog() {
          {P::word("KEY")},
          {P::word("--modifiers").withValueName("M,..."), P::flag("--hold"), P::flag("--release")},
          "presses a key of a hardware keyboard with the modifier keys held, or holds it down or lets it go"},
+        {"type",
+         {P::word("TEXT")},
+         {},
+         "types the text on a hardware keyboard: each character's key in turn, with the shift held for the "
+         "characters it types shifted"},
         {"ringer", {P::choice("POSITION", {"on", "off"})}, {}, "sets the ringer switch (off: silent)"},
         {"touch",
          {coordinate("X"), coordinate("Y")},

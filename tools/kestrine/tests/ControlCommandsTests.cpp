@@ -1,11 +1,13 @@
 #include "RecentLogSink.h"
 #include "StandInShellTest.h"
+#include "commands/KeyCommands.h"
 
 #include "backlight/KSHUDController.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "backlight/KSSwitchHUDs.h"
 
 #include "rearward/RWSHIDEventServer.h"
+#include "rearward/RWSHIDKeyboard.h"
 #include "rearward/RWSHIDUsage.h"
 #include "rearward/RWSHistory.h"
 #include "rearward/RWSOrientationService.h"
@@ -24,6 +26,7 @@
 #include "welkin/WKDisplayManager.h"
 #include "welkin/WKProcessManager.h"
 
+#include "toolkit/TKTextField.h"
 #include "toolkit/TKTouch.h"
 #include "toolkit/TKWindow.h"
 
@@ -179,6 +182,38 @@ TEST_F(ControlCommandsTests, TheBrightnessKeysReportOnTheConsumerPage) {
     EXPECT_TRUE(server->isKeyDown(kRWSHIDPageConsumer, kRWSHIDUsageConsumerBrightnessUp));
     EXPECT_EQ(shell.run("key brightness-up --release").wireText(), "ok released brightness-up\n");
     EXPECT_FALSE(server->isKeyDown(kRWSHIDPageConsumer, kRWSHIDUsageConsumerBrightnessUp));
+}
+
+TEST_F(ControlCommandsTests, TypeSendsTheKeyOfEachCharacterToTheFieldThatEdits) {
+    const auto standIn = std::dynamic_pointer_cast<StandInApplication>(WKSystemApp::sharedApplication());
+    ASSERT_NE(standIn, nullptr);
+    const auto field = std::make_shared<TKTextField>(Rect::make(20, 300, 200, 30));
+    standIn->window()->addSubview(field);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    EXPECT_EQ(shell.run("type \"Hi there, 42!\"").wireText(), "ok typed 13 characters\n");
+    EXPECT_EQ(field->text(), "Hi there, 42!");
+    EXPECT_FALSE(RWSHIDEventServer::sharedInstance()->isKeyDown(kRWSHIDPageKeyboard,
+                                                                 RWSHIDKeyboardKeyNamed("shift")->usage));
+
+    struct Case {
+        std::string line;
+        std::string error;
+    };
+    const std::vector<Case> refused = {
+        {"type \"\"", "TEXT must be a word"},
+        {"type caf\u00e9", "no key of the keyboard types \"\u00e9\""},
+        {"type \"a\tb\"", "no key of the keyboard types U+0009"},
+        {"type " + std::string(KeyCommands::kLongestTypedText + 1, 'a'), "one type sends at most 1000"},
+    };
+    for (const Case& c : refused) {
+        const ControlReply reply = shell.run(c.line);
+        EXPECT_EQ(reply.status(), ControlReply::Status::UsageError) << c.line.substr(0, 20);
+        EXPECT_THAT(reply.wireText(), ::testing::HasSubstr(c.error)) << c.line.substr(0, 20);
+    }
+    ASSERT_TRUE(shell.run("key shift --hold").isOk());
+    EXPECT_EQ(shell.run("type a").wireText(), "error the key shift is down (release it first)\n");
+    ASSERT_TRUE(shell.run("key shift --release").isOk());
+    EXPECT_EQ(field->text(), "Hi there, 42!") << "a refused text types nothing";
 }
 
 TEST_F(ControlCommandsTests, BatteryAndExternalPower) {
