@@ -877,6 +877,13 @@ void KSLockScreenManager::_lockUI() {
     _setUILocked(true);
     _uiHasBeenLockedOnce = true;
     _sendUILockStateChangedNotification();
+    // Nothing floats over the lock screen, and the floating video's playback is interrupted.
+    if (KSLockStateAggregator::sharedInstance()->hasAnyLockState()) {
+        if (const auto pip = KSPIPController::sharedInstanceIfExists()) {
+            pip->setPictureInPictureWindowHiddenWithReason(true, std::string(KSPIPController::kLockScreenHiddenReason));
+            pip->pictureInPictureInterruptionBegan();
+        }
+    }
 }
 
 void KSLockScreenManager::_setUILocked(bool locked) {
