@@ -1445,6 +1445,10 @@ bool KSLockScreenManager::_attemptUnlockWithPasscodeTesselFinishUIUnlock(const s
         }
         return false;
     }
+    // The car display's connection prompt waits for the attempt's outcome.
+    if (const auto corvid = KSCorvidScreenManager::sharedInstanceIfExists()) {
+        corvid->prepareToHandleUnlockAttempt();
+    }
     const auto attemptAssertion = std::make_shared<KSFAuthenticationAssertion>(
         "UI unlock attempt", KSFAuthenticationAssertion::UnlockAttempt, _userAuth);
     const KSFAuthenticationRequest::Source requestSource =
@@ -1463,7 +1467,12 @@ bool KSLockScreenManager::_attemptUnlockWithPasscodeTesselFinishUIUnlock(const s
             return;
         }
         KSLogCommon().log("Unlock attempt succeeded: %@", success ? "yes" : "no");
-        if (success && finishUIUnlock) {
+        const auto corvid = KSCorvidScreenManager::sharedInstanceIfExists();
+        if (success && corvid && corvid->handleUnlockAttempt()) {
+            // The car display's prompt takes the attempt over.
+            KSLogCommon().log("Ignoring unlock attempt due to corvid activation");
+            self->_runUnlockActionBlock(false);
+        } else if (success && finishUIUnlock) {
             KSWorkspaceClearInterruptedByPhoneFlag();
             const bool unlocked = self->_finishUIUnlockFromSourceWithOptions(
                 tessel ? kUnlockSourceTessel : kUnlockSourcePasscode, Value());
