@@ -1478,6 +1478,9 @@ bool KSLockScreenManager::_attemptUnlockWithPasscodeTesselFinishUIUnlock(const s
                 tessel ? kUnlockSourceTessel : kUnlockSourcePasscode, Value());
             self->_runUnlockActionBlock(unlocked);
             self->_lockFeaturesForRemoteLock(false);
+            if (self->_passcodeEntryController) {
+                self->setPasscodeVisibleAnimated(false, true);
+            }
         } else if (success) {
             self->_createAuthenticationAssertion();
             self->_runUnlockActionBlock(true);
