@@ -415,6 +415,7 @@ TEST_F(KSLockScreenManagerTests, TheLockButtonEndsAVideoCallWithoutLockingButThe
         SCOPED_TRACE(c.source);
         ASSERT_TRUE(manager->_finishUIUnlockFromSourceWithOptions(kHomeButton, Value()));
         conference->setInVidlink(true);
+        EXPECT_TRUE(manager->shouldLockUIAfterEndingCall()) << "the lock button's actions ask before they lock";
         std::optional<bool> locked;
         manager->lockUIFromSourceWithOptionsCompletion(c.source, Value(), [&](bool result) {
             if (!locked) {
