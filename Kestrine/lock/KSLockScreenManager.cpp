@@ -708,7 +708,7 @@ bool KSLockScreenManager::_canAttemptRealUIUnlockIgnoringBacklightNonsenseWithRe
         return true;
     }
     if (reason) {
-        *reason = "Global 'allow unlocking' flag is set to NO";
+        *reason = "Global 'allow UIUnlock' flag is set to NO";
     }
     return false;
 }
@@ -877,6 +877,13 @@ void KSLockScreenManager::_lockUI() {
     _setUILocked(true);
     _uiHasBeenLockedOnce = true;
     _sendUILockStateChangedNotification();
+    // Nothing floats over the lock screen, and the floating video's playback is interrupted.
+    if (KSLockStateAggregator::sharedInstance()->hasAnyLockState()) {
+        if (const auto pip = KSPIPController::sharedInstanceIfExists()) {
+            pip->setPictureInPictureWindowHiddenWithReason(true, std::string(KSPIPController::kLockScreenHiddenReason));
+            pip->pictureInPictureInterruptionBegan();
+        }
+    }
 }
 
 void KSLockScreenManager::_setUILocked(bool locked) {
@@ -886,7 +893,7 @@ void KSLockScreenManager::_setUILocked(bool locked) {
 
 void KSLockScreenManager::_reallySetUILocked(bool locked) {
     _isUILocked = locked;
-    KSLogCommon().log("Interface locked: %d", locked);
+    KSLogCommon().log("UILocked: %d", locked);
     KSSetPocketTouchesExpected(locked);
     // The modem may drop to its idle state quickly only while nobody uses the device.
     KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(true)->setFastDormancySuspended(!locked);
@@ -1049,7 +1056,7 @@ bool KSLockScreenManager::unlockUIFromSourceWithOptions(int source, const Value&
         _lockScreenViewController->setInScreenOffModeForAutoUnlock(false, autoUnlock);
     }
     if (turnOnScreenFirst && (!autoUnlock || !shouldTurnOnScreen)) {
-        KSLogCommon().log("Bailing from unlocking because: turnOnScreenFirst = %d; autoUnlock = %d; "
+        KSLogCommon().log("Bailing from UIUnlock because: turnOnScreenFirst = %d; autoUnlock = %d; "
                           "shouldTurnOnScreen = %d",
                           turnOnScreenFirst, autoUnlock, shouldTurnOnScreen);
         return false;
@@ -1438,6 +1445,10 @@ bool KSLockScreenManager::_attemptUnlockWithPasscodeTesselFinishUIUnlock(const s
         }
         return false;
     }
+    // The car display's connection prompt waits for the attempt's outcome.
+    if (const auto corvid = KSCorvidScreenManager::sharedInstanceIfExists()) {
+        corvid->prepareToHandleUnlockAttempt();
+    }
     const auto attemptAssertion = std::make_shared<KSFAuthenticationAssertion>(
         "UI unlock attempt", KSFAuthenticationAssertion::UnlockAttempt, _userAuth);
     const KSFAuthenticationRequest::Source requestSource =
@@ -1456,12 +1467,20 @@ bool KSLockScreenManager::_attemptUnlockWithPasscodeTesselFinishUIUnlock(const s
             return;
         }
         KSLogCommon().log("Unlock attempt succeeded: %@", success ? "yes" : "no");
-        if (success && finishUIUnlock) {
+        const auto corvid = KSCorvidScreenManager::sharedInstanceIfExists();
+        if (success && corvid && corvid->handleUnlockAttempt()) {
+            // The car display's prompt takes the attempt over.
+            KSLogCommon().log("Ignoring unlock attempt due to corvid activation");
+            self->_runUnlockActionBlock(false);
+        } else if (success && finishUIUnlock) {
             KSWorkspaceClearInterruptedByPhoneFlag();
             const bool unlocked = self->_finishUIUnlockFromSourceWithOptions(
                 tessel ? kUnlockSourceTessel : kUnlockSourcePasscode, Value());
             self->_runUnlockActionBlock(unlocked);
             self->_lockFeaturesForRemoteLock(false);
+            if (self->_passcodeEntryController) {
+                self->setPasscodeVisibleAnimated(false, true);
+            }
         } else if (success) {
             self->_createAuthenticationAssertion();
             self->_runUnlockActionBlock(true);

@@ -220,7 +220,9 @@ public:
     // Calls.
     bool _shouldLockAfterEndingTelephonyCall() const;
     bool _shouldLockAfterEndingVidlinkCall() const;
-    bool shouldLockUIAfterEndingCall() const { return _shouldLockAfterEndingTelephonyCall(); }
+    bool shouldLockUIAfterEndingCall() const {
+        return _shouldLockAfterEndingTelephonyCall() || _shouldLockAfterEndingVidlinkCall();
+    }
     void _relockUIForButtonPressAfterCall(bool forButtonPress, bool afterCall);
 
     // Keys: unlocks for a key-down of a hardware keyboard on the lock screen;

@@ -326,13 +326,8 @@ void KSPIPController::_setPictureInPictureWindowMarginAnimationDurationAnimation
 void KSPIPController::_lockStateDidChange(const Notification& notification) {
     const auto lockState =
         static_cast<std::uint64_t>(notification.userInfo()[KSAggregateLockStateKey].integerValue());
-    // The lock manager does not hide the window as it locks the interface, and
-    // the window sits above the lock screen: hide it here, so that no floating
-    // content shows or takes touches over the lock screen.
-    if ((lockState & KSLockStateAggregator::kUILocked) != 0) {
-        setPictureInPictureWindowHiddenWithReason(true, std::string(kLockScreenHiddenReason));
-        return;
-    }
+    // The lock manager hides the window as it locks the interface; it shows
+    // again only once nothing of the lock is left and no alert is up.
     if (lockState != 0 || KSWorkspaceActiveAlert())
         return;
     setPictureInPictureWindowHiddenWithReason(false, std::string(kLockScreenHiddenReason));

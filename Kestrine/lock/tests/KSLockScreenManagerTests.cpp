@@ -111,6 +111,9 @@ TEST(KSLockScreenManagerStartupTests, NothingLocksOrUnlocksBeforeTheStartupTrans
     EXPECT_TRUE(TestEnvironment::logs().containsMessage(
         "Ignoring lock attempt because we're still initializing ourselves at startup and we're not ready for this "
         "yet."));
+    std::string reason;
+    EXPECT_FALSE(manager->_canAttemptRealUIUnlockIgnoringBacklightNonsenseWithReason(&reason));
+    EXPECT_EQ(reason, "Global 'allow UIUnlock' flag is set to NO");
 }
 
 TEST(KSLockScreenManagerStartupTests, ItsCreationIsTracedAndItsStateIsDumped) {
@@ -204,6 +207,7 @@ TEST_F(KSLockScreenManagerTests, LockingAndUnlockingTellTheSystemInOrder) {
     EXPECT_EQ(system->getState("com.orvane.kestrine.lockcomplete"), 1u);
     EXPECT_TRUE(system->check(lockComplete));
     EXPECT_TRUE(RWSHIDUIState::sharedInstance()->arePocketTouchesExpected()) << "a locked phone may be in a pocket";
+    EXPECT_TRUE(logged("UILocked: 1"));
 
     EXPECT_TRUE(manager->unlockUIFromSourceWithOptions(kHomeButton, Value()));
     RunLoop::advance(0);
@@ -345,7 +349,7 @@ TEST_F(KSLockScreenManagerTests, TurningTheScreenOnFirstDoesNotUnlock) {
     EXPECT_FALSE(manager->unlockUIFromSourceWithOptions(kHomeButton, Value(options)));
     EXPECT_TRUE(manager->isUILocked());
     EXPECT_TRUE(logged(
-        "Bailing from unlocking because: turnOnScreenFirst = 1; autoUnlock = 0; shouldTurnOnScreen = 0"));
+        "Bailing from UIUnlock because: turnOnScreenFirst = 1; autoUnlock = 0; shouldTurnOnScreen = 0"));
 }
 
 TEST_F(KSLockScreenManagerTests, ARelockPutsTheScreenOffAndAsksForAuthenticationAgain) {
@@ -411,6 +415,7 @@ TEST_F(KSLockScreenManagerTests, TheLockButtonEndsAVideoCallWithoutLockingButThe
         SCOPED_TRACE(c.source);
         ASSERT_TRUE(manager->_finishUIUnlockFromSourceWithOptions(kHomeButton, Value()));
         conference->setInVidlink(true);
+        EXPECT_TRUE(manager->shouldLockUIAfterEndingCall()) << "the lock button's actions ask before they lock";
         std::optional<bool> locked;
         manager->lockUIFromSourceWithOptionsCompletion(c.source, Value(), [&](bool result) {
             if (!locked) {

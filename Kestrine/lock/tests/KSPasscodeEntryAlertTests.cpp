@@ -1,5 +1,6 @@
 #include "lock/KSPasscodeEntryAlertViewController.h"
 
+#include "alerts/KSAlertManager.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenUnlockRequest.h"
@@ -30,6 +31,22 @@ void type(KSUIPasscodeLockView& keypad, const std::string& digits) {
     for (const char digit : digits) {
         keypad.typeDigit(digit);
     }
+}
+
+// The booted shell locked with a passcode, and an application's request to
+// unlock waiting in the passcode entry alert; `completion` hears its answer.
+void askForThePasscodeInTheAlert(const KSLockScreenManager::UnlockCompletion& completion) {
+    const auto manager = KSLockScreenManager::sharedInstance();
+    KSUserAuthenticationController::sharedInstance()->setPasscode(kPasscode);
+    manager->lockUIFromSourceWithOptions(1, Value());
+    RunLoop::advance(1);
+    manager->setPasscodeVisibleAnimated(false, false);
+    auto request = std::make_shared<KSLockScreenUnlockRequest>();
+    request->setName("open an application");
+    request->setSource(9);
+    request->setIntent(KSLockScreenUnlockRequest::AuthenticateAndDismiss);
+    manager->unlockWithRequestCompletion(request, completion);
+    RunLoop::advance(1);
 }
 
 // An alert with its view, as the alert manager would make it, and a
@@ -257,22 +274,35 @@ TEST(KSPasscodeEntryAlertInTheShellTests, ARequestFromTheWorkspaceAsksForThePass
     EXPECT_NE(KSWorkspaceActiveAlert(), alert);
 }
 
+// A finger that unlocks while the passcode entry alert waits takes the alert
+// down with the lock screen.
+TEST(KSPasscodeEntryAlertInTheShellTests, AFingerprintUnlockTakesThePasscodeAlertDown) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options()));
+    const auto manager = KSLockScreenManager::sharedInstance();
+    std::optional<bool> result;
+    askForThePasscodeInTheAlert([&](bool unlocked) { result = unlocked; });
+    const auto alert = manager->passcodeEntryController();
+    ASSERT_NE(alert, nullptr);
+
+    KSFSimulatedBiometricMatcher::sharedInstance()->presentFinger(true);
+    std::optional<bool> attempt;
+    manager->attemptUnlockWithTesselCompletion([&](bool success) { attempt = success; });
+    RunLoop::advance(2);
+    EXPECT_EQ(attempt, true);
+    EXPECT_EQ(result, true);
+    EXPECT_FALSE(manager->isUILocked());
+    EXPECT_FALSE(manager->isPasscodeEntryAlertVisible());
+    EXPECT_FALSE(KSWorkspaceMainAlertManager()->containsAlert(alert));
+}
+
 // A relock while the passcode entry alert is up only takes the alert away:
 // no relock is announced and the lock screen stays lit.
 TEST(KSPasscodeEntryAlertInTheShellTests, ARelockWhileThePasscodeAlertIsUpOnlyTakesItAway) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options()));
     const auto manager = KSLockScreenManager::sharedInstance();
-    KSUserAuthenticationController::sharedInstance()->setPasscode(kPasscode);
-    manager->lockUIFromSourceWithOptions(1, Value());
-    RunLoop::advance(1);
-    manager->setPasscodeVisibleAnimated(false, false);
-    auto request = std::make_shared<KSLockScreenUnlockRequest>();
-    request->setName("open an application");
-    request->setSource(9);
-    request->setIntent(KSLockScreenUnlockRequest::AuthenticateAndDismiss);
-    manager->unlockWithRequestCompletion(request, nullptr);
-    RunLoop::advance(1);
+    askForThePasscodeInTheAlert(nullptr);
     ASSERT_TRUE(manager->isPasscodeEntryAlertVisible());
     manager->lockScreenViewController()->setInScreenOffMode(false);
     int relocks = 0;

@@ -118,7 +118,7 @@ TEST_F(KSPIPTest, HideReasonsFadeTheWindowOnlyAsTheSetEmptiesOrFills) {
     EXPECT_EQ(window->alpha(), 1);
 }
 
-TEST_F(KSPIPTest, LockingHidesTheContentAndOnlyAFullUnlockShowsItAgain) {
+TEST_F(KSPIPTest, HiddenForTheLockTheContentShowsAgainOnlyAfterAFullUnlock) {
     startPictureInPicture();
     const auto post = [](std::uint64_t state) {
         NotificationCenter::defaultCenter()->post(
@@ -126,6 +126,8 @@ TEST_F(KSPIPTest, LockingHidesTheContentAndOnlyAFullUnlockShowsItAgain) {
             Value(Value::Dictionary{
                 {std::string(KSAggregateLockStateKey), Value(static_cast<std::int64_t>(state))}}));
     };
+    // As the lock manager does when it locks the interface.
+    controller->setPictureInPictureWindowHiddenWithReason(true, kLock);
     post(KSLockStateAggregator::kUILocked | KSLockStateAggregator::kPasscodeLocked);
     EXPECT_TRUE(controller->_hiddenReasons().contains(kLock));
     RunLoop::advance(0.3);
