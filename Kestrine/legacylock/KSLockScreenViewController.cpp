@@ -1,5 +1,7 @@
 #include "legacylock/KSLockScreenViewController.h"
 
+#include "alerts/KSAlertItemPresenter.h"
+#include "alerts/KSAlertItemsController.h"
 #include "backlight/KSBacklightController.h"
 #include "banners/KSBannerController.h"
 #include "banners/KSBulletinSoundController.h"
@@ -38,6 +40,7 @@
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSLockScreenActionContext.h"
 #include "lock/KSLockScreenActionManager.h"
+#include "lock/KSLockScreenActionProvider.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "notifications/KSNotificationCenterController.h"
@@ -83,7 +86,12 @@
 
 namespace {
 
-// Lock-screen actions of the plug-ins come from this source.
+// The sources of the actions that wait for the unlock; the lower wins.
+constexpr std::uint64_t kAlertItemActionSource = 2;
+constexpr std::uint64_t kBannerActionSource = 4;
+constexpr std::uint64_t kNotificationCenterActionSource = 6;
+constexpr std::uint64_t kBottomLeftAppActionSource = 8;
+constexpr std::uint64_t kCameraActionSource = 9;
 constexpr std::uint64_t kPluginActionSource = 11;
 constexpr std::int64_t kLockVariant = 0;
 constexpr const char* kPluginLegibilityRequester = "KSLockScreenPlugin";
@@ -266,12 +274,31 @@ KSLockScreenActionManager& KSLockScreenViewController::lockScreenActionManager()
     if (!_lockScreenActionManager) {
         _lockScreenActionManager = std::make_unique<KSLockScreenActionManager>();
         _lockScreenActionManager->registerLockScreenActionProviderForSource(_self(), 1);
-        if (const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists())
-            _lockScreenActionManager->registerLockScreenActionProviderForSource(notificationCenter, 6);
         pluginManager();
         _lockScreenActionManager->registerLockScreenActionProviderForSource(_pluginManager, kPluginActionSource);
+        _registerSharedLockScreenActionProviders();
     }
     return *_lockScreenActionManager;
+}
+
+// The locked alert items, the banners, the notification centre and the two
+// slide-up applications offer what the unlock is to do. The shell may make
+// some of them after this lock screen, so every activation registers them
+// again (a provider registered twice stays as it was).
+void KSLockScreenViewController::_registerSharedLockScreenActionProviders() {
+    auto& actions = *_lockScreenActionManager;
+    const auto alertItems = KSAlertItemsController::sharedInstanceIfExists();
+    if (const auto presenter = std::dynamic_pointer_cast<KSLockScreenActionProvider>(
+            alertItems ? alertItems->lockScreenModalAlertItemPresenter() : nullptr))
+        actions.registerLockScreenActionProviderForSource(presenter, kAlertItemActionSource);
+    if (const auto banners = KSBannerController::sharedInstanceIfExists())
+        actions.registerLockScreenActionProviderForSource(banners, kBannerActionSource);
+    if (const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists())
+        actions.registerLockScreenActionProviderForSource(notificationCenter, kNotificationCenterActionSource);
+    if (_bottomLeftAppController)
+        actions.registerLockScreenActionProviderForSource(_bottomLeftAppController, kBottomLeftAppActionSource);
+    if (_cameraController)
+        actions.registerLockScreenActionProviderForSource(_cameraController, kCameraActionSource);
 }
 
 std::shared_ptr<KSLockScreenActionContext> KSLockScreenViewController::currentLockScreenActionContext() const {
@@ -577,6 +604,8 @@ void setWallpaperOrientationSource(KSWallpaperOrientationSource source, TKInterf
 
 void KSLockScreenViewController::activate() {
     KSLockScreenViewControllerBase::activate();
+    lockScreenActionManager();
+    _registerSharedLockScreenActionProviders();
     for (const auto& slideUp : {_cameraController, _bottomLeftAppController}) {
         if (slideUp)
             slideUp->activate();

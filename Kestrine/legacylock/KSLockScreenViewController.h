@@ -467,6 +467,7 @@ private:
     void _actuallyUpdateUIForShimraPlaying(bool playing);
     void _fadeViewsForShimraPlaying(bool playing);
     void _setUpIfNeeded();
+    void _registerSharedLockScreenActionProviders();
     void _createCameraControllerIfNecessary();
     void _addCameraGrabberIfNecessary();
     void _addBottomLeftGrabberIfNecessaryForAutoUnlock(bool forAutoUnlock);

@@ -1,9 +1,12 @@
 #include "legacylock/KSLockScreenViewController.h"
 
+#include "alerts/KSAlertItemPresenter.h"
+#include "alerts/KSAlertItemsController.h"
 #include "alerts/KSUIAnimationFadeAlertToKestrine.h"
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "backlight/KSBacklightController.h"
+#include "banners/KSBannerController.h"
 #include "base/KSAnalytics.h"
 #include "base/KSFeatureNotifications.h"
 #include "base/KSDefaults.h"
@@ -26,6 +29,9 @@
 #include "legacylock/KSLockScreenUserPictureViewController.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSLockScreenActionContext.h"
+#include "lock/KSLockScreenActionContextFactory.h"
+#include "lock/KSLockScreenActionManager.h"
+#include "lock/KSLockScreenActionProvider.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "notifications/KSNotificationCenterController.h"
@@ -225,6 +231,39 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, ReachingThePasscodePageWhileAu
     lock();
     EXPECT_EQ(controller->dateViewController(), dateController);
     EXPECT_EQ(controller->lockScreenViewIfLoaded()->dateView(), dateController->dateView());
+}
+
+// Each of them keeps what the user chose while locked until the unlock; the
+// lock screen asks them by source, the lowest first.
+TEST_F(KSLockScreenViewControllerInTheShellTests, AlertItemsBannersAndSlideUpApplicationsOfferTheirActionsToTheUnlock) {
+    lock();
+    auto& actions = controller->lockScreenActionManager();
+    const auto banners = KSBannerController::sharedInstance();
+    const std::vector<std::pair<std::uint64_t, std::shared_ptr<KSLockScreenActionProvider>>> expected = {
+        {2, std::dynamic_pointer_cast<KSLockScreenActionProvider>(
+                KSAlertItemsController::sharedInstance()->lockScreenModalAlertItemPresenter())},
+        {4, banners},
+        {8, controller->lockScreenBottomLeftAppController()},
+        {9, controller->lockScreenCameraController()},
+    };
+    for (const auto& [source, provider] : expected) {
+        SCOPED_TRACE(source);
+        ASSERT_NE(provider, nullptr);
+        EXPECT_EQ(actions.providerForSource(source), provider);
+    }
+
+    // A banner's action chosen on the lock screen runs once the device unlocks.
+    int runs = 0;
+    const auto context =
+        KSLockScreenActionContextFactory::sharedInstance()->lockScreenActionContextForActivityBlock([&runs] { ++runs; });
+    banners->setLockScreenActionContext(context);
+    EXPECT_EQ(controller->currentLockScreenActionContext(), context);
+    authentication->setAuthenticated(true);
+    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(kKeyboard, Value()));
+    RunLoop::advance(2);
+    EXPECT_FALSE(manager->isUILocked());
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(banners->lockScreenActionContext(), nullptr) << "the unlock clears every provider";
 }
 
 TEST_F(KSLockScreenViewControllerInTheShellTests, ThePasscodeIsNeededUnlessAuthenticatedOrBypassed) {
