@@ -5,6 +5,7 @@
 #include "base/KSScreenScale.h"
 #include "base/KSLog.h"
 #include "foundation/LogFormat.h"
+#include "icons/KSFolder.h"
 #include "icons/KSIconIndexPath.h"
 #include "icons/KSIconListModel.h"
 #include "homescreen/KSIconController.h"
@@ -119,6 +120,12 @@ void KSIconListView::setLayoutDelegate(const std::shared_ptr<KSIconListLayoutDel
     const bool cleared = !delegate && _layoutDelegate.lock();
     _layoutDelegate = delegate;
     if (cleared) layoutIconsNow();
+}
+
+void KSIconListView::setLayoutReversed(bool reversed) {
+    if (reversed == _layoutReversed) return;
+    _layoutReversed = reversed;
+    layoutIconsNow();
 }
 
 void KSIconListView::setWallpaperRelativeFrame(const Rect& frame) {
@@ -389,12 +396,24 @@ void KSIconListView::_popIconView(const std::shared_ptr<KSIconView>& view) {
 }
 
 bool KSIconListView::compactIcons(bool moveNow) {
-    if (!_model || _model->compactIcons() == KSNotFound) return false;
-    if (moveNow) {
-        layoutIconsNow();
-    } else {
-        setIconsNeedLayout();
+    if (!_model || !_model->needsCompacting()) return false;
+    setIconsNeedLayout();
+    // The folder announces the closing up as one change.
+    const auto folder = _model->folder();
+    if (folder) folder->startCoalescingContentChangesWithRequestID("KSCompactIconsCoalesceID");
+    const std::size_t firstMoved = _model->compactIcons();
+    if (firstMoved != KSNotFound && moveNow) {
+        const auto delegate = _layoutDelegate.lock();
+        const auto shown = icons();
+        for (std::size_t index = firstMoved; index < shown.size(); ++index) {
+            if (delegate) {
+                delegate->iconListViewWouldHaveMovedIcon(*this, shown[index]);
+            } else {
+                _layoutIconAtIndexCreateViewNowPop(shown[index], index, true, false);
+            }
+        }
     }
+    if (folder) folder->stopCoalescingContentChangesForRequestID("KSCompactIconsCoalesceID");
     return true;
 }
 

@@ -169,7 +169,8 @@ public:
     Point centerForIcon(const KSIcon* icon) const;
 
     bool isLayoutReversed() const { return _layoutReversed; }
-    void setLayoutReversed(bool reversed) { _layoutReversed = reversed; }
+    // A change lays the icons out again at once.
+    void setLayoutReversed(bool reversed);
     // The icon shown bounced out of the list during a drag.
     const std::shared_ptr<KSIcon>& bouncedIcon() const { return _bouncedIcon; }
     void setBouncedIcon(std::shared_ptr<KSIcon> icon);

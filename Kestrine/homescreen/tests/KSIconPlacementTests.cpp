@@ -237,6 +237,52 @@ TEST_F(KSIconPlacementTests, AnIconInstalledWhileTheHomeScreenShowsPopsIn) {
     EXPECT_TRUE(quietView->layer()->presentationLayer()->transform().isIdentity());
 }
 
+// A list closing up a hole with move now puts the icons after it in their
+// new slots at once; while a layout delegate holds the list, it hears of
+// each icon that would have moved instead.
+TEST_F(KSIconPlacementTests, ClosingUpAHoleMovesTheIconsAfterItAtOnceOrReportsThem) {
+    struct Reporter final : KSIconListLayoutDelegate {
+        void iconListViewWouldHaveMovedIcon(KSIconListView&, const std::shared_ptr<KSIcon>& icon) override {
+            moved.push_back(icon);
+        }
+        std::vector<std::shared_ptr<KSIcon>> moved;
+    };
+    const auto page = controller->rootIconListAtIndex(0);
+    ASSERT_NE(page, nullptr);
+    const auto& map = controller->homescreenIconViewMap();
+    for (const bool delegated : {false, true}) {
+        SCOPED_TRACE(delegated ? "with a layout delegate" : "without one");
+        const auto reporter = std::make_shared<Reporter>();
+        const auto shown = page->icons();
+        ASSERT_GE(shown.size(), 4u);
+        page->removeIconAtIndex(1);
+        if (delegated) page->setLayoutDelegate(reporter);
+        EXPECT_TRUE(page->compactIcons(true));
+        if (delegated) {
+            EXPECT_EQ(reporter->moved, std::vector<std::shared_ptr<KSIcon>>(shown.begin() + 2, shown.end()));
+            page->setLayoutDelegate(nullptr);
+        } else {
+            const auto view = map->mappedIconViewForIcon(shown[2]);
+            ASSERT_NE(view, nullptr);
+            EXPECT_EQ(view->frame().origin, page->originForIconAtIndex(1)) << "moved up at once";
+        }
+        EXPECT_FALSE(page->compactIcons(true)) << "nothing left to close up";
+    }
+}
+
+// Reversing the dock's order puts its icons in their new slots at once.
+TEST_F(KSIconPlacementTests, ReversingTheDocksOrderLaysItOutAtOnce) {
+    const auto dock = controller->dockListView();
+    ASSERT_NE(dock, nullptr);
+    ASSERT_EQ(dock->icons().size(), 2u);
+    const auto first = controller->homescreenIconViewMap()->mappedIconViewForIcon(dock->icons().front());
+    ASSERT_NE(first, nullptr);
+    dock->setLayoutReversed(true);
+    EXPECT_EQ(first->frame().origin, dock->originForIconAtIndex(1));
+    dock->setLayoutReversed(false);
+    EXPECT_EQ(first->frame().origin, dock->originForIconAtIndex(0));
+}
+
 TEST_F(KSIconPlacementTests, RemovingTheIconToRevealClearsItAndNamesItsFolder) {
     const auto icon = iconOf(hometest::appID(12));
     ASSERT_NE(icon, nullptr);
