@@ -2,7 +2,6 @@
 
 #include "base/KSMainScreenMetrics.h"
 #include "icons/KSIconListModel.h"
-#include "icons/KSPlaceholderIcon.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,13 +49,7 @@ bool KSDockIconListView::_shouldAnimatePropertyWithKey(const std::string& key) c
 
 bool KSDockIconListView::isSideDock() const { return sideDockIn(orientation()); }
 
-std::size_t KSDockIconListView::visibleIconCount() const {
-    if (!model()) return 0;
-    const auto icons = model()->icons();
-    const auto empty = KSPlaceholderIcon::emptyPlaceholder();
-    return static_cast<std::size_t>(
-        std::count_if(icons.begin(), icons.end(), [&](const auto& icon) { return icon != empty; }));
-}
+std::size_t KSDockIconListView::visibleIconCount() const { return visibleIcons().size(); }
 
 std::size_t KSDockIconListView::iconsInRowForSpacingCalculation() const {
     if (isSideDock()) return 1;

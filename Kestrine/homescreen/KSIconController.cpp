@@ -1717,7 +1717,7 @@ void KSIconController::replaceFolderIconByContainedIconAnimated(const std::share
         if (folder) {
             if (const auto inFolder = folder->indexPathForIcon(*icon)) folder->removeIconAtIndexPath(*inFolder);
         }
-        placeIconAtIndexPathMoveNowLayoutNow(icon, *path, true, false);
+        placeIconAtIndexPathMoveNowLayoutNowPop(icon, *path, true, false, false);
     }
     const auto view = _mappedIconView(icon);
     if (animated && folderView && view) {

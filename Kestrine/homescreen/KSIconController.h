@@ -390,9 +390,9 @@ public:
     // By a path of the root folder: on the list views while the folder
     // holding it is open, on the folder model otherwise. Placing answers the
     // icon displaced; inserting, the icon that found no room.
-    std::shared_ptr<KSIcon> placeIconAtIndexPathMoveNowLayoutNow(const std::shared_ptr<KSIcon>& icon,
-                                                                 const KSIndexPath& path, bool moveNow,
-                                                                 bool layoutNow);
+    std::shared_ptr<KSIcon> placeIconAtIndexPathMoveNowLayoutNowPop(const std::shared_ptr<KSIcon>& icon,
+                                                                    const KSIndexPath& path, bool moveNow,
+                                                                    bool layoutNow, bool pop);
     std::shared_ptr<KSIcon> insertIconAtIndexPathMoveNowPop(const std::shared_ptr<KSIcon>& icon,
                                                             const KSIndexPath& path, bool moveNow, bool pop);
     std::shared_ptr<KSIcon> insertIconAtIndexPathMoveNow(const std::shared_ptr<KSIcon>& icon, const KSIndexPath& path,

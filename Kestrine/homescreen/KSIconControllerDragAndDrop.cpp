@@ -134,15 +134,16 @@ void KSIconController::_recycleAndPurgeViewForIcon(const std::shared_ptr<KSIcon>
     _homescreenIconViewMap->purgeIconFromMap(icon);
 }
 
-std::shared_ptr<KSIcon> KSIconController::placeIconAtIndexPathMoveNowLayoutNow(const std::shared_ptr<KSIcon>& icon,
-                                                                               const KSIndexPath& path,
-                                                                               bool moveNow, bool layoutNow) {
+std::shared_ptr<KSIcon> KSIconController::placeIconAtIndexPathMoveNowLayoutNowPop(const std::shared_ptr<KSIcon>& icon,
+                                                                                  const KSIndexPath& path,
+                                                                                  bool moveNow, bool layoutNow,
+                                                                                  bool pop) {
     std::shared_ptr<KSFolder> folder;
     KSIndexPath relative;
     if (!icon || !getListViewFolderRelativePathForIndexPath(nullptr, &folder, &relative, path)) return nullptr;
     if (folder->isOpen()) {
         if (const auto listView = _iconListViewAtIndexInFolder(relative.front(), folder)) {
-            auto displaced = listView->placeIconAtIndexMoveNow(icon, KSIconIndexPathIconIndex(relative), moveNow);
+            auto displaced = listView->placeIconAtIndexMoveNowPop(icon, KSIconIndexPathIconIndex(relative), moveNow, pop);
             if (layoutNow) listView->layoutIconsNow();
             return displaced;
         }
@@ -233,7 +234,7 @@ void KSIconController::fixupBouncedIconsInFolderStartingWithIndex(const std::sha
                 current->removeIcon(bounced.get());
                 current->compactIcons(true);
             }
-            list->placeIconAtIndexMoveNow(bounced, slot, true);
+            list->placeIconAtIndexMoveNowPop(bounced, slot, true, false);
         }
         list->setBouncedIcon(nullptr);
     }
@@ -305,7 +306,7 @@ void KSIconController::_grabIcon(const std::shared_ptr<KSIcon>& icon) {
             kDragAnimationDuration, 0.06, 0, [view] { view->setIsGrabbed(true); }, nullptr);
     }
     // The placeholder takes the icon's own slot.
-    listView->placeIconAtIndexMoveNow(grabbedPlaceholder(), KSIconIndexPathIconIndex(relative), false);
+    listView->placeIconAtIndexMoveNowPop(grabbedPlaceholder(), KSIconIndexPathIconIndex(relative), false, false);
     _moveIconToContentView(icon);
 }
 
@@ -994,7 +995,7 @@ std::shared_ptr<KSFolder> KSIconController::createNewFolderFromRecipientIconGrab
     if (listView) {
         // The recipient's view stays on show, above the list, until it flies into the folder.
         _moveIconToContentView(recipient);
-        listView->placeIconAtIndexMoveNow(folderIcon, KSIconIndexPathIconIndex(relative), true);
+        listView->placeIconAtIndexMoveNowPop(folderIcon, KSIconIndexPathIconIndex(relative), true, false);
     } else if (const auto root = rootFolder()) {
         root->addIcon(folderIcon);
     }

@@ -53,7 +53,7 @@ void KSIconController::addNewIconToDesignatedLocationAnimateScrollToListSaveIcon
                                                                                                  &replace);
     if (path) {
         if (!designated) {
-            placeIconAtIndexPathMoveNowLayoutNow(icon, *path, true, false);
+            placeIconAtIndexPathMoveNowLayoutNowPop(icon, *path, true, false, animate);
         } else if (!replace) {
             insertIconAtIndexPathMoveNowPop(icon, *path, true, animate);
         } else if (*replace == *path) {
@@ -76,9 +76,9 @@ void KSIconController::replaceIconAtPathWithIconSaveState(const KSIndexPath& pat
                                                           bool saveState) {
     KS_ASSERT_MAIN_THREAD();
     if (path.empty() || !icon) return;
-    const auto displaced = placeIconAtIndexPathMoveNowLayoutNow(icon, path, true, false);
+    const auto displaced = placeIconAtIndexPathMoveNowLayoutNowPop(icon, path, true, false, false);
     if (displaced && displaced != icon) {
-        placeIconAtIndexPathMoveNowLayoutNow(icon, path, true, true);
+        placeIconAtIndexPathMoveNowLayoutNowPop(icon, path, true, true, false);
         _recycleAndPurgeViewForIcon(displaced);
     }
     if (saveState) model()->saveIconStateIfNeeded();

@@ -5,6 +5,7 @@
 #include "base/KSScreenScale.h"
 #include "base/KSLog.h"
 #include "foundation/LogFormat.h"
+#include "icons/KSFolder.h"
 #include "icons/KSIconIndexPath.h"
 #include "icons/KSIconListModel.h"
 #include "homescreen/KSIconController.h"
@@ -119,6 +120,12 @@ void KSIconListView::setLayoutDelegate(const std::shared_ptr<KSIconListLayoutDel
     const bool cleared = !delegate && _layoutDelegate.lock();
     _layoutDelegate = delegate;
     if (cleared) layoutIconsNow();
+}
+
+void KSIconListView::setLayoutReversed(bool reversed) {
+    if (reversed == _layoutReversed) return;
+    _layoutReversed = reversed;
+    layoutIconsNow();
 }
 
 void KSIconListView::setWallpaperRelativeFrame(const Rect& frame) {
@@ -316,41 +323,97 @@ std::shared_ptr<KSIcon> KSIconListView::insertIconAtIndexMoveNowPop(const std::s
     std::shared_ptr<KSIcon> pushed = _model->insertIconAtIndex(icon, slot);
     if (pushed) _removedIcons.push_back(pushed);
     setIconsNeedLayout();
-    if (!moveNow) return pushed;
+    // An icon pushed straight back out never joined the list: it gets no view here.
+    if (!moveNow || pushed == icon) return pushed;
     const auto& map = viewMap();
-    const auto view = map && !icon->isPlaceholder() ? map->iconViewForIcon(icon) : nullptr;
-    if (pop && slot < icons().size()) {
+    const auto view = map ? map->iconViewForIcon(icon) : nullptr;
+    if (pop && slot + 1 < icons().size()) {
+        // A view new to this list starts in its slot, not where it stood before.
+        if (view && view->superview().get() != this) _layoutIconAtIndexCreateViewNowPop(icon, slot, false, false);
         layoutIconsIfNeeded(0.225, true);
     } else {
         layoutIconsNow();
     }
-    if (view) view->setIsEditingAnimated(_editing, false);
+    if (view) {
+        if (pop) _popIconView(view);
+        view->setIsEditingAnimated(_editing, false);
+    }
     return pushed;
 }
 
-std::shared_ptr<KSIcon> KSIconListView::placeIconAtIndexMoveNow(const std::shared_ptr<KSIcon>& icon, std::size_t index,
-                                                                bool moveNow) {
+std::shared_ptr<KSIcon> KSIconListView::placeIconAtIndexMoveNowPop(const std::shared_ptr<KSIcon>& icon,
+                                                                   std::size_t index, bool moveNow, bool pop) {
     if (!_model || !icon) return nullptr;
     std::size_t slot = index;
     std::shared_ptr<KSIcon> replaced = _model->placeIconAtIndex(icon, slot);
     if (replaced && replaced != icon) _removedIcons.push_back(replaced);
+    if (replaced && replaced->isDownloadingIcon() && icon->isApplicationIcon() &&
+        icon->applicationBundleID() == replaced->applicationBundleID()) {
+        if (const auto& map = viewMap()) map->tryToReplaceIconWithIcon(replaced, icon);
+    }
     setIconsNeedLayout();
+    // Past the list's capacity nothing was placed.
+    if (slot == KSNotFound) return replaced;
     if (const auto delegate = _layoutDelegate.lock()) {
         delegate->iconListViewWouldHaveMovedIcon(*this, icon);
-    } else if (moveNow) {
-        if (const auto& map = viewMap(); map && !icon->isPlaceholder()) map->iconViewForIcon(icon);
-        layoutIconsNow();
+    } else {
+        _layoutIconAtIndexCreateViewNowPop(icon, slot, moveNow, pop);
     }
     return replaced;
 }
 
+void KSIconListView::_layoutIconAtIndexCreateViewNowPop(const std::shared_ptr<KSIcon>& icon, std::size_t index,
+                                                        bool createViewNow, bool pop) {
+    const auto& map = viewMap();
+    const auto view = !map ? nullptr : createViewNow ? map->iconViewForIcon(icon) : map->mappedIconViewForIcon(icon);
+    setIconsNeedLayout();
+    if (!view) return;
+    view->setAlpha(1);
+    view->setTransform(AffineTransform::identity());
+    view->setFrame({originForIconAtIndex(index), view->frame().size});
+    if (view->superview().get() != this) addSubview(view);
+    _updateWallpaperRelativeImageCenter(*view);
+    if (pop) _popIconView(view);
+    view->setIsEditingAnimated(_editing, false);
+}
+
+void KSIconListView::_popIconView(const std::shared_ptr<KSIconView>& view) {
+    TKView::performWithoutAnimation([&] { view->setTransform(AffineTransform::makeScale(0.01, 0.01)); });
+    const std::weak_ptr<KSIconView> weakView = view;
+    TKView::animateWithDurationAnimationsCompletion(
+        0.15, [view] { view->setTransform(AffineTransform::makeScale(1.2, 1.2)); },
+        [weakView](bool finished) {
+            const auto popped = weakView.lock();
+            if (!popped) return;
+            // Stopped early, the view still ends at its own size.
+            const auto settle = [popped] { popped->setTransform(AffineTransform::identity()); };
+            if (finished) {
+                TKView::animateWithDurationAnimations(0.075, settle);
+            } else {
+                TKView::performWithoutAnimation(settle);
+            }
+        });
+}
+
 bool KSIconListView::compactIcons(bool moveNow) {
-    if (!_model || _model->compactIcons() == KSNotFound) return false;
-    if (moveNow) {
-        layoutIconsNow();
-    } else {
-        setIconsNeedLayout();
+    if (!_model || !_model->needsCompacting()) return false;
+    setIconsNeedLayout();
+    // The folder announces the closing up as one change.
+    const auto folder = _model->folder();
+    if (folder) folder->startCoalescingContentChangesWithRequestID("KSCompactIconsCoalesceID");
+    const std::size_t firstMoved = _model->compactIcons();
+    if (firstMoved != KSNotFound && moveNow) {
+        const auto delegate = _layoutDelegate.lock();
+        const auto shown = icons();
+        for (std::size_t index = firstMoved; index < shown.size(); ++index) {
+            if (delegate) {
+                delegate->iconListViewWouldHaveMovedIcon(*this, shown[index]);
+            } else {
+                _layoutIconAtIndexCreateViewNowPop(shown[index], index, true, false);
+            }
+        }
     }
+    if (folder) folder->stopCoalescingContentChangesForRequestID("KSCompactIconsCoalesceID");
     return true;
 }
 

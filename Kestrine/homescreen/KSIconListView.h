@@ -169,7 +169,8 @@ public:
     Point centerForIcon(const KSIcon* icon) const;
 
     bool isLayoutReversed() const { return _layoutReversed; }
-    void setLayoutReversed(bool reversed) { _layoutReversed = reversed; }
+    // A change lays the icons out again at once.
+    void setLayoutReversed(bool reversed);
     // The icon shown bounced out of the list during a drag.
     const std::shared_ptr<KSIcon>& bouncedIcon() const { return _bouncedIcon; }
     void setBouncedIcon(std::shared_ptr<KSIcon> icon);
@@ -197,13 +198,16 @@ public:
     void removeIcon(const KSIcon* icon) { removeIconAtIndex(indexOfIcon(icon)); }
     // Inserts into the model, the icons after it moving on; answers the icon
     // pushed off the end. With move now the views go to their slots at once
-    // (with pop over 0.225 s, domino); without, at the next layout.
+    // (with pop over 0.225 s, domino, and the new icon pops in); without, at
+    // the next layout.
     std::shared_ptr<KSIcon> insertIconAtIndexMoveNowPop(const std::shared_ptr<KSIcon>& icon, std::size_t index,
                                                         bool moveNow, bool pop);
     // Puts the icon in the slot, in place of what was there; answers the icon
-    // it replaced.
-    std::shared_ptr<KSIcon> placeIconAtIndexMoveNow(const std::shared_ptr<KSIcon>& icon, std::size_t index,
-                                                    bool moveNow);
+    // it replaced. The icon's view goes to the slot at once (made first with
+    // move now), popping in when asked; a download replaced by its installed
+    // application hands its view over.
+    std::shared_ptr<KSIcon> placeIconAtIndexMoveNowPop(const std::shared_ptr<KSIcon>& icon, std::size_t index,
+                                                       bool moveNow, bool pop);
     // Closes the model's holes; answers whether there were any. With move now
     // the views go to their slots at once.
     bool compactIcons(bool moveNow);
@@ -262,6 +266,12 @@ protected:
     }
 
 private:
+    // Puts one icon's view in the slot of `index` at once, unscaled and
+    // opaque, made now when asked (else only a mapped view moves).
+    void _layoutIconAtIndexCreateViewNowPop(const std::shared_ptr<KSIcon>& icon, std::size_t index,
+                                            bool createViewNow, bool pop);
+    // The view grows from nothing past its size and settles back.
+    static void _popIconView(const std::shared_ptr<KSIconView>& view);
     void _updateWallpaperRelativeImageCenter(KSIconView& view) const;
     void _updateEditingStateOfIconViews(const std::vector<std::shared_ptr<KSIconView>>& views, bool animated) const;
 

@@ -131,6 +131,158 @@ TEST_F(KSIconPlacementTests, InsertingPushesIconsOnToTheNextPageAndTheDockInsert
     EXPECT_EQ(dock->icons().at(2), docked);
 }
 
+// How much an icon view is shown scaled at this moment.
+double shownScale(const std::shared_ptr<KSIconView>& view) {
+    return view->layer()->presentationLayer()->transform().m11;
+}
+
+// An icon placed or inserted with pop grows from nothing to 1.2 times its
+// size over 0.15 s and settles back over 0.075 s, in its slot from the
+// start; without pop it stands at its size at once.
+TEST_F(KSIconPlacementTests, PlacedAndInsertedIconsPopInOnlyWhenAsked) {
+    enum class Road { Place, InsertFirst, InsertLast };
+    struct Case {
+        const char* name;
+        Road road;
+        bool pop;
+    };
+    const Case cases[] = {
+        {"placed with pop", Road::Place, true},
+        {"placed without pop", Road::Place, false},
+        {"inserted first with pop", Road::InsertFirst, true},
+        {"inserted first without pop", Road::InsertFirst, false},
+        {"inserted last with pop", Road::InsertLast, true},
+    };
+    const auto page = controller->rootIconListAtIndex(1);
+    ASSERT_NE(page, nullptr);
+    const auto& map = controller->homescreenIconViewMap();
+    int made = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto icon = std::make_shared<KSLeafIcon>("com.example.popped" + std::to_string(made++), std::nullopt);
+        controller->model()->addIcon(icon);
+        std::size_t index = 0;
+        if (c.road == Road::Place) {
+            index = page->firstFreeSlotIndex();
+            page->placeIconAtIndexMoveNowPop(icon, index, true, c.pop);
+        } else {
+            index = c.road == Road::InsertFirst ? 0 : page->icons().size();
+            page->insertIconAtIndexMoveNowPop(icon, index, true, c.pop);
+        }
+        const auto view = map->mappedIconViewForIcon(icon);
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->superview(), page);
+        const Point slot = page->originForIconAtIndex(index);
+        EXPECT_EQ(view->layer()->presentationLayer()->position(), view->layer()->position())
+            << "shown in its slot from the start";
+        if (!c.pop) {
+            EXPECT_EQ(shownScale(view), 1);
+            EXPECT_EQ(view->frame().origin, slot);
+            RunLoop::advance(1);
+            continue;
+        }
+        EXPECT_NEAR(shownScale(view), 0.01, 1e-9);
+        RunLoop::advance(0.075);
+        EXPECT_GT(shownScale(view), 0.01);
+        EXPECT_LT(shownScale(view), 1.2);
+        RunLoop::advance(0.075);
+        EXPECT_NEAR(shownScale(view), 1.2, 1e-9);
+        RunLoop::advance(0.0375);
+        EXPECT_GT(shownScale(view), 1);
+        EXPECT_LT(shownScale(view), 1.2);
+        RunLoop::advance(0.0375);
+        EXPECT_TRUE(view->layer()->presentationLayer()->transform().isIdentity());
+        EXPECT_TRUE(view->transform().isIdentity());
+        EXPECT_EQ(view->frame().origin, slot);
+        RunLoop::advance(1);
+    }
+}
+
+// A pop stopped early still leaves the icon at its own size.
+TEST_F(KSIconPlacementTests, AnIconWhosePopIsStoppedEndsAtItsSize) {
+    const auto page = controller->rootIconListAtIndex(1);
+    ASSERT_NE(page, nullptr);
+    const auto icon = std::make_shared<KSLeafIcon>("com.example.stopped", std::nullopt);
+    controller->model()->addIcon(icon);
+    page->placeIconAtIndexMoveNowPop(icon, page->firstFreeSlotIndex(), true, true);
+    RunLoop::advance(0.05);
+    page->removeAllIconAnimations();
+    RunLoop::advance(0);
+    const auto view = controller->homescreenIconViewMap()->mappedIconViewForIcon(icon);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->transform().isIdentity());
+    EXPECT_TRUE(view->layer()->presentationLayer()->transform().isIdentity());
+}
+
+// An application installed while the home screen shows pops its icon in
+// where it lands; icons placed while it is hidden do not pop.
+TEST_F(KSIconPlacementTests, AnIconInstalledWhileTheHomeScreenShowsPopsIn) {
+    const auto& map = controller->homescreenIconViewMap();
+    WKApplicationLibrary::sharedInstance()->installApplication(KSTestDevice::application("com.example.fresh"));
+    std::shared_ptr<KSIconView> view;
+    for (int step = 0; step < 300 && !view; ++step) {
+        RunLoop::advance(0.01);
+        if (const auto icon = iconOf("com.example.fresh")) view = map->mappedIconViewForIcon(icon);
+    }
+    ASSERT_NE(view, nullptr);
+    EXPECT_LT(shownScale(view), 1) << "growing";
+    RunLoop::advance(0.3);
+    EXPECT_TRUE(view->layer()->presentationLayer()->transform().isIdentity());
+
+    const auto quiet = std::make_shared<KSLeafIcon>("com.example.quiet", std::nullopt);
+    controller->model()->addIcon(quiet);
+    controller->addNewIconsToDesignatedLocationsSaveIconState({quiet}, false);
+    const auto quietView = map->mappedIconViewForIcon(quiet);
+    ASSERT_NE(quietView, nullptr);
+    EXPECT_TRUE(quietView->layer()->presentationLayer()->transform().isIdentity());
+}
+
+// A list closing up a hole with move now puts the icons after it in their
+// new slots at once; while a layout delegate holds the list, it hears of
+// each icon that would have moved instead.
+TEST_F(KSIconPlacementTests, ClosingUpAHoleMovesTheIconsAfterItAtOnceOrReportsThem) {
+    struct Reporter final : KSIconListLayoutDelegate {
+        void iconListViewWouldHaveMovedIcon(KSIconListView&, const std::shared_ptr<KSIcon>& icon) override {
+            moved.push_back(icon);
+        }
+        std::vector<std::shared_ptr<KSIcon>> moved;
+    };
+    const auto page = controller->rootIconListAtIndex(0);
+    ASSERT_NE(page, nullptr);
+    const auto& map = controller->homescreenIconViewMap();
+    for (const bool delegated : {false, true}) {
+        SCOPED_TRACE(delegated ? "with a layout delegate" : "without one");
+        const auto reporter = std::make_shared<Reporter>();
+        const auto shown = page->icons();
+        ASSERT_GE(shown.size(), 4u);
+        page->removeIconAtIndex(1);
+        if (delegated) page->setLayoutDelegate(reporter);
+        EXPECT_TRUE(page->compactIcons(true));
+        if (delegated) {
+            EXPECT_EQ(reporter->moved, std::vector<std::shared_ptr<KSIcon>>(shown.begin() + 2, shown.end()));
+            page->setLayoutDelegate(nullptr);
+        } else {
+            const auto view = map->mappedIconViewForIcon(shown[2]);
+            ASSERT_NE(view, nullptr);
+            EXPECT_EQ(view->frame().origin, page->originForIconAtIndex(1)) << "moved up at once";
+        }
+        EXPECT_FALSE(page->compactIcons(true)) << "nothing left to close up";
+    }
+}
+
+// Reversing the dock's order puts its icons in their new slots at once.
+TEST_F(KSIconPlacementTests, ReversingTheDocksOrderLaysItOutAtOnce) {
+    const auto dock = controller->dockListView();
+    ASSERT_NE(dock, nullptr);
+    ASSERT_EQ(dock->icons().size(), 2u);
+    const auto first = controller->homescreenIconViewMap()->mappedIconViewForIcon(dock->icons().front());
+    ASSERT_NE(first, nullptr);
+    dock->setLayoutReversed(true);
+    EXPECT_EQ(first->frame().origin, dock->originForIconAtIndex(1));
+    dock->setLayoutReversed(false);
+    EXPECT_EQ(first->frame().origin, dock->originForIconAtIndex(0));
+}
+
 TEST_F(KSIconPlacementTests, RemovingTheIconToRevealClearsItAndNamesItsFolder) {
     const auto icon = iconOf(hometest::appID(12));
     ASSERT_NE(icon, nullptr);
