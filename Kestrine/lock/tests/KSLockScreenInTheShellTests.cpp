@@ -18,6 +18,9 @@
 #include "lock/KSAuthenticationFeedback.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "settings/KSFadeAnimationSettings.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
 #include "testsupport/KSTestShell.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "workspace/KSMainWorkspace.h"
@@ -439,10 +442,15 @@ TEST_P(KSLockScreenInTheShellTests, LockedOverALitScreenTheLockScreenComesUpAwak
 }
 
 // A home press while the woken screen still fades in brings the passcode
-// page up without the fade's copy of the time and date over it.
+// page up without the fade's copy of the time and date over it. The fade-in
+// is slowed twentyfold through its own speed setting, so that a press lands
+// in it (at its tuned speed the copy is gone a tenth of a second after the
+// wake).
 TEST(KSLockScreenFadeInTheShellTests, ThePasscodeComingUpDuringTheFadeInTakesTheCopiedDateAway) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(true)));
+    const auto fadeSettings = KSPrototypeController::sharedInstance()->rootSettings()->fadeAnimationSettings();
+    fadeSettings->speedMultiplierForFadeIn = 0.1;
     KSUserAuthenticationController::sharedInstance()->setPasscode("1234");
     const auto manager = KSLockScreenManager::sharedInstance();
     const auto cover = manager->foyerViewController();
@@ -452,7 +460,7 @@ TEST(KSLockScreenFadeInTheShellTests, ThePasscodeComingUpDuringTheFadeInTakesThe
     RunLoop::advance(2);
     ASSERT_TRUE(manager->isUILocked());
     ASSERT_TRUE(events->pressButton(RWSHIDButton::Home, 0.1));
-    RunLoop::advance(2);
+    RunLoop::advance(0.5);
     const auto fade = KSScreenFadeAnimationController::sharedInstance();
     ASSERT_TRUE(fade->isFadeInAnimationInProgress());
     const std::weak_ptr<KSLockScreenDateView> copy = fade->fakeFadeAnimationDateView();
@@ -468,7 +476,7 @@ TEST(KSLockScreenFadeInTheShellTests, ThePasscodeComingUpDuringTheFadeInTakesThe
     EXPECT_EQ(fade->fakeFadeAnimationDateView(), nullptr);
     EXPECT_TRUE(copy.expired());
     EXPECT_FALSE(date->isHidden());
-    RunLoop::advance(5);
+    RunLoop::advance(12);
     EXPECT_FALSE(fade->isFadeInAnimationInProgress());
     EXPECT_FALSE(fade->fadeWindow());
     EXPECT_TRUE(cover->isPasscodeLockVisible());
