@@ -1032,6 +1032,15 @@ void KSFolderController::noteGrabbedIconDidChange(const std::shared_ptr<KSIcon>&
     if (const auto inner = innerFolderController()) inner->noteGrabbedIconDidChange(icon);
 }
 
+void KSFolderController::noteIconsUnderGrabbedIconDidMove() {
+    if (const auto inner = innerFolderController()) {
+        inner->noteIconsUnderGrabbedIconDidMove();
+        return;
+    }
+    _cancelDragPause();
+    _dragPausePoint = {0, 0};
+}
+
 void KSFolderController::noteGrabbedIconLocationDidChangeWithTouch(const std::shared_ptr<KSIcon>& icon,
                                                                    const std::shared_ptr<TKTouch>& touch) {
     if (const auto inner = innerFolderController()) {

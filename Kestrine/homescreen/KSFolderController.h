@@ -232,6 +232,9 @@ public:
     void noteGrabbedIconDidChange(const std::shared_ptr<KSIcon>& icon);
     void noteGrabbedIconLocationDidChangeWithTouch(const std::shared_ptr<KSIcon>& icon,
                                                    const std::shared_ptr<TKTouch>& touch);
+    // The icons under a resting drag have moved: its next report starts a
+    // new pause even when the touch has not moved.
+    void noteIconsUnderGrabbedIconDidMove();
     // The page a drop would land on.
     std::int64_t dropDestinationPageIndex() const { return _dropDestinationPageIndex; }
     // The list view under the touch, or none.

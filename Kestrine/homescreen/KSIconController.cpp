@@ -1095,6 +1095,11 @@ void KSIconController::_endClosingFolderAnimated(bool animated, bool finished) {
     _setHasAnimatingFolder(false);
     _moveDroppedIconsToLocationIfLanded(finished ? KSDroppedIconsLocation::OutOfClosingFolder
                                                  : KSDroppedIconsLocation::IntoOpenFolder);
+    // A drag that rested while the folder closed is taken up on the pages now shown.
+    if (finished && _grabbedIcon && _lastTouch) {
+        if (_rootFolderControllerStorage) _rootFolderControllerStorage->noteIconsUnderGrabbedIconDidMove();
+        noteGrabbedIconLocationChangedWithTouch(_lastTouch);
+    }
 }
 
 std::shared_ptr<KSTreeNodeViewController> KSIconController::treeNodeViewControllerViewControllerForChildTreeNode(

@@ -780,7 +780,9 @@ bool KSIconController::folderControllerDraggedIconDidPauseAtLocationInListView(
         KSLogIcon().info("ERROR: We have no grabbed icon!");
         return false;
     }
-    if (!listView) return false;
+    // While a folder opens or closes the icons under the touch are not yet
+    // where they show; the drag is looked at again once it has ended.
+    if (!listView || hasAnimatingFolder()) return false;
     std::size_t index = KSNotFound;
     KSIconProposedOrder order = KSIconProposedOrder::Unchanged;
     const auto icon = listView->iconAtPointIndexProposedOrder(location, &index, &order, _grabbedIcon);

@@ -522,6 +522,38 @@ TEST_F(KSIconEditingTests, AnIconLetGoWhileItsFolderClosesLandsOnThePageBehind) 
     EXPECT_FALSE(view->isGrabbed());
 }
 
+// An icon dragged out of its folder that comes to rest between two icons of
+// the page while the folder still closes takes its slot there once the close
+// is over: the pause is not lost, nor does it reach into the closing folder.
+TEST_F(KSIconEditingTests, AnIconRestingOnThePageWhileItsFolderClosesLandsWhereItRests) {
+    const auto folderIcon = std::dynamic_pointer_cast<KSFolderIcon>(page->icons().back());
+    ASSERT_NE(folderIcon, nullptr);
+    const auto finger = dragTheFolderIconOutUntilItsFolderCloses(folderIcon);
+    ASSERT_TRUE(finger);
+    const auto folder = controller->closingFolder();
+
+    // Right of the middle of the third icon (app 4): after it.
+    dragTo(*finger, {187, 620}, screenPointOfSlot(2, 25));
+    RunLoop::advance(0.1);
+    ASSERT_TRUE(controller->hasAnimatingFolder()) << "the rest began while the folder closes";
+    EXPECT_TRUE(folder->indexPathForIcon(*icon(11)).has_value());
+    for (int step = 0; step < 40 && controller->hasAnimatingFolder(); ++step) RunLoop::advance(0.05);
+    ASSERT_FALSE(controller->hasAnimatingFolder());
+    RunLoop::advance(0.5);
+    EXPECT_EQ(page->model()->indexForIcon(KSPlaceholderIcon::grabbedIconPlaceholder().get()), 3u);
+
+    TKEventInjector::sharedInstance()->touchUp(*finger);
+    RunLoop::advance(1);
+    EXPECT_EQ(controller->grabbedIcon(), nullptr);
+    EXPECT_FALSE(controller->hasOpenFolder());
+    EXPECT_FALSE(folder->indexPathForIcon(*icon(10)).has_value());
+    const std::vector<std::string> expected{appID(2), appID(3), appID(4), appID(10), appID(5),
+                                            appID(6), appID(7), appID(8), appID(9), "folder"};
+    EXPECT_EQ(identifiersOf(*page), expected);
+    EXPECT_EQ(viewOf(icon(10))->frame().origin, page->originForIconAtIndex(3));
+    EXPECT_EQ(folder->orderedIcons().size(), 1u) << "the folder keeps app 11";
+}
+
 // A change of the status bar's height lays the pages out again, over the duration.
 TEST_F(KSIconEditingTests, UpdatingTheRowsLaysThePagesOutAgain) {
     const auto view = viewOf(icon(3));
