@@ -24,12 +24,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -56,6 +58,13 @@ std::unordered_map<const TKLayer*, std::function<void()>>& actionsBeforePainting
     return actions;
 }
 
+// How many actions before painting have run: one may change the layers (add
+// a sublayer, say) after the picture's layers were surveyed.
+std::uint64_t& actionsRunBeforePainting() {
+    static std::uint64_t runs = 0;
+    return runs;
+}
+
 void runActionBeforePainting(const TKLayer& layer) {
     auto& actions = actionsBeforePainting();
     if (actions.empty()) {
@@ -68,6 +77,7 @@ void runActionBeforePainting(const TKLayer& layer) {
     // Taken out first: the action may ask for another.
     const std::function<void()> action = std::move(found->second);
     actions.erase(found);
+    ++actionsRunBeforePainting();
     action();
 }
 
@@ -1307,10 +1317,7 @@ std::shared_ptr<TKPixelSurface> surfaceOfWindows(const std::shared_ptr<TKScreen>
         }
     }
     const Size size = target->bounds().size;
-    FrameSurvey survey(Rect{{0, 0}, pixelSizeOf(size, scale)}, scale);
-    // The survey finds where each layer is drawn, so a layer not drawn again
-    // (not redrawn, or past a layer not redrawn) still pins others.
-    drawnSpaces().clear();
+    const Rect pixels{{0, 0}, pixelSizeOf(size, scale)};
     const auto eachWindow = [&](const std::function<void(const std::shared_ptr<TKWindow>&)>& each) {
         screenBeingDrawn() = target;
         for (const auto& window : drawn) {
@@ -1320,11 +1327,19 @@ std::shared_ptr<TKPixelSurface> surfaceOfWindows(const std::shared_ptr<TKScreen>
         }
         screenBeingDrawn().reset();
     };
-    const TKLayer* previous = nullptr;
-    eachWindow([&](const std::shared_ptr<TKWindow>& window) {
-        survey.surveyWindow(window, previous);
-        previous = window->layer().get();
-    });
+    // The survey finds where each layer is drawn, so a layer not drawn again
+    // (not redrawn, or past a layer not redrawn) still pins others.
+    const auto surveyed = [&] {
+        FrameSurvey survey(pixels, scale);
+        drawnSpaces().clear();
+        const TKLayer* previous = nullptr;
+        eachWindow([&](const std::shared_ptr<TKWindow>& window) {
+            survey.surveyWindow(window, previous);
+            previous = window->layer().get();
+        });
+        return survey;
+    };
+    FrameSurvey survey = surveyed();
     const TKLayer* cover = survey.cover();
     const auto draw = [&](TKGraphicsContext& context) {
         const CoverScope scope(cover);
@@ -1340,15 +1355,31 @@ std::shared_ptr<TKPixelSurface> surfaceOfWindows(const std::shared_ptr<TKScreen>
         return surfaceOfSizeScale(size, scale, draw, cover != nullptr);
     }
     KeptPicture& kept = keptPictureOf(target);
-    const std::optional<std::vector<Rect>> region =
-        changedPixels(kept.layers, survey.layers(), Rect{{0, 0}, pixelSizeOf(size, scale)});
-    std::shared_ptr<TKPixelSurface> surface =
-        keptPictureRedrawn(kept, target, scale, size, cover != nullptr, region, survey.layers(), draw);
-    if (!surface) {
-        surface = surfaceOfSizeScale(size, scale, draw, cover != nullptr);
+    // An action run before a layer was painted may have changed the layers
+    // after they were surveyed (a label added as its icon is first painted):
+    // what was drawn is surveyed again and drawn again where it differs, so
+    // that the next picture knows where each of them lies.
+    constexpr int kMostDrawings = 4;
+    for (int drawing = 1;; ++drawing) {
+        const std::uint64_t actionsRun = actionsRunBeforePainting();
+        const std::optional<std::vector<Rect>> region = changedPixels(kept.layers, survey.layers(), pixels);
+        std::shared_ptr<TKPixelSurface> surface =
+            keptPictureRedrawn(kept, target, scale, size, cover != nullptr, region, survey.layers(), draw);
+        if (!surface) {
+            surface = surfaceOfSizeScale(size, scale, draw, cover != nullptr);
+        }
+        kept = KeptPicture{target, scale, std::move(surface), std::move(survey.layers())};
+        if (!kept.surface || actionsRunBeforePainting() == actionsRun) {
+            break;
+        }
+        if (drawing == kMostDrawings) {
+            // Still changing as it is painted: the next picture is drawn whole.
+            return std::exchange(kept.surface, nullptr);
+        }
+        survey = surveyed();
+        cover = survey.cover();
     }
-    kept = KeptPicture{target, scale, surface, std::move(survey.layers())};
-    return surface;
+    return kept.surface;
 }
 
 } // namespace

@@ -1060,6 +1060,15 @@ TEST(TKRendererTests, APictureRedrawnWhereItChangedIsTheWholePicture) {
         {"an icon with a badge past its corner brought in front of the next",
          [](HomeScene& scene) { scene.window->bringSubviewToFront(scene.icons[0]); }, true,
          [](HomeScene& scene) { scene.icons[0]->addSubview(viewWithFrameColor(Rect::make(8, 2, 12, 6), rgba(1, 0, 0))); }},
+        {"a page scrolled after a label was added past its icon as the icon was first painted",
+         [](HomeScene& scene) { scene.page->setBounds(Rect::make(3.5, 0, 60, 60)); }, true,
+         [](HomeScene& scene) {
+             addPage(scene);
+             const std::weak_ptr<TKView> icon = scene.page->subviews()[0];
+             TKRenderer::performBeforeLayerIsPainted(*icon.lock()->layer(), [icon] {
+                 icon.lock()->addSubview(viewWithFrameColor(Rect::make(-3, 6, 14, 5), rgba(1, 1, 1)));
+             });
+         }},
         {"a backdrop over a moved layer",
          [](HomeScene& scene) { scene.icons[0]->setFrame(Rect::make(20, 86, 10, 10)); }, true},
         {"a backdrop's tint", [](HomeScene& scene) { scene.dock->setTintColor(rgba(0, 0, 0, 0.3)); }, true},
