@@ -708,7 +708,7 @@ bool KSLockScreenManager::_canAttemptRealUIUnlockIgnoringBacklightNonsenseWithRe
         return true;
     }
     if (reason) {
-        *reason = "Global 'allow UIUnlock' flag is set to NO";
+        *reason = "Global 'allow unlocking' flag is set to NO";
     }
     return false;
 }
@@ -893,7 +893,7 @@ void KSLockScreenManager::_setUILocked(bool locked) {
 
 void KSLockScreenManager::_reallySetUILocked(bool locked) {
     _isUILocked = locked;
-    KSLogCommon().log("UILocked: %d", locked);
+    KSLogCommon().log("Interface locked: %d", locked);
     KSSetPocketTouchesExpected(locked);
     // The modem may drop to its idle state quickly only while nobody uses the device.
     KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(true)->setFastDormancySuspended(!locked);
@@ -1056,7 +1056,7 @@ bool KSLockScreenManager::unlockUIFromSourceWithOptions(int source, const Value&
         _lockScreenViewController->setInScreenOffModeForAutoUnlock(false, autoUnlock);
     }
     if (turnOnScreenFirst && (!autoUnlock || !shouldTurnOnScreen)) {
-        KSLogCommon().log("Bailing from UIUnlock because: turnOnScreenFirst = %d; autoUnlock = %d; "
+        KSLogCommon().log("Bailing from unlocking because: turnOnScreenFirst = %d; autoUnlock = %d; "
                           "shouldTurnOnScreen = %d",
                           turnOnScreenFirst, autoUnlock, shouldTurnOnScreen);
         return false;

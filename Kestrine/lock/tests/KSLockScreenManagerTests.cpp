@@ -113,7 +113,7 @@ TEST(KSLockScreenManagerStartupTests, NothingLocksOrUnlocksBeforeTheStartupTrans
         "yet."));
     std::string reason;
     EXPECT_FALSE(manager->_canAttemptRealUIUnlockIgnoringBacklightNonsenseWithReason(&reason));
-    EXPECT_EQ(reason, "Global 'allow UIUnlock' flag is set to NO");
+    EXPECT_EQ(reason, "Global 'allow unlocking' flag is set to NO");
 }
 
 TEST(KSLockScreenManagerStartupTests, ItsCreationIsTracedAndItsStateIsDumped) {
@@ -207,7 +207,7 @@ TEST_F(KSLockScreenManagerTests, LockingAndUnlockingTellTheSystemInOrder) {
     EXPECT_EQ(system->getState("com.orvane.kestrine.lockcomplete"), 1u);
     EXPECT_TRUE(system->check(lockComplete));
     EXPECT_TRUE(RWSHIDUIState::sharedInstance()->arePocketTouchesExpected()) << "a locked phone may be in a pocket";
-    EXPECT_TRUE(logged("UILocked: 1"));
+    EXPECT_TRUE(logged("Interface locked: 1"));
 
     EXPECT_TRUE(manager->unlockUIFromSourceWithOptions(kHomeButton, Value()));
     RunLoop::advance(0);
@@ -349,7 +349,7 @@ TEST_F(KSLockScreenManagerTests, TurningTheScreenOnFirstDoesNotUnlock) {
     EXPECT_FALSE(manager->unlockUIFromSourceWithOptions(kHomeButton, Value(options)));
     EXPECT_TRUE(manager->isUILocked());
     EXPECT_TRUE(logged(
-        "Bailing from UIUnlock because: turnOnScreenFirst = 1; autoUnlock = 0; shouldTurnOnScreen = 0"));
+        "Bailing from unlocking because: turnOnScreenFirst = 1; autoUnlock = 0; shouldTurnOnScreen = 0"));
 }
 
 TEST_F(KSLockScreenManagerTests, ARelockPutsTheScreenOffAndAsksForAuthenticationAgain) {
