@@ -147,8 +147,8 @@ void KSUIAnimationZoomDownFromLockToHome::_startAnimation() {
     _iconAnimator->animateToFraction(0, delay, [weakSelf](bool finished) {
         if (const auto self = weakSelf.lock()) self->_noteZoomEnded(finished);
     });
-    // The icons' heavy springs creep the last of their way for seconds after
-    // the picture has landed; the unlock is over when the picture is.
+    // The icons' heavier springs (the dock's mass 5) still settle after the
+    // picture has landed; the unlock is over when the picture is.
     if (const auto landing = _pictureLandingDuration()) {
         DispatchQueue::main()->after(delay + *landing, [weakSelf] {
             if (const auto self = weakSelf.lock()) self->_noteZoomEnded(true);

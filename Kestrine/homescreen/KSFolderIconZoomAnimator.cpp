@@ -30,10 +30,10 @@ constexpr TKViewAnimationOptions kFromCurrentState =
 // levels in a few pixels: nobody sees the rest.
 constexpr double kCrossfadeVisibleEpsilon = 0.01;
 
-// The folder cross-fades run on a heavily overdamped spring: it is within a
-// hundredth of its end after about a second and creeps the rest of the way
-// for more than half a second again, unseen, while the folder still counts as
-// animating and the home screen turns taps away. So a cross-fade's share of
+// A folder cross-fade's spring is within a hundredth of its end about a
+// quarter sooner than it settles, and the rest of the way is unseen, while the
+// folder still counts as animating and the home screen turns taps away. So a
+// cross-fade's share of
 // the zoom's completion comes when it ends or once it is that close, whichever
 // is first; the springs of the zoom and the fades are waited for whole.
 KSIconAnimator::Completion visiblyEndedCrossfadeCompletion(const std::shared_ptr<const SWUIAnimationFactory>& factory,
